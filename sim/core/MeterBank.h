@@ -1,0 +1,68 @@
+#pragma once
+#include "core/Adu.h"
+#include "core/FaultPlan.h"
+#include "core/RegisterStore.h"
+#include "core/ReplyBuilder.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMutex>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+// A request as it came in, for tests to check what a master sent.
+struct LoggedRequest {
+  QString line;     // "rtu:<path>" or "tcp:<port>"
+  QByteArray frame; // the whole ADU: RTU with CRC, TCP with MBAP header
+  QDateTime received;
+};
+
+// The simulated meters: one register store per slave address, the fault plan
+// and the request log. Every public method is thread-safe, so a test can load
+// registers, read what was written and set faults while the simulator's own
+// thread answers requests.
+class MeterBank {
+public:
+  MeterBank();
+  ~MeterBank();
+
+  void addSlave(int address);
+  QList<int> slaves() const;
+  bool hasSlave(int address) const;
+
+  // Runs `use` on the store of `address` under the lock; false if there is no
+  // such slave. For profiles and bulk loads.
+  bool withStore(int address, const std::function<void(RegisterStore &)> &use);
+
+  // Convenience over withStore: bits read and written as 0/1. Reading a slave
+  // that does not exist gives an empty list.
+  bool write(int address, Table table, quint16 start, const QList<quint16> &values);
+  QList<quint16> read(int address, Table table, quint16 start, int count) const;
+
+  void addFault(const Fault &fault);
+  void clearFaults();
+
+  QList<LoggedRequest> requests() const;
+  int requestCount() const;
+  void clearRequests();
+
+  // Answers `request`, a whole ADU that came in on `line`: logs it, stores its
+  // writes, builds the reply and shapes it with the faults in force. A request
+  // to an unknown slave and an RTU broadcast (address 0, writes go to every
+  // slave) get silence.
+  Delivery answer(Framing framing, const QByteArray &request, const QString &line);
+
+  // "Modbus over serial line" V1.02, 2.2: address 0 is the broadcast address.
+  static constexpr int kBroadcast = 0;
+
+private:
+  mutable QMutex mutex_;
+  std::map<int, std::unique_ptr<RegisterStore>> stores_;
+  FaultPlan faults_;
+  QList<LoggedRequest> log_;
+  ReplyBuilder builder_;
+};

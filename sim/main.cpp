@@ -1,0 +1,103 @@
+// pelora-sim: serves simulated panel power meters on Modbus TCP (loopback) and
+// Modbus RTU (ttys or ptys) until SIGINT or SIGTERM.
+#include "core/MeterBank.h"
+#include "core/Simulator.h"
+#include "core/SimulatorConfig.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A signal handler may only write to a file descriptor; the event loop reads
+// the other end and quits (Qt's "Calling Qt Functions From Unix Signal Handlers").
+int signalPipe[2];
+
+void OnSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
+}
+
+bool QuitOnSignals(QCoreApplication &app) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+    return false;
+  auto *notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  return sigaction(SIGINT, &action, nullptr) == 0 && sigaction(SIGTERM, &action, nullptr) == 0;
+}
+
+int Fail(const QString &message) {
+  std::fprintf(stderr, "pelora-sim: %s\n", qPrintable(message));
+  return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("pelora-sim"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Simulated panel power meters on Modbus TCP and Modbus RTU."));
+  parser.addHelpOption();
+  const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Serve Modbus TCP on 127.0.0.1:<port> (0: any free port)."),
+                               QStringLiteral("port"));
+  const QCommandLineOption rtu(QStringLiteral("rtu"), QStringLiteral("Serve Modbus RTU on the tty or pty <path> (repeatable)."),
+                               QStringLiteral("path"));
+  const QCommandLineOption slave(QStringLiteral("slave"), QStringLiteral("Serve slave address <n> (repeatable; default 1)."),
+                                 QStringLiteral("n"));
+  const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Load the demo register set into every slave."));
+  const QCommandLineOption load(QStringLiteral("load"),
+                                QStringLiteral("Load registers from <file>: lines of <slave> <coil|discrete|holding|input> <address> <values...>."),
+                                QStringLiteral("file"));
+  parser.addOptions({tcp, rtu, slave, demo, load});
+  parser.process(app);
+
+  SimulatorConfig config;
+  if (parser.isSet(tcp)) {
+    bool ok = false;
+    const uint port = parser.value(tcp).toUInt(&ok);
+    if (!ok || port > 0xFFFF)
+      return Fail(QStringLiteral("bad TCP port: %1").arg(parser.value(tcp)));
+    config.tcpPort = static_cast<quint16>(port);
+  }
+  config.rtuPaths = parser.values(rtu);
+  if (parser.isSet(slave)) {
+    config.slaves.clear();
+    for (const QString &text : parser.values(slave)) {
+      bool ok = false;
+      const int address = text.toInt(&ok);
+      // Modbus over serial line V1.02, 2.2: slaves are 1..247; TCP unit ids reach 255.
+      if (!ok || address < 1 || address > 255)
+        return Fail(QStringLiteral("bad slave address: %1").arg(text));
+      config.slaves.append(address);
+    }
+  }
+  config.demo = parser.isSet(demo);
+  config.registerFile = parser.value(load);
+  if (!config.tcpPort && config.rtuPaths.isEmpty())
+    return Fail(QStringLiteral("nothing to serve: give --tcp <port> and/or --rtu <path> (see --help)"));
+
+  auto bank = std::make_shared<MeterBank>();
+  QString error;
+  if (!PopulateMeterBank(*bank, config, &error))
+    return Fail(error);
+  Simulator simulator(bank);
+  if (!simulator.serve(config))
+    return Fail(simulator.errorString());
+  if (!QuitOnSignals(app))
+    return Fail(QStringLiteral("cannot handle signals"));
+  std::printf("pelora-sim: %s\n", qPrintable(simulator.description()));
+  std::fflush(stdout);
+  return app.exec();
+}

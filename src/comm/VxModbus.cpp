@@ -1,0 +1,222 @@
+#include "comm/VxModbus.h"
+
+#include "comm/VxHandlerGuard.h"
+#include "comm/VxModbusReply.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace {
+// Bits per character on an RTU line: start, 8 data, parity (or a second stop
+// bit) and stop (Modbus over Serial Line, 2.5.1).
+constexpr double kBitsPerChar = 11.0;
+// Silent interval of 3.5 characters that ends an RTU frame (2.5.1.1), added to
+// the request's own length when the send time is computed.
+constexpr double kInterFrameChars = 3.5;
+// 3.5 characters x 11 bits x 1000 ms: the frame gap in ms is this over the baud rate.
+constexpr double kFrameGapBitMs = 38500.0;
+// Slack added to the time a reply needs on the line before it is given up.
+constexpr int kReplyMarginMs = 100;
+
+int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
+} // namespace
+
+TVxModbus::TVxModbus(QObject *owner, TComm *comm, TEngineTimerFactory timers)
+    : TVxPolling(owner, comm, std::move(timers)) {
+  framing_ = true;
+  nullChar_ = NullChar;
+  TVxPolling::SetParity(TParity::Even);
+  SetProtocolVersion(TProtocolVersion::pvGB19582_2008);
+}
+
+void TVxModbus::SetProtocolVersion(TProtocolVersion version) {
+  protocolVersion_ = version;
+  Comm()->ParityCheck = version == TProtocolVersion::pvGB19582_2008 && Parity() != TParity::None;
+}
+
+void TVxModbus::SetParity(TParity parity) {
+  TVxPolling::SetParity(parity);
+  Comm()->ParityCheck = protocolVersion_ == TProtocolVersion::pvGB19582_2008 && parity != TParity::None;
+}
+
+TSerialLineSettings TVxModbus::LineSettings() const { return {protocolVersion_, Mode, AsciiOutput, EndCheck}; }
+
+bool TVxModbus::ParseQueryGB(const QByteArray &text, int &requestLength, int &replyLength, int &exceptionLength,
+                             QByteArray &requestBytes) const {
+  TSerialLineSettings settings = LineSettings();
+  settings.ProtocolVersion = TProtocolVersion::pvGB19582_2008;
+  const TSerialQuery q = BuildSerialQuery(text, settings);
+  requestLength = q.RequestLength;
+  replyLength = q.ReplyLength;
+  exceptionLength = q.ExceptionLength;
+  requestBytes = q.RequestBytes;
+  return q.Valid;
+}
+
+bool TVxModbus::ParseQueryOld(const QByteArray &text, int &requestLength, int &replyLength,
+                              QByteArray &requestBytes) const {
+  TSerialLineSettings settings = LineSettings();
+  settings.ProtocolVersion = TProtocolVersion::pvOldFormat;
+  const TSerialQuery q = BuildSerialQuery(text, settings);
+  requestLength = q.RequestLength;
+  replyLength = q.ReplyLength;
+  requestBytes = q.RequestBytes;
+  return q.Valid;
+}
+
+void TVxModbus::PrepareQuery() {
+  lineErrorSeen_ = false;
+  QByteArray text;
+  if (OnQueryData) OnQueryData(this, text);
+  if (!text.isEmpty()) query_ = BuildSerialQuery(text, LineSettings());
+  // An empty answer sends the previous frame again.
+  txFrame_ = query_.Frame;
+  startChar_ = txFrame_.isEmpty() ? 0 : txFrame_[0];
+  broadcast_ = query_.Broadcast;
+}
+
+bool TVxModbus::RtuTimed() const {
+  return Mode == TTransmissionMode::tmRtu && protocolVersion_ == TProtocolVersion::pvGB19582_2008;
+}
+
+void TVxModbus::CalcSendTime() {
+  const int baud = std::max(1, Baudrate());
+  sendTime_ = RtuTimed() ? RoundHalfEven((query_.RequestLength + kInterFrameChars) * kBitsPerChar * 1000.0 / baud) : 0;
+  const int longestReply = std::max(query_.ReplyLength, query_.ExceptionLength);
+  replyTime_ = RoundHalfEven((query_.RequestLength + kInterFrameChars + longestReply) * kBitsPerChar * 1000.0 / baud);
+}
+
+void TVxModbus::CalcFrameGap() {
+  frameGap_ = RtuTimed() ? RoundHalfEven(kFrameGapBitMs / std::max(1, Baudrate())) : 0;
+}
+
+int TVxModbus::EffectiveTimeout() const {
+  // At slow speeds a long reply needs longer than the configured time-out to
+  // cross the line; never give up on it before it can have arrived.
+  const int pause = std::max(frameGap_, FrameInterval);
+  return std::max(QueryTimeout, replyTime_ + pause + kReplyMarginMs);
+}
+
+void TVxModbus::CheckComplete(bool) {
+  rxComplete_ = startPos_ > 0 && rxBuffer_.size() >= startPos_ + query_.ReplyLength - 1;
+}
+
+void TVxModbus::CommReceiveError(int eventMask) {
+  if (protocolVersion_ == TProtocolVersion::pvGB19582_2008 &&
+      (eventMask & (TComm::kOverrunError | TComm::kParityError | TComm::kFramingError)))
+    lineErrorSeen_ = true;
+}
+
+template <typename F> void TVxModbus::Guarded(F &&call) { GuardedHandlerCall(this, *this, std::forward<F>(call)); }
+
+void TVxModbus::Fail(uint8_t code) {
+  resultCode_ = code;
+  Guarded([this] {
+    if (OnResponseError) OnResponseError(this);
+  });
+}
+
+void TVxModbus::RaiseException() {
+  resultCode_ = mrException;
+  const uint8_t slave = uint8_t(query_.RequestBytes[0]);
+  const uint8_t fc = uint8_t(query_.RequestBytes[1]);
+  Guarded([&] {
+    if (OnFExResponse) OnFExResponse(this, slave, fc, exceptionCode_);
+    else if (OnExceptionResponse) OnExceptionResponse(this, slave, exceptionCode_);
+  });
+}
+
+void TVxModbus::ProcessResponse() {
+  rxData_ = rxBuffer_;
+  resultCode_ = mrSuccess;
+  exceptionCode_ = -1;
+  const bool old = protocolVersion_ == TProtocolVersion::pvOldFormat;
+  const int received = int(rxData_.size());
+  if (query_.Valid && !broadcast_ && query_.ReplyLength > 0) {
+    if (!old) {
+      if (received == 0) Fail(mrNoReply);
+      else if (lineErrorSeen_ || (received < query_.ReplyLength && received < query_.ExceptionLength)) Fail(mrBadFrame);
+      else if (!CheckFrame()) Fail(mrBadFrame);
+      else if (!MatchesRequest()) exceptionCode_ != -1 ? RaiseException() : Fail(mrMismatch);
+      else Guarded([this] { RaiseFunctionEvent(this, *this, query_.RequestBytes, reply_, 0, false); });
+    } else {
+      if (received < query_.ReplyLength) Fail(mrNoReply);
+      else if (!CheckFrame()) Fail(mrBadFrame);
+      else if (!MatchesRequest()) Fail(mrMismatch);
+      else Guarded([this] { RaiseFunctionEvent(this, *this, query_.RequestBytes, reply_, 0, true); });
+    }
+  }
+  Guarded([this] {
+    if (OnAfterResponse) OnAfterResponse(this);
+  });
+}
+
+bool TVxModbus::CheckFrame() { return Mode == TTransmissionMode::tmRtu ? CheckRtuFrame() : CheckAsciiFrame(); }
+
+// Synchronises on the request's address and function code, cuts the reply to
+// its expected length and verifies the CRC. A reply shorter than expected
+// fails: its data would not be there to read.
+bool TVxModbus::CheckRtuFrame() {
+  const bool old = protocolVersion_ == TProtocolVersion::pvOldFormat;
+  const uint8_t address = uint8_t(query_.RequestBytes[0]);
+  const int fc = uint8_t(query_.RequestBytes[1]);
+  QByteArray &d = rxData_;
+  for (;;) {
+    if (d.size() >= 2 && uint8_t(d[0]) == address) {
+      const int replyFc = uint8_t(d[1]);
+      const bool normal = replyFc == fc;
+      const bool exception = !old && replyFc == fc + 0x80;
+      if (normal || exception) {
+        const int expected = normal ? query_.ReplyLength : query_.ExceptionLength;
+        if (d.size() < expected || expected < 3) return false;
+        d.truncate(expected);
+        const uint16_t crc = ModbusCrc16(d.constData(), expected - 2);
+        if (uint8_t(d[expected - 2]) != (crc & 0xFF) || uint8_t(d[expected - 1]) != (crc >> 8)) return false;
+        d.chop(2);
+        reply_ = d;
+        return true;
+      }
+    }
+    const bool longer = old ? d.size() > query_.ReplyLength
+                            : (d.size() > query_.ReplyLength || d.size() > query_.ExceptionLength);
+    if (!longer) return false;
+    d.remove(0, 1);
+  }
+}
+
+bool TVxModbus::CheckAsciiFrame() {
+  const int expected = query_.ReplyLength;
+  QByteArray &d = rxData_;
+  auto framed = [&] {
+    if (!d.startsWith(':')) return false;
+    if (!EndCheck) return d.size() >= expected;
+    return d.size() >= expected && d[expected - 2] == '\r' && d[expected - 1] == '\n';
+  };
+  while (!framed()) {
+    if (d.size() <= expected) return false;
+    d.remove(0, 1);
+  }
+  const QByteArray body = d.mid(1, expected - 1 - (EndCheck ? 2 : 0));
+  if (body.size() < 2) return false;
+  const QByteArray payload = body.left(body.size() - 2);
+  const bool old28 = protocolVersion_ == TProtocolVersion::pvOldFormat && uint8_t(query_.RequestBytes[1]) == 0x28;
+  const QByteArray hexPart = old28 ? payload.left(6) : payload;
+  for (char c : hexPart + body.right(2))
+    if (!std::isxdigit(uint8_t(c))) return false;
+  QByteArray bytes = QByteArray::fromHex(hexPart);
+  if (old28) bytes.append(payload.mid(6));
+  const uint8_t lrc = uint8_t(QByteArray::fromHex(body.right(2)).at(0));
+  if (AsciiLrc(bytes.constData(), int(bytes.size())) != lrc) return false;
+  if (bytes.size() < 2 || bytes[0] != query_.RequestBytes[0] || bytes[1] != query_.RequestBytes[1]) return false;
+  reply_ = bytes;
+  return true;
+}
+
+bool TVxModbus::MatchesRequest() {
+  const TReplyRules rules =
+      protocolVersion_ == TProtocolVersion::pvOldFormat ? TReplyRules::SerialOld : TReplyRules::SerialStandard;
+  return ReplyMatchesRequest(query_.RequestBytes, reply_, 0, rules, rules == TReplyRules::SerialOld, exceptionCode_);
+}

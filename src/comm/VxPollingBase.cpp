@@ -1,0 +1,195 @@
+#include "comm/VxPollingBase.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+
+TVxPollingBase::TVxPollingBase(QObject *owner, TEngineTimerFactory timers) : QObject(owner) {
+  if (!timers) timers = MakeQtEngineTimer;
+  pollTimer_ = timers();
+  gapTimer_ = timers();
+  pollTimer_->OnTimer = [this] { PollTick(); };
+  gapTimer_->OnTimer = [this] {
+    gapTimer_->Disarm();
+    StartQuery();
+  };
+}
+
+TVxPollingBase::~TVxPollingBase() {
+  pollTimer_->OnTimer = nullptr;
+  gapTimer_->OnTimer = nullptr;
+}
+
+void TVxPollingBase::ResetQueryState() {
+  busy_ = false;
+  receiving_ = false;
+  startPos_ = 0;
+  polling_ = false;
+  txFrame_.clear();
+  rxBuffer_.clear();
+}
+
+bool TVxPollingBase::Start(bool loop) {
+  if (!opened_) return false;
+  loop_ = loop;
+  if (!polling_) {
+    polling_ = true;
+    StartQuery();
+  }
+  return true;
+}
+
+void TVxPollingBase::StopLoop() { loop_ = false; }
+
+void TVxPollingBase::Halt() {
+  polling_ = false;
+  loop_ = false;
+  pollTimer_->Disarm();
+  // A pending gap tick would ask the owner for another request after the stop.
+  gapTimer_->Disarm();
+}
+
+bool TVxPollingBase::Send(const QByteArray &frame) {
+  if (!opened_) return false;
+  rxBuffer_.clear();
+  if (frame.isEmpty()) return false;
+  bool written = false;
+  try {
+    written = WriteLine(frame);
+  } catch (const std::exception &e) {
+    qWarning() << "write failed:" << e.what();
+  }
+  if (written && OnSendData) OnSendData(this, frame);
+  return written;
+}
+
+void TVxPollingBase::CheckComplete(bool) {}
+void TVxPollingBase::ProcessResponse() {}
+void TVxPollingBase::CalcSendTime() { sendTime_ = 0; }
+void TVxPollingBase::CalcFrameGap() { frameGap_ = 0; }
+
+int TVxPollingBase::PauseAfterExchange() const { return std::max(frameGap_, FrameInterval); }
+
+void TVxPollingBase::StartQuery() {
+  const QPointer<TVxPollingBase> self(this);
+  BeforeQuery();
+  // BeforeQuery may wait (the TCP engine reconnects) while other handlers run;
+  // one of them may have halted or destroyed the engine meanwhile.
+  if (!self || !polling_) return;
+  rxBuffer_.clear();
+  rxComplete_ = false;
+  startPos_ = 0;
+  broadcast_ = false;
+  receiving_ = true;
+  PrepareQuery();
+  if (IgnoreNullQuery && txFrame_.size() == 1 && txFrame_[0] == nullChar_) txFrame_.clear();
+  Send(txFrame_);
+  step_ = 0;
+  CalcFrameGap();
+  CalcSendTime();
+  busy_ = true;
+  PollTick();
+}
+
+void TVxPollingBase::ArmPoll(int ms) { pollTimer_->Arm(ms); }
+
+// The step machine. Each tick advances Step; a step either arms the poll timer
+// and waits, or falls through to the next step at once. Step 99 becomes 100 on
+// the next tick, which ends the query.
+void TVxPollingBase::PollTick() {
+  pollTimer_->Disarm();
+  ++step_;
+  if (!busy_ || !polling_) return;
+  const int a = PauseAfterExchange();
+  const int b = std::max(sendTime_ + a, QueryInterval);
+  for (;;) {
+    switch (step_) {
+    case 1: // the request is still crossing the line
+      if (sendTime_ > 0) {
+        ArmPoll(sendTime_);
+        return;
+      }
+      step_ = 3;
+      continue;
+    case 2:
+      step_ = 3;
+      continue;
+    case 3: { // the rest of the query interval
+      const int d = QueryInterval - (sendTime_ + a);
+      if (d > 0) {
+        ArmPoll(d);
+        return;
+      }
+      step_ = 4;
+      continue;
+    }
+    case 4:
+      if (rxComplete_ || broadcast_ || txFrame_.isEmpty()) {
+        step_ = 99;
+        ArmPoll(1);
+        return;
+      }
+      step_ = 5;
+      continue;
+    case 5: { // wait for the rest of the reply until the time-out
+      const int d = EffectiveTimeout() - b;
+      step_ = d > 0 ? 5 : 99;
+      ArmPoll(d > 0 ? d : 1);
+      return;
+    }
+    case 6:
+      step_ = 99;
+      ArmPoll(1);
+      return;
+    case 100:
+      busy_ = false;
+      receiving_ = false;
+      QueryDone();
+      return;
+    default:
+      return;
+    }
+  }
+}
+
+void TVxPollingBase::CommReceiveData(const QByteArray &chunk) {
+  rxBuffer_.append(chunk);
+  if (OnRecvData) OnRecvData(this, chunk);
+  if (receiving_ && framing_) {
+    bool found = false;
+    if (startPos_ == 0) {
+      const qsizetype hit = chunk.indexOf(startChar_);
+      if (hit >= 0) {
+        startPos_ = int(rxBuffer_.size() - chunk.size() + hit + 1);
+        found = true;
+      }
+    }
+    CheckComplete(found);
+  }
+  if (rxComplete_ && pollTimer_->Enabled() && step_ == 5) PollTick();
+}
+
+void TVxPollingBase::QueryDone() {
+  if (busy_ || !polling_) return;
+  try {
+    ProcessResponse();
+  } catch (const std::exception &e) {
+    // A failing handler must not end the polling loop.
+    qWarning() << "reply processing failed:" << e.what();
+  } catch (...) {
+    qWarning() << "reply processing failed";
+  }
+  if (!polling_) return; // halted from inside a handler
+  if (loop_) {
+    const int a = PauseAfterExchange();
+    if (a > 0)
+      gapTimer_->Arm(a);
+    else
+      StartQuery();
+  } else {
+    polling_ = false;
+    if (OnQueryFinish) OnQueryFinish(this);
+  }
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The query/response engine shared by the serial and the TCP Modbus masters.
+// One query at a time: the descendant prepares the frame, the engine writes it,
+// collects the reply bytes, waits from the frame length and the line speed,
+// lets the descendant evaluate the reply and then starts the next query or
+// stops. Everything runs on the UI thread, driven by two one-shot timers.
+#include "comm/EngineTimer.h"
+#include "comm/VxModbusTypes.h"
+
+#include <QByteArray>
+#include <QObject>
+
+class TVxPollingBase : public QObject {
+  Q_OBJECT
+public:
+  explicit TVxPollingBase(QObject *owner = nullptr, TEngineTimerFactory timers = {});
+  ~TVxPollingBase() override;
+
+  // Minimum pause in ms between the end of one exchange and the next send.
+  int FrameInterval = 0;
+  // Minimum time in ms from a send to the evaluation of its reply.
+  int QueryInterval = 1000;
+  // Time in ms after which an incomplete reply is evaluated as it stands.
+  int QueryTimeout = 3000;
+  bool IgnoreNullQuery = false;
+
+  TRxTxDataEvent OnRecvData;
+  TRxTxDataEvent OnSendData;
+  TNotifyEvent OnQueryFinish;
+
+  virtual bool Open() = 0;
+  virtual void Close() = 0;
+  // Starts polling; false when the line is not open.
+  bool Start(bool loop);
+  // The query in flight finishes, then the engine stops and raises OnQueryFinish.
+  void StopLoop();
+  // Stops at once without an event.
+  void Halt();
+  // Writes a frame; false when the line is closed or the write is refused.
+  bool Send(const QByteArray &frame);
+
+  bool Opened() const { return opened_; }
+  bool Polling() const { return polling_; }
+  bool Busy() const { return busy_; }
+  bool Looping() const { return loop_; }
+  int Step() const { return step_; }
+  int SendTime() const { return sendTime_; }
+  int FrameGap() const { return frameGap_; }
+  const QByteArray &TxFrame() const { return txFrame_; }
+  const QByteArray &RxBuffer() const { return rxBuffer_; }
+
+  // Feeds received bytes into the engine (the line's receive event).
+  void CommReceiveData(const QByteArray &chunk);
+
+protected:
+  // Puts the next frame into txFrame_ and sets startChar_ and broadcast_.
+  virtual void PrepareQuery() = 0;
+  // Judges rxComplete_ after each received chunk.
+  virtual void CheckComplete(bool found);
+  // Evaluates the reply once per query.
+  virtual void ProcessResponse();
+  virtual void CalcSendTime();
+  virtual void CalcFrameGap();
+  // The wait in ms from the send after which an incomplete reply is evaluated.
+  virtual int EffectiveTimeout() const { return QueryTimeout; }
+  // Runs before every query is prepared (the TCP engine reconnects here).
+  virtual void BeforeQuery() {}
+  // Writes bytes to the line; the frame is not empty.
+  virtual bool WriteLine(const QByteArray &frame) = 0;
+
+  // Clears the query state; called by Open implementations before the line opens.
+  void ResetQueryState();
+  void SetOpened(bool opened) { opened_ = opened; }
+
+  bool loop_ = false;
+  bool busy_ = false;
+  bool opened_ = false;
+  bool polling_ = false;
+  int step_ = 0;
+  int sendTime_ = 0;
+  int frameGap_ = 0;
+  QByteArray txFrame_;
+  QByteArray rxBuffer_;
+  char startChar_ = 0;
+  int startPos_ = 0; // 1-based position of startChar_ in rxBuffer_, 0 while not found
+  bool receiving_ = false;
+  bool rxComplete_ = false;
+  bool framing_ = false;
+  char nullChar_ = '\0';
+  bool broadcast_ = false;
+
+private:
+  void StartQuery();
+  void PollTick();
+  void QueryDone();
+  void ArmPoll(int ms);
+  int PauseAfterExchange() const;
+
+  std::unique_ptr<TEngineTimer> pollTimer_;
+  std::unique_ptr<TEngineTimer> gapTimer_;
+};
