@@ -43,9 +43,10 @@ bool LoadRegisterFile(const QString &path, MeterBank &bank, QString *error) {
       continue;
     const QStringList fields = line.split(space);
     // "Modbus over serial line" V1.02, 2.2: slave addresses 1..247; TCP unit ids reach 255.
-    const auto slave = fields.size() >= 4 ? ParseNumber(fields[0], 255) : std::nullopt;
-    const auto table = fields.size() >= 4 ? ParseTable(fields[1].toLower()) : std::nullopt;
-    const auto start = fields.size() >= 4 ? ParseNumber(fields[2], 0xFFFF) : std::nullopt;
+    const bool complete = fields.size() >= 4;
+    const std::optional<uint> slave = complete ? ParseNumber(fields[0], 255) : std::optional<uint>();
+    const auto table = complete ? ParseTable(fields[1].toLower()) : std::nullopt;
+    const std::optional<uint> start = complete ? ParseNumber(fields[2], 0xFFFF) : std::optional<uint>();
     QList<quint16> values;
     for (qsizetype i = 3; i < fields.size(); ++i) {
       const auto value = ParseNumber(fields[i], 0xFFFF);

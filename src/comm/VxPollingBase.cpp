@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 TVxPollingBase::TVxPollingBase(QObject *owner, TEngineTimerFactory timers) : QObject(owner) {
   if (!timers) timers = MakeQtEngineTimer;
@@ -46,6 +47,7 @@ void TVxPollingBase::StopLoop() { loop_ = false; }
 void TVxPollingBase::Halt() {
   polling_ = false;
   loop_ = false;
+  holdMs_ = 0;
   pollTimer_->Disarm();
   // A pending gap tick would ask the owner for another request after the stop.
   gapTimer_->Disarm();
@@ -182,8 +184,9 @@ void TVxPollingBase::QueryDone() {
     qWarning() << "reply processing failed";
   }
   if (!polling_) return; // halted from inside a handler
+  const int held = std::exchange(holdMs_, 0);
   if (loop_) {
-    const int a = PauseAfterExchange();
+    const int a = PauseAfterExchange() + held;
     if (a > 0)
       gapTimer_->Arm(a);
     else

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <algorithm>
+
 class TVxPollingBase : public QObject {
   Q_OBJECT
 public:
@@ -36,6 +38,10 @@ public:
   void StopLoop();
   // Stops at once without an event.
   void Halt();
+  // Adds ms to the pause after the exchange in progress (or the next one to
+  // end), so the next query waits without blocking the thread: a meter that
+  // has just taken a new address is not ready to be addressed at once.
+  void HoldNextQuery(int ms) { holdMs_ = std::max(holdMs_, ms); }
   // Writes a frame; false when the line is closed or the write is refused.
   bool Send(const QByteArray &frame);
 
@@ -96,6 +102,7 @@ private:
   void ArmPoll(int ms);
   int PauseAfterExchange() const;
 
+  int holdMs_ = 0;
   std::unique_ptr<TEngineTimer> pollTimer_;
   std::unique_ptr<TEngineTimer> gapTimer_;
 };
