@@ -1,0 +1,209 @@
+#include "platform/TMemIniFile.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cmath>
+
+namespace {
+
+bool SameName(const QString &A, const QString &B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
+
+bool IsComment(const QString &Trimmed) {
+  return Trimmed.startsWith(QLatin1Char(';')) || Trimmed.startsWith(QLatin1Char('#'));
+}
+
+// The lines of a file in UTF-8, or in Latin-1 when it is not valid UTF-8
+// (files kept from older installations), with LF, CRLF or CR line ends.
+QStringList ReadLines(const QString &FileName) {
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray data = file.readAll();
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(data);
+  if (utf8.hasError()) text = QString::fromLatin1(data);
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\r|\\n"));
+  return text.split(lineEnd);
+}
+
+// A value is one line of the file: a line break inside it would cut it and
+// make the rest a stray line.
+QString OneLine(QString Value) {
+  Value.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  Value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return Value;
+}
+
+} // namespace
+
+TMemIniFile::TMemIniFile(const QString &FileName) : fileName_(FileName) {
+  if (QFile::exists(fileName_)) SetStrings(ReadLines(fileName_));
+}
+
+QString TMemIniFile::LineText(const TLine &Line) {
+  return Line.Key.isEmpty() ? Line.Text : Line.Key + QLatin1Char('=') + Line.Text;
+}
+
+const TMemIniFile::TSection *TMemIniFile::FindSection(const QString &Name) const {
+  for (const TSection &section : sections_)
+    if (SameName(section.Name, Name)) return &section;
+  return nullptr;
+}
+
+TMemIniFile::TSection *TMemIniFile::FindSection(const QString &Name) {
+  return const_cast<TSection *>(std::as_const(*this).FindSection(Name));
+}
+
+TMemIniFile::TSection &TMemIniFile::AddSection(const QString &Name) {
+  if (TSection *existing = FindSection(Name)) return *existing;
+  sections_.append({Name, {}});
+  return sections_.last();
+}
+
+int TMemIniFile::IndexOfKey(const TSection &Section, const QString &Ident) {
+  for (int i = 0; i < Section.Lines.size(); ++i)
+    if (!Section.Lines[i].Key.isEmpty() && SameName(Section.Lines[i].Key, Ident)) return i;
+  return -1;
+}
+
+QString TMemIniFile::ReadString(const QString &Section, const QString &Ident, const QString &Default) const {
+  const TSection *section = FindSection(Section);
+  if (!section) return Default;
+  const int index = IndexOfKey(*section, Ident);
+  return index < 0 ? Default : section->Lines[index].Text;
+}
+
+int TMemIniFile::ReadInteger(const QString &Section, const QString &Ident, int Default) const {
+  const QString text = ReadString(Section, Ident, QString()).trimmed();
+  bool ok = false;
+  const bool hex = text.size() > 2 && text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+  const int value = hex ? text.mid(2).toInt(&ok, 16) : text.toInt(&ok, 10);
+  return ok ? value : Default;
+}
+
+bool TMemIniFile::ReadBool(const QString &Section, const QString &Ident, bool Default) const {
+  return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+double TMemIniFile::ReadFloat(const QString &Section, const QString &Ident, double Default) const {
+  QString text = ReadString(Section, Ident, QString()).trimmed();
+  // Files written where "," is the decimal separator read the same.
+  if (!text.contains(QLatin1Char('.'))) text.replace(QLatin1Char(','), QLatin1Char('.'));
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::RejectGroupSeparator);
+  bool ok = false;
+  const double value = c.toDouble(text, &ok);
+  return ok ? value : Default;
+}
+
+void TMemIniFile::WriteString(const QString &Section, const QString &Ident, const QString &Value) {
+  TSection &section = AddSection(Section);
+  const int index = IndexOfKey(section, Ident);
+  if (index < 0)
+    section.Lines.append({Ident, OneLine(Value)});
+  else
+    section.Lines[index] = {Ident, OneLine(Value)};
+}
+
+void TMemIniFile::WriteInteger(const QString &Section, const QString &Ident, int Value) {
+  WriteString(Section, Ident, QString::number(Value));
+}
+
+void TMemIniFile::WriteBool(const QString &Section, const QString &Ident, bool Value) {
+  WriteString(Section, Ident, Value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TMemIniFile::WriteFloat(const QString &Section, const QString &Ident, double Value) {
+  // Plain digits over the range people read as numbers (as 100000, not
+  // 1e+05), the exponent form beyond it.
+  const double magnitude = std::abs(Value);
+  const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15);
+  WriteString(Section, Ident, QString::number(Value, plain ? 'f' : 'g', QLocale::FloatingPointShortest));
+}
+
+bool TMemIniFile::SectionExists(const QString &Section) const { return FindSection(Section) != nullptr; }
+
+bool TMemIniFile::ValueExists(const QString &Section, const QString &Ident) const {
+  const TSection *section = FindSection(Section);
+  return section && IndexOfKey(*section, Ident) >= 0;
+}
+
+QStringList TMemIniFile::ReadSection(const QString &Section) const {
+  QStringList keys;
+  if (const TSection *section = FindSection(Section))
+    for (const TLine &line : section->Lines)
+      if (!line.Key.isEmpty() && !keys.contains(line.Key, Qt::CaseInsensitive)) keys.append(line.Key);
+  return keys;
+}
+
+QStringList TMemIniFile::ReadSections() const {
+  QStringList names;
+  for (const TSection &section : sections_) names.append(section.Name);
+  return names;
+}
+
+void TMemIniFile::EraseSection(const QString &Section) {
+  sections_.removeIf([&](const TSection &s) { return SameName(s.Name, Section); });
+}
+
+void TMemIniFile::DeleteKey(const QString &Section, const QString &Ident) {
+  if (TSection *section = FindSection(Section))
+    section->Lines.removeIf([&](const TLine &line) { return !line.Key.isEmpty() && SameName(line.Key, Ident); });
+}
+
+void TMemIniFile::Clear() {
+  preamble_.clear();
+  sections_.clear();
+}
+
+QStringList TMemIniFile::GetStrings() const {
+  QStringList lines;
+  for (const TLine &line : preamble_) lines.append(line.Text);
+  if (!preamble_.isEmpty()) lines.append(QString());
+  for (const TSection &section : sections_) {
+    lines.append(QLatin1Char('[') + section.Name + QLatin1Char(']'));
+    for (const TLine &line : section.Lines) lines.append(LineText(line));
+    lines.append(QString());
+  }
+  return lines;
+}
+
+void TMemIniFile::SetStrings(const QStringList &Lines) {
+  Clear();
+  TSection *current = nullptr;
+  for (const QString &raw : Lines) {
+    const QString text = raw.trimmed();
+    if (text.isEmpty()) continue;
+    if (text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'))) {
+      // A section named twice continues the first one, so no key is hidden.
+      current = &AddSection(text.mid(1, text.size() - 2).trimmed());
+      continue;
+    }
+    QList<TLine> &lines = current ? current->Lines : preamble_;
+    const qsizetype equals = IsComment(text) ? -1 : text.indexOf(QLatin1Char('='));
+    if (equals > 0)
+      lines.append({text.left(equals).trimmed(), text.mid(equals + 1).trimmed()});
+    else
+      lines.append({QString(), text});
+  }
+}
+
+bool TMemIniFile::UpdateFile() const {
+  const QStringList lines = GetStrings();
+  // Compared by content, so a file that differs only in line ends or blanks
+  // keeps its time stamp.
+  if (QFile::exists(fileName_)) {
+    TMemIniFile onDisk(fileName_);
+    if (onDisk.GetStrings() == lines) return false;
+  }
+  QByteArray data;
+  for (const QString &line : lines) data += line.toUtf8() + "\r\n";
+  QSaveFile file(fileName_);
+  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    throw EIniFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName_, file.errorString()).toStdString());
+  return true;
+}

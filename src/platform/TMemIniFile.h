@@ -1,0 +1,83 @@
+#pragma once
+// An INI file held in memory: "Pelora.ini", parameter files and rule files.
+// Sections and keys are found without regard to case and keep the order in
+// which they were read or added; keys nobody asks for are kept and written
+// back. Files are read as UTF-8 with LF or CRLF line ends and written as
+// UTF-8 with CRLF, atomically and only when their content changed.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+// The file could not be written; the file on disk is left as it was.
+class EIniFileError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+class TMemIniFile {
+public:
+  // Loads FileName when it exists; a missing file gives an empty INI.
+  explicit TMemIniFile(const QString &FileName);
+
+  QString FileName() const { return fileName_; }
+
+  // A missing section or key, or a value that does not parse, gives Default.
+  QString ReadString(const QString &Section, const QString &Ident, const QString &Default) const;
+  // Decimal, or hexadecimal after "0x".
+  int ReadInteger(const QString &Section, const QString &Ident, int Default) const;
+  // An integer; any non-zero value reads true.
+  bool ReadBool(const QString &Section, const QString &Ident, bool Default) const;
+  // A decimal number; "." or "," as the decimal separator.
+  double ReadFloat(const QString &Section, const QString &Ident, double Default) const;
+
+  // Adds the section and key when missing; an existing key keeps its place.
+  void WriteString(const QString &Section, const QString &Ident, const QString &Value);
+  void WriteInteger(const QString &Section, const QString &Ident, int Value);
+  // "1" or "0".
+  void WriteBool(const QString &Section, const QString &Ident, bool Value);
+  // The general form with "." and the fewest digits that read back the same
+  // value: 12.5, 0.1, 1e-05.
+  void WriteFloat(const QString &Section, const QString &Ident, double Value);
+
+  bool SectionExists(const QString &Section) const;
+  bool ValueExists(const QString &Section, const QString &Ident) const;
+  // The keys of Section in file order (empty for a missing section).
+  QStringList ReadSection(const QString &Section) const;
+  QStringList ReadSections() const;
+  void EraseSection(const QString &Section);
+  void DeleteKey(const QString &Section, const QString &Ident);
+  void Clear();
+
+  // The file text: each section as "[Name]", its "key=value" lines and a
+  // blank line.
+  QStringList GetStrings() const;
+  // Replaces the whole content by parsing Lines.
+  void SetStrings(const QStringList &Lines);
+
+  // Writes the file when its content differs from what is on disk; false
+  // when the file was already up to date. Throws EIniFileError when the file
+  // cannot be written.
+  bool UpdateFile() const;
+
+private:
+  struct TLine {
+    QString Key; // empty for a line that is not "key=value" (kept as Text)
+    QString Text;
+  };
+  struct TSection {
+    QString Name;
+    QList<TLine> Lines;
+  };
+  static QString LineText(const TLine &Line);
+
+  const TSection *FindSection(const QString &Name) const;
+  TSection *FindSection(const QString &Name);
+  TSection &AddSection(const QString &Name);
+  static int IndexOfKey(const TSection &Section, const QString &Ident);
+
+  QString fileName_;
+  QList<TLine> preamble_; // lines before the first section
+  QList<TSection> sections_;
+};

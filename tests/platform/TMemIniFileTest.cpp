@@ -1,0 +1,245 @@
+#include "platform/TMemIniFile.h"
+
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString IniPath() { return QDir(TestDir()).filePath(QStringLiteral("Pelora.ini")); }
+
+void WriteBytes(const QString &Path, const QByteArray &Bytes) {
+  QFile file(Path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(Bytes);
+}
+
+QByteArray ReadBytes(const QString &Path) {
+  QFile file(Path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Sets the file's modification time well into the past, so a rewrite shows.
+QDateTime AgeFile(const QString &Path) {
+  const QDateTime old = QDateTime::currentDateTime().addDays(-3).addMSecs(-123);
+  QFile file(Path);
+  EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+  EXPECT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+  file.close();
+  return QFileInfo(Path).lastModified();
+}
+
+} // namespace
+
+TEST(TMemIniFileTest, ValuesRoundTripThroughTheFile) {
+  {
+    TMemIniFile ini(IniPath());
+    ini.WriteString(QStringLiteral("Meter_1"), QStringLiteral("DevMemo"), QStringLiteral("Pump east \u00B0C \u03A9"));
+    ini.WriteInteger(QStringLiteral("Meter_1"), QStringLiteral("DevAddr"), -247);
+    ini.WriteBool(QStringLiteral("Comm"), QStringLiteral("PasswordAlways"), true);
+    ini.WriteBool(QStringLiteral("Comm"), QStringLiteral("MultiwindowRefresh"), false);
+    ini.WriteFloat(QStringLiteral("Meter_1"), QStringLiteral("PT1"), 1.0 / 3.0);
+    ini.WriteFloat(QStringLiteral("Meter_1"), QStringLiteral("PT2"), 1e-5);
+    EXPECT_TRUE(ini.UpdateFile());
+  }
+  const TMemIniFile ini(IniPath());
+  EXPECT_EQ(ini.ReadString(QStringLiteral("Meter_1"), QStringLiteral("DevMemo"), QString()),
+            QStringLiteral("Pump east \u00B0C \u03A9"));
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("Meter_1"), QStringLiteral("DevAddr"), 0), -247);
+  EXPECT_TRUE(ini.ReadBool(QStringLiteral("Comm"), QStringLiteral("PasswordAlways"), false));
+  EXPECT_FALSE(ini.ReadBool(QStringLiteral("Comm"), QStringLiteral("MultiwindowRefresh"), true));
+  EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("Meter_1"), QStringLiteral("PT1"), 0), 1.0 / 3.0);
+  EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("Meter_1"), QStringLiteral("PT2"), 0), 1e-5);
+}
+
+TEST(TMemIniFileTest, ReadersFallBackToTheDefault) {
+  TMemIniFile ini(IniPath());
+  ini.SetStrings({QStringLiteral("[S]"), QStringLiteral("One=1"), QStringLiteral("Zero=0"), QStringLiteral("Two=2"),
+                  QStringLiteral("Word=yes"), QStringLiteral("Empty="), QStringLiteral("Hex=0x1F"),
+                  QStringLiteral("Real=12.5"), QStringLiteral("Comma=12,5"), QStringLiteral("Exp=1e-05"),
+                  QStringLiteral("Big=99999999999")});
+  struct Case {
+    const char *key;
+    bool boolean;        // read with default false
+    int integer;         // read with default -1
+    double real;         // read with default -1
+  };
+  const Case cases[] = {
+      {"One", true, 1, 1},      {"Zero", false, 0, 0},      {"Two", true, 2, 2},
+      {"Word", false, -1, -1},  {"Empty", false, -1, -1},   {"Hex", true, 31, -1},
+      {"Real", false, -1, 12.5}, {"Comma", false, -1, 12.5}, {"Exp", false, -1, 1e-5},
+      {"Big", false, -1, 99999999999.0}, {"Missing", false, -1, -1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.key);
+    const QString key = QString::fromLatin1(c.key);
+    EXPECT_EQ(ini.ReadBool(QStringLiteral("S"), key, false), c.boolean);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), key, -1), c.integer);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("S"), key, -1), c.real);
+  }
+  // A missing value reads true when that is the default.
+  EXPECT_TRUE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("Word"), true));
+  EXPECT_TRUE(ini.ReadBool(QStringLiteral("NoSection"), QStringLiteral("One"), true));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("NoSection"), QStringLiteral("One"), QStringLiteral("d")), QStringLiteral("d"));
+}
+
+TEST(TMemIniFileTest, RealsAreWrittenInGeneralFormWhateverTheLocale) {
+  const QLocale previous;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  TMemIniFile ini(IniPath());
+  const std::pair<double, const char *> cases[] = {
+      {12.5, "12.5"},   {0.1, "0.1"},     {100000, "100000"}, {-3, "-3"},
+      {0, "0"},         {1e-5, "1e-05"},  {2.5e20, "2.5e+20"}, {1.0 / 3.0, "0.3333333333333333"}};
+  for (const auto &[value, text] : cases) {
+    ini.WriteFloat(QStringLiteral("S"), QStringLiteral("K"), value);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()).toStdString(), text);
+    EXPECT_EQ(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("K"), -1), value) << text;
+  }
+  QLocale::setDefault(previous);
+}
+
+TEST(TMemIniFileTest, SectionsAndKeysIgnoreCase) {
+  TMemIniFile ini(IniPath());
+  ini.WriteInteger(QStringLiteral("Comm"), QStringLiteral("Count"), 1);
+  ini.WriteInteger(QStringLiteral("COMM"), QStringLiteral("count"), 2);
+  EXPECT_EQ(ini.ReadSections(), QStringList{QStringLiteral("Comm")});
+  EXPECT_EQ(ini.ReadSection(QStringLiteral("comm")), QStringList{QStringLiteral("count")});
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("cOmM"), QStringLiteral("COUNT"), 0), 2);
+  EXPECT_TRUE(ini.SectionExists(QStringLiteral("COMM")));
+  EXPECT_TRUE(ini.ValueExists(QStringLiteral("comm"), QStringLiteral("Count")));
+  EXPECT_FALSE(ini.ValueExists(QStringLiteral("comm"), QStringLiteral("Other")));
+  ini.DeleteKey(QStringLiteral("COMM"), QStringLiteral("COUNT"));
+  EXPECT_FALSE(ini.ValueExists(QStringLiteral("Comm"), QStringLiteral("Count")));
+  EXPECT_TRUE(ini.SectionExists(QStringLiteral("Comm")));
+  ini.EraseSection(QStringLiteral("comm"));
+  EXPECT_FALSE(ini.SectionExists(QStringLiteral("Comm")));
+}
+
+TEST(TMemIniFileTest, OrderUnknownKeysAndCommentsSurviveAnUpdate) {
+  WriteBytes(IniPath(), "; written by hand\n"
+                        "[Port_1]\n"
+                        "PortID = Line A\n"
+                        "Future=kept\n"
+                        "\n"
+                        "[Comm]\n"
+                        "# note\n"
+                        "Count=1\n"
+                        "[port_1]\n"
+                        "Baud=9600\n");
+  TMemIniFile ini(IniPath());
+  ini.WriteInteger(QStringLiteral("Comm"), QStringLiteral("Count"), 2);
+  ini.WriteString(QStringLiteral("Meter_1"), QStringLiteral("DevAddr"), QStringLiteral("5"));
+  EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("Port_1"), QStringLiteral("Comm"), QStringLiteral("Meter_1")}));
+  // A section named twice continues the first: none of its keys is hidden.
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("Port_1"), QStringLiteral("Baud"), 0), 9600);
+  EXPECT_TRUE(ini.UpdateFile());
+  EXPECT_EQ(ReadBytes(IniPath()), QByteArray("; written by hand\r\n"
+                                             "\r\n"
+                                             "[Port_1]\r\n"
+                                             "PortID=Line A\r\n"
+                                             "Future=kept\r\n"
+                                             "Baud=9600\r\n"
+                                             "\r\n"
+                                             "[Comm]\r\n"
+                                             "# note\r\n"
+                                             "Count=2\r\n"
+                                             "\r\n"
+                                             "[Meter_1]\r\n"
+                                             "DevAddr=5\r\n"
+                                             "\r\n"));
+}
+
+TEST(TMemIniFileTest, ReadsAnyLineEndAndEncoding) {
+  const QByteArray variants[] = {
+      "[A]\nName=Caf\xC3\xA9\nUnit=\xC2\xB0" "C\n",
+      "[A]\r\nName=Caf\xC3\xA9\r\nUnit=\xC2\xB0" "C\r\n",
+      "\xEF\xBB\xBF[A]\r\nName=Caf\xC3\xA9\r\nUnit=\xC2\xB0" "C",
+      "[A]\rName=Caf\xC3\xA9\rUnit=\xC2\xB0" "C\r",
+      // Latin-1, as files from older installations are
+      "[A]\r\nName=Caf\xE9\r\nUnit=\xB0" "C\r\n",
+  };
+  for (const QByteArray &bytes : variants) {
+    SCOPED_TRACE(bytes.toHex().toStdString());
+    WriteBytes(IniPath(), bytes);
+    const TMemIniFile ini(IniPath());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("Name"), QString()), QStringLiteral("Caf\u00E9"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("Unit"), QString()), QStringLiteral("\u00B0C"));
+  }
+}
+
+TEST(TMemIniFileTest, WritesUtf8WithCrLfAndValuesStayOneLine) {
+  TMemIniFile ini(IniPath());
+  ini.WriteString(QStringLiteral("A"), QStringLiteral("Unit"), QStringLiteral("\u00B0C"));
+  ini.WriteString(QStringLiteral("A"), QStringLiteral("Memo"), QStringLiteral("two\r\nlines"));
+  ini.UpdateFile();
+  const QByteArray bytes = ReadBytes(IniPath());
+  EXPECT_EQ(bytes, QByteArray("[A]\r\nUnit=\xC2\xB0" "C\r\nMemo=two  lines\r\n\r\n"));
+  EXPECT_EQ(TMemIniFile(IniPath()).ReadSection(QStringLiteral("A")),
+            (QStringList{QStringLiteral("Unit"), QStringLiteral("Memo")}));
+}
+
+TEST(TMemIniFileTest, UnchangedContentLeavesTheFileAlone) {
+  // Each file holds the same content as the INI will; only its form differs.
+  const QByteArray sameContent[] = {
+      "[Comm]\r\nCount=1\r\n\r\n",
+      "[Comm]\nCount=1\n",
+      "\n[Comm]\n  Count = 1  \n\n\n",
+  };
+  for (const QByteArray &bytes : sameContent) {
+    SCOPED_TRACE(bytes.toStdString());
+    WriteBytes(IniPath(), bytes);
+    const QDateTime aged = AgeFile(IniPath());
+    TMemIniFile ini(IniPath());
+    ini.WriteInteger(QStringLiteral("Comm"), QStringLiteral("Count"), 1);
+    EXPECT_FALSE(ini.UpdateFile());
+    EXPECT_EQ(QFileInfo(IniPath()).lastModified(), aged);
+    EXPECT_EQ(ReadBytes(IniPath()), bytes);
+
+    ini.WriteInteger(QStringLiteral("Comm"), QStringLiteral("Count"), 2);
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_NE(QFileInfo(IniPath()).lastModified(), aged);
+    EXPECT_EQ(TMemIniFile(IniPath()).ReadInteger(QStringLiteral("Comm"), QStringLiteral("Count"), 0), 2);
+  }
+}
+
+TEST(TMemIniFileTest, StringsAreTheTextAsLoaded) {
+  WriteBytes(IniPath(), "[B]\nx=1\n[A]\ny=2\n");
+  TMemIniFile ini(IniPath());
+  const QStringList loaded = ini.GetStrings();
+  EXPECT_EQ(loaded, (QStringList{QStringLiteral("[B]"), QStringLiteral("x=1"), QString(), QStringLiteral("[A]"),
+                                 QStringLiteral("y=2"), QString()}));
+  ini.WriteString(QStringLiteral("B"), QStringLiteral("x"), QStringLiteral("1"));
+  EXPECT_EQ(ini.GetStrings(), loaded);
+  ini.WriteString(QStringLiteral("B"), QStringLiteral("x"), QStringLiteral("3"));
+  EXPECT_NE(ini.GetStrings(), loaded);
+  ini.SetStrings(loaded);
+  EXPECT_EQ(ini.ReadString(QStringLiteral("B"), QStringLiteral("x"), QString()), QStringLiteral("1"));
+}
+
+TEST(TMemIniFileTest, AFileThatCannotBeWrittenRaisesAndLeavesTheOldOneWhole) {
+  TMemIniFile nowhere(QDir(TestDir()).filePath(QStringLiteral("missing/Pelora.ini")));
+  nowhere.WriteInteger(QStringLiteral("Comm"), QStringLiteral("Count"), 1);
+  EXPECT_THROW(nowhere.UpdateFile(), EIniFileError);
+
+  // A folder where the file should be: the write fails, nothing is lost.
+  const QString blocked = QDir(TestDir()).filePath(QStringLiteral("blocked.ini"));
+  ASSERT_TRUE(QDir(TestDir()).mkdir(QStringLiteral("blocked.ini")));
+  TMemIniFile ini(blocked);
+  ini.WriteInteger(QStringLiteral("Comm"), QStringLiteral("Count"), 1);
+  EXPECT_THROW(ini.UpdateFile(), EIniFileError);
+  EXPECT_TRUE(QFileInfo(blocked).isDir());
+}
+
+TEST(TMemIniFileTest, AMissingFileStartsEmptyAndIsCreated) {
+  TMemIniFile ini(IniPath());
+  EXPECT_TRUE(ini.ReadSections().isEmpty());
+  EXPECT_TRUE(ini.GetStrings().isEmpty());
+  ini.WriteString(QStringLiteral("Comm"), QStringLiteral("Count"), QStringLiteral("0"));
+  EXPECT_TRUE(ini.UpdateFile());
+  EXPECT_FALSE(ini.UpdateFile());
+  EXPECT_TRUE(QFile::exists(IniPath()));
+}
