@@ -1,0 +1,24 @@
+#pragma once
+// A connected byte stream as the TCP transport's reader and writer threads use
+// it: one thread reads while another writes. Reconnecting and closing are the
+// owner's business and happen only while no thread uses the connection.
+#include <QByteArray>
+
+#include <functional>
+
+class TcpConnection {
+public:
+  virtual ~TcpConnection() = default;
+
+  virtual bool Connected() const = 0;
+  // Waits up to timeoutMs for input and returns everything that is there;
+  // empty when nothing came. Never throws.
+  virtual QByteArray ReadAvailable(int timeoutMs) = 0;
+  // Writes all bytes at once; false when the connection is down or failed.
+  virtual bool Write(const QByteArray &data) = 0;
+  virtual void Disconnect() = 0;
+
+  // Fired once per failure (a socket error or the peer's close), on the
+  // thread that saw it.
+  std::function<void()> OnDisconnected;
+};

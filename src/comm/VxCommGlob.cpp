@@ -1,0 +1,80 @@
+#include "comm/VxCommGlob.h"
+
+#include "comm/VxCommThreads.h"
+
+#include <QMetaObject>
+
+TVxThreadGlobal::TVxThreadGlobal() = default;
+
+TVxThreadGlobal::~TVxThreadGlobal() {
+  StopReadThread();
+  StopWriteThread();
+  Connection = nullptr;
+}
+
+bool TVxThreadGlobal::PushRead(const TVxThreadData &item) {
+  TVxNotifyWindow *window = NotifyWindow;
+  if (!window) return false;
+  {
+    const QMutexLocker lock(&lock_);
+    readQueue_.push_back(item);
+  }
+  // Queued to the window's thread; dropped by Qt if the window is gone by then.
+  const bool posted = QMetaObject::invokeMethod(window, [window] { window->DataMessage(); }, Qt::QueuedConnection);
+  if (!posted) {
+    // The reader is the only producer, so the last item is the one just added.
+    const QMutexLocker lock(&lock_);
+    readQueue_.pop_back();
+  }
+  return posted;
+}
+
+bool TVxThreadGlobal::PushWrite(const TVxThreadData &item) {
+  if (!WriteThread) return false;
+  {
+    const QMutexLocker lock(&lock_);
+    writeQueue_.push_back(item);
+  }
+  WriteMessages.Post();
+  return true;
+}
+
+bool TVxThreadGlobal::PopRead(TVxThreadData &item) {
+  const QMutexLocker lock(&lock_);
+  if (readQueue_.empty()) return false;
+  item = std::move(readQueue_.front());
+  readQueue_.pop_front();
+  return true;
+}
+
+bool TVxThreadGlobal::PopWrite(TVxThreadData &item) {
+  const QMutexLocker lock(&lock_);
+  if (writeQueue_.empty()) return false;
+  item = std::move(writeQueue_.front());
+  writeQueue_.pop_front();
+  return true;
+}
+
+void TVxThreadGlobal::ClearReadQueue() {
+  const QMutexLocker lock(&lock_);
+  readQueue_.clear();
+}
+
+void TVxThreadGlobal::ClearWriteQueue() {
+  const QMutexLocker lock(&lock_);
+  writeQueue_.clear();
+}
+
+void TVxThreadGlobal::StopReadThread() {
+  if (!ReadThread) return;
+  ReadStop.Set();
+  ReadThread->Join();
+  ReadThread.reset();
+}
+
+void TVxThreadGlobal::StopWriteThread() {
+  if (!WriteThread) return;
+  WriteStop.Set();
+  WriteThread->Join();
+  WriteThread.reset();
+}

@@ -1,0 +1,115 @@
+#pragma once
+// State shared by a transport's reader and writer threads: the two queues
+// under one lock, the stop and go signals, the threads themselves and the
+// connection they use; and the errors of the transport.
+#include "comm/VxThreadEvents.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+
+#include <deque>
+#include <memory>
+#include <stdexcept>
+
+class TcpConnection;
+class TVxReadThread;
+class TVxWriteThread;
+
+class EVxCommError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// A transport thread was made without its shared state.
+class EVxCommThreadError : public EVxCommError {
+public:
+  EVxCommThreadError() : EVxCommError("Global not assigned.") {}
+
+protected:
+  using EVxCommError::EVxCommError;
+};
+
+// A transport thread ran without a connection.
+class EVxCommTcpThreadError : public EVxCommThreadError {
+public:
+  EVxCommTcpThreadError() : EVxCommThreadError("TcpClient not assigned.") {}
+};
+
+// The transport was asked to connect a connection that is not a client.
+class EVxCommTcpError : public EVxCommError {
+public:
+  EVxCommTcpError() : EVxCommError("Connection not allowed by ruleset.") {}
+};
+
+// One queued item.
+struct TVxThreadData {
+  QByteArray Data;
+};
+
+// The object on the UI thread that hears of received data, one call per
+// queued item.
+class TVxNotifyWindow : public QObject {
+  Q_OBJECT
+public:
+  using QObject::QObject;
+  virtual void DataMessage() = 0;
+};
+
+class TVxThreadGlobal {
+public:
+  TVxThreadGlobal();
+  // Stops the reader, then the writer.
+  virtual ~TVxThreadGlobal();
+  TVxThreadGlobal(const TVxThreadGlobal &) = delete;
+  TVxThreadGlobal &operator=(const TVxThreadGlobal &) = delete;
+
+  // Queues a copy of the item and posts a data message to NotifyWindow; false
+  // (and nothing queued) without a window or when the post fails.
+  bool PushRead(const TVxThreadData &item);
+  // Queues a copy of the item and posts a data message to the writer; false
+  // (and nothing queued) without a writer.
+  bool PushWrite(const TVxThreadData &item);
+  // Take the oldest item; false when the queue is empty.
+  bool PopRead(TVxThreadData &item);
+  bool PopWrite(TVxThreadData &item);
+  void ClearReadQueue();
+  void ClearWriteQueue();
+
+  void StartReading() { ReadGo.Set(); }
+  bool WaitWriteReady(int ms) { return WriteReady.Wait(ms); }
+  // Signal the thread's stop event and join it. A thread is never destroyed
+  // while it runs.
+  void StopReadThread();
+  void StopWriteThread();
+
+  TVxEventGroup Signals;
+  TVxEvent ReadStop{Signals};
+  TVxEvent ReadGo{Signals};
+  TVxEvent WriteStop{Signals};
+  TVxEvent WriteReady{Signals};
+  // The writer's "data waiting" messages.
+  TVxMessageCount WriteMessages{Signals};
+
+  // Set before the threads start; they only read them.
+  bool SleepAfterRead = true;
+  int ReadTimeout = 5;
+  int SleepTime = 50;
+  TVxNotifyWindow *NotifyWindow = nullptr;
+  TcpConnection *Connection = nullptr;
+
+  std::unique_ptr<TVxReadThread> ReadThread;
+  std::unique_ptr<TVxWriteThread> WriteThread;
+
+private:
+  // Guards both queues, held only while an item is added or removed.
+  QMutex lock_;
+  std::deque<TVxThreadData> readQueue_;
+  std::deque<TVxThreadData> writeQueue_;
+};
+
+class TVxTcpGlobal : public TVxThreadGlobal {
+public:
+  // A socket read waits this long for input before the reader sleeps again.
+  TVxTcpGlobal() { ReadTimeout = 100; }
+};

@@ -1,0 +1,142 @@
+#include "comm/VxCommTcp.h"
+
+#include "comm/TcpClientSocket.h"
+#include "comm/VxCommThreads.h"
+
+#include <QEventLoop>
+
+#include <exception>
+
+namespace {
+// The writer signals that it runs at once; not within this time means the
+// system could not start it.
+constexpr int kWriterStartMs = 3000;
+} // namespace
+
+TVxCommTcp::TVxCommTcp(QObject *owner) : TVxNotifyWindow(owner) { global_.NotifyWindow = this; }
+
+TVxCommTcp::~TVxCommTcp() {
+  Close();
+  if (client_) client_->OnDisconnected = nullptr;
+}
+
+void TVxCommTcp::SetCTClient(TcpConnection *client) {
+  if (client == client_) return;
+  if (Active() || Connecting()) Close();
+  if (client_) client_->OnDisconnected = nullptr;
+  client_ = client;
+  global_.Connection = client;
+  // May fire on the reader, the writer or the UI thread: only post.
+  if (client_)
+    client_->OnDisconnected = [this] { QMetaObject::invokeMethod(this, [this] { ConnectionLost(); }, Qt::QueuedConnection); };
+}
+
+struct TVxCommTcp::TConnectAttempt {
+  QEventLoop wait;
+  bool abandoned = false;
+};
+
+bool TVxCommTcp::Connect() {
+  if (!client_) return false;
+  if (client_->Connected()) return true;
+  if (Connecting()) return false;
+  auto *client = dynamic_cast<TcpClientSocket *>(client_);
+  if (!client) throw EVxCommTcpError();
+  // The socket is never reconnected while a thread uses it.
+  StopThreads();
+  if (!RunConnect(*client)) return false;
+  return !open_ || StartThreads();
+}
+
+bool TVxCommTcp::RunConnect(TcpClientSocket &client) {
+  TConnectAttempt attempt;
+  std::exception_ptr failure;
+  const int timeout = int(ConnectTimeout);
+  attempt_ = &attempt;
+  connector_ = std::jthread([&client, &failure, &attempt, timeout](std::stop_token cancel) {
+    try {
+      client.Connect(timeout, cancel);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&attempt.wait, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  const QPointer<TVxCommTcp> self(this);
+  attempt.wait.exec();
+  // Closed or destroyed during the wait: the helper has been joined already.
+  if (!self || attempt.abandoned) return false;
+  connector_.join();
+  attempt_ = nullptr;
+  if (failure) std::rethrow_exception(failure);
+  return true;
+}
+
+void TVxCommTcp::AbandonConnect() {
+  if (!attempt_) return;
+  connector_.request_stop();
+  connector_.join();
+  attempt_->abandoned = true;
+  attempt_->wait.quit();
+  attempt_ = nullptr;
+}
+
+bool TVxCommTcp::Open() {
+  if (!client_) return false;
+  const QPointer<TVxCommTcp> self(this);
+  try {
+    // A false Connect leaves nothing to undo; an abandoned one was closed already.
+    if (!Connect() || !self) return false;
+    open_ = true;
+    if (StartThreads()) return true;
+  } catch (...) {
+    if (self) Close();
+    throw;
+  }
+  Close();
+  return false;
+}
+
+bool TVxCommTcp::StartThreads() {
+  StopThreads();
+  global_.WriteThread = std::make_unique<TVxTcpWriteThread>(&global_);
+  global_.ReadThread = std::make_unique<TVxTcpReadThread>(&global_);
+  global_.WriteThread->Resume();
+  if (!global_.WaitWriteReady(kWriterStartMs)) {
+    StopThreads();
+    return false;
+  }
+  global_.ReadThread->Resume();
+  global_.StartReading();
+  return true;
+}
+
+void TVxCommTcp::StopThreads() {
+  global_.StopWriteThread();
+  global_.StopReadThread();
+}
+
+void TVxCommTcp::Close() {
+  open_ = false;
+  AbandonConnect();
+  StopThreads();
+  if (client_) client_->Disconnect();
+}
+
+bool TVxCommTcp::Active() const {
+  return client_ && global_.ReadThread && global_.WriteThread && global_.Connection &&
+         !global_.ReadThread->Stopped() && !global_.WriteThread->Stopped();
+}
+
+bool TVxCommTcp::Send(const QByteArray &frame) {
+  if (frame.isEmpty() || !Active()) return false;
+  return global_.PushWrite({frame});
+}
+
+void TVxCommTcp::DataMessage() {
+  TVxThreadData item;
+  if (global_.PopRead(item) && OnReceiveData) OnReceiveData(this, item.Data);
+}
+
+void TVxCommTcp::ConnectionLost() {
+  if (OnDisconnected) OnDisconnected(this);
+}

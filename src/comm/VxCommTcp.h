@@ -1,0 +1,76 @@
+#pragma once
+// The TCP transport of the Modbus TCP master. The UI thread never touches the
+// socket: frames to send are queued for a writer thread, received data is
+// queued by a reader thread and delivered on the UI thread one call per read,
+// and a lost connection is announced the same way. Connecting blocks for up to
+// ConnectTimeout, so it runs on a helper thread while the UI thread waits in a
+// local event loop (the window keeps painting and its timers keep running).
+// Handlers that run during that wait may close or destroy the transport.
+#include "comm/VxCommGlob.h"
+#include "comm/VxModbusTypes.h"
+
+#include <QByteArray>
+#include <QPointer>
+
+#include <thread>
+
+class TcpClientSocket;
+
+using TReceiveDataEvent = std::function<void(QObject *Sender, const QByteArray &Data)>;
+
+class TVxCommTcp : public TVxNotifyWindow {
+  Q_OBJECT
+public:
+  explicit TVxCommTcp(QObject *owner = nullptr);
+  ~TVxCommTcp() override;
+
+  // The connection (not owned). Setting another one closes an active
+  // transport first; it must outlive its use here.
+  TcpConnection *CTClient() const { return client_; }
+  void SetCTClient(TcpConnection *client);
+
+  // Longest wait in ms for a connect.
+  unsigned ConnectTimeout = 30000;
+  TReceiveDataEvent OnReceiveData;
+  TNotifyEvent OnDisconnected;
+
+  // Connects the client unless it is connected already. The reader and writer
+  // are stopped for the reconnect and started again afterwards when the
+  // transport is open. False without a client, when a connect is already
+  // running, or when the transport was closed or destroyed during the wait;
+  // throws EVxCommTcpError when the connection is not a client and
+  // ETcpSocketError when the connect fails.
+  bool Connect();
+  // Connects and starts both threads; closes again when a step fails (an
+  // exception passes on to the caller after that).
+  bool Open();
+  // Abandons a pending connect, stops the writer and the reader, disconnects.
+  void Close();
+  bool Active() const;
+  // Queues a frame for the writer; false when empty or not Active.
+  bool Send(const QByteArray &frame);
+
+  TVxTcpGlobal &Global() { return global_; }
+  bool Connecting() const { return attempt_ != nullptr; }
+
+protected:
+  void DataMessage() override;
+
+private:
+  struct TConnectAttempt;
+  // Connects on the helper thread while the UI thread waits; false when the
+  // attempt was abandoned or the transport destroyed during the wait.
+  bool RunConnect(TcpClientSocket &client);
+  void AbandonConnect();
+  bool StartThreads();
+  void StopThreads();
+  void ConnectionLost();
+
+  TVxTcpGlobal global_;
+  TcpConnection *client_ = nullptr;
+  // Between Open and Close: the threads are meant to run.
+  bool open_ = false;
+  // The pending connect: its helper thread and the local loop the UI waits in.
+  std::jthread connector_;
+  TConnectAttempt *attempt_ = nullptr;
+};

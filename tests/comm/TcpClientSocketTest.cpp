@@ -1,0 +1,79 @@
+// The blocking TCP client against a loopback peer.
+#include "comm/TcpClientSocket.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kLimitMs = 5000;
+
+class TcpClientSocketTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    client.Port = server.serverPort();
+    client.OnDisconnected = [this] { ++disconnects; };
+  }
+
+  void ConnectPeer() {
+    client.Connect(kLimitMs, {});
+    ASSERT_TRUE(client.Connected());
+    ASSERT_TRUE(server.waitForNewConnection(kLimitMs));
+    peer = server.nextPendingConnection();
+    ASSERT_NE(peer, nullptr);
+  }
+
+  QTcpServer server;
+  QTcpSocket *peer = nullptr;
+  TcpClientSocket client;
+  int disconnects = 0;
+};
+
+TEST_F(TcpClientSocketTest, WritesAndReadsOverTheConnection) {
+  ASSERT_NO_FATAL_FAILURE(ConnectPeer());
+  EXPECT_TRUE(client.Write("request"));
+  QByteArray atPeer;
+  while (atPeer.size() < 7 && peer->waitForReadyRead(kLimitMs)) atPeer += peer->readAll();
+  EXPECT_EQ(atPeer, "request");
+
+  EXPECT_TRUE(client.ReadAvailable(10).isEmpty());
+  peer->write("reply");
+  ASSERT_TRUE(peer->waitForBytesWritten(kLimitMs));
+  QByteArray atClient;
+  while (atClient.size() < 5 && client.Connected()) atClient += client.ReadAvailable(kLimitMs);
+  EXPECT_EQ(atClient, "reply");
+  EXPECT_EQ(disconnects, 0);
+}
+
+TEST_F(TcpClientSocketTest, ThePeersCloseIsReportedOnce) {
+  ASSERT_NO_FATAL_FAILURE(ConnectPeer());
+  peer->abort();
+  QByteArray data = client.ReadAvailable(kLimitMs);
+  EXPECT_TRUE(data.isEmpty());
+  EXPECT_FALSE(client.Connected());
+  EXPECT_TRUE(client.ReadAvailable(10).isEmpty());
+  EXPECT_FALSE(client.Write("late"));
+  EXPECT_EQ(disconnects, 1);
+
+  // A new connect starts afresh.
+  ASSERT_NO_FATAL_FAILURE(ConnectPeer());
+  EXPECT_TRUE(client.Write("again"));
+}
+
+TEST_F(TcpClientSocketTest, ARefusedConnectThrows) {
+  server.close();
+  EXPECT_THROW(client.Connect(kLimitMs, {}), ETcpSocketError);
+  EXPECT_FALSE(client.Connected());
+  EXPECT_EQ(disconnects, 0);
+}
+
+TEST_F(TcpClientSocketTest, ACancelledConnectThrows) {
+  std::stop_source cancel;
+  cancel.request_stop();
+  EXPECT_THROW(client.Connect(kLimitMs, cancel.get_token()), ETcpSocketError);
+  EXPECT_FALSE(client.Connected());
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// The threaded TCP transport against a loopback peer: hand-off in order on the
+// UI thread, lost connections, Close joining both threads, and connects that
+// are awaited while the event loop keeps running.
+#include "comm/TcpClientSocket.h"
+#include "comm/VxCommTcp.h"
+#include "comm/VxCommThreads.h"
+
+#include "MemoryTcpClient.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kLimitMs = 5000;
+
+class VxCommTcpTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    client.Port = server.serverPort();
+    comm.ConnectTimeout = kLimitMs;
+    comm.SetCTClient(&client);
+    comm.OnReceiveData = [this](QObject *, const QByteArray &data) {
+      chunks << data;
+      onUiThread = onUiThread && QThread::currentThread() == qApp->thread();
+    };
+    comm.OnDisconnected = [this](QObject *) {
+      ++disconnects;
+      onUiThread = onUiThread && QThread::currentThread() == qApp->thread();
+    };
+  }
+
+  void OpenWithPeer() {
+    ASSERT_TRUE(comm.Open());
+    ASSERT_TRUE(comm.Active());
+    ASSERT_TRUE(AcceptPending());
+    peer = server.nextPendingConnection();
+    ASSERT_NE(peer, nullptr);
+  }
+
+  // The connect's local event loop may have accepted the connection already.
+  bool AcceptPending() { return server.hasPendingConnections() || server.waitForNewConnection(kLimitMs); }
+
+  QByteArray ReadAtPeer(int count) {
+    QByteArray data;
+    while (data.size() < count && peer->waitForReadyRead(kLimitMs)) data += peer->readAll();
+    return data;
+  }
+
+  void WriteAtPeer(const QByteArray &data) {
+    peer->write(data);
+    peer->waitForBytesWritten(kLimitMs);
+  }
+
+  QTcpServer server;
+  QTcpSocket *peer = nullptr;
+  TcpClientSocket client;
+  TVxCommTcp comm;
+  QList<QByteArray> chunks;
+  int disconnects = 0;
+  bool onUiThread = true;
+};
+
+TEST_F(VxCommTcpTest, SendRefusesAnEmptyFrameAndAClosedTransport) {
+  EXPECT_FALSE(comm.Active());
+  EXPECT_FALSE(comm.Send("frame"));
+  ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
+  EXPECT_FALSE(comm.Send(QByteArray()));
+  EXPECT_TRUE(comm.Send("frame"));
+  EXPECT_EQ(ReadAtPeer(5), "frame");
+}
+
+TEST_F(VxCommTcpTest, WritesFramesInTheOrderTheyWereSent) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
+  EXPECT_TRUE(comm.Send("AB"));
+  EXPECT_TRUE(comm.Send("CD"));
+  EXPECT_EQ(ReadAtPeer(4), "ABCD");
+}
+
+TEST_F(VxCommTcpTest, DeliversEachReadOnTheUiThreadInOrder) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
+  WriteAtPeer("12");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chunks.size() == 1; }, kLimitMs));
+  WriteAtPeer("34");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chunks.size() == 2; }, kLimitMs));
+  EXPECT_EQ(chunks, (QList<QByteArray>{"12", "34"}));
+  EXPECT_TRUE(onUiThread);
+}
+
+TEST_F(VxCommTcpTest, ReportsALostConnectionOnceAndKeepsItsThreads) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
+  peer->abort();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return disconnects == 1; }, kLimitMs));
+  EXPECT_TRUE(onUiThread);
+  EXPECT_TRUE(comm.Active());
+  EXPECT_FALSE(client.Connected());
+
+  // Connect again: the threads are stopped for it and started afterwards.
+  ASSERT_TRUE(comm.Connect());
+  EXPECT_TRUE(comm.Active());
+  ASSERT_TRUE(AcceptPending());
+  peer = server.nextPendingConnection();
+  EXPECT_TRUE(comm.Send("after"));
+  EXPECT_EQ(ReadAtPeer(5), "after");
+  EXPECT_EQ(disconnects, 1);
+}
+
+TEST_F(VxCommTcpTest, CloseJoinsBothThreadsAndDisconnects) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
+  comm.Close();
+  EXPECT_EQ(comm.Global().ReadThread, nullptr);
+  EXPECT_EQ(comm.Global().WriteThread, nullptr);
+  EXPECT_FALSE(comm.Active());
+  EXPECT_FALSE(client.Connected());
+  EXPECT_FALSE(comm.Send("late"));
+  EXPECT_TRUE(peer->state() == QAbstractSocket::UnconnectedState || peer->waitForDisconnected(kLimitMs));
+}
+
+TEST_F(VxCommTcpTest, AFailedOpenPassesTheErrorOnAndLeavesNothingRunning) {
+  server.close();
+  EXPECT_THROW(comm.Open(), ETcpSocketError);
+  EXPECT_FALSE(comm.Active());
+  EXPECT_EQ(comm.Global().WriteThread, nullptr);
+}
+
+TEST_F(VxCommTcpTest, SettingTheSameClientKeepsItOpenAnotherClosesIt) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
+  comm.SetCTClient(&client);
+  EXPECT_TRUE(comm.Active());
+  TcpClientSocket other;
+  comm.SetCTClient(&other);
+  EXPECT_FALSE(comm.Active());
+  EXPECT_FALSE(client.Connected());
+  comm.SetCTClient(&client);
+}
+
+// A connection that reads and writes but cannot be connected by the transport.
+class PlainConnection : public TcpConnection {
+public:
+  bool Connected() const override { return false; }
+  QByteArray ReadAvailable(int) override { return {}; }
+  bool Write(const QByteArray &) override { return false; }
+  void Disconnect() override {}
+};
+
+TEST(VxCommTcpConnect, NeedsAClient) {
+  TVxCommTcp comm;
+  EXPECT_FALSE(comm.Connect());
+  EXPECT_FALSE(comm.Open());
+  PlainConnection plain;
+  comm.SetCTClient(&plain);
+  try {
+    comm.Connect();
+    ADD_FAILURE() << "a connection that is not a client was connected";
+  } catch (const EVxCommTcpError &e) {
+    EXPECT_STREQ(e.what(), "Connection not allowed by ruleset.");
+  }
+  comm.SetCTClient(nullptr);
+}
+
+class HeldConnectTest : public testing::Test {
+protected:
+  void SetUp() override {
+    client.HoldConnect = true;
+    comm->SetCTClient(&client);
+  }
+  void TearDown() override { delete comm; }
+
+  MemoryTcpClient client;
+  TVxCommTcp *comm = new TVxCommTcp;
+};
+
+TEST_F(HeldConnectTest, TheEventLoopRunsWhileAConnectIsAwaited) {
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (++ticks == 5) client.ReleaseConnect();
+  });
+  ticker.start(5);
+  EXPECT_TRUE(comm->Open());
+  EXPECT_GE(ticks, 5);
+  EXPECT_TRUE(comm->Active());
+}
+
+TEST_F(HeldConnectTest, CloseDuringTheWaitAbandonsTheConnect) {
+  bool reentered = true;
+  QTimer::singleShot(20, [&] {
+    reentered = comm->Connect(); // a second connect while one is pending
+    comm->Close();
+  });
+  EXPECT_FALSE(comm->Open());
+  EXPECT_FALSE(reentered);
+  EXPECT_TRUE(client.ConnectCancelled);
+  EXPECT_FALSE(comm->Connecting());
+  EXPECT_FALSE(comm->Active());
+  EXPECT_EQ(client.ConnectCalls, 1);
+}
+
+TEST_F(HeldConnectTest, DestroyingTheTransportDuringTheWaitIsSafe) {
+  QTimer::singleShot(20, [&] {
+    delete comm;
+    comm = nullptr;
+  });
+  EXPECT_FALSE(comm->Open());
+  EXPECT_EQ(comm, nullptr);
+  EXPECT_TRUE(client.ConnectCancelled);
+}
+
+} // namespace

@@ -1,0 +1,318 @@
+// The Modbus TCP master on an in-memory client and a virtual clock: framing
+// and transaction identifiers, the computed waits, result codes and events,
+// and reconnection (including handlers that close or destroy the master while
+// a reconnect is awaited).
+#include "comm/VxCommTcp.h"
+#include "comm/VxModbusTcp.h"
+#include "comm/TcpClientSocket.h"
+#include "support/VirtualClock.h"
+
+#include "MemoryTcpClient.h"
+#include "ModbusEventLog.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
+
+class TcpMasterTest : public testing::Test {
+protected:
+  void SetUp() override {
+    master->QueryInterval = 50;
+    master->QueryTimeout = 500;
+    master->OnQueryData = [this](QObject *, QByteArray &text) {
+      ++queryDataCalls;
+      text = texts.isEmpty() ? QByteArray() : texts.takeFirst();
+    };
+    master->OnSendData = [this](QObject *, const QByteArray &frame) {
+      sent << frame;
+      sentAt << clock.Now();
+    };
+    master->OnAfterResponse = [this](QObject *) {
+      results << master->ResultCode();
+      evaluatedAt << clock.Now();
+    };
+    eventLog.Attach(*master, [this] { return master->ResultCode(); });
+    ASSERT_TRUE(master->Open());
+  }
+
+  void TearDown() override { delete master; }
+
+  // Runs one query for `text`; `reply` (when not empty) arrives `replyAfter`
+  // ms after the send. Returns the result code.
+  uint8_t Exchange(const QByteArray &text, const QByteArray &reply = {}, int replyAfter = 0) {
+    texts << text;
+    const qsizetype before = results.size();
+    EXPECT_TRUE(master->Start(false));
+    if (!reply.isEmpty()) {
+      clock.Advance(replyAfter);
+      master->CommReceiveData(reply);
+    }
+    while (results.size() == before && clock.FireNext()) {
+    }
+    EXPECT_EQ(results.size(), before + 1);
+    return results.isEmpty() ? 0xFF : results.last();
+  }
+
+  // Lets the posted disconnect notice reach the master.
+  void DropConnection() {
+    client->Drop();
+    QCoreApplication::processEvents();
+  }
+
+  VirtualClock clock;
+  MemoryTcpClient *client = new MemoryTcpClient;
+  TVxModbusTcp *master = new TVxModbusTcp(nullptr, client, clock.Factory());
+  QList<QByteArray> texts;
+  QList<QByteArray> sent;
+  QList<qint64> sentAt;
+  QList<uint8_t> results;
+  QList<qint64> evaluatedAt;
+  ModbusEventLog eventLog;
+  QStringList &events = eventLog.Events;
+  int queryDataCalls = 0;
+};
+
+TEST_F(TcpMasterTest, FramesTheRequestWithTheNextTransactionId) {
+  master->SetTransactionId(0x0012);
+  Exchange("01,03,01,00,00,0D");
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent[0], Hex("0013 0000 0006 01 03 0100 000D"));
+  EXPECT_EQ(master->TransactionId(), 0x0013);
+  EXPECT_EQ(master->RequestLength(), 12);
+  EXPECT_EQ(master->ReplyLength(), 35);
+  EXPECT_EQ(master->ExceptionLength(), 9);
+}
+
+TEST_F(TcpMasterTest, TransactionIdsStartAtZeroAfterOpenAndWrap) {
+  Exchange("01,03,00,00,00,01");
+  Exchange("01,03,00,00,00,01");
+  master->SetTransactionId(0xFFFF);
+  Exchange("01,03,00,00,00,01");
+  ASSERT_EQ(sent.size(), 3);
+  EXPECT_EQ(sent[0].left(2), Hex("0000"));
+  EXPECT_EQ(sent[1].left(2), Hex("0001"));
+  EXPECT_EQ(sent[2].left(2), Hex("0000"));
+
+  master->Close();
+  ASSERT_TRUE(master->Open());
+  Exchange("01,03,00,00,00,01");
+  EXPECT_EQ(sent.last().left(2), Hex("0000"));
+}
+
+TEST_F(TcpMasterTest, WithoutAutoMsgIdEveryFrameCarriesZero) {
+  master->AutoMsgId = false;
+  master->SetTransactionId(0x0042);
+  Exchange("01,03,00,00,00,01");
+  Exchange("01,06,00,10,00,01");
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[0].left(2), Hex("0000"));
+  EXPECT_EQ(sent[1].left(2), Hex("0000"));
+}
+
+TEST_F(TcpMasterTest, EmptyTextResendsThePreviousFrameAndAnInvalidOneSendsNothing) {
+  Exchange("01,03,00,00,00,01");
+  Exchange("");
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[1], sent[0]);
+
+  events.clear();
+  EXPECT_EQ(Exchange("01,03,00"), mrSuccess);
+  EXPECT_EQ(sent.size(), 2);
+  EXPECT_EQ(master->TransactionId(), 0);
+  EXPECT_TRUE(events.isEmpty());
+}
+
+// The engine's waits with no line time: a complete reply is evaluated
+// QueryInterval + 1 ms after the send, an incomplete one at QueryTimeout + 1
+// ms, and one that completes during that wait 1 ms after it completes.
+TEST_F(TcpMasterTest, EvaluatesAtTheComputedTimes) {
+  const QByteArray reply = Hex("0000 0000 0005 01 03 02 0007");
+  struct Case {
+    int replyAfter;
+    QByteArray reply;
+    qint64 evaluatedAfterSend;
+  } cases[] = {
+      {10, reply, 51},
+      {200, reply, 201},
+      {10, reply.left(8), 501},
+      {0, {}, 501},
+  };
+  for (const Case &c : cases) {
+    QByteArray withId = c.reply;
+    if (!withId.isEmpty()) withId[1] = char(master->TransactionId() + 1);
+    Exchange("01,03,00,00,00,01", withId, c.replyAfter);
+    EXPECT_EQ(evaluatedAt.last() - sentAt.last(), c.evaluatedAfterSend) << "reply after " << c.replyAfter;
+  }
+}
+
+struct ReplyCase {
+  const char *name;
+  TProtocolVersion version;
+  const char *text;
+  const char *reply; // to transaction id 0
+  uint8_t result;
+  const char *events;
+};
+
+class TcpMasterReplyTest : public TcpMasterTest, public testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(TcpMasterReplyTest, ReportsResultAndEvent) {
+  const ReplyCase &c = GetParam();
+  master->ProtocolVersion = c.version;
+  EXPECT_EQ(Exchange(c.text, Hex(c.reply)), c.result);
+  EXPECT_EQ(events.join(' ').toStdString(), c.events);
+}
+
+constexpr auto Std = TProtocolVersion::pvGB19582_2008;
+constexpr auto Old = TProtocolVersion::pvOldFormat;
+
+const ReplyCase kReplies[] = {
+    {"ReadHolding", Std, "01,03,01,00,00,02", "0000 0000 0007 01 03 04 0001 0002", 0, "F03(1,256,[1,2])"},
+    {"ReadHoldingOld", Old, "01,03,01,00,00,02", "0000 0000 0007 01 03 04 0001 0002", 0, "F03(1,256,[1,2])"},
+    {"ReadCoils", Std, "01,01,00,00,00,0A", "0000 0000 0005 01 01 02 05 02", 0,
+     "F01(1,0,[1,0,1,0,0,0,0,0,0,1])"},
+    {"ReadInputs", Std, "01,02,00,08,00,03", "0000 0000 0004 01 02 01 06", 0, "F02(1,8,[0,1,1])"},
+    {"WriteCoil", Std, "01,05,00,10,FF,00", "0000 0000 0006 01 05 0010 FF00", 0, "F05(1,16,65280)"},
+    {"WriteMultiple", Std, "01,10,00,10,00,02,04,00,01,00,02", "0000 0000 0006 01 10 0010 0002", 0, "F10(1,16,2)"},
+    {"Maker6A", Std, "01,6A,00,10,00,01,02,00,05", "0000 0000 0006 01 6A 0010 0001", 0, "F6A(1,16,1)"},
+    {"MakerB0", Std, "01,B0,01,00,00,01,02,00,05", "0000 0000 0006 01 B0 0100 0001", 0, "FB0(1,256,1)"},
+    {"MakerB0Old", Old, "01,B0,01,00,00,01,02,00,05", "0000 0000 0006 01 B0 0100 0001", 0, "FB0(1,256,1)"},
+    {"Exception", Std, "01,03,01,00,00,0D", "0000 0000 0003 01 83 02", 4, "FEx(1,3,2)"},
+    {"ExceptionOld", Old, "01,03,01,00,00,0D", "0000 0000 0003 01 83 02", 4, "Error(4)"},
+    {"ByteCountMismatch", Std, "01,03,01,00,00,02", "0000 0000 0007 01 03 03 0001 0002", 3, "Error(3)"},
+    {"ByteCountShortensReply", Std, "01,03,01,00,00,02", "0000 0000 0005 01 03 02 0001", 2, "Error(2)"},
+    {"WriteEchoMismatch", Std, "01,06,00,10,00,01", "0000 0000 0006 01 06 0010 0002", 3, "Error(3)"},
+    {"WrongTransactionId", Std, "01,03,01,00,00,02", "0001 0000 0007 01 03 04 0001 0002", 2, "Error(2)"},
+    {"WrongLengthField", Std, "01,03,01,00,00,02", "0000 0000 0008 01 03 04 0001 0002", 2, "Error(2)"},
+    {"WrongUnit", Std, "01,03,01,00,00,02", "0000 0000 0007 02 03 04 0001 0002", 2, "Error(2)"},
+    {"Short", Std, "01,03,01,00,00,02", "0000 0000 0007 01", 2, "Error(2)"},
+    {"ShortOld", Old, "01,03,01,00,00,02", "0000 0000 0007 01", 1, "Error(1)"},
+    {"Truncated", Std, "01,03,01,00,00,02", "0000 0000 0007 01 03 04 0001", 2, "Error(2)"},
+    {"Silence", Std, "01,03,01,00,00,02", "", 1, "Error(1)"},
+    {"Broadcast", Std, "00,06,00,10,00,01", "", 0, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replies, TcpMasterReplyTest, testing::ValuesIn(kReplies),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TcpMasterTest, AFailingHandlerNeitherSkipsAfterResponseNorStopsPolling) {
+  QStringList handlerErrors;
+  master->OnHandlerError = [&](QObject *, const QString &message) { handlerErrors << message; };
+  master->OnF03Response = [](QObject *, uint8_t, uint16_t, const QVector<uint16_t> &) {
+    throw std::runtime_error("decoder failed");
+  };
+  texts << "01,03,00,00,00,01" << "01,03,00,00,00,01";
+  ASSERT_TRUE(master->Start(true));
+  for (int id = 0; id < 2; ++id) {
+    clock.Advance(5);
+    master->CommReceiveData(Hex("0000 0000 0005 01 03 02 0007").replace(1, 1, QByteArray(1, char(id))));
+    while (results.size() == id && clock.FireNext()) {
+    }
+  }
+  master->Halt();
+  EXPECT_EQ(results, (QList<uint8_t>{0, 0}));
+  EXPECT_EQ(handlerErrors, (QStringList{"decoder failed", "decoder failed"}));
+}
+
+TEST_F(TcpMasterTest, ReconnectsBeforeTheNextQueryAfterTheConnectionWasLost) {
+  DropConnection();
+  EXPECT_TRUE(master->NeedReconnect());
+  client->FailConnect = true;
+  EXPECT_EQ(Exchange("01,03,00,00,00,01"), mrNoReply);
+  EXPECT_TRUE(master->NeedReconnect());
+  EXPECT_TRUE(sent.isEmpty());
+
+  client->FailConnect = false;
+  Exchange("01,03,00,00,00,01");
+  EXPECT_FALSE(master->NeedReconnect());
+  EXPECT_EQ(client->ConnectCalls, 3);
+  EXPECT_EQ(sent.size(), 1);
+  EXPECT_TRUE(master->Transport().Active());
+}
+
+TEST_F(TcpMasterTest, WithoutAutoConnectTheLostConnectionStaysLost) {
+  master->AutoConnect = false;
+  DropConnection();
+  Exchange("01,03,00,00,00,01");
+  EXPECT_EQ(client->ConnectCalls, 1);
+  EXPECT_TRUE(master->NeedReconnect());
+}
+
+TEST_F(TcpMasterTest, KeepsTheEventLoopRunningWhileAReconnectIsAwaited) {
+  DropConnection();
+  client->HoldConnect = true;
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (++ticks == 5) client->ReleaseConnect();
+  });
+  ticker.start(5);
+  texts << "01,03,00,00,00,01";
+  ASSERT_TRUE(master->Start(false));
+  EXPECT_GE(ticks, 5);
+  EXPECT_FALSE(master->NeedReconnect());
+  EXPECT_EQ(sent.size(), 1);
+  master->Halt();
+}
+
+TEST_F(TcpMasterTest, CloseDuringAReconnectAbandonsItAndAsksForNothing) {
+  DropConnection();
+  client->HoldConnect = true;
+  QTimer::singleShot(20, [this] { master->Close(); });
+  texts << "01,03,00,00,00,01";
+  master->Start(false);
+  EXPECT_TRUE(client->ConnectCancelled);
+  EXPECT_FALSE(master->Opened());
+  EXPECT_FALSE(master->Polling());
+  EXPECT_FALSE(master->Transport().Connecting());
+  EXPECT_EQ(queryDataCalls, 0);
+  EXPECT_TRUE(sent.isEmpty());
+}
+
+TEST_F(TcpMasterTest, DestroyingTheMasterDuringAReconnectIsSafe) {
+  DropConnection();
+  client->HoldConnect = true;
+  QTimer::singleShot(20, [this] {
+    delete master;
+    master = nullptr;
+  });
+  texts << "01,03,00,00,00,01";
+  master->Start(false);
+  EXPECT_EQ(master, nullptr);
+  EXPECT_EQ(queryDataCalls, 0);
+}
+
+TEST(TcpMasterOpen, FailsWhenTheConnectFails) {
+  auto *client = new MemoryTcpClient;
+  client->FailConnect = true;
+  TVxModbusTcp master(nullptr, client);
+  EXPECT_FALSE(master.Open());
+  EXPECT_FALSE(master.Opened());
+  EXPECT_FALSE(master.Start(true));
+}
+
+TEST(TcpMasterOpen, ChangingHostOrPortClosesTheConnection) {
+  auto *client = new MemoryTcpClient;
+  TVxModbusTcp master(nullptr, client);
+  EXPECT_EQ(master.Port(), 502);
+  EXPECT_EQ(master.QueryTimeout, 10000);
+  EXPECT_EQ(master.ConnectTimeout(), 30000u);
+  ASSERT_TRUE(master.Open());
+  master.SetPort(502);
+  master.SetHost(master.Host());
+  EXPECT_TRUE(master.Opened());
+  master.SetPort(1502);
+  EXPECT_FALSE(master.Opened());
+  ASSERT_TRUE(master.Open());
+  master.SetHost("localhost");
+  EXPECT_FALSE(master.Opened());
+  EXPECT_FALSE(client->Connected());
+}
+
+} // namespace
