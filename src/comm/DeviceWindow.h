@@ -1,0 +1,106 @@
+#pragma once
+// The roles a device window plays towards its port object, the shell and the
+// logging. Both kinds of device window (the framework's TFormDeviceLogic and
+// the -X family's own window) implement it, so their callers never test which
+// kind they hold. It knows no widgets: a window is reached as a QObject only
+// for guarded pointers and queued calls.
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <functional>
+
+class TFormPModbus;
+
+// Communication status shown in the Device Manager's "Com Status" column.
+enum TCommStatus : int { csUnknown = 0, csNormal = 1, csFailure = 2 };
+
+// The counters of the Device Manager's columns.
+struct TCommCounters {
+  int SentCount = 0;
+  int ErrorCount = 0;
+  int NoResponseCount = 0;
+  int LostDataCount = 0;
+};
+
+class TDeviceWindow {
+public:
+  virtual ~TDeviceWindow() = default;
+
+  // The window as a QObject (for guarded pointers and queued calls).
+  virtual QObject *WindowObject() = 0;
+
+  // Fields the port object and the shell read and write.
+  virtual uint8_t GetDevAddr() const = 0;
+  virtual bool GetMonEnabled() const = 0;
+  virtual bool GetCaptionRefreshPending() const = 0;
+  virtual void SetCaptionRefreshPending(bool pending) = 0;
+  virtual int GetCommStatus() const = 0;
+  virtual void SetCommStatus(int status) = 0;
+  virtual int GetLostAtLastLog() const = 0;
+  virtual void SetLostAtLastLog(int lost) = 0;
+  virtual TFormPModbus *GetPort() const = 0;
+  virtual void SetPort(TFormPModbus *port) = 0;
+  virtual QString Caption() const = 0;
+  virtual void SetCaption(const QString &caption) = 0;
+  virtual TCommCounters Counters() const = 0;
+  // The Device Manager's "Reset Counters": the four counters and LostAtLastLog.
+  virtual void ResetCounters() = 0;
+  // Takes function 03 replies from address 254 as its own (the VQ family's
+  // meters answer identification reads there).
+  virtual bool TakesReplyFrom254() const { return false; }
+  // Exception replies reach the window (the -X family's window ignores them).
+  virtual bool TakesExceptionReplies() const = 0;
+
+  // One turn of the port object: a logging read first, else the next request.
+  virtual bool NextLoggingRequest(QString &Request) = 0;
+  virtual void NextRequest(QString &Request) = 0;
+  // Reply entry points; the port object passes only replies from DevAddr.
+  virtual void OnResponseError(bool NoResponse) = 0;
+  virtual void OnExceptionResponse(uint8_t FuncCode, int ExceptionCode) = 0;
+  virtual void OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) = 0;
+  virtual void OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) = 0;
+  virtual void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) = 0;
+  virtual void OnWriteDone(uint16_t StartAddr, uint16_t Count) = 0;
+  // After every exchange of the window: status, counters and retry rule.
+  virtual void AfterResponse() = 0;
+
+  // The caption rebuilt from OldCaption: description, connection, address, marks.
+  virtual QString BuildCaption(const QString &OldCaption) const = 0;
+  virtual void PollingStateChanged() = 0;
+  virtual bool QueueConnectReads() = 0;
+  virtual void ResetRequests() = 0;
+
+  // Logging cycle, driven by the logging scheduler.
+  virtual bool StartLoggingCycle() = 0;
+  virtual void FinishLoggingCycle() = 0;
+  virtual bool IsLoggingCyclePending() const = 0;
+  virtual int LogIntervalSeconds() const = 0;
+  virtual int LoggingRequestCount() const = 0;
+
+  // Parameter file and writing every setting.
+  virtual bool LoadParameterFile(const QString &FileName) = 0;
+  virtual void SaveParameterFile(const QString &FileName, bool FromPage) = 0;
+  virtual void SendAllSettings() = 0;
+
+  // Raised when the window becomes the active MDI child; the port object sets
+  // it while the window is attached.
+  std::function<void()> OnActivate;
+};
+
+// A device window held by a port object: reads as null once the window is
+// destroyed, so a window that goes away never leaves a dangling reference.
+class TDeviceRef {
+public:
+  TDeviceRef() = default;
+  TDeviceRef(TDeviceWindow *window) : object_(window ? window->WindowObject() : nullptr), window_(window) {}
+  TDeviceWindow *get() const { return object_ ? window_ : nullptr; }
+  TDeviceWindow *operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const TDeviceWindow *other) const { return get() == other; }
+
+private:
+  QPointer<QObject> object_;
+  TDeviceWindow *window_ = nullptr;
+};

@@ -1,0 +1,231 @@
+#include "framework/frmDeviceLogic.h"
+
+#include "comm/frmPModbus.h"
+#include "framework/DeviceWindowHooks.h"
+#include "framework/frmDeviceUI.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+TFormDeviceLogic::TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
+    : QWidget(AOwner), ModelIndex(ModelIndex), UIFrameClass(std::move(UIFrameClass)) {
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  EditFocus = new QLineEdit(this);
+  EditFocus->setFrame(false);
+  EditFocus->setReadOnly(true);
+  EditFocus->setBackgroundRole(QPalette::Window);
+  EditFocus->move(0, 0);
+  EditFocus->installEventFilter(this);
+  EditFocus->hide();
+  CreateUIFrame();
+}
+
+TFormDeviceLogic::~TFormDeviceLogic() {
+  // Windows are detached before they are destroyed; one that is not must not
+  // stay listed by its port object.
+  if (Port) Port->RemoveDevice(this);
+  FreeUIFrame();
+}
+
+void TFormDeviceLogic::CreateUIFrame() {
+  if (UIFrame || !UIFrameClass) return;
+  EditFocus->hide();
+  try {
+    UIFrame = UIFrameClass(this);
+  } catch (...) {
+    // The window must stay restorable when its frame could not be built.
+    EditFocus->show();
+    throw;
+  }
+  layout()->addWidget(UIFrame);
+}
+
+void TFormDeviceLogic::FreeUIFrame() {
+  if (!UIFrame) return;
+  delete UIFrame;
+  UIFrame = nullptr;
+  EditFocus->show();
+}
+
+void TFormDeviceLogic::EditFocusEnter() { CreateUIFrame(); }
+
+void TFormDeviceLogic::ReactivatePage() {
+  if (UIFrame) UIFrame->PageActivated();
+}
+
+void TFormDeviceLogic::PollingStateChanged() {
+  if (UIFrame) UIFrame->UpdatePageControls();
+}
+
+void TFormDeviceLogic::GetPollRequest(QString &Request) { Request.clear(); }
+
+bool TFormDeviceLogic::QueuePageReads() { return Port && Port->IsPolling(); }
+
+bool TFormDeviceLogic::QueueConnectReads() { return QueuePageReads(); }
+
+void TFormDeviceLogic::ResetRequests() {
+  RequestQueue.clear();
+  LoggingQueue.clear();
+  ClockSetRequested = false;
+  PasswordEntered = false;
+}
+
+void TFormDeviceLogic::OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) {
+  if (UIFrame) UIFrame->ShowCoils(StartAddr, Values);
+}
+
+void TFormDeviceLogic::OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) {
+  if (UIFrame) UIFrame->ShowDiscreteInputs(StartAddr, Values);
+}
+
+void TFormDeviceLogic::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  if (UIFrame) UIFrame->ShowRegisters(StartAddr, Values);
+}
+
+void TFormDeviceLogic::OnWriteDone(uint16_t StartAddr, uint16_t Count) {
+  if (UIFrame) UIFrame->ShowWriteDone(StartAddr, Count);
+}
+
+void TFormDeviceLogic::OnExceptionResponse(uint8_t FuncCode, int ExceptionCode) {
+  if (UIFrame) UIFrame->ShowException(FuncCode, ExceptionCode);
+}
+
+void TFormDeviceLogic::OnResponseError(bool NoResponse) {
+  RequestFailed = true;
+  if (NoResponse) ++NoResponseCount;
+  ++ErrorCount;
+}
+
+void TFormDeviceLogic::AfterResponse() {
+  const TRetryOutcome outcome =
+      ApplyRetryRule(RequestFailed, LastRequest, RequestKind, {RetryCount, CommStatus, LostDataCount, LostCount});
+  // A failed cyclic read comes back as a one-shot request.
+  if (outcome == TRetryOutcome::Requeue) (RequestKind == rkLogging ? LoggingQueue : RequestQueue).prepend(LastRequest);
+  if (CaptionRefreshPending) {
+    SetCaption(BuildCaption(Caption()));
+    CaptionRefreshPending = false;
+  }
+}
+
+bool TFormDeviceLogic::LoadParameterFile(const QString &) {
+  if (UIFrame) UIFrame->ParametersToPage();
+  return true;
+}
+
+void TFormDeviceLogic::SaveParameterFile(const QString &, bool FromPage) {
+  if (FromPage && UIFrame) UIFrame->PageToParameters();
+}
+
+void TFormDeviceLogic::SendAllSettings() {
+  if (!CurrentSection.isEmpty() && UIFrame) UIFrame->GotoSettingsPage(CurrentSection);
+}
+
+bool TFormDeviceLogic::StartLoggingCycle() {
+  CategoryReceived.fill(false);
+  LostCount = 0;
+  LoggingCyclePending = true;
+  RecordWritten = false;
+  const QDateTime now = QDateTime::currentDateTime();
+  const QTime time = now.time();
+  RecordTime = QDateTime(now.date(), QTime(time.hour(), time.minute(), MonUnitIsSec ? time.second() : 0));
+  return true;
+}
+
+void TFormDeviceLogic::FinishLoggingCycle() {
+  LostCount += int(LoggingQueue.size());
+  LoggingQueue.clear();
+  LostAtLastLog = LostCount;
+  LoggingCyclePending = false;
+}
+
+int TFormDeviceLogic::LoggingRequestCount() const { return 0; }
+
+int TFormDeviceLogic::LogIntervalSeconds() const { return LogIntervalSecondsFor(MonIntervalMin, MonUnitIsSec); }
+
+void TFormDeviceLogic::HandOut(const QString &Request) {
+  LastRequest = Request;
+  ++SentCount;
+  RefreshDeviceRow(this);
+}
+
+bool TFormDeviceLogic::NextLoggingRequest(QString &Request) {
+  RequestKind = rkCyclic;
+  RequestFailed = false;
+  if (!LoggingQueue.isEmpty()) {
+    Request = SubstituteAddress(LoggingQueue.takeFirst(), DevAddr);
+    RequestKind = rkLogging;
+    HandOut(Request);
+    return true;
+  }
+  if (LoggingCyclePending) {
+    LostAtLastLog = LostCount;
+    LoggingCyclePending = false;
+    LogRecordMessage(CurrentRow, this);
+  }
+  return false;
+}
+
+void TFormDeviceLogic::NextRequest(QString &Request) {
+  RequestKind = rkCyclic;
+  RequestFailed = false;
+  if (!RequestQueue.isEmpty()) {
+    Request = RequestQueue.takeFirst();
+    RequestKind = rkOneShot;
+    PollStep = 0;
+  } else {
+    const int page = UIFrame ? UIFrame->PageIndex() : -1;
+    if (page != LastPageIndex) {
+      LastPageIndex = page;
+      PollStep = 0;
+    }
+    GetPollRequest(Request);
+  }
+  Request = SubstituteAddress(Request, DevAddr);
+  HandOut(Request);
+}
+
+QString TFormDeviceLogic::BuildCaption(const QString &OldCaption) const {
+  return BuildCaptionText(DevMemo, Port ? Port->ConnectionName : QString(), Port != nullptr, DevAddr, MonEnabled,
+                          ModelMismatch, OldCaption);
+}
+
+void TFormDeviceLogic::ResetCounters() {
+  SentCount = 0;
+  ErrorCount = 0;
+  NoResponseCount = 0;
+  LostDataCount = 0;
+  LostAtLastLog = 0;
+}
+
+void TFormDeviceLogic::HoldNextExchange(int ms) {
+  if (Port) Port->HoldNextExchange(ms);
+}
+
+bool TFormDeviceLogic::event(QEvent *e) {
+  if (e->type() == QEvent::ParentChange) WatchSubWindow();
+  return QWidget::event(e);
+}
+
+bool TFormDeviceLogic::eventFilter(QObject *watched, QEvent *e) {
+  if (watched == EditFocus && e->type() == QEvent::FocusIn) EditFocusEnter();
+  return QWidget::eventFilter(watched, e);
+}
+
+// An MDI child learns that it became active from its sub-window's state. The
+// call is queued so the MDI area has finished its own bookkeeping (and told
+// the main window which child is active) before the port object asks.
+void TFormDeviceLogic::WatchSubWindow() {
+  auto *subWindow = qobject_cast<QMdiSubWindow *>(parentWidget());
+  if (subWindow == watchedSubWindow_) return;
+  if (watchedSubWindow_) disconnect(watchedSubWindow_, nullptr, this, nullptr);
+  watchedSubWindow_ = subWindow;
+  if (!subWindow) return;
+  connect(subWindow, &QMdiSubWindow::windowStateChanged, this,
+          [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
+            if ((newState & Qt::WindowActive) && !(oldState & Qt::WindowActive) && OnActivate) OnActivate();
+          },
+          Qt::QueuedConnection);
+}

@@ -1,0 +1,174 @@
+#pragma once
+// Base of the device windows of the framework families (-L, SJ, VQ, classic,
+// Quvex). A device window is one meter: its identity, the two request queues
+// its port object pulls from, the retry rule and communication counters, the
+// caption, the logging-cycle contract, and the UI frame it owns (freed while
+// the window is minimised). Families override the virtual operations with
+// their register maps.
+#include "comm/DeviceWindow.h"
+#include "framework/DeviceRequestRules.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QLineEdit;
+class TFormDeviceUI;
+class TFormDeviceLogic;
+
+// Constructs a family's UI frame for its window (the frame's parent).
+using TUIFrameClass = std::function<TFormDeviceUI *(TFormDeviceLogic *owner)>;
+
+// A pulse or analog input channel, for log column names.
+struct TLogChannel {
+  QString Name;
+  QString Unit;
+};
+
+// Logging items the user chooses, and log categories of the files, in their fixed order.
+inline constexpr int kLogItemCount = 11;
+inline constexpr int kLogCategoryCount = 13;
+
+class TFormDeviceLogic : public QWidget, public TDeviceWindow {
+  Q_OBJECT
+public:
+  TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
+  ~TFormDeviceLogic() override;
+
+  // A meter that has taken a new address is left alone this long.
+  static constexpr int kAddressChangeHoldMs = 2000;
+
+  QString LastRequest;
+  int RequestKind = rkCyclic;
+  int LastPageIndex = 0;
+  bool RequestFailed = false;
+  int RetryCount = 0;
+  int LostCount = 0;
+  qint64 LastTick = 0;
+  bool ModelMismatch = false;
+  int PollStep = 0;
+  bool LoggingCyclePending = false;
+  QString CurrentSection;
+  int ModelIndex = 0;
+  int DevTypeIndex = 0;
+  QString DevTypeName;
+  uint8_t DevAddr = 0;
+  QString DevMemo;
+  TUIFrameClass UIFrameClass;
+  QString FirmwareVersion;
+  bool CaptionRefreshPending = false;
+  TFormPModbus *Port = nullptr;
+  TFormDeviceUI *UIFrame = nullptr;
+  QStringList RequestQueue;
+  QStringList LoggingQueue;
+  bool ClockSetRequested = false;
+  int CommStatus = csUnknown;
+  int SentCount = 0;
+  int ErrorCount = 0;
+  int NoResponseCount = 0;
+  int LostDataCount = 0;
+  int LostAtLastLog = 0;
+  QString DevicePassword;
+  bool PasswordEntered = false;
+  QVector<TLogChannel> PulseChannels;
+  QVector<TLogChannel> AnalogChannels;
+  bool MonEnabled = false;
+  std::array<bool, kLogItemCount> LogItems{};
+  std::array<QVector<double>, kLogCategoryCount> LogValues;
+  std::array<bool, kLogCategoryCount> CategoryReceived{};
+  int MonIntervalMin = 0;
+  bool MonUnitIsSec = false;
+  bool LogFileDurationFlag = false;
+  int MonDays = 0;
+  int LogFileFormat = 0;
+  QString LogFileName;
+  QString LogFilePath;
+  int LogColumnName = 0;
+  QString DefaultLogFileName;
+  // The log writer's state.
+  QString TemplateName;
+  bool SumMember = false;
+  qint64 SecondsElapsed = 0;
+  bool RecordDue = false;
+  int CurrentRow = 0;
+  bool RecordWritten = false;
+  QDateTime FileStartTime;
+  QString FileDate;
+  QDateTime RecordTime;
+  std::array<QStringList, kLogCategoryCount> CategoryLines;
+
+  // Shown only while the UI frame is freed; its focus (the window was
+  // restored) brings the frame back.
+  QLineEdit *EditFocus = nullptr;
+
+  // The virtual operations of the families, in slot order.
+  virtual void GetPollRequest(QString &Request);
+  virtual bool QueuePageReads();
+  bool QueueConnectReads() override;
+  void ResetRequests() override;
+  void OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
+  void OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
+  void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
+  void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
+  void AfterResponse() override;
+  bool LoadParameterFile(const QString &FileName) override;
+  void SaveParameterFile(const QString &FileName, bool FromPage) override;
+  void SendAllSettings() override;
+  bool StartLoggingCycle() override;
+  void FinishLoggingCycle() override;
+  int LoggingRequestCount() const override;
+
+  // Called by the port object, one window at a time.
+  bool NextLoggingRequest(QString &Request) override;
+  void NextRequest(QString &Request) override;
+  void OnResponseError(bool NoResponse) override;
+  void OnExceptionResponse(uint8_t FuncCode, int ExceptionCode) override;
+  void PollingStateChanged() override;
+  QString BuildCaption(const QString &OldCaption) const override;
+
+  bool IsLoggingCyclePending() const override { return LoggingCyclePending; }
+  int LogIntervalSeconds() const override;
+
+  void CreateUIFrame();
+  void FreeUIFrame();
+  // Lets the page on show adapt again (after identification changed what it shows).
+  void ReactivatePage();
+  void EditFocusEnter();
+
+  // TDeviceWindow access to the fields above.
+  QObject *WindowObject() override { return this; }
+  uint8_t GetDevAddr() const override { return DevAddr; }
+  bool GetMonEnabled() const override { return MonEnabled; }
+  bool GetCaptionRefreshPending() const override { return CaptionRefreshPending; }
+  void SetCaptionRefreshPending(bool pending) override { CaptionRefreshPending = pending; }
+  int GetCommStatus() const override { return CommStatus; }
+  void SetCommStatus(int status) override { CommStatus = status; }
+  int GetLostAtLastLog() const override { return LostAtLastLog; }
+  void SetLostAtLastLog(int lost) override { LostAtLastLog = lost; }
+  TFormPModbus *GetPort() const override { return Port; }
+  void SetPort(TFormPModbus *port) override { Port = port; }
+  QString Caption() const override { return windowTitle(); }
+  void SetCaption(const QString &caption) override { setWindowTitle(caption); }
+  TCommCounters Counters() const override { return {SentCount, ErrorCount, NoResponseCount, LostDataCount}; }
+  void ResetCounters() override;
+  bool TakesExceptionReplies() const override { return true; }
+
+protected:
+  // The next exchange of the window's connection waits ms longer (after an
+  // acknowledged address change the meter needs the time); the thread runs on.
+  void HoldNextExchange(int ms);
+  bool event(QEvent *e) override;
+  bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+  // The end of a hand-out: the request is remembered and counted.
+  void HandOut(const QString &Request);
+  void WatchSubWindow();
+
+  QPointer<QObject> watchedSubWindow_;
+};

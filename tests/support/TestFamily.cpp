@@ -1,0 +1,82 @@
+#include "support/TestFamily.h"
+
+#include "shell/glbMain.h"
+
+namespace {
+QString Hex4(uint16_t value) { return QStringLiteral("%1").arg(uint(value), 4, 16, QChar('0')).toUpper(); }
+} // namespace
+
+void TTestFamilyUI::ShowException(uint8_t FuncCode, int ExceptionCode) {
+  Shown << QStringLiteral("exception %1 code %2").arg(FuncCode).arg(ExceptionCode);
+}
+
+void TTestFamilyUI::ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) {
+  Shown << QStringLiteral("coils %1 x%2").arg(Hex4(StartAddr)).arg(Values.size());
+}
+
+void TTestFamilyUI::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  Shown << QStringLiteral("registers %1 x%2").arg(Hex4(StartAddr)).arg(Values.size());
+}
+
+void TTestFamilyUI::ShowWriteDone(uint16_t StartAddr, uint16_t Count) {
+  Shown << QStringLiteral("written %1 x%2").arg(Hex4(StartAddr)).arg(Count);
+}
+
+TTestFamilyForm::TTestFamilyForm(uint8_t address, const QString &memo, QWidget *owner)
+    : TFormDeviceLogic(owner, 0, [](TFormDeviceLogic *window) { return new TTestFamilyUI(window); }) {
+  DevAddr = address;
+  DevMemo = memo;
+  DevTypeName = QStringLiteral("Test meter");
+  SetCaption(BuildCaption(QString()));
+}
+
+TTestFamilyUI *TTestFamilyForm::UI() const { return static_cast<TTestFamilyUI *>(UIFrame); }
+
+void TTestFamilyForm::WriteGeneral(uint8_t address) {
+  NewAddress = address;
+  RequestQueue << QStringLiteral("01,10,02,00,00,01,02") + WordToHexText(address);
+}
+
+void TTestFamilyForm::WriteRelay(bool on) {
+  RequestQueue << (on ? QStringLiteral("01,05,00,04,FF,00") : QStringLiteral("01,05,00,04,00,00"));
+}
+
+void TTestFamilyForm::GetPollRequest(QString &Request) {
+  if (LastPageIndex == TTestFamilyUI::kSettingsPage) Request.clear();
+  else Request = kCyclicRead;
+}
+
+bool TTestFamilyForm::QueueConnectReads() {
+  if (IdentifyOnConnect) LoggingQueue << kIdentRead;
+  return TFormDeviceLogic::QueueConnectReads();
+}
+
+void TTestFamilyForm::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  if (StartAddr == kReadingsStart && Values.size() == int(Readings.size())) {
+    std::copy(Values.begin(), Values.end(), Readings.begin());
+    ++ReadingsDecoded;
+  } else if (StartAddr == kIdentStart && Values.size() == 2) {
+    ModelCode = Values[0];
+    ModelMismatch = ModelCode != kModelCode;
+    CaptionRefreshPending = true;
+  } else if (StartAddr == kLoggingStart && Values.size() == 2) {
+    LogValues[0] = {double(Values[0]), double(Values[1])};
+    CategoryReceived[0] = true;
+  }
+  TFormDeviceLogic::DecodeRegisters(StartAddr, Values);
+}
+
+void TTestFamilyForm::OnWriteDone(uint16_t StartAddr, uint16_t Count) {
+  if (StartAddr == kGeneralStart) {
+    DevAddr = NewAddress;
+    HoldNextExchange(kAddressChangeHoldMs);
+    CaptionRefreshPending = true;
+  }
+  TFormDeviceLogic::OnWriteDone(StartAddr, Count);
+}
+
+bool TTestFamilyForm::StartLoggingCycle() {
+  for (int i = 0; i < LoggingReads; ++i) LoggingQueue << kLoggingRead;
+  if (LoggingReads <= 0) return false;
+  return TFormDeviceLogic::StartLoggingCycle();
+}
