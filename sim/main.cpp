@@ -1,6 +1,7 @@
 // pelora-sim: serves simulated panel power meters on Modbus TCP (loopback) and
 // Modbus RTU (ttys or ptys) until SIGINT or SIGTERM.
 #include "core/MeterBank.h"
+#include "core/MeterProfiles.h"
 #include "core/Simulator.h"
 #include "core/SimulatorConfig.h"
 
@@ -60,7 +61,14 @@ int main(int argc, char **argv) {
   const QCommandLineOption load(QStringLiteral("load"),
                                 QStringLiteral("Load registers from <file>: lines of <slave> <coil|discrete|holding|input> <address> <values...>."),
                                 QStringLiteral("file"));
-  parser.addOptions({tcp, rtu, slave, demo, load});
+  const QCommandLineOption discovery(QStringLiteral("discovery"),
+                                    QStringLiteral("Answer LAN device searches on UDP 127.0.0.1:<port> (0: any free port)."),
+                                    QStringLiteral("port"));
+  const QCommandLineOption profile(QStringLiteral("profile"),
+                                   QStringLiteral("Serve slave <n> as meter <profile> (repeatable): %1.")
+                                       .arg(MeterProfileNames().join(QStringLiteral(", "))),
+                                   QStringLiteral("n=profile"));
+  parser.addOptions({tcp, rtu, slave, demo, load, discovery, profile});
   parser.process(app);
 
   SimulatorConfig config;
@@ -70,6 +78,13 @@ int main(int argc, char **argv) {
     if (!ok || port > 0xFFFF)
       return Fail(QStringLiteral("bad TCP port: %1").arg(parser.value(tcp)));
     config.tcpPort = static_cast<quint16>(port);
+  }
+  if (parser.isSet(discovery)) {
+    bool ok = false;
+    const uint port = parser.value(discovery).toUInt(&ok);
+    if (!ok || port > 0xFFFF)
+      return Fail(QStringLiteral("bad discovery port: %1").arg(parser.value(discovery)));
+    config.discoveryPort = static_cast<quint16>(port);
   }
   config.rtuPaths = parser.values(rtu);
   if (parser.isSet(slave)) {
@@ -84,9 +99,18 @@ int main(int argc, char **argv) {
     }
   }
   config.demo = parser.isSet(demo);
+  for (const QString &text : parser.values(profile)) {
+    bool ok = false;
+    const int address = text.section(QLatin1Char('='), 0, 0).toInt(&ok);
+    const QString name = text.section(QLatin1Char('='), 1);
+    if (!ok || address < 1 || address > 255 || !IsMeterProfile(name))
+      return Fail(QStringLiteral("bad profile: %1 (give <n>=<profile>, profiles: %2)")
+                      .arg(text, MeterProfileNames().join(QStringLiteral(", "))));
+    config.profiles.insert(address, name);
+  }
   config.registerFile = parser.value(load);
-  if (!config.tcpPort && config.rtuPaths.isEmpty())
-    return Fail(QStringLiteral("nothing to serve: give --tcp <port> and/or --rtu <path> (see --help)"));
+  if (!config.tcpPort && config.rtuPaths.isEmpty() && !config.discoveryPort)
+    return Fail(QStringLiteral("nothing to serve: give --tcp <port>, --rtu <path> and/or --discovery <port> (see --help)"));
 
   auto bank = std::make_shared<MeterBank>();
   QString error;

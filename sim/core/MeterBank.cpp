@@ -41,6 +41,25 @@ QList<quint16> MeterBank::read(int address, Table table, quint16 start, int coun
   return it == stores_.end() ? QList<quint16>() : it->second->read(table, start, count);
 }
 
+void MeterBank::setAddressRegister(int address, quint16 reg) {
+  QMutexLocker lock(&mutex_);
+  addressRegisters_[address] = reg;
+}
+
+void MeterBank::followAddressRegister(int address) {
+  const auto reg = addressRegisters_.find(address);
+  if (reg == addressRegisters_.end())
+    return;
+  const int target = stores_.at(address)->read(Table::HoldingRegisters, reg->second, 1).value(0);
+  // Modbus over serial line V1.02, 2.2: unicast addresses are 1..247.
+  if (target == address || target < 1 || target > 247 || stores_.count(target))
+    return;
+  stores_[target] = std::move(stores_.at(address));
+  stores_.erase(address);
+  addressRegisters_[target] = reg->second;
+  addressRegisters_.erase(address);
+}
+
 void MeterBank::addFault(const Fault &fault) {
   QMutexLocker lock(&mutex_);
   faults_.add(fault);
@@ -85,5 +104,6 @@ Delivery MeterBank::answer(Framing framing, const QByteArray &request, const QSt
   const QByteArray reply = exception != faults.end()
                                ? ReplyBuilder::exception(framing, request, static_cast<quint8>(exception->value))
                                : builder_.reply(framing, request, *it->second);
+  followAddressRegister(slave);
   return ShapeReply(framing, reply, faults);
 }

@@ -43,6 +43,13 @@ public:
   bool write(int address, Table table, quint16 start, const QList<quint16> &values);
   QList<quint16> read(int address, Table table, quint16 start, int count) const;
 
+  // The slave at `address` keeps its own address in holding register `reg`
+  // (as a meter's settings block does): when a write puts another address
+  // there, the slave answers that write from its old address and from then
+  // on is served at the new one. A new address that is not 1..247 or is
+  // taken by another slave is stored but does not move the slave.
+  void setAddressRegister(int address, quint16 reg);
+
   void addFault(const Fault &fault);
   void clearFaults();
 
@@ -60,8 +67,12 @@ public:
   static constexpr int kBroadcast = 0;
 
 private:
+  // Moves the slave at `address` when its address register names another free address.
+  void followAddressRegister(int address);
+
   mutable QMutex mutex_;
   std::map<int, std::unique_ptr<RegisterStore>> stores_;
+  std::map<int, quint16> addressRegisters_;
   FaultPlan faults_;
   QList<LoggedRequest> log_;
   ReplyBuilder builder_;

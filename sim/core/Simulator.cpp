@@ -1,5 +1,6 @@
 #include "core/Simulator.h"
 
+#include "core/DiscoveryResponder.h"
 #include "core/MeterBank.h"
 #include "core/RtuLine.h"
 #include "core/SimulatorConfig.h"
@@ -17,6 +18,16 @@ bool Simulator::serve(const SimulatorConfig &config) {
     return false;
   for (const QString &path : config.rtuPaths) {
     if (!openRtu(path))
+      return false;
+  }
+  if (config.discoveryPort) {
+    // Without a list, the TCP endpoint introduces itself as one network module.
+    const NetworkMeter endpoint{QStringLiteral("pelora-sim"), QStringLiteral("127.0.0.1"),
+                                QStringLiteral("02-00-00-00-00-01")};
+    const QList<NetworkMeter> meters = config.networkMeters.isEmpty() ? QList<NetworkMeter>{endpoint}
+                                                                      : config.networkMeters;
+    discovery_ = new DiscoveryResponder(meters, this);
+    if (!discovery_->listen(*config.discoveryPort, &error_))
       return false;
   }
   return true;
@@ -46,6 +57,8 @@ bool Simulator::openRtu(const QString &path) {
 
 quint16 Simulator::tcpPort() const { return server_ && server_->isListening() ? server_->serverPort() : 0; }
 
+quint16 Simulator::discoveryPort() const { return discovery_ ? discovery_->port() : 0; }
+
 void Simulator::acceptConnections() {
   while (QTcpSocket *socket = server_->nextPendingConnection())
     new TcpSession(socket, bank_, QStringLiteral("tcp:%1").arg(tcpPort()), this);
@@ -57,6 +70,8 @@ QString Simulator::description() const {
     parts.append(QStringLiteral("Modbus TCP on 127.0.0.1:%1").arg(tcpPort()));
   for (const RtuLine *line : rtuLines_)
     parts.append(QStringLiteral("Modbus RTU on %1").arg(line->path()));
+  if (discoveryPort())
+    parts.append(QStringLiteral("LAN discovery on 127.0.0.1:%1").arg(discoveryPort()));
   QStringList slaves;
   for (int slave : bank_->slaves())
     slaves.append(QString::number(slave));

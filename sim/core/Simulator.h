@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class DiscoveryResponder;
 class MeterBank;
 class QTcpServer;
 class RtuLine;
@@ -26,6 +27,7 @@ public:
   bool openRtu(const QString &path);
 
   quint16 tcpPort() const; // 0 when not listening
+  quint16 discoveryPort() const; // 0 when not answering LAN searches
   QString errorString() const { return error_; }
   // One line for people and tests, e.g.
   // "Modbus TCP on 127.0.0.1:5020, Modbus RTU on /dev/pts/3, slaves 1,2".
@@ -39,5 +41,6 @@ private:
   std::shared_ptr<MeterBank> bank_;
   QTcpServer *server_ = nullptr;
   QList<RtuLine *> rtuLines_;
+  DiscoveryResponder *discovery_ = nullptr;
   QString error_;
 };

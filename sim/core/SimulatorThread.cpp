@@ -19,6 +19,7 @@ SimulatorThread::SimulatorThread(const SimulatorConfig &config) : bank_(std::mak
         serving_ = simulator->serve(config);
         error_ = simulator->errorString();
         tcpPort_ = simulator->tcpPort();
+        discoveryPort_ = simulator->discoveryPort();
         description_ = simulator->description();
       },
       Qt::BlockingQueuedConnection);

@@ -27,6 +27,7 @@ public:
   bool isServing() const { return serving_; }
   QString errorString() const { return error_; }
   quint16 tcpPort() const { return tcpPort_; }
+  quint16 discoveryPort() const { return discoveryPort_; }
   QString description() const { return description_; }
   MeterBank &bank() const { return *bank_; }
 
@@ -36,5 +37,6 @@ private:
   bool serving_ = false;
   QString error_;
   quint16 tcpPort_ = 0;
+  quint16 discoveryPort_ = 0;
   QString description_;
 };

@@ -12,6 +12,7 @@
 #include <functional>
 
 class TFormPModbus;
+class TLogDevice;
 
 // Communication status shown in the Device Manager's "Com Status" column.
 enum TCommStatus : int { csUnknown = 0, csNormal = 1, csFailure = 2 };
@@ -33,6 +34,12 @@ public:
 
   // Fields the port object and the shell read and write.
   virtual uint8_t GetDevAddr() const = 0;
+  virtual void SetDevAddr(uint8_t Address) = 0;
+  // Identity as the Add Device dialog and the Device Manager show it.
+  virtual int GetDevTypeIndex() const = 0;
+  virtual QString GetDevTypeName() const = 0;
+  virtual QString GetDevMemo() const = 0;
+  virtual void SetDevMemo(const QString &Memo) = 0;
   virtual bool GetMonEnabled() const = 0;
   virtual bool GetCaptionRefreshPending() const = 0;
   virtual void SetCaptionRefreshPending(bool pending) = 0;
@@ -78,6 +85,10 @@ public:
   virtual bool IsLoggingCyclePending() const = 0;
   virtual int LogIntervalSeconds() const = 0;
   virtual int LoggingRequestCount() const = 0;
+
+  // The window's data-logging role (options, open log set, clock setting);
+  // null for a window that does not log.
+  virtual TLogDevice *LogDevice() { return nullptr; }
 
   // Parameter file and writing every setting.
   virtual bool LoadParameterFile(const QString &FileName) = 0;

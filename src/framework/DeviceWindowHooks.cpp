@@ -6,6 +6,7 @@ namespace {
 QPointer<QObject> receiverContext;
 TLogRecordReceiver logRecordReceiver;
 TDeviceRowRefresh deviceRowRefresh;
+TPageTextSizer pageTextSizer;
 } // namespace
 
 void SetLogRecordReceiver(QObject *context, TLogRecordReceiver receiver) {
@@ -25,4 +26,10 @@ void SetDeviceRowRefresh(TDeviceRowRefresh refresh) { deviceRowRefresh = std::mo
 
 void RefreshDeviceRow(QObject *Window) {
   if (deviceRowRefresh) deviceRowRefresh(Window);
+}
+
+void SetPageTextSizer(TPageTextSizer Sizer) { pageTextSizer = std::move(Sizer); }
+
+void ApplyPageTextSize(QWidget *Page) {
+  if (pageTextSizer) pageTextSizer(Page);
 }

@@ -2,7 +2,14 @@
 
 #include "comm/frmPModbus.h"
 #include "framework/DeviceWindowHooks.h"
+#include "framework/PageFrame.h"
 #include "framework/frmDeviceUI.h"
+#include "logging/LogCycle.h"
+#include "logging/LogFileError.h"
+#include "logging/LogFileNames.h"
+#include "logging/TextLogWriter.h"
+#include "logging/WaitCursor.h"
+#include "logging/cstLogging.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -145,6 +152,56 @@ int TFormDeviceLogic::LoggingRequestCount() const { return 0; }
 
 int TFormDeviceLogic::LogIntervalSeconds() const { return LogIntervalSecondsFor(MonIntervalMin, MonUnitIsSec); }
 
+TDeviceLogOptions TFormDeviceLogic::GetLogOptions() const {
+  return {MonEnabled,    LogItems,      MonIntervalMin, MonUnitIsSec, LogFileDurationFlag, MonDays,
+          LogFileFormat, LogColumnName, LogFileName,    LogFilePath,  DefaultLogFileName};
+}
+
+void TFormDeviceLogic::SetLogOptions(const TDeviceLogOptions &Options) {
+  MonEnabled = Options.MonEnabled;
+  LogItems = Options.LogItems;
+  MonIntervalMin = Options.MonIntervalMin;
+  MonUnitIsSec = Options.MonUnitIsSec;
+  LogFileDurationFlag = Options.LogFileDurationFlag;
+  MonDays = Options.MonDays;
+  LogFileFormat = Options.LogFileFormat;
+  LogColumnName = Options.LogColumnName;
+  LogFileName = Options.LogFileName;
+  LogFilePath = Options.LogFilePath;
+  DefaultLogFileName = Options.DefaultLogFileName;
+}
+
+void TFormDeviceLogic::AdvanceLogTimer(quint32 Tick) {
+  ::AdvanceLogTimer(Tick, LogIntervalSeconds(), SecondsElapsed, RecordDue, LastTick);
+}
+
+bool TFormDeviceLogic::LogSetEnded(const QDateTime &Now) const {
+  return ::LogSetEnded(CurrentRow, LogFileDurationFlag, MonDays, FileStartTime, Now);
+}
+
+void TFormDeviceLogic::OpenLogFiles(bool Continue, const TLogSettings &Settings) {
+  const TWaitCursor waitCursor;
+  FileStartTime = QDateTime::currentDateTime();
+  FileDate = LogFileDate(FileStartTime);
+  if (LogFileFormat == lfText || LogFileFormat == lfCsv) OpenTextLogFiles(Continue, Settings);
+  else throw ELogFileError(SExcelLogUnavailable);
+}
+
+void TFormDeviceLogic::OpenTextLogFiles(bool Continue, const TLogSettings &Settings) {
+  if (!MonEnabled || !Port) return;
+  const TLogSetSpec spec{LogFilePath,   LogFileName,    FileDate,       TemplateName, LogFileFormat,
+                         EnabledCategories(LogItems), PulseChannels, AnalogChannels, LogColumnName};
+  auto writer = std::make_unique<TTextLogWriter>();
+  CurrentRow = writer->Open(spec, Continue, Settings);
+  LogWriter = std::move(writer);
+}
+
+bool TFormDeviceLogic::WriteLogRecord(int Row, const TLogSettings &Settings) {
+  if (!AcceptRecordRow(Row, CurrentRow, RecordWritten)) return false;
+  if (LogWriter) LogWriter->Write({RecordTime, LogValues, CategoryReceived}, Settings);
+  return true;
+}
+
 void TFormDeviceLogic::HandOut(const QString &Request) {
   LastRequest = Request;
   ++SentCount;
@@ -210,7 +267,7 @@ bool TFormDeviceLogic::event(QEvent *e) {
 }
 
 bool TFormDeviceLogic::eventFilter(QObject *watched, QEvent *e) {
-  if (watched == EditFocus && e->type() == QEvent::FocusIn) EditFocusEnter();
+  if (watched == EditFocus && e->type() == QEvent::FocusIn) RunGuarded([this] { EditFocusEnter(); });
   return QWidget::eventFilter(watched, e);
 }
 
@@ -225,7 +282,21 @@ void TFormDeviceLogic::WatchSubWindow() {
   if (!subWindow) return;
   connect(subWindow, &QMdiSubWindow::windowStateChanged, this,
           [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
+            FollowWindowState();
             if ((newState & Qt::WindowActive) && !(oldState & Qt::WindowActive) && OnActivate) OnActivate();
           },
           Qt::QueuedConnection);
+}
+
+// The window has a UI frame exactly while it is not minimised: a restored
+// window builds a new frame, whose start-up queues the connect reads again.
+// The state is read when the queued call runs, so a quick minimise and
+// restore ends in the state the window is in.
+void TFormDeviceLogic::FollowWindowState() {
+  const QWidget *subWindow = parentWidget();
+  if (!subWindow) return;
+  if (subWindow->isMinimized())
+    FreeUIFrame();
+  else
+    RunGuarded([this] { CreateUIFrame(); });
 }

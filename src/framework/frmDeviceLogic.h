@@ -7,6 +7,8 @@
 // their register maps.
 #include "comm/DeviceWindow.h"
 #include "framework/DeviceRequestRules.h"
+#include "logging/LogDevice.h"
+#include "logging/LogWriter.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -16,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLineEdit;
 class TFormDeviceUI;
@@ -24,17 +27,7 @@ class TFormDeviceLogic;
 // Constructs a family's UI frame for its window (the frame's parent).
 using TUIFrameClass = std::function<TFormDeviceUI *(TFormDeviceLogic *owner)>;
 
-// A pulse or analog input channel, for log column names.
-struct TLogChannel {
-  QString Name;
-  QString Unit;
-};
-
-// Logging items the user chooses, and log categories of the files, in their fixed order.
-inline constexpr int kLogItemCount = 11;
-inline constexpr int kLogCategoryCount = 13;
-
-class TFormDeviceLogic : public QWidget, public TDeviceWindow {
+class TFormDeviceLogic : public QWidget, public TDeviceWindow, public TLogDevice {
   Q_OBJECT
 public:
   TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
@@ -49,7 +42,7 @@ public:
   bool RequestFailed = false;
   int RetryCount = 0;
   int LostCount = 0;
-  qint64 LastTick = 0;
+  quint32 LastTick = 0;
   bool ModelMismatch = false;
   int PollStep = 0;
   bool LoggingCyclePending = false;
@@ -78,9 +71,9 @@ public:
   QVector<TLogChannel> PulseChannels;
   QVector<TLogChannel> AnalogChannels;
   bool MonEnabled = false;
-  std::array<bool, kLogItemCount> LogItems{};
-  std::array<QVector<double>, kLogCategoryCount> LogValues;
-  std::array<bool, kLogCategoryCount> CategoryReceived{};
+  TLogItems LogItems{};
+  TLogValues LogValues;
+  TCategoryReceived CategoryReceived{};
   int MonIntervalMin = 0;
   bool MonUnitIsSec = false;
   bool LogFileDurationFlag = false;
@@ -100,7 +93,8 @@ public:
   QDateTime FileStartTime;
   QString FileDate;
   QDateTime RecordTime;
-  std::array<QStringList, kLogCategoryCount> CategoryLines;
+  // The open set (its files or workbook); none while logging is stopped.
+  std::unique_ptr<TLogWriter> LogWriter;
 
   // Shown only while the UI frame is freed; its focus (the window was
   // restored) brings the frame back.
@@ -134,6 +128,28 @@ public:
   bool IsLoggingCyclePending() const override { return LoggingCyclePending; }
   int LogIntervalSeconds() const override;
 
+  // The log writer, driven by the logging scheduler (TLogDevice).
+  TLogDevice *LogDevice() override { return this; }
+  TDeviceLogOptions GetLogOptions() const override;
+  void SetLogOptions(const TDeviceLogOptions &Options) override;
+  void AdvanceLogTimer(quint32 Tick) override;
+  qint64 GetSecondsElapsed() const override { return SecondsElapsed; }
+  void SetSecondsElapsed(qint64 Seconds) override { SecondsElapsed = Seconds; }
+  bool GetRecordDue() const override { return RecordDue; }
+  bool GetRecordWritten() const override { return RecordWritten; }
+  int GetCurrentRow() const override { return CurrentRow; }
+  void SetCurrentRow(int Row) override { CurrentRow = Row; }
+  bool GetSumMember() const override { return SumMember; }
+  bool LogSetEnded(const QDateTime &Now) const override;
+  void OpenLogFiles(bool Continue, const TLogSettings &Settings) override;
+  void OpenTextLogFiles(bool Continue, const TLogSettings &Settings);
+  bool WriteLogRecord(int Row, const TLogSettings &Settings) override;
+  void CloseLogFiles() override { LogWriter.reset(); }
+  // A family whose meters have a clock in their register map answers true;
+  // the daily clock setting writes to no other meter.
+  bool HasDeviceClock() const override { return false; }
+  void RequestClockSet() override { ClockSetRequested = true; }
+
   void CreateUIFrame();
   void FreeUIFrame();
   // Lets the page on show adapt again (after identification changed what it shows).
@@ -143,6 +159,11 @@ public:
   // TDeviceWindow access to the fields above.
   QObject *WindowObject() override { return this; }
   uint8_t GetDevAddr() const override { return DevAddr; }
+  void SetDevAddr(uint8_t Address) override { DevAddr = Address; }
+  int GetDevTypeIndex() const override { return DevTypeIndex; }
+  QString GetDevTypeName() const override { return DevTypeName; }
+  QString GetDevMemo() const override { return DevMemo; }
+  void SetDevMemo(const QString &Memo) override { DevMemo = Memo; }
   bool GetMonEnabled() const override { return MonEnabled; }
   bool GetCaptionRefreshPending() const override { return CaptionRefreshPending; }
   void SetCaptionRefreshPending(bool pending) override { CaptionRefreshPending = pending; }
@@ -169,6 +190,7 @@ private:
   // The end of a hand-out: the request is remembered and counted.
   void HandOut(const QString &Request);
   void WatchSubWindow();
+  void FollowWindowState();
 
   QPointer<QObject> watchedSubWindow_;
 };

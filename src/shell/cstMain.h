@@ -20,3 +20,12 @@ inline const QString SInvalidDeviceTime = QStringLiteral("The time is not a vali
 inline const QString SDegreeSign;
 inline const QString SCelsius;
 inline const QString SFahrenheit;
+
+// A number that does not fit the field or range it is meant for.
+inline const QString SValueNotInRange = QStringLiteral("The value %1 is not in the range %2 to %3.");
+// A setting on a page outside the range it may be sent with; %1 is the setting's caption.
+inline const QString SSettingOutOfRange = QStringLiteral("%1 must be from %2 to %3.");
+// The question before a page sends its settings.
+inline const QString SConfirmSendSettings = QStringLiteral("Are you sure you want to send these parameters to the device?");
+// Two devices on one connection at one address; %1 is the connection's name.
+inline const QString SDuplicateAddress = QStringLiteral("Device address in '%1' does not allow duplicates");

@@ -1,10 +1,15 @@
 #include "support/TestFamily.h"
 
+#include "framework/PageFrame.h"
 #include "shell/glbMain.h"
 
 namespace {
 QString Hex4(uint16_t value) { return QStringLiteral("%1").arg(uint(value), 4, 16, QChar('0')).toUpper(); }
 } // namespace
+
+TPageFrame *TTestFamilyUI::CreatePage(int Index) {
+  return Index == kReadingsPage || Index == kSettingsPage ? new TPageFrame(this) : nullptr;
+}
 
 void TTestFamilyUI::ShowException(uint8_t FuncCode, int ExceptionCode) {
   Shown << QStringLiteral("exception %1 code %2").arg(FuncCode).arg(ExceptionCode);
@@ -23,10 +28,19 @@ void TTestFamilyUI::ShowWriteDone(uint16_t StartAddr, uint16_t Count) {
 }
 
 TTestFamilyForm::TTestFamilyForm(uint8_t address, const QString &memo, QWidget *owner)
-    : TFormDeviceLogic(owner, 0, [](TFormDeviceLogic *window) { return new TTestFamilyUI(window); }) {
+    : TTestFamilyForm(owner, 0, [](TFormDeviceLogic *window) { return new TTestFamilyUI(window); }) {
   DevAddr = address;
   DevMemo = memo;
+  SetCaption(BuildCaption(QString()));
+}
+
+TTestFamilyForm::TTestFamilyForm(QWidget *owner, int modelIndex, TUIFrameClass uiFrameClass)
+    : TFormDeviceLogic(owner, modelIndex, std::move(uiFrameClass)) {
   DevTypeName = QStringLiteral("Test meter");
+  TemplateName = kTemplateName;
+  for (const int category : {lcRealTime, lcEnergy, lcPulseInput, lcAnalogInput}) LogValues[category].resize(2);
+  PulseChannels = {{QStringLiteral("Energy"), QStringLiteral("kWh")}, {QStringLiteral("Water, cold"), QString()}};
+  AnalogChannels = {{QStringLiteral("Temperature"), QStringLiteral("\u00B0C")}, {}};
   SetCaption(BuildCaption(QString()));
 }
 
@@ -59,9 +73,12 @@ void TTestFamilyForm::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t
     ModelCode = Values[0];
     ModelMismatch = ModelCode != kModelCode;
     CaptionRefreshPending = true;
-  } else if (StartAddr == kLoggingStart && Values.size() == 2) {
-    LogValues[0] = {double(Values[0]), double(Values[1])};
-    CategoryReceived[0] = true;
+  } else if (StartAddr == kLoggingStart && Values.size() == kLoggingWords) {
+    LogValues[lcRealTime] = {Values[0] / 10.0, Values[1] / 10.0};
+    LogValues[lcEnergy] = {double(Values[2]), double(Values[3])};
+    LogValues[lcPulseInput] = {double(Values[4]), double(Values[5])};
+    LogValues[lcAnalogInput] = {Values[6] / 100.0, Values[7] / 100.0};
+    for (const int category : {lcRealTime, lcEnergy, lcPulseInput, lcAnalogInput}) CategoryReceived[category] = true;
   }
   TFormDeviceLogic::DecodeRegisters(StartAddr, Values);
 }

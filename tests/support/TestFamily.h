@@ -4,9 +4,12 @@
 //   0x0000, 2 registers: identification (model code, firmware)
 //   0x0100, 4 registers: readings, the cyclic read of page 0
 //   0x0200, 1 register:  the General block, holding the slave address
-//   0x0300, 2 registers: the logging block, one read per logging request
+//   0x0300, 8 registers: the logging block, one read per logging request:
+//            Real-Time (2 values, tenths), Energy (2), PulseInput (2 channels),
+//            AnalogInput (2 channels, hundredths)
 //   coil 4: a relay
-// Page 1 is a settings page without cyclic reads.
+// Page 1 is a settings page without cyclic reads. TestFamilyPages.h gives the
+// family a full UI frame with trees and table-declared pages.
 #include "framework/frmDeviceLogic.h"
 #include "framework/frmDeviceUI.h"
 
@@ -17,12 +20,13 @@
 class TTestFamilyUI : public TFormDeviceUI {
   Q_OBJECT
 public:
-  explicit TTestFamilyUI(QWidget *owner) : TFormDeviceUI(owner) {}
+  explicit TTestFamilyUI(TFormDeviceLogic *owner) : TFormDeviceUI(owner) {}
 
   static constexpr int kReadingsPage = 0;
   static constexpr int kSettingsPage = 1;
 
-  void ShowPage(int index) { SetPageIndex(index); }
+  // Pages 0 and 1: blank pages, so ShowPage switches the page index.
+  TPageFrame *CreatePage(int Index) override;
 
   // What reached the frame, one line per call, e.g. "registers 0100 x4".
   QStringList Shown;
@@ -40,6 +44,8 @@ class TTestFamilyForm : public TFormDeviceLogic {
 public:
   explicit TTestFamilyForm(uint8_t address = 1, const QString &memo = QStringLiteral("Meter"),
                            QWidget *owner = nullptr);
+  // As the device-window factory builds a family's window (see TestFamilyPages.h).
+  TTestFamilyForm(QWidget *owner, int modelIndex, TUIFrameClass uiFrameClass);
 
   static constexpr uint16_t kIdentStart = 0x0000;
   static constexpr uint16_t kReadingsStart = 0x0100;
@@ -48,7 +54,9 @@ public:
   static constexpr uint16_t kModelCode = 0x0A01;
   static inline const QString kIdentRead = QStringLiteral("01,03,00,00,00,02");
   static inline const QString kCyclicRead = QStringLiteral("01,03,01,00,00,04");
-  static inline const QString kLoggingRead = QStringLiteral("01,03,03,00,00,02");
+  static inline const QString kLoggingRead = QStringLiteral("01,03,03,00,00,08");
+  static constexpr int kLoggingWords = 8;
+  static inline const QString kTemplateName = QStringLiteral("Mon_TestMeter");
 
   // Queue the identification read when polling starts.
   bool IdentifyOnConnect = false;
@@ -56,6 +64,8 @@ public:
   bool AnswersFrom254 = false;
   // Logging reads per cycle.
   int LoggingReads = 1;
+  // The meter has a clock the daily clock setting may write.
+  bool HasClock = true;
 
   std::array<uint16_t, 4> Readings{};
   int ReadingsDecoded = 0;
@@ -74,5 +84,6 @@ public:
   void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
   bool StartLoggingCycle() override;
   int LoggingRequestCount() const override { return LoggingReads; }
+  bool HasDeviceClock() const override { return HasClock; }
   bool TakesReplyFrom254() const override { return AnswersFrom254; }
 };

@@ -1,0 +1,176 @@
+// Data logging: the cost of one record near the start of a set and near its
+// row limit (appending keeps the two alike), and the CPU time of one logging
+// second in which 128 devices, every category enabled, close their cycles,
+// write their records and start the next cycles. The devices are test family
+// windows on connections that are never opened; their values are set as if
+// every logging read had been answered.
+#include "comm/frmPModbus.h"
+#include "logging/LogFileNames.h"
+#include "logging/LogScheduler.h"
+#include "logging/LogText.h"
+#include "logging/TextLogWriter.h"
+#include "platform/Dialogs.h"
+#include "shell/glbMain.h"
+#include "support/TestFamily.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kTemplate = QStringLiteral("Mon_Bench");
+// Values per category, about what the largest families log.
+constexpr std::array<int, kLogCategoryCount> kValueCounts = {40, 10, 12, 16, 8, 8, 8, 8, 93, 93, 96, 96, 9};
+constexpr int kDevices = 128;
+constexpr int kDevicesPerPort = 16;
+
+std::unique_ptr<QTemporaryDir> benchDir;
+
+// Templates with a header line for every category.
+void WriteTemplates() {
+  QDir().mkpath(benchDir->filePath("TMPL"));
+  for (int c = 0; c < kLogCategoryCount; ++c) {
+    QFile file(LogTemplateFile(kTemplate, c, lfText));
+    if (!file.open(QIODevice::WriteOnly)) return;
+    QByteArray header = "Time";
+    for (int i = 1; i <= kValueCounts[c]; ++i) header += "\tValue " + QByteArray::number(i);
+    file.write(header + "\r\n");
+  }
+}
+
+void FillValues(TLogValues &values, int seed) {
+  for (int c = 0; c < kLogCategoryCount; ++c) {
+    values[c].resize(kValueCounts[c]);
+    for (int i = 0; i < kValueCounts[c]; ++i) values[c][i] = 230.0 + 0.01 * ((seed + i) % 997);
+  }
+}
+
+// One Real-Time record at a set that already holds Rows rows.
+void BM_RecordAtRow(benchmark::State &state) {
+  const int rows = int(state.range(0));
+  const QString folder = benchDir->filePath(QStringLiteral("row%1").arg(rows));
+  TLogSetSpec spec;
+  spec.LogFilePath = folder;
+  spec.LogFileName = QStringLiteral("Bench");
+  spec.FileDate = QStringLiteral("20240105");
+  spec.TemplateName = kTemplate;
+  spec.Categories[lcRealTime] = true;
+  TLogValues values;
+  FillValues(values, 0);
+  TCategoryReceived received{};
+  received[lcRealTime] = true;
+  const QDateTime time = QDateTime::currentDateTime();
+  {
+    // The set as an earlier run left it: the header, Rows - 1 records, "EOF".
+    QDir().mkpath(folder);
+    QFile file(LogSetName(folder, spec.LogFileName, spec.FileDate).File(lcRealTime, ".txt"));
+    if (!file.open(QIODevice::WriteOnly)) {
+      state.SkipWithError("cannot write the set");
+      return;
+    }
+    const QByteArray line = LogRecordLine(time, values[lcRealTime], true, lfText).toUtf8() + "\r\n";
+    QByteArray block;
+    for (int i = 0; i < 1000; ++i) block += line;
+    file.write("Time\r\n");
+    for (int written = 1; written < rows - 1;) {
+      const int n = std::min(1000, rows - 1 - written);
+      file.write(n == 1000 ? block : block.left(n * line.size()));
+      written += n;
+    }
+    file.write("EOF\r\n");
+  }
+  TTextLogWriter writer;
+  if (writer.Open(spec, true, {}) != rows - 1) {
+    state.SkipWithError("the set was not continued");
+    return;
+  }
+  for (auto _ : state) writer.Write({time, values, received}, {});
+  state.counters["row"] = rows;
+}
+BENCHMARK(BM_RecordAtRow)->Arg(10)->Arg(60000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+class YesDialogs final : public TDialogs {
+public:
+  TMsgResult MessageBox(const QString &, const QString &, TMsgButtons, TMsgIcon) override { return TMsgResult::Yes; }
+  bool InputQuery(const QString &, const QString &, QString &, const QFont *) override { return false; }
+  bool PasswordQuery(const QString &, const QString &, const QString &, int, QString &) override { return false; }
+  QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
+  QString SaveFileName(const QString &, const QString &, const QString &, int &) override { return {}; }
+  QString BrowseFolder(const QString &, const QString &) override { return {}; }
+};
+
+class BenchHost : public TLogSchedulerHost {
+public:
+  QList<TDeviceWindow *> Windows;
+  QList<TDeviceWindow *> DeviceWindows() const override { return Windows; }
+  TLogSettings LogSettings() const override { return {}; }
+};
+
+// One tick in which every one of 128 devices is due: its cycle is closed,
+// its record (13 files) written, its row advanced and its next cycle queued.
+void BM_LoggingSecond128Devices(benchmark::State &state) {
+  YesDialogs dialogs;
+  SetDialogs(&dialogs);
+  std::vector<std::unique_ptr<TFormPModbus>> ports;
+  std::vector<std::unique_ptr<TTestFamilyForm>> windows;
+  BenchHost host;
+  for (int d = 0; d < kDevices; ++d) {
+    if (d % kDevicesPerPort == 0) {
+      ports.push_back(std::make_unique<TFormPModbus>());
+      ports.back()->ConnectionName = QStringLiteral("COM%1").arg(ports.size());
+      Ports << ports.back().get();
+    }
+    windows.push_back(std::make_unique<TTestFamilyForm>(uint8_t(d % kDevicesPerPort + 1)));
+    TTestFamilyForm &w = *windows.back();
+    w.TemplateName = kTemplate;
+    w.MonEnabled = true;
+    w.LogItems.fill(true);
+    w.MonIntervalMin = 1;
+    w.LogFilePath = benchDir->filePath("second");
+    w.LogFileName = QStringLiteral("Device %1").arg(d);
+    FillValues(w.LogValues, d);
+    ports.back()->AddDevice(&w);
+    host.Windows << &w;
+  }
+  quint32 tick = 0;
+  TLogScheduler scheduler(host);
+  scheduler.Clock = {[&tick] { return tick; }, [] { return QDateTime::currentDateTime(); }};
+  if (!scheduler.OperateStartMonitorExecute()) {
+    state.SkipWithError("logging did not start");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    // What the decoders would have left: every category answered.
+    for (auto &w : windows) w->CategoryReceived.fill(true);
+    tick += 60000;
+    state.ResumeTiming();
+    scheduler.MonitoringTimerTimer();
+  }
+  scheduler.StopLogging();
+  SetDialogs(nullptr);
+  if (windows.front()->CurrentRow != int(state.iterations()) + 2) state.SkipWithError("a record was missed");
+}
+BENCHMARK(BM_LoggingSecond128Devices)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  QApplication app(argc, argv);
+  benchDir = std::make_unique<QTemporaryDir>();
+  SetAppDirForTests(benchDir->path());
+  WriteTemplates();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  benchDir.reset();
+  return 0;
+}

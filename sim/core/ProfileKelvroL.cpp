@@ -1,0 +1,124 @@
+#include "core/ProfileKelvroL.h"
+
+#include "core/RegisterStore.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace {
+
+constexpr Table H = Table::HoldingRegisters;
+
+// Text as registers, two characters a word, high byte first, padded with blanks.
+QList<quint16> Characters(const QByteArray &text, int words) {
+  QByteArray padded = text.leftJustified(words * 2, ' ', true);
+  QList<quint16> values;
+  for (int i = 0; i < words; ++i)
+    values.append(static_cast<quint16>((quint8(padded.at(2 * i)) << 8) | quint8(padded.at(2 * i + 1))));
+  return values;
+}
+
+QList<quint16> DWord(quint32 value) { return {quint16(value >> 16), quint16(value & 0xFFFF)}; }
+
+quint16 Signed(int value) { return static_cast<quint16>(value & 0xFFFF); }
+
+// Harmonic content of one phase in 0.01 % of the fundamental, orders 2 up to
+// `orders` + 1: small even orders, odd orders falling off with the order.
+QList<quint16> Spectrum(int orders, int phase, int thirdHarmonic) {
+  QList<quint16> values;
+  for (int order = 2; order < orders + 2; ++order) {
+    const int base = order % 2 == 1 ? thirdHarmonic * 3 / order : 12;
+    values.append(static_cast<quint16>(base + 3 * phase + order % 5));
+  }
+  return values;
+}
+
+void LoadCommon(RegisterStore &store, int slave) {
+  // Settings block: password, address, baud rate, voltage wiring (3LN),
+  // current wiring (3CT), PT1 x 10 (two words), PT2 x 10, CT1, CT2, VAR
+  // method, backlight minutes, demand minutes.
+  store.write(H, 0x0100, {0, quint16(slave), 9600, 0, 0, 0, 4000, 4000, 100, 5, 0, 5, 15});
+  // Real-time block; currents and powers are secondary values (x CT ratio 20).
+  store.write(H, 0x0130,
+              {5002,                               // frequency 50.02 Hz
+               2301, 2298, 2305,                   // Volts AN, BN, CN (0.1 V)
+               3985, 3990, 3979,                   // Volts AB, BC, CA
+               5000, 4980, 5020,                   // I A, B, C (mA)
+               120,                                // I N
+               1093, 1090, 1100, 3283,             // Watt A, B, C, Total (W)
+               359, 357, Signed(-12), 704,         // VAR A, B, C, Total
+               3455,                               // VA Total
+               950, 951, Signed(-999), 950,        // PF A, B, C, Total (0.001)
+               12, 25,                             // unbalance V, I (0.1 %)
+               'L',                                // load type
+               1150, 1145, 1160,                   // VA A, B, C
+               0,                                  // not used
+               3400, 3230, 1060,                   // demand VA, Watt, VAR Total
+               4900, 4890, 4950});                 // demand I A, B, C
+  QList<quint16> energy;
+  for (quint32 counter : {12345678u, 1234u, 456789u, 2345u, 13000000u}) energy += DWord(counter); // 0.1 kWh...
+  store.write(H, 0x0156, energy);
+  store.write(H, 0x0400, {235, 241, 228, 1250, 1310, 1190}); // THD V, I (0.01 %)
+  store.write(H, 0xF100, {0, 0, 0});                           // default frequency 50 Hz
+}
+
+void LoadPJ(RegisterStore &store) {
+  QList<quint16> voltage, current;
+  for (int phase = 0; phase < 3; ++phase) {
+    voltage += Spectrum(14, phase, 180);
+    current += Spectrum(14, phase, 900);
+  }
+  voltage.append(0); // the voltage block's 43rd word is not used
+  store.write(H, 0x0406, voltage);
+  store.write(H, 0x0430, current);
+  // Maxima of Volts AN..CA and I A..C, the peak demands (Watt, VAR, I A, B,
+  // C, VA), an unused word, then the minima.
+  store.write(H, 0x0460, {2450, 2440, 2460, 4240, 4230, 4250, 5600, 5550, 5650,
+                          3500, 1200, 5100, 5050, 5150, 3700,
+                          0,
+                          2200, 2210, 2190, 3810, 3820, 3800, 100, 110, 90});
+  store.write(H, 0x047C, DWord(100000)); // device run time 10000.0 h
+  QList<quint16> identity = Characters("FC10V1.0V2.1", 9);
+  identity.append(312); // temperature 31.2 degrees
+  store.write(H, 0xF000, identity);
+}
+
+void LoadPY(RegisterStore &store) {
+  store.write(H, 0x0180, DWord(100000) + DWord(50000));       // device, load run time (0.1 h)
+  store.write(H, 0x0184, {2024, 5, 15, 14, 30, 0});           // clock
+  // DO block: DO1 energy pulse of Ep_imp, DO2 alarm on Watt Total > 1.500 kW
+  // secondary; 1 pulse = 10 x 0.1 kWh, 100 ms pulses, 3000 ms alarm delay,
+  // DO1 alarm Volts AN > 253.0 V; module port at 9600 bit/s.
+  store.write(H, 0x03C0, {0, 1, 10, 5, 1, 0, 10, 1, 1, 2530, 14, 1, 1500, 9600});
+  QList<quint16> voltage, current;
+  for (int phase = 0; phase < 3; ++phase) {
+    voltage += Spectrum(24, phase, 180);
+    current += Spectrum(24, phase, 900);
+  }
+  voltage.append(0); // the voltage block's 73rd word is not used
+  store.write(H, 0x0406, voltage);
+  store.write(H, 0x044E, current);
+  // 24 records of a value and a time stamp: (year - 2000) x 256 + month,
+  // day x 256 + hour, minute x 256 + second. Maxima of the nine channels,
+  // of the six demands, then minima of the nine channels.
+  const QList<quint16> values{2450, 2440, 2460, 4240, 4230, 4250, 5600, 5550, 5650,
+                              3500, 1200, 5100, 5050, 5150, 3700,
+                              2200, 2210, 2190, 3810, 3820, 3800, 100, 110, 90};
+  QList<quint16> records;
+  for (int i = 0; i < values.size(); ++i)
+    records += {values[i], quint16((24 << 8) | 5), quint16(((1 + i) << 8) | (i % 24)), quint16((30 << 8) | i)};
+  store.write(H, 0x1000, records);
+  store.write(H, 0xF000, Characters("FD10V1.0V3.0230415", 9));
+  store.write(H, 0xF040, Characters("PY23041500012345", 16));
+  store.write(Table::DiscreteInputs, 0, {1, 0, 1, 0});
+}
+
+} // namespace
+
+void LoadKelvroLProfile(RegisterStore &store, KelvroLModel model, int slave) {
+  LoadCommon(store, slave);
+  if (model == KelvroLModel::PY)
+    LoadPY(store);
+  else
+    LoadPJ(store);
+}

@@ -1,0 +1,153 @@
+// The -L family's reply decoder: a block is recognised by its start address
+// and its exact word count, decoded into the settings mirror, the last
+// blocks and, while a logging cycle is pending, the logging arrays, and then
+// always handed on to the UI frame.
+#include "families/small/cstKelvroL.h"
+#include "families/small/frmKelvroLForm.h"
+
+#include "comm/frmPModbus.h"
+#include "framework/ValueText.h"
+#include "platform/Dialogs.h"
+#include "shell/glbMain.h"
+
+#include <QMetaObject>
+
+namespace {
+// The text of a settings word as an edit box shows it.
+QString Decimal(uint32_t Value) { return QString::number(Value); }
+} // namespace
+
+void TFormKelvroLForm::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  try {
+    if (const auto which = KelvroLBlockOf(StartAddr, Values, ModelIndex)) DecodeBlock(*which, Values);
+  } catch (...) {
+    TFormDeviceLogic::DecodeRegisters(StartAddr, Values);
+    throw;
+  }
+  TFormDeviceLogic::DecodeRegisters(StartAddr, Values);
+}
+
+void TFormKelvroLForm::DecodeBlock(TKelvroLBlock Which, const QVector<uint16_t> &Values) {
+  blocks_[size_t(Which)] = Values;
+  switch (Which) {
+  case TKelvroLBlock::Settings: DecodeSettings(Values); break;
+  case TKelvroLBlock::DigitalIO: DecodeDigitalIO(Values); break;
+  case TKelvroLBlock::RealTime: LogRealTime(Values); break;
+  case TKelvroLBlock::Energy: LogEnergy(Values); break;
+  case TKelvroLBlock::Thd: LogThd(Values); break;
+  case TKelvroLBlock::VoltageHarmonics: LogSpectrum(lcVHS, Values); break;
+  case TKelvroLBlock::CurrentHarmonics: LogSpectrum(lcIHS, Values); break;
+  case TKelvroLBlock::Identity: CheckIdentity(Values); break;
+  default: break;
+  }
+}
+
+void TFormKelvroLForm::DecodeSettings(const QVector<uint16_t> &Values) {
+  namespace W = KelvroLSettingsWord;
+  LineLineWiring = Values[W::VoltageWiring] == kVoltageWiring2LL;
+  const double pt1 = DWordAt(Values, W::PT1High) / 10.0;
+  // A secondary of 0 would divide by zero: the ratio keeps its value.
+  PtSecondary = Values[W::PT2] / 10.0;
+  if (PtSecondary != 0) PtRatio = pt1 / PtSecondary;
+  CtSecondary = Values[W::CT2];
+  if (CtSecondary != 0) CtRatio = Values[W::CT1] / CtSecondary;
+
+  Password = QStringLiteral("%1").arg(uint(Values[W::Password]), 4, 10, QLatin1Char('0'));
+  DevicePassword = Password;
+  // A network connection asks for the password instead of showing it.
+  if (Port && Port->IsNetwork) Password.clear();
+  Address = Decimal(Values[W::Address]);
+  Baudrate = Decimal(Values[W::Baudrate]);
+  VoltageWiring = Values[W::VoltageWiring];
+  CurrentWiring = Values[W::CurrentWiring];
+  PT1 = FixedText(pt1, 1);
+  PT2 = FixedText(PtSecondary, 1);
+  CT1 = Decimal(Values[W::CT1]);
+  CT2 = Decimal(Values[W::CT2]);
+  PowerQCalculationMethod = Values[W::PowerQCalculationMethod];
+  BacklightTime = Decimal(Values[W::BacklightTime]);
+  DemandWndInterval = Decimal(Values[W::DemandWndInterval]);
+}
+
+void TFormKelvroLForm::DecodeDigitalIO(const QVector<uint16_t> &Values) {
+  namespace W = KelvroLDOWord;
+  DO1Type = Values[W::DO1Type];
+  DO2Type = Values[W::DO2Type];
+  DOPulseConst = Decimal(Values[W::PulseConst]);
+  DOPulseWidth = Decimal(uint32_t(Values[W::PulseWidth]) * kPulseWidthUnitMs);
+  DO1Output = Values[W::DO1Output];
+  DO2Output = Values[W::DO2Output];
+  DOAlarmDelay = Decimal(uint32_t(Values[W::AlarmDelay]) * kAlarmDelayUnitMs);
+  DO1AlarmItems = Values[W::DO1AlarmItem];
+  DO1AlarmOperator = Values[W::DO1AlarmOperator];
+  DO1AlarmSetpoint = AlarmItemToText(DO1AlarmItems, Values[W::DO1AlarmSetpoint]);
+  DO2AlarmItems = Values[W::DO2AlarmItem];
+  DO2AlarmOperator = Values[W::DO2AlarmOperator];
+  DO2AlarmSetpoint = AlarmItemToText(DO2AlarmItems, Values[W::DO2AlarmSetpoint]);
+  Baudrate2 = Decimal(Values[W::Baudrate2]);
+}
+
+double TFormKelvroLForm::LogValue(TKelvroLKind Kind, uint32_t Raw) const {
+  // The display text parsed back: a log keeps the precision of the page.
+  return TextToFloat(KelvroLValueText(Kind, Raw, Ratios()));
+}
+
+void TFormKelvroLForm::LogRealTime(const QVector<uint16_t> &Values) {
+  if (!LoggingCyclePending) return;
+  const auto fill = [&](int Category, const auto &Words) {
+    for (size_t i = 0; i < Words.size(); ++i) {
+      const int word = Words[i];
+      LogValues[Category][qsizetype(i)] = LogValue(*KelvroLRealTimeKinds[size_t(word)], Values[word]);
+    }
+    CategoryReceived[Category] = true;
+  };
+  if (LogItems[liRealTime]) fill(lcRealTime, KelvroLRealTimeLogWords);
+  if (LogItems[liDemand]) fill(lcDemand, KelvroLDemandLogWords);
+}
+
+void TFormKelvroLForm::LogEnergy(const QVector<uint16_t> &Values) {
+  if (!LoggingCyclePending || !LogItems[liEnergy]) return;
+  for (int i = 0; i < kKelvroLEnergyCounters; ++i)
+    LogValues[lcEnergy][i] = LogValue(KelvroLEnergyKinds[size_t(i)], DWordAt(Values, 2 * i));
+  CategoryReceived[lcEnergy] = true;
+}
+
+void TFormKelvroLForm::LogThd(const QVector<uint16_t> &Values) {
+  if (!LoggingCyclePending || !LogItems[liTHD]) return;
+  for (int i = 0; i < kKelvroLThdValues; ++i) LogValues[lcTHD][i] = LogValue(TKelvroLKind::Thd, Values[i]);
+  CategoryReceived[lcTHD] = true;
+}
+
+void TFormKelvroLForm::LogSpectrum(int Category, const QVector<uint16_t> &Values) {
+  if (!LoggingCyclePending || !LogItems[liSpectrum]) return;
+  // The arrays hold orders 2 to 25 a phase; a Kelvro-PJ reads 2 to 15 and
+  // leaves the rest of each phase at 0.
+  const int orders = KelvroLHarmonicOrders(ModelIndex);
+  for (int phase = 0; phase < kKelvroLPhases; ++phase)
+    for (int k = 0; k < orders; ++k)
+      LogValues[Category][phase * kKelvroLLogOrders + k] = Values[phase * orders + k] / 100.0;
+  CategoryReceived[Category] = true;
+}
+
+void TFormKelvroLForm::CheckIdentity(const QVector<uint16_t> &Values) {
+  const QString code = RegisterCharacters(Values, 0, kKelvroLTypeCodeLength);
+  if (code.startsWith(KelvroLTypeCodePrefix(ModelIndex))) {
+    if (ModelMismatch) {
+      ModelMismatch = false;
+      CaptionRefreshPending = true;
+    }
+    return;
+  }
+  // One message per mismatch episode.
+  if (ModelMismatch) return;
+  ModelMismatch = true;
+  CaptionRefreshPending = true;
+  if (!UIFrame) return;
+  QString caption = Caption();
+  const qsizetype bracket = caption.indexOf(QLatin1Char(')'));
+  if (bracket >= 0) caption.truncate(bracket + 1);
+  const QString text = SUnknownDeviceType.arg(PrintableText(code), caption);
+  // Shown once the reply has been handled, so no modal loop runs inside the
+  // port object's reply event.
+  QMetaObject::invokeMethod(this, [text] { ShowError(text); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,93 @@
+#include "framework/ListExport.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Workbook.h"
+
+#include <QAbstractItemView>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+const QString SSaveCaption = QStringLiteral("Save As");
+const QString SSaveFilter = QStringLiteral("Text file (*.txt);;CSV file (*.csv);;Excel file (*.xlsx)");
+// By filter index, from 1.
+const QStringList kExtensions = {QStringLiteral("txt"), QStringLiteral("csv"), QStringLiteral("xlsx")};
+
+// The captions, then the items, each a list of its column texts.
+QList<QStringList> ListRows(const QAbstractItemView &ListView) {
+  QList<QStringList> rows;
+  const QAbstractItemModel *model = ListView.model();
+  if (!model) return rows;
+  const int columns = model->columnCount();
+  QStringList captions;
+  for (int c = 0; c < columns; ++c) captions << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  rows << captions;
+  for (int r = 0; r < model->rowCount(); ++r) {
+    QStringList row;
+    for (int c = 0; c < columns; ++c) row << model->index(r, c).data(Qt::DisplayRole).toString();
+    rows << row;
+  }
+  return rows;
+}
+
+QString CsvField(const QString &Text) {
+  if (!Text.contains(u',') && !Text.contains(u'"') && !Text.contains(u'\n') && !Text.contains(u'\r')) return Text;
+  QString quoted = Text;
+  quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+  return u'"' + quoted + u'"';
+}
+
+bool WriteLines(const QList<QStringList> &Rows, QChar Separator, bool Quote, const QString &FileName, QString *Error) {
+  QByteArray text;
+  for (QStringList row : Rows) {
+    if (Quote)
+      for (QString &field : row) field = CsvField(field);
+    text += row.join(Separator).toUtf8() + "\r\n";
+  }
+  QSaveFile file(FileName);
+  if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) return true;
+  if (Error) *Error = QStringLiteral("Cannot write the file '%1': %2").arg(FileName, file.errorString());
+  return false;
+}
+
+} // namespace
+
+bool ExportListText(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
+  return WriteLines(ListRows(ListView), u'\t', false, FileName, Error);
+}
+
+bool ExportListCsv(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
+  return WriteLines(ListRows(ListView), u',', true, FileName, Error);
+}
+
+bool ExportListExcel(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
+  TWorkbook book;
+  TWorksheet *sheet = book.AddSheet(QStringLiteral("Sheet1"));
+  const QList<QStringList> rows = ListRows(ListView);
+  for (int r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < rows[r].size(); ++c) sheet->SetCell(r + 1, c + 1, rows[r][c]);
+  return book.SaveAs(FileName, Error);
+}
+
+bool ExportList(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
+  const QString extension = QFileInfo(FileName).suffix().toLower();
+  if (extension == kExtensions[0]) return ExportListText(ListView, FileName, Error);
+  if (extension == kExtensions[1]) return ExportListCsv(ListView, FileName, Error);
+  if (extension == kExtensions[2]) return ExportListExcel(ListView, FileName, Error);
+  if (Error) *Error = QStringLiteral("Cannot save the list as '%1': use .txt, .csv or .xlsx").arg(FileName);
+  return false;
+}
+
+bool SaveListAs(const QAbstractItemView &ListView, const QString &FileName) {
+  int filter = 1;
+  QString name = Dialogs().SaveFileName(SSaveCaption, FileName, SSaveFilter, filter);
+  if (name.isEmpty()) return false;
+  if (!kExtensions.contains(QFileInfo(name).suffix().toLower()))
+    name += u'.' + kExtensions.value(filter - 1, kExtensions[0]);
+  QString error;
+  if (ExportList(ListView, name, &error)) return true;
+  ShowError(error);
+  return false;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Saving a page's list (event, alarm and similar logs) as a file: text with
+// tab-separated columns, comma-separated values, or an Excel workbook; and
+// the pages' save command, which asks for the file and takes the format from
+// its extension. Line 1 (row 1) holds the column captions, then one line
+// (row) per item in list order. Text files are UTF-8 with CRLF line ends;
+// every file is replaced whole, never left half written.
+#include <QString>
+
+class QAbstractItemView;
+
+// Columns separated by a tab, texts as they are.
+bool ExportListText(const QAbstractItemView &ListView, const QString &FileName, QString *Error = nullptr);
+// Columns separated by ","; a text that holds ",", a quote or a line break is
+// quoted, its quotes doubled, so every row keeps its columns.
+bool ExportListCsv(const QAbstractItemView &ListView, const QString &FileName, QString *Error = nullptr);
+// The first sheet, "Sheet1": the captions in row 1, item i (from 0) in row
+// i + 2, every cell a text as the list shows it.
+bool ExportListExcel(const QAbstractItemView &ListView, const QString &FileName, QString *Error = nullptr);
+// By the extension, without regard to case: ".txt", ".csv" or ".xlsx"; any
+// other is refused.
+bool ExportList(const QAbstractItemView &ListView, const QString &FileName, QString *Error = nullptr);
+
+// The pages' save command: a save dialog (text, CSV, Excel) proposing
+// FileName; a name without one of the three extensions gets the chosen
+// filter's. A failure is shown under "Error". True when a file was written.
+bool SaveListAs(const QAbstractItemView &ListView, const QString &FileName = QString());

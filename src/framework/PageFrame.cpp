@@ -1,0 +1,31 @@
+#include "framework/PageFrame.h"
+
+#include "framework/DeviceWindowHooks.h"
+#include "framework/frmDeviceUI.h"
+#include "platform/Dialogs.h"
+
+#include <exception>
+
+TPageFrame::TPageFrame(TFormDeviceUI *AOwner) : QWidget(AOwner->PageHost), uiFrame_(AOwner) {
+  ApplyPageTextSize(this);
+}
+
+TFormDeviceLogic *TPageFrame::Window() const { return uiFrame_->Owner(); }
+
+bool TPageFrame::Polling() const { return uiFrame_->Polling(); }
+
+void TPageFrame::LoadFromData() {}
+
+void TPageFrame::SaveToData() {}
+
+void TPageFrame::ShowRegisters(uint16_t, const QVector<uint16_t> &) {}
+
+void TPageFrame::UpdatePageControls(bool) {}
+
+void RunGuarded(const std::function<void()> &Action) {
+  try {
+    Action();
+  } catch (const std::exception &e) {
+    ShowError(QString::fromUtf8(e.what()));
+  }
+}

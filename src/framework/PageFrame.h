@@ -1,0 +1,46 @@
+#pragma once
+// The page frame pattern: a page is created by its UI frame's
+// CreatePage, lives on the frame's page host while it is on show, takes the
+// chosen text size before it lays out anything, and keeps no data of its
+// own: it shows and edits the fields of the device window that owns the UI
+// frame. Table-declared pages (TablePage.h) and hand-written pages both
+// derive from it, so the UI frame reaches every page the same way.
+#include <QVector>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class TFormDeviceLogic;
+class TFormDeviceUI;
+
+class TPageFrame : public QWidget {
+  Q_OBJECT
+public:
+  // A child of AOwner's page host, at the text size the user chose.
+  explicit TPageFrame(TFormDeviceUI *AOwner);
+
+  TFormDeviceUI *UIFrame() const { return uiFrame_; }
+  // The device window: the owner of the page's owner.
+  TFormDeviceLogic *Window() const;
+  template <class W> W &WindowAs() const { return static_cast<W &>(*Window()); }
+  // The window's connection is polling.
+  bool Polling() const;
+
+  // Settings pages: the window's fields into the controls, and back. Back
+  // raises the conversion error of a text that is not a number (EConvertError).
+  virtual void LoadFromData();
+  virtual void SaveToData();
+  // A register block the window decoded, handed on by the UI frame.
+  virtual void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values);
+  // Write controls are enabled only while the connection polls.
+  virtual void UpdatePageControls(bool Polling);
+
+private:
+  TFormDeviceUI *uiFrame_;
+};
+
+// Runs an event handler's work; an error it raises (a conversion error, a
+// value that does not fit its register) is shown in an "Error" box instead
+// of leaving the event handler, and whatever the work had not done stays undone.
+void RunGuarded(const std::function<void()> &Action);

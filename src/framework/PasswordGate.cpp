@@ -1,0 +1,46 @@
+#include "framework/PasswordGate.h"
+
+#include "comm/frmPModbus.h"
+#include "framework/frmDeviceLogic.h"
+#include "framework/frmPassword.h"
+#include "platform/Dialogs.h"
+
+namespace {
+std::function<bool()> &PasswordAlwaysSource() {
+  static std::function<bool()> source;
+  return source;
+}
+} // namespace
+
+void SetPasswordAlwaysOption(std::function<bool()> Option) { PasswordAlwaysSource() = std::move(Option); }
+
+bool PasswordAlwaysOption() { return !PasswordAlwaysSource() || PasswordAlwaysSource()(); }
+
+bool PasswordGate(const TFormPModbus *Port, const QString &DevicePassword, bool &PasswordEntered,
+                  const TPasswordGateTexts &Texts) {
+  if (!Port || !Port->IsNetwork) return true;
+  bool allowed = true;
+  if (!PasswordEntered) {
+    // An empty password is what the window holds before the meter's has been
+    // read; accepting an empty entry then would open the gate to anyone.
+    if (DevicePassword.isEmpty()) {
+      ShowPrompt(SPasswordUnknown);
+      return false;
+    }
+    QString entered;
+    if (!TFormPassword::Execute(entered)) {
+      allowed = false;
+    } else if (entered != DevicePassword) {
+      Dialogs().MessageBox(Texts.Wrong, Texts.Caption, TMsgButtons::OK, TMsgIcon::None);
+      allowed = false;
+    } else {
+      PasswordEntered = true;
+    }
+  }
+  if (PasswordAlwaysOption()) PasswordEntered = false;
+  return allowed;
+}
+
+bool CheckPassword(TFormDeviceLogic *Window) {
+  return PasswordGate(Window->Port, Window->DevicePassword, Window->PasswordEntered, {SPasswordWrong, SCaptionPrompt});
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The password gate a page passes before it writes anything to a meter. On a
+// network (Modbus TCP) connection the user enters the meter's password once
+// per connection, or before every write when the PasswordAlways option is
+// set, and it must equal the password read from the meter. On a serial
+// connection the gate does not ask: there the password is shown and changed
+// on the family's general settings page.
+#include <QString>
+
+#include <functional>
+
+class TFormDeviceLogic;
+class TFormPModbus;
+
+inline const QString SPasswordWrong = QStringLiteral("Password is wrong. Can't send the parameters to the device!");
+// The meter's password has not been read yet, so no entry can be checked.
+inline const QString SPasswordUnknown =
+    QStringLiteral("The device password has not been read yet. Please try again in a moment.");
+
+// What a wrong entry shows; the -X family's gate shows its own text and caption.
+struct TPasswordGateTexts {
+  QString Wrong;
+  QString Caption;
+};
+
+// The gate of a window attached to Port (nullptr: not attached).
+// DevicePassword is the password read from the meter, empty until it has
+// been read; PasswordEntered is the window's flag of a correct entry. True
+// when the write may proceed.
+bool PasswordGate(const TFormPModbus *Port, const QString &DevicePassword, bool &PasswordEntered,
+                  const TPasswordGateTexts &Texts);
+
+// The gate of a framework device window: "Password is wrong. Can't send the
+// parameters to the device!" under the caption "Prompt".
+bool CheckPassword(TFormDeviceLogic *Window);
+
+// The main window's PasswordAlways option, which it registers; until then,
+// and after an empty function, every write asks.
+void SetPasswordAlwaysOption(std::function<bool()> Option);
+bool PasswordAlwaysOption();

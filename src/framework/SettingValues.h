@@ -1,0 +1,31 @@
+#pragma once
+// Conversions writers make from a settings mirror's texts to register values.
+// Every value is converted and checked before a writer queues anything, so a
+// value that does not fit its register (range, sign or width) is refused
+// with a message that names the setting, never truncated or wrapped. Texts
+// that are not numbers raise the parsers' EConvertError; values outside their
+// range raise ERangeError. Family-neutral.
+#include <QList>
+#include <QString>
+
+#include <QtGlobal>
+
+// Modbus over Serial Line V1.02, 2.2: a device's own address is 1 to 247.
+inline constexpr int kFirstDeviceAddress = 1;
+inline constexpr int kLastDeviceAddress = 247;
+
+// A setting that must be one of a few values; %1 is the setting's caption, %2 the values.
+inline const QString SSettingNotOneOf = QStringLiteral("%1 must be one of %2.");
+
+// Caption's Value lies in Min to Max, else ERangeError (SSettingOutOfRange).
+void CheckSettingRange(const QString &Caption, double Value, double Min, double Max);
+
+// Text as a decimal integer in Min to Max.
+int SettingInteger(const QString &Caption, const QString &Text, int Min, int Max);
+// Text as a decimal integer that is one of Allowed.
+int SettingChoice(const QString &Caption, const QString &Text, const QList<int> &Allowed);
+// Text as a decimal number in Min to Max, times Factor, rounded halves to even.
+qint64 ScaledSetting(const QString &Caption, const QString &Text, double Factor, double Min, double Max);
+
+// A number as a range message shows it: the shortest exact text, no group separators.
+QString RangeNumberText(double Value);

@@ -1,0 +1,350 @@
+#include "framework/TablePage.h"
+
+#include "framework/PasswordGate.h"
+#include "framework/frmDeviceLogic.h"
+#include "platform/Dialogs.h"
+#include "shell/cstMain.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+// Widths in characters of the page's font, so they follow the text size.
+constexpr int kReadoutChars = 12;
+constexpr int kEditorChars = 10;
+constexpr int kFieldGapChars = 3;
+
+// A value label that takes clicks (an energy counter to preset).
+class TClickLabel final : public QLabel {
+public:
+  std::function<void()> Clicked;
+
+protected:
+  void mousePressEvent(QMouseEvent *Event) override {
+    if (Event->button() == Qt::LeftButton && Clicked) Clicked();
+    QLabel::mousePressEvent(Event);
+  }
+};
+
+int CharsWidth(const QWidget *Widget, int Chars) { return Widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) * Chars; }
+
+bool IsEditor(const TPageField &Field) { return Field.Kind != TFieldKind::Readout; }
+
+QString DefaultHint(const TPageField &Field) {
+  if (!Field.HintText.isEmpty() || !Field.ValueRange) return Field.HintText;
+  return QStringLiteral("Range: %1~%2").arg(FormatNumber(Field.ValueRange->Min, -1),
+                                            FormatNumber(Field.ValueRange->Max, -1));
+}
+
+QButtonGroup *ButtonsOf(const QWidget *RadioBox) { return RadioBox->findChild<QButtonGroup *>(); }
+} // namespace
+
+TTablePage::TTablePage(TFormDeviceUI *AOwner, const TPageTable &Table) : TPageFrame(AOwner), table_(Table) {
+  BuildControls();
+  UpdatePageControls(Polling());
+  if (std::any_of(fields_.cbegin(), fields_.cend(), [](const TBoundField &b) { return IsEditor(*b.Field); }))
+    LoadFromData();
+}
+
+void TTablePage::BuildControls() {
+  auto *outer = new QVBoxLayout(this);
+  auto *groupsRow = new QHBoxLayout;
+  auto *groups = new QGridLayout;
+  const int columns = std::max(1, table_.GroupColumns);
+  for (int i = 0; i < int(table_.Groups.size()); ++i)
+    groups->addWidget(BuildGroup(table_.Groups[size_t(i)]), i / columns, i % columns, Qt::AlignTop);
+  groupsRow->addLayout(groups);
+  groupsRow->addStretch(1);
+  outer->addLayout(groupsRow);
+
+  if (!table_.Buttons.empty()) {
+    auto *buttonRow = new QHBoxLayout;
+    for (const TPageButton &button : table_.Buttons) {
+      auto *push = new QPushButton(button.Caption, this);
+      push->setObjectName(button.Name);
+      push->setToolTip(button.Hint);
+      connect(push, &QPushButton::clicked, this, [this, &button] {
+        RunGuarded([this, &button] {
+          if (button.Click) button.Click(*this);
+        });
+      });
+      buttonRow->addWidget(push);
+      buttons_.emplace_back(&button, push);
+    }
+    buttonRow->addStretch(1);
+    outer->addLayout(buttonRow);
+  }
+  outer->addStretch(1);
+}
+
+QWidget *TTablePage::BuildGroup(const TPageGroup &Group) {
+  QWidget *box = Group.Caption.isEmpty() ? new QWidget(this) : new QGroupBox(Group.Caption, this);
+  box->setObjectName(Group.Name);
+  auto *grid = new QGridLayout(box);
+  const int columns = std::max(1, Group.Columns);
+  // A gap after each field but the last of a row.
+  for (int c = 0; c + 1 < columns; ++c) grid->setColumnMinimumWidth(3 * c + 2, CharsWidth(this, kFieldGapChars));
+  int row = 0;
+  int column = 0;
+  for (const TPageField &field : Group.Fields) BuildField(field, grid, row, column, columns);
+  return box;
+}
+
+void TTablePage::BuildField(const TPageField &Field, QGridLayout *Grid, int &Row, int &Column, int Columns) {
+  TBoundField bound{&Field, MakeControl(Field)};
+  if (Field.Kind == TFieldKind::Radio || Field.Kind == TFieldKind::Check) {
+    // A row of its own.
+    if (Column != 0) ++Row;
+    Grid->addWidget(bound.Control, Row++, 0, 1, 3 * Columns);
+    Column = 0;
+  } else {
+    bound.Caption = new QLabel(Field.Caption, this);
+    bound.Caption->setObjectName(Field.Name + QStringLiteral("Caption"));
+    bound.Caption->setBuddy(bound.Control);
+    Grid->addWidget(bound.Caption, Row, 3 * Column);
+    Grid->addWidget(bound.Control, Row, 3 * Column + 1);
+    if (IsEditor(Field) && !Field.UnitText.isEmpty()) {
+      bound.Unit = new QLabel(Field.UnitText, this);
+      bound.Unit->setObjectName(Field.Name + QStringLiteral("Unit"));
+      Grid->addWidget(bound.Unit, Row, 3 * Column + 2);
+    }
+    if (++Column == Columns) {
+      Column = 0;
+      ++Row;
+    }
+  }
+  fields_.push_back(bound);
+}
+
+QWidget *TTablePage::MakeControl(const TPageField &Field) {
+  QWidget *control = nullptr;
+  switch (Field.Kind) {
+  case TFieldKind::Readout: {
+    auto *label = new TClickLabel;
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(CharsWidth(this, kReadoutChars));
+    if (Field.ClickAction) {
+      label->setCursor(Qt::PointingHandCursor);
+      label->Clicked = [this, &Field] { RunGuarded([this, &Field] { Field.ClickAction(*this, Field); }); };
+    }
+    control = label;
+    break;
+  }
+  case TFieldKind::Edit: {
+    auto *edit = new QLineEdit;
+    edit->setMinimumWidth(CharsWidth(this, kEditorChars));
+    control = edit;
+    break;
+  }
+  case TFieldKind::Spin: {
+    auto *spin = new QSpinBox;
+    spin->setRange(int(Field.ValueRange->Min), int(Field.ValueRange->Max));
+    spin->setWrapping(true);
+    spin->setMinimumWidth(CharsWidth(this, kEditorChars));
+    control = spin;
+    break;
+  }
+  case TFieldKind::ComboIndex:
+  case TFieldKind::ComboText: {
+    auto *combo = new QComboBox;
+    combo->addItems(Field.ItemTexts);
+    combo->setCurrentIndex(-1);
+    control = combo;
+    break;
+  }
+  case TFieldKind::Radio: {
+    auto *box = new QGroupBox(Field.Caption);
+    auto *grid = new QGridLayout(box);
+    auto *group = new QButtonGroup(box);
+    const int columns = std::max(1, Field.ItemColumns);
+    for (int i = 0; i < Field.ItemTexts.size(); ++i) {
+      auto *radio = new QRadioButton(Field.ItemTexts[i], box);
+      radio->setObjectName(Field.Name + QString::number(i));
+      group->addButton(radio, i);
+      grid->addWidget(radio, i / columns, i % columns);
+    }
+    control = box;
+    break;
+  }
+  case TFieldKind::Check:
+    control = new QCheckBox(Field.Caption);
+    break;
+  }
+  control->setParent(this);
+  control->setObjectName(Field.Name);
+  control->setToolTip(DefaultHint(Field));
+  return control;
+}
+
+QString TTablePage::ControlText(const TBoundField &Bound) const {
+  QWidget *control = Bound.Control;
+  switch (Bound.Field->Kind) {
+  case TFieldKind::Readout:
+    return static_cast<QLabel *>(control)->text();
+  case TFieldKind::Edit:
+    return static_cast<QLineEdit *>(control)->text();
+  case TFieldKind::Spin:
+    return QString::number(static_cast<QSpinBox *>(control)->value());
+  case TFieldKind::ComboIndex:
+    return QString::number(static_cast<QComboBox *>(control)->currentIndex());
+  case TFieldKind::ComboText: {
+    const auto *combo = static_cast<QComboBox *>(control);
+    return combo->currentIndex() >= 0 ? combo->currentText() : QString();
+  }
+  case TFieldKind::Radio:
+    return QString::number(ButtonsOf(control)->checkedId());
+  case TFieldKind::Check:
+    return PageValue::ToText(static_cast<QCheckBox *>(control)->isChecked(), -1);
+  }
+  return {};
+}
+
+void TTablePage::SetControlText(const TBoundField &Bound, const QString &Text) {
+  QWidget *control = Bound.Control;
+  bool isNumber = false;
+  const int number = Text.trimmed().toInt(&isNumber);
+  switch (Bound.Field->Kind) {
+  case TFieldKind::Readout:
+    if (auto *label = static_cast<QLabel *>(control); label->text() != Text) label->setText(Text);
+    break;
+  case TFieldKind::Edit:
+    static_cast<QLineEdit *>(control)->setText(Text);
+    break;
+  case TFieldKind::Spin:
+    if (isNumber) static_cast<QSpinBox *>(control)->setValue(number);
+    break;
+  case TFieldKind::ComboIndex: {
+    auto *combo = static_cast<QComboBox *>(control);
+    combo->setCurrentIndex(isNumber && number >= 0 && number < combo->count() ? number : -1);
+    break;
+  }
+  case TFieldKind::ComboText: {
+    auto *combo = static_cast<QComboBox *>(control);
+    combo->setCurrentIndex(combo->findText(Text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    break;
+  }
+  case TFieldKind::Radio: {
+    QButtonGroup *group = ButtonsOf(control);
+    // An exclusive group cannot uncheck its last checked button.
+    group->setExclusive(false);
+    for (QAbstractButton *button : group->buttons()) button->setChecked(isNumber && group->id(button) == number);
+    group->setExclusive(true);
+    break;
+  }
+  case TFieldKind::Check:
+    static_cast<QCheckBox *>(control)->setChecked(isNumber && number != 0);
+    break;
+  }
+}
+
+const TTablePage::TBoundField *TTablePage::Bound(const QString &Name) const {
+  const auto at = std::find_if(fields_.cbegin(), fields_.cend(), [&Name](const TBoundField &b) { return b.Field->Name == Name; });
+  return at == fields_.cend() ? nullptr : &*at;
+}
+
+QWidget *TTablePage::Control(const QString &Name) const {
+  if (const TBoundField *bound = Bound(Name)) return bound->Control;
+  for (const auto &[button, push] : buttons_)
+    if (button->Name == Name) return push;
+  return nullptr;
+}
+
+QLabel *TTablePage::CaptionLabel(const QString &Name) const {
+  const TBoundField *bound = Bound(Name);
+  return bound ? bound->Caption : nullptr;
+}
+
+QLabel *TTablePage::UnitLabel(const QString &Name) const {
+  const TBoundField *bound = Bound(Name);
+  return bound ? bound->Unit : nullptr;
+}
+
+void TTablePage::ShowReadouts() {
+  for (const TBoundField &bound : fields_)
+    if (!IsEditor(*bound.Field) && bound.Field->Access.Get)
+      SetControlText(bound, bound.Field->Access.Get(*Window()) + bound.Field->UnitText);
+}
+
+void TTablePage::LoadFromData() {
+  for (const TBoundField &bound : fields_)
+    if (IsEditor(*bound.Field) && bound.Field->Access.Get) SetControlText(bound, bound.Field->Access.Get(*Window()));
+}
+
+void TTablePage::SaveToData() {
+  for (const TBoundField &bound : fields_)
+    if (IsEditor(*bound.Field) && bound.Field->Access.Set) bound.Field->Access.Set(*Window(), ControlText(bound));
+}
+
+void TTablePage::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  for (const TPageBlock &block : table_.Blocks) {
+    if (block.StartAddr != StartAddr || (block.Count >= 0 && Values.size() != block.Count)) continue;
+    if (block.Action == TBlockAction::ShowReadouts)
+      ShowReadouts();
+    else
+      LoadFromData();
+  }
+}
+
+void TTablePage::UpdatePageControls(bool Polling) {
+  for (const TBoundField &bound : fields_)
+    if (bound.Field->IsWriteControl) bound.Control->setEnabled(Polling);
+  for (const auto &[button, push] : buttons_)
+    if (button->IsWriteControl) push->setEnabled(Polling);
+}
+
+bool TTablePage::CheckRanges() {
+  for (const TBoundField &bound : fields_) {
+    const TPageField &field = *bound.Field;
+    const bool numeric = field.Kind == TFieldKind::Edit || field.Kind == TFieldKind::Spin;
+    if (!numeric || (!field.ValueRange && !field.IntegerValue)) continue;
+    const QString text = ControlText(bound);
+    double value = 0;
+    try {
+      value = field.IntegerValue ? double(TextToInt(text)) : TextToFloat(text);
+    } catch (const EConvertError &e) {
+      ShowError(e.Message());
+      bound.Control->setFocus();
+      return false;
+    }
+    if (field.ValueRange && (value < field.ValueRange->Min || value > field.ValueRange->Max)) {
+      const QString caption = field.Caption.isEmpty() ? field.Name : field.Caption;
+      ShowPrompt(SSettingOutOfRange.arg(caption, FormatNumber(field.ValueRange->Min, -1),
+                                        FormatNumber(field.ValueRange->Max, -1)),
+                 TMsgIcon::Information);
+      bound.Control->setFocus();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool TTablePage::SendSettings(const std::function<void(TFormDeviceLogic &)> &Writer) {
+  if (!CheckRanges()) return false;
+  if (!ConfirmSettingsWrite(*Window())) return false;
+  try {
+    SaveToData();
+    Writer(*Window());
+  } catch (const std::exception &e) {
+    ShowError(QString::fromUtf8(e.what()));
+    return false;
+  }
+  return true;
+}
+
+bool ConfirmSettingsWrite(TFormDeviceLogic &Window) {
+  return CheckPassword(&Window) && ConfirmYesNo(SConfirmSendSettings);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The shared page of the families: renders a TPageTable (PageTable.h) as
+// group boxes of aligned captions, controls and units, with the page's
+// buttons below, and does what every such page does: shows the read-outs
+// when their block arrives, copies settings between the controls and the
+// device window's fields, enables the write controls only while the
+// connection polls, and refuses a setting outside its range before anything
+// is queued. A family page is a short class on it:
+//
+//   class TFrameYL_BaseSettings : public TTablePage {
+//   public:
+//     explicit TFrameYL_BaseSettings(TFormDeviceUI *Owner) : TTablePage(Owner, Table()) {}
+//     static const TPageTable &Table();
+//   };
+#include "framework/PageFrame.h"
+#include "framework/PageTable.h"
+
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+class TTablePage : public TPageFrame {
+  Q_OBJECT
+public:
+  // Builds the controls of Table (copied) at the page's text size; a page
+  // with editors then shows the window's settings (LoadFromData).
+  TTablePage(TFormDeviceUI *AOwner, const TPageTable &Table);
+
+  const TPageTable &Table() const { return table_; }
+  // The control named Name (a field's control or a button); nullptr when none.
+  QWidget *Control(const QString &Name) const;
+  template <class T> T *ControlAs(const QString &Name) const { return qobject_cast<T *>(Control(Name)); }
+  // The caption and unit labels of field Name; nullptr when it has none.
+  QLabel *CaptionLabel(const QString &Name) const;
+  QLabel *UnitLabel(const QString &Name) const;
+
+  // The read-outs show the window's fields; a label is written only when its text changes.
+  void ShowReadouts();
+  void LoadFromData() override;
+  void SaveToData() override;
+  // A block the table lists is shown as its action says; others are ignored.
+  void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
+  void UpdatePageControls(bool Polling) override;
+
+  // Every editor holds a number of its field's kind within its range. The
+  // first that does not is named in a message and gets the focus.
+  bool CheckRanges();
+  // "Update Device": the ranges, then the questions before a write
+  // (ConfirmSettingsWrite), then the controls into the fields and Writer,
+  // which queues the requests. An error of the writer is shown and nothing
+  // is queued. True when Writer ran.
+  bool SendSettings(const std::function<void(TFormDeviceLogic &)> &Writer);
+  template <class W> bool SendSettings(const std::function<void(W &)> &Writer) {
+    return SendSettings([&Writer](TFormDeviceLogic &Window) { Writer(static_cast<W &>(Window)); });
+  }
+
+private:
+  struct TBoundField {
+    const TPageField *Field = nullptr;
+    QWidget *Control = nullptr;
+    QLabel *Caption = nullptr;
+    QLabel *Unit = nullptr;
+  };
+
+  void BuildControls();
+  QWidget *BuildGroup(const TPageGroup &Group);
+  void BuildField(const TPageField &Field, class QGridLayout *Grid, int &Row, int &Column, int Columns);
+  QWidget *MakeControl(const TPageField &Field);
+  QString ControlText(const TBoundField &Bound) const;
+  void SetControlText(const TBoundField &Bound, const QString &Text);
+  const TBoundField *Bound(const QString &Name) const;
+
+  TPageTable table_;
+  std::vector<TBoundField> fields_;
+  std::vector<std::pair<const TPageButton *, QPushButton *>> buttons_;
+};
+
+// The questions every page asks before it writes to a meter: the password
+// gate of the device window, then "Are you sure you want to
+// send these parameters to the device?" (caption "Confirm", Yes/No).
+bool ConfirmSettingsWrite(TFormDeviceLogic &Window);

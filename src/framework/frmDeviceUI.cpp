@@ -1,0 +1,317 @@
+#include "framework/frmDeviceUI.h"
+
+#include "comm/frmPModbus.h"
+#include "framework/PageFrame.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace {
+const QString STabReadings = QStringLiteral("Readings");
+const QString STabSettings = QStringLiteral("Settings");
+const QString SUnknownTab = QStringLiteral("??");
+const QString SPathSeparator = QStringLiteral(" > ");
+// The path label's design height; it grows with the frame's font.
+constexpr int kPathLabelHeight = 17;
+constexpr int kPageAreaMinimum = 50;
+constexpr int kPageIndexRole = Qt::UserRole;
+
+QTreeWidget *MakeTree(QWidget *Tab) {
+  auto *layout = new QVBoxLayout(Tab);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto *tree = new QTreeWidget(Tab);
+  tree->setHeaderHidden(true);
+  tree->setColumnCount(1);
+  tree->setFrameShape(QFrame::NoFrame);
+  tree->setIndentation(TFormDeviceUI::kTreeIndent);
+  tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  tree->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The selected node stays marked while the page has the focus.
+  QPalette palette = tree->palette();
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   palette.color(QPalette::Active, QPalette::HighlightedText));
+  tree->setPalette(palette);
+  layout->addWidget(tree);
+  return tree;
+}
+
+// Clears the flag however the scope is left.
+class TFlagScope {
+public:
+  explicit TFlagScope(bool &Flag) : flag_(Flag) { flag_ = true; }
+  ~TFlagScope() { flag_ = false; }
+  TFlagScope(const TFlagScope &) = delete;
+  TFlagScope &operator=(const TFlagScope &) = delete;
+
+private:
+  bool &flag_;
+};
+} // namespace
+
+TFormDeviceUI::TFormDeviceUI(TFormDeviceLogic *AOwner) : QWidget(AOwner), owner_(AOwner) { BuildComponents(); }
+
+TFormDeviceUI::~TFormDeviceUI() {
+  // The page goes first, while the frame it may reach is still whole.
+  delete CurrentPage;
+  CurrentPage = nullptr;
+}
+
+void TFormDeviceUI::BuildComponents() {
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
+  outer->addWidget(Panel1);
+  auto *panelLayout = new QHBoxLayout(Panel1);
+  panelLayout->setContentsMargins(1, 1, 1, 1);
+
+  Splitter1 = new QSplitter(Qt::Horizontal, Panel1);
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  Splitter1->setHandleWidth(kSplitterWidth);
+  Splitter1->setChildrenCollapsible(false);
+  panelLayout->addWidget(Splitter1);
+
+  PageControlIndex = new QTabWidget(Splitter1);
+  PageControlIndex->setObjectName(QStringLiteral("PageControlIndex"));
+  TabSheetDataView = new QWidget;
+  TabSheetDataView->setObjectName(QStringLiteral("TabSheetDataView"));
+  TreeViewData = MakeTree(TabSheetDataView);
+  TreeViewData->setObjectName(QStringLiteral("TreeViewData"));
+  PageControlIndex->addTab(TabSheetDataView, STabReadings);
+  TabSheetParaSet = new QWidget;
+  TabSheetParaSet->setObjectName(QStringLiteral("TabSheetParaSet"));
+  TreeViewSettings = MakeTree(TabSheetParaSet);
+  TreeViewSettings->setObjectName(QStringLiteral("TreeViewSettings"));
+  PageControlIndex->addTab(TabSheetParaSet, STabSettings);
+
+  Panel56 = new QWidget(Splitter1);
+  Panel56->setObjectName(QStringLiteral("Panel56"));
+  auto *pageLayout = new QVBoxLayout(Panel56);
+  pageLayout->setContentsMargins(0, 0, 0, 0);
+  pageLayout->setSpacing(0);
+  LabelSheetPath = new QLabel(Panel56);
+  LabelSheetPath->setObjectName(QStringLiteral("LabelSheetPath"));
+  LabelSheetPath->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  LabelSheetPath->setFixedHeight(std::max(kPathLabelHeight, LabelSheetPath->fontMetrics().height() + 4));
+  pageLayout->addWidget(LabelSheetPath);
+  PageControlData = new QTabWidget(Panel56);
+  PageControlData->setObjectName(QStringLiteral("PageControlData"));
+  PageControlData->setTabBarAutoHide(true);
+  PageControlData->setMinimumSize(kPageAreaMinimum, kPageAreaMinimum);
+  pageLayout->addWidget(PageControlData, 1);
+  PageScroller = new QScrollArea;
+  PageScroller->setObjectName(QStringLiteral("PageScroller"));
+  PageScroller->setWidgetResizable(true);
+  PageScroller->setFrameShape(QFrame::NoFrame);
+  PageHost = new QWidget;
+  PageHost->setObjectName(QStringLiteral("PageHost"));
+  auto *hostLayout = new QVBoxLayout(PageHost);
+  hostLayout->setContentsMargins(0, 0, 0, 0);
+  PageScroller->setWidget(PageHost);
+  PageControlData->addTab(PageScroller, QStringLiteral("PageHost"));
+
+  Splitter1->setStretchFactor(0, 0);
+  Splitter1->setStretchFactor(1, 1);
+  Splitter1->setSizes({kExplorerBarWidth, kExplorerBarWidth});
+
+  TimerOnShow = new QTimer(this);
+  TimerOnShow->setObjectName(QStringLiteral("TimerOnShow"));
+  TimerOnShow->setSingleShot(true);
+  TimerOnShow->setInterval(kFirstShowDelayMs);
+  connect(TimerOnShow, &QTimer::timeout, this, [this] { RunGuarded([this] { TimerOnShowTimer(); }); });
+
+  connect(TreeViewData, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem *Node) { TreeChanged(TreeViewData, Node); });
+  connect(TreeViewSettings, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem *Node) { TreeChanged(TreeViewSettings, Node); });
+  connect(PageControlIndex, &QTabWidget::currentChanged, this,
+          [this] { RunGuarded([this] { PageControlIndexChange(); }); });
+}
+
+void TFormDeviceUI::Initialize() {
+  BuildTrees();
+  TimerOnShow->start();
+}
+
+bool TFormDeviceUI::Polling() const { return owner_->Port && owner_->Port->IsPolling(); }
+
+void TFormDeviceUI::BuildTrees() {}
+
+void TFormDeviceUI::AfterFirstShow() {
+  SelectFirstNodeAtLevel(TreeViewSettings, -1);
+  SelectFirstNodeAtLevel(TreeViewData, -1);
+}
+
+TPageFrame *TFormDeviceUI::CreatePage(int) { return nullptr; }
+
+void TFormDeviceUI::PageActivated() { UpdatePageControls(); }
+
+void TFormDeviceUI::UpdatePageControls() {
+  if (CurrentPage) CurrentPage->UpdatePageControls(Polling());
+}
+
+void TFormDeviceUI::ShowException(uint8_t, int) {}
+
+void TFormDeviceUI::ShowCoils(uint16_t, const QVector<bool> &) {}
+
+void TFormDeviceUI::ShowDiscreteInputs(uint16_t, const QVector<bool> &) {}
+
+void TFormDeviceUI::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  if (CurrentPage) CurrentPage->ShowRegisters(StartAddr, Values);
+}
+
+void TFormDeviceUI::ShowWriteDone(uint16_t, uint16_t) {}
+
+void TFormDeviceUI::ParametersToPage() {
+  // Takes the focus from the editor being typed in, so its text is final.
+  PageControlIndex->setFocus();
+  if (CurrentPage) CurrentPage->LoadFromData();
+}
+
+void TFormDeviceUI::PageToParameters() {
+  PageControlIndex->setFocus();
+  if (CurrentPage) CurrentPage->SaveToData();
+}
+
+void TFormDeviceUI::GotoSettingsPage(const QString &Path) {
+  QTreeWidgetItem *node = FindNodeByPath(TreeViewSettings, Path);
+  if (!node) return;
+  const TFlagScope selecting(Selecting);
+  {
+    // A tab switched by the program shows no page of its own.
+    const QSignalBlocker blocker(PageControlIndex);
+    PageControlIndex->setCurrentWidget(TabSheetParaSet);
+  }
+  // Selected anew, so its page is shown even when the node was selected
+  // while the Readings tab was in front.
+  TreeViewSettings->setCurrentItem(nullptr);
+  TreeViewSettings->setCurrentItem(node);
+}
+
+void TFormDeviceUI::TreeChanged(QTreeWidget *Tree, QTreeWidgetItem *Node) {
+  RunGuarded([&] {
+    if (Tree == TreeViewData)
+      TreeViewDataChange(Node);
+    else
+      TreeViewSettingsChange(Node);
+  });
+}
+
+void TFormDeviceUI::TreeViewDataChange(QTreeWidgetItem *Node) {
+  const int index = NodePageIndex(Node);
+  if (index < 0) return;
+  ShowPage(index);
+  ShowNodePath(Node);
+  owner_->QueuePageReads();
+}
+
+void TFormDeviceUI::TreeViewSettingsChange(QTreeWidgetItem *Node) {
+  const int index = NodePageIndex(Node);
+  if (index < 0) return;
+  ShowPage(index);
+  ShowNodePath(Node);
+  if (!Selecting) owner_->QueuePageReads();
+}
+
+void TFormDeviceUI::TimerOnShowTimer() {
+  TimerOnShow->stop();
+  for (QTreeWidget *tree : {TreeViewSettings, TreeViewData}) {
+    tree->expandAll();
+    if (QTreeWidgetItem *first = tree->topLevelItem(0)) tree->scrollToItem(first, QAbstractItemView::PositionAtTop);
+  }
+  AfterFirstShow();
+}
+
+void TFormDeviceUI::ShowPage(int Index) {
+  delete CurrentPage;
+  CurrentPage = nullptr;
+  TPageFrame *page = CreatePage(Index);
+  if (!page) return;
+  CurrentPage = page;
+  SetPageIndex(Index);
+  PageHost->layout()->addWidget(page);
+  page->show();
+  PageActivated();
+}
+
+void TFormDeviceUI::ShowNodePath(QTreeWidgetItem *Node) {
+  if (!Node) return;
+  const QTreeWidget *tree = Node->treeWidget();
+  const QString tab = tree == TreeViewData ? STabReadings : tree == TreeViewSettings ? STabSettings : SUnknownTab;
+  LabelSheetPath->setText(tab + SPathSeparator + GetNodePath(Node));
+}
+
+void TFormDeviceUI::PageControlIndexChange() {
+  QTreeWidget *tree = PageControlIndex->currentWidget() == TabSheetParaSet ? TreeViewSettings : TreeViewData;
+  QTreeWidgetItem *node = tree->currentItem();
+  tree->setCurrentItem(nullptr);
+  tree->clearSelection();
+  if (node)
+    tree->setCurrentItem(node);
+  else
+    SelectFirstNodeAtLevel(tree, -1);
+}
+
+void TFormDeviceUI::SetExplorerBarVisible(bool Visible) {
+  PageControlIndex->setVisible(Visible);
+  if (!Visible) return;
+  const int total = Splitter1->width() - Splitter1->handleWidth();
+  Splitter1->setSizes({kExplorerBarWidth, std::max(1, total - kExplorerBarWidth)});
+}
+
+QTreeWidgetItem *TFormDeviceUI::AddNode(QTreeWidget *Tree, QTreeWidgetItem *Parent, const QString &Text,
+                                        int PageIndex) {
+  auto *node = Parent ? new QTreeWidgetItem(Parent) : new QTreeWidgetItem(Tree);
+  node->setText(0, Text);
+  if (PageIndex >= 0) node->setData(0, kPageIndexRole, PageIndex);
+  return node;
+}
+
+int TFormDeviceUI::NodePageIndex(const QTreeWidgetItem *Node) {
+  if (!Node) return -1;
+  bool ok = false;
+  const int index = Node->data(0, kPageIndexRole).toInt(&ok);
+  return ok ? index : -1;
+}
+
+QString TFormDeviceUI::GetNodePath(const QTreeWidgetItem *Node) {
+  QStringList texts;
+  for (const QTreeWidgetItem *n = Node; n; n = n->parent()) texts.prepend(n->text(0));
+  return texts.join(SPathSeparator);
+}
+
+QTreeWidgetItem *TFormDeviceUI::FindNodeByPath(QTreeWidget *Tree, const QString &Path) {
+  for (QTreeWidgetItemIterator it(Tree); *it; ++it)
+    if (GetNodePath(*it) == Path) return *it;
+  return nullptr;
+}
+
+void TFormDeviceUI::SelectFirstNodeAtLevel(QTreeWidget *Tree, int Level) {
+  QTreeWidgetItem *node = Tree->topLevelItem(0);
+  if (!node) return;
+  for (int level = 0; level != Level && node->childCount() > 0; ++level) node = node->child(0);
+  Tree->setCurrentItem(node);
+}
+
+void TFormDeviceUI::DeleteTreeNodes(QTreeWidget *Tree, const QString &Text, bool Exact) {
+  for (;;) {
+    QTreeWidgetItem *found = nullptr;
+    for (QTreeWidgetItemIterator it(Tree); *it && !found; ++it) {
+      const QString text = (*it)->text(0);
+      if (Exact ? text == Text : text.contains(Text)) found = *it;
+    }
+    if (!found) return;
+    delete found;
+  }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The data-logging role of a device window: what the logging scheduler and
+// the Data Log Settings dialog ask of a device beyond TDeviceWindow. Both
+// kinds of device window implement it (TDeviceWindow::LogDevice answers it),
+// so neither caller tests which kind it holds. The options are the device's own, kept in its
+// [Meter_<i>] section; the state is that of its open set.
+#include "logging/LogCategories.h"
+#include "logging/LogSettings.h"
+
+#include <QDateTime>
+#include <QString>
+
+// A device's logging options as the Data Log Settings dialog edits them.
+struct TDeviceLogOptions {
+  bool MonEnabled = true;
+  TLogItems LogItems{};
+  int MonIntervalMin = 15;
+  bool MonUnitIsSec = false;
+  bool LogFileDurationFlag = false;
+  int MonDays = 1;
+  int LogFileFormat = lfText;
+  int LogColumnName = 1;
+  QString LogFileName;
+  QString LogFilePath;
+  QString DefaultLogFileName;
+};
+
+class TLogDevice {
+public:
+  virtual ~TLogDevice() = default;
+
+  virtual TDeviceLogOptions GetLogOptions() const = 0;
+  virtual void SetLogOptions(const TDeviceLogOptions &Options) = 0;
+
+  // The interval counter (LogCycle.h), on every tick of the logging timer.
+  virtual void AdvanceLogTimer(quint32 Tick) = 0;
+  virtual qint64 GetSecondsElapsed() const = 0;
+  virtual void SetSecondsElapsed(qint64 Seconds) = 0;
+  virtual bool GetRecordDue() const = 0;
+  virtual bool GetRecordWritten() const = 0;
+  virtual int GetCurrentRow() const = 0;
+  virtual void SetCurrentRow(int Row) = 0;
+  virtual bool GetSumMember() const = 0;
+  // The open set is full or its duration has ended at Now.
+  virtual bool LogSetEnded(const QDateTime &Now) const = 0;
+
+  // Opens the device's set: continued from today's files when Continue and
+  // possible, else from the templates. Throws ELogFileError when a template
+  // cannot be read or an earlier set cannot be kept.
+  virtual void OpenLogFiles(bool Continue, const TLogSettings &Settings) = 0;
+  // Writes the current cycle's record when Row is its row and it is not yet
+  // written; true when it was written. Throws ELogFileError when a file
+  // could not be written (the record then counts as written).
+  virtual bool WriteLogRecord(int Row, const TLogSettings &Settings) = 0;
+  // Forgets the open set (the files keep what was written).
+  virtual void CloseLogFiles() = 0;
+
+  // The meter's register map has a clock the daily clock setting may write.
+  virtual bool HasDeviceClock() const = 0;
+  // The next poll turn writes the computer's time into the meter's clock.
+  virtual void RequestClockSet() = 0;
+};

@@ -1,0 +1,107 @@
+#pragma once
+// Data logging of all device windows at once, run by the main window: Start
+// Data Logging checks the load of every connection, asks, opens every
+// logging device's set; then every second (the main window's
+// MonitoringTimer calls MonitoringTimerTimer) each logging device's interval
+// advances, the previous cycle of every due device is closed and recorded,
+// rows advance, full or expired sets make way for new ones and the next
+// cycles start. A device whose logging reads have all been served posts its
+// record message, which writes its record at once. Once a day between 03:30
+// and 04:00 the meters' clocks are set. Everything runs on the UI thread.
+// A device logs when MonEnabled is set and it hangs on a connection.
+#include "logging/LogSettings.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+
+class TDeviceWindow;
+class TFormPModbus;
+class TLogDevice;
+
+// What the scheduler needs of the main window.
+class TLogSchedulerHost {
+public:
+  virtual ~TLogSchedulerHost() = default;
+  // The device windows in the main window's list order.
+  virtual QList<TDeviceWindow *> DeviceWindows() const = 0;
+  // The [Monitoring] options as they stand now.
+  virtual TLogSettings LogSettings() const = 0;
+  // Start: every device window that has its UI frame shows its Readings tab
+  // and the first page of its Readings tree.
+  virtual void ShowReadingsPages() {}
+  // Logging started or stopped: the main window switches MonitoringTimer on
+  // or off and refreshes whatever locks while logging runs.
+  virtual void LoggingActiveChanged([[maybe_unused]] bool Active) {}
+  // Every tick, after the new sets: an open Data Log Settings dialog
+  // refreshes its time texts (TFormMonitorPara::ShowLogTimes).
+  virtual void RefreshLogTimes() {}
+};
+
+// The scheduler's clock: the tick counter in milliseconds (wrapping at 32
+// bits) that times the intervals, and the wall clock of the daily clock
+// setting and the set durations. Tests replace both.
+struct TLogClock {
+  std::function<quint32()> TickCount;
+  std::function<QDateTime()> Now;
+  static TLogClock System();
+};
+
+// The connections whose logging load does not fit their shortest logging
+// interval (TFormPModbus::PollLoadFeasible), in the Connection Manager's order.
+QList<TFormPModbus *> OverloadedPorts();
+
+class TLogScheduler : public QObject {
+  Q_OBJECT
+public:
+  // The interval of the main window's MonitoringTimer.
+  static constexpr int kMonitoringIntervalMs = 1000;
+
+  // Registers itself as the receiver of the devices' record messages.
+  explicit TLogScheduler(TLogSchedulerHost &Host, QObject *Parent = nullptr);
+  ~TLogScheduler() override;
+
+  TLogClock Clock = TLogClock::System();
+  // The clock setting was requested in the current 03:30-04:00 window.
+  bool ClockSetDone = false;
+
+  bool LoggingActive() const { return loggingActive_; }
+
+  // "Start Data Logging": true when logging runs afterwards.
+  bool OperateStartMonitorExecute();
+  // "Stop Data Logging": asks, then StopLogging.
+  void OperateStopMonitorExecute();
+  // Ends logging without asking; also after an error while opening sets.
+  void StopLogging();
+  // The one-second step.
+  void MonitoringTimerTimer();
+  // The record message of Window: its logging reads of the cycle that ends
+  // in Row have all been served.
+  void OnLogRecord(int Row, QObject *Window);
+
+private:
+  struct TLogging {
+    TDeviceWindow *Window;
+    TLogDevice *Log;
+  };
+  QList<TLogging> LoggingDevices() const;
+  void RequestClockSettings(const QDateTime &Now, const TLogSettings &Settings);
+  void CountDueRecords(const QList<TLogging> &Devices);
+  // Opens every due device's new set; false when one failed and logging stopped.
+  bool StartNewSets(const QList<TLogging> &Devices, const QDateTime &Now, const TLogSettings &Settings);
+  void WriteRecord(const TLogging &Device, int Row, const TLogSettings &Settings);
+  void ReportWriteFailure(const QString &Text);
+  void ShowReports();
+
+  TLogSchedulerHost &host_;
+  bool loggingActive_ = false;
+  // Windows whose last write failed: their failures are reported once
+  // until a record of theirs is written again.
+  QSet<QObject *> failing_;
+  QStringList reports_;
+  bool reportPosted_ = false;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// A device's open log set, whatever its format: the Text and CSV writer
+// keeps one file per category, the Excel writer one workbook with a sheet
+// per category. The device window opens a set, writes the record of each
+// logging cycle into it and closes it when logging stops.
+#include "logging/LogCategories.h"
+#include "logging/LogSettings.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+#include <array>
+
+using TLogValues = std::array<QVector<double>, kLogCategoryCount>;
+using TCategoryReceived = std::array<bool, kLogCategoryCount>;
+
+// What a set is opened from: the device's logging options and channels.
+struct TLogSetSpec {
+  QString LogFilePath;
+  QString LogFileName;
+  QString FileDate;
+  QString TemplateName;
+  int Format = lfText;
+  TLogCategorySet Categories{};
+  QVector<TLogChannel> PulseChannels;
+  QVector<TLogChannel> AnalogChannels;
+  int LogColumnName = 1;
+};
+
+// The record of one logging cycle: the device's buffers as they stand.
+struct TLogRecord {
+  const QDateTime &Time;
+  const TLogValues &Values;
+  const TCategoryReceived &Received;
+};
+
+class TLogWriter {
+public:
+  virtual ~TLogWriter() = default;
+  // Opens the set, continued from its files when Continue and they can be
+  // read, else started from the templates; answers the row of the last
+  // record (CurrentRow). Throws ELogFileError when a template cannot be read
+  // or an earlier set cannot be kept.
+  virtual int Open(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings) = 0;
+  // Adds Record to every category of the set. Throws ELogFileError when a
+  // file could not be written; the other categories are written still.
+  virtual void Write(const TLogRecord &Record, const TLogSettings &Settings) = 0;
+};

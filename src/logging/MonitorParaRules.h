@@ -1,0 +1,63 @@
+#pragma once
+// The rules of the Data Log Settings dialog that need no widgets: which
+// logging items a device type offers, the texts of the list's columns and of
+// the time labels, and the default log name.
+#include "logging/LogCategories.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+// The dialog's ten item boxes, in the order of its row buffers: the logging
+// items without the 32nd-order spectrum (which follows the spectrum item).
+inline constexpr int kRowItemCount = 10;
+using TRowItems = std::array<bool, kRowItemCount>;
+
+enum TRowItem : int {
+  riRealTime,
+  riDemand,
+  riEnergy,
+  riEnergyTou,
+  riPulseInput,
+  riCounter,
+  riAnalogInput,
+  riTHD,
+  riSpectrum,
+  riPhaseAngle,
+};
+
+TRowItems RowItemsOf(const TLogItems &Items);
+// The device's logging items from the row: the 32nd-order spectrum item
+// equals the spectrum item on the VQD, VQT and VQF (type indexes 9 to 11).
+TLogItems LogItemsOf(const TRowItems &Items, int DevTypeIndex);
+
+// The item boxes the device type lets the user change; DI Counter and
+// Harmonic Spectrum only while Pulse Input and Harmonics (THD) are checked.
+TRowItems ItemBoxesEnabled(int DevTypeIndex, const TRowItems &Items);
+
+// The row caption: the ten flags as "0" and "1" when the row is checked, else empty.
+QString RowCaption(bool Checked, const TRowItems &Items);
+
+// The items of ComboDays: "1 Week", "1 Month", "1 Day", "2 Days" ... "45 Days".
+QStringList DurationTexts();
+QString DurationText(int MonDays);
+QString IntervalText(int Interval, bool UnitIsSec);
+QString FormatText(int Format);
+QString ColumnNameText(int LogColumnName);
+
+// DevMemo (DevTypeName,connection,DevAddr).
+QString DefaultLogName(const QString &DevMemo, const QString &DevTypeName, const QString &ConnectionName,
+                       uint8_t DevAddr);
+
+// "Monitoring Time Used" and "Remaining Available Timespan", in whole
+// minutes: the seconds logged so far, and the interval times the rows left
+// in the set (MaxSheetRow - CurrentRow - 2).
+QString TimeUsedText(qint64 SecondsElapsed);
+QString TimeRemainingText(int Interval, bool UnitIsSec, int CurrentRow, int MaxSheetRow);
+
+// A typed interval: the whole number from 1 to 1440, or -1.
+int IntervalValue(const QString &Text);
+// The interval a left field keeps: unreadable 15, below 1 1, above 1440 1440.
+int FixedInterval(const QString &Text);

@@ -1,0 +1,203 @@
+#include "logging/TextLogFile.h"
+
+#include "logging/LogFileError.h"
+#include "logging/cstLogging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+const QString kEof = QStringLiteral("EOF");
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+// The longest tail that tells whether the file ends with an "EOF" line: "\nEOF\r\n".
+constexpr qint64 kTailBytes = 6;
+// Continued files are counted in pieces of this size, not read whole.
+constexpr qint64 kCountChunkBytes = 1 << 20;
+
+QString Native(const QString &FileName) { return QDir::toNativeSeparators(FileName); }
+
+QByteArray ReadAll(const QString &FileName) {
+  QFile file(FileName);
+  if (!file.open(QIODevice::ReadOnly)) throw ELogFileError(SCannotReadFile.arg(Native(FileName), file.errorString()));
+  const QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw ELogFileError(SCannotReadFile.arg(Native(FileName), file.errorString()));
+  return data;
+}
+
+// Lines end in LF or CRLF; a final line end does not start another line.
+QStringList SplitLines(const QByteArray &Data) {
+  QStringList lines;
+  qsizetype start = 0;
+  while (start < Data.size()) {
+    qsizetype end = Data.indexOf('\n', start);
+    const qsizetype next = end < 0 ? Data.size() : end + 1;
+    if (end < 0) end = Data.size();
+    if (end > start && Data[end - 1] == '\r') --end;
+    lines << QString::fromUtf8(Data.constData() + start, end - start);
+    start = next;
+  }
+  return lines;
+}
+
+// How an open file ends: with a line end, and with an "EOF" line (where it starts).
+struct TTail {
+  bool EndsWithNewline = false;
+  bool EofLine = false;
+  qint64 EofStart = 0;
+};
+
+TTail ReadTail(QFile &File, qint64 Size) {
+  TTail result;
+  result.EofStart = Size;
+  const qint64 tailStart = Size - std::min(Size, kTailBytes);
+  QByteArray tail;
+  if (Size > 0 && (!File.seek(tailStart) || (tail = File.read(Size - tailStart)).size() != Size - tailStart))
+    throw ELogFileError(SCannotReadFile.arg(Native(File.fileName()), File.errorString()));
+  qsizetype end = tail.size();
+  result.EndsWithNewline = end > 0 && tail[end - 1] == '\n';
+  if (result.EndsWithNewline && --end > 0 && tail[end - 1] == '\r') --end;
+  if (end >= 3 && tail.mid(end - 3, 3) == "EOF") {
+    const qsizetype lineStart = end - 3;
+    if (lineStart == 0 ? tailStart == 0 : tail[lineStart - 1] == '\n') {
+      result.EofLine = true;
+      result.EofStart = tailStart + lineStart;
+    }
+  }
+  return result;
+}
+
+// The record's place in a whole content: in place of a final "EOF" line,
+// followed by "EOF" when the set ends with it.
+void PlaceRecord(QStringList &Lines, const QString *Line, bool EndsWithEof) {
+  if (!Lines.isEmpty() && Lines.last() == kEof) Lines.removeLast();
+  if (Line) Lines << *Line;
+  if (EndsWithEof) Lines << kEof;
+}
+
+} // namespace
+
+void TTextLogFile::Load() {
+  QFile file(fileName_);
+  if (!file.open(QIODevice::ReadOnly)) throw ELogFileError(SCannotReadFile.arg(Native(fileName_), file.errorString()));
+  const qint64 size = file.size();
+  if (size == 0) throw ELogFileError(SEmptyLogFile.arg(Native(fileName_)));
+  QByteArray first = file.readLine();
+  while (first.endsWith('\n') || first.endsWith('\r')) first.chop(1);
+  qint64 lineEnds = 0;
+  if (!file.seek(0)) throw ELogFileError(SCannotReadFile.arg(Native(fileName_), file.errorString()));
+  while (!file.atEnd()) {
+    const QByteArray chunk = file.read(kCountChunkBytes);
+    if (chunk.isEmpty()) throw ELogFileError(SCannotReadFile.arg(Native(fileName_), file.errorString()));
+    lineEnds += chunk.count('\n');
+  }
+  const TTail tail = ReadTail(file, size);
+  headerLines_ = {QString::fromUtf8(first)};
+  lineCount_ = int(lineEnds + (tail.EndsWithNewline ? 0 : 1));
+  endsWithEof_ = tail.EofLine;
+  pending_.reset();
+  headerChanged_ = false;
+  diskCurrent_ = true;
+}
+
+void TTextLogFile::LoadTemplate(const QString &TemplateFile) {
+  headerLines_ = SplitLines(ReadAll(TemplateFile));
+  pending_ = headerLines_;
+  headerChanged_ = false;
+  lineCount_ = int(headerLines_.size());
+  endsWithEof_ = !headerLines_.isEmpty() && headerLines_.last() == kEof;
+  diskCurrent_ = false;
+}
+
+void TTextLogFile::SetHeader(const QString &Header) {
+  if (headerLines_.isEmpty()) {
+    headerLines_ << Header;
+    ++lineCount_;
+  } else if (headerLines_.first() != Header) {
+    headerLines_.first() = Header;
+    if (!pending_) headerChanged_ = true;
+  } else {
+    return;
+  }
+  if (pending_) {
+    if (pending_->isEmpty()) *pending_ << Header;
+    else pending_->first() = Header;
+  }
+  diskCurrent_ = false;
+}
+
+int TTextLogFile::KeepEOFLine(bool AppendEOFLine) {
+  if (AppendEOFLine != endsWithEof_) {
+    lineCount_ += AppendEOFLine ? 1 : -1;
+    endsWithEof_ = AppendEOFLine;
+    diskCurrent_ = false;
+  }
+  return lineCount_;
+}
+
+void TTextLogFile::Append(const QString &Line, bool AppendEOFLine) {
+  if (pending_) {
+    // Kept until written, so a record that could not be saved goes out with the next one.
+    PlaceRecord(*pending_, &Line, AppendEOFLine);
+  }
+  lineCount_ += (endsWithEof_ ? 0 : 1) + (AppendEOFLine ? 1 : 0);
+  endsWithEof_ = AppendEOFLine;
+  diskCurrent_ = false;
+  Save(&Line);
+}
+
+void TTextLogFile::Flush() {
+  if (!diskCurrent_) Save(nullptr);
+}
+
+void TTextLogFile::Save(const QString *Line) {
+  if (pending_ || headerChanged_) WriteWhole(pending_ ? nullptr : Line);
+  else PatchTail(Line);
+  diskCurrent_ = true;
+}
+
+void TTextLogFile::WriteWhole(const QString *Line) {
+  QStringList lines;
+  if (pending_) {
+    lines = *pending_;
+  } else {
+    lines = QFile::exists(fileName_) ? SplitLines(ReadAll(fileName_)) : headerLines_;
+    if (!lines.isEmpty() && !headerLines_.isEmpty()) lines.first() = headerLines_.first();
+    PlaceRecord(lines, Line, endsWithEof_);
+  }
+  QByteArray data;
+  for (const QString &line : std::as_const(lines)) data += line.toUtf8() + kLineEnd;
+  const QString folder = QFileInfo(fileName_).absolutePath();
+  if (!QDir().mkpath(folder)) throw ELogFileError(SCannotCreateFolder.arg(Native(folder)));
+  QSaveFile file(fileName_);
+  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), file.errorString()));
+  pending_.reset();
+  headerChanged_ = false;
+}
+
+void TTextLogFile::PatchTail(const QString *Line) {
+  QFile file(fileName_);
+  if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+    // A file removed meanwhile is written anew, header first.
+    if (!QFile::exists(fileName_)) return WriteWhole(Line);
+    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), file.errorString()));
+  }
+  const qint64 size = file.size();
+  const TTail tail = ReadTail(file, size);
+  if (!Line && tail.EofLine == endsWithEof_) return;
+  const qint64 position = tail.EofStart;
+  QByteArray data;
+  if (!tail.EofLine && size > 0 && !tail.EndsWithNewline) data += kLineEnd;
+  if (Line) data += Line->toUtf8() + kLineEnd;
+  if (endsWithEof_) data += kEof.toUtf8() + kLineEnd;
+  const qint64 newSize = position + data.size();
+  if (!file.seek(position) || file.write(data) != data.size() || (newSize < size && !file.resize(newSize)) ||
+      !file.flush())
+    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), file.errorString()));
+}

@@ -1,0 +1,51 @@
+#pragma once
+// One category file of a Text or CSV log set. The file is the set's lines,
+// CRLF-ended, with "EOF" as its last line while AppendEOFLine is set. A
+// record is added by rewriting only the file's tail: the final "EOF" line is
+// overwritten by the record and a new "EOF", so the cost of a record does
+// not grow with the file and a crash during a write can cost at most the
+// "EOF" line, never a record. The whole file is written (atomically) only
+// when its head changes: a set started from its template, or a channel
+// header that differs from the one in the file.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class TTextLogFile {
+public:
+  explicit TTextLogFile(QString FileName) : fileName_(std::move(FileName)) {}
+
+  // Continuing: takes the file as it is on disk. ELogFileError when it is
+  // missing, unreadable or empty.
+  void Load();
+  // Starting: the template's lines become the content, written with the
+  // first record. ELogFileError when the template cannot be read.
+  void LoadTemplate(const QString &TemplateFile);
+  // The first line becomes Header (added to an empty content).
+  void SetHeader(const QString &Header);
+  // A continued file ends with "EOF" exactly when AppendEOFLine is set; the
+  // file on disk follows with the next record. Answers the line count.
+  int KeepEOFLine(bool AppendEOFLine);
+
+  // Adds Line in place of a final "EOF" line, then "EOF" when AppendEOFLine.
+  void Append(const QString &Line, bool AppendEOFLine);
+  // Brings the file on disk up to the content without adding a line.
+  void Flush();
+
+private:
+  void Save(const QString *Line);
+  void WriteWhole(const QString *Line);
+  void PatchTail(const QString *Line);
+
+  QString fileName_;
+  // The lines above the records: the template's, or the continued file's first line.
+  QStringList headerLines_;
+  // The whole content, while the file on disk does not begin as the set does.
+  std::optional<QStringList> pending_;
+  // Set when the continued file's first line is to be replaced by headerLines_.
+  bool headerChanged_ = false;
+  bool diskCurrent_ = true;
+  int lineCount_ = 0;
+  bool endsWithEof_ = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Message texts and captions of data logging. %1 stands where a name or an
+// error text goes.
+#include <QString>
+
+inline const QString SLoadTooHigh = QStringLiteral(
+    "Too many monitoring devices and options in list. Please disable some devices in '%1', or change the Logging "
+    "Data Interval to a greater value, or deselect some Logging Items.");
+inline const QString SStartLogging = QStringLiteral("Are you sure you want to start data logging?");
+inline const QString SStopLogging = QStringLiteral("Are you sure you want to stop data logging?");
+inline const QString SOpenTemplateFailed = QStringLiteral("Failed to open the template - ");
+inline const QString SWriteLogFailed = QStringLiteral("Failed to write the data log of '%1' - ");
+inline const QString SExcelLogUnavailable = QStringLiteral("The Excel log format is not available in this version.");
+inline const QString SCannotReadFile = QStringLiteral("Cannot read the file \"%1\": %2");
+inline const QString SEmptyLogFile = QStringLiteral("The file \"%1\" is empty.");
+inline const QString SCannotWriteFile = QStringLiteral("Cannot write the file \"%1\": %2");
+inline const QString SCannotCreateFolder = QStringLiteral("Cannot create the folder \"%1\".");
+inline const QString SCannotKeepFile = QStringLiteral("Cannot keep the earlier file \"%1\" as \"%2\".");
+
+// Data Log Settings dialog.
+inline const QString SFileAlreadyExists = QStringLiteral("The file already exists!");
+inline const QString SChooseFolder = QStringLiteral("Choose the destination folder");

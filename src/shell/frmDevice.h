@@ -1,0 +1,151 @@
+#pragma once
+// The device-window factory and the Add Device / Device Properties dialog
+//. The factory turns a device description (a [Meter_<i>]
+// section, or what the dialog collected) into a window of the type's family,
+// attached to its connection and shown in the main window. The type table
+// lists the 16 device types with their families; a family that is not built
+// yet has no window class, and its types are refused until it lands:
+// adding a family is giving its row a window class,
+//   FrameworkWindowClass<TFormKelvroLForm, TFormKelvroL>().
+#include "framework/frmDeviceUI.h"
+#include "shell/DeviceWindowFactory.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QMdiSubWindow;
+class QPushButton;
+class QToolButton;
+class TDeviceWindow;
+class TFormDeviceLogic;
+class TFormPModbus;
+
+// ---- Device types ------------------------------------------------------
+inline constexpr int kDeviceTypeCount = 16;
+// The type the dialog proposes when no device window is active: "Kelvro VQ".
+inline constexpr int kDefaultDeviceType = 8;
+
+// Builds a family's window: (owner, ModelIndex; for the -X family ModelVariant).
+using TDeviceWindowClass = std::function<TDeviceWindow *(QWidget *Owner, int ModelIndex)>;
+
+// The window class of a framework family: a TForm (a TFormDeviceLogic
+// constructed with owner, model index and UI frame class) with TFrame frames.
+template <class TForm, class TFrame> TDeviceWindowClass FrameworkWindowClass() {
+  return [](QWidget *Owner, int ModelIndex) -> TDeviceWindow * {
+    return new TForm(Owner, ModelIndex, UIFrameClassOf<TFrame>());
+  };
+}
+
+// The type's name as the dialog lists it and DevTypeName stores it.
+QString DeviceTypeName(int DevTypeIndex);
+QStringList DeviceTypeNames();
+// The model the family's window is built for: the type index less the
+// family's first index (-X family: the type index plus one).
+int DeviceModelIndex(int DevTypeIndex);
+// The family of the type is built (or stood in for by a test).
+bool DeviceTypeSupported(int DevTypeIndex);
+
+// MonItems of a framework window: its logging flags as "1" and "0" joined
+// by ",", in its family's order.
+QString MonItemsText(const TFormDeviceLogic &Window);
+// Sets the window's logging flags from MonItems in its family's order; a
+// missing or unreadable item reads as False, flags the family does not name
+// stay False. An empty MonItems changes nothing.
+void ApplyMonItems(TFormDeviceLogic &Window, const QString &MonItems);
+
+// Tests stand a window class in for the family of one device type (the test
+// family, before any real family exists); an empty class removes it.
+void SetDeviceWindowClassForTests(int DevTypeIndex, TDeviceWindowClass Class);
+
+// The parameter file of a device window: AppDir + "PMT/" + its caption up
+// to and including the first ")" + ".pmt".
+QString ParameterFilePath(const QString &Caption);
+
+// ---- The factory -------------------------------------------------------
+// Shows a new device window as an MDI child (TFormPelora::AddDeviceWindow).
+using TMdiHost = std::function<QMdiSubWindow *(QWidget *Window)>;
+
+class TFamilyWindowFactory final : public TDeviceWindowFactory {
+public:
+  explicit TFamilyWindowFactory(TMdiHost Host);
+
+  // CreateDeviceWindow: no window when no port object is named
+  // Device.PortID, when the type index is not 0 to 15, or when the type's
+  // family is not built yet.
+  TDeviceWindow *CreateDeviceWindow(const TDeviceSection &Device, bool LoadParameterFile) override;
+  TDeviceSection DeviceSection(TDeviceWindow *Window) const override;
+
+private:
+  TMdiHost host_;
+};
+
+// The second half of the factory for the framework families: identity and
+// logging options into the window, its caption, maximised, and its
+// parameter file loaded when LoadParameters and the file exists.
+void SetupDeviceWindow(TFormDeviceLogic &Window, const TDeviceSection &Device, bool LoadParameters);
+
+// ---- The dialog --------------------------------------------------------
+class TFormDevice : public QDialog {
+  Q_OBJECT
+public:
+  // Add Device when Target is nullptr, else Device Properties of Target.
+  explicit TFormDevice(QWidget *Parent, TDeviceWindow *Target = nullptr);
+
+  static constexpr int kFirstAddress = 1;
+  static constexpr int kLastAddress = 247;
+  static constexpr int kMemoMaxLength = 100;
+
+  QComboBox *ComboDevice = nullptr;
+  QComboBox *ComboConn = nullptr;
+  QLineEdit *EditDevAddr = nullptr;
+  // The address's up and down arrows (1 to 247, wrapping around).
+  QWidget *UpDownAddr = nullptr;
+  QToolButton *ButtonAddrUp = nullptr;
+  QToolButton *ButtonAddrDown = nullptr;
+  QLineEdit *EditMemo = nullptr;
+  QPushButton *ButtonOk = nullptr;
+  QPushButton *ButtonCancel = nullptr;
+
+  // The window edited in Device Properties mode; nullptr in Add Device mode.
+  TDeviceWindow *TargetWindow() const;
+  // The type name last written into the description by the dialog itself.
+  QString AutoMemoText;
+  // The edited window's connection when the dialog opened.
+  QString OldConnectionName;
+  // The window Add Device created, once OK has created it.
+  TDeviceWindow *CreatedWindow = nullptr;
+
+  void FormShow();
+  void ComboDeviceChange();
+  void ButtonOkClick();
+  // The arrows: Delta 1 or -1 from the address shown, wrapping around.
+  void StepAddress(int Delta);
+  // Detaches the target window from OldConnectionName's port object and
+  // attaches it to Connection's.
+  void MoveDeviceToPort(const QString &Connection);
+
+protected:
+  void showEvent(QShowEvent *Event) override;
+  bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+  void BuildLayout();
+  void ShowProperties(TDeviceWindow &Window);
+  void PresetFromActiveWindow();
+  void AddDevice(int Address, const QString &Memo);
+  void UpdateProperties(int Address, const QString &Memo);
+
+  bool propertiesMode_;
+  QPointer<QObject> targetObject_;
+  TDeviceWindow *target_;
+  bool shown_ = false;
+};
+
+// Runs the dialog modally (ShowModal); answers its result.
+int ShowDeviceDialog(QWidget *Parent, TDeviceWindow *Target = nullptr);

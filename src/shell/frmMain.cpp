@@ -1,0 +1,551 @@
+#include "shell/frmMain.h"
+
+#include "comm/PortHost.h"
+#include "comm/frmPModbus.h"
+#include "framework/frmDeviceLogic.h"
+#include "logging/LogScheduler.h"
+#include "platform/Dialogs.h"
+#include "platform/SerialPortMap.h"
+#include "platform/TMemIniFile.h"
+#include "shell/AnyPort.h"
+#include "shell/DeviceWindowFactory.h"
+#include "shell/InstanceSlots.h"
+#include "shell/ShowModal.h"
+#include "shell/frmAbout.h"
+#include "shell/frmCommPara.h"
+#include "shell/frmOptions.h"
+#include "shell/frmPortManager.h"
+#include "shell/glbMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QStatusBar>
+
+#include <algorithm>
+
+TFormPelora *FormPelora = nullptr;
+
+namespace {
+const QString SApplicationTitle = QStringLiteral("Veltrix");
+const QString SStopLoggingFirst = QStringLiteral("Please stop data logging before quitting the application.");
+const QString SConfirmQuit = QStringLiteral("Are you sure you want to quit the application?");
+const QString SComFailure = QStringLiteral("Com Failure= %1, Log Failure= %2");
+const QString SErrorLabelHint = QStringLiteral("Click the Device Manager menu/button to view details");
+
+const QString kComm = QStringLiteral("Comm");
+const QString kMonitoring = QStringLiteral("Monitoring");
+const QString kPulseInput = QStringLiteral("PulseInput");
+const QString kAnalogInput = QStringLiteral("AnalogInput");
+const QString kSerialPorts = QStringLiteral("SerialPorts");
+
+constexpr int kMaxVisibleWindowsLimit = 20;
+constexpr int kDefaultMaxVisibleWindows = 12;
+constexpr int kFirstDataRow = 2;
+// Rows of a worksheet in the spreadsheet format the logs started from.
+constexpr int kSheetRowLimit = 65536;
+constexpr int kDefaultExcelSheetMaxRow = 64800;
+// The size the pages are designed for.
+constexpr int kDesignTextSize = 8;
+
+const QStringList kDefaultPulseCategories = {QStringLiteral("Energy"), QStringLiteral("Water"),
+                                             QStringLiteral("Gas")};
+const QStringList kDefaultPulseUnits = {
+    QStringLiteral("kWh"), QStringLiteral("US gal"), QStringLiteral("Imp gal"), QStringLiteral("qt"),
+    QStringLiteral("pt"),  QStringLiteral("L"),      QStringLiteral("mL"),      QStringLiteral("fl oz"),
+    QStringLiteral("m3"),  QStringLiteral("yd3"),    QStringLiteral("ft3"),     QStringLiteral("in3")};
+const QStringList kDefaultAnalogCategories = {QStringLiteral("Electricity"), QStringLiteral("Temperature")};
+
+// What the port objects need of the main window.
+class TMainPortHost final : public TPortHost {
+public:
+  explicit TMainPortHost(TFormPelora &Form) : form_(Form) {}
+  bool MultiwindowRefresh() const override { return form_.MultiwindowRefresh; }
+  TDeviceWindow *ActiveMdiChild() const override {
+    // The current child stays the active one while another program has the focus.
+    const QMdiSubWindow *sub = form_.MdiArea->currentSubWindow();
+    return sub ? dynamic_cast<TDeviceWindow *>(sub->widget()) : nullptr;
+  }
+  QString TrafficPanel(int Panel) const override { return form_.PanelText(Panel); }
+  void SetTrafficPanel(int Panel, const QString &Text) override { form_.SetPanelText(Panel, Text); }
+  void RecountFailureTotals() override { form_.UpdateFailureTotals(); }
+
+private:
+  TFormPelora &form_;
+};
+
+// A list kept as Count, then <Prefix>0, <Prefix>1, ... A count larger than
+// the section's keys cannot be real and is cut to them.
+QStringList ReadNameList(const QString &Section, const QString &CountKey, const QString &Prefix) {
+  const int keys = int(IniFile->ReadSection(Section).size());
+  const int count = std::min(IniFile->ReadInteger(Section, CountKey, 0), keys);
+  QStringList names;
+  for (int i = 0; i < count; ++i) names.append(IniFile->ReadString(Section, Prefix + QString::number(i), QString()));
+  return names;
+}
+
+void WriteNameLists(const QString &Section, const QStringList &Categories, const QStringList &Units) {
+  IniFile->WriteInteger(Section, QStringLiteral("CategoryCount"), int(Categories.size()));
+  IniFile->WriteInteger(Section, QStringLiteral("UnitCount"), int(Units.size()));
+  for (int i = 0; i < Categories.size(); ++i)
+    IniFile->WriteString(Section, QStringLiteral("Category%1").arg(i), Categories[i]);
+  for (int i = 0; i < Units.size(); ++i) IniFile->WriteString(Section, QStringLiteral("Unit%1").arg(i), Units[i]);
+}
+
+using TSectionKeys = QList<QPair<QString, QString>>;
+
+TSectionKeys SectionKeys(const QString &Section) {
+  TSectionKeys keys;
+  for (const QString &key : IniFile->ReadSection(Section))
+    keys.append({key, IniFile->ReadString(Section, key, QString())});
+  return keys;
+}
+
+// Makes Section hold exactly Keys; keys that stay keep their place, so an
+// unchanged section leaves the file's text unchanged.
+void ReplaceSectionKeys(const QString &Section, const TSectionKeys &Keys) {
+  for (const QString &key : IniFile->ReadSection(Section))
+    if (std::none_of(Keys.cbegin(), Keys.cend(), [&key](const auto &pair) { return pair.first.compare(key, Qt::CaseInsensitive) == 0; }))
+      IniFile->DeleteKey(Section, key);
+  for (const auto &[key, value] : Keys) IniFile->WriteString(Section, key, value);
+}
+
+// The parameter file of a device window: its caption up to and including the first ")".
+QString ParameterFileName(const QString &Caption) {
+  const qsizetype close = Caption.indexOf(QLatin1Char(')'));
+  return (close >= 0 ? Caption.left(close + 1) : Caption) + QStringLiteral(".pmt");
+}
+
+QMdiSubWindow *SubWindowOf(QWidget *Window) { return Window ? qobject_cast<QMdiSubWindow *>(Window->parentWidget()) : nullptr; }
+
+// Scales the positions and sizes of the controls that no layout places.
+void ScaleChildren(QWidget *Parent, int Numerator, int Denominator) {
+  for (QObject *object : Parent->children()) {
+    auto *child = qobject_cast<QWidget *>(object);
+    if (!child || child->isWindow()) continue;
+    if (!Parent->layout()) {
+      const QRect r = child->geometry();
+      child->setGeometry(r.x() * Numerator / Denominator, r.y() * Numerator / Denominator,
+                         r.width() * Numerator / Denominator, r.height() * Numerator / Denominator);
+    }
+    ScaleChildren(child, Numerator, Denominator);
+  }
+}
+} // namespace
+
+TFormPelora::TFormPelora(TInstanceSlots &Slots) : slots_(Slots) {
+  FormPelora = this;
+  PortListBusy = false;
+  slots_.Claim(AppDir());
+  setWindowTitle(SApplicationTitle);
+  setWindowState(Qt::WindowMaximized);
+
+  IniFile = std::make_unique<TMemIniFile>(AppDir() + QStringLiteral("Pelora.ini"));
+  IniStrings = IniFile->GetStrings();
+  // Which device each COM number opens on this machine.
+  for (const QString &key : IniFile->ReadSection(kSerialPorts)) {
+    static const QRegularExpression comKey(QStringLiteral("^COM(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = comKey.match(key);
+    const QString device = IniFile->ReadString(kSerialPorts, key, QString()).trimmed();
+    if (match.hasMatch() && !device.isEmpty()) SerialPortMap::SetDevice(match.captured(1).toInt(), device);
+  }
+
+  DeviceAllSaved = IniFile->ReadBool(kComm, QStringLiteral("DeviceAllSaved"), false);
+  MultiwindowRefresh = IniFile->ReadBool(kComm, QStringLiteral("MultiwindowRefresh"), true);
+  MaxMDIChildCount = std::clamp(IniFile->ReadInteger(kComm, QStringLiteral("MaxMDIChildCount"), kDefaultMaxVisibleWindows),
+                                1, kMaxVisibleWindowsLimit);
+  MonDataStartRow = std::max(IniFile->ReadInteger(kMonitoring, QStringLiteral("MonDataStartRow"), kFirstDataRow), kFirstDataRow);
+  MonSumEnabled = IniFile->ReadBool(kMonitoring, QStringLiteral("MonSumEnabled"), false);
+  InsertEmptyRow = IniFile->ReadBool(kMonitoring, QStringLiteral("InsertEmptyRow"), true);
+  AppendEOFLine = IniFile->ReadBool(kMonitoring, QStringLiteral("AppendEOFLine"), true);
+
+  MdiArea = new QMdiArea(this);
+  QLinearGradient background(0, 0, 0, 1);
+  background.setCoordinateMode(QGradient::StretchToDeviceMode);
+  background.setColorAt(0, QColor(0x4a, 0x5d, 0x78));
+  background.setColorAt(1, QColor(0x1f, 0x2a, 0x3a));
+  MdiArea->setBackground(background);
+  setCentralWidget(MdiArea);
+  connect(MdiArea, &QMdiArea::subWindowActivated, this, &TFormPelora::SubWindowActivated);
+  CreateLogging();
+  BuildMenus();
+  BuildStatusBar();
+
+  portHost_ = std::make_unique<TMainPortHost>(*this);
+  SetPortHost(portHost_.get());
+  CommPara = new TFormCommPara(this, *IniFile);
+  PortManager = new TFormPortManager(this, *CommPara, *IniFile);
+  for (int row = 0; row < PortManager->RowCount(); ++row) PortManager->CreatePort(row);
+}
+
+TFormPelora::~TFormPelora() {
+  MdiArea->disconnect(this);
+  // No master may poll a device window that is going away.
+  for (TFormPModbus *port : std::as_const(Ports)) {
+    port->ModbusRtu.Halt();
+    port->ModbusTcp.Halt();
+  }
+  qDeleteAll(MdiArea->subWindowList());
+  delete PortManager;
+  PortManager = nullptr;
+  slots_.Release();
+  if (IniFile && IniFile->GetStrings() != IniStrings) {
+    try {
+      IniFile->UpdateFile();
+    } catch (const EIniFileError &e) {
+      ShowError(QString::fromUtf8(e.what()));
+    }
+  }
+  IniFile.reset();
+  IniStrings.clear();
+  if (&PortHost() == portHost_.get()) SetPortHost(nullptr);
+  FormPelora = nullptr;
+}
+
+void TFormPelora::BuildMenus() {
+  const auto action = [this](const QString &Caption, const QString &Hint, void (TFormPelora::*Execute)()) {
+    auto *a = new QAction(Caption, this);
+    a->setStatusTip(Hint);
+    a->setToolTip(Hint);
+    connect(a, &QAction::triggered, this, Execute);
+    return a;
+  };
+  OperateExit = new QAction(QStringLiteral("E&xit"), this);
+  OperateExit->setStatusTip(QStringLiteral("Quit the application"));
+  connect(OperateExit, &QAction::triggered, this, &QWidget::close);
+  SetPortManager = action(QStringLiteral("&Connection Manager..."), QStringLiteral("Connection Manager"),
+                          &TFormPelora::SetPortManagerExecute);
+  SetOptions = action(QStringLiteral("&Options..."), QStringLiteral("Options"), &TFormPelora::SetOptionsExecute);
+  WindowTileHorizontal = action(QStringLiteral("Tile &Horizontally"), QStringLiteral("Tile Horizontal"),
+                                &TFormPelora::WindowTileHorizontalExecute);
+  WindowTileVertical = action(QStringLiteral("&Tile Vertically"), QStringLiteral("Tile Vertical"),
+                              &TFormPelora::WindowTileVerticalExecute);
+  WindowCascade = action(QStringLiteral("&Cascade"), QStringLiteral("Cascade"), &TFormPelora::WindowCascadeExecute);
+  WindowMinimizeAll = action(QStringLiteral("Mi&nimize All"), QStringLiteral("Minimize All"),
+                             &TFormPelora::WindowMinimizeAllExecute);
+  HelpAbout = action(QStringLiteral("&About..."), QStringLiteral("About the product"), &TFormPelora::HelpAboutExecute);
+
+  QMenu *operation = menuBar()->addMenu(QStringLiteral("&Operation"));
+  operation->addAction(OperateStartMonitor);
+  operation->addAction(OperateStopMonitor);
+  operation->addSeparator();
+  operation->addAction(OperateExit);
+  QMenu *settings = menuBar()->addMenu(QStringLiteral("&Settings"));
+  settings->addAction(SetPortManager);
+  settings->addSeparator();
+  settings->addAction(SetMonitorPara);
+  settings->addAction(SetOptions);
+  for (QMenu *menu : {operation, settings}) connect(menu, &QMenu::aboutToShow, this, &TFormPelora::UpdateLoggingActions);
+  windowMenu_ = menuBar()->addMenu(QStringLiteral("&Window"));
+  connect(windowMenu_, &QMenu::aboutToShow, this, &TFormPelora::FillWindowMenu);
+  FillWindowMenu();
+  QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+  help->addAction(HelpAbout);
+}
+
+void TFormPelora::FillWindowMenu() {
+  windowMenu_->clear();
+  windowMenu_->addAction(WindowTileHorizontal);
+  windowMenu_->addAction(WindowTileVertical);
+  windowMenu_->addAction(WindowCascade);
+  windowMenu_->addAction(WindowMinimizeAll);
+  const QList<QMdiSubWindow *> subs = MdiArea->subWindowList();
+  const bool any = !subs.isEmpty();
+  for (QAction *a : {WindowTileHorizontal, WindowTileVertical, WindowCascade, WindowMinimizeAll}) a->setEnabled(any);
+  if (any) windowMenu_->addSeparator();
+  for (QMdiSubWindow *sub : subs) {
+    QAction *item = windowMenu_->addAction(sub->windowTitle());
+    item->setCheckable(true);
+    item->setChecked(sub == MdiArea->currentSubWindow());
+    connect(item, &QAction::triggered, this, [this, guarded = QPointer<QMdiSubWindow>(sub)] {
+      if (guarded) MdiArea->setActiveSubWindow(guarded);
+    });
+  }
+}
+
+void TFormPelora::BuildStatusBar() {
+  QStatusBar *bar = statusBar();
+  for (QLabel *&panel : panels_) {
+    panel = new QLabel(bar);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setTextFormat(Qt::PlainText);
+    panel->setMinimumWidth(0);
+  }
+  // Hints are shown over the first panel, which is the one non-permanent widget.
+  bar->addWidget(panels_[0]);
+  for (size_t i = 1; i < panels_.size(); ++i) bar->addPermanentWidget(panels_[i]);
+  LabelError = panels_[3];
+  LabelError->setToolTip(SErrorLabelHint);
+  bar->installEventFilter(this);
+  StatusBarResize();
+}
+
+void TFormPelora::StatusBarResize() {
+  // Four panels of equal width, less the bar's spacing and its size grip.
+  const int width = std::max(0, (statusBar()->width() - 24) / int(panels_.size()) - 4);
+  for (QLabel *panel : panels_) panel->setFixedWidth(width);
+}
+
+QString TFormPelora::PanelText(int Panel) const {
+  return Panel >= 0 && Panel < int(panels_.size()) ? panels_[Panel]->text() : QString();
+}
+
+void TFormPelora::SetPanelText(int Panel, const QString &Text) {
+  if (Panel >= 0 && Panel < int(panels_.size())) panels_[Panel]->setText(Text);
+}
+
+bool TFormPelora::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == statusBar() && event->type() == QEvent::Resize) StatusBarResize();
+  if (event->type() == QEvent::Close) {
+    // The close box of a device window minimises it.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(watched); sub && sub->mdiArea() == MdiArea) {
+      event->ignore();
+      sub->showMinimized();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormPelora::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TFormPelora::FormShow() {
+  LabelError->clear();
+  PasswordAlways = IniFile->ReadBool(kComm, QStringLiteral("PasswordAlways"), true);
+  const int excelSheetMaxRow = IniFile->ReadInteger(kMonitoring, QStringLiteral("ExcelSheetMaxRow"), kDefaultExcelSheetMaxRow);
+  MaxSheetRow = kSheetRowLimit;
+  // A limit below one row would leave no room for data.
+  if (excelSheetMaxRow >= 1 && excelSheetMaxRow + MonDataStartRow + 1 < kSheetRowLimit)
+    MaxSheetRow = excelSheetMaxRow + MonDataStartRow + 1;
+  AutoTime = IniFile->ReadBool(kMonitoring, QStringLiteral("AutoTime"), true);
+  const int monCount = std::min(IniFile->ReadInteger(kMonitoring, QStringLiteral("MonCount"), 0), MaxDevices);
+  ReadChannelNames();
+  RestoreDeviceWindows(monCount);
+}
+
+void TFormPelora::ReadChannelNames() {
+  PulseCategories = ReadNameList(kPulseInput, QStringLiteral("CategoryCount"), QStringLiteral("Category"));
+  PulseUnits = ReadNameList(kPulseInput, QStringLiteral("UnitCount"), QStringLiteral("Unit"));
+  if (PulseCategories.isEmpty()) {
+    PulseCategories = kDefaultPulseCategories;
+    PulseUnits += kDefaultPulseUnits;
+  }
+  AnalogCategories = ReadNameList(kAnalogInput, QStringLiteral("CategoryCount"), QStringLiteral("Category"));
+  AnalogUnits = ReadNameList(kAnalogInput, QStringLiteral("UnitCount"), QStringLiteral("Unit"));
+  if (AnalogCategories.isEmpty()) {
+    AnalogCategories = kDefaultAnalogCategories;
+    AnalogUnits += QStringList{QString(), QStringLiteral("V"), QStringLiteral("A"), QStringLiteral("W"), CelsiusText(),
+                               FahrenheitText()};
+  }
+}
+
+void TFormPelora::WriteChannelNames() {
+  WriteNameLists(kPulseInput, PulseCategories, PulseUnits);
+  WriteNameLists(kAnalogInput, AnalogCategories, AnalogUnits);
+}
+
+void TFormPelora::RestoreDeviceWindows(int MonCount) {
+  keptDeviceSections_.clear();
+  // From the last section to the first, so the window of [Meter_0] ends on top.
+  for (int i = MonCount - 1; i >= 0; --i) {
+    const QString section = DeviceSectionName(i);
+    if (!IniFile->SectionExists(section)) continue;
+    TDeviceSection device = ReadDeviceSection(*IniFile, section);
+    if (!DeviceSectionValid(device) || !TFormPortManager::FindPort(device.PortID)) continue;
+    CompleteDeviceSection(device, AppDir());
+    if (!DeviceWindowFactory().CreateDeviceWindow(device, true)) keptDeviceSections_.prepend(SectionKeys(section));
+  }
+}
+
+int TFormPelora::SaveDeviceWindows() {
+  int count = 0;
+  for (TDeviceWindow *window : DeviceWindows()) {
+    const TFormPModbus *port = window->GetPort();
+    if (!port || (!window->GetMonEnabled() && !DeviceAllSaved)) continue;
+    TDeviceSection device = DeviceWindowFactory().DeviceSection(window);
+    device.PortID = port->ConnectionName;
+    WriteDeviceSection(*IniFile, DeviceSectionName(count++), device);
+    const QString folder = AppDir() + QStringLiteral("PMT");
+    QDir().mkpath(folder);
+    window->SaveParameterFile(folder + QLatin1Char('/') + ParameterFileName(window->Caption()), false);
+  }
+  for (const TSectionKeys &keys : std::as_const(keptDeviceSections_)) ReplaceSectionKeys(DeviceSectionName(count++), keys);
+  return count;
+}
+
+void TFormPelora::closeEvent(QCloseEvent *event) {
+  if (FormCloseQuery())
+    event->accept();
+  else
+    event->ignore();
+}
+
+bool TFormPelora::FormCloseQuery() {
+  if (LoggingActive) {
+    ShowPrompt(SStopLoggingFirst, TMsgIcon::Information);
+    return false;
+  }
+  if (!ConfirmYesNo(SConfirmQuit)) return false;
+  for (TFormPModbus *port : std::as_const(Ports)) port->StopPolling();
+  PortListBusy = true;
+
+  IniFile->WriteBool(kMonitoring, QStringLiteral("MonSumEnabled"), MonSumEnabled);
+  IniFile->WriteBool(kMonitoring, QStringLiteral("AutoTime"), AutoTime);
+  IniFile->WriteBool(kMonitoring, QStringLiteral("InsertEmptyRow"), InsertEmptyRow);
+  IniFile->WriteBool(kMonitoring, QStringLiteral("AppendEOFLine"), AppendEOFLine);
+  PortManager->WriteRows(*IniFile);
+  IniFile->WriteInteger(kComm, QStringLiteral("ComCount"), PortManager->RowCount());
+  IniFile->WriteBool(kComm, QStringLiteral("OnlyIdlePort"), CommPara->OnlyIdlePort);
+  IniFile->WriteBool(kComm, QStringLiteral("PasswordAlways"), PasswordAlways);
+  IniFile->WriteInteger(kComm, QStringLiteral("MaxMDIChildCount"), MaxMDIChildCount);
+  IniFile->WriteBool(kComm, QStringLiteral("DeviceAllSaved"), DeviceAllSaved);
+  IniFile->WriteBool(kComm, QStringLiteral("MultiwindowRefresh"), MultiwindowRefresh);
+  IniFile->WriteInteger(kMonitoring, QStringLiteral("MonCount"), SaveDeviceWindows());
+  WriteChannelNames();
+  return true;
+}
+
+QMdiSubWindow *TFormPelora::AddDeviceWindow(QWidget *Window) {
+  QMdiSubWindow *sub = MdiArea->addSubWindow(Window);
+  sub->installEventFilter(this);
+  connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates Old, Qt::WindowStates New) {
+    // A window minimised while active is not deactivated: its frame goes now.
+    if ((New & Qt::WindowMinimized) && !(Old & Qt::WindowMinimized)) LimitVisibleWindows(nullptr);
+  });
+  sub->show();
+  return sub;
+}
+
+QList<TDeviceWindow *> TFormPelora::DeviceWindows() const {
+  QList<TDeviceWindow *> windows;
+  const QList<QMdiSubWindow *> stacking = MdiArea->subWindowList(QMdiArea::StackingOrder);
+  for (auto it = stacking.crbegin(); it != stacking.crend(); ++it)
+    if (auto *window = dynamic_cast<TDeviceWindow *>((*it)->widget())) windows.append(window);
+  return windows;
+}
+
+void TFormPelora::SubWindowActivated(QMdiSubWindow *Active) {
+  const QPointer<QMdiSubWindow> previous = lastActive_;
+  lastActive_ = Active;
+  if (!previous || previous == Active) return;
+  // Once the activation is complete: minimising the window that still holds
+  // the focus would hand the focus, and the activation, to yet another window.
+  QMetaObject::invokeMethod(
+      this, [this, previous] { if (previous) LimitVisibleWindows(previous->widget()); }, Qt::QueuedConnection);
+}
+
+void TFormPelora::LimitVisibleWindows(QWidget *Window) {
+  const QList<QMdiSubWindow *> subs = MdiArea->subWindowList();
+  if (QMdiSubWindow *sub = SubWindowOf(Window)) {
+    const auto shown = std::count_if(subs.cbegin(), subs.cend(), [](const QMdiSubWindow *s) { return !s->isMinimized(); });
+    if (shown > MaxMDIChildCount) {
+      QMdiSubWindow *active = MdiArea->currentSubWindow();
+      const QSignalBlocker quiet(MdiArea);
+      sub->showMinimized();
+      // The MDI area activates a child it minimises; the one the user chose stays active.
+      if (active && active != sub) MdiArea->setActiveSubWindow(active);
+    }
+  }
+  for (QMdiSubWindow *sub : subs)
+    if (sub->isMinimized())
+      if (auto *logic = dynamic_cast<TFormDeviceLogic *>(sub->widget())) logic->FreeUIFrame();
+}
+
+void TFormPelora::ApplyTextSize(QWidget *Frame) const {
+  if (!Frame || TextSizeIndex < 1 || TextSizeIndex > int(kTextSizes.size())) return;
+  const int size = kTextSizes[TextSizeIndex - 1];
+  if (size != kDesignTextSize) {
+    Frame->resize(Frame->width() * size / kDesignTextSize, Frame->height() * size / kDesignTextSize);
+    ScaleChildren(Frame, size, kDesignTextSize);
+  }
+  // The desktop's own font stands for the design size, so Normal matches the rest of the program.
+  QFont font = Frame->font();
+  font.setPointSizeF(QApplication::font().pointSizeF() * size / kDesignTextSize);
+  Frame->setFont(font);
+}
+
+void TFormPelora::UpdateFailureTotals() {
+  UpdateLoggingActions();
+  NormalTotal = FailureTotal = LoggingTotal = LogFailureTotal = 0;
+  for (const TDeviceWindow *window : DeviceWindows()) {
+    if (window->GetCommStatus() == csNormal) ++NormalTotal;
+    if (window->GetCommStatus() == csFailure) ++FailureTotal;
+    if (window->GetMonEnabled() && window->GetPort()) ++LoggingTotal;
+    if (window->GetLostAtLastLog() > 0) ++LogFailureTotal;
+  }
+  const QString text = AnyPortStarted() ? SComFailure.arg(FailureTotal).arg(LogFailureTotal) : QString();
+  if (text == LabelError->text()) return;
+  LabelError->setText(text);
+  QPalette palette = statusBar()->palette();
+  if (FailureTotal > 0 || LogFailureTotal > 0) palette.setColor(QPalette::WindowText, Qt::red);
+  LabelError->setPalette(palette);
+}
+
+void TFormPelora::WindowCascadeExecute() {
+  QList<QMdiSubWindow *> windows = MdiArea->subWindowList(QMdiArea::StackingOrder);
+  std::reverse(windows.begin(), windows.end());
+  const int limit = std::min(MaxMDIChildCount, int(windows.size()));
+  int shown = int(std::count_if(windows.cbegin(), windows.cend(), [](const QMdiSubWindow *s) { return !s->isMinimized(); }));
+  for (int i = 0; i < limit && shown < limit; ++i) {
+    if (!windows[i]->isMinimized()) continue;
+    windows[i]->showNormal();
+    ++shown;
+  }
+  MdiArea->cascadeSubWindows();
+}
+
+void TFormPelora::WindowMinimizeAllExecute() {
+  for (QMdiSubWindow *sub : MdiArea->subWindowList()) sub->showMinimized();
+}
+
+namespace {
+// Bands across the whole area: one above the other (Horizontal) or side by side.
+void TileBands(QMdiArea &Area, bool Horizontal) {
+  QList<QMdiSubWindow *> windows;
+  for (QMdiSubWindow *sub : Area.subWindowList())
+    if (!sub->isMinimized()) windows.append(sub);
+  if (windows.isEmpty()) return;
+  const QRect area = Area.viewport()->rect();
+  const int n = int(windows.size());
+  for (int i = 0; i < n; ++i) {
+    QMdiSubWindow *sub = windows[i];
+    if (sub->isMaximized()) sub->showNormal();
+    if (Horizontal) {
+      const int top = area.height() * i / n;
+      sub->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
+    } else {
+      const int left = area.width() * i / n;
+      sub->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
+    }
+  }
+}
+} // namespace
+
+void TFormPelora::WindowTileHorizontalExecute() { TileBands(*MdiArea, true); }
+
+void TFormPelora::WindowTileVerticalExecute() { TileBands(*MdiArea, false); }
+
+void TFormPelora::SetPortManagerExecute() { ShowModal(*PortManager); }
+
+void TFormPelora::SetOptionsExecute() {
+  TFormOptions options(*this);
+  ShowModal(options);
+}
+
+void TFormPelora::HelpAboutExecute() {
+  TFormAbout about(this);
+  ShowModal(about);
+}

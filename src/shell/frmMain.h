@@ -1,0 +1,157 @@
+#pragma once
+// The main window: an MDI frame whose children are the device windows. It
+// reads "Pelora.ini" at start (options, connections, devices), writes it back
+// at exit only when something changed, keeps at most MaxMDIChildCount device
+// windows with live pages, arranges the windows, sizes the pages' text and
+// shows the traffic and failure totals in its status bar. It holds an
+// instance slot for as long as it exists.
+#include <QList>
+#include <QMainWindow>
+#include <QPair>
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class TDeviceWindow;
+class TFormCommPara;
+class TFormMonitorPara;
+class TLogScheduler;
+class TLogSchedulerHost;
+class TFormPortManager;
+class TInstanceSlots;
+class TPortHost;
+
+class TFormPelora : public QMainWindow {
+  Q_OBJECT
+public:
+  // FormCreate: claims an instance slot, reads the options and the
+  // connections, creates the connection dialogs and the port objects.
+  explicit TFormPelora(TInstanceSlots &Slots);
+  // FormDestroy: halts every master before the device windows go, releases
+  // the slot and writes "Pelora.ini" when its text changed.
+  ~TFormPelora() override;
+
+  // Text sizes in points by TextSizeIndex 1 to 6; pages are designed for the first.
+  static constexpr std::array<int, 6> kTextSizes = {8, 10, 12, 16, 20, 24};
+
+  bool PasswordAlways = true;
+  QStringList PulseCategories;
+  QStringList PulseUnits;
+  QStringList AnalogCategories;
+  QStringList AnalogUnits;
+  bool LoggingActive = false;
+  int MonDataStartRow = 2;
+  bool DeviceAllSaved = false;
+  bool MultiwindowRefresh = true;
+  bool AutoTime = true;
+  bool InsertEmptyRow = true;
+  bool AppendEOFLine = true;
+  bool MonSumEnabled = false;
+  int TextSizeIndex = 1;
+  int NextTextSize = 2;
+  // The failure totals of the status bar.
+  int NormalTotal = 0;
+  int FailureTotal = 0;
+  int LoggingTotal = 0;
+  int LogFailureTotal = 0;
+
+  QMdiArea *MdiArea = nullptr;
+  QLabel *LabelError = nullptr;
+  TFormCommPara *CommPara = nullptr;
+  TFormPortManager *PortManager = nullptr;
+
+  QAction *OperateExit = nullptr;
+  QAction *SetPortManager = nullptr;
+  QAction *SetOptions = nullptr;
+  QAction *WindowTileHorizontal = nullptr;
+  QAction *WindowTileVertical = nullptr;
+  QAction *WindowCascade = nullptr;
+  QAction *WindowMinimizeAll = nullptr;
+  QAction *HelpAbout = nullptr;
+
+  // Data logging (frmMainLogging.cpp): the scheduler, ticked every second by
+  // MonitoringTimer while logging runs; the Data Log Settings dialog while open.
+  std::unique_ptr<TLogScheduler> LogScheduler;
+  QTimer *MonitoringTimer = nullptr;
+  QPointer<TFormMonitorPara> MonitorPara;
+  QAction *OperateStartMonitor = nullptr;
+  QAction *OperateStopMonitor = nullptr;
+  QAction *SetMonitorPara = nullptr;
+  void OperateStartMonitorExecute();
+  void OperateStopMonitorExecute();
+  void SetMonitorParaExecute();
+  // Enables the three logging actions by their rules.
+  void UpdateLoggingActions();
+
+  // Shows Window (a device window) as an MDI child. Its close box minimises
+  // it; deleting the window removes it.
+  QMdiSubWindow *AddDeviceWindow(QWidget *Window);
+  // The device windows in MDI order, the top window first.
+  QList<TDeviceWindow *> DeviceWindows() const;
+
+  // On every deactivation of a device window: minimises Window when more
+  // than MaxMDIChildCount windows are not minimised, then frees the UI frame
+  // of every minimised window.
+  void LimitVisibleWindows(QWidget *Window);
+  // Scales a page built for 8 points to the chosen text size.
+  void ApplyTextSize(QWidget *Frame) const;
+  // Recounts the totals and shows the failures while a connection is started.
+  void UpdateFailureTotals();
+
+  void WindowCascadeExecute();
+  void WindowMinimizeAllExecute();
+  void WindowTileHorizontalExecute();
+  void WindowTileVerticalExecute();
+  void SetPortManagerExecute();
+  void SetOptionsExecute();
+  void HelpAboutExecute();
+
+  // The status bar panel texts (0 hints, 1 transmitted, 2 received, 3 failures).
+  QString PanelText(int Panel) const;
+  void SetPanelText(int Panel, const QString &Text);
+
+  // FormShow, once, when the window is first shown: the remaining options and the device windows.
+  void FormShow();
+  // FormCloseQuery: true when the window may close; then everything is written into IniFile.
+  bool FormCloseQuery();
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void BuildMenus();
+  // Creates the scheduler, its timer and the logging actions.
+  void CreateLogging();
+  void BuildStatusBar();
+  void StatusBarResize();
+  void ReadChannelNames();
+  void WriteChannelNames();
+  void RestoreDeviceWindows(int MonCount);
+  int SaveDeviceWindows();
+  void FillWindowMenu();
+  void SubWindowActivated(QMdiSubWindow *Active);
+
+  TInstanceSlots &slots_;
+  std::unique_ptr<TPortHost> portHost_;
+  std::unique_ptr<TLogSchedulerHost> logHost_;
+  std::array<QLabel *, 4> panels_{};
+  QMenu *windowMenu_ = nullptr;
+  QPointer<QMdiSubWindow> lastActive_;
+  bool shown_ = false;
+  // [Meter_<i>] sections of devices that cannot be built yet, in file order,
+  // as key and value pairs: written back as they are.
+  QList<QList<QPair<QString, QString>>> keptDeviceSections_;
+};
+
+// The main window while it exists.
+extern TFormPelora *FormPelora;

@@ -1,0 +1,58 @@
+#include "trend/VxTrendDraw.h"
+
+#include "shell/glbMain.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+void SetInvertingDottedPen(QPainter &Painter, int Phase) {
+  QPen pen(Qt::black, 1);
+  pen.setDashPattern({1.0, 1.0});
+  pen.setDashOffset(Phase);
+  Painter.setPen(pen);
+  Painter.setRenderHint(QPainter::Antialiasing, false);
+  Painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+}
+
+void DrawWideScreenLine(QPainter &Painter, const QPolygon &Line, const QColor &Color) {
+  QPen pen(Color, 1);
+  pen.setCosmetic(true);
+  Painter.setPen(pen);
+  Painter.setRenderHint(QPainter::Antialiasing, false);
+  for (const QPoint shift : {QPoint(0, 0), QPoint(-1, 0), QPoint(0, -1), QPoint(-1, -1)}) {
+    if (Line.size() == 1)
+      Painter.drawPoint(Line.first() + shift);
+    else
+      Painter.drawPolyline(Line.translated(shift));
+  }
+}
+
+QString AxisLabelText(double Value, bool OneDecimalBelowTen, const QString &Unit) {
+  const bool oneDecimal = OneDecimalBelowTen && std::fabs(Value) < 10.0;
+  double rounded = oneDecimal ? std::nearbyint(Value * 10.0) / 10.0 : std::nearbyint(Value);
+  // Adding zero turns a negative zero into zero, which has no minus sign.
+  rounded += 0.0;
+  QLocale locale = SystemLocale();
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  return locale.toString(rounded, 'g', QLocale::FloatingPointShortest) + Unit;
+}
+
+const QPolygon &TColumnPolyline::Points() {
+  Flush();
+  return points_;
+}
+
+void TColumnPolyline::Flush() {
+  if (!open_) return;
+  open_ = false;
+  Append(x_, first_);
+  Append(x_, low_);
+  Append(x_, high_);
+  Append(x_, last_);
+}
+
+void TColumnPolyline::Append(int X, int Y) {
+  const QPoint point(X, Y);
+  if (points_.isEmpty() || points_.constLast() != point) points_.append(point);
+}

@@ -1,0 +1,373 @@
+// The -L family's writers, commands and parameter file: the exact request
+// texts, the rounding of decimal settings, the refusal of values that do not
+// fit their registers with nothing queued, and the "KelVro-L" section.
+#include "comm/frmPModbus.h"
+#include "families/small/frmKelvroLForm.h"
+#include "platform/TMemIniFile.h"
+#include "shell/glbMain.h"
+#include "support/PageIndexUI.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kSettingsRead = QStringLiteral("01,03,01,00,00,0D");
+const QString kDigitalIORead = QStringLiteral("01,03,03,C0,00,0E");
+
+std::unique_ptr<TFormKelvroLForm> NewWindow(int model) {
+  auto window = std::make_unique<TFormKelvroLForm>(nullptr, model, PageIndexUIClass());
+  window->DevAddr = 5;
+  // A meter's settings as the decoder leaves them.
+  window->Password = "0042";
+  window->Address = "5";
+  window->Baudrate = "9600";
+  window->VoltageWiring = 3;
+  window->CurrentWiring = 2;
+  window->PT1 = "1000.0";
+  window->PT2 = "100.0";
+  window->CT1 = "200";
+  window->CT2 = "5";
+  window->PowerQCalculationMethod = 1;
+  window->BacklightTime = "120";
+  window->DemandWndInterval = "15";
+  window->DO1Type = 0;
+  window->DO2Type = 1;
+  window->DO1Output = 1;
+  window->DO2Output = 0;
+  window->DOPulseWidth = "1000";
+  window->DOPulseConst = "10";
+  window->DO1AlarmItems = 1;
+  window->DO1AlarmOperator = 1;
+  window->DO1AlarmSetpoint = "253.0";
+  window->DO2AlarmItems = 20;
+  window->DO2AlarmOperator = 0;
+  window->DO2AlarmSetpoint = "-0.5";
+  window->DOAlarmDelay = "75000";
+  window->Baudrate2 = "19200";
+  return window;
+}
+
+TEST(KelvroLWriters, GeneralSectionWritesTheSettingsBlockAndReadsItBack) {
+  auto window = NewWindow(kmKelvroPY);
+  window->Address = "17";
+  ASSERT_TRUE(window->WriteGeneralSection());
+  EXPECT_EQ(window->RequestQueue,
+            (QStringList{"01,10,01,00,00,0D,1A,00,2A,00,11,25,80,00,03,00,02,00,00,27,10,03,E8,00,C8,00,05,00,01,00,78,00,0F",
+                         kSettingsRead}));
+  EXPECT_EQ(window->NewAddress, 17);
+  EXPECT_EQ(window->DevAddr, 5) << "the address changes with the acknowledgement";
+}
+
+TEST(KelvroLWriters, DecimalSettingsRoundHalvesToEven) {
+  auto window = NewWindow(kmKelvroPJ);
+  window->PT1 = "50.25";  // 502.5 -> 502
+  window->PT2 = "100.75"; // 1007.5 -> 1008
+  ASSERT_TRUE(window->WriteGeneralSection());
+  EXPECT_TRUE(window->RequestQueue.first().contains(",00,00,01,F6,03,F0,")) << window->RequestQueue.first().toStdString();
+}
+
+TEST(KelvroLWriters, NetworkConnectionSendsTheMetersOwnPassword) {
+  auto window = NewWindow(kmKelvroPY);
+  TFormPModbus port;
+  port.IsNetwork = true;
+  window->Port = &port;
+  window->Password.clear();
+  window->DevicePassword = "0123";
+  ASSERT_TRUE(window->WriteGeneralSection());
+  EXPECT_TRUE(window->RequestQueue.first().startsWith("01,10,01,00,00,0D,1A,00,7B,00,05,"));
+  window->Port = nullptr;
+}
+
+TEST(KelvroLWriters, InvalidAddressIsRefusedWithItsMessage) {
+  for (const char *address : {"0", "248"}) {
+    ScriptedDialogs dialogs;
+    auto window = NewWindow(kmKelvroPY);
+    window->Address = address;
+    EXPECT_FALSE(window->WriteGeneralSection());
+    EXPECT_TRUE(window->RequestQueue.isEmpty());
+    EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
+    EXPECT_EQ(dialogs.Shown.first().Icon, TMsgIcon::Information);
+  }
+}
+
+// A setting changed to Value makes the writer raise E and queue nothing.
+struct RefusalCase {
+  const char *Name;
+  std::function<void(TFormKelvroLForm &)> Change;
+  bool General;
+  bool Conversion; // EConvertError rather than ERangeError
+};
+
+class KelvroLRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(KelvroLRefusal, NothingIsQueued) {
+  ScriptedDialogs dialogs;
+  const RefusalCase &c = GetParam();
+  auto window = NewWindow(kmKelvroPY);
+  c.Change(*window);
+  const auto write = [&] {
+    if (c.General) window->WriteGeneralSection();
+    else window->WriteDigitalIOSection();
+  };
+  if (c.Conversion) EXPECT_THROW(write(), EConvertError);
+  else EXPECT_THROW(write(), ERangeError);
+  EXPECT_TRUE(window->RequestQueue.isEmpty());
+  EXPECT_TRUE(dialogs.Shown.isEmpty());
+}
+
+using W = TFormKelvroLForm;
+INSTANTIATE_TEST_SUITE_P(
+    Settings, KelvroLRefusal,
+    testing::Values(
+        RefusalCase{"AddressNotANumber", [](W &w) { w.Address = "x"; }, true, true},
+        RefusalCase{"PasswordTooLarge", [](W &w) { w.Password = "10000"; }, true, false},
+        RefusalCase{"PasswordEmpty", [](W &w) { w.Password.clear(); }, true, true},
+        RefusalCase{"BaudRateNotOfTheList", [](W &w) { w.Baudrate = "57600"; }, true, false},
+        RefusalCase{"VoltageWiringIndex", [](W &w) { w.VoltageWiring = 4; }, true, false},
+        RefusalCase{"CurrentWiringIndex", [](W &w) { w.CurrentWiring = -1; }, true, false},
+        RefusalCase{"PT1TooLarge", [](W &w) { w.PT1 = "1000000.1"; }, true, false},
+        RefusalCase{"PT1TooSmall", [](W &w) { w.PT1 = "49.9"; }, true, false},
+        RefusalCase{"PT2TooLarge", [](W &w) { w.PT2 = "6553.6"; }, true, false},
+        RefusalCase{"CT2NotOneOrFive", [](W &w) { w.CT2 = "2"; }, true, false},
+        RefusalCase{"CT1TooLargeForFive", [](W &w) { w.CT1 = "50001"; }, true, false},
+        RefusalCase{"CT1TooLargeForOne", [](W &w) { w.CT1 = "10001"; w.CT2 = "1"; }, true, false},
+        RefusalCase{"CT1BelowFive", [](W &w) { w.CT1 = "4"; }, true, false},
+        RefusalCase{"VarMethodIndex", [](W &w) { w.PowerQCalculationMethod = 2; }, true, false},
+        RefusalCase{"Backlight", [](W &w) { w.BacklightTime = "121"; }, true, false},
+        RefusalCase{"DemandWindow", [](W &w) { w.DemandWndInterval = "0"; }, true, false},
+        RefusalCase{"DOType", [](W &w) { w.DO2Type = 2; }, false, false},
+        RefusalCase{"PulseConst", [](W &w) { w.DOPulseConst = "6001"; }, false, false},
+        RefusalCase{"PulseWidth", [](W &w) { w.DOPulseWidth = "19"; }, false, false},
+        RefusalCase{"DOOutput", [](W &w) { w.DO1Output = 5; }, false, false},
+        RefusalCase{"AlarmDelay", [](W &w) { w.DOAlarmDelay = "75001"; }, false, false},
+        RefusalCase{"AlarmItem", [](W &w) { w.DO1AlarmItems = 35; }, false, false},
+        RefusalCase{"AlarmOperator", [](W &w) { w.DO2AlarmOperator = 2; }, false, false},
+        RefusalCase{"SetpointTooLarge", [](W &w) { w.DO1AlarmSetpoint = "6553.6"; }, false, false},
+        RefusalCase{"SetpointNegativeVoltage", [](W &w) { w.DO1AlarmSetpoint = "-1"; }, false, false},
+        RefusalCase{"SetpointNotANumber", [](W &w) { w.DO2AlarmSetpoint = "high"; }, false, true},
+        RefusalCase{"SetpointOverZeroRatio", [](W &w) { w.PtRatio = 0; }, false, true},
+        RefusalCase{"ModuleBaudRate", [](W &w) { w.Baudrate2 = "0"; }, false, false}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST(KelvroLWriters, DigitalIOSectionWritesTheDOBlockTheModulePortAndReadsBack) {
+  auto window = NewWindow(kmKelvroPY);
+  window->WriteDigitalIOSection();
+  EXPECT_EQ(window->RequestQueue,
+            (QStringList{"01,10,03,C0,00,0D,1A,00,00,00,01,00,0A,00,32,00,01,00,00,00,FA,00,01,00,01,09,E2,00,14,00,00,FE,0C",
+                         "01,10,03,CD,00,01,02,4B,00", kDigitalIORead}));
+}
+
+TEST(KelvroLWriters, PulseWidthTruncatesAndAlarmDelayRoundsHalvesToEven) {
+  struct Case {
+    const char *Width;
+    const char *Delay;
+    const char *Words; // pulse width word ... alarm delay word
+  };
+  const Case cases[] = {{"1000", "75000", ",00,32,00,01,00,00,00,FA,"},
+                        {"30", "450", ",00,01,00,01,00,00,00,02,"},
+                        {"39", "750", ",00,01,00,01,00,00,00,02,"},
+                        {"20", "0", ",00,01,00,01,00,00,00,00,"},
+                        {"20", "1050", ",00,01,00,01,00,00,00,04,"}};
+  for (const Case &c : cases) {
+    auto window = NewWindow(kmKelvroPY);
+    window->DOPulseWidth = c.Width;
+    window->DOAlarmDelay = c.Delay;
+    window->WriteDigitalIOSection();
+    EXPECT_TRUE(window->RequestQueue.first().contains(c.Words)) << c.Width << " " << c.Delay << ": "
+                                                                << window->RequestQueue.first().toStdString();
+  }
+}
+
+TEST(KelvroLWriters, SendAllSettingsWritesTheSectionsOfTheModel) {
+  auto pj = NewWindow(kmKelvroPJ);
+  pj->SendAllSettings();
+  ASSERT_EQ(pj->RequestQueue.size(), 2);
+  EXPECT_TRUE(pj->RequestQueue[0].startsWith("01,10,01,00,00,0D,1A,"));
+  EXPECT_EQ(pj->RequestQueue[1], kSettingsRead);
+
+  auto py = NewWindow(kmKelvroPY);
+  py->SendAllSettings();
+  ASSERT_EQ(py->RequestQueue.size(), 5);
+  EXPECT_EQ(py->RequestQueue[1], kSettingsRead);
+  EXPECT_TRUE(py->RequestQueue[2].startsWith("01,10,03,C0,00,0D,1A,"));
+  EXPECT_EQ(py->RequestQueue[4], kDigitalIORead);
+  EXPECT_EQ(py->CurrentSection, "Digital I/O");
+}
+
+TEST(KelvroLWriters, SendAllSettingsOpensTheFailingSectionAndRaisesAgain) {
+  auto window = NewWindow(kmKelvroPY);
+  window->Password.clear(); // a parameter file saved on a network connection
+  EXPECT_THROW(window->SendAllSettings(), EConvertError);
+  EXPECT_TRUE(window->RequestQueue.isEmpty());
+  EXPECT_EQ(PageIndexUI(*window)->Shown, QStringList{"goto General"});
+
+  auto dio = NewWindow(kmKelvroPY);
+  dio->DOPulseConst = "0";
+  EXPECT_THROW(dio->SendAllSettings(), ERangeError);
+  EXPECT_EQ(dio->RequestQueue.size(), 2) << "the General write stands";
+  EXPECT_EQ(PageIndexUI(*dio)->Shown, QStringList{"goto Digital I/O"});
+}
+
+TEST(KelvroLWriters, SendAllSettingsSkipsOnlyTheGeneralWriteForAnInvalidAddress) {
+  ScriptedDialogs dialogs;
+  auto window = NewWindow(kmKelvroPY);
+  window->Address = "0";
+  window->SendAllSettings();
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
+  ASSERT_EQ(window->RequestQueue.size(), 3);
+  EXPECT_TRUE(window->RequestQueue[0].startsWith("01,10,03,C0,"));
+}
+
+TEST(KelvroLCommands, ConfirmedCommandsQueueTheirRequests) {
+  struct Case {
+    TKelvroLCommand Command;
+    const char *Question;
+    const char *Request;
+  };
+  const Case cases[] = {
+      {TKelvroLCommand::ResetMaxMin, "Are you sure you want to reset maximum and minimum and peak demand registers?",
+       "01,10,01,0D,00,01,02,00,0A"},
+      {TKelvroLCommand::ResetEnergy, "Are you sure you want to reset energy?", "01,10,01,0E,00,02,04,00,01,00,0A"},
+      {TKelvroLCommand::ResetDeviceRunTime, "Are you sure you want to reset Device Run-Time?",
+       "01,10,01,10,00,01,02,00,0A"},
+      {TKelvroLCommand::ResetLoadRunTime, "Are you sure you want to reset Load Run-Time?",
+       "01,10,01,11,00,01,02,00,0A"},
+  };
+  for (const Case &c : cases) {
+    ScriptedDialogs dialogs;
+    auto window = NewWindow(kmKelvroPY);
+    dialogs.Answer(TMsgResult::No);
+    EXPECT_FALSE(window->RunCommand(c.Command));
+    EXPECT_TRUE(window->RequestQueue.isEmpty());
+    dialogs.Answer(TMsgResult::Yes);
+    EXPECT_TRUE(window->RunCommand(c.Command));
+    EXPECT_EQ(window->RequestQueue, QStringList{c.Request});
+    EXPECT_EQ(dialogs.Messages(), (QStringList{QString("Confirm: ") + c.Question, QString("Confirm: ") + c.Question}));
+  }
+}
+
+TEST(KelvroLCommands, DeviceClockFromThePcNextPollOrFromTheChosenTime) {
+  ScriptedDialogs dialogs;
+  auto window = NewWindow(kmKelvroPY);
+  dialogs.Answer(TMsgResult::Yes);
+  EXPECT_TRUE(window->SetDeviceClock(true, {}));
+  EXPECT_TRUE(window->ClockSetRequested);
+  EXPECT_TRUE(window->RequestQueue.isEmpty());
+  dialogs.Answer(TMsgResult::Yes);
+  EXPECT_TRUE(window->SetDeviceClock(false, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58))));
+  EXPECT_EQ(window->RequestQueue, QStringList{"01,10,01,84,00,06,0C,07,E8,00,02,00,1D,00,17,00,3B,00,3A"});
+  EXPECT_EQ(dialogs.Messages().last(), "Confirm: Are you sure you want to set device clock?");
+}
+
+TEST(KelvroLCommands, EnergyPresetWritesTheCounterAndRefusesNegativeValues) {
+  struct Case {
+    int Counter;
+    const char *Entered;
+    const char *Request; // nullptr: refused
+  };
+  const Case cases[] = {{0, "1234.5", "01,10,01,56,00,02,04,00,00,30,39"},
+                        {1, "0.25", "01,10,01,58,00,02,04,00,00,00,02"}, // 2.5 to the even neighbour
+                        {4, "429496729.5 kVAh", "01,10,01,5E,00,02,04,FF,FF,FF,FF"},
+                        {2, "-0.1", nullptr},
+                        {3, "429496729.6", nullptr}};
+  for (const Case &c : cases) {
+    ScriptedDialogs dialogs;
+    auto window = NewWindow(kmKelvroPY);
+    dialogs.AnswerText(c.Entered);
+    if (c.Request) {
+      EXPECT_TRUE(window->PresetEnergy(c.Counter, "12345.6 kWh"));
+      EXPECT_EQ(window->RequestQueue, QStringList{c.Request});
+    } else {
+      EXPECT_THROW(window->PresetEnergy(c.Counter, "12345.6 kvarh"), ERangeError) << c.Entered;
+      EXPECT_TRUE(window->RequestQueue.isEmpty());
+    }
+    ASSERT_EQ(dialogs.Shown.size(), 1);
+    EXPECT_EQ(dialogs.Shown.first().Caption, "Initializing energy (Are you sure?)");
+    EXPECT_EQ(dialogs.Shown.first().Text, "Please input new value: (kWh/kvarh)");
+  }
+  ScriptedDialogs dialogs;
+  auto window = NewWindow(kmKelvroPY);
+  dialogs.Replies.append({TMsgResult::Cancel, QString(), 1});
+  EXPECT_FALSE(window->PresetEnergy(0, "1.0 kWh"));
+  dialogs.AnswerText("many");
+  EXPECT_THROW(window->PresetEnergy(0, "1.0 kWh"), EConvertError);
+  EXPECT_TRUE(window->RequestQueue.isEmpty());
+}
+
+TEST(KelvroLCommands, PasswordChangeKeepsTheAddressAndAsksForThePasswordAgain) {
+  auto window = NewWindow(kmKelvroPY);
+  window->PasswordEntered = true;
+  window->ChangePassword("0123");
+  EXPECT_EQ(window->RequestQueue, (QStringList{"01,10,01,00,00,01,02,00,7B", kSettingsRead}));
+  EXPECT_EQ(window->NewAddress, 5);
+  EXPECT_FALSE(window->PasswordEntered);
+  window->RequestQueue.clear();
+  EXPECT_THROW(window->ChangePassword("10000"), ERangeError);
+  EXPECT_THROW(window->ChangePassword("a12"), EConvertError);
+  EXPECT_TRUE(window->RequestQueue.isEmpty());
+}
+
+QString ParameterFile() { return TestDir() + QStringLiteral("/meter.pmt"); }
+
+TEST(KelvroLParameters, SavedSectionHoldsEveryKeyInOrderAndLoadsBack) {
+  auto saved = NewWindow(kmKelvroPJ);
+  saved->SaveParameterFile(ParameterFile(), false);
+  const TMemIniFile ini(ParameterFile());
+  EXPECT_EQ(ini.ReadSection("KelVro-L"),
+            (QStringList{"Password", "Address", "Baudrate", "VoltageWiring", "CurrentWiring", "PT1", "PT2", "CT1",
+                         "CT2", "PowerQCalculationMethod", "BacklightTime", "DemandWndInterval", "DO1Type", "DO2Type",
+                         "DO1Output", "DO2Output", "DOPulseWidth", "DOPulseConst", "DO1AlarmItems",
+                         "DO1AlarmOperator", "DO1AlarmSetpoint", "DO2AlarmItems", "DO2AlarmOperator",
+                         "DO2AlarmSetpoint", "DOAlarmDelay", "Baudrate2"}));
+  EXPECT_EQ(ini.ReadString("KelVro-L", "Password", ""), "0042");
+  EXPECT_EQ(ini.ReadString("KelVro-L", "PT1", ""), "1000.0");
+  EXPECT_EQ(ini.ReadString("KelVro-L", "VoltageWiring", ""), "3");
+
+  auto loaded = std::make_unique<TFormKelvroLForm>(nullptr, kmKelvroPY, PageIndexUIClass());
+  EXPECT_TRUE(loaded->LoadParameterFile(ParameterFile()));
+  EXPECT_EQ(PageIndexUI(*loaded)->Shown, QStringList{"parameters to page"});
+  loaded->SaveParameterFile(TestDir() + "/again.pmt", false);
+  QFile first(ParameterFile()), second(TestDir() + "/again.pmt");
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+  EXPECT_EQ(first.readAll(), second.readAll());
+  EXPECT_EQ(loaded->DO2AlarmSetpoint, "-0.5");
+  EXPECT_EQ(loaded->DO2AlarmItems, 20);
+}
+
+TEST(KelvroLParameters, SavingKeepsOtherSectionsAndCopiesThePageFirst) {
+  {
+    TMemIniFile other(ParameterFile());
+    other.WriteString("Other", "Key", "kept");
+    other.WriteString("KelVro-L", "Extra", "kept too");
+    other.UpdateFile();
+  }
+  auto window = NewWindow(kmKelvroPY);
+  window->SaveParameterFile(ParameterFile(), true);
+  EXPECT_EQ(PageIndexUI(*window)->Shown, QStringList{"page to parameters"});
+  const TMemIniFile ini(ParameterFile());
+  EXPECT_EQ(ini.ReadString("Other", "Key", ""), "kept");
+  EXPECT_EQ(ini.ReadString("KelVro-L", "Extra", ""), "kept too");
+  EXPECT_EQ(ini.ReadString("KelVro-L", "Baudrate2", ""), "19200");
+}
+
+TEST(KelvroLParameters, FileWithoutTheSectionLoadsEmptyTextsAndZeroIndexes) {
+  {
+    TMemIniFile other(ParameterFile());
+    other.WriteString("KelVro", "PT1", "400");
+    other.UpdateFile();
+  }
+  auto window = NewWindow(kmKelvroPY);
+  window->LoadParameterFile(ParameterFile());
+  for (const QString *text : {&window->Password, &window->PT1, &window->Baudrate2, &window->DO1AlarmSetpoint})
+    EXPECT_TRUE(text->isEmpty());
+  EXPECT_EQ(window->VoltageWiring, 0);
+  EXPECT_EQ(window->DO2AlarmItems, 0);
+}
+
+} // namespace

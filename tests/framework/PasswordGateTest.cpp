@@ -1,0 +1,216 @@
+// The password gate of the device windows against pelora-sim: on a Modbus
+// TCP connection a write reaches the meter only after the meter's password
+// has been entered (once per connection, or every time with PasswordAlways);
+// on a serial line the gate does not ask. What reaches the meter is read
+// from the simulator's request log.
+#include "framework/PasswordGate.h"
+#include "comm/frmPModbus.h"
+#include "core/MeterBank.h"
+#include "core/SimulatorThread.h"
+#include "framework/frmPassword.h"
+#include "platform/SerialPortMap.h"
+
+#include "support/FakePortHost.h"
+#include "support/PtyPair.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestFamily.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+constexpr int kComNumber = 6;
+const QString kMeterPassword = QStringLiteral("0815");
+// Read by the test after a refusal: once the meter has seen it, a write
+// queued before it would have reached the meter too.
+const QString kMarker = QStringLiteral("01,01,00,00,00,08");
+const QString kWrong = QStringLiteral("Prompt: Password is wrong. Can't send the parameters to the device!");
+
+class PasswordGateTest : public testing::Test {
+protected:
+  void TearDown() override {
+    SetPasswordAlwaysOption({});
+    if (port) port->Master().Close();
+    window.reset();
+    port.reset();
+    sim.reset();
+    SerialPortMap::Clear();
+  }
+
+  void Connect(bool Network) {
+    SimulatorConfig config{.slaves = {1}};
+    if (Network) {
+      config.tcpPort = 0;
+    } else {
+      pty.emplace();
+      ASSERT_TRUE(pty->isOpen()) << pty->errorString().toStdString();
+      config.rtuPaths = {pty->deviceA()};
+    }
+    sim = std::make_unique<SimulatorThread>(config);
+    ASSERT_TRUE(sim->isServing()) << sim->errorString().toStdString();
+    port = std::make_unique<TFormPModbus>();
+    port->IsNetwork = Network;
+    if (Network) {
+      port->ConnectionName = QStringLiteral("LAN");
+      port->ModbusTcp.SetPort(sim->tcpPort());
+      port->ModbusTcp.SetConnectTimeout(2000);
+    } else {
+      SerialPortMap::SetDevice(kComNumber, pty->deviceB());
+      port->ConnectionName = QStringLiteral("COM%1").arg(kComNumber);
+      port->ModbusRtu.SetPortNum(kComNumber);
+    }
+    port->Master().QueryInterval = 20;
+    port->Master().QueryTimeout = 500;
+    ASSERT_TRUE(port->Master().Open());
+    window = std::make_unique<TTestFamilyForm>(1, QStringLiteral("Meter"));
+    // As the family decoder leaves it once the meter's password has been read.
+    window->DevicePassword = kMeterPassword;
+    port->AddDevice(window.get());
+    ASSERT_TRUE(port->StartPolling());
+  }
+
+  void Reconnect() {
+    ASSERT_TRUE(port->StopPolling());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !port->Started; }, kWaitMs));
+    ASSERT_TRUE(port->StartPolling());
+  }
+
+  // A page's write: the gate, then the relay command queued.
+  bool PageWrite() {
+    if (!CheckPassword(window.get())) return false;
+    window->WriteRelay(true);
+    return true;
+  }
+
+  // The requests the meter received, as request texts.
+  QStringList Received() const {
+    QStringList texts;
+    for (const LoggedRequest &request : sim->bank().requests()) {
+      const QByteArray pdu = port->IsNetwork ? request.frame.mid(6) : request.frame.chopped(2);
+      texts << QString::fromLatin1(pdu.toHex(',').toUpper());
+    }
+    return texts;
+  }
+
+  // Relay writes (function 05) the meter has received.
+  int WritesReceived() const { return int(Received().filter(QRegularExpression(QStringLiteral("^01,05,"))).size()); }
+
+  // Waits until the meter has received everything queued so far.
+  bool Settled() {
+    const qsizetype before = Received().count(kMarker);
+    window->RequestQueue << kMarker;
+    return QTest::qWaitFor([&] { return Received().count(kMarker) > before; }, kWaitMs);
+  }
+
+  static int PasswordQuestions(const ScriptedDialogs &Dialogs) {
+    int questions = 0;
+    for (const auto &shown : Dialogs.Shown)
+      if (shown.Kind == ScriptedDialogs::DialogKind::PasswordQuery) {
+        EXPECT_EQ(shown.Caption, "Password");
+        EXPECT_EQ(shown.Text, "Input device password:");
+        ++questions;
+      }
+    return questions;
+  }
+
+  FakePortHost host;
+  std::optional<PtyPair> pty;
+  std::unique_ptr<SimulatorThread> sim;
+  std::unique_ptr<TFormPModbus> port;
+  std::unique_ptr<TTestFamilyForm> window;
+};
+
+TEST_F(PasswordGateTest, OnTcpOnlyTheMetersPasswordLetsAWriteThrough) {
+  Connect(true);
+  if (HasFatalFailure()) return;
+  struct Case {
+    const char *what;
+    std::optional<QString> entry; // none: the dialog is cancelled
+    bool writes;
+    QStringList messages;
+  };
+  const Case cases[] = {{"right password", kMeterPassword, true, {}},
+                        {"wrong password", QStringLiteral("4711"), false, {kWrong}},
+                        {"empty entry", QString(), false, {kWrong}},
+                        {"longer entry, cut to four digits", QStringLiteral("08159"), true, {}},
+                        {"cancelled", std::nullopt, false, {}}};
+  for (const Case &c : cases) {
+    ScriptedDialogs dialogs;
+    if (c.entry)
+      dialogs.AnswerText(*c.entry);
+    else
+      dialogs.Answer(TMsgResult::Cancel);
+    const int before = WritesReceived();
+    EXPECT_EQ(PageWrite(), c.writes) << c.what;
+    ASSERT_TRUE(Settled()) << c.what;
+    EXPECT_EQ(WritesReceived() - before, c.writes ? 1 : 0) << c.what;
+    EXPECT_EQ(dialogs.Messages(), c.messages) << c.what;
+    EXPECT_EQ(PasswordQuestions(dialogs), 1) << c.what;
+  }
+  EXPECT_EQ(sim->bank().read(1, Table::Coils, 4, 1), QList<quint16>{1});
+}
+
+TEST_F(PasswordGateTest, PasswordAlwaysDecidesWhetherTheNextWriteAsksAgain) {
+  Connect(true);
+  if (HasFatalFailure()) return;
+  bool always = false;
+  SetPasswordAlwaysOption([&always] { return always; });
+  // Password questions of two writes, then of a write after a reconnect.
+  struct Case {
+    bool always;
+    int first, second, afterReconnect;
+  };
+  for (const Case c : {Case{false, 1, 0, 1}, Case{true, 1, 1, 1}}) {
+    always = c.always;
+    const auto write = [&](int questions) {
+      ScriptedDialogs dialogs;
+      if (questions) dialogs.AnswerText(kMeterPassword);
+      EXPECT_TRUE(PageWrite()) << "always " << c.always;
+      EXPECT_EQ(PasswordQuestions(dialogs), questions) << "always " << c.always;
+      // Sent before the reconnect that follows, which drops what is queued.
+      ASSERT_TRUE(Settled());
+    };
+    Reconnect();
+    write(c.first);
+    write(c.second);
+    Reconnect();
+    write(c.afterReconnect);
+  }
+  EXPECT_EQ(WritesReceived(), 6);
+}
+
+TEST_F(PasswordGateTest, UntilTheMetersPasswordHasBeenReadNothingIsWritten) {
+  Connect(true);
+  if (HasFatalFailure()) return;
+  window->DevicePassword.clear();
+  ScriptedDialogs dialogs;
+  EXPECT_FALSE(PageWrite());
+  ASSERT_TRUE(Settled());
+  EXPECT_EQ(WritesReceived(), 0);
+  EXPECT_EQ(PasswordQuestions(dialogs), 0) << "no entry can be checked yet";
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: " + SPasswordUnknown});
+}
+
+TEST_F(PasswordGateTest, OnASerialLineTheGateDoesNotAsk) {
+  Connect(false);
+  if (HasFatalFailure()) return;
+  ScriptedDialogs dialogs;
+  EXPECT_TRUE(PageWrite());
+  EXPECT_TRUE(PageWrite());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return WritesReceived() == 2; }, kWaitMs));
+  EXPECT_TRUE(dialogs.Shown.isEmpty());
+  EXPECT_EQ(sim->bank().read(1, Table::Coils, 4, 1), QList<quint16>{1});
+
+  // A window that hangs on no connection is not asked either.
+  TTestFamilyForm detached(2);
+  EXPECT_TRUE(CheckPassword(&detached));
+  EXPECT_TRUE(dialogs.Shown.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#include "support/ScriptedForms.h"
+
+#include "shell/ShowModal.h"
+
+#include <gtest/gtest.h>
+
+ScriptedForms::ScriptedForms() {
+  SetModalRunner([this](QDialog &Form) { return Run(Form); });
+}
+
+ScriptedForms::~ScriptedForms() {
+  SetModalRunner({});
+  EXPECT_TRUE(steps_.isEmpty()) << steps_.size() << " scripted form step(s) were never used";
+}
+
+int ScriptedForms::Run(QDialog &Form) {
+  Form.setResult(QDialog::Rejected);
+  Form.show();
+  Shown.append(Form.windowTitle());
+  if (steps_.isEmpty()) {
+    ADD_FAILURE() << "no scripted step for the form \"" << Form.windowTitle().toStdString() << "\"";
+  } else {
+    const Step step = steps_.takeFirst();
+    step(Form);
+  }
+  if (Form.isVisible()) Form.reject();
+  return Form.result();
+}
