@@ -1,14 +1,18 @@
 // Data logging: the cost of one record near the start of a set and near its
-// row limit (appending keeps the two alike), and the CPU time of one logging
+// row limit (appending keeps the two alike), for a Text set of one category
+// and, with every category, for a CSV set and a workbook (on the UI thread,
+// and until the workbook is saved), and the CPU time of one logging
 // second in which 128 devices, every category enabled, close their cycles,
 // write their records and start the next cycles. The devices are test family
 // windows on connections that are never opened; their values are set as if
 // every logging read had been answered.
 #include "comm/frmPModbus.h"
+#include "logging/ExcelLogWriter.h"
 #include "logging/LogFileNames.h"
 #include "logging/LogScheduler.h"
 #include "logging/LogText.h"
 #include "logging/TextLogWriter.h"
+#include "logging/WorkbookTemplates.h"
 #include "platform/Dialogs.h"
 #include "shell/glbMain.h"
 #include "support/TestFamily.h"
@@ -19,6 +23,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -42,6 +47,7 @@ void WriteTemplates() {
     for (int i = 1; i <= kValueCounts[c]; ++i) header += "\tValue " + QByteArray::number(i);
     file.write(header + "\r\n");
   }
+  MakeWorkbookTemplate(benchDir->filePath("TMPL"), benchDir->filePath("TMPL"), kTemplate, nullptr);
 }
 
 void FillValues(TLogValues &values, int seed) {
@@ -94,6 +100,103 @@ void BM_RecordAtRow(benchmark::State &state) {
   state.counters["row"] = rows;
 }
 BENCHMARK(BM_RecordAtRow)->Arg(10)->Arg(60000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+TLogSetSpec EveryCategory(const QString &Folder, int Format) {
+  TLogSetSpec spec;
+  spec.LogFilePath = Folder;
+  spec.LogFileName = QStringLiteral("Bench");
+  spec.FileDate = QStringLiteral("20240105");
+  spec.TemplateName = kTemplate;
+  spec.Format = Format;
+  spec.Categories.fill(true);
+  return spec;
+}
+
+// A workbook set of every category whose next record goes into row Row,
+// built by writing its records (once per row count for both benchmarks).
+TExcelLogWriter *WorkbookAtRow(int Row, const TLogValues &Values, const TCategoryReceived &Received) {
+  static std::map<int, std::unique_ptr<TExcelLogWriter>> writers;
+  auto &writer = writers[Row];
+  if (writer) return writer.get();
+  writer = std::make_unique<TExcelLogWriter>();
+  const QDateTime time = QDateTime::currentDateTime();
+  if (writer->Open(EveryCategory(benchDir->filePath(QStringLiteral("xlsx%1").arg(Row)), lfExcel), false, {}) != 1)
+    return nullptr;
+  for (int r = 2; r < Row; ++r) writer->Write({time, Values, Received}, {});
+  writer->Flush();
+  return writer.get();
+}
+
+// One record of every category into a workbook at row Row: the work on the
+// UI thread (the save runs on the save thread, waited for outside the timing).
+void BM_WorkbookRecordAtRow(benchmark::State &state) {
+  TLogValues values;
+  FillValues(values, 0);
+  TCategoryReceived received;
+  received.fill(true);
+  TExcelLogWriter *writer = WorkbookAtRow(int(state.range(0)), values, received);
+  if (!writer) return state.SkipWithError("the workbook was not opened");
+  const QDateTime time = QDateTime::currentDateTime();
+  for (auto _ : state) {
+    writer->Write({time, values, received}, {});
+    state.PauseTiming();
+    writer->Flush();
+    state.ResumeTiming();
+  }
+  state.counters["row"] = double(state.range(0));
+}
+BENCHMARK(BM_WorkbookRecordAtRow)->Arg(10)->Arg(60000)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+// The same record until the workbook holding it is saved.
+void BM_WorkbookSavedRecordAtRow(benchmark::State &state) {
+  TLogValues values;
+  FillValues(values, 0);
+  TCategoryReceived received;
+  received.fill(true);
+  TExcelLogWriter *writer = WorkbookAtRow(int(state.range(0)), values, received);
+  if (!writer) return state.SkipWithError("the workbook was not opened");
+  const QDateTime time = QDateTime::currentDateTime();
+  for (auto _ : state) {
+    writer->Write({time, values, received}, {});
+    writer->Flush();
+  }
+  QFile file(LogWorkbookFile(LogSetName(benchDir->filePath(QStringLiteral("xlsx%1").arg(state.range(0))), "Bench",
+                                        "20240105")));
+  state.counters["row"] = double(state.range(0));
+  state.counters["file_MB"] = double(file.size()) / 1e6;
+}
+BENCHMARK(BM_WorkbookSavedRecordAtRow)->Arg(10)->Arg(60000)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+// One record of every category into a CSV set whose files hold Rows rows.
+void BM_CsvRecordAtRow(benchmark::State &state) {
+  const int rows = int(state.range(0));
+  const TLogSetSpec spec = EveryCategory(benchDir->filePath(QStringLiteral("csv%1").arg(rows)), lfCsv);
+  TLogValues values;
+  FillValues(values, 0);
+  TCategoryReceived received;
+  received.fill(true);
+  const QDateTime time = QDateTime::currentDateTime();
+  QDir().mkpath(spec.LogFilePath);
+  for (int c = 0; c < kLogCategoryCount; ++c) {
+    QFile file(LogSetName(spec.LogFilePath, spec.LogFileName, spec.FileDate).File(c, ".csv"));
+    if (!file.open(QIODevice::WriteOnly)) return state.SkipWithError("cannot write the set");
+    const QByteArray line = LogRecordLine(time, values[c], true, lfCsv).toUtf8() + "\r\n";
+    QByteArray block;
+    for (int i = 0; i < 1000; ++i) block += line;
+    file.write("Time\r\n");
+    for (int written = 1; written < rows - 1;) {
+      const int n = std::min(1000, rows - 1 - written);
+      file.write(n == 1000 ? block : block.left(n * line.size()));
+      written += n;
+    }
+    file.write("EOF\r\n");
+  }
+  TTextLogWriter writer;
+  if (writer.Open(spec, true, {}) != rows - 1) return state.SkipWithError("the set was not continued");
+  for (auto _ : state) writer.Write({time, values, received}, {});
+  state.counters["row"] = rows;
+}
+BENCHMARK(BM_CsvRecordAtRow)->Arg(10)->Arg(60000)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 class YesDialogs final : public TDialogs {
 public:

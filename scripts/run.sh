@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and starts Pelora with a simulated meter.
+# Installs what Pelora needs, builds it and starts it beside a simulated meter.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 "$root/scripts/build.sh" "$root/build"
 port=${PELORA_SIM_PORT:-5020}
+discovery=${PELORA_SIM_DISCOVERY_PORT:-5021}
 config="$root/build/Pelora.ini"
-# A first start gets one connection, "Demo", to the simulated meter; an
-# existing configuration is left as it is.
+# A first start gets one connection, "Demo", to the simulator and a Kelvro-PY
+# window on it; an existing configuration is left as it is.
 if [ ! -e "$config" ]; then
-  printf '[Comm]\r\nComCount=1\r\n\r\n[Port_0]\r\nName=Demo\r\nType=1\r\nHost=127.0.0.1\r\nPort=%s\r\nQueryInterval=500\r\n' \
+  printf '[Comm]\r\nComCount=1\r\n\r\n[Port_0]\r\nName=Demo\r\nType=1\r\nHost=127.0.0.1\r\nPort=%s\r\nQueryInterval=500\r\n\r\n[Monitoring]\r\nMonCount=1\r\n\r\n[Meter_0]\r\nPortID=Demo\r\nDevTypeIndex=5\r\nDevTypeName=Kelvro-PY\r\nDevAddr=2\r\nDevMemo=Demo PY\r\nMonEnabled=0\r\n' \
     "$port" > "$config"
-  echo "Wrote $config with the connection \"Demo\" to the simulated meter on 127.0.0.1:$port."
+  echo "Wrote $config: connection \"Demo\" to the simulator on 127.0.0.1:$port with a Kelvro-PY at address 2."
 fi
-"$root/build/sim/pelora-sim" --demo --tcp "$port" &
+# Find Device must search the simulator on loopback only, never the LAN.
+if ! grep -qi '^\[LanSearch\]' "$config"; then
+  printf '\r\n[LanSearch]\r\nBroadcastAddress=127.0.0.1\r\nPort=%s\r\n' "$discovery" >> "$config"
+fi
+"$root/build/sim/pelora-sim" --demo --tcp "$port" --discovery "$discovery" --profile 2=kelvro-py &
 sim=$!
 trap 'kill $sim 2>/dev/null' EXIT
 "$root/build/pelora" "$@"

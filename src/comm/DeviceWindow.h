@@ -90,7 +90,9 @@ public:
   // null for a window that does not log.
   virtual TLogDevice *LogDevice() { return nullptr; }
 
-  // Parameter file and writing every setting.
+  // Parameter file and writing every setting. LoadParameterFile answers
+  // false when the file holds none of the family's sections (a foreign or
+  // empty file), so the shell sends nothing after it.
   virtual bool LoadParameterFile(const QString &FileName) = 0;
   virtual void SaveParameterFile(const QString &FileName, bool FromPage) = 0;
   virtual void SendAllSettings() = 0;

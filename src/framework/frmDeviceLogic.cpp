@@ -4,12 +4,11 @@
 #include "framework/DeviceWindowHooks.h"
 #include "framework/PageFrame.h"
 #include "framework/frmDeviceUI.h"
+#include "logging/ExcelLogWriter.h"
 #include "logging/LogCycle.h"
-#include "logging/LogFileError.h"
 #include "logging/LogFileNames.h"
 #include "logging/TextLogWriter.h"
 #include "logging/WaitCursor.h"
-#include "logging/cstLogging.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -183,8 +182,8 @@ void TFormDeviceLogic::OpenLogFiles(bool Continue, const TLogSettings &Settings)
   const TWaitCursor waitCursor;
   FileStartTime = QDateTime::currentDateTime();
   FileDate = LogFileDate(FileStartTime);
-  if (LogFileFormat == lfText || LogFileFormat == lfCsv) OpenTextLogFiles(Continue, Settings);
-  else throw ELogFileError(SExcelLogUnavailable);
+  if (LogFileFormat == lfExcel) OpenExcelLogFiles(Continue, Settings);
+  else OpenTextLogFiles(Continue, Settings);
 }
 
 void TFormDeviceLogic::OpenTextLogFiles(bool Continue, const TLogSettings &Settings) {
@@ -194,6 +193,21 @@ void TFormDeviceLogic::OpenTextLogFiles(bool Continue, const TLogSettings &Setti
   auto writer = std::make_unique<TTextLogWriter>();
   CurrentRow = writer->Open(spec, Continue, Settings);
   LogWriter = std::move(writer);
+}
+
+void TFormDeviceLogic::OpenExcelLogFiles(bool Continue, const TLogSettings &Settings) {
+  // The workbook of an earlier set is saved and closed first.
+  LogWriter.reset();
+  if (!MonEnabled || !Port) return;
+  const TLogSetSpec spec{LogFilePath,   LogFileName,    FileDate,       TemplateName, LogFileFormat,
+                         EnabledCategories(LogItems), PulseChannels, AnalogChannels, LogColumnName};
+  auto writer = std::make_unique<TExcelLogWriter>();
+  CurrentRow = writer->Open(spec, Continue, Settings);
+  LogWriter = std::move(writer);
+}
+
+TSumEntry TFormDeviceLogic::SumEntry(int Quantity) const {
+  return SumEntryOf(DevTypeIndex, Quantity, LogItems, LogValues, CategoryReceived);
 }
 
 bool TFormDeviceLogic::WriteLogRecord(int Row, const TLogSettings &Settings) {

@@ -140,11 +140,19 @@ public:
   int GetCurrentRow() const override { return CurrentRow; }
   void SetCurrentRow(int Row) override { CurrentRow = Row; }
   bool GetSumMember() const override { return SumMember; }
+  void SetSumMember(bool Member) override { SumMember = Member; }
+  QString GetFileDate() const override { return FileDate; }
+  QDateTime GetRecordTime() const override { return RecordTime; }
+  TSumEntry SumEntry(int Quantity) const override;
   bool LogSetEnded(const QDateTime &Now) const override;
   void OpenLogFiles(bool Continue, const TLogSettings &Settings) override;
   void OpenTextLogFiles(bool Continue, const TLogSettings &Settings);
+  void OpenExcelLogFiles(bool Continue, const TLogSettings &Settings);
   bool WriteLogRecord(int Row, const TLogSettings &Settings) override;
   void CloseLogFiles() override { LogWriter.reset(); }
+  void FlushLogFiles() override {
+    if (LogWriter) LogWriter->Flush();
+  }
   // A family whose meters have a clock in their register map answers true;
   // the daily clock setting writes to no other meter.
   bool HasDeviceClock() const override { return false; }

@@ -6,6 +6,7 @@
 // [Meter_<i>] section; the state is that of its open set.
 #include "logging/LogCategories.h"
 #include "logging/LogSettings.h"
+#include "logging/SumValues.h"
 
 #include <QDateTime>
 #include <QString>
@@ -41,6 +42,14 @@ public:
   virtual int GetCurrentRow() const = 0;
   virtual void SetCurrentRow(int Row) = 0;
   virtual bool GetSumMember() const = 0;
+  // The summary log's part of a device (SummaryLog.h). A device window that
+  // keeps no summary values answers every entry as missing.
+  virtual void SetSumMember([[maybe_unused]] bool Member) {}
+  // FileDate ("yyyymmdd") of the open set and the time stamp of the current cycle.
+  virtual QString GetFileDate() const { return {}; }
+  virtual QDateTime GetRecordTime() const { return {}; }
+  // The device's field of the current cycle's summary row for Quantity.
+  virtual TSumEntry SumEntry([[maybe_unused]] int Quantity) const { return {}; }
   // The open set is full or its duration has ended at Now.
   virtual bool LogSetEnded(const QDateTime &Now) const = 0;
 
@@ -54,6 +63,9 @@ public:
   virtual bool WriteLogRecord(int Row, const TLogSettings &Settings) = 0;
   // Forgets the open set (the files keep what was written).
   virtual void CloseLogFiles() = 0;
+  // Returns once every record written is in the files. Throws ELogFileError
+  // when the last save failed.
+  virtual void FlushLogFiles() {}
 
   // The meter's register map has a clock the daily clock setting may write.
   virtual bool HasDeviceClock() const = 0;

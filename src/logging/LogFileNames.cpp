@@ -35,24 +35,37 @@ QString LogTemplateFile(const QString &TemplateName, int Category, int Format) {
          LogTemplateExtension(Format);
 }
 
-void KeepEarlierSet(const TLogSetName &Set, const QString &Extension) {
-  QList<int> existing;
-  for (int c = 0; c < kLogCategoryCount; ++c)
-    if (QFile::exists(Set.File(c, Extension))) existing << c;
+QString LogWorkbookFile(const TLogSetName &Set) { return QDir(Set.Folder).filePath(Set.Base + QStringLiteral(".xlsx")); }
+
+QString LogWorkbookTemplate(const QString &TemplateName) {
+  return AppDir() + QStringLiteral("TMPL/") + TemplateName + QStringLiteral(".xlsx");
+}
+
+void KeepEarlierFiles(const QString &Folder, const QString &Base, const QStringList &Suffixes) {
+  const QDir dir(Folder);
+  QStringList existing;
+  for (const QString &suffix : Suffixes)
+    if (QFile::exists(dir.filePath(Base + suffix))) existing << suffix;
   if (existing.isEmpty()) return;
-  TLogSetName kept = Set;
+  QString kept;
   for (int n = 1;; ++n) {
-    kept.Base = Set.Base + QStringLiteral("(%1)").arg(n);
+    kept = Base + QStringLiteral("(%1)").arg(n);
     bool free = true;
-    for (int c = 0; c < kLogCategoryCount && free; ++c) free = !QFile::exists(kept.File(c, Extension));
+    for (const QString &suffix : Suffixes) free = free && !QFile::exists(dir.filePath(kept + suffix));
     if (free) break;
   }
-  for (const int c : existing) {
-    const QString from = Set.File(c, Extension);
-    const QString to = kept.File(c, Extension);
+  for (const QString &suffix : existing) {
+    const QString from = dir.filePath(Base + suffix);
+    const QString to = dir.filePath(kept + suffix);
     if (!QFile::rename(from, to))
       throw ELogFileError(SCannotKeepFile.arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
   }
+}
+
+void KeepEarlierSet(const TLogSetName &Set, const QString &Extension) {
+  QStringList suffixes;
+  for (int c = 0; c < kLogCategoryCount; ++c) suffixes << QLatin1Char('.') + LogCategory(c) + Extension;
+  KeepEarlierFiles(Set.Folder, Set.Base, suffixes);
 }
 
 QDateTime LogPeriodEnd(int MonDays, const QDateTime &Start) {

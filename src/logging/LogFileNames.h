@@ -6,6 +6,7 @@
 //   template:  <program folder>/TMPL/<TemplateName>.<category>.txtt (or .csvt)
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // A log name as it may stand in a file name: the characters a name may not
 // hold (path separators among them) and control characters removed, so a
@@ -28,6 +29,16 @@ struct TLogSetName {
 
 TLogSetName LogSetName(const QString &LogFilePath, const QString &LogFileName, const QString &FileDate);
 QString LogTemplateFile(const QString &TemplateName, int Category, int Format);
+
+// The workbook of a set (Excel): Folder/Base.xlsx; its template:
+// <program folder>/TMPL/<TemplateName>.xlsx.
+QString LogWorkbookFile(const TLogSetName &Set);
+QString LogWorkbookTemplate(const QString &TemplateName);
+
+// Renames the existing files Folder/Base<suffix> (one per suffix) to the
+// first numbered base that is free for every suffix, "Base(1)<suffix>".
+// Throws ELogFileError when a file cannot be renamed.
+void KeepEarlierFiles(const QString &Folder, const QString &Base, const QStringList &Suffixes);
 
 // Renames the existing files of Set (any category, this Extension) to the
 // first numbered base that is free in every category, "Name.20240105(1)",

@@ -10,9 +10,14 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <algorithm>
+
 #include <exception>
 
 namespace {
+
+// SumWrittenCount once the summary row of the cycle has been triggered.
+constexpr int kSumRowTriggered = -9999;
 
 // The daily clock setting happens in [03:30, 04:00).
 const QTime kClockWindowStart(3, 30);
@@ -67,7 +72,13 @@ bool TLogScheduler::OperateStartMonitorExecute() {
   host_.ShowReadingsPages();
   const TLogSettings settings = host_.LogSettings();
   failing_.clear();
-  for (const TLogging &device : LoggingDevices()) {
+  const QList<TLogging> devices = LoggingDevices();
+  QList<TLogDevice *> logs;
+  for (const TLogging &device : devices) logs << device.Log;
+  Summary.ChooseMembers(logs, settings.MonSumEnabled);
+  int memberRow = 0;
+  bool summaryOpened = false;
+  for (const TLogging &device : devices) {
     try {
       device.Log->OpenLogFiles(true, settings);
     } catch (const std::exception &e) {
@@ -75,7 +86,17 @@ bool TLogScheduler::OperateStartMonitorExecute() {
       ShowError(SOpenTemplateFailed + QLatin1Char('\n') + ErrorText(e));
       return false;
     }
+    if (device.Log->GetSumMember()) {
+      memberRow = std::max(memberRow, device.Log->GetCurrentRow());
+      if (!summaryOpened && !OpenSummary(device.Log, true, settings)) return false;
+      summaryOpened = true;
+    }
     device.Log->SetSecondsElapsed(-1);
+  }
+  if (Summary.HasMembers()) {
+    // Members share one row count: the furthest of theirs and the summary's.
+    Summary.SumRow = std::max({memberRow, Summary.SumRow, settings.MonDataStartRow - 1});
+    for (TLogDevice *member : Summary.Members()) member->SetCurrentRow(Summary.SumRow);
   }
   loggingActive_ = true;
   host_.LoggingActiveChanged(true);
@@ -96,6 +117,7 @@ void TLogScheduler::StopLogging() {
   // Every window forgets its set, also one that stopped logging meanwhile.
   for (TDeviceWindow *window : host_.DeviceWindows())
     if (TLogDevice *log = window ? window->LogDevice() : nullptr) log->CloseLogFiles();
+  Summary.Close();
   const bool wasActive = loggingActive_;
   loggingActive_ = false;
   failing_.clear();
@@ -116,13 +138,23 @@ void TLogScheduler::MonitoringTimerTimer() {
     if (!(device.Window->IsLoggingCyclePending() || !device.Log->GetRecordWritten())) continue;
     if (device.Log->GetSecondsElapsed() == 0 || !device.Log->GetRecordDue()) continue;
     device.Window->FinishLoggingCycle();
-    WriteRecord(device, device.Log->GetCurrentRow(), settings);
+    if (WriteRecord(device, device.Log->GetCurrentRow(), settings) && device.Log->GetSumMember())
+      ++Summary.SumWrittenCount;
   }
+  WriteSummaryWhenComplete(Summary.SumRow, settings);
   CountDueRecords(devices);
   if (!StartNewSets(devices, now, settings)) return;
   host_.RefreshLogTimes();
-  for (const TLogging &device : devices)
-    if (!device.Window->IsLoggingCyclePending() && device.Log->GetRecordDue()) device.Window->StartLoggingCycle();
+  bool summaryCycle = false;
+  for (const TLogging &device : devices) {
+    if (device.Window->IsLoggingCyclePending() || !device.Log->GetRecordDue()) continue;
+    device.Window->StartLoggingCycle();
+    if (summaryCycle || !device.Log->GetSumMember()) continue;
+    summaryCycle = true;
+    Summary.SumRecordTime = device.Log->GetRecordTime();
+    Summary.SumWrittenCount = 0;
+    Summary.SumRecordWritten = false;
+  }
 }
 
 void TLogScheduler::RequestClockSettings(const QDateTime &Now, const TLogSettings &Settings) {
@@ -141,11 +173,18 @@ void TLogScheduler::RequestClockSettings(const QDateTime &Now, const TLogSetting
 }
 
 void TLogScheduler::CountDueRecords(const QList<TLogging> &Devices) {
-  for (const TLogging &device : Devices)
-    if (device.Log->GetRecordDue()) device.Log->SetCurrentRow(device.Log->GetCurrentRow() + 1);
+  bool summaryAdvanced = false;
+  for (const TLogging &device : Devices) {
+    if (!device.Log->GetRecordDue()) continue;
+    device.Log->SetCurrentRow(device.Log->GetCurrentRow() + 1);
+    if (summaryAdvanced || !device.Log->GetSumMember()) continue;
+    summaryAdvanced = true;
+    ++Summary.SumRow;
+  }
 }
 
 bool TLogScheduler::StartNewSets(const QList<TLogging> &Devices, const QDateTime &Now, const TLogSettings &Settings) {
+  bool summaryStarted = false;
   for (const TLogging &device : Devices) {
     if (!device.Log->GetRecordDue() || !device.Log->LogSetEnded(Now)) continue;
     try {
@@ -156,31 +195,68 @@ bool TLogScheduler::StartNewSets(const QList<TLogging> &Devices, const QDateTime
       return false;
     }
     device.Log->SetCurrentRow(device.Log->GetCurrentRow() + 1);
+    if (!summaryStarted && device.Log->GetSumMember()) {
+      summaryStarted = true;
+      if (!OpenSummary(device.Log, false, Settings)) return false;
+      ++Summary.SumRow;
+    }
     device.Log->SetSecondsElapsed(device.Window->LogIntervalSeconds());
   }
   return true;
+}
+
+bool TLogScheduler::OpenSummary(TLogDevice *Member, bool Continue, const TLogSettings &Settings) {
+  Summary.SumFileDate = Member->GetFileDate();
+  try {
+    Summary.Open(Continue, Settings);
+  } catch (const std::exception &e) {
+    StopLogging();
+    ShowError(SOpenTemplateFailed + QLatin1Char('\n') + ErrorText(e));
+    return false;
+  }
+  return true;
+}
+
+void TLogScheduler::WriteSummaryWhenComplete(int Row, const TLogSettings &Settings) {
+  if (!Summary.HasMembers() || Summary.SumWrittenCount < Summary.Members().size()) return;
+  Summary.SumWrittenCount = kSumRowTriggered;
+  try {
+    if (Summary.WriteSummaryRecord(Row, Settings)) failing_.remove(this);
+  } catch (const std::exception &e) {
+    if (failing_.contains(this)) return;
+    failing_.insert(this);
+    ReportWriteFailure(SWriteSummaryFailed + QLatin1Char('\n') + ErrorText(e));
+  }
 }
 
 void TLogScheduler::OnLogRecord(int Row, QObject *Window) {
   if (!Window || !loggingActive_) return;
   for (TDeviceWindow *window : host_.DeviceWindows()) {
     if (!window || window->WindowObject() != Window) continue;
-    if (TLogDevice *log = window->LogDevice()) WriteRecord({window, log}, Row, host_.LogSettings());
+    TLogDevice *log = window->LogDevice();
+    if (!log) return;
+    const TLogSettings settings = host_.LogSettings();
+    if (WriteRecord({window, log}, Row, settings) && log->GetSumMember()) ++Summary.SumWrittenCount;
+    WriteSummaryWhenComplete(Row, settings);
     return;
   }
 }
 
-void TLogScheduler::WriteRecord(const TLogging &Device, int Row, const TLogSettings &Settings) {
+bool TLogScheduler::WriteRecord(const TLogging &Device, int Row, const TLogSettings &Settings) {
   QObject *window = Device.Window->WindowObject();
   try {
-    if (Device.Log->WriteLogRecord(Row, Settings)) failing_.remove(window);
+    if (!Device.Log->WriteLogRecord(Row, Settings)) return false;
+    failing_.remove(window);
+    return true;
   } catch (const std::exception &e) {
     // Each device's write stands alone: a failure costs no other device its
-    // record, and is told once, not every interval.
-    if (failing_.contains(window)) return;
+    // record, and is told once, not every interval. A record that failed
+    // does not count towards the summary row.
+    if (failing_.contains(window)) return false;
     failing_.insert(window);
     ReportWriteFailure(SWriteLogFailed.arg(Device.Log->GetLogOptions().LogFileName) + QLatin1Char('\n') +
                        ErrorText(e));
+    return false;
   }
 }
 

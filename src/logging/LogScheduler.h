@@ -8,8 +8,12 @@
 // cycles start. A device whose logging reads have all been served posts its
 // record message, which writes its record at once. Once a day between 03:30
 // and 04:00 the meters' clocks are set. Everything runs on the UI thread.
-// A device logs when MonEnabled is set and it hangs on a connection.
+// A device logs when MonEnabled is set and it hangs on a connection. With
+// MonSumEnabled the devices that log Energy or Demand with the same interval,
+// format and folder also keep the summary log (SummaryLog.h); its members
+// share one row count.
 #include "logging/LogSettings.h"
+#include "logging/SummaryLog.h"
 
 #include <QDateTime>
 #include <QList>
@@ -68,6 +72,8 @@ public:
   TLogClock Clock = TLogClock::System();
   // The clock setting was requested in the current 03:30-04:00 window.
   bool ClockSetDone = false;
+  // The summary log of this run; its members are chosen at the start.
+  TSummaryLog Summary;
 
   bool LoggingActive() const { return loggingActive_; }
 
@@ -93,7 +99,12 @@ private:
   void CountDueRecords(const QList<TLogging> &Devices);
   // Opens every due device's new set; false when one failed and logging stopped.
   bool StartNewSets(const QList<TLogging> &Devices, const QDateTime &Now, const TLogSettings &Settings);
-  void WriteRecord(const TLogging &Device, int Row, const TLogSettings &Settings);
+  // True when the record was written now.
+  bool WriteRecord(const TLogging &Device, int Row, const TLogSettings &Settings);
+  // Writes the summary row once every member has written its record.
+  void WriteSummaryWhenComplete(int Row, const TLogSettings &Settings);
+  // Opens the summary under the set date of Member; false when it failed and logging stopped.
+  bool OpenSummary(TLogDevice *Member, bool Continue, const TLogSettings &Settings);
   void ReportWriteFailure(const QString &Text);
   void ShowReports();
 

@@ -13,4 +13,6 @@ struct TLogSettings {
   bool AppendEOFLine = true;
   // Set the meters' clocks once a day between 03:30 and 04:00.
   bool AutoTime = true;
+  // Keep the summary log of energy and demand across devices.
+  bool MonSumEnabled = false;
 };

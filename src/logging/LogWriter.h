@@ -46,4 +46,7 @@ public:
   // Adds Record to every category of the set. Throws ELogFileError when a
   // file could not be written; the other categories are written still.
   virtual void Write(const TLogRecord &Record, const TLogSettings &Settings) = 0;
+  // Returns once every record written so far is in the files (a workbook is
+  // saved off the UI thread).
+  virtual void Flush() {}
 };

@@ -22,6 +22,8 @@ public:
   // Starting: the template's lines become the content, written with the
   // first record. ELogFileError when the template cannot be read.
   void LoadTemplate(const QString &TemplateFile);
+  // The first line of the content; empty when there is none.
+  QString Header() const { return headerLines_.value(0); }
   // The first line becomes Header (added to an empty content).
   void SetHeader(const QString &Header);
   // A continued file ends with "EOF" exactly when AppendEOFLine is set; the

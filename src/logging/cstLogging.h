@@ -9,12 +9,14 @@ inline const QString SLoadTooHigh = QStringLiteral(
 inline const QString SStartLogging = QStringLiteral("Are you sure you want to start data logging?");
 inline const QString SStopLogging = QStringLiteral("Are you sure you want to stop data logging?");
 inline const QString SOpenTemplateFailed = QStringLiteral("Failed to open the template - ");
+inline const QString SWriteSummaryFailed = QStringLiteral("Failed to write the summary log - ");
 inline const QString SWriteLogFailed = QStringLiteral("Failed to write the data log of '%1' - ");
-inline const QString SExcelLogUnavailable = QStringLiteral("The Excel log format is not available in this version.");
 inline const QString SCannotReadFile = QStringLiteral("Cannot read the file \"%1\": %2");
 inline const QString SEmptyLogFile = QStringLiteral("The file \"%1\" is empty.");
 inline const QString SCannotWriteFile = QStringLiteral("Cannot write the file \"%1\": %2");
 inline const QString SCannotCreateFolder = QStringLiteral("Cannot create the folder \"%1\".");
+inline const QString SMissingSheet = QStringLiteral("The workbook \"%1\" has no sheet \"%2\".");
+inline const QString SOtherSumMembers = QStringLiteral("The summary file \"%1\" names other devices.");
 inline const QString SCannotKeepFile = QStringLiteral("Cannot keep the earlier file \"%1\" as \"%2\".");
 
 // Data Log Settings dialog.

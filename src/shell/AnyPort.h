@@ -5,3 +5,9 @@
 
 // Some port object has been started.
 bool AnyPortStarted();
+// The list of port objects is not empty.
+bool AnyPortExists();
+// Some port object has a device window attached.
+bool AnyDeviceAttached();
+// Some port object is open, has device windows and polls.
+bool AnyPortActive();

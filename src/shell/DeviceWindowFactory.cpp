@@ -11,4 +11,6 @@ TDeviceSection TDeviceWindowFactory::DeviceSection(TDeviceWindow *) const { retu
 
 TDeviceWindowFactory &DeviceWindowFactory() { return installedFactory ? *installedFactory : defaultFactory; }
 
+TDeviceWindowFactory *InstalledDeviceWindowFactory() { return installedFactory; }
+
 void SetDeviceWindowFactory(TDeviceWindowFactory *Factory) { installedFactory = Factory; }

@@ -23,5 +23,7 @@ public:
 
 // The installed factory.
 TDeviceWindowFactory &DeviceWindowFactory();
+// The factory installed by SetDeviceWindowFactory; nullptr while the default builds nothing.
+TDeviceWindowFactory *InstalledDeviceWindowFactory();
 // Factory: not owned; nullptr restores the default.
 void SetDeviceWindowFactory(TDeviceWindowFactory *Factory);

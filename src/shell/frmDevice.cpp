@@ -2,6 +2,8 @@
 
 #include "comm/PortHost.h"
 #include "comm/frmPModbus.h"
+#include "families/small/frmKelvroL.h"
+#include "families/small/frmKelvroLForm.h"
 #include "framework/frmDeviceLogic.h"
 #include "logging/LogCategories.h"
 #include "logging/WaitCursor.h"
@@ -60,7 +62,9 @@ const std::array<TDeviceFamily, 6> &Families() {
       // -X: TFormKelVroXForm (ModelVariant = type + 1); its five logging items are its own.
       {.FirstIndex = 0, .ModelOffset = 1},
       // -L: TFormKelvroLForm with TFormKelvroL.
-      {.FirstIndex = 4, .MonItemOrder = {liRealTime, liDemand, liTHD, liSpectrum, liEnergy}},
+      {.FirstIndex = 4,
+       .MonItemOrder = {liRealTime, liDemand, liTHD, liSpectrum, liEnergy},
+       .WindowClass = FrameworkWindowClass<TFormKelvroLForm, TFormKelvroL>()},
       // SJ: TFormKelvroSJForm with TFormKelvroSJ.
       {.FirstIndex = 6, .MonItemOrder = {liRealTime, liDemand, liEnergy, liPulseInput, liCounter, liEnergyTou}},
       // VQ: TFormKelvroVQForm with TFormKelvroVQ.

@@ -2,6 +2,8 @@
 
 #include "comm/PortHost.h"
 #include "comm/frmPModbus.h"
+#include "framework/DeviceWindowHooks.h"
+#include "framework/PasswordGate.h"
 #include "framework/frmDeviceLogic.h"
 #include "logging/LogScheduler.h"
 #include "platform/Dialogs.h"
@@ -11,9 +13,9 @@
 #include "shell/DeviceWindowFactory.h"
 #include "shell/InstanceSlots.h"
 #include "shell/ShowModal.h"
-#include "shell/frmAbout.h"
 #include "shell/frmCommPara.h"
-#include "shell/frmOptions.h"
+#include "shell/frmDevice.h"
+#include "shell/frmDeviceManager.h"
 #include "shell/frmPortManager.h"
 #include "shell/glbMain.h"
 
@@ -25,10 +27,10 @@
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -146,6 +148,7 @@ TFormPelora::TFormPelora(TInstanceSlots &Slots) : slots_(Slots) {
   PortListBusy = false;
   slots_.Claim(AppDir());
   setWindowTitle(SApplicationTitle);
+  HelpFile = AppDir() + QStringLiteral("Pelora.pdf");
   setWindowState(Qt::WindowMaximized);
 
   IniFile = std::make_unique<TMemIniFile>(AppDir() + QStringLiteral("Pelora.ini"));
@@ -176,7 +179,7 @@ TFormPelora::TFormPelora(TInstanceSlots &Slots) : slots_(Slots) {
   setCentralWidget(MdiArea);
   connect(MdiArea, &QMdiArea::subWindowActivated, this, &TFormPelora::SubWindowActivated);
   CreateLogging();
-  BuildMenus();
+  BuildActions();
   BuildStatusBar();
 
   portHost_ = std::make_unique<TMainPortHost>(*this);
@@ -184,6 +187,14 @@ TFormPelora::TFormPelora(TInstanceSlots &Slots) : slots_(Slots) {
   CommPara = new TFormCommPara(this, *IniFile);
   PortManager = new TFormPortManager(this, *CommPara, *IniFile);
   for (int row = 0; row < PortManager->RowCount(); ++row) PortManager->CreatePort(row);
+
+  // Device windows are built by the families' factory unless a test installed its own.
+  if (!InstalledDeviceWindowFactory()) {
+    familyFactory_ = std::make_unique<TFamilyWindowFactory>([this](QWidget *Window) { return AddDeviceWindow(Window); });
+    SetDeviceWindowFactory(familyFactory_.get());
+  }
+  SetPageTextSizer([this](QWidget *Page) { ApplyTextSize(Page); });
+  SetPasswordAlwaysOption([this] { return PasswordAlways; });
 }
 
 TFormPelora::~TFormPelora() {
@@ -207,68 +218,10 @@ TFormPelora::~TFormPelora() {
   IniFile.reset();
   IniStrings.clear();
   if (&PortHost() == portHost_.get()) SetPortHost(nullptr);
+  if (familyFactory_ && InstalledDeviceWindowFactory() == familyFactory_.get()) SetDeviceWindowFactory(nullptr);
+  SetPageTextSizer({});
+  SetPasswordAlwaysOption({});
   FormPelora = nullptr;
-}
-
-void TFormPelora::BuildMenus() {
-  const auto action = [this](const QString &Caption, const QString &Hint, void (TFormPelora::*Execute)()) {
-    auto *a = new QAction(Caption, this);
-    a->setStatusTip(Hint);
-    a->setToolTip(Hint);
-    connect(a, &QAction::triggered, this, Execute);
-    return a;
-  };
-  OperateExit = new QAction(QStringLiteral("E&xit"), this);
-  OperateExit->setStatusTip(QStringLiteral("Quit the application"));
-  connect(OperateExit, &QAction::triggered, this, &QWidget::close);
-  SetPortManager = action(QStringLiteral("&Connection Manager..."), QStringLiteral("Connection Manager"),
-                          &TFormPelora::SetPortManagerExecute);
-  SetOptions = action(QStringLiteral("&Options..."), QStringLiteral("Options"), &TFormPelora::SetOptionsExecute);
-  WindowTileHorizontal = action(QStringLiteral("Tile &Horizontally"), QStringLiteral("Tile Horizontal"),
-                                &TFormPelora::WindowTileHorizontalExecute);
-  WindowTileVertical = action(QStringLiteral("&Tile Vertically"), QStringLiteral("Tile Vertical"),
-                              &TFormPelora::WindowTileVerticalExecute);
-  WindowCascade = action(QStringLiteral("&Cascade"), QStringLiteral("Cascade"), &TFormPelora::WindowCascadeExecute);
-  WindowMinimizeAll = action(QStringLiteral("Mi&nimize All"), QStringLiteral("Minimize All"),
-                             &TFormPelora::WindowMinimizeAllExecute);
-  HelpAbout = action(QStringLiteral("&About..."), QStringLiteral("About the product"), &TFormPelora::HelpAboutExecute);
-
-  QMenu *operation = menuBar()->addMenu(QStringLiteral("&Operation"));
-  operation->addAction(OperateStartMonitor);
-  operation->addAction(OperateStopMonitor);
-  operation->addSeparator();
-  operation->addAction(OperateExit);
-  QMenu *settings = menuBar()->addMenu(QStringLiteral("&Settings"));
-  settings->addAction(SetPortManager);
-  settings->addSeparator();
-  settings->addAction(SetMonitorPara);
-  settings->addAction(SetOptions);
-  for (QMenu *menu : {operation, settings}) connect(menu, &QMenu::aboutToShow, this, &TFormPelora::UpdateLoggingActions);
-  windowMenu_ = menuBar()->addMenu(QStringLiteral("&Window"));
-  connect(windowMenu_, &QMenu::aboutToShow, this, &TFormPelora::FillWindowMenu);
-  FillWindowMenu();
-  QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-  help->addAction(HelpAbout);
-}
-
-void TFormPelora::FillWindowMenu() {
-  windowMenu_->clear();
-  windowMenu_->addAction(WindowTileHorizontal);
-  windowMenu_->addAction(WindowTileVertical);
-  windowMenu_->addAction(WindowCascade);
-  windowMenu_->addAction(WindowMinimizeAll);
-  const QList<QMdiSubWindow *> subs = MdiArea->subWindowList();
-  const bool any = !subs.isEmpty();
-  for (QAction *a : {WindowTileHorizontal, WindowTileVertical, WindowCascade, WindowMinimizeAll}) a->setEnabled(any);
-  if (any) windowMenu_->addSeparator();
-  for (QMdiSubWindow *sub : subs) {
-    QAction *item = windowMenu_->addAction(sub->windowTitle());
-    item->setCheckable(true);
-    item->setChecked(sub == MdiArea->currentSubWindow());
-    connect(item, &QAction::triggered, this, [this, guarded = QPointer<QMdiSubWindow>(sub)] {
-      if (guarded) MdiArea->setActiveSubWindow(guarded);
-    });
-  }
 }
 
 void TFormPelora::BuildStatusBar() {
@@ -324,6 +277,7 @@ void TFormPelora::showEvent(QShowEvent *event) {
 
 void TFormPelora::FormShow() {
   LabelError->clear();
+  WindowExplorerBar->setChecked(true);
   PasswordAlways = IniFile->ReadBool(kComm, QStringLiteral("PasswordAlways"), true);
   const int excelSheetMaxRow = IniFile->ReadInteger(kMonitoring, QStringLiteral("ExcelSheetMaxRow"), kDefaultExcelSheetMaxRow);
   MaxSheetRow = kSheetRowLimit;
@@ -334,6 +288,8 @@ void TFormPelora::FormShow() {
   const int monCount = std::min(IniFile->ReadInteger(kMonitoring, QStringLiteral("MonCount"), 0), MaxDevices);
   ReadChannelNames();
   RestoreDeviceWindows(monCount);
+  UpdateActions();
+  TimerShowDialog->start();
 }
 
 void TFormPelora::ReadChannelNames() {
@@ -399,6 +355,7 @@ bool TFormPelora::FormCloseQuery() {
     return false;
   }
   if (!ConfirmYesNo(SConfirmQuit)) return false;
+  TimerShowDialog->stop();
   for (TFormPModbus *port : std::as_const(Ports)) port->StopPolling();
   PortListBusy = true;
 
@@ -486,66 +443,11 @@ void TFormPelora::UpdateFailureTotals() {
     if (window->GetMonEnabled() && window->GetPort()) ++LoggingTotal;
     if (window->GetLostAtLastLog() > 0) ++LogFailureTotal;
   }
+  if (FormDeviceManager) FormDeviceManager->ShowTotals();
   const QString text = AnyPortStarted() ? SComFailure.arg(FailureTotal).arg(LogFailureTotal) : QString();
   if (text == LabelError->text()) return;
   LabelError->setText(text);
   QPalette palette = statusBar()->palette();
   if (FailureTotal > 0 || LogFailureTotal > 0) palette.setColor(QPalette::WindowText, Qt::red);
   LabelError->setPalette(palette);
-}
-
-void TFormPelora::WindowCascadeExecute() {
-  QList<QMdiSubWindow *> windows = MdiArea->subWindowList(QMdiArea::StackingOrder);
-  std::reverse(windows.begin(), windows.end());
-  const int limit = std::min(MaxMDIChildCount, int(windows.size()));
-  int shown = int(std::count_if(windows.cbegin(), windows.cend(), [](const QMdiSubWindow *s) { return !s->isMinimized(); }));
-  for (int i = 0; i < limit && shown < limit; ++i) {
-    if (!windows[i]->isMinimized()) continue;
-    windows[i]->showNormal();
-    ++shown;
-  }
-  MdiArea->cascadeSubWindows();
-}
-
-void TFormPelora::WindowMinimizeAllExecute() {
-  for (QMdiSubWindow *sub : MdiArea->subWindowList()) sub->showMinimized();
-}
-
-namespace {
-// Bands across the whole area: one above the other (Horizontal) or side by side.
-void TileBands(QMdiArea &Area, bool Horizontal) {
-  QList<QMdiSubWindow *> windows;
-  for (QMdiSubWindow *sub : Area.subWindowList())
-    if (!sub->isMinimized()) windows.append(sub);
-  if (windows.isEmpty()) return;
-  const QRect area = Area.viewport()->rect();
-  const int n = int(windows.size());
-  for (int i = 0; i < n; ++i) {
-    QMdiSubWindow *sub = windows[i];
-    if (sub->isMaximized()) sub->showNormal();
-    if (Horizontal) {
-      const int top = area.height() * i / n;
-      sub->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
-    } else {
-      const int left = area.width() * i / n;
-      sub->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
-    }
-  }
-}
-} // namespace
-
-void TFormPelora::WindowTileHorizontalExecute() { TileBands(*MdiArea, true); }
-
-void TFormPelora::WindowTileVerticalExecute() { TileBands(*MdiArea, false); }
-
-void TFormPelora::SetPortManagerExecute() { ShowModal(*PortManager); }
-
-void TFormPelora::SetOptionsExecute() {
-  TFormOptions options(*this);
-  ShowModal(options);
-}
-
-void TFormPelora::HelpAboutExecute() {
-  TFormAbout about(this);
-  ShowModal(about);
 }

@@ -4,7 +4,9 @@
 // at exit only when something changed, keeps at most MaxMDIChildCount device
 // windows with live pages, arranges the windows, sizes the pages' text and
 // shows the traffic and failure totals in its status bar. It holds an
-// instance slot for as long as it exists.
+// instance slot for as long as it exists. Its actions and commands (menus,
+// tool bar, enabling rules, connect, device and parameter-file commands,
+// start-up dialogs) are in frmMainActions.cpp and frmMainCommands.cpp.
 #include <QList>
 #include <QMainWindow>
 #include <QPair>
@@ -15,12 +17,16 @@
 #include <memory>
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QTimer;
+class QToolBar;
+class QToolButton;
 class TDeviceWindow;
+class TFamilyWindowFactory;
 class TFormCommPara;
 class TFormMonitorPara;
 class TLogScheduler;
@@ -68,14 +74,48 @@ public:
   TFormCommPara *CommPara = nullptr;
   TFormPortManager *PortManager = nullptr;
 
+  // The help file, opened by Help.
+  QString HelpFile;
+
+  // The action table; each action's enabling rule is applied by UpdateActions.
+  QAction *OperateStartComm = nullptr;
+  QAction *OperateStopComm = nullptr;
+  QAction *OperateAddDevice = nullptr;
+  QAction *OperateDeleteDevice = nullptr;
   QAction *OperateExit = nullptr;
   QAction *SetPortManager = nullptr;
   QAction *SetOptions = nullptr;
+  QAction *SetDeviceManager = nullptr;
+  QAction *SetMeterPara = nullptr;
+  QAction *SetTextNormal = nullptr;
+  QAction *SetTextLarge1 = nullptr;
+  QAction *SetTextLarge2 = nullptr;
+  QAction *SetTextExtraLarge1 = nullptr;
+  QAction *SetTextExtraLarge2 = nullptr;
+  QAction *SetTextExtraLarge3 = nullptr;
+  // The "&Text Size" menu item and tool button: the button selects NextTextSize.
+  QAction *SetTextSize = nullptr;
+  QActionGroup *TextSizeGroup = nullptr;
+  QAction *ToolsExportDevicePara = nullptr;
+  QAction *ToolsImportDevicePara = nullptr;
+  QAction *ToolsDeviceAllPara = nullptr;
+  QAction *ToolsSearchDevice = nullptr;
   QAction *WindowTileHorizontal = nullptr;
   QAction *WindowTileVertical = nullptr;
   QAction *WindowCascade = nullptr;
   QAction *WindowMinimizeAll = nullptr;
+  QAction *WindowExplorerBar = nullptr;
+  QAction *HelpContents = nullptr;
   QAction *HelpAbout = nullptr;
+  QToolBar *ToolBar = nullptr;
+  QToolButton *ButtonTextSize = nullptr;
+  // The start-up dialogs, once, kStartupDialogDelayMs after the window is first shown.
+  QTimer *TimerShowDialog = nullptr;
+  static constexpr int kStartupDialogDelayMs = 100;
+  // The enabling rules are applied on this tick while the program is idle,
+  // when a menu opens and after every command.
+  QTimer *ActionUpdateTimer = nullptr;
+  static constexpr int kActionUpdateMs = 100;
 
   // Data logging (frmMainLogging.cpp): the scheduler, ticked every second by
   // MonitoringTimer while logging runs; the Data Log Settings dialog while open.
@@ -106,13 +146,39 @@ public:
   // Recounts the totals and shows the failures while a connection is started.
   void UpdateFailureTotals();
 
+  // Applies every action's enabling rule.
+  void UpdateActions();
+  // The device window that is, or was last, the active MDI child; nullptr when none.
+  TDeviceWindow *ActiveDeviceWindow() const;
+  // The text size action of TextSizeIndex Index (1 to 6).
+  QAction *TextSizeAction(int Index) const;
+  // Rebuilds the page on show of every device window that has a UI frame.
+  void RefreshAllPages();
+
+  void OperateStartCommExecute();
+  void OperateStopCommExecute();
+  void OperateAddDeviceExecute();
+  void OperateDeleteDeviceExecute();
+  void SetDeviceManagerExecute();
+  void SetMeterParaExecute();
+  // Index: TextSizeIndex 1 to 6.
+  void SetTextSizeExecute(int Index);
+  // The Text Size button: the size NextTextSize names.
+  void SetTextSizeButtonExecute();
+  void ToolsExportDeviceParaExecute();
+  void ToolsImportDeviceParaExecute();
+  void ToolsDeviceAllParaExecute();
+  void ToolsSearchDeviceExecute();
   void WindowCascadeExecute();
   void WindowMinimizeAllExecute();
   void WindowTileHorizontalExecute();
   void WindowTileVerticalExecute();
+  void WindowExplorerBarExecute();
   void SetPortManagerExecute();
   void SetOptionsExecute();
+  void HelpContentsExecute();
   void HelpAboutExecute();
+  void TimerShowDialogTimer();
 
   // The status bar panel texts (0 hints, 1 transmitted, 2 received, 3 failures).
   QString PanelText(int Panel) const;
@@ -129,7 +195,12 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  void BuildActions();
   void BuildMenus();
+  void BuildToolBar();
+  // Import: the file chosen (empty when cancelled); Loaded tells whether
+  // the window found its settings in it.
+  QString ImportParameters(TDeviceWindow &Window, bool &Loaded);
   // Creates the scheduler, its timer and the logging actions.
   void CreateLogging();
   void BuildStatusBar();
@@ -143,6 +214,8 @@ private:
 
   TInstanceSlots &slots_;
   std::unique_ptr<TPortHost> portHost_;
+  // The factory of the families, installed unless another one (a test's) is.
+  std::unique_ptr<TFamilyWindowFactory> familyFactory_;
   std::unique_ptr<TLogSchedulerHost> logHost_;
   std::array<QLabel *, 4> panels_{};
   QMenu *windowMenu_ = nullptr;

@@ -22,7 +22,7 @@ public:
 
   QList<TDeviceWindow *> DeviceWindows() const override { return form_.DeviceWindows(); }
   TLogSettings LogSettings() const override {
-    return {form_.MonDataStartRow, form_.InsertEmptyRow, form_.AppendEOFLine, form_.AutoTime};
+    return {form_.MonDataStartRow, form_.InsertEmptyRow, form_.AppendEOFLine, form_.AutoTime, form_.MonSumEnabled};
   }
   void LoggingActiveChanged(bool Active) override {
     form_.LoggingActive = Active;

@@ -17,6 +17,7 @@
 #include "support/PtyPair.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
+#include "support/SimulatorPort.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,14 +53,9 @@ protected:
     ASSERT_TRUE(sim->isServing()) << sim->errorString().toStdString();
     port = std::make_unique<TFormPModbus>();
     if (serial_) {
-      SerialPortMap::SetDevice(kComNumber, pty->deviceB());
-      port->ConnectionName = QStringLiteral("COM%1").arg(kComNumber);
-      port->ModbusRtu.SetPortNum(kComNumber);
+      PointAtSimulatorSerial(*port, kComNumber, pty->deviceB());
     } else {
-      port->IsNetwork = true;
-      port->ConnectionName = QStringLiteral("LAN");
-      port->ModbusTcp.SetPort(sim->tcpPort());
-      port->ModbusTcp.SetConnectTimeout(2000);
+      PointAtSimulatorTcp(*port, sim->tcpPort());
     }
     port->Master().QueryInterval = 20;
     port->Master().QueryTimeout = 500;

@@ -17,6 +17,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 #include "support/TestFamily.h"
+#include "support/SimulatorPort.h"
 
 #include <QDir>
 #include <QTest>
@@ -47,10 +48,7 @@ protected:
     sim->bank().addFault(Fault::noReply().forSlave(2).untilCleared());
 
     port = std::make_unique<TFormPModbus>();
-    port->IsNetwork = true;
-    port->ConnectionName = QStringLiteral("LAN");
-    port->ModbusTcp.SetPort(sim->tcpPort());
-    port->ModbusTcp.SetConnectTimeout(2000);
+    PointAtSimulatorTcp(*port, sim->tcpPort());
     port->Master().QueryInterval = 30;
     port->Master().QueryTimeout = 300;
     ASSERT_TRUE(port->Master().Open());

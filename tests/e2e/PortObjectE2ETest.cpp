@@ -11,6 +11,7 @@
 #include "support/FakePortHost.h"
 #include "support/PtyPair.h"
 #include "support/TestFamily.h"
+#include "support/SimulatorPort.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -48,14 +49,9 @@ protected:
 
     port = std::make_unique<TFormPModbus>();
     if (Serial()) {
-      SerialPortMap::SetDevice(kComNumber, pty->deviceB());
-      port->ConnectionName = QStringLiteral("COM%1").arg(kComNumber);
-      port->ModbusRtu.SetPortNum(kComNumber);
+      PointAtSimulatorSerial(*port, kComNumber, pty->deviceB());
     } else {
-      port->IsNetwork = true;
-      port->ConnectionName = QStringLiteral("LAN");
-      port->ModbusTcp.SetPort(sim->tcpPort());
-      port->ModbusTcp.SetConnectTimeout(2000);
+      PointAtSimulatorTcp(*port, sim->tcpPort());
     }
     port->Master().QueryInterval = 30;
     port->Master().QueryTimeout = 300;

@@ -14,6 +14,7 @@
 #include "support/PtyPair.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFamily.h"
+#include "support/SimulatorPort.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -55,16 +56,10 @@ protected:
     sim = std::make_unique<SimulatorThread>(config);
     ASSERT_TRUE(sim->isServing()) << sim->errorString().toStdString();
     port = std::make_unique<TFormPModbus>();
-    port->IsNetwork = Network;
-    if (Network) {
-      port->ConnectionName = QStringLiteral("LAN");
-      port->ModbusTcp.SetPort(sim->tcpPort());
-      port->ModbusTcp.SetConnectTimeout(2000);
-    } else {
-      SerialPortMap::SetDevice(kComNumber, pty->deviceB());
-      port->ConnectionName = QStringLiteral("COM%1").arg(kComNumber);
-      port->ModbusRtu.SetPortNum(kComNumber);
-    }
+    if (Network)
+      PointAtSimulatorTcp(*port, sim->tcpPort());
+    else
+      PointAtSimulatorSerial(*port, kComNumber, pty->deviceB());
     port->Master().QueryInterval = 20;
     port->Master().QueryTimeout = 500;
     ASSERT_TRUE(port->Master().Open());

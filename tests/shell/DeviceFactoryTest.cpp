@@ -34,14 +34,16 @@ TEST(DeviceTypes, SixteenTypesWithTheirModels) {
   EXPECT_EQ(DeviceTypeName(16), "");
 }
 
-TEST(DeviceTypes, NoFamilyIsBuiltUntilOneIsStoodIn) {
-  for (int type = 0; type < kDeviceTypeCount; ++type) EXPECT_FALSE(DeviceTypeSupported(type)) << type;
-  {
-    const ScopedTestFamily family;
-    EXPECT_TRUE(DeviceTypeSupported(kTestDeviceType));
-    EXPECT_FALSE(DeviceTypeSupported(kTestDeviceType + 1)) << "a stand-in serves one type";
-  }
-  EXPECT_FALSE(DeviceTypeSupported(kTestDeviceType));
+TEST(DeviceTypes, OnlyTheBuiltFamiliesAreSupportedUntilOneIsStoodIn) {
+  // The -L family (Kelvro-PJ, Kelvro-PY) is built.
+  for (int type = 0; type < kDeviceTypeCount; ++type)
+    EXPECT_EQ(DeviceTypeSupported(type), type == 4 || type == 5) << type;
+  constexpr int kVQ = 8;
+  SetDeviceWindowClassForTests(kVQ, TestPagesWindowClass());
+  EXPECT_TRUE(DeviceTypeSupported(kVQ));
+  EXPECT_FALSE(DeviceTypeSupported(kVQ + 1)) << "a stand-in serves one type";
+  SetDeviceWindowClassForTests(kVQ, {});
+  EXPECT_FALSE(DeviceTypeSupported(kVQ));
 }
 
 // A framework window of any family, for the MonItems orders.

@@ -1,5 +1,6 @@
 #include "support/LogTemplates.h"
 
+#include "logging/WorkbookTemplates.h"
 #include "shell/glbMain.h"
 #include "support/TestEnv.h"
 
@@ -15,7 +16,8 @@ bool InstallTestTemplates() {
   if (templates.isEmpty()) return false;
   for (const QString &name : templates)
     if (!QFile::copy(source.filePath(name), target.filePath(name))) return false;
-  return true;
+  // The workbook templates, as the build makes them for the program folder.
+  return MakeWorkbookTemplates(source.path(), target.path(), nullptr);
 }
 
 QStringList ReadCrlfLines(const QString &FileName) {

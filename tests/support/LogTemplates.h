@@ -1,7 +1,8 @@
 #pragma once
 // The test family's log templates (tests/support/TMPL) in the program folder
 // of the running test: the program folder becomes TestDir() and its "TMPL/"
-// receives the templates. Answers false when a template could not be copied.
+// receives the templates, the text ones and the workbooks built from them.
+// Answers false when a template could not be copied or built.
 #include <QString>
 
 bool InstallTestTemplates();

@@ -12,6 +12,7 @@
 #include "support/TestShell.h"
 
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,10 +29,13 @@ protected:
   }
 
   // Starts the program's main window on the "Pelora.ini" of the test folder.
-  TFormPelora &Start() {
+  // The start-up dialogs stay off unless asked for, so no dialog opens in a
+  // test that does not script it (a test may run TimerShowDialogTimer itself).
+  TFormPelora &Start(bool StartupDialogs = false) {
     main = StartInstance(instanceSlots);
     EXPECT_NE(main, nullptr);
     main->show();
+    if (!StartupDialogs) main->TimerShowDialog->stop();
     return *main;
   }
 

@@ -47,7 +47,7 @@ bool TTestPagesForm::LoadParameterFile(const QString &FileName) {
   DemandPeriod = ini.ReadInteger(kSection, QStringLiteral("DemandPeriod"), DemandPeriod);
   VoltageWiring = ini.ReadInteger(kSection, QStringLiteral("VoltageWiring"), VoltageWiring);
   PT2 = ini.ReadFloat(kSection, QStringLiteral("PT2"), PT2);
-  return TTestFamilyForm::LoadParameterFile(FileName);
+  return TTestFamilyForm::LoadParameterFile(FileName) && ini.SectionExists(kSection);
 }
 
 void TTestPagesForm::SaveParameterFile(const QString &FileName, bool FromPage) {

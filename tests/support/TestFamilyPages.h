@@ -37,6 +37,7 @@ public:
   void GetPollRequest(QString &Request) override;
   bool QueuePageReads() override;
   void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
+  // False when the file has no [TestMeter] section.
   bool LoadParameterFile(const QString &FileName) override;
   void SaveParameterFile(const QString &FileName, bool FromPage) override;
 };

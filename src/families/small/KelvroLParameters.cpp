@@ -45,7 +45,10 @@ const TParameterKeys<W> &KelvroLParameterKeys() {
 bool TFormKelvroLForm::LoadParameterFile(const QString &FileName) {
   const TMemIniFile ini(FileName);
   ReadParameterKeys(ini, SKelvroLSection, KelvroLParameterKeys(), *this);
-  return TFormDeviceLogic::LoadParameterFile(FileName);
+  // Without the section the mirror now holds empty texts and zeros: the
+  // caller must not send them.
+  const bool found = ini.SectionExists(SKelvroLSection);
+  return TFormDeviceLogic::LoadParameterFile(FileName) && found;
 }
 
 void TFormKelvroLForm::SaveParameterFile(const QString &FileName, bool FromPage) {

@@ -62,3 +62,26 @@ inline const QString SCaptionDO1AlarmOperator = QStringLiteral("DO1 Setting");
 inline const QString SCaptionDO2AlarmOperator = QStringLiteral("DO2 Setting");
 inline const QString SCaptionModuleBaudRate = QStringLiteral("Module Communication Baud Rate");
 inline const QString SCaptionEnergy = QStringLiteral("Energy (kWh/kvarh)");
+
+// The nodes of the Readings and Settings trees; a node's text names its page.
+inline const QString SNodeRealTime = QStringLiteral("Real-Time Metering");
+inline const QString SNodeEnergyThd = QStringLiteral("Energy and Harmonics");
+inline const QString SNodeVoltageSpectrum = QStringLiteral("Voltage Harmonic Spectrum");
+inline const QString SNodeCurrentSpectrum = QStringLiteral("Current Harmonic Spectrum");
+inline const QString SNodeMaxMinPeak = QStringLiteral("Max, Min and Peak");
+inline const QString SNodeMaxMin = QStringLiteral("Max and Min");
+inline const QString SNodeDeviceInformation = QStringLiteral("Device Information");
+
+// Pages.
+inline const QString SDigitalInputOn = QStringLiteral("ON");
+inline const QString SDigitalInputOff = QStringLiteral("OFF");
+inline const QString SClickToModify = QStringLiteral("Click and modify it!");
+inline const QString SUnknownModel = QStringLiteral("Unknown");
+inline const QString SHours = QStringLiteral("Hours");
+inline const QString SSaveToFile = QStringLiteral("Save to File");
+inline const QString SNoValue = QStringLiteral("  --");
+
+// The Change Password dialog.
+inline const QString SChangePassword = QStringLiteral("Change Password");
+inline const QString SOldPasswordIncorrect = QStringLiteral("Old password is incorrect");
+inline const QString SNewPasswordInconsistent = QStringLiteral("The new password entered twice is inconsistent");

@@ -1,0 +1,28 @@
+#pragma once
+// The -L family's "Device Information" page: identity, versions, serial
+// number, default frequency, run times, temperature (Kelvro-PJ) and the
+// device clock (Kelvro-PY), with the run-time resets and the clock setting.
+// The rows of the other model are hidden.
+#include "framework/TablePage.h"
+
+class QDateEdit;
+class QRadioButton;
+class QTimeEdit;
+
+class TFrameYL_MeterInfo : public TTablePage {
+  Q_OBJECT
+public:
+  explicit TFrameYL_MeterInfo(TFormDeviceUI *AOwner);
+  static const TPageTable &Table();
+
+  QRadioButton *RadioButtonPCTime = nullptr;
+  QRadioButton *RadioButtonCustomTime = nullptr;
+  QDateEdit *DatePickerCustomTime = nullptr;
+  QTimeEdit *TimePickerCustomTime = nullptr;
+
+  // The texts the identity block gives: "FC10 (Kelvro-PJ 1A)" and so on.
+  static QString DeviceTypeText(const QVector<uint16_t> &Identity, int Model);
+
+private:
+  void BuildClockSource();
+};

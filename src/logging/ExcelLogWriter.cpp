@@ -1,0 +1,124 @@
+#include "logging/ExcelLogWriter.h"
+
+#include "logging/LogFileError.h"
+#include "logging/LogFileNames.h"
+#include "logging/LogText.h"
+#include "logging/cstLogging.h"
+#include "platform/Workbook.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+const QString kEof = QStringLiteral("EOF");
+
+QString Native(const QString &FileName) { return QDir::toNativeSeparators(FileName); }
+} // namespace
+
+int FixSheetEOF(TWorksheet &Sheet, bool AppendEOFLine) {
+  const int used = Sheet.UsedRows();
+  const bool eof = used > 0 && Sheet.Cell(used, 1) == QVariant(kEof);
+  if (AppendEOFLine && !eof) Sheet.SetCell(used + 1, 1, kEof);
+  else if (!AppendEOFLine && eof) Sheet.SetCell(used, 1, QVariant());
+  return Sheet.UsedRows();
+}
+
+TExcelLogWriter::~TExcelLogWriter() = default;
+
+int TExcelLogWriter::Open(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings) {
+  // The earlier set's saves end before anything of the new one is touched.
+  saver_.reset();
+  file_.reset();
+  const TLogSetName set = LogSetName(Spec.LogFilePath, Spec.LogFileName, Spec.FileDate);
+  const QString fileName = LogWorkbookFile(set);
+  TWorkbook book;
+  int row = 0;
+  bool continued = false;
+  if (Continue) {
+    try {
+      row = ContinueSet(book, Spec, Settings);
+      continued = true;
+    } catch (const ELogFileError &) {
+      // A set that cannot be continued starts anew from the template, without a message.
+    }
+  }
+  if (!continued) {
+    StartSet(book, Spec);
+    row = Settings.MonDataStartRow - 1;
+  }
+  TLogWorkbookFile file(book);
+  for (int c = 0; c < kLogCategoryCount; ++c) sheets_[c] = Spec.Categories[c] ? file.SheetIndex(LogCategory(c)) : -1;
+  auto saver = std::make_unique<TLogWorkbookSaver>(fileName);
+  if (!continued) {
+    // Only once the template is read: an earlier workbook of the same name
+    // moves aside, then the new set is saved under the name at once.
+    KeepEarlierFiles(set.Folder, set.Base, {QStringLiteral(".xlsx")});
+    QString error;
+    if (!saver->SaveNow(file.Image(), &error)) throw ELogFileError(error);
+  }
+  file_.emplace(std::move(file));
+  saver_ = std::move(saver);
+  return row;
+}
+
+int TExcelLogWriter::ContinueSet(TWorkbook &Book, const TLogSetSpec &Spec, const TLogSettings &Settings) {
+  const QString fileName = LogWorkbookFile(LogSetName(Spec.LogFilePath, Spec.LogFileName, Spec.FileDate));
+  QString error;
+  if (!Book.Open(fileName, &error)) throw ELogFileError(SCannotReadFile.arg(Native(fileName), error));
+  WriteChannelHeaders(Book, Spec);
+  int rows = 0;
+  for (int c = 0; c < kLogCategoryCount; ++c) {
+    if (!Spec.Categories[c]) continue;
+    TWorksheet *sheet = Book.Sheet(LogCategory(c));
+    if (!sheet) throw ELogFileError(SMissingSheet.arg(Native(fileName), LogCategory(c)));
+    rows = std::max(rows, FixSheetEOF(*sheet, Settings.AppendEOFLine));
+  }
+  return std::max(Settings.AppendEOFLine ? rows - 1 : rows, Settings.MonDataStartRow - 1);
+}
+
+void TExcelLogWriter::StartSet(TWorkbook &Book, const TLogSetSpec &Spec) {
+  const QString templateFile = LogWorkbookTemplate(Spec.TemplateName);
+  QString error;
+  if (!Book.Open(templateFile, &error)) throw ELogFileError(SCannotReadFile.arg(Native(templateFile), error));
+  for (int c = 0; c < kLogCategoryCount; ++c)
+    if (Spec.Categories[c] && !Book.Sheet(LogCategory(c)))
+      throw ELogFileError(SMissingSheet.arg(Native(templateFile), LogCategory(c)));
+  WriteChannelHeaders(Book, Spec);
+}
+
+void TExcelLogWriter::WriteChannelHeaders(TWorkbook &Book, const TLogSetSpec &Spec) {
+  const auto write = [&](int Category, const QVector<TLogChannel> &Channels) {
+    TWorksheet *sheet = Spec.Categories[Category] ? Book.Sheet(LogCategory(Category)) : nullptr;
+    if (!sheet) return;
+    for (qsizetype i = 0; i < Channels.size(); ++i)
+      sheet->SetCell(1, int(i) + 2, LogColumnText(Channels[i], Spec.LogColumnName));
+  };
+  write(lcPulseInput, Spec.PulseChannels);
+  write(lcAnalogInput, Spec.AnalogChannels);
+}
+
+void TExcelLogWriter::Write(const TLogRecord &Record, const TLogSettings &Settings) {
+  if (!file_) return;
+  for (int c = 0; c < kLogCategoryCount; ++c) {
+    if (sheets_[c] < 0) continue;
+    const bool received = Record.Received[c];
+    if (!received && !Settings.InsertEmptyRow) continue;
+    QVariantList cells{Record.Time};
+    if (received)
+      for (const double value : Record.Values[c]) cells << value;
+    file_->AppendRow(sheets_[c], cells, Settings.MonDataStartRow, Settings.AppendEOFLine);
+  }
+  saver_->Save(file_->Image());
+  // A save that failed is told with the next record; that record's save
+  // writes the earlier records again.
+  const QString error = saver_->TakeError();
+  if (!error.isEmpty()) throw ELogFileError(error);
+}
+
+void TExcelLogWriter::Flush() {
+  if (!saver_) return;
+  saver_->Wait();
+  const QString error = saver_->TakeError();
+  if (!error.isEmpty()) throw ELogFileError(error);
+}

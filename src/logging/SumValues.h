@@ -1,0 +1,32 @@
+#pragma once
+// The quantities of the summary log and what each member contributes to
+// them: import, export and total energy from its Energy values, demand from
+// its Demand values, picked by the member's family.
+#include "logging/LogCategories.h"
+#include "logging/LogWriter.h"
+
+#include <QString>
+
+#include <array>
+
+inline constexpr int kSumQuantityCount = 4;
+enum TSumQuantity : int { sqEpImp, sqEpExp, sqEpTotal, sqDmdP };
+
+// "EP_IMP", "EP_EXP", "EP_TOTAL", "DMD_P".
+QString SumQuantity(int Quantity);
+// The category a quantity is taken from: Energy or Demand.
+int SumQuantityCategory(int Quantity);
+
+// A member's field of one summary row.
+struct TSumEntry {
+  enum TKind { Missing, Zero, Value };
+  TKind Kind = Missing;
+  double Number = 0;
+};
+
+// The entry of a framework device window of type DevTypeIndex: "0" when it
+// does not log the quantity's category (and for a Quvex meter's demand); its
+// value when the category arrived in the cycle; missing otherwise, or when
+// the category holds too few values.
+TSumEntry SumEntryOf(int DevTypeIndex, int Quantity, const TLogItems &Items, const TLogValues &Values,
+                     const TCategoryReceived &Received);

@@ -1,0 +1,298 @@
+// The main window's commands: Connect and Disconnect, the device commands,
+// the parameter-file commands, text size, help, the LAN search, window
+// arrangement and the start-up dialogs.
+#include "shell/frmMain.h"
+
+#include "comm/ConnectionRows.h"
+#include "comm/SearchReply.h"
+#include "comm/frmPModbus.h"
+#include "comm/frmSearchDevice.h"
+#include "comm/frmTestConnect.h"
+#include "framework/PasswordGate.h"
+#include "framework/frmDeviceLogic.h"
+#include "framework/frmDeviceUI.h"
+#include "platform/Dialogs.h"
+#include "platform/TMemIniFile.h"
+#include "shell/AnyPort.h"
+#include "shell/ShowModal.h"
+#include "shell/cstMain.h"
+#include "shell/frmAbout.h"
+#include "shell/frmDevice.h"
+#include "shell/frmDeviceManager.h"
+#include "shell/frmOptions.h"
+#include "shell/frmPortManager.h"
+#include "shell/glbMain.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+const QString SStopLoggingBeforeDisconnect = QStringLiteral("Please stop data logging before disconnecting.");
+const QString SConfirmDeleteDevice = QStringLiteral("Are you sure you want to delete the device window '%1'?");
+const QString SLoadSucceeded = QStringLiteral("Load the device settings successfully.");
+// The chosen file holds none of the sections the window's family reads.
+const QString SNoDeviceSettings = QStringLiteral("'%1' holds no settings for this device type.");
+const QString SConfirmExport = QStringLiteral(
+    "Please make sure you have read and checked each device settings page. Otherwise, the export is only part of "
+    "the device settings. \r\nAre you sure you want to continue?");
+const QString SConfirmSendAll = QStringLiteral("Are you sure you want to send the parameters of all pages to the device?");
+const QString SHelpMissing = QStringLiteral("The help file '%1' was not found.");
+const QString SHelpNotOpened = QStringLiteral("The help file '%1' could not be opened.");
+const QString SCaptionOpen = QStringLiteral("Open");
+const QString SCaptionSaveAs = QStringLiteral("Save As");
+const QString SParameterFilter = QStringLiteral("Device Settings file (*.pmt *.txt);;Any file (*)");
+const QString SParameterExtension = QStringLiteral("pmt");
+
+TFormDeviceLogic *FrameworkWindow(TDeviceWindow *Window) {
+  return Window ? dynamic_cast<TFormDeviceLogic *>(Window->WindowObject()) : nullptr;
+}
+
+// Where the parameter-file dialogs start: "PMT/" when it exists.
+QString ParameterFolder() {
+  const QString folder = AppDir() + QStringLiteral("PMT");
+  return QFileInfo(folder).isDir() ? folder : AppDir();
+}
+} // namespace
+
+// ---- Connect and Disconnect ------------------------------------------------
+
+void TFormPelora::OperateStartCommExecute() {
+  // The rule again: a shortcut may come before the next update.
+  if (!AnyDeviceAttached() || AnyPortStarted()) return;
+  for (const TFormPModbus *port : std::as_const(Ports)) {
+    if (!port->AddressesUnique()) {
+      ShowError(SDuplicateAddress.arg(port->ConnectionName));
+      return;
+    }
+  }
+  {
+    TConnectionRowsOf rows(*PortManager);
+    TFormTestConnnetion test(this, rows);
+    if (test.Tested < test.Total && ShowModal(test) != QDialog::Accepted) return;
+  }
+  for (TFormPModbus *port : QList<TFormPModbus *>(Ports)) port->StartPolling();
+}
+
+void TFormPelora::OperateStopCommExecute() {
+  if (LoggingActive) {
+    ShowPrompt(SStopLoggingBeforeDisconnect, TMsgIcon::Information);
+    return;
+  }
+  for (TFormPModbus *port : QList<TFormPModbus *>(Ports)) port->StopPolling();
+}
+
+// ---- Devices -------------------------------------------------------------------
+
+void TFormPelora::OperateAddDeviceExecute() {
+  if (!AnyPortExists() || AnyPortStarted() || DeviceWindows().size() >= MaxDevices) return;
+  ShowDeviceDialog(this);
+  UpdateFailureTotals();
+}
+
+void TFormPelora::OperateDeleteDeviceExecute() {
+  TDeviceWindow *window = ActiveDeviceWindow();
+  if (!window || AnyPortStarted()) return;
+  const TDeviceRef guarded(window);
+  if (!ConfirmYesNo(SConfirmDeleteDevice.arg(window->Caption())) || !guarded) return;
+  if (TFormPModbus *port = window->GetPort()) port->RemoveDevice(window);
+  auto *widget = qobject_cast<QWidget *>(window->WindowObject());
+  auto *sub = widget ? qobject_cast<QMdiSubWindow *>(widget->parentWidget()) : nullptr;
+  if (sub) {
+    // Out of the window list at once; freed once the current event is done.
+    MdiArea->removeSubWindow(sub);
+    sub->deleteLater();
+  } else {
+    window->WindowObject()->deleteLater();
+  }
+  UpdateFailureTotals();
+}
+
+void TFormPelora::SetDeviceManagerExecute() {
+  if (DeviceWindows().isEmpty()) return;
+  ShowDeviceManager(this, *MdiArea);
+  UpdateFailureTotals();
+}
+
+void TFormPelora::SetMeterParaExecute() {
+  if (TDeviceWindow *window = ActiveDeviceWindow()) ShowDeviceDialog(this, window);
+}
+
+// ---- Parameter files -----------------------------------------------------------
+
+QString TFormPelora::ImportParameters(TDeviceWindow &Window, bool &Loaded) {
+  Loaded = false;
+  const TDeviceRef guarded(&Window);
+  const QString file = Dialogs().OpenFileName(SCaptionOpen, ParameterFolder(), SParameterFilter);
+  if (file.isEmpty() || !guarded) return file;
+  try {
+    Loaded = Window.LoadParameterFile(file);
+  } catch (const std::exception &e) {
+    ShowError(QString::fromUtf8(e.what()));
+    return file;
+  }
+  if (Loaded)
+    ShowPrompt(SLoadSucceeded);
+  else
+    ShowError(SNoDeviceSettings.arg(QDir::toNativeSeparators(file)));
+  return file;
+}
+
+void TFormPelora::ToolsImportDeviceParaExecute() {
+  bool loaded = false;
+  if (TDeviceWindow *window = ActiveDeviceWindow()) ImportParameters(*window, loaded);
+}
+
+void TFormPelora::ToolsExportDeviceParaExecute() {
+  TDeviceWindow *window = ActiveDeviceWindow();
+  if (!window) return;
+  const TDeviceRef guarded(window);
+  if (!ConfirmYesNo(SConfirmExport)) return;
+  const QString proposed = QDir(ParameterFolder()).filePath(QFileInfo(ParameterFilePath(window->Caption())).fileName());
+  int filterIndex = 1;
+  QString file = Dialogs().SaveFileName(SCaptionSaveAs, proposed, SParameterFilter, filterIndex);
+  if (file.isEmpty() || !guarded) return;
+  if (QFileInfo(file).suffix().isEmpty()) file += QLatin1Char('.') + SParameterExtension;
+  try {
+    window->SaveParameterFile(file, true);
+  } catch (const std::exception &e) {
+    ShowError(QString::fromUtf8(e.what()));
+  }
+}
+
+void TFormPelora::ToolsDeviceAllParaExecute() {
+  TDeviceWindow *window = ActiveDeviceWindow();
+  if (!window) return;
+  const TDeviceRef guarded(window);
+  bool loaded = false;
+  if (ImportParameters(*window, loaded).isEmpty()) return;
+  // Only settings read from the file go to the meter: after a load that found
+  // none, the window would send whatever it held before, or its defaults.
+  if (!loaded || !guarded) return;
+  if (!ConfirmYesNo(SConfirmSendAll) || !guarded) return;
+  // The framework windows' password gate; the -X family's window has its own in its send-all.
+  if (TFormDeviceLogic *logic = FrameworkWindow(window); logic && !CheckPassword(logic)) return;
+  try {
+    window->SendAllSettings();
+  } catch (const std::exception &e) {
+    ShowError(QString::fromUtf8(e.what()));
+  }
+}
+
+void TFormPelora::ToolsSearchDeviceExecute() {
+  TFormSearchDevice search(this, ReadSearchSettings(*IniFile));
+  ShowModal(search);
+}
+
+// ---- Text size -----------------------------------------------------------------
+
+void TFormPelora::SetTextSizeExecute(int Index) {
+  QAction *action = TextSizeAction(Index);
+  if (!action) return;
+  action->setChecked(true);
+  TextSizeIndex = Index;
+  NextTextSize = Index % int(kTextSizes.size()) + 1;
+  RefreshAllPages();
+}
+
+void TFormPelora::SetTextSizeButtonExecute() { SetTextSizeExecute(NextTextSize); }
+
+void TFormPelora::RefreshAllPages() {
+  for (TDeviceWindow *window : DeviceWindows())
+    if (TFormDeviceLogic *logic = FrameworkWindow(window); logic && logic->UIFrame) logic->UIFrame->PageControlIndexChange();
+}
+
+// ---- Windows -------------------------------------------------------------------
+
+void TFormPelora::WindowCascadeExecute() {
+  QList<QMdiSubWindow *> windows = MdiArea->subWindowList(QMdiArea::StackingOrder);
+  std::reverse(windows.begin(), windows.end());
+  const int limit = std::min(MaxMDIChildCount, int(windows.size()));
+  int shown = int(std::count_if(windows.cbegin(), windows.cend(), [](const QMdiSubWindow *s) { return !s->isMinimized(); }));
+  for (int i = 0; i < limit && shown < limit; ++i) {
+    if (!windows[i]->isMinimized()) continue;
+    windows[i]->showNormal();
+    ++shown;
+  }
+  MdiArea->cascadeSubWindows();
+}
+
+void TFormPelora::WindowMinimizeAllExecute() {
+  for (QMdiSubWindow *sub : MdiArea->subWindowList()) sub->showMinimized();
+}
+
+namespace {
+// Bands across the whole area: one above the other (Horizontal) or side by side.
+void TileBands(QMdiArea &Area, bool Horizontal) {
+  QList<QMdiSubWindow *> windows;
+  for (QMdiSubWindow *sub : Area.subWindowList())
+    if (!sub->isMinimized()) windows.append(sub);
+  if (windows.isEmpty()) return;
+  const QRect area = Area.viewport()->rect();
+  const int n = int(windows.size());
+  for (int i = 0; i < n; ++i) {
+    QMdiSubWindow *sub = windows[i];
+    if (sub->isMaximized()) sub->showNormal();
+    if (Horizontal) {
+      const int top = area.height() * i / n;
+      sub->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
+    } else {
+      const int left = area.width() * i / n;
+      sub->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
+    }
+  }
+}
+} // namespace
+
+void TFormPelora::WindowTileHorizontalExecute() { TileBands(*MdiArea, true); }
+
+void TFormPelora::WindowTileVerticalExecute() { TileBands(*MdiArea, false); }
+
+void TFormPelora::WindowExplorerBarExecute() {
+  const bool visible = WindowExplorerBar->isChecked();
+  for (TDeviceWindow *window : DeviceWindows())
+    if (TFormDeviceLogic *logic = FrameworkWindow(window); logic && logic->UIFrame) logic->UIFrame->SetExplorerBarVisible(visible);
+}
+
+// ---- Dialogs -------------------------------------------------------------------
+
+void TFormPelora::SetPortManagerExecute() { ShowModal(*PortManager); }
+
+void TFormPelora::SetOptionsExecute() {
+  TFormOptions options(*this);
+  ShowModal(options);
+}
+
+void TFormPelora::HelpContentsExecute() {
+  const QString shown = QDir::toNativeSeparators(HelpFile);
+  if (!QFileInfo(HelpFile).isFile()) {
+    ShowError(SHelpMissing.arg(shown));
+    return;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(HelpFile))) ShowError(SHelpNotOpened.arg(shown));
+}
+
+void TFormPelora::HelpAboutExecute() {
+  TFormAbout about(this);
+  ShowModal(about);
+}
+
+// The first start: no device window came back from the configuration, so the
+// user is led through creating a connection and adding a device.
+void TFormPelora::TimerShowDialogTimer() {
+  TimerShowDialog->stop();
+  if (!DeviceWindows().isEmpty()) return;
+  if (PortManager->RowCount() == 0) {
+    PortManager->ButtonNewClick();
+  } else if (PortManager->RowCount() == 1) {
+    PortManager->SelectRow(0);
+    PortManager->ButtonEditClick();
+  }
+  if (PortManager->RowCount() > 0) OperateAddDeviceExecute();
+}
