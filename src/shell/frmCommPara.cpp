@@ -4,6 +4,7 @@
 #include "platform/SerialPortMap.h"
 #include "platform/TMemIniFile.h"
 #include "shell/AnyPort.h"
+#include "shell/ConnectionDefaults.h"
 #include "shell/frmMain.h"
 #include "shell/frmPortManager.h"
 #include "shell/glbMain.h"
@@ -39,15 +40,7 @@ const QStringList kBaudRates = {QStringLiteral("600"),  QStringLiteral("1200"), 
 const QStringList kParities = {QStringLiteral("None 1"), QStringLiteral("None 2"), QStringLiteral("Odd"),
                                QStringLiteral("Even")};
 
-const QString kDefaultPort = QStringLiteral("COM4");
-const QString kDefaultBaud = QStringLiteral("19200");
 const QString kDefaultHost = QStringLiteral("127.0.0.1");
-const QString kDefaultTcpPort = QStringLiteral("502");
-const QString kDefaultInterval = QStringLiteral("500");
-constexpr int kDefaultModbusPort = 502; // the registered Modbus TCP port
-constexpr int kMaxModbusPort = 65535;
-constexpr int kDefaultIntervalMs = 500;
-constexpr int kMaxIntervalMs = 60000;
 constexpr int kMaxNameLength = 40;
 constexpr int kMaxHostLength = 32;
 constexpr int kMaxTcpPortLength = 5;
@@ -69,12 +62,12 @@ TFormCommPara::TFormCommPara(QWidget *parent, const TMemIniFile &Ini) : QDialog(
   OnlyIdlePort = Ini.ReadBool(QStringLiteral("Comm"), QStringLiteral("OnlyIdlePort"), false);
   BuildLayout();
   FillPortList();
-  ComboPortName->setCurrentIndex(std::max(ComboPortName->findData(kDefaultPort), 0));
-  ComboBaudrate->setCurrentText(kDefaultBaud);
+  ComboPortName->setCurrentIndex(std::max(ComboPortName->findData(ComPortText(kDefaultComPort)), 0));
+  ComboBaudrate->setCurrentText(QString::number(kDefaultBaudrate));
   ComboParity->setCurrentIndex(0);
   EditHost->setText(kDefaultHost);
-  EditTcpPort->setText(kDefaultTcpPort);
-  EditQueryInterval->setText(kDefaultInterval);
+  EditTcpPort->setText(QString::number(kDefaultModbusPort));
+  EditQueryInterval->setText(QString::number(kDefaultIntervalMs));
   RadioSerial->setChecked(true);
   EditConnName->setText(PortText());
   LastPortName = PortText();

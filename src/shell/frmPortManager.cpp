@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TMemIniFile.h"
 #include "shell/AnyPort.h"
+#include "shell/ConnectionDefaults.h"
 #include "shell/ShowModal.h"
 #include "shell/frmCommPara.h"
 #include "shell/glbMain.h"
@@ -29,12 +30,6 @@ const QString STypeNetwork = QStringLiteral("Network");
 const QString kSectionComm = QStringLiteral("Comm");
 const QString kPortSection = QStringLiteral("Port_%1");
 
-constexpr int kDefaultModbusPort = 502; // the registered Modbus TCP port
-constexpr int kMaxModbusPort = 65535;
-constexpr int kDefaultIntervalMs = 500;
-constexpr int kMaxIntervalMs = 60000;
-constexpr int kDefaultComPort = 4;
-constexpr int kDefaultBaudrate = 19200;
 
 // The parity text of the list: "None 1" and "None 2" are no parity with one
 // or two stop bits; "Odd" is odd parity; any other text even parity.
