@@ -1,5 +1,7 @@
 #include "shell/ShowModal.h"
 
+#include <utility>
+
 namespace {
 TModalRunner &InstalledRunner() {
   static TModalRunner runner;
@@ -12,4 +14,4 @@ int ShowModal(QDialog &Form) {
   return Form.exec();
 }
 
-void SetModalRunner(TModalRunner Runner) { InstalledRunner() = std::move(Runner); }
+TModalRunner SetModalRunner(TModalRunner Runner) { return std::exchange(InstalledRunner(), std::move(Runner)); }

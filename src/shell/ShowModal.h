@@ -11,5 +11,6 @@
 int ShowModal(QDialog &Form);
 
 using TModalRunner = std::function<int(QDialog &Form)>;
-// Installs Runner; an empty function restores the form's own event loop.
-void SetModalRunner(TModalRunner Runner);
+// Installs Runner and answers the runner it replaces; an empty function
+// restores the form's own event loop.
+TModalRunner SetModalRunner(TModalRunner Runner);

@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 
-ScriptedForms::ScriptedForms() {
-  SetModalRunner([this](QDialog &Form) { return Run(Form); });
-}
+ScriptedForms::ScriptedForms() : previous_(SetModalRunner([this](QDialog &Form) { return Run(Form); })) {}
 
 ScriptedForms::~ScriptedForms() {
-  SetModalRunner({});
+  SetModalRunner(std::move(previous_));
   EXPECT_TRUE(steps_.isEmpty()) << steps_.size() << " scripted form step(s) were never used";
 }
 

@@ -28,6 +28,8 @@ public:
   QStringList Shown;
 
 private:
+  // The runner installed before this one, put back when this one goes.
+  std::function<int(QDialog &Form)> previous_;
   int Run(QDialog &Form);
   QList<Step> steps_;
 };
