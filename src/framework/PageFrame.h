@@ -23,7 +23,10 @@ public:
   TFormDeviceUI *UIFrame() const { return uiFrame_; }
   // The device window: the owner of the page's owner.
   TFormDeviceLogic *Window() const;
-  template <class W> W &WindowAs() const { return static_cast<W &>(*Window()); }
+  template <class W> W &WindowAs() const {
+    Q_ASSERT(dynamic_cast<W *>(Window()));
+    return static_cast<W &>(*Window());
+  }
   // The window's connection is polling.
   bool Polling() const;
 

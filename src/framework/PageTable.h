@@ -171,14 +171,26 @@ template <std::integral T> void FromText(const QString &Text, T &Value) {
 }
 } // namespace PageValue
 
+// The window a table was declared for: a table names the members of one
+// family's window class, so any other window is a programming error, caught
+// in debug builds before a member is read through the wrong class.
+template <class W> const W &FamilyWindow(const TFormDeviceLogic &Window) {
+  Q_ASSERT(dynamic_cast<const W *>(&Window));
+  return static_cast<const W &>(Window);
+}
+template <class W> W &FamilyWindow(TFormDeviceLogic &Window) {
+  Q_ASSERT(dynamic_cast<W *>(&Window));
+  return static_cast<W &>(Window);
+}
+
 // ---- Field builders ------------------------------------------------------
 // The field Member of the device window class W, shown with Decimals.
 template <class W, class T> TFieldAccess MemberAccess(T W::*Member, int Decimals = -1) {
   return {[Member, Decimals](const TFormDeviceLogic &Window) {
-            return PageValue::ToText(static_cast<const W &>(Window).*Member, Decimals);
+            return PageValue::ToText(FamilyWindow<W>(Window).*Member, Decimals);
           },
           [Member](TFormDeviceLogic &Window, const QString &Text) {
-            PageValue::FromText(Text, static_cast<W &>(Window).*Member);
+            PageValue::FromText(Text, FamilyWindow<W>(Window).*Member);
           }};
 }
 
@@ -194,7 +206,7 @@ template <class W>
 TPageField ReadoutText(QString Caption, QString Name, std::function<QString(const W &)> Text) {
   TPageField field{TFieldKind::Readout, std::move(Caption), std::move(Name)};
   field.Access.Get = [Text = std::move(Text)](const TFormDeviceLogic &Window) {
-    return Text(static_cast<const W &>(Window));
+    return Text(FamilyWindow<W>(Window));
   };
   return field;
 }
@@ -205,7 +217,7 @@ TPageField ReadoutValue(QString Caption, QString Name, std::function<double(cons
                         QString Unit = {}) {
   TPageField field{TFieldKind::Readout, std::move(Caption), std::move(Name)};
   field.Access.Get = [Value = std::move(Value), Decimals](const TFormDeviceLogic &Window) {
-    return FormatNumber(Value(static_cast<const W &>(Window)), Decimals);
+    return FormatNumber(Value(FamilyWindow<W>(Window)), Decimals);
   };
   field.UnitText = std::move(Unit);
   return field;

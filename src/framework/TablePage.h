@@ -54,7 +54,7 @@ public:
   // is queued. True when Writer ran.
   bool SendSettings(const std::function<void(TFormDeviceLogic &)> &Writer);
   template <class W> bool SendSettings(const std::function<void(W &)> &Writer) {
-    return SendSettings([&Writer](TFormDeviceLogic &Window) { Writer(static_cast<W &>(Window)); });
+    return SendSettings([&Writer](TFormDeviceLogic &Window) { Writer(FamilyWindow<W>(Window)); });
   }
 
 private:

@@ -179,7 +179,7 @@ TEST_F(DeviceUI, AnErrorWhileBuildingAPageIsShownAndLeavesNoPage) {
       return TTestPagesUI::CreatePage(Index);
     }
   };
-  TTestFamilyForm failing(nullptr, 0, UIFrameClassOf<TFailingUI>());
+  TTestPagesForm failing(nullptr, 0, UIFrameClassOf<TFailingUI>());
   auto *ui = static_cast<TFailingUI *>(failing.UIFrame);
   ASSERT_TRUE(QTest::qWaitFor([&] { return ui->FirstShows == 1; }, kWaitMs));
   ScriptedDialogs dialogs;

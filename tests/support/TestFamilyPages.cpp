@@ -6,7 +6,10 @@
 #include <cmath>
 
 TTestPagesForm::TTestPagesForm(QWidget *owner, int modelIndex)
-    : TTestFamilyForm(owner, modelIndex, UIFrameClassOf<TTestPagesUI>()) {}
+    : TTestPagesForm(owner, modelIndex, UIFrameClassOf<TTestPagesUI>()) {}
+
+TTestPagesForm::TTestPagesForm(QWidget *owner, int modelIndex, TUIFrameClass uiFrameClass)
+    : TTestFamilyForm(owner, modelIndex, std::move(uiFrameClass)) {}
 
 void TTestPagesForm::WriteSettings() {
   const QString request = QStringLiteral("01,10,02,10,00,04,08") + WordToHexText(CT1) + WordToHexText(DemandPeriod) +

@@ -16,6 +16,7 @@ class TTestPagesForm : public TTestFamilyForm {
   Q_OBJECT
 public:
   TTestPagesForm(QWidget *owner, int modelIndex);
+  TTestPagesForm(QWidget *owner, int modelIndex, TUIFrameClass uiFrameClass);
 
   static constexpr int kInfoPage = 2;
   static constexpr int kGeneralPage = 3;
