@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -87,6 +88,9 @@ void TFormMonitorPara::BuildControls() {
   ListViewMeters->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListViewMeters->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListViewMeters->header()->setStretchLastSection(false);
+  // The "Enabled" column shows the ten item digits beside the check box.
+  ListViewMeters->setColumnWidth(colEnabled, ListViewMeters->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) +
+                                                 style()->pixelMetric(QStyle::PM_IndicatorWidth) + 24);
   connect(ListViewMeters, &QTreeWidget::itemSelectionChanged, this, &TFormMonitorPara::ListViewMetersSelectItem);
   connect(ListViewMeters, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int Column) {
     if (Column == colEnabled && !loading_) ListViewMetersMouseDown();

@@ -2,9 +2,14 @@
 // slots (a second copy from the same folder ends, a crashed copy's slot is
 // freed), and the main window with the Connection Manager open against
 // pelora-sim, grabbed to PNG files in the build folder for a look.
+#include "comm/SearchReply.h"
 #include "comm/frmPModbus.h"
+#include "comm/frmSearchDevice.h"
 #include "core/SimulatorThread.h"
+#include "logging/frmMonitorPara.h"
 #include "shell/frmAbout.h"
+#include "shell/frmDevice.h"
+#include "shell/frmDeviceManager.h"
 #include "shell/frmCommPara.h"
 #include "shell/frmLogo.h"
 #include "shell/frmOptions.h"
@@ -14,6 +19,7 @@
 #include "support/PtyPair.h"
 
 #include <QDir>
+#include <QMdiArea>
 #include <QFile>
 #include <QLockFile>
 #include <QPainter>
@@ -192,6 +198,52 @@ TEST_F(ScreenshotE2E, TheMainWindowWithTheConnectionManagerOpen) {
   ASSERT_TRUE(OverOwner(*main, about).save(ShotPath(QStringLiteral("about.png"))));
   TFormLogo logo;
   ASSERT_TRUE(logo.grab().save(ShotPath(QStringLiteral("splash.png"))));
+}
+
+TEST_F(ScreenshotE2E, TheDeviceAndLoggingDialogsOverTwoMeters) {
+  SimulatorConfig config;
+  config.tcpPort = 0;
+  config.slaves.clear();
+  config.profiles = {{1, "kelvro-pj"}, {2, "kelvro-py"}};
+  config.discoveryPort = 0;
+  SimulatorThread sim(config);
+  ASSERT_TRUE(sim.isServing()) << sim.errorString().toStdString();
+  WritePeloraIni({"[Comm]", "ComCount=1", "[Port_0]", "Name=Demo", "Type=1", "Host=127.0.0.1",
+                  QStringLiteral("Port=%1").arg(sim.tcpPort()), "[Monitoring]", "MonCount=2", "[Meter_0]",
+                  "PortID=Demo", "DevTypeIndex=5", "DevTypeName=Kelvro-PY", "DevAddr=2", "DevMemo=Feeder PY",
+                  "MonEnabled=1", "[Meter_1]", "PortID=Demo", "DevTypeIndex=4", "DevTypeName=Kelvro-PJ", "DevAddr=1",
+                  "DevMemo=Feeder PJ"});
+  Start();
+  main->setWindowState(Qt::WindowNoState);
+  main->resize(1100, 720);
+  ASSERT_EQ(main->DeviceWindows().size(), 2);
+  QApplication::processEvents();
+
+  TFormDevice addDevice(main.get());
+  addDevice.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(OverOwner(*main, addDevice).save(ShotPath(QStringLiteral("add-device.png"))));
+
+  TFormDeviceManager manager(main.get(), *main->MdiArea);
+  manager.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(OverOwner(*main, manager).save(ShotPath(QStringLiteral("device-manager.png"))));
+  manager.hide();
+
+  TFormMonitorPara logSettings(main->DeviceWindows(), false, main->MonDataStartRow, main.get());
+  logSettings.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(OverOwner(*main, logSettings).save(ShotPath(QStringLiteral("data-log-settings.png"))));
+  logSettings.hide();
+
+  TSearchSettings loopback;
+  loopback.Address = QHostAddress::LocalHost;
+  loopback.Port = sim.discoveryPort();
+  TFormSearchDevice search(main.get(), loopback);
+  search.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return search.ListViewDevice->topLevelItemCount() > 0; }, 10000));
+  ASSERT_TRUE(OverOwner(*main, search).save(ShotPath(QStringLiteral("find-device.png"))));
+  search.done(QDialog::Rejected);
 }
 
 } // namespace
