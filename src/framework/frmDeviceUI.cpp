@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -149,6 +150,7 @@ bool TFormDeviceUI::Polling() const { return owner_->Port && owner_->Port->IsPol
 void TFormDeviceUI::BuildTrees() {}
 
 void TFormDeviceUI::AfterFirstShow() {
+  FitExplorerBar();
   SelectFirstNodeAtLevel(TreeViewSettings, -1);
   SelectFirstNodeAtLevel(TreeViewData, -1);
 }
@@ -268,6 +270,27 @@ void TFormDeviceUI::SetExplorerBarVisible(bool Visible) {
   if (!Visible) return;
   const int total = Splitter1->width() - Splitter1->handleWidth();
   Splitter1->setSizes({kExplorerBarWidth, std::max(1, total - kExplorerBarWidth)});
+  FitExplorerBar();
+}
+
+void TFormDeviceUI::FitExplorerBar() {
+  // The design width can leave the longest node texts cut off with the
+  // fonts here: the bar grows to show them whole, and never shrinks.
+  int widest = 0;
+  for (QTreeWidget *tree : {TreeViewData, TreeViewSettings}) {
+    // The text, the indentation of its depth, and the item's margins.
+    const int margins = 2 * tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 4;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+      int depth = 1;
+      for (const QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent()) ++depth;
+      widest = std::max(widest, tree->fontMetrics().horizontalAdvance((*it)->text(0)) + depth * tree->indentation() + margins);
+    }
+  }
+  const int chrome = PageControlIndex->width() - TreeViewData->viewport()->width();
+  const QList<int> sizes = Splitter1->sizes();
+  const int needed = widest + chrome;
+  if (sizes.size() != 2 || needed <= sizes[0]) return;
+  Splitter1->setSizes({needed, std::max(1, sizes[0] + sizes[1] - needed)});
 }
 
 QTreeWidgetItem *TFormDeviceUI::AddNode(QTreeWidget *Tree, QTreeWidgetItem *Parent, const QString &Text,

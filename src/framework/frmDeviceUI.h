@@ -122,7 +122,11 @@ public:
   // again (its page rebuilt, its reads queued), or its first leaf. The main
   // window also calls it to rebuild the page after a change of text size.
   void PageControlIndexChange();
+  // Shows or hides the explorer bar; shown again, it takes its design width
+  // or the width its node texts need.
   void SetExplorerBarVisible(bool Visible);
+  // Widens the explorer bar so that every node text shows whole.
+  void FitExplorerBar();
 
   // Tree helpers every family uses.
   // A node under Parent (a root when nullptr) that opens page PageIndex (-1: none).

@@ -8,9 +8,7 @@
 #include "families/small/frmYL_MeterInfo.h"
 #include "families/small/frmYL_THD.h"
 
-#include <QStyle>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <array>
@@ -130,7 +128,6 @@ TPageFrame *TFormKelvroL::CreatePage(int Index) {
 
 void TFormKelvroL::AfterFirstShow() {
   TFormDeviceUI::AfterFirstShow();
-  FitExplorerBar();
   if (Polling()) Window().QueueConnectReads();
 }
 
@@ -168,24 +165,4 @@ void TFormKelvroL::ApplyWiringMode() {
   const bool lineLine = Window().LineLineWiring;
   for (const QString &name : TFrameYL_Base::PhaseToNeutralValues())
     if (QWidget *value = realTime->Control(name)) value->setEnabled(!lineLine);
-}
-
-void TFormKelvroL::FitExplorerBar() {
-  // The design width leaves the longest node texts ("Voltage Harmonic
-  // Spectrum") cut off with the fonts here: the bar grows to show them whole.
-  int widest = 0;
-  for (QTreeWidget *tree : {TreeViewData, TreeViewSettings}) {
-    // The text, the indentation of its depth, and the item's margins.
-    const int margins = 2 * tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 4;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-      int depth = 1;
-      for (const QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent()) ++depth;
-      widest = std::max(widest, tree->fontMetrics().horizontalAdvance((*it)->text(0)) + depth * tree->indentation() + margins);
-    }
-  }
-  const int chrome = PageControlIndex->width() - TreeViewData->viewport()->width();
-  const QList<int> sizes = Splitter1->sizes();
-  const int needed = widest + chrome;
-  if (sizes.size() != 2 || needed <= sizes[0]) return;
-  Splitter1->setSizes({needed, std::max(1, sizes[0] + sizes[1] - needed)});
 }

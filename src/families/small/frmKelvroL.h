@@ -31,9 +31,6 @@ public:
   // meter is wired "2LL".
   void ApplyWiringMode();
 
-  // Widens the tree column so that every node text shows whole.
-  void FitExplorerBar();
-
   // The page index a node text opens; -1 for another text.
   static int ReadingsPageOf(const QString &Text);
   static int SettingsPageOf(const QString &Text);
