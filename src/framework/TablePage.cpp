@@ -100,6 +100,11 @@ QWidget *TTablePage::BuildGroup(const TPageGroup &Group) {
   int row = 0;
   int column = 0;
   for (const TPageField &field : Group.Fields) BuildField(field, grid, row, column, columns);
+  // Setting editors keep their own width: a group wider than its fields
+  // leaves the room to an empty last column instead of stretching them.
+  const bool settings = std::any_of(Group.Fields.begin(), Group.Fields.end(),
+                                    [](const TPageField &Field) { return Field.Kind != TFieldKind::Readout; });
+  if (settings) grid->setColumnStretch(grid->columnCount(), 1);
   return box;
 }
 

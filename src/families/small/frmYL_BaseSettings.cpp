@@ -29,18 +29,9 @@ TPageField SpinText(const char *Caption, const char *Name, QString W::*Member, i
 
 TPageField Hinted(TPageField Field, const char *Hint) { return std::move(Field).Hint(QString::fromLatin1(Hint)); }
 
-// The editors keep their own width: a group wider than its fields leaves
-// the room to an empty last column instead of stretching them.
-void KeepEditorsCompact(QWidget &Page) {
-  for (QWidget *group : Page.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-    if (auto *grid = qobject_cast<QGridLayout *>(group->layout()))
-      grid->setColumnStretch(grid->columnCount(), 1);
-}
-
 } // namespace
 
 TFrameYL_BaseSettings::TFrameYL_BaseSettings(TFormDeviceUI *AOwner) : TTablePage(AOwner, Table()) {
-  KeepEditorsCompact(*this);
   // "Change Password" stands in the "Security" group, where the password
   // edit stands on a serial connection.
   auto *security = static_cast<QGridLayout *>(findChild<QWidget *>(QStringLiteral("GroupBox6"))->layout());
@@ -115,7 +106,6 @@ TFrameYL_OutputSettings::TFrameYL_OutputSettings(TFormDeviceUI *AOwner) : TTable
   auto *address = ControlAs<QLineEdit>(QStringLiteral("EditDevAddr"));
   address->setReadOnly(true);
   address->setEnabled(false);
-  KeepEditorsCompact(*this);
 }
 
 const TPageTable &TFrameYL_OutputSettings::Table() {
