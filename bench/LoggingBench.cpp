@@ -58,6 +58,23 @@ void FillValues(TLogValues &values, int seed) {
 }
 
 // One Real-Time record at a set that already holds Rows rows.
+// The file of a set as an earlier run left it: a header line, Rows - 1
+// copies of Line, "EOF". False when it cannot be written.
+bool WriteEarlierSet(const QString &FileName, const QByteArray &Line, int Rows) {
+  QFile file(FileName);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  QByteArray block;
+  for (int i = 0; i < 1000; ++i) block += Line;
+  file.write("Time\r\n");
+  for (int written = 1; written < Rows - 1;) {
+    const int n = std::min(1000, Rows - 1 - written);
+    file.write(n == 1000 ? block : block.left(n * Line.size()));
+    written += n;
+  }
+  file.write("EOF\r\n");
+  return true;
+}
+
 void BM_RecordAtRow(benchmark::State &state) {
   const int rows = int(state.range(0));
   const QString folder = benchDir->filePath(QStringLiteral("row%1").arg(rows));
@@ -72,24 +89,11 @@ void BM_RecordAtRow(benchmark::State &state) {
   TCategoryReceived received{};
   received[lcRealTime] = true;
   const QDateTime time = QDateTime::currentDateTime();
-  {
-    // The set as an earlier run left it: the header, Rows - 1 records, "EOF".
-    QDir().mkpath(folder);
-    QFile file(LogSetName(folder, spec.LogFileName, spec.FileDate).File(lcRealTime, ".txt"));
-    if (!file.open(QIODevice::WriteOnly)) {
-      state.SkipWithError("cannot write the set");
-      return;
-    }
-    const QByteArray line = LogRecordLine(time, values[lcRealTime], true, lfText).toUtf8() + "\r\n";
-    QByteArray block;
-    for (int i = 0; i < 1000; ++i) block += line;
-    file.write("Time\r\n");
-    for (int written = 1; written < rows - 1;) {
-      const int n = std::min(1000, rows - 1 - written);
-      file.write(n == 1000 ? block : block.left(n * line.size()));
-      written += n;
-    }
-    file.write("EOF\r\n");
+  QDir().mkpath(folder);
+  if (!WriteEarlierSet(LogSetName(folder, spec.LogFileName, spec.FileDate).File(lcRealTime, ".txt"),
+                       LogRecordLine(time, values[lcRealTime], true, lfText).toUtf8() + "\r\n", rows)) {
+    state.SkipWithError("cannot write the set");
+    return;
   }
   TTextLogWriter writer;
   if (writer.Open(spec, true, {}) != rows - 1) {
@@ -178,18 +182,9 @@ void BM_CsvRecordAtRow(benchmark::State &state) {
   const QDateTime time = QDateTime::currentDateTime();
   QDir().mkpath(spec.LogFilePath);
   for (int c = 0; c < kLogCategoryCount; ++c) {
-    QFile file(LogSetName(spec.LogFilePath, spec.LogFileName, spec.FileDate).File(c, ".csv"));
-    if (!file.open(QIODevice::WriteOnly)) return state.SkipWithError("cannot write the set");
-    const QByteArray line = LogRecordLine(time, values[c], true, lfCsv).toUtf8() + "\r\n";
-    QByteArray block;
-    for (int i = 0; i < 1000; ++i) block += line;
-    file.write("Time\r\n");
-    for (int written = 1; written < rows - 1;) {
-      const int n = std::min(1000, rows - 1 - written);
-      file.write(n == 1000 ? block : block.left(n * line.size()));
-      written += n;
-    }
-    file.write("EOF\r\n");
+    if (!WriteEarlierSet(LogSetName(spec.LogFilePath, spec.LogFileName, spec.FileDate).File(c, ".csv"),
+                         LogRecordLine(time, values[c], true, lfCsv).toUtf8() + "\r\n", rows))
+      return state.SkipWithError("cannot write the set");
   }
   TTextLogWriter writer;
   if (writer.Open(spec, true, {}) != rows - 1) return state.SkipWithError("the set was not continued");
