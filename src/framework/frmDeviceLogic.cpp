@@ -3,6 +3,7 @@
 #include "comm/frmPModbus.h"
 #include "framework/DeviceWindowHooks.h"
 #include "framework/PageFrame.h"
+#include "framework/UIFrameDeferral.h"
 #include "framework/frmDeviceUI.h"
 #include "logging/ExcelLogWriter.h"
 #include "logging/LogCycle.h"
@@ -26,7 +27,10 @@ TFormDeviceLogic::TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClas
   EditFocus->move(0, 0);
   EditFocus->installEventFilter(this);
   EditFocus->hide();
-  CreateUIFrame();
+  if (TUIFrameDeferral::Active())
+    EditFocus->show();
+  else
+    CreateUIFrame();
 }
 
 TFormDeviceLogic::~TFormDeviceLogic() {

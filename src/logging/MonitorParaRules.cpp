@@ -85,6 +85,11 @@ QString TimeRemainingText(int Interval, bool UnitIsSec, int CurrentRow, int MaxS
   return QStringLiteral("%1 min").arg(UnitIsSec ? span / 60 : span);
 }
 
+QString LogNameFault(const QString &Name) {
+  if (!Name.trimmed().startsWith(QLatin1Char('.'))) return {};
+  return QStringLiteral("Invalid log name \"%1\": a log name cannot begin with \".\".").arg(Name.trimmed());
+}
+
 int IntervalValue(const QString &Text) {
   bool ok = false;
   const int value = Text.trimmed().toInt(&ok);

@@ -57,6 +57,12 @@ QString DefaultLogName(const QString &DevMemo, const QString &DevTypeName, const
 QString TimeUsedText(qint64 SecondsElapsed);
 QString TimeRemainingText(int Interval, bool UnitIsSec, int CurrentRow, int MaxSheetRow);
 
+// A log name begins the names of the set files, so it may not begin with
+// "." (files whose names begin with "." are hidden, and "." and ".." name
+// folders). Name: already cleaned of the characters no file name takes.
+// Empty when Name may be used, else the message that says the rule.
+QString LogNameFault(const QString &Name);
+
 // A typed interval: the whole number from 1 to 1440, or -1.
 int IntervalValue(const QString &Text);
 // The interval a left field keeps: unreadable 15, below 1 1, above 1440 1440.

@@ -464,11 +464,17 @@ bool TFormMonitorPara::EditFilenameExit(QLineEdit *Field) {
   if (CleanLogFileName(EditFilename->text()).isEmpty()) ButtonDefaultClick();
   const QString folder = EditFilePath->text();
   if (folder.trimmed().isEmpty() || !QFileInfo(ResolvedFolder(folder)).isDir()) EditFilePath->setText(MonDataFolder());
+  const QString nameFault = LogNameFault(CleanLogFileName(EditFilename->text()));
   bool duplicate = false;
   for (int other = 0; other < RowCount() && !duplicate; ++other)
     duplicate = other != row && rows_[other].FileName == rows_[row].FileName &&
                 rows_[other].FilePath == rows_[row].FilePath;
-  if (duplicate) {
+  if (!nameFault.isEmpty()) {
+    ShowPrompt(nameFault);
+    EditFilename->setText(acceptedName_);
+    EditFilename->setFocus();
+    duplicate = true;
+  } else if (duplicate) {
     ShowPrompt(SFileAlreadyExists);
     Field->setText(Field == EditFilename ? acceptedName_ : acceptedPath_);
     Field->setFocus();
@@ -534,6 +540,12 @@ void TFormMonitorPara::ButtonOkClick() {
   if (loggingActive_) {
     accept();
     return;
+  }
+  for (const TRow &row : std::as_const(rows_)) {
+    if (const QString fault = LogNameFault(CleanLogFileName(row.FileName)); !fault.isEmpty()) {
+      ShowPrompt(fault);
+      return;
+    }
   }
   const bool polling =
       std::any_of(Ports.cbegin(), Ports.cend(), [](const TFormPModbus *port) { return port->IsPolling(); });

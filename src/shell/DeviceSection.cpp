@@ -3,6 +3,8 @@
 #include "platform/TMemIniFile.h"
 #include "shell/glbMain.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 namespace {
@@ -51,7 +53,11 @@ void CompleteDeviceSection(TDeviceSection &Device, const QString &AppDir) {
                                   .arg(Device.DevMemo, Device.DevTypeName, Device.PortID)
                                   .arg(Device.DevAddr);
   if (Device.LogFileName.isEmpty()) Device.LogFileName = Device.DefaultLogFileName;
-  if (Device.LogFilePath.isEmpty()) Device.LogFilePath = AppDir + QStringLiteral("MonData");
+  if (Device.LogFilePath.isEmpty())
+    Device.LogFilePath = AppDir + QStringLiteral("MonData");
+  else if (QDir::isRelativePath(Device.LogFilePath))
+    // Relative to the program folder, as the Data Log Settings take it, not to the working folder.
+    Device.LogFilePath = QDir::cleanPath(QDir(AppDir).absoluteFilePath(Device.LogFilePath));
 }
 
 void WriteDeviceSection(TMemIniFile &Ini, const QString &Section, const TDeviceSection &Device) {

@@ -30,6 +30,7 @@ const QString SCaptionEdit = QStringLiteral("Connection Settings");
 const QString SInvalidName = QStringLiteral("Invalid name");
 const QString SNameInUse = QStringLiteral("Name already in use");
 const QString SInvalidTcpPort = QStringLiteral("Invalid Modbus port. Range: 1~65535");
+const QString SInvalidScanInterval = QStringLiteral("Invalid scan interval. Range: 0~60000 ms");
 
 // Characters a connection name cannot hold; typing one only beeps.
 const QString kForbiddenNameChars = QStringLiteral("\"()*+,/:;<=>?[\\]|");
@@ -266,9 +267,13 @@ void TFormCommPara::ButtonOkClick() {
     // A port number outside what TCP can address would never connect.
     if (!ok || tcpPort < 1 || tcpPort > kMaxModbusPort) return RefuseEntry(SInvalidTcpPort, EditTcpPort);
   }
-  bool numeric = false;
-  int interval = EditQueryInterval->text().trimmed().toInt(&numeric);
-  interval = numeric ? std::clamp(interval, 0, kMaxIntervalMs) : kDefaultIntervalMs;
+  int interval = kDefaultIntervalMs;
+  if (const QString typed = EditQueryInterval->text().trimmed(); !typed.isEmpty()) {
+    bool numeric = false;
+    interval = typed.toInt(&numeric);
+    // A negative interval would poll flat out; nothing is changed behind the user's back.
+    if (!numeric || interval < 0 || interval > kMaxIntervalMs) return RefuseEntry(SInvalidScanInterval, EditQueryInterval);
+  }
 
   const int index = IsNew ? PortManager->AppendRow() : edited;
   TPortRow row = PortManager->Row(index);

@@ -257,7 +257,8 @@ void SetupDeviceWindow(TFormDeviceLogic &Window, const TDeviceSection &Device, b
   Window.LogFilePath = WithoutTrailingSeparator(Device.LogFilePath);
   Window.DefaultLogFileName = Device.DefaultLogFileName;
   Window.SetCaption(Window.BuildCaption(Window.Caption()));
-  if (auto *sub = qobject_cast<QMdiSubWindow *>(Window.parentWidget())) sub->showMaximized();
+  // A window restored beyond the visible limit stays minimised.
+  if (auto *sub = qobject_cast<QMdiSubWindow *>(Window.parentWidget()); sub && !sub->isMinimized()) sub->showMaximized();
   if (!LoadParameters) return;
   const QString file = ParameterFilePath(Window.Caption());
   if (QFile::exists(file)) Window.LoadParameterFile(file);

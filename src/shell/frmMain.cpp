@@ -4,7 +4,9 @@
 #include "comm/frmPModbus.h"
 #include "framework/DeviceWindowHooks.h"
 #include "framework/PasswordGate.h"
+#include "framework/UIFrameDeferral.h"
 #include "framework/frmDeviceLogic.h"
+#include "framework/frmDeviceUI.h"
 #include "logging/LogScheduler.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialPortMap.h"
@@ -30,9 +32,12 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
+#include <optional>
 
 TFormPelora *FormPelora = nullptr;
 
@@ -212,9 +217,10 @@ TFormPelora::~TFormPelora() {
     try {
       IniFile->UpdateFile();
     } catch (const EIniFileError &e) {
-      ShowError(QString::fromUtf8(e.what()));
+      exitErrors_ << QString::fromUtf8(e.what());
     }
   }
+  if (!exitErrors_.isEmpty()) ShowError(exitErrors_.join(QLatin1Char('\n')));
   IniFile.reset();
   IniStrings.clear();
   if (&PortHost() == portHost_.get()) SetPortHost(nullptr);
@@ -315,15 +321,42 @@ void TFormPelora::WriteChannelNames() {
 
 void TFormPelora::RestoreDeviceWindows(int MonCount) {
   keptDeviceSections_.clear();
-  // From the last section to the first, so the window of [Meter_0] ends on top.
-  for (int i = MonCount - 1; i >= 0; --i) {
+  QList<TDeviceSection> devices;
+  QStringList sections;
+  for (int i = 0; i < MonCount; ++i) {
     const QString section = DeviceSectionName(i);
     if (!IniFile->SectionExists(section)) continue;
     TDeviceSection device = ReadDeviceSection(*IniFile, section);
     if (!DeviceSectionValid(device) || !TFormPortManager::FindPort(device.PortID)) continue;
     CompleteDeviceSection(device, AppDir());
-    if (!DeviceWindowFactory().CreateDeviceWindow(device, true)) keptDeviceSections_.prepend(SectionKeys(section));
+    devices.append(device);
+    sections.append(section);
   }
+  // From the last section to the first, so the window of [Meter_0] ends on
+  // top. Only the first MaxMDIChildCount windows are shown; the others are
+  // restored minimised and build no UI frame until the user restores them.
+  // The activations on the way are not the user's: the limit is applied once at the end.
+  QMdiSubWindow *top = nullptr;
+  {
+    const QSignalBlocker quiet(MdiArea);
+    restoring_ = true;
+    for (qsizetype i = devices.size() - 1; i >= 0; --i) {
+      restoreMinimised_ = i >= MaxMDIChildCount;
+      std::optional<TUIFrameDeferral> noFrame;
+      if (restoreMinimised_) noFrame.emplace();
+      TDeviceWindow *window = DeviceWindowFactory().CreateDeviceWindow(devices[i], true);
+      if (!window) keptDeviceSections_.prepend(SectionKeys(sections[i]));
+      else if (QMdiSubWindow *sub = SubWindowOf(qobject_cast<QWidget *>(window->WindowObject())); sub && !restoreMinimised_)
+        top = sub;
+    }
+    restoreMinimised_ = false;
+    restoring_ = false;
+  }
+  // Whatever a window did while it was built, the first section's window is the active one.
+  lastActive_ = nullptr;
+  if (top) MdiArea->setActiveSubWindow(top);
+  lastActive_ = MdiArea->currentSubWindow();
+  LimitVisibleWindows(nullptr);
 }
 
 int TFormPelora::SaveDeviceWindows() {
@@ -336,7 +369,13 @@ int TFormPelora::SaveDeviceWindows() {
     WriteDeviceSection(*IniFile, DeviceSectionName(count++), device);
     const QString folder = AppDir() + QStringLiteral("PMT");
     QDir().mkpath(folder);
-    window->SaveParameterFile(folder + QLatin1Char('/') + ParameterFileName(window->Caption()), false);
+    // A file that cannot be written must not stop the exit: the rest is saved
+    // and the failure reported when the window goes.
+    try {
+      window->SaveParameterFile(folder + QLatin1Char('/') + ParameterFileName(window->Caption()), false);
+    } catch (const std::exception &e) {
+      exitErrors_ << QString::fromUtf8(e.what());
+    }
   }
   for (const TSectionKeys &keys : std::as_const(keptDeviceSections_)) ReplaceSectionKeys(DeviceSectionName(count++), keys);
   return count;
@@ -378,11 +417,15 @@ bool TFormPelora::FormCloseQuery() {
 QMdiSubWindow *TFormPelora::AddDeviceWindow(QWidget *Window) {
   QMdiSubWindow *sub = MdiArea->addSubWindow(Window);
   sub->installEventFilter(this);
+  if (auto *device = dynamic_cast<TDeviceWindow *>(Window)) deviceWindowList_.append(TDeviceRef(device));
   connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates Old, Qt::WindowStates New) {
     // A window minimised while active is not deactivated: its frame goes now.
-    if ((New & Qt::WindowMinimized) && !(Old & Qt::WindowMinimized)) LimitVisibleWindows(nullptr);
+    if (!restoring_ && (New & Qt::WindowMinimized) && !(Old & Qt::WindowMinimized)) LimitVisibleWindows(nullptr);
   });
-  sub->show();
+  if (restoreMinimised_)
+    sub->showMinimized();
+  else
+    sub->show();
   return sub;
 }
 
@@ -392,6 +435,36 @@ QList<TDeviceWindow *> TFormPelora::DeviceWindows() const {
   for (auto it = stacking.crbegin(); it != stacking.crend(); ++it)
     if (auto *window = dynamic_cast<TDeviceWindow *>((*it)->widget())) windows.append(window);
   return windows;
+}
+
+QList<TDeviceWindow *> TFormPelora::ListedDeviceWindows() const {
+  QList<TDeviceWindow *> windows;
+  windows.reserve(deviceWindowList_.size());
+  for (const TDeviceRef &ref : deviceWindowList_) {
+    TDeviceWindow *window = ref.get();
+    // A deleted window leaves the MDI area at once and is freed later.
+    const QMdiSubWindow *sub = window ? SubWindowOf(qobject_cast<QWidget *>(window->WindowObject())) : nullptr;
+    if (sub && sub->mdiArea() == MdiArea) windows.append(window);
+  }
+  return windows;
+}
+
+bool TFormPelora::AnyDeviceWindow() const { return !ListedDeviceWindows().isEmpty(); }
+
+void TFormPelora::ShowReadingsPages() {
+  for (TDeviceWindow *window : DeviceWindows()) {
+    auto *logic = dynamic_cast<TFormDeviceLogic *>(window);
+    TFormDeviceUI *ui = logic ? logic->UIFrame : nullptr;
+    if (!ui) continue;
+    {
+      // The first leaf is selected below, whichever node the tab change would select again.
+      const QSignalBlocker quiet(ui->PageControlIndex);
+      ui->PageControlIndex->setCurrentWidget(ui->TabSheetDataView);
+    }
+    ui->TreeViewData->setCurrentItem(nullptr);
+    ui->TreeViewData->clearSelection();
+    TFormDeviceUI::SelectFirstNodeAtLevel(ui->TreeViewData, -1);
+  }
 }
 
 void TFormPelora::SubWindowActivated(QMdiSubWindow *Active) {
@@ -437,7 +510,8 @@ void TFormPelora::ApplyTextSize(QWidget *Frame) const {
 void TFormPelora::UpdateFailureTotals() {
   UpdateLoggingActions();
   NormalTotal = FailureTotal = LoggingTotal = LogFailureTotal = 0;
-  for (const TDeviceWindow *window : DeviceWindows()) {
+  deviceWindowList_.removeIf([](const TDeviceRef &Ref) { return !Ref; });
+  for (const TDeviceWindow *window : ListedDeviceWindows()) {
     if (window->GetCommStatus() == csNormal) ++NormalTotal;
     if (window->GetCommStatus() == csFailure) ++FailureTotal;
     if (window->GetMonEnabled() && window->GetPort()) ++LoggingTotal;

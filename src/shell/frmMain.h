@@ -7,6 +7,8 @@
 // instance slot for as long as it exists. Its actions and commands (menus,
 // tool bar, enabling rules, connect, device and parameter-file commands,
 // start-up dialogs) are in frmMainActions.cpp and frmMainCommands.cpp.
+#include "comm/DeviceWindow.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QPair>
@@ -145,6 +147,11 @@ public:
   void ApplyTextSize(QWidget *Frame) const;
   // Recounts the totals and shows the failures while a connection is started.
   void UpdateFailureTotals();
+  // Start Data Logging: every device window with a UI frame shows its
+  // Readings tab and the first page of its Readings tree.
+  void ShowReadingsPages();
+  // Some device window is open in the main window.
+  bool AnyDeviceWindow() const;
 
   // Applies every action's enabling rule.
   void UpdateActions();
@@ -155,6 +162,9 @@ public:
   // Rebuilds the page on show of every device window that has a UI frame.
   void RefreshAllPages();
 
+  // The status bar's hint after a Connect that left connections closed.
+  static inline const QString SConnectionsNotAvailable =
+      QStringLiteral("Not connected: \"%1\" failed its connection test. Test it again in the Connection Manager.");
   void OperateStartCommExecute();
   void OperateStopCommExecute();
   void OperateAddDeviceExecute();
@@ -208,6 +218,10 @@ private:
   void ReadChannelNames();
   void WriteChannelNames();
   void RestoreDeviceWindows(int MonCount);
+  // The device windows in the main window, in no particular order: the
+  // totals after every exchange count them without asking the MDI area for
+  // its stacking order.
+  QList<TDeviceWindow *> ListedDeviceWindows() const;
   int SaveDeviceWindows();
   void FillWindowMenu();
   void SubWindowActivated(QMdiSubWindow *Active);
@@ -221,6 +235,15 @@ private:
   QMenu *windowMenu_ = nullptr;
   QPointer<QMdiSubWindow> lastActive_;
   bool shown_ = false;
+  // FormShow is restoring the device windows: a window minimised meanwhile
+  // leaves the limit to the end of the restore.
+  bool restoring_ = false;
+  // The window being restored lies beyond the visible limit and is shown minimised.
+  bool restoreMinimised_ = false;
+  // Every device window added, while it lives.
+  QList<TDeviceRef> deviceWindowList_;
+  // What could not be written at exit, reported together once.
+  QStringList exitErrors_;
   // [Meter_<i>] sections of devices that cannot be built yet, in file order,
   // as key and value pairs: written back as they are.
   QList<QList<QPair<QString, QString>>> keptDeviceSections_;

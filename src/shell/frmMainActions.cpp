@@ -303,7 +303,7 @@ void TFormPelora::UpdateActions() {
   if (!OperateStartComm) return;
   const bool started = AnyPortStarted();
   const bool attached = AnyDeviceAttached();
-  const int windows = int(DeviceWindows().size());
+  const int windows = int(ListedDeviceWindows().size());
   const bool anyWindow = windows > 0;
   OperateStartComm->setEnabled(attached && !started);
   OperateStopComm->setEnabled(attached && started);

@@ -77,7 +77,15 @@ void TFormPelora::OperateStartCommExecute() {
     TFormTestConnnetion test(this, rows);
     if (test.Tested < test.Total && ShowModal(test) != QDialog::Accepted) return;
   }
-  for (TFormPModbus *port : QList<TFormPModbus *>(Ports)) port->StartPolling();
+  QStringList unavailable;
+  for (TFormPModbus *port : QList<TFormPModbus *>(Ports)) {
+    const bool attached = std::any_of(port->Devices.cbegin(), port->Devices.cend(), [](const TDeviceRef &w) { return bool(w); });
+    if (!port->StartPolling() && attached && !port->Started) unavailable << port->ConnectionName;
+  }
+  // A connection whose test failed stays closed until it is tested again:
+  // say so, or Connect would seem to do nothing.
+  SetPanelText(0, unavailable.isEmpty() ? QString()
+                                        : SConnectionsNotAvailable.arg(unavailable.join(QStringLiteral("\", \""))));
 }
 
 void TFormPelora::OperateStopCommExecute() {

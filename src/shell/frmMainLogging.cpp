@@ -30,6 +30,7 @@ public:
     else form_.MonitoringTimer->stop();
     form_.UpdateLoggingActions();
   }
+  void ShowReadingsPages() override { form_.ShowReadingsPages(); }
   void RefreshLogTimes() override {
     if (form_.MonitorPara) form_.MonitorPara->ShowLogTimes();
   }
@@ -76,7 +77,7 @@ void TFormPelora::UpdateLoggingActions() {
   const bool anyLogging = AnyPortLogging();
   OperateStartMonitor->setEnabled(anyLogging && !LoggingActive);
   OperateStopMonitor->setEnabled(anyLogging && LoggingActive);
-  SetMonitorPara->setEnabled(!DeviceWindows().isEmpty());
+  SetMonitorPara->setEnabled(AnyDeviceWindow());
 }
 
 // The actions check their rules again: a shortcut may come before the next update.

@@ -281,11 +281,14 @@ TEST_F(PortManagerTest, TheDialogRefusesBadEntriesAndStaysOpen) {
   }
 }
 
-TEST_F(PortManagerTest, TheScanIntervalIsLimitedOrDefaulted) {
+TEST_F(PortManagerTest, AScanIntervalOutOfRangeIsRefusedNotChanged) {
   struct Case {
     const char *typed, *kept;
+    bool refused;
   };
-  const Case cases[] = {{"-5", "0"}, {"70000", "60000"}, {"abc", "500"}, {" 250 ", "250"}};
+  // The row starts at 500 ms; a refused entry leaves it and the port object alone.
+  const Case cases[] = {{"-5", "500", true},   {"70000", "500", true}, {"abc", "500", true},
+                        {" 250 ", "250", false}, {"0", "0", false},      {"", "500", false}};
   Create(Comm(1) + SerialRow(0, "Line", 3));
   SerialPortMap::SetDevice(3, TestDir() + "/no-such-tty");
   for (const Case &c : cases) {
@@ -293,9 +296,16 @@ TEST_F(PortManagerTest, TheScanIntervalIsLimitedOrDefaulted) {
     Edit([&c](TFormCommPara &form) {
       form.EditQueryInterval->setText(c.typed);
       form.ButtonOk->click();
+      EXPECT_EQ(form.isVisible(), c.refused) << c.typed;
     });
+    const QStringList shown = c.refused ? QStringList{"Prompt: Invalid scan interval. Range: 0~60000 ms"} : QStringList{};
+    EXPECT_EQ(dialogs.Messages(), shown) << c.typed;
     EXPECT_EQ(manager->Row(0).ScanInterval, c.kept) << c.typed;
     EXPECT_EQ(TFormPortManager::FindPort("Line")->ModbusRtu.QueryInterval, QString(c.kept).toInt()) << c.typed;
+    if (!c.refused) Edit([](TFormCommPara &form) {
+        form.EditQueryInterval->setText("500");
+        form.ButtonOk->click();
+      });
   }
 }
 

@@ -1,0 +1,212 @@
+// The program with a large plant: the real main window started from a
+// generated "Pelora.ini" with 128 Kelvro-PY meters, each on its own Modbus
+// TCP connection to pelora-sim on 127.0.0.1, at most 20 open windows.
+//   start_ms: from the end of the splash (the main window is created) to an
+//     idle event loop with the visible windows' first pages built.
+//   poll_cpu_pct: CPU of this whole process, in percent of one core, while
+//     the 128 meters poll at a 500 ms query interval (the simulator runs in
+//     a process of its own and is not counted).
+// Run: build/bench/StartupBench  (QT_QPA_PLATFORM defaults to offscreen)
+#include "comm/frmPModbus.h"
+#include "framework/frmDeviceLogic.h"
+#include "framework/frmDeviceUI.h"
+#include "shell/ProgramStart.h"
+#include "shell/frmMain.h"
+#include "shell/frmPortManager.h"
+#include "shell/glbMain.h"
+#include "support/ScriptedForms.h"
+#include "support/TestEnv.h"
+#include "support/TestShell.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kDevices = 128;
+constexpr int kVisibleWindows = 20;
+constexpr int kQueryIntervalMs = 500;
+constexpr int kPollSeconds = 10;
+// The Kelvro-PY type of the device list.
+constexpr int kKelvroPyType = 5;
+
+quint16 FreeLoopbackPort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  return probe.serverPort();
+}
+
+// pelora-sim in a process of its own, serving slave 1 as a Kelvro-PY.
+class SimProcess {
+public:
+  SimProcess() : port_(FreeLoopbackPort()) {
+    process_.setProgram(QStringLiteral(PELORA_SIM_EXE));
+    process_.setArguments({QStringLiteral("--demo"), QStringLiteral("--tcp"), QString::number(port_),
+                           QStringLiteral("--profile"), QStringLiteral("1=kelvro-py")});
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start();
+  }
+  ~SimProcess() {
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) process_.kill();
+  }
+  // Waits until the simulator accepts connections.
+  bool Serving() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      QTcpSocket socket;
+      socket.connectToHost(QHostAddress::LocalHost, port_);
+      if (socket.waitForConnected(100)) return true;
+      QEventLoop wait;
+      QTimer::singleShot(50, &wait, &QEventLoop::quit);
+      wait.exec();
+    }
+    return false;
+  }
+  quint16 Port() const { return port_; }
+
+private:
+  quint16 port_;
+  QProcess process_;
+};
+
+void WritePlant(quint16 SimPort) {
+  QStringList lines = {"[Comm]", QStringLiteral("ComCount=%1").arg(kDevices),
+                       QStringLiteral("MaxMDIChildCount=%1").arg(kVisibleWindows)};
+  for (int i = 0; i < kDevices; ++i)
+    lines << QStringLiteral("[Port_%1]").arg(i) << QStringLiteral("Name=Line %1").arg(i) << "Type=1"
+          << "Host=127.0.0.1" << QStringLiteral("Port=%1").arg(SimPort)
+          << QStringLiteral("QueryInterval=%1").arg(kQueryIntervalMs);
+  lines << "[Monitoring]" << QStringLiteral("MonCount=%1").arg(kDevices);
+  for (int i = 0; i < kDevices; ++i)
+    lines << QStringLiteral("[Meter_%1]").arg(i) << QStringLiteral("PortID=Line %1").arg(i)
+          << QStringLiteral("DevTypeIndex=%1").arg(kKelvroPyType) << "DevTypeName=Kelvro-PY" << "DevAddr=1"
+          << QStringLiteral("DevMemo=Meter %1").arg(i) << "MonEnabled=0";
+  WritePeloraIni(lines);
+}
+
+// The start has settled: no more windows open than allowed, and each open
+// one shows its first page.
+bool Settled(TFormPelora &Main) {
+  int open = 0;
+  for (QMdiSubWindow *sub : Main.MdiArea->subWindowList()) {
+    if (sub->isMinimized()) continue;
+    ++open;
+    const auto *logic = dynamic_cast<TFormDeviceLogic *>(sub->widget());
+    if (!logic || !logic->UIFrame || !logic->UIFrame->CurrentPage) return false;
+  }
+  return open <= MaxMDIChildCount;
+}
+
+// Milliseconds from Since until the event loop is about to wait with the
+// start settled.
+double UntilIdle(TFormPelora &Main, const QElapsedTimer &Since) {
+  QEventLoop loop;
+  double ms = -1;
+  const auto connection =
+      QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (ms < 0 && Settled(Main)) {
+          ms = Since.nsecsElapsed() / 1e6;
+          loop.quit();
+        }
+      });
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  loop.exec();
+  QObject::disconnect(connection);
+  return ms;
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void RunFor(int Ms) {
+  QEventLoop loop;
+  QTimer::singleShot(Ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+int SentTotal() {
+  int sent = 0;
+  for (const TFormPModbus *port : std::as_const(Ports))
+    for (const TDeviceRef &device : port->Devices)
+      if (device) sent += device->Counters().SentCount;
+  return sent;
+}
+
+void BM_Start128DevicesThenPoll(benchmark::State &state) {
+  QTemporaryDir folder;
+  SetTestDir(folder.path());
+  SetAppDirForTests(folder.path());
+  SimProcess sim;
+  if (!sim.Serving()) {
+    state.SkipWithError("pelora-sim does not serve");
+    return;
+  }
+  WritePlant(sim.Port());
+  TInstanceSlots instanceSlots(TestInstanceStore(folder.path()));
+  double startMs = -1, cpuPercent = -1, exchangesPerSecond = 0;
+  int windows = 0;
+  for (auto _ : state) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::unique_ptr<TFormPelora> main = StartInstance(instanceSlots);
+    if (!main) break;
+    main->show();
+    main->TimerShowDialog->stop();
+    startMs = UntilIdle(*main, elapsed);
+    windows = int(main->DeviceWindows().size());
+
+    for (int row = 0; row < main->PortManager->RowCount(); ++row) main->PortManager->TestPort(row);
+    {
+      ScriptedForms noDialog;
+      main->OperateStartCommExecute();
+    }
+    // The first exchanges open the connections and identify the meters.
+    RunFor(3000);
+    const int sentBefore = SentTotal();
+    const double cpuBefore = CpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    RunFor(kPollSeconds * 1000);
+    cpuPercent = 100.0 * (CpuSeconds() - cpuBefore) / (wall.nsecsElapsed() / 1e9);
+    exchangesPerSecond = (SentTotal() - sentBefore) / (wall.nsecsElapsed() / 1e9);
+    main->OperateStopCommExecute();
+    RunFor(500);
+    main.reset();
+  }
+  SetAppDirForTests(QString());
+  if (startMs < 0 || windows != kDevices) {
+    state.SkipWithError("the main window did not settle with every device window");
+    return;
+  }
+  state.counters["start_ms"] = startMs;
+  state.counters["windows"] = windows;
+  state.counters["poll_cpu_pct"] = cpuPercent;
+  state.counters["exchanges_per_s"] = exchangesPerSecond;
+}
+BENCHMARK(BM_Start128DevicesThenPoll)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
