@@ -1,5 +1,6 @@
 #include "framework/BarChart.h"
 
+#include "framework/ValueText.h"
 #include "shell/glbMain.h"
 
 #include <QPaintEvent>
@@ -14,15 +15,32 @@ constexpr int kGap = 4;
 constexpr int kLeftAxisLabels = 5;
 const QColor kGridColor(0xD8, 0xD8, 0xD8);
 
-// "#,##0.###": group separators, up to three decimals without trailing zeros.
+// Group separators in the whole part of a FixedText ("#,##0").
+QString Grouped(QString Text) {
+  const qsizetype point = Text.indexOf(SystemLocale().decimalPoint());
+  const qsizetype digitsFrom = Text.startsWith(QLatin1Char('-')) ? 1 : 0;
+  for (qsizetype at = (point < 0 ? Text.size() : point) - 3; at > digitsFrom; at -= 3)
+    Text.insert(at, SystemLocale().groupSeparator());
+  return Text;
+}
+
+// "#,##0.###": up to three decimals without trailing zeros, rounded as every
+// value text is (halves to even).
 QString TrimmedNumber(double Value, int MaxDecimals) {
-  QString text = SystemLocale().toString(Value, 'f', MaxDecimals);
-  const QChar point = SystemLocale().decimalPoint().at(0);
+  QString text = FixedText(Value, MaxDecimals);
+  const QString point = SystemLocale().decimalPoint();
   if (text.contains(point)) {
     while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-    if (text.endsWith(point)) text.chop(1);
+    if (text.endsWith(point)) text.chop(point.size());
   }
-  return text;
+  return Grouped(text);
+}
+
+// "#,##0.0", and no mark over a bar whose value shows as zero.
+QString MarkNumber(double Value) {
+  const QString text = FixedText(Value, 1);
+  const QString zero = FixedText(0, 1);
+  return text == zero || text == QLatin1Char('-') + zero ? QString() : Grouped(text);
 }
 } // namespace
 
@@ -30,10 +48,7 @@ TBarChart::TBarChart(QWidget *Parent) : QWidget(Parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   axisFormat_ = [](double Value) { return TrimmedNumber(Value, 3) + QLatin1Char('%'); };
-  markFormat_ = [](double Value) {
-    const QString text = SystemLocale().toString(Value, 'f', 1);
-    return text == SystemLocale().toString(0.0, 'f', 1) ? QString() : text;
-  };
+  markFormat_ = MarkNumber;
 }
 
 void TBarChart::SetTitle(const QString &Title) {

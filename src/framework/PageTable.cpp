@@ -1,12 +1,11 @@
 #include "framework/PageTable.h"
 
+#include "platform/NumberText.h"
 #include "shell/cstMain.h"
 
 QString FormatNumber(double Value, int Decimals) {
-  QLocale locale = SystemLocale();
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return Decimals >= 0 ? locale.toString(Value, 'f', Decimals)
-                       : locale.toString(Value, 'g', QLocale::FloatingPointShortest);
+  return Decimals >= 0 ? NumberText(Value, 'f', Decimals, SystemLocale())
+                       : NumberText(Value, 'g', QLocale::FloatingPointShortest, SystemLocale());
 }
 
 void PageValue::CheckFits(qint64 Value, qint64 Min, qint64 Max) {

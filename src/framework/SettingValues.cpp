@@ -1,16 +1,13 @@
 #include "framework/SettingValues.h"
 
 #include "framework/ValueText.h"
+#include "platform/NumberText.h"
 #include "shell/cstMain.h"
 #include "shell/glbMain.h"
 
 #include <QStringList>
 
-QString RangeNumberText(double Value) {
-  QLocale locale = SystemLocale();
-  locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(Value, 'f', QLocale::FloatingPointShortest);
-}
+QString RangeNumberText(double Value) { return NumberText(Value, 'f', QLocale::FloatingPointShortest, SystemLocale()); }
 
 void CheckSettingRange(const QString &Caption, double Value, double Min, double Max) {
   if (!(Value >= Min && Value <= Max))

@@ -1,9 +1,9 @@
 #include "framework/ValueText.h"
 
+#include "platform/NumberText.h"
 #include "shell/glbMain.h"
 
 #include <cmath>
-#include <cstdio>
 
 qint64 RoundHalfEven(double Value) {
   // The default floating-point rounding mode rounds to nearest, ties to even.
@@ -13,13 +13,7 @@ qint64 RoundHalfEven(double Value) {
 QString FixedText(double Value, int Decimals) {
   // printf rounds the exact binary value, ties to even, where Qt's own
   // formatting rounds ties away from zero.
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", Decimals, Value);
-  QString text = QString::fromLatin1(buffer);
-  const QLocale locale = SystemLocale();
-  text.replace(QLatin1Char('.'), locale.decimalPoint());
-  if (text.startsWith(QLatin1Char('-'))) text.replace(0, 1, locale.negativeSign());
-  return text;
+  return NumberText(Value, 'f', Decimals, SystemLocale());
 }
 
 int MagnitudeDecimals(double Value) {

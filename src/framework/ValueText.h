@@ -12,7 +12,7 @@
 qint64 RoundHalfEven(double Value);
 
 // Value with Decimals decimals (as "%.*f" writes it) in the system's decimal
-// separator and minus sign, without group separators.
+// separator, with "-" as the minus sign and no group separators.
 QString FixedText(double Value, int Decimals);
 
 // Decimals by magnitude: absolute value below 10 three, below 100 two, below

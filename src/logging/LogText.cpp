@@ -1,5 +1,6 @@
 #include "logging/LogText.h"
 
+#include "platform/NumberText.h"
 #include "shell/glbMain.h"
 
 QChar LogSeparator(int Format) { return Format == lfCsv ? QLatin1Char(',') : QLatin1Char('\t'); }
@@ -11,15 +12,7 @@ QString LogTimeText(const QDateTime &Time) {
   return date + QLatin1Char(' ') + locale.toString(Time.time(), LongTimeFormat());
 }
 
-namespace {
-QLocale NumberLocale() {
-  QLocale locale = SystemLocale();
-  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-  return locale;
-}
-} // namespace
-
-QString LogNumberText(double Value) { return NumberLocale().toString(Value, 'g', 15); }
+QString LogNumberText(double Value) { return NumberText(Value, 'g', 15, SystemLocale()); }
 
 QString CsvQuote(const QString &Text) {
   const bool needsQuotes = Text.contains(QLatin1Char(',')) || Text.contains(QLatin1Char('"')) ||
@@ -50,8 +43,7 @@ QString LogRecordLine(const QDateTime &Time, const QVector<double> &Values, bool
   const QChar separator = LogSeparator(Format);
   QString line = LogField(LogTimeText(Time), Format);
   if (!Received) return line + QString(Values.size(), separator);
-  const QLocale locale = NumberLocale();
   line.reserve(line.size() + Values.size() * 12);
-  for (const double value : Values) line += separator + LogField(locale.toString(value, 'g', 15), Format);
+  for (const double value : Values) line += separator + LogField(LogNumberText(value), Format);
   return line;
 }

@@ -6,11 +6,16 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace {
 
-bool SameName(const QString &A, const QString &B) { return A.compare(B, Qt::CaseInsensitive) == 0; }
+// Names are indexed by their case-folded text, so "Meter_0" finds "METER_0".
+QString NameKey(const QString &Name) { return Name.toCaseFolded(); }
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 bool IsComment(const QString &Trimmed) {
   return Trimmed.startsWith(QLatin1Char(';')) || Trimmed.startsWith(QLatin1Char('#'));
@@ -49,9 +54,8 @@ QString TMemIniFile::LineText(const TLine &Line) {
 }
 
 const TMemIniFile::TSection *TMemIniFile::FindSection(const QString &Name) const {
-  for (const TSection &section : sections_)
-    if (SameName(section.Name, Name)) return &section;
-  return nullptr;
+  const auto found = sectionIndex_.constFind(NameKey(Name));
+  return found == sectionIndex_.cend() ? nullptr : &sections_[*found];
 }
 
 TMemIniFile::TSection *TMemIniFile::FindSection(const QString &Name) {
@@ -60,28 +64,55 @@ TMemIniFile::TSection *TMemIniFile::FindSection(const QString &Name) {
 
 TMemIniFile::TSection &TMemIniFile::AddSection(const QString &Name) {
   if (TSection *existing = FindSection(Name)) return *existing;
-  sections_.append({Name, {}});
+  sectionIndex_.insert(NameKey(Name), sections_.size());
+  sections_.append({Name, {}, {}});
   return sections_.last();
 }
 
-int TMemIniFile::IndexOfKey(const TSection &Section, const QString &Ident) {
-  for (int i = 0; i < Section.Lines.size(); ++i)
-    if (!Section.Lines[i].Key.isEmpty() && SameName(Section.Lines[i].Key, Ident)) return i;
-  return -1;
+qsizetype TMemIniFile::IndexOfKey(const TSection &Section, const QString &Ident) {
+  return Section.KeyIndex.value(NameKey(Ident), -1);
+}
+
+void TMemIniFile::AppendLine(TSection &Section, const TLine &Line) {
+  // A key written twice in a file reads as its first line, as before.
+  if (!Line.Key.isEmpty()) {
+    const QString key = NameKey(Line.Key);
+    if (!Section.KeyIndex.contains(key)) Section.KeyIndex.insert(key, Section.Lines.size());
+  }
+  Section.Lines.append(Line);
+}
+
+void TMemIniFile::ReindexKeys(TSection &Section) {
+  QList<TLine> lines;
+  lines.swap(Section.Lines);
+  Section.KeyIndex.clear();
+  for (const TLine &line : lines) AppendLine(Section, line);
+}
+
+void TMemIniFile::ReindexSections() {
+  sectionIndex_.clear();
+  for (qsizetype i = 0; i < sections_.size(); ++i) sectionIndex_.insert(NameKey(sections_[i].Name), i);
 }
 
 QString TMemIniFile::ReadString(const QString &Section, const QString &Ident, const QString &Default) const {
   const TSection *section = FindSection(Section);
   if (!section) return Default;
-  const int index = IndexOfKey(*section, Ident);
+  const qsizetype index = IndexOfKey(*section, Ident);
   return index < 0 ? Default : section->Lines[index].Text;
 }
 
 int TMemIniFile::ReadInteger(const QString &Section, const QString &Ident, int Default) const {
   const QString text = ReadString(Section, Ident, QString()).trimmed();
   bool ok = false;
-  const bool hex = text.size() > 2 && text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
-  const int value = hex ? text.mid(2).toInt(&ok, 16) : text.toInt(&ok, 10);
+  // Hexadecimal as C writes it ("0x1F") or as Pascal does ("$1F").
+  const qsizetype prefix = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? 2
+                           : text.startsWith(QLatin1Char('$'))                        ? 1
+                                                                                      : 0;
+  const QString digits = text.mid(prefix);
+  // toInt would take a sign after the prefix ("$-1").
+  const bool hexDigits = prefix > 0 && !digits.isEmpty() &&
+                         std::all_of(digits.begin(), digits.end(), [](QChar c) { return isxdigit(c.toLatin1()); });
+  const int value = prefix > 0 ? (hexDigits ? digits.toInt(&ok, 16) : 0) : text.toInt(&ok, 10);
   return ok ? value : Default;
 }
 
@@ -102,9 +133,9 @@ double TMemIniFile::ReadFloat(const QString &Section, const QString &Ident, doub
 
 void TMemIniFile::WriteString(const QString &Section, const QString &Ident, const QString &Value) {
   TSection &section = AddSection(Section);
-  const int index = IndexOfKey(section, Ident);
+  const qsizetype index = IndexOfKey(section, Ident);
   if (index < 0)
-    section.Lines.append({Ident, OneLine(Value)});
+    AppendLine(section, {Ident, OneLine(Value)});
   else
     section.Lines[index] = {Ident, OneLine(Value)};
 }
@@ -135,8 +166,8 @@ bool TMemIniFile::ValueExists(const QString &Section, const QString &Ident) cons
 QStringList TMemIniFile::ReadSection(const QString &Section) const {
   QStringList keys;
   if (const TSection *section = FindSection(Section))
-    for (const TLine &line : section->Lines)
-      if (!line.Key.isEmpty() && !keys.contains(line.Key, Qt::CaseInsensitive)) keys.append(line.Key);
+    for (qsizetype i = 0; i < section->Lines.size(); ++i)
+      if (IndexOfKey(*section, section->Lines[i].Key) == i) keys.append(section->Lines[i].Key);
   return keys;
 }
 
@@ -147,17 +178,24 @@ QStringList TMemIniFile::ReadSections() const {
 }
 
 void TMemIniFile::EraseSection(const QString &Section) {
-  sections_.removeIf([&](const TSection &s) { return SameName(s.Name, Section); });
+  const TSection *section = FindSection(Section);
+  if (!section) return;
+  sections_.removeAt(section - sections_.constData());
+  ReindexSections();
 }
 
 void TMemIniFile::DeleteKey(const QString &Section, const QString &Ident) {
-  if (TSection *section = FindSection(Section))
-    section->Lines.removeIf([&](const TLine &line) { return !line.Key.isEmpty() && SameName(line.Key, Ident); });
+  TSection *section = FindSection(Section);
+  if (!section || IndexOfKey(*section, Ident) < 0) return;
+  const QString key = NameKey(Ident);
+  section->Lines.removeIf([&](const TLine &line) { return !line.Key.isEmpty() && NameKey(line.Key) == key; });
+  ReindexKeys(*section);
 }
 
 void TMemIniFile::Clear() {
   preamble_.clear();
   sections_.clear();
+  sectionIndex_.clear();
 }
 
 QStringList TMemIniFile::GetStrings() const {
@@ -183,12 +221,13 @@ void TMemIniFile::SetStrings(const QStringList &Lines) {
       current = &AddSection(text.mid(1, text.size() - 2).trimmed());
       continue;
     }
-    QList<TLine> &lines = current ? current->Lines : preamble_;
     const qsizetype equals = IsComment(text) ? -1 : text.indexOf(QLatin1Char('='));
-    if (equals > 0)
-      lines.append({text.left(equals).trimmed(), text.mid(equals + 1).trimmed()});
+    const TLine line = equals > 0 ? TLine{text.left(equals).trimmed(), text.mid(equals + 1).trimmed()}
+                                  : TLine{QString(), text};
+    if (current)
+      AppendLine(*current, line);
     else
-      lines.append({QString(), text});
+      preamble_.append(line);
   }
 }
 
@@ -198,12 +237,25 @@ bool TMemIniFile::UpdateFile() const {
   // keeps its time stamp.
   if (QFile::exists(fileName_)) {
     TMemIniFile onDisk(fileName_);
-    if (onDisk.GetStrings() == lines) return false;
+    if (onDisk.GetStrings() == lines) {
+      if (ownerOnly_) RestrictToOwner();
+      return false;
+    }
   }
   QByteArray data;
   for (const QString &line : lines) data += line.toUtf8() + "\r\n";
   QSaveFile file(fileName_);
-  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+  // The temporary file takes the mode before it holds a byte, and the rename
+  // hands it to the file; QSaveFile alone keeps the old file's mode.
+  const bool opened = file.open(QIODevice::WriteOnly) && (!ownerOnly_ || file.setPermissions(kOwnerOnly));
+  if (!opened || file.write(data) != data.size() || !file.commit())
     throw EIniFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName_, file.errorString()).toStdString());
   return true;
+}
+
+void TMemIniFile::RestrictToOwner() const {
+  QFile file(fileName_);
+  if ((file.permissions() & ~(kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)) == 0) return;
+  if (!file.setPermissions(kOwnerOnly))
+    throw EIniFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName_, file.errorString()).toStdString());
 }

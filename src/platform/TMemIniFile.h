@@ -1,9 +1,11 @@
 #pragma once
 // An INI file held in memory: "Pelora.ini", parameter files and rule files.
-// Sections and keys are found without regard to case and keep the order in
-// which they were read or added; keys nobody asks for are kept and written
-// back. Files are read as UTF-8 with LF or CRLF line ends and written as
-// UTF-8 with CRLF, atomically and only when their content changed.
+// Sections and keys are found without regard to case, through an index per
+// section, and keep the order in which they were read or added; keys nobody
+// asks for are kept and written back. Files are read as UTF-8 with LF or CRLF
+// line ends and written as UTF-8 with CRLF, atomically and only when their
+// content changed.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,7 +27,7 @@ public:
 
   // A missing section or key, or a value that does not parse, gives Default.
   QString ReadString(const QString &Section, const QString &Ident, const QString &Default) const;
-  // Decimal, or hexadecimal after "0x".
+  // Decimal, or hexadecimal after "0x" or "$".
   int ReadInteger(const QString &Section, const QString &Ident, int Default) const;
   // An integer; any non-zero value reads true.
   bool ReadBool(const QString &Section, const QString &Ident, bool Default) const;
@@ -61,6 +63,11 @@ public:
   // cannot be written.
   bool UpdateFile() const;
 
+  // Files that hold passwords are kept readable and writable by their owner
+  // only: UpdateFile then gives a new or replaced file that mode, and takes
+  // it from an up-to-date file that has more.
+  void SetOwnerOnly(bool OwnerOnly) { ownerOnly_ = OwnerOnly; }
+
 private:
   struct TLine {
     QString Key; // empty for a line that is not "key=value" (kept as Text)
@@ -69,15 +76,23 @@ private:
   struct TSection {
     QString Name;
     QList<TLine> Lines;
+    // Case-folded key -> index in Lines of its first line.
+    QHash<QString, qsizetype> KeyIndex;
   };
   static QString LineText(const TLine &Line);
 
   const TSection *FindSection(const QString &Name) const;
   TSection *FindSection(const QString &Name);
   TSection &AddSection(const QString &Name);
-  static int IndexOfKey(const TSection &Section, const QString &Ident);
+  static qsizetype IndexOfKey(const TSection &Section, const QString &Ident);
+  static void AppendLine(TSection &Section, const TLine &Line);
+  static void ReindexKeys(TSection &Section);
+  void ReindexSections();
+  void RestrictToOwner() const;
 
   QString fileName_;
   QList<TLine> preamble_; // lines before the first section
   QList<TSection> sections_;
+  QHash<QString, qsizetype> sectionIndex_; // case-folded name -> index in sections_
+  bool ownerOnly_ = false;
 };

@@ -340,6 +340,21 @@ TEST(KelvroLParameters, SavedSectionHoldsEveryKeyInOrderAndLoadsBack) {
   EXPECT_EQ(loaded->DO2AlarmItems, 20);
 }
 
+// The file holds the meter password: readable by its owner only, whether
+// saved new or over a file others could read.
+TEST(KelvroLParameters, FilesAreSavedOwnerOnly) {
+  const QFileDevice::Permissions ownerOnly =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+  auto window = NewWindow(kmKelvroPY);
+  window->SaveParameterFile(ParameterFile(), false);
+  EXPECT_EQ(QFile::permissions(ParameterFile()), ownerOnly);
+  ASSERT_TRUE(QFile::setPermissions(ParameterFile(), ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  window->Password = "1234";
+  window->SaveParameterFile(ParameterFile(), false);
+  EXPECT_EQ(QFile::permissions(ParameterFile()), ownerOnly);
+  EXPECT_EQ(TMemIniFile(ParameterFile()).ReadString("KelVro-L", "Password", ""), "1234");
+}
+
 TEST(KelvroLParameters, SavingKeepsOtherSectionsAndCopiesThePageFirst) {
   {
     TMemIniFile other(ParameterFile());

@@ -2,6 +2,7 @@
 // format them, and what it draws: bars in the series colour inside the axis
 // range only, the title and the labels in the text colour.
 #include "framework/BarChart.h"
+#include "framework/ValueText.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -27,6 +28,20 @@ TEST(BarChart, AxisLabelsAndMarksAreFormattedAsTheSpectrumPagesShowThem) {
   EXPECT_EQ(chart.MarkText(2), "1.8");
   EXPECT_EQ(chart.MarkText(3), "1,234.5");
   EXPECT_EQ(chart.MarkText(4), "") << "no bar";
+}
+
+// Marks and labels round as every value text does: halves to the even
+// neighbour, so a bar of 0.25 is marked with what the page shows for 0.25.
+TEST(BarChart, MarksAndLabelsRoundHalvesToEvenAsValueTextsDo) {
+  TBarChart chart;
+  const std::vector<std::pair<double, const char *>> marks{{0.25, "0.2"}, {0.75, "0.8"}, {2.25, "2.2"}, {0.05, "0.1"}};
+  for (const auto &[value, text] : marks) chart.Add(value);
+  for (int i = 0; i < int(marks.size()); ++i) {
+    EXPECT_EQ(chart.MarkText(i), marks[size_t(i)].second) << marks[size_t(i)].first;
+    EXPECT_EQ(chart.MarkText(i), FixedText(marks[size_t(i)].first, 1));
+  }
+  EXPECT_EQ(chart.AxisLabelText(0.0625), "0.062%");
+  EXPECT_EQ(chart.AxisLabelText(0.1875), "0.188%");
 }
 
 TEST(BarChart, DrawsOnlyTheBarsInsideTheBottomAxis) {

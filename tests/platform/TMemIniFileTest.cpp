@@ -61,7 +61,9 @@ TEST(TMemIniFileTest, ReadersFallBackToTheDefault) {
   ini.SetStrings({QStringLiteral("[S]"), QStringLiteral("One=1"), QStringLiteral("Zero=0"), QStringLiteral("Two=2"),
                   QStringLiteral("Word=yes"), QStringLiteral("Empty="), QStringLiteral("Hex=0x1F"),
                   QStringLiteral("Real=12.5"), QStringLiteral("Comma=12,5"), QStringLiteral("Exp=1e-05"),
-                  QStringLiteral("Big=99999999999")});
+                  QStringLiteral("Big=99999999999"), QStringLiteral("Dollar=$1F"), QStringLiteral("DollarLower=$ff"),
+                  QStringLiteral("DollarOnly=$"), QStringLiteral("DollarSigned=$+5"), QStringLiteral("DollarBad=$1G"),
+                  QStringLiteral("HexUpper=0X10")});
   struct Case {
     const char *key;
     bool boolean;        // read with default false
@@ -73,6 +75,8 @@ TEST(TMemIniFileTest, ReadersFallBackToTheDefault) {
       {"Word", false, -1, -1},  {"Empty", false, -1, -1},   {"Hex", true, 31, -1},
       {"Real", false, -1, 12.5}, {"Comma", false, -1, 12.5}, {"Exp", false, -1, 1e-5},
       {"Big", false, -1, 99999999999.0}, {"Missing", false, -1, -1},
+      {"Dollar", true, 31, -1}, {"DollarLower", true, 255, -1}, {"DollarOnly", false, -1, -1},
+      {"DollarSigned", false, -1, -1}, {"DollarBad", false, -1, -1}, {"HexUpper", true, 16, -1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.key);
@@ -117,6 +121,72 @@ TEST(TMemIniFileTest, SectionsAndKeysIgnoreCase) {
   EXPECT_TRUE(ini.SectionExists(QStringLiteral("Comm")));
   ini.EraseSection(QStringLiteral("comm"));
   EXPECT_FALSE(ini.SectionExists(QStringLiteral("Comm")));
+}
+
+// The index finds the first of a key written twice, and follows deletes,
+// erased sections and keys added again.
+TEST(TMemIniFileTest, TheKeyIndexFollowsEveryChange) {
+  TMemIniFile ini(IniPath());
+  ini.SetStrings({QStringLiteral("[A]"), QStringLiteral("K=first"), QStringLiteral("k=second"), QStringLiteral("L=1"),
+                  QStringLiteral("[B]"), QStringLiteral("K=b"), QStringLiteral("[a]"), QStringLiteral("M=2")});
+  EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QStringLiteral("K"), QString()), QStringLiteral("first"));
+  EXPECT_EQ(ini.ReadSection(QStringLiteral("A")), (QStringList{QStringLiteral("K"), QStringLiteral("L"), QStringLiteral("M")}));
+  ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("new"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("K"), QString()), QStringLiteral("new"));
+  ini.DeleteKey(QStringLiteral("A"), QStringLiteral("K"));
+  EXPECT_FALSE(ini.ValueExists(QStringLiteral("A"), QStringLiteral("k")));
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("L"), 0), 1);
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("M"), 0), 2);
+  ini.EraseSection(QStringLiteral("A"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("B"), QStringLiteral("k"), QString()), QStringLiteral("b"));
+  ini.WriteInteger(QStringLiteral("A"), QStringLiteral("L"), 3);
+  EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+  EXPECT_EQ(ini.ReadInteger(QStringLiteral("a"), QStringLiteral("l"), 0), 3);
+  EXPECT_EQ(ini.GetStrings(), (QStringList{QStringLiteral("[B]"), QStringLiteral("K=b"), QString(), QStringLiteral("[A]"),
+                                           QStringLiteral("L=3"), QString()}));
+}
+
+// A file that may hold passwords ends readable and writable by its owner
+// only, whether it was new, replaced, or already up to date; other files
+// keep the mode they had.
+TEST(TMemIniFileTest, OwnerOnlyFilesEndWithMode0600) {
+  const auto mode = [](const QString &Path) { return QFile::permissions(Path); };
+  const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                             QFileDevice::WriteUser;
+  const QFileDevice::Permissions shared = ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  const QString existing = QDir(TestDir()).filePath(QStringLiteral("Existing.pmt"));
+  const QString unchanged = QDir(TestDir()).filePath(QStringLiteral("Unchanged.pmt"));
+  const QString plain = QDir(TestDir()).filePath(QStringLiteral("Plain.ini"));
+  WriteBytes(existing, "[KelVro-L]\r\nPassword=1\r\n\r\n");
+  WriteBytes(unchanged, "[KelVro-L]\r\nPassword=2\r\n\r\n");
+  WriteBytes(plain, "[Comm]\r\nComCount=1\r\n\r\n");
+  for (const QString &path : {existing, unchanged, plain}) {
+    ASSERT_TRUE(QFile::setPermissions(path, shared));
+    ASSERT_EQ(mode(path), shared);
+  }
+  struct Case {
+    QString path;
+    bool ownerOnly;
+    bool written;
+    QFileDevice::Permissions after;
+  };
+  const Case cases[] = {
+      {QDir(TestDir()).filePath(QStringLiteral("New.pmt")), true, true, ownerOnly},
+      {existing, true, true, ownerOnly},
+      {unchanged, true, false, ownerOnly},
+      {plain, false, true, shared},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    TMemIniFile ini(c.path);
+    ini.SetOwnerOnly(c.ownerOnly);
+    ini.WriteString(QStringLiteral("KelVro-L"), QStringLiteral("Password"),
+                    c.path == unchanged ? QStringLiteral("2") : QStringLiteral("9999"));
+    EXPECT_EQ(ini.UpdateFile(), c.written);
+    EXPECT_EQ(mode(c.path), c.after);
+    EXPECT_EQ(TMemIniFile(c.path).ReadString(QStringLiteral("KelVro-L"), QStringLiteral("Password"), QString()),
+              c.path == unchanged ? QStringLiteral("2") : QStringLiteral("9999"));
+  }
 }
 
 TEST(TMemIniFileTest, OrderUnknownKeysAndCommentsSurviveAnUpdate) {

@@ -54,6 +54,7 @@ bool TFormKelvroLForm::LoadParameterFile(const QString &FileName) {
 void TFormKelvroLForm::SaveParameterFile(const QString &FileName, bool FromPage) {
   TFormDeviceLogic::SaveParameterFile(FileName, FromPage);
   TMemIniFile ini(FileName);
+  ini.SetOwnerOnly(true); // the file holds the meter password
   WriteParameterKeys(ini, SKelvroLSection, KelvroLParameterKeys(), *this);
   ini.UpdateFile();
 }

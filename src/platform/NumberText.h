@@ -1,0 +1,15 @@
+#pragma once
+// The text of a number as this program shows and logs it, whatever the
+// system locale: ASCII digits, "-" for the minus sign, no group separators;
+// only the decimal separator is the locale's. Locales whose own minus sign is
+// several characters (a direction mark and a minus under ar_EG and fa_IR) or
+// whose digits are not ASCII would otherwise give texts that the number
+// parser refuses.
+#include <QLocale>
+#include <QString>
+
+// Format 'f' or 'g' with Precision digits as printf writes them (the exact
+// binary value rounded, ties to the even neighbour: 0.25 with one decimal is
+// 0.2), or with QLocale::FloatingPointShortest the fewest digits that read
+// back the same value.
+QString NumberText(double Value, char Format, int Precision, const QLocale &Locale);
