@@ -11,7 +11,8 @@ namespace {
 // A complete reply is evaluated 1 ms after the query interval, so a send up to
 // that late still keeps its place on the schedule without any reply being
 // evaluated before the query interval has passed since the real send. A later
-// send (a busy thread, a reconnect) starts a new schedule.
+// send (a busy thread, a reconnect) moves the schedule by what it lost beyond
+// that, so the engine never hurries to catch up.
 constexpr qint64 kLateSendToleranceUs = 1000;
 
 // Timers count whole milliseconds and fire up to about a millisecond after
@@ -103,8 +104,7 @@ void TVxPollingBase::StartQuery() {
   if (IgnoreNullQuery && txFrame_.size() == 1 && txFrame_[0] == nullChar_) txFrame_.clear();
   Send(txFrame_);
   const qint64 now = NowUs();
-  const bool onSchedule = nextSendUs_ >= 0 && now - nextSendUs_ <= kLateSendToleranceUs;
-  sendAtUs_ = onSchedule ? nextSendUs_ : now;
+  sendAtUs_ = nextSendUs_ < 0 ? now : std::max(nextSendUs_, now - kLateSendToleranceUs);
   nextSendUs_ = -1;
   dueUs_ = sendAtUs_;
   step_ = 0;

@@ -138,9 +138,12 @@ TEST_P(PollingScheduleTest, AStallStartsANewScheduleWithoutCatchingUp) {
   const QList<qint64> periods = Periods();
   // The send after the stall waits for it (the frame gap has passed meanwhile).
   EXPECT_GE(periods[9], (kQueryInterval - rig->PauseMs() + kStallMs) * 1000);
+  // No catching up: the schedule moved by the stall (less the 1 ms a late
+  // send may keep), so no period is shorter than the query interval, within
+  // the timers' millisecond steps.
   for (qsizetype i = 10; i < periods.size(); ++i) {
-    EXPECT_GE(periods[i], kQueryInterval * 1000) << i;
-    EXPECT_NEAR(double(periods[i]), kScheduleUs, 1000.0) << i;
+    EXPECT_GE(periods[i], kQueryInterval * 1000 - 1000) << i;
+    EXPECT_NEAR(double(periods[i]), kScheduleUs, 1500.0) << i;
   }
 }
 
