@@ -1,6 +1,8 @@
 // Serial Modbus master: the CPU cost of one exchange (parse, frame, validate,
 // events) on an in-memory line, and the exchange period achieved against the
-// simulator over a pty pair at a 50 ms query interval, as a ratio to the ideal.
+// simulator over a pty pair at query intervals of 20 and 50 ms, as a ratio to
+// the engine's schedule (the evaluation 1 ms after the query interval less the
+// frame gap, then the frame gap).
 #include "comm/VxModbus.h"
 #include "core/MeterBank.h"
 #include "core/SimulatorThread.h"
@@ -15,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -62,40 +66,46 @@ void BM_ExchangePeriodOverPty(benchmark::State &state) {
   TVxModbus master;
   master.SetPortNum(9);
   master.SetBaudrate(19200);
-  master.QueryInterval = 50;
+  master.QueryInterval = int(state.range(0));
   master.QueryTimeout = 1000;
   master.OnQueryData = [](QObject *, QByteArray &text) { text = "01,03,01,00,00,0D"; };
-  const int wanted = 40;
-  int exchanges = 0, failures = 0;
+  const int wanted = 101;
+  int failures = 0;
+  QList<qint64> sentNs;
+  QElapsedTimer clock;
   QEventLoop loop;
-  master.OnAfterResponse = [&](QObject *) {
-    ++exchanges;
-    failures += master.ResultCode() != mrSuccess;
-    if (exchanges == wanted) loop.quit();
+  master.OnSendData = [&](QObject *, const QByteArray &) {
+    sentNs << clock.nsecsElapsed();
+    if (sentNs.size() == wanted) loop.quit();
   };
+  master.OnAfterResponse = [&](QObject *) { failures += master.ResultCode() != mrSuccess; };
   if (!master.Open()) {
     state.SkipWithError("cannot open the pty");
     return;
   }
-  double periodMs = 0;
   for (auto _ : state) {
-    exchanges = 0;
-    QElapsedTimer elapsed;
-    elapsed.start();
+    sentNs.clear();
+    clock.start();
     master.Start(true);
     // A local loop, not QTest::qWaitFor: that one sleeps between event rounds
     // and would delay the engine's timers.
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
     loop.exec();
     master.Halt();
-    periodMs = double(elapsed.elapsed()) / exchanges;
   }
+  if (sentNs.size() < wanted) {
+    state.SkipWithError("the exchanges did not finish");
+    return;
+  }
+  const double periodMs = double(sentNs.last() - sentNs.first()) / (sentNs.size() - 1) / 1e6;
+  const int gap = std::max(master.FrameGap(), master.FrameInterval);
+  const double scheduleMs = std::max(master.SendTime(), master.QueryInterval - gap) + 1 + gap;
   state.counters["period_ms"] = periodMs;
-  state.counters["ideal_ms"] = master.QueryInterval;
-  state.counters["ratio"] = periodMs / master.QueryInterval;
+  state.counters["schedule_ms"] = scheduleMs;
+  state.counters["period_over_schedule"] = periodMs / scheduleMs;
   state.counters["failures"] = failures;
 }
-BENCHMARK(BM_ExchangePeriodOverPty)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExchangePeriodOverPty)->Arg(20)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

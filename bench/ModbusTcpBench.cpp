@@ -1,9 +1,11 @@
-// Modbus TCP master: exchanges per second at query interval 0 against the
-// in-process simulator over loopback, beside a libmodbus client reading the
-// same registers from the same simulator, as a ratio in one run; and the CPU
-// cost of one exchange on an in-memory client. The transport's reader pauses
-// SleepTime (50 ms) between socket reads by design, which bounds the rate; a
-// second figure with that pause at 0 shows what the rest of the path costs.
+// Modbus TCP master against the in-process simulator over loopback:
+// exchanges per second at query interval 0 beside a libmodbus client reading
+// the same registers from the same simulator, as a ratio in one run (with the
+// transport's SleepTime at its default of 50 ms and at 0); the exchange period
+// at query intervals of 20 and 50 ms as a ratio to the engine's schedule (the
+// query interval plus the 1 ms before the evaluation); the CPU time of an open,
+// idle connection over 10 s; and the CPU cost of one exchange on an in-memory
+// client.
 #include "comm/MemoryTcpClient.h"
 #include "comm/VxCommTcp.h"
 #include "comm/VxModbusTcp.h"
@@ -17,6 +19,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <modbus/modbus.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -24,31 +27,44 @@ constexpr const char *kRequest = "01,03,01,00,00,0D";
 constexpr int kStart = 0x0100;
 constexpr int kCount = 13;
 
-// Exchanges per second of the TCP master polling in a loop; -1 on failure.
-double MasterRate(quint16 port, int sleepTimeMs, int exchanges) {
+// The times of `exchanges` sends of the TCP master polling in a loop at
+// `queryInterval` (ns from the start); empty when an exchange failed.
+QList<qint64> MasterSends(quint16 port, int queryInterval, int sleepTimeMs, int exchanges) {
   TVxModbusTcp master;
   master.SetHost(QStringLiteral("127.0.0.1"));
   master.SetPort(port);
-  master.QueryInterval = 0;
+  master.QueryInterval = queryInterval;
   master.QueryTimeout = 1000;
   master.Transport().Global().SleepTime = sleepTimeMs;
   master.OnQueryData = [](QObject *, QByteArray &text) { text = kRequest; };
-  int done = 0, failures = 0;
+  int failures = 0;
+  QList<qint64> sentNs;
+  QElapsedTimer clock;
   QEventLoop loop;
+  master.OnSendData = [&](QObject *, const QByteArray &) { sentNs << clock.nsecsElapsed(); };
   master.OnAfterResponse = [&](QObject *) {
     failures += master.ResultCode() != mrSuccess;
-    if (++done == exchanges) loop.quit();
+    if (sentNs.size() == exchanges) loop.quit();
   };
-  if (!master.Open()) return -1;
-  QElapsedTimer elapsed;
-  elapsed.start();
+  if (!master.Open()) return {};
+  clock.start();
   master.Start(true);
   // A local loop, not QTest::qWaitFor: that one sleeps between event rounds.
   QTimer::singleShot(120000, &loop, &QEventLoop::quit);
   loop.exec();
   master.Halt();
-  const qint64 ns = elapsed.nsecsElapsed();
-  return failures || done < exchanges ? -1 : done * 1e9 / double(ns);
+  return failures || sentNs.size() < exchanges ? QList<qint64>() : sentNs;
+}
+
+// The mean time between sends in ms; -1 on failure.
+double MeanPeriodMs(const QList<qint64> &sentNs) {
+  return sentNs.size() < 2 ? -1 : double(sentNs.last() - sentNs.first()) / (sentNs.size() - 1) / 1e6;
+}
+
+// Exchanges per second of the TCP master polling at query interval 0; -1 on failure.
+double MasterRate(quint16 port, int sleepTimeMs, int exchanges) {
+  const double period = MeanPeriodMs(MasterSends(port, 0, sleepTimeMs, exchanges));
+  return period > 0 ? 1000.0 / period : -1;
 }
 
 // Exchanges per second of libmodbus's own client loop; -1 on failure.
@@ -78,8 +94,8 @@ void BM_ExchangesPerSecondVsLibmodbus(benchmark::State &state) {
   }
   double master = 0, masterNoPause = 0, libmodbus = 0;
   for (auto _ : state) {
-    master = MasterRate(sim.tcpPort(), 50, 40);
-    masterNoPause = MasterRate(sim.tcpPort(), 0, 400);
+    master = MasterRate(sim.tcpPort(), 50, int(state.range(0)));
+    masterNoPause = MasterRate(sim.tcpPort(), 0, 2000);
     libmodbus = LibmodbusRate(sim.tcpPort(), 4000);
   }
   if (master <= 0 || masterNoPause <= 0 || libmodbus <= 0) {
@@ -87,12 +103,68 @@ void BM_ExchangesPerSecondVsLibmodbus(benchmark::State &state) {
     return;
   }
   state.counters["pelora_per_s"] = master;
-  state.counters["pelora_no_pause_per_s"] = masterNoPause;
+  state.counters["pelora_sleep0_per_s"] = masterNoPause;
   state.counters["libmodbus_per_s"] = libmodbus;
-  state.counters["libmodbus_over_pelora"] = libmodbus / master;
-  state.counters["libmodbus_over_pelora_no_pause"] = libmodbus / masterNoPause;
+  state.counters["pelora_over_libmodbus"] = master / libmodbus;
+  state.counters["pelora_sleep0_over_libmodbus"] = masterNoPause / libmodbus;
 }
-BENCHMARK(BM_ExchangesPerSecondVsLibmodbus)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The argument is the number of exchanges at the default SleepTime.
+BENCHMARK(BM_ExchangesPerSecondVsLibmodbus)->Arg(40)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExchangePeriod(benchmark::State &state) {
+  SimulatorThread sim(SimulatorConfig{.tcpPort = 0, .slaves = {1}, .demo = true});
+  if (!sim.isServing()) {
+    state.SkipWithError(sim.errorString().toUtf8().constData());
+    return;
+  }
+  const int queryInterval = int(state.range(0));
+  double period = -1;
+  for (auto _ : state) period = MeanPeriodMs(MasterSends(sim.tcpPort(), queryInterval, 50, 101));
+  if (period <= 0) {
+    state.SkipWithError("an exchange failed");
+    return;
+  }
+  // The engine's schedule: the evaluation 1 ms after the query interval, the
+  // next send at once.
+  const double schedule = queryInterval + 1;
+  state.counters["period_ms"] = period;
+  state.counters["schedule_ms"] = schedule;
+  state.counters["period_over_schedule"] = period / schedule;
+}
+BENCHMARK(BM_ExchangePeriod)->Arg(20)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double ProcessCpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// An open connection that nobody polls, for 10 s: the CPU time of the whole
+// process (the transport's threads, the event loop and the simulator's thread).
+void BM_IdleConnectionCpu(benchmark::State &state) {
+  SimulatorThread sim(SimulatorConfig{.tcpPort = 0, .slaves = {1}, .demo = true});
+  TVxModbusTcp master;
+  master.SetHost(QStringLiteral("127.0.0.1"));
+  master.SetPort(sim.tcpPort());
+  master.Transport().Global().SleepAfterRead = state.range(0) != 0;
+  if (!sim.isServing() || !master.Open()) {
+    state.SkipWithError("cannot connect");
+    return;
+  }
+  double cpuMs = 0;
+  for (auto _ : state) {
+    const double before = ProcessCpuMs();
+    QEventLoop loop;
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    cpuMs = ProcessCpuMs() - before;
+  }
+  state.counters["cpu_ms_per_10s"] = cpuMs;
+  state.counters["cpu_percent"] = cpuMs / 100.0;
+}
+// The argument is SleepAfterRead.
+BENCHMARK(BM_IdleConnectionCpu)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 QByteArray Read13Reply(int transactionId) {
   // MBAP header (length 29), unit 1, function 03, 26 data bytes.

@@ -49,7 +49,12 @@ int main(int argc, char **argv) {
   QCoreApplication::setApplicationName(QStringLiteral("pelora-sim"));
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Simulated panel power meters on Modbus TCP and Modbus RTU."));
+  parser.setApplicationDescription(
+      QStringLiteral("Simulated panel power meters on Modbus TCP and Modbus RTU.\n\n"
+                     "Meter profiles (--profile <n>=<profile>):\n%1\n\n"
+                     "Faults (--fault <kind>[=<value>][,rate=<share>|<percent>%][,slave=<n>][,function=<hex>];\n"
+                     "rate spoils that share of the matching replies, spread evenly; default every one):\n%2")
+          .arg(MeterProfileHelp(), FaultHelp()));
   parser.addHelpOption();
   const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Serve Modbus TCP on 127.0.0.1:<port> (0: any free port)."),
                                QStringLiteral("port"));
@@ -65,10 +70,12 @@ int main(int argc, char **argv) {
                                     QStringLiteral("Answer LAN device searches on UDP 127.0.0.1:<port> (0: any free port)."),
                                     QStringLiteral("port"));
   const QCommandLineOption profile(QStringLiteral("profile"),
-                                   QStringLiteral("Serve slave <n> as meter <profile> (repeatable): %1.")
-                                       .arg(MeterProfileNames().join(QStringLiteral(", "))),
+                                   QStringLiteral("Serve slave <n> as meter <profile> (repeatable; profiles above)."),
                                    QStringLiteral("n=profile"));
-  parser.addOptions({tcp, rtu, slave, demo, load, discovery, profile});
+  const QCommandLineOption fault(QStringLiteral("fault"),
+                                 QStringLiteral("Spoil replies as <spec> says, until the simulator ends (repeatable; faults above)."),
+                                 QStringLiteral("spec"));
+  parser.addOptions({tcp, rtu, slave, demo, load, discovery, profile, fault});
   parser.process(app);
 
   SimulatorConfig config;
@@ -107,6 +114,13 @@ int main(int argc, char **argv) {
       return Fail(QStringLiteral("bad profile: %1 (give <n>=<profile>, profiles: %2)")
                       .arg(text, MeterProfileNames().join(QStringLiteral(", "))));
     config.profiles.insert(address, name);
+  }
+  for (const QString &text : parser.values(fault)) {
+    QString why;
+    const std::optional<Fault> parsed = ParseFault(text, &why);
+    if (!parsed)
+      return Fail(why);
+    config.faults.append(*parsed);
   }
   config.registerFile = parser.value(load);
   if (!config.tcpPort && config.rtuPaths.isEmpty() && !config.discoveryPort)

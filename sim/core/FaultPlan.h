@@ -3,6 +3,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 // One way to spoil replies, for the next `replies` replies (or until the plan is
 // cleared), optionally only those of one slave or to one function code. Built
@@ -30,6 +33,10 @@ struct Fault {
   int slave = -1;    // -1: any slave
   int function = -1; // -1: any function code
   int replies = 1;   // kUntilCleared: every reply until cleared
+  // The share of the matching replies it spoils, spread evenly: 0.25 spoils
+  // every fourth. Only spoiled replies count towards `replies`.
+  double rate = 1.0;
+  double credit = 0.0;
 
   static Fault noReply() { return {Kind::NoReply}; }
   static Fault delay(int ms) { return {Kind::Delay, ms}; }
@@ -46,7 +53,16 @@ struct Fault {
   [[nodiscard]] Fault forFunction(int code) const { Fault f = *this; f.function = code; return f; }
   [[nodiscard]] Fault times(int count) const { Fault f = *this; f.replies = count; return f; }
   [[nodiscard]] Fault untilCleared() const { return times(kUntilCleared); }
+  [[nodiscard]] Fault atRate(double share) const { Fault f = *this; f.rate = share; return f; }
 };
+
+// A fault as pelora-sim takes it on its command line, kept until the
+// simulator ends: "<kind>[=<value>][,rate=<share>|<percent>%][,slave=<n>][,function=<hex>]",
+// e.g. "delay=300,rate=10%", "split=3/20", "exception=2,slave=2",
+// "stray=ff00". Empty with `error` set when the text is not one.
+std::optional<Fault> ParseFault(const QString &text, QString *error);
+// One line per fault kind, for --help.
+QString FaultHelp();
 
 // The faults in force. Not thread-safe: the MeterBank locks around it.
 class FaultPlan {

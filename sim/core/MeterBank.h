@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 // A request as it came in, for tests to check what a master sent.
 struct LoggedRequest {
@@ -50,6 +51,19 @@ public:
   // taken by another slave is stored but does not move the slave.
   void setAddressRegister(int address, quint16 reg);
 
+  // Runs after every write the slave at `address` stored (a request of
+  // function 05, 06, 0F, 10, 17, 6A or B0 that was not refused), under the
+  // bank's lock, on the slave's store: a meter acts on its command registers
+  // (a reset, a capture, a clear) here. `start` and `count` are the written
+  // range of `table`.
+  using WriteHook = std::function<void(RegisterStore &store, Table table, quint16 start, int count)>;
+  void setWriteHook(int address, WriteHook hook);
+
+  // Over TCP, a request to unit 254 reaches the slave at `address` (the lowest
+  // such slave when several take it, and none when a slave sits at 254), as a
+  // meter's network module answers for the meter behind it.
+  void setAnswersUnit254(int address, bool answers);
+
   void addFault(const Fault &fault);
   void clearFaults();
 
@@ -65,14 +79,26 @@ public:
 
   // "Modbus over serial line" V1.02, 2.2: address 0 is the broadcast address.
   static constexpr int kBroadcast = 0;
+  // The unit a network module answers for its own meter.
+  static constexpr int kNetworkModuleUnit = 254;
 
 private:
+  // What a slave does besides storing and answering; moves with the slave.
+  struct SlaveTraits {
+    std::optional<quint16> addressRegister;
+    WriteHook onWrite;
+    bool answersUnit254 = false;
+  };
+
+  // The slave that answers a request to `unit`; stores_.end() when none.
+  std::map<int, std::unique_ptr<RegisterStore>>::iterator findSlave(Framing framing, int unit);
+  void runWriteHook(int address, Framing framing, const QByteArray &request, const QByteArray &reply);
   // Moves the slave at `address` when its address register names another free address.
   void followAddressRegister(int address);
 
   mutable QMutex mutex_;
   std::map<int, std::unique_ptr<RegisterStore>> stores_;
-  std::map<int, quint16> addressRegisters_;
+  std::map<int, SlaveTraits> traits_;
   FaultPlan faults_;
   QList<LoggedRequest> log_;
   ReplyBuilder builder_;

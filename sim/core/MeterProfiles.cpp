@@ -1,56 +1,82 @@
 #include "core/MeterProfiles.h"
 
 #include "core/DemoProfile.h"
-#include "core/MeterBank.h"
 #include "core/ProfileKelvroL.h"
 
-#include <functional>
-#include <optional>
+#include <QMutex>
+
+#include <algorithm>
 
 namespace {
 
-struct MeterProfile {
-  QString name;
-  std::function<void(RegisterStore &, int slave)> load;
-  std::optional<quint16> addressRegister;
-};
-
-const QList<MeterProfile> &Profiles() {
-  static const QList<MeterProfile> profiles{
-      {QStringLiteral("demo"), LoadDemoProfile, std::nullopt},
-      {QStringLiteral("kelvro-pj"),
+QList<MeterProfile> &Profiles() {
+  static QList<MeterProfile> profiles{
+      {QStringLiteral("demo"), QStringLiteral("registers easy to recognise in a master's display (any slave)"),
+       LoadDemoProfile},
+      {QStringLiteral("kelvro-pj"), QStringLiteral("Kelvro-PJ panel meter (-L family), three-phase load through a 100/5 A CT"),
        [](RegisterStore &store, int slave) { LoadKelvroLProfile(store, KelvroLModel::PJ, slave); },
        kKelvroLAddressRegister},
       {QStringLiteral("kelvro-py"),
+       QStringLiteral("Kelvro-PY panel meter (-L family) with clock, DO block, maxima and minima, DI1-DI4"),
        [](RegisterStore &store, int slave) { LoadKelvroLProfile(store, KelvroLModel::PY, slave); },
        kKelvroLAddressRegister},
   };
   return profiles;
 }
 
-const MeterProfile *Find(const QString &name) {
+// Profiles are added by tests before a simulator starts and read from its thread.
+QMutex &ProfilesLock() {
+  static QMutex lock;
+  return lock;
+}
+
+std::optional<MeterProfile> Find(const QString &name) {
+  QMutexLocker lock(&ProfilesLock());
   for (const MeterProfile &profile : Profiles())
     if (profile.name == name)
-      return &profile;
-  return nullptr;
+      return profile;
+  return std::nullopt;
 }
 
 } // namespace
 
 QStringList MeterProfileNames() {
+  QMutexLocker lock(&ProfilesLock());
   QStringList names;
   for (const MeterProfile &profile : Profiles())
     names.append(profile.name);
   return names;
 }
 
-bool IsMeterProfile(const QString &name) { return Find(name) != nullptr; }
+bool IsMeterProfile(const QString &name) { return Find(name).has_value(); }
+
+QString MeterProfileHelp() {
+  QMutexLocker lock(&ProfilesLock());
+  qsizetype width = 0;
+  for (const MeterProfile &profile : Profiles())
+    width = std::max(width, profile.name.size());
+  QStringList lines;
+  for (const MeterProfile &profile : Profiles())
+    lines.append(QStringLiteral("  %1  %2").arg(profile.name.leftJustified(width), profile.description));
+  return lines.join(QLatin1Char('\n'));
+}
+
+void AddMeterProfile(const MeterProfile &profile) {
+  QMutexLocker lock(&ProfilesLock());
+  QList<MeterProfile> &profiles = Profiles();
+  profiles.removeIf([&](const MeterProfile &p) { return p.name == profile.name; });
+  profiles.append(profile);
+}
 
 bool ApplyMeterProfile(MeterBank &bank, int slave, const QString &name) {
-  const MeterProfile *profile = Find(name);
+  const std::optional<MeterProfile> profile = Find(name);
   if (!profile || !bank.withStore(slave, [&](RegisterStore &store) { profile->load(store, slave); }))
     return false;
   if (profile->addressRegister)
     bank.setAddressRegister(slave, *profile->addressRegister);
+  if (profile->onWrite)
+    bank.setWriteHook(slave, profile->onWrite);
+  if (profile->answersUnit254)
+    bank.setAnswersUnit254(slave, true);
   return true;
 }

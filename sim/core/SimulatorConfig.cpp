@@ -20,5 +20,7 @@ bool PopulateMeterBank(MeterBank &bank, const SimulatorConfig &config, QString *
       return false;
     }
   }
+  for (const Fault &fault : config.faults)
+    bank.addFault(fault);
   return config.registerFile.isEmpty() || LoadRegisterFile(config.registerFile, bank, error);
 }

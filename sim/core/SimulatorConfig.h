@@ -1,5 +1,6 @@
 #pragma once
 #include "core/DiscoveryResponder.h"
+#include "core/FaultPlan.h"
 
 #include <QList>
 #include <QMap>
@@ -18,6 +19,7 @@ struct SimulatorConfig {
   bool demo = false;              // load the demo profile into every slave
   QMap<int, QString> profiles;    // slave -> meter profile (MeterProfiles.h), after the demo; adds the slave
   QString registerFile;           // loaded after the demo profile when not empty
+  QList<Fault> faults;            // in force from the start
   std::optional<quint16> discoveryPort; // answer LAN searches on 127.0.0.1 (0: an ephemeral port)
   QList<NetworkMeter> networkMeters;    // who answers them; empty: the TCP endpoint as one meter
 };

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <chrono>
+
 namespace {
 class QtEngineTimer final : public TEngineTimer {
 public:
@@ -15,6 +17,9 @@ public:
   void Arm(int milliseconds) override { timer_.start(milliseconds); }
   void Disarm() override { timer_.stop(); }
   bool Enabled() const override { return timer_.isActive(); }
+  qint64 NowUs() const override {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
 
 private:
   QTimer timer_;

@@ -1,6 +1,8 @@
 #pragma once
 // One-shot timers of the polling engines. The engines arm them with computed
 // waits; tests substitute a virtual clock so the waits are checked as numbers.
+#include <QtGlobal>
+
 #include <functional>
 #include <memory>
 
@@ -10,6 +12,8 @@ public:
   virtual void Arm(int milliseconds) = 0;
   virtual void Disarm() = 0;
   virtual bool Enabled() const = 0;
+  // The clock the timer runs on, in microseconds from an arbitrary origin.
+  virtual qint64 NowUs() const = 0;
   std::function<void()> OnTimer;
 };
 

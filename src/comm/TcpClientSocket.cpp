@@ -134,12 +134,15 @@ void TcpClientSocket::Connect(int timeoutMs, std::stop_token cancel) {
 
 bool TcpClientSocket::Connected() const { return fd_ >= 0 && !broken_; }
 
-QByteArray TcpClientSocket::ReadAvailable(int timeoutMs) {
+QByteArray TcpClientSocket::ReadAvailable(int timeoutMs) { return ReadAvailableOrWake(timeoutMs, -1); }
+
+QByteArray TcpClientSocket::ReadAvailableOrWake(int timeoutMs, int wakeFd) {
   QByteArray data;
   if (!Connected()) return data;
-  pollfd wait = {fd_, POLLIN, 0};
-  const int ready = poll(&wait, 1, timeoutMs);
-  if (ready <= 0) {
+  // poll() skips entries with a negative fd.
+  pollfd waits[2] = {{fd_, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+  const int ready = poll(waits, 2, timeoutMs);
+  if (ready <= 0 || !waits[0].revents) {
     if (ready < 0 && errno != EINTR) Fail();
     return data;
   }

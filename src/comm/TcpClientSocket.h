@@ -35,6 +35,8 @@ public:
 
   bool Connected() const override;
   QByteArray ReadAvailable(int timeoutMs) override;
+  QByteArray ReadAvailableOrWake(int timeoutMs, int wakeFd) override;
+  bool WakesOnHandle() const override { return true; }
   bool Write(const QByteArray &data) override;
   void Disconnect() override;
 

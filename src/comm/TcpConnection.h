@@ -14,6 +14,14 @@ public:
   // Waits up to timeoutMs for input and returns everything that is there;
   // empty when nothing came. Never throws.
   virtual QByteArray ReadAvailable(int timeoutMs) = 0;
+  // The same, and the wait also ends when `wakeFd` becomes readable. A
+  // connection without a handle to poll ignores wakeFd (WakesOnHandle false),
+  // so its callers keep each wait short.
+  virtual QByteArray ReadAvailableOrWake(int timeoutMs, int wakeFd) {
+    (void)wakeFd;
+    return ReadAvailable(timeoutMs);
+  }
+  virtual bool WakesOnHandle() const { return false; }
   // Writes all bytes at once; false when the connection is down or failed.
   virtual bool Write(const QByteArray &data) = 0;
   virtual void Disconnect() = 0;

@@ -4,7 +4,7 @@
 
 #include <QMetaObject>
 
-TVxThreadGlobal::TVxThreadGlobal() = default;
+TVxThreadGlobal::TVxThreadGlobal() { ReadStop.AttachWakeHandle(&ReadStopHandle); }
 
 TVxThreadGlobal::~TVxThreadGlobal() {
   StopReadThread();

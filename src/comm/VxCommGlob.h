@@ -84,6 +84,8 @@ public:
   void StopWriteThread();
 
   TVxEventGroup Signals;
+  // Readable while ReadStop is set: the reader waits on it beside its socket.
+  TVxWakeHandle ReadStopHandle;
   TVxEvent ReadStop{Signals};
   TVxEvent ReadGo{Signals};
   TVxEvent WriteStop{Signals};
@@ -92,7 +94,15 @@ public:
   TVxMessageCount WriteMessages{Signals};
 
   // Set before the threads start; they only read them.
+  // The reader waits for input (or a stop) and reads it as it arrives. Once
+  // data came, it waits at most SleepTime for more before the burst ends.
+  // After a burst it goes on waiting for input when SleepAfterRead is set;
+  // otherwise it waits to be told to read again (the writer does so after
+  // every frame it writes, since a reply is expected then).
   bool SleepAfterRead = true;
+  // The longest wait of one read attempt on a connection that cannot be woken
+  // by a stop. A socket reader waits on its stop handle beside the socket and
+  // needs no such bound.
   int ReadTimeout = 5;
   int SleepTime = 50;
   TVxNotifyWindow *NotifyWindow = nullptr;
@@ -110,6 +120,5 @@ private:
 
 class TVxTcpGlobal : public TVxThreadGlobal {
 public:
-  // A socket read waits this long for input before the reader sleeps again.
   TVxTcpGlobal() { ReadTimeout = 100; }
 };

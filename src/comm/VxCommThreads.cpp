@@ -4,6 +4,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 // Longest single wait of either loop before it looks at its stop signal again.
 constexpr int kLoopWaitMs = 5000;
@@ -47,11 +50,15 @@ void TVxReadThread::Execute() {
       const bool signalled =
           g.Signals.WaitFor(kLoopWaitMs, [&g] { return g.ReadStop.IsSetLocked() || g.ReadGo.IsSetLocked(); });
       if (!signalled || g.ReadStop.IsSet()) continue;
-      if (!ReadOnce()) break;
-      if (g.SleepAfterRead)
-        g.ReadStop.Wait(g.SleepTime); // a stop ends the pause early
-      else
-        g.ReadGo.Reset();
+      const std::uint64_t go = g.ReadGo.Generation();
+      // An idle connection costs one wake-up per loop wait, not one per read.
+      if (!ReadOnce(kLoopWaitMs)) break;
+      // The rest of a reply that arrives in pieces.
+      bool reading = true;
+      while (reading && !Item.Data.isEmpty() && !Stopped()) reading = ReadOnce(g.SleepTime);
+      if (!reading) break;
+      // A frame written meanwhile set the go signal again: its reply is read.
+      if (!g.SleepAfterRead) g.ReadGo.ResetUnlessSetSince(go);
     }
   } catch (const std::exception &e) {
     DoError(e);
@@ -59,9 +66,9 @@ void TVxReadThread::Execute() {
   g.WriteStop.Set();
 }
 
-bool TVxReadThread::ReadOnce() {
+bool TVxReadThread::ReadOnce(int waitMs) {
   Item = {};
-  if (!DoIO()) return false;
+  if (!DoIO(waitMs)) return false;
   if (!Item.Data.isEmpty()) Global().PushRead(Item);
   return true;
 }
@@ -95,13 +102,23 @@ void TVxWriteThread::Execute() {
 bool TVxWriteThread::WriteOnce() {
   Item = {};
   if (!Global().PopWrite(Item)) return false;
-  return DoIO();
+  if (!DoIO()) return false;
+  // A reader that waits to be told to read again reads the reply.
+  Global().StartReading();
+  return true;
 }
 
-bool TVxTcpReadThread::DoIO() {
+bool TVxTcpReadThread::DoIO(int waitMs) {
+  TVxThreadGlobal &g = Global();
   try {
     TcpConnection &connection = Connection();
-    if (connection.Connected()) Item.Data = connection.ReadAvailable(Global().ReadTimeout);
+    if (!connection.Connected()) {
+      // Nothing to read until the owner connects again, which restarts the threads.
+      g.ReadStop.Wait(waitMs);
+      return true;
+    }
+    const int wait = connection.WakesOnHandle() ? waitMs : std::min(waitMs, g.ReadTimeout);
+    Item.Data = connection.ReadAvailableOrWake(wait, g.ReadStopHandle.Fd());
   } catch (const EVxCommTcpThreadError &e) {
     DoError(e);
     return false;

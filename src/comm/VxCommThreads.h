@@ -1,8 +1,8 @@
 #pragma once
 // The reader and writer threads of a transport. The reader waits for its go
-// signal, then reads the connection, queues what came and posts it to the UI
-// thread, pausing between reads; the writer writes one queued frame per
-// message it is posted. Either one ending stops the other. The owner starts
+// signal, then waits for input on the connection (or a stop), queues what came
+// and posts it to the UI thread as it arrives; the writer writes one queued
+// frame per message it is posted and tells the reader that a reply may come. Either one ending stops the other. The owner starts
 // them with Resume and ends them through TVxThreadGlobal::Stop*Thread, which
 // joins them: a thread object is never destroyed while its thread runs.
 #include "comm/VxCommGlob.h"
@@ -50,11 +50,12 @@ public:
 
 protected:
   void Execute() override;
-  // Reads into Item.Data (empty: nothing came); false when reading cannot go on.
-  virtual bool DoIO() = 0;
+  // Waits up to waitMs for input or a stop and reads into Item.Data (empty:
+  // nothing came); false when reading cannot go on.
+  virtual bool DoIO(int waitMs) = 0;
 
 private:
-  bool ReadOnce();
+  bool ReadOnce(int waitMs);
 };
 
 class TVxWriteThread : public TVxBaseThread {
@@ -76,7 +77,7 @@ public:
   using TVxReadThread::TVxReadThread;
 
 protected:
-  bool DoIO() override;
+  bool DoIO(int waitMs) override;
 };
 
 class TVxTcpWriteThread final : public TVxWriteThread {

@@ -7,6 +7,20 @@
 #include <exception>
 #include <utility>
 
+namespace {
+// A complete reply is evaluated 1 ms after the query interval, so a send up to
+// that late still keeps its place on the schedule without any reply being
+// evaluated before the query interval has passed since the real send. A later
+// send (a busy thread, a reconnect) moves the schedule by what it lost beyond
+// that, so the engine never hurries to catch up.
+constexpr qint64 kLateSendToleranceUs = 1000;
+
+// Timers count whole milliseconds and fire up to about a millisecond after
+// they fall due; rounding the remaining wait down keeps a timer's error around
+// zero instead of always late, within the platform's timer granularity.
+int WholeMsUntil(qint64 dueUs, qint64 nowUs) { return dueUs <= nowUs ? 0 : int((dueUs - nowUs) / 1000); }
+} // namespace
+
 TVxPollingBase::TVxPollingBase(QObject *owner, TEngineTimerFactory timers) : QObject(owner) {
   if (!timers) timers = MakeQtEngineTimer;
   pollTimer_ = timers();
@@ -37,6 +51,7 @@ bool TVxPollingBase::Start(bool loop) {
   loop_ = loop;
   if (!polling_) {
     polling_ = true;
+    nextSendUs_ = -1;
     StartQuery();
   }
   return true;
@@ -88,6 +103,10 @@ void TVxPollingBase::StartQuery() {
   PrepareQuery();
   if (IgnoreNullQuery && txFrame_.size() == 1 && txFrame_[0] == nullChar_) txFrame_.clear();
   Send(txFrame_);
+  const qint64 now = NowUs();
+  sendAtUs_ = nextSendUs_ < 0 ? now : std::max(nextSendUs_, now - kLateSendToleranceUs);
+  nextSendUs_ = -1;
+  dueUs_ = sendAtUs_;
   step_ = 0;
   CalcFrameGap();
   CalcSendTime();
@@ -95,7 +114,10 @@ void TVxPollingBase::StartQuery() {
   PollTick();
 }
 
-void TVxPollingBase::ArmPoll(int ms) { pollTimer_->Arm(ms); }
+void TVxPollingBase::ArmPoll(int ms) {
+  dueUs_ += ms * qint64(1000);
+  pollTimer_->Arm(WholeMsUntil(dueUs_, NowUs()));
+}
 
 // The step machine. Each tick advances Step; a step either arms the poll timer
 // and waits, or falls through to the next step at once. Step 99 becomes 100 on
@@ -170,7 +192,11 @@ void TVxPollingBase::CommReceiveData(const QByteArray &chunk) {
     }
     CheckComplete(found);
   }
-  if (rxComplete_ && pollTimer_->Enabled() && step_ == 5) PollTick();
+  if (rxComplete_ && pollTimer_->Enabled() && step_ == 5) {
+    // The last wait runs from the moment the reply completed.
+    dueUs_ = NowUs();
+    PollTick();
+  }
 }
 
 void TVxPollingBase::QueryDone() {
@@ -187,8 +213,9 @@ void TVxPollingBase::QueryDone() {
   const int held = std::exchange(holdMs_, 0);
   if (loop_) {
     const int a = PauseAfterExchange() + held;
+    nextSendUs_ = dueUs_ + a * qint64(1000);
     if (a > 0)
-      gapTimer_->Arm(a);
+      gapTimer_->Arm(WholeMsUntil(nextSendUs_, NowUs()));
     else
       StartQuery();
   } else {

@@ -99,10 +99,19 @@ private:
   void StartQuery();
   void PollTick();
   void QueryDone();
+  // Arms the poll timer for ms after the moment the current step was due.
   void ArmPoll(int ms);
   int PauseAfterExchange() const;
+  qint64 NowUs() const { return pollTimer_->NowUs(); }
 
   int holdMs_ = 0;
+  // The step machine's waits run from the moment of the send, on a schedule:
+  // dueUs_ is when the step in progress was due (not when its timer fired), so
+  // a late timer does not push the following steps later.
+  qint64 sendAtUs_ = 0;
+  qint64 dueUs_ = 0;
+  // When the next send is due after the gap; -1 when no schedule is running.
+  qint64 nextSendUs_ = -1;
   std::unique_ptr<TEngineTimer> pollTimer_;
   std::unique_ptr<TEngineTimer> gapTimer_;
 };

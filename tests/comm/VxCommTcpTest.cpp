@@ -7,6 +7,7 @@
 
 #include "MemoryTcpClient.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -138,6 +139,67 @@ TEST_F(VxCommTcpTest, SettingTheSameClientKeepsItOpenAnotherClosesIt) {
   EXPECT_FALSE(client.Connected());
   comm.SetCTClient(&client);
 }
+
+// Both reader modes: each reply reaches the UI thread as it arrives, also when
+// the pause between reads (SleepTime) is far longer than the test's limit, and
+// a reply in two pieces arrives whole; a stop ends a reader in the middle of
+// its wait. Without SleepAfterRead the reader is told to read again by every
+// frame written.
+class ReaderModeTest : public VxCommTcpTest, public testing::WithParamInterface<bool> {
+protected:
+  void SetUp() override {
+    VxCommTcpTest::SetUp();
+    comm.Global().SleepAfterRead = GetParam();
+    comm.Global().SleepTime = 60000;
+  }
+
+  void Exchange(const QByteArray &request, const QList<QByteArray> &replyPieces) {
+    const qsizetype before = chunks.size();
+    ASSERT_TRUE(comm.Send(request));
+    ASSERT_EQ(ReadAtPeer(int(request.size())), request);
+    QByteArray expected;
+    for (const QByteArray &piece : replyPieces) {
+      WriteAtPeer(piece);
+      expected += piece;
+      ASSERT_TRUE(QTest::qWaitFor([&] { return chunks.mid(before).join() == expected; }, kLimitMs))
+          << piece.constData();
+    }
+  }
+};
+
+TEST_P(ReaderModeTest, EveryReplyArrivesAsItComes) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
+  // Let the reader's first read find nothing, as between polls.
+  QTest::qWait(300);
+  for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(Exchange("q" + QByteArray::number(i), {"reply"}));
+  ASSERT_NO_FATAL_FAILURE(Exchange("split", {"first ", "second"}));
+  EXPECT_TRUE(onUiThread);
+}
+
+TEST_P(ReaderModeTest, AStopWakesAWaitingReader) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
+  ASSERT_NO_FATAL_FAILURE(Exchange("q", {"reply"}));
+  // The reader now waits for more of the reply, up to SleepTime; then for the
+  // next input. Close must not wait for either (the loop's own wait is 5 s).
+  QElapsedTimer closing;
+  closing.start();
+  comm.Close();
+  EXPECT_LT(closing.elapsed(), 2000);
+  EXPECT_EQ(comm.Global().ReadThread, nullptr);
+
+  ASSERT_TRUE(comm.Open());
+  ASSERT_TRUE(AcceptPending());
+  peer = server.nextPendingConnection();
+  QTest::qWait(100);
+  closing.restart();
+  comm.Close();
+  EXPECT_LT(closing.elapsed(), 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReaderModeTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                           return info.param ? std::string("SleepAfterRead") : std::string("ReadWhenTold");
+                         });
 
 // A connection that reads and writes but cannot be connected by the transport.
 class PlainConnection : public TcpConnection {

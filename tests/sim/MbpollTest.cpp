@@ -1,7 +1,12 @@
 // mbpoll, a real Modbus master, against the simulator: the pelora-sim
-// executable (demo set and a register file) read over TCP and RTU, and writes
-// landing in an in-process simulator's store.
+// executable (demo set and a register file) read over TCP and RTU, its faults
+// from the command line, its help, and writes landing in an in-process
+// simulator's store.
+#include "LineClient.h"
+
+#include "core/FaultPlan.h"
 #include "core/MeterBank.h"
+#include "core/MeterProfiles.h"
 #include "core/SimulatorThread.h"
 #include "support/PtyPair.h"
 #include "support/TestEnv.h"
@@ -118,6 +123,56 @@ TEST(Mbpoll, ReadsTheExecutablesDemoMeterOverRtu) {
   evenParity.replace(evenParity.indexOf("none"), "even");
   EXPECT_EQ(RunMbpoll(evenParity), (Values{{0, "0x0100"}}));
   EXPECT_TRUE(sim.terminate());
+}
+
+quint16 TcpPort(const SimProcess &sim) {
+  static const QRegularExpression pattern(QStringLiteral("Modbus TCP on 127\\.0\\.0\\.1:(\\d+)"));
+  return pattern.match(sim.banner()).captured(1).toUShort();
+}
+
+TEST(SimCommandLine, FaultsSpoilTheirShareOfTheReplies) {
+  SimProcess sim({"--tcp", "0", "--demo", "--fault", "exception=2,rate=50%,function=03", "--fault", "delay=50,slave=9"});
+  const quint16 port = TcpPort(sim);
+  ASSERT_NE(port, 0) << qPrintable(sim.banner());
+  LineClient client;
+  ASSERT_TRUE(client.connectTcp(port));
+  const QByteArray exception = ::Tcp(7, "018302");
+  const QByteArray good = ::Tcp(7, "0103020100");
+  QStringList replies;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(client.send(::Tcp(7, "010300000001")));
+    QByteArray reply = client.receive(int(exception.size())).bytes();
+    if (reply != exception) reply += client.receive(int(good.size() - reply.size())).bytes();
+    replies << (reply == exception ? "exception" : reply == good ? "good" : reply.toHex());
+  }
+  EXPECT_EQ(replies, (QStringList{"good", "exception", "good", "exception"}));
+  // Writes are not function 03: every one is answered.
+  ASSERT_TRUE(client.send(::Tcp(8, "010600200005")));
+  EXPECT_EQ(client.receive(12).bytes(), ::Tcp(8, "010600200005"));
+  EXPECT_TRUE(sim.terminate());
+}
+
+TEST(SimCommandLine, RefusesABadFaultAndListsProfilesAndFaultsInItsHelp) {
+  QProcess bad;
+  bad.start(QStringLiteral(PELORA_SIM_EXE), {"--tcp", "0", "--fault", "delay"});
+  ASSERT_TRUE(bad.waitForFinished(kProcessLimitMs));
+  EXPECT_EQ(bad.exitCode(), 2);
+  EXPECT_TRUE(bad.readAllStandardError().contains("bad fault \"delay\": give delay=<ms>"));
+
+  QProcess help;
+  help.start(QStringLiteral(PELORA_SIM_EXE), {"--help"});
+  ASSERT_TRUE(help.waitForFinished(kProcessLimitMs));
+  const QStringList lines = QString::fromLocal8Bit(help.readAllStandardOutput()).split('\n');
+  const auto linesStartingWith = [&](const QString &word) {
+    return std::count_if(lines.begin(), lines.end(), [&](const QString &line) {
+      return line.trimmed().section(' ', 0, 0).section(QRegularExpression(QStringLiteral("[=\\[]")), 0, 0) == word;
+    });
+  };
+  for (const QString &profile : MeterProfileNames()) EXPECT_EQ(linesStartingWith(profile), 1) << qPrintable(profile);
+  for (const char *kind : {"no-reply", "delay", "split", "bad-crc", "wrong-address", "exception", "stray", "drop",
+                           "wrong-tid", "wrong-length"})
+    EXPECT_EQ(linesStartingWith(QString::fromLatin1(kind)), 1) << kind;
+  EXPECT_TRUE(lines.join('\n').contains("--fault <spec>"));
 }
 
 TEST(Mbpoll, WritesLandInTheStore) {

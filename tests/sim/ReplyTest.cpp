@@ -112,6 +112,67 @@ TEST(FaultPlan, CountsDownAndFilters) {
   EXPECT_TRUE(kinds(2, 0x03).isEmpty());
 }
 
+TEST(FaultPlan, ARateSpoilsThatShareOfTheRepliesSpreadEvenly) {
+  FaultPlan plan;
+  plan.add(Fault::noReply().untilCleared().atRate(0.25));
+  plan.add(Fault::badCrc().times(2).atRate(0.5));
+  QString pattern;
+  for (int i = 0; i < 12; ++i) {
+    QString reply;
+    for (const Fault &fault : plan.take(1, 0x03))
+      reply += fault.kind == Fault::Kind::NoReply ? 'n' : 'c';
+    pattern += (reply.isEmpty() ? QStringLiteral("-") : reply) + ' ';
+  }
+  // Only spoiled replies count towards a fault's number of replies.
+  EXPECT_EQ(pattern, QStringLiteral("- c - nc - - - n - - - n "));
+}
+
+// pelora-sim's --fault texts: every kind, its value, and the options.
+TEST(ParseFault, ReadsEveryKindAndRefusesBadTexts) {
+  using K = Fault::Kind;
+  const struct {
+    const char *text;
+    K kind;
+    int value, gapMs;
+    QByteArray bytes;
+    double rate;
+    int slave, function;
+  } good[] = {
+      {"no-reply", K::NoReply, 0, 0, {}, 1.0, -1, -1},
+      {"delay=300,rate=10%", K::Delay, 300, 0, {}, 0.1, -1, -1},
+      {"split=3/20", K::Split, 3, 20, {}, 1.0, -1, -1},
+      {"bad-crc,slave=2,function=03", K::BadCrc, 0, 0, {}, 1.0, 2, 3},
+      {"wrong-address", K::WrongAddress, 1, 0, {}, 1.0, -1, -1},
+      {"wrong-address=3", K::WrongAddress, 3, 0, {}, 1.0, -1, -1},
+      {"exception=0b", K::Exception, 0x0B, 0, {}, 1.0, -1, -1},
+      {"stray=ff00,rate=0.5", K::StrayBytes, 0, 0, QByteArray::fromHex("ff00"), 0.5, -1, -1},
+      {"drop,rate=1%", K::DropConnection, 0, 0, {}, 0.01, -1, -1},
+      {"wrong-tid=2", K::WrongTransactionId, 2, 0, {}, 1.0, -1, -1},
+      {"wrong-length", K::WrongLength, 1, 0, {}, 1.0, -1, -1},
+  };
+  for (const auto &c : good) {
+    SCOPED_TRACE(c.text);
+    QString error;
+    const std::optional<Fault> fault = ParseFault(QString::fromLatin1(c.text), &error);
+    ASSERT_TRUE(fault) << qPrintable(error);
+    EXPECT_EQ(fault->kind, c.kind);
+    EXPECT_EQ(fault->value, c.value);
+    EXPECT_EQ(fault->gapMs, c.gapMs);
+    EXPECT_EQ(fault->bytes, c.bytes);
+    EXPECT_DOUBLE_EQ(fault->rate, c.rate);
+    EXPECT_EQ(fault->slave, c.slave);
+    EXPECT_EQ(fault->function, c.function);
+    EXPECT_EQ(fault->replies, Fault::kUntilCleared);
+  }
+  for (const char *bad : {"", "late", "delay", "delay=x", "no-reply=1", "split=3", "split=0/20", "exception",
+                          "exception=0", "stray=f", "stray=zz", "delay=5,rate=0", "delay=5,rate=150%",
+                          "delay=5,slave=300", "delay=5,when=now"}) {
+    QString error;
+    EXPECT_FALSE(ParseFault(QString::fromLatin1(bad), &error)) << bad;
+    EXPECT_TRUE(error.startsWith(QStringLiteral("bad fault"))) << bad;
+  }
+}
+
 TEST(ShapeReply, AppliesEachFault) {
   const QByteArray rtu = Rtu("01030401000101");
   const QByteArray tcp = Tcp(0x0102, "01030401000101");
