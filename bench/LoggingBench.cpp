@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -210,34 +211,51 @@ public:
   TLogSettings LogSettings() const override { return {}; }
 };
 
+// 128 test family windows, 16 to a connection, logging every category
+// every minute into Folder, their values as if every logging read had been
+// answered.
+struct TBenchPlant {
+  std::vector<std::unique_ptr<TFormPModbus>> Ports;
+  std::vector<std::unique_ptr<TTestFamilyForm>> Windows;
+  BenchHost Host;
+
+  explicit TBenchPlant(const QString &Folder) {
+    for (int d = 0; d < kDevices; ++d) {
+      if (d % kDevicesPerPort == 0) {
+        Ports.push_back(std::make_unique<TFormPModbus>());
+        Ports.back()->ConnectionName = QStringLiteral("COM%1").arg(Ports.size());
+        ::Ports << Ports.back().get();
+      }
+      Windows.push_back(std::make_unique<TTestFamilyForm>(uint8_t(d % kDevicesPerPort + 1)));
+      TTestFamilyForm &w = *Windows.back();
+      w.TemplateName = kTemplate;
+      w.MonEnabled = true;
+      w.LogItems.fill(true);
+      w.MonIntervalMin = 1;
+      w.LogFilePath = Folder;
+      w.LogFileName = QStringLiteral("Device %1").arg(d);
+      FillValues(w.LogValues, d);
+      Ports.back()->AddDevice(&w);
+      Host.Windows << &w;
+    }
+  }
+  ~TBenchPlant() {
+    for (auto &port : Ports) ::Ports.removeAll(port.get());
+  }
+  // What the decoders would have left: every category answered.
+  void AnswerEverything() {
+    for (auto &w : Windows) w->CategoryReceived.fill(true);
+  }
+};
+
 // One tick in which every one of 128 devices is due: its cycle is closed,
 // its record (13 files) written, its row advanced and its next cycle queued.
 void BM_LoggingSecond128Devices(benchmark::State &state) {
   YesDialogs dialogs;
   SetDialogs(&dialogs);
-  std::vector<std::unique_ptr<TFormPModbus>> ports;
-  std::vector<std::unique_ptr<TTestFamilyForm>> windows;
-  BenchHost host;
-  for (int d = 0; d < kDevices; ++d) {
-    if (d % kDevicesPerPort == 0) {
-      ports.push_back(std::make_unique<TFormPModbus>());
-      ports.back()->ConnectionName = QStringLiteral("COM%1").arg(ports.size());
-      Ports << ports.back().get();
-    }
-    windows.push_back(std::make_unique<TTestFamilyForm>(uint8_t(d % kDevicesPerPort + 1)));
-    TTestFamilyForm &w = *windows.back();
-    w.TemplateName = kTemplate;
-    w.MonEnabled = true;
-    w.LogItems.fill(true);
-    w.MonIntervalMin = 1;
-    w.LogFilePath = benchDir->filePath("second");
-    w.LogFileName = QStringLiteral("Device %1").arg(d);
-    FillValues(w.LogValues, d);
-    ports.back()->AddDevice(&w);
-    host.Windows << &w;
-  }
+  TBenchPlant plant(benchDir->filePath("second"));
   quint32 tick = 0;
-  TLogScheduler scheduler(host);
+  TLogScheduler scheduler(plant.Host);
   scheduler.Clock = {[&tick] { return tick; }, [] { return QDateTime::currentDateTime(); }};
   if (!scheduler.OperateStartMonitorExecute()) {
     state.SkipWithError("logging did not start");
@@ -245,17 +263,55 @@ void BM_LoggingSecond128Devices(benchmark::State &state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    // What the decoders would have left: every category answered.
-    for (auto &w : windows) w->CategoryReceived.fill(true);
+    plant.AnswerEverything();
     tick += 60000;
     state.ResumeTiming();
     scheduler.MonitoringTimerTimer();
   }
   scheduler.StopLogging();
   SetDialogs(nullptr);
-  if (windows.front()->CurrentRow != int(state.iterations()) + 2) state.SkipWithError("a record was missed");
+  if (plant.Windows.front()->CurrentRow != int(state.iterations()) + 2) state.SkipWithError("a record was missed");
 }
 BENCHMARK(BM_LoggingSecond128Devices)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// The start of logging with 128 devices as the window thread sees it, each
+// step one pass of its event loop: Start Data Logging (every set opened from
+// the templates, the first cycles started) and the first due tick, in which
+// every device writes the first record of its 13 new files. The time of an
+// iteration is the longer of the two passes; both are counters.
+void BM_StartLogging128DevicesLongestPass(benchmark::State &state) {
+  YesDialogs dialogs;
+  SetDialogs(&dialogs);
+  int run = 0;
+  for (auto _ : state) {
+    TBenchPlant plant(benchDir->filePath(QStringLiteral("start%1").arg(run++)));
+    quint32 tick = 0;
+    TLogScheduler scheduler(plant.Host);
+    scheduler.Clock = {[&tick] { return tick; }, [] { return QDateTime::currentDateTime(); }};
+    QElapsedTimer pass;
+    pass.start();
+    const bool started = scheduler.OperateStartMonitorExecute();
+    const double startMs = double(pass.nsecsElapsed()) / 1e6;
+    if (!started) {
+      state.SkipWithError("logging did not start");
+      break;
+    }
+    plant.AnswerEverything();
+    tick += 60000;
+    pass.restart();
+    scheduler.MonitoringTimerTimer();
+    const double firstRecordsMs = double(pass.nsecsElapsed()) / 1e6;
+    state.SetIterationTime(std::max(startMs, firstRecordsMs) / 1e3);
+    state.counters["start_ms"] += startMs;
+    state.counters["first_records_ms"] += firstRecordsMs;
+    scheduler.StopLogging();
+    if (plant.Windows.front()->CurrentRow != 3) state.SkipWithError("a first record was missed");
+  }
+  state.counters["start_ms"] /= double(state.iterations());
+  state.counters["first_records_ms"] /= double(state.iterations());
+  SetDialogs(nullptr);
+}
+BENCHMARK(BM_StartLogging128DevicesLongestPass)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

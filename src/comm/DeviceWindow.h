@@ -47,6 +47,9 @@ public:
   virtual void SetCommStatus(int status) = 0;
   virtual int GetLostAtLastLog() const = 0;
   virtual void SetLostAtLastLog(int lost) = 0;
+  // The window's last log record could not be written (a full disk, a file
+  // that cannot be written); cleared when one is written again.
+  virtual bool GetLogWriteFailed() const { return false; }
   virtual TFormPModbus *GetPort() const = 0;
   virtual void SetPort(TFormPModbus *port) = 0;
   virtual QString Caption() const = 0;
@@ -83,7 +86,11 @@ public:
   virtual bool StartLoggingCycle() = 0;
   virtual void FinishLoggingCycle() = 0;
   virtual bool IsLoggingCyclePending() const = 0;
+  // The interval the window is logged at, and the one its user chose: a
+  // chosen interval shorter than the shortest the logging keeps is logged
+  // at the shortest.
   virtual int LogIntervalSeconds() const = 0;
+  virtual int ChosenLogIntervalSeconds() const { return LogIntervalSeconds(); }
   virtual int LoggingRequestCount() const = 0;
 
   // The window's data-logging role (options, open log set, clock setting);
@@ -117,3 +124,10 @@ private:
   QPointer<QObject> object_;
   TDeviceWindow *window_ = nullptr;
 };
+
+// The window counts as a log failure in the totals of the status bar and
+// the Device Manager: requests of its last cycle were lost, or its last
+// record could not be written.
+inline bool LogFailing(const TDeviceWindow &Window) {
+  return Window.GetLostAtLastLog() > 0 || Window.GetLogWriteFailed();
+}

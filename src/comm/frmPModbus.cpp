@@ -251,6 +251,10 @@ bool TFormPModbus::PollLoadFeasible() {
   int shortestSeconds = kLongestIntervalSeconds;
   for (const TDeviceRef &w : Devices) {
     if (!w || !w->GetMonEnabled()) continue;
+    // A window that cannot be logged at the interval its user chose (one
+    // second is logged every two) is refused like one whose reads do not
+    // fit: accepting it would log at another interval than the one chosen.
+    if (w->ChosenLogIntervalSeconds() < w->LogIntervalSeconds()) return false;
     busyMs += cost * w->LoggingRequestCount();
     shortestSeconds = std::min(shortestSeconds, w->LogIntervalSeconds());
   }

@@ -56,7 +56,8 @@ public:
   void RefreshCaptions();
   bool AddressesUnique() const;
   bool AddressFree(uint8_t Address, const TDeviceWindow *ExceptWindow) const;
-  // The logging load fits the logging interval of every logging window.
+  // The logging load fits the logging interval of every logging window, and
+  // every logging window is logged at the interval its user chose.
   bool PollLoadFeasible();
   // The wait per request that the load check assumes, in ms.
   int PollCostMs();

@@ -1,5 +1,6 @@
 #include "framework/ListExport.h"
 
+#include "logging/LogText.h"
 #include "platform/Dialogs.h"
 #include "platform/Workbook.h"
 
@@ -15,9 +16,23 @@ const QString SSaveFilter = QStringLiteral("Text file (*.txt);;CSV file (*.csv);
 // By filter index, from 1.
 const QStringList kExtensions = {QStringLiteral("txt"), QStringLiteral("csv"), QStringLiteral("xlsx")};
 
-// The captions, then the items, each a list of its column texts.
-QList<QStringList> ListRows(const QAbstractItemView &ListView) {
-  QList<QStringList> rows;
+bool WriteLines(const TExportRows &Rows, QChar Separator, bool Quote, const QString &FileName, QString *Error) {
+  QByteArray text;
+  for (QStringList row : Rows) {
+    if (Quote)
+      for (QString &field : row) field = CsvQuote(field);
+    text += row.join(Separator).toUtf8() + "\r\n";
+  }
+  QSaveFile file(FileName);
+  if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) return true;
+  if (Error) *Error = QStringLiteral("Cannot write the file '%1': %2").arg(FileName, file.errorString());
+  return false;
+}
+
+} // namespace
+
+TExportRows ListRows(const QAbstractItemView &ListView) {
+  TExportRows rows;
   const QAbstractItemModel *model = ListView.model();
   if (!model) return rows;
   const int columns = model->columnCount();
@@ -32,52 +47,45 @@ QList<QStringList> ListRows(const QAbstractItemView &ListView) {
   return rows;
 }
 
-QString CsvField(const QString &Text) {
-  if (!Text.contains(u',') && !Text.contains(u'"') && !Text.contains(u'\n') && !Text.contains(u'\r')) return Text;
-  QString quoted = Text;
-  quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-  return u'"' + quoted + u'"';
+bool ExportRowsText(const TExportRows &Rows, const QString &FileName, QString *Error) {
+  return WriteLines(Rows, u'\t', false, FileName, Error);
 }
 
-bool WriteLines(const QList<QStringList> &Rows, QChar Separator, bool Quote, const QString &FileName, QString *Error) {
-  QByteArray text;
-  for (QStringList row : Rows) {
-    if (Quote)
-      for (QString &field : row) field = CsvField(field);
-    text += row.join(Separator).toUtf8() + "\r\n";
-  }
-  QSaveFile file(FileName);
-  if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) return true;
-  if (Error) *Error = QStringLiteral("Cannot write the file '%1': %2").arg(FileName, file.errorString());
-  return false;
+bool ExportRowsCsv(const TExportRows &Rows, const QString &FileName, QString *Error) {
+  return WriteLines(Rows, u',', true, FileName, Error);
 }
 
-} // namespace
-
-bool ExportListText(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
-  return WriteLines(ListRows(ListView), u'\t', false, FileName, Error);
-}
-
-bool ExportListCsv(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
-  return WriteLines(ListRows(ListView), u',', true, FileName, Error);
-}
-
-bool ExportListExcel(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
+bool ExportRowsExcel(const TExportRows &Rows, const QString &FileName, QString *Error) {
   TWorkbook book;
   TWorksheet *sheet = book.AddSheet(QStringLiteral("Sheet1"));
-  const QList<QStringList> rows = ListRows(ListView);
-  for (int r = 0; r < rows.size(); ++r)
-    for (int c = 0; c < rows[r].size(); ++c) sheet->SetCell(r + 1, c + 1, rows[r][c]);
+  for (int r = 0; r < Rows.size(); ++r)
+    for (int c = 0; c < Rows[r].size(); ++c) sheet->SetCell(r + 1, c + 1, Rows[r][c]);
   return book.SaveAs(FileName, Error);
 }
 
-bool ExportList(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
+bool ExportRows(const TExportRows &Rows, const QString &FileName, QString *Error) {
   const QString extension = QFileInfo(FileName).suffix().toLower();
-  if (extension == kExtensions[0]) return ExportListText(ListView, FileName, Error);
-  if (extension == kExtensions[1]) return ExportListCsv(ListView, FileName, Error);
-  if (extension == kExtensions[2]) return ExportListExcel(ListView, FileName, Error);
+  if (extension == kExtensions[0]) return ExportRowsText(Rows, FileName, Error);
+  if (extension == kExtensions[1]) return ExportRowsCsv(Rows, FileName, Error);
+  if (extension == kExtensions[2]) return ExportRowsExcel(Rows, FileName, Error);
   if (Error) *Error = QStringLiteral("Cannot save the list as '%1': use .txt, .csv or .xlsx").arg(FileName);
   return false;
+}
+
+bool ExportListText(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
+  return ExportRowsText(ListRows(ListView), FileName, Error);
+}
+
+bool ExportListCsv(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
+  return ExportRowsCsv(ListRows(ListView), FileName, Error);
+}
+
+bool ExportListExcel(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
+  return ExportRowsExcel(ListRows(ListView), FileName, Error);
+}
+
+bool ExportList(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
+  return ExportRows(ListRows(ListView), FileName, Error);
 }
 
 bool SaveListAs(const QAbstractItemView &ListView, const QString &FileName) {

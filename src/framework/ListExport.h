@@ -5,9 +5,24 @@
 // its extension. Line 1 (row 1) holds the column captions, then one line
 // (row) per item in list order. Text files are UTF-8 with CRLF line ends;
 // every file is replaced whole, never left half written.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QAbstractItemView;
+
+// Rows of column texts, the captions first; from a list view (ListRows) or
+// built by a caller whose rows do not come from one.
+using TExportRows = QList<QStringList>;
+
+// The captions, then one row per item of ListView, as the list shows them.
+TExportRows ListRows(const QAbstractItemView &ListView);
+// The row writers behind the list's formats below, over any rows.
+bool ExportRowsText(const TExportRows &Rows, const QString &FileName, QString *Error = nullptr);
+bool ExportRowsCsv(const TExportRows &Rows, const QString &FileName, QString *Error = nullptr);
+bool ExportRowsExcel(const TExportRows &Rows, const QString &FileName, QString *Error = nullptr);
+// By the extension, as ExportList.
+bool ExportRows(const TExportRows &Rows, const QString &FileName, QString *Error = nullptr);
 
 // Columns separated by a tab, texts as they are.
 bool ExportListText(const QAbstractItemView &ListView, const QString &FileName, QString *Error = nullptr);

@@ -155,6 +155,8 @@ int TFormDeviceLogic::LoggingRequestCount() const { return 0; }
 
 int TFormDeviceLogic::LogIntervalSeconds() const { return LogIntervalSecondsFor(MonIntervalMin, MonUnitIsSec); }
 
+int TFormDeviceLogic::ChosenLogIntervalSeconds() const { return MonUnitIsSec ? MonIntervalMin : MonIntervalMin * 60; }
+
 TDeviceLogOptions TFormDeviceLogic::GetLogOptions() const {
   return {MonEnabled,    LogItems,      MonIntervalMin, MonUnitIsSec, LogFileDurationFlag, MonDays,
           LogFileFormat, LogColumnName, LogFileName,    LogFilePath,  DefaultLogFileName};
@@ -216,7 +218,14 @@ TSumEntry TFormDeviceLogic::SumEntry(int Quantity) const {
 
 bool TFormDeviceLogic::WriteLogRecord(int Row, const TLogSettings &Settings) {
   if (!AcceptRecordRow(Row, CurrentRow, RecordWritten)) return false;
-  if (LogWriter) LogWriter->Write({RecordTime, LogValues, CategoryReceived}, Settings);
+  if (!LogWriter) return true;
+  try {
+    LogWriter->Write({RecordTime, LogValues, CategoryReceived}, Settings);
+  } catch (...) {
+    LogWriteFailed = true;
+    throw;
+  }
+  LogWriteFailed = false;
   return true;
 }
 

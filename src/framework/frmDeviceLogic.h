@@ -66,6 +66,8 @@ public:
   int NoResponseCount = 0;
   int LostDataCount = 0;
   int LostAtLastLog = 0;
+  // The last record could not be written; cleared by the next one written.
+  bool LogWriteFailed = false;
   QString DevicePassword;
   bool PasswordEntered = false;
   QVector<TLogChannel> PulseChannels;
@@ -127,6 +129,7 @@ public:
 
   bool IsLoggingCyclePending() const override { return LoggingCyclePending; }
   int LogIntervalSeconds() const override;
+  int ChosenLogIntervalSeconds() const override;
 
   // The log writer, driven by the logging scheduler (TLogDevice).
   TLogDevice *LogDevice() override { return this; }
@@ -149,7 +152,10 @@ public:
   void OpenTextLogFiles(bool Continue, const TLogSettings &Settings);
   void OpenExcelLogFiles(bool Continue, const TLogSettings &Settings);
   bool WriteLogRecord(int Row, const TLogSettings &Settings) override;
-  void CloseLogFiles() override { LogWriter.reset(); }
+  void CloseLogFiles() override {
+    LogWriter.reset();
+    LogWriteFailed = false;
+  }
   void FlushLogFiles() override {
     if (LogWriter) LogWriter->Flush();
   }
@@ -178,6 +184,7 @@ public:
   int GetCommStatus() const override { return CommStatus; }
   void SetCommStatus(int status) override { CommStatus = status; }
   int GetLostAtLastLog() const override { return LostAtLastLog; }
+  bool GetLogWriteFailed() const override { return LogWriteFailed; }
   void SetLostAtLastLog(int lost) override { LostAtLastLog = lost; }
   TFormPModbus *GetPort() const override { return Port; }
   void SetPort(TFormPModbus *port) override { Port = port; }

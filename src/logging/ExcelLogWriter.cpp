@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString kEof = QStringLiteral("EOF");
@@ -105,8 +106,9 @@ void TExcelLogWriter::Write(const TLogRecord &Record, const TLogSettings &Settin
     const bool received = Record.Received[c];
     if (!received && !Settings.InsertEmptyRow) continue;
     QVariantList cells{Record.Time};
+    // A value that is not a finite number is no reading: its cell stays empty.
     if (received)
-      for (const double value : Record.Values[c]) cells << value;
+      for (const double value : Record.Values[c]) cells << (std::isfinite(value) ? QVariant(value) : QVariant());
     file_->AppendRow(sheets_[c], cells, Settings.MonDataStartRow, Settings.AppendEOFLine);
   }
   saver_->Save(file_->Image());

@@ -43,10 +43,15 @@ enum TLogCategory : int {
 // LogFileFormat.
 enum TLogFileFormat : int { lfText = 0, lfCsv = 1, lfExcel = 2 };
 
-// A pulse or analog input channel, for the column names of its category.
+// A pulse or analog input channel: its column name, and what turns its
+// count or signal into the logged value (the channel's category, as its
+// family names it, and the ratio and offset texts it is scaled with).
 struct TLogChannel {
   QString Name;
   QString Unit;
+  QString Category;
+  QString Ratio;
+  QString Offset;
 };
 
 using TLogItems = std::array<bool, kLogItemCount>;

@@ -1,6 +1,7 @@
 #include "logging/LogScheduler.h"
 
 #include "comm/DeviceWindow.h"
+#include "comm/PortHost.h"
 #include "comm/frmPModbus.h"
 #include "framework/DeviceWindowHooks.h"
 #include "logging/LogDevice.h"
@@ -246,7 +247,8 @@ bool TLogScheduler::WriteRecord(const TLogging &Device, int Row, const TLogSetti
   QObject *window = Device.Window->WindowObject();
   try {
     if (!Device.Log->WriteLogRecord(Row, Settings)) return false;
-    failing_.remove(window);
+    // The status bar and the Device Manager stop counting the window's failure.
+    if (failing_.remove(window)) PortHost().RecountFailureTotals();
     return true;
   } catch (const std::exception &e) {
     // Each device's write stands alone: a failure costs no other device its
@@ -254,6 +256,7 @@ bool TLogScheduler::WriteRecord(const TLogging &Device, int Row, const TLogSetti
     // does not count towards the summary row.
     if (failing_.contains(window)) return false;
     failing_.insert(window);
+    PortHost().RecountFailureTotals();
     ReportWriteFailure(SWriteLogFailed.arg(Device.Log->GetLogOptions().LogFileName) + QLatin1Char('\n') +
                        ErrorText(e));
     return false;

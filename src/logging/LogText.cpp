@@ -1,7 +1,9 @@
 #include "logging/LogText.h"
 
-#include "platform/NumberText.h"
 #include "shell/glbMain.h"
+
+#include <charconv>
+#include <cmath>
 
 QChar LogSeparator(int Format) { return Format == lfCsv ? QLatin1Char(',') : QLatin1Char('\t'); }
 
@@ -12,7 +14,31 @@ QString LogTimeText(const QDateTime &Time) {
   return date + QLatin1Char(' ') + locale.toString(Time.time(), LongTimeFormat());
 }
 
-QString LogNumberText(double Value) { return NumberText(Value, 'g', 15, SystemLocale()); }
+namespace {
+
+// Up to 15 significant digits in the C locale, as the general format writes
+// them ("1.23456789012346E+17" for large values), with DecimalPoint for ".".
+// Empty for a value that is not a finite number.
+void AppendNumber(QString &Out, double Value, const QString &DecimalPoint) {
+  if (!std::isfinite(Value)) return;
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, Value, std::chars_format::general, 15);
+  if (error != std::errc()) return;
+  for (const char *c = text; c != end; ++c) {
+    if (*c == '.') Out += DecimalPoint;
+    else Out += QLatin1Char(*c == 'e' ? 'E' : *c);
+  }
+}
+
+QString DecimalPoint() { return SystemLocale().decimalPoint(); }
+
+} // namespace
+
+QString LogNumberText(double Value) {
+  QString text;
+  AppendNumber(text, Value, DecimalPoint());
+  return text;
+}
 
 QString CsvQuote(const QString &Text) {
   const bool needsQuotes = Text.contains(QLatin1Char(',')) || Text.contains(QLatin1Char('"')) ||
@@ -40,10 +66,29 @@ QString LogChannelHeader(const QVector<TLogChannel> &Channels, int LogColumnName
 }
 
 QString LogRecordLine(const QDateTime &Time, const QVector<double> &Values, bool Received, int Format) {
-  const QChar separator = LogSeparator(Format);
-  QString line = LogField(LogTimeText(Time), Format);
-  if (!Received) return line + QString(Values.size(), separator);
+  return TLogRecordFormat(Time, Format).Line(Values, Received);
+}
+
+TLogRecordFormat::TLogRecordFormat(const QDateTime &Time, int Format)
+    : stamp_(LogField(LogTimeText(Time), Format)), decimalPoint_(DecimalPoint()), separator_(LogSeparator(Format)),
+      format_(Format) {}
+
+QString TLogRecordFormat::Line(const QVector<double> &Values, bool Received) const {
+  if (!Received) return stamp_ + QString(Values.size(), separator_);
+  // A decimal comma in CSV needs quotes around the field; a "." or a TAB-separated field needs none.
+  const bool quote = format_ == lfCsv && decimalPoint_.contains(QLatin1Char(','));
+  QString line = stamp_;
   line.reserve(line.size() + Values.size() * 12);
-  for (const double value : Values) line += separator + LogField(LogNumberText(value), Format);
+  QString number;
+  for (const double value : Values) {
+    line += separator_;
+    if (!quote) {
+      AppendNumber(line, value, decimalPoint_);
+      continue;
+    }
+    number.clear();
+    AppendNumber(number, value, decimalPoint_);
+    line += CsvQuote(number);
+  }
   return line;
 }

@@ -14,7 +14,8 @@ QChar LogSeparator(int Format);
 // 00:00:00 gives the date alone.
 QString LogTimeText(const QDateTime &Time);
 // General number format: up to 15 significant digits, the user's decimal
-// separator, no thousands separator.
+// separator, no thousands separator, "-" as the minus sign. A value that is
+// not a finite number (NaN, infinity) is no reading: its text is empty.
 QString LogNumberText(double Value);
 
 // A CSV field: wrapped in double quotes (inner quotes doubled) when it holds
@@ -34,3 +35,17 @@ QString LogChannelHeader(const QVector<TLogChannel> &Channels, int LogColumnName
 // A record line: the time stamp, then per value the separator and the value
 // when Received, else the separators alone.
 QString LogRecordLine(const QDateTime &Time, const QVector<double> &Values, bool Received, int Format);
+
+// The lines of one record in every category of a set: the time stamp and
+// the user's decimal separator are looked up once, not once per line.
+class TLogRecordFormat {
+public:
+  TLogRecordFormat(const QDateTime &Time, int Format);
+  QString Line(const QVector<double> &Values, bool Received) const;
+
+private:
+  QString stamp_;
+  QString decimalPoint_;
+  QChar separator_;
+  int format_;
+};

@@ -1,5 +1,7 @@
 #include "logging/SumValues.h"
 
+#include <cmath>
+
 namespace {
 
 // Families by device type index.
@@ -58,5 +60,7 @@ TSumEntry SumEntryOf(int DevTypeIndex, int Quantity, const TLogItems &Items, con
     }
   }
   }
+  // A reading that is not a finite number is no reading.
+  if (!std::isfinite(value)) return {};
   return {TSumEntry::Value, value};
 }

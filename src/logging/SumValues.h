@@ -26,7 +26,7 @@ struct TSumEntry {
 
 // The entry of a framework device window of type DevTypeIndex: "0" when it
 // does not log the quantity's category (and for a Quvex meter's demand); its
-// value when the category arrived in the cycle; missing otherwise, or when
-// the category holds too few values.
+// value when the category arrived in the cycle; missing otherwise, when
+// the category holds too few values or the value is not a finite number.
 TSumEntry SumEntryOf(int DevTypeIndex, int Quantity, const TLogItems &Items, const TLogValues &Values,
                      const TCategoryReceived &Received);

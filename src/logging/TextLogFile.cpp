@@ -1,6 +1,7 @@
 #include "logging/TextLogFile.h"
 
 #include "logging/LogFileError.h"
+#include "logging/LogFileIO.h"
 #include "logging/cstLogging.h"
 
 #include <QDir>
@@ -50,6 +51,8 @@ struct TTail {
   bool EndsWithNewline = false;
   bool EofLine = false;
   qint64 EofStart = 0;
+  // The file's bytes from EofStart to its end: the "EOF" line as it stands, or nothing.
+  QByteArray Bytes;
 };
 
 TTail ReadTail(QFile &File, qint64 Size) {
@@ -67,6 +70,7 @@ TTail ReadTail(QFile &File, qint64 Size) {
     if (lineStart == 0 ? tailStart == 0 : tail[lineStart - 1] == '\n') {
       result.EofLine = true;
       result.EofStart = tailStart + lineStart;
+      result.Bytes = tail.mid(lineStart);
     }
   }
   return result;
@@ -100,6 +104,8 @@ void TTextLogFile::Load() {
   headerLines_ = {QString::fromUtf8(first)};
   lineCount_ = int(lineEnds + (tail.EndsWithNewline ? 0 : 1));
   endsWithEof_ = tail.EofLine;
+  if (tail.EofLine || tail.EndsWithNewline) Remember(size, tail.EofStart, tail.Bytes);
+  else Forget();
   pending_.reset();
   headerChanged_ = false;
   diskCurrent_ = true;
@@ -112,6 +118,7 @@ void TTextLogFile::LoadTemplate(const QString &TemplateFile) {
   lineCount_ = int(headerLines_.size());
   endsWithEof_ = !headerLines_.isEmpty() && headerLines_.last() == kEof;
   diskCurrent_ = false;
+  Forget();
 }
 
 void TTextLogFile::SetHeader(const QString &Header) {
@@ -174,30 +181,94 @@ void TTextLogFile::WriteWhole(const QString *Line) {
   for (const QString &line : std::as_const(lines)) data += line.toUtf8() + kLineEnd;
   const QString folder = QFileInfo(fileName_).absolutePath();
   if (!QDir().mkpath(folder)) throw ELogFileError(SCannotCreateFolder.arg(Native(folder)));
-  QSaveFile file(fileName_);
-  if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), file.errorString()));
+  if (QFile::exists(fileName_)) ReplaceFile(data);
+  else CreateFile(data);
   pending_.reset();
   headerChanged_ = false;
+  const bool eof = !lines.isEmpty() && lines.last() == kEof;
+  const qint64 eofBytes = eof ? qint64(kEof.size() + kLineEnd.size()) : 0;
+  Remember(data.size(), data.size() - eofBytes, data.right(eofBytes));
 }
+
+// A new file is written under a temporary name and renamed when complete,
+// so it never shows with part of its first record. Nothing earlier is at
+// stake, so it is not synced to the disk: the first records of many files
+// cost no wait for the disk each.
+void TTextLogFile::CreateFile(const QByteArray &Data) {
+  QFile file(fileName_ + QStringLiteral(".new"));
+  QString error;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), file.errorString()));
+  if (!LogFileIO().WriteAt(file, 0, Data, error)) {
+    file.remove();
+    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+  }
+  file.close();
+  if (!file.rename(fileName_)) {
+    error = file.errorString();
+    file.remove();
+    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+  }
+}
+
+// A file that exists is replaced whole only when its head changes; the
+// replacement is atomic and synced, since it holds records logged earlier.
+void TTextLogFile::ReplaceFile(const QByteArray &Data) {
+  QSaveFile file(fileName_);
+  QString error;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), file.errorString()));
+  if (!LogFileIO().WriteAt(file, 0, Data, error)) throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+  if (!file.commit()) throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), file.errorString()));
+}
+
+void TTextLogFile::Remember(qint64 Size, qint64 RecordStart, const QByteArray &Tail) {
+  knownSize_ = Size;
+  recordStart_ = RecordStart;
+  knownTail_ = Tail;
+}
+
+void TTextLogFile::Forget() { knownSize_ = recordStart_ = -1; }
 
 void TTextLogFile::PatchTail(const QString *Line) {
   QFile file(fileName_);
-  if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+  if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
     // A file removed meanwhile is written anew, header first.
     if (!QFile::exists(fileName_)) return WriteWhole(Line);
     throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), file.errorString()));
   }
   const qint64 size = file.size();
-  const TTail tail = ReadTail(file, size);
+  // The file as this object left it needs no reading; one changed by
+  // something else is looked at again.
+  TTail tail;
+  if (recordStart_ >= 0 && size == knownSize_) {
+    tail.EndsWithNewline = true;
+    tail.EofLine = !knownTail_.isEmpty();
+    tail.EofStart = recordStart_;
+    tail.Bytes = knownTail_;
+  } else {
+    tail = ReadTail(file, size);
+  }
   if (!Line && tail.EofLine == endsWithEof_) return;
   const qint64 position = tail.EofStart;
   QByteArray data;
   if (!tail.EofLine && size > 0 && !tail.EndsWithNewline) data += kLineEnd;
   if (Line) data += Line->toUtf8() + kLineEnd;
+  const qint64 eofBytes = endsWithEof_ ? qint64(kEof.size() + kLineEnd.size()) : 0;
   if (endsWithEof_) data += kEof.toUtf8() + kLineEnd;
   const qint64 newSize = position + data.size();
-  if (!file.seek(position) || file.write(data) != data.size() || (newSize < size && !file.resize(newSize)) ||
-      !file.flush())
+  QString error;
+  if (!LogFileIO().WriteAt(file, position, data, error)) {
+    // A record is written whole or not at all: the file is cut back to where
+    // the record began and gets its "EOF" line back.
+    Forget();
+    QString ignored;
+    if (file.resize(position) && !tail.Bytes.isEmpty()) LogFileIO().WriteAt(file, position, tail.Bytes, ignored);
+    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+  }
+  if (newSize < size && !file.resize(newSize)) {
+    Forget();
     throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), file.errorString()));
+  }
+  Remember(newSize, newSize - eofBytes, data.right(eofBytes));
 }

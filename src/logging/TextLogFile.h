@@ -4,9 +4,14 @@
 // record is added by rewriting only the file's tail: the final "EOF" line is
 // overwritten by the record and a new "EOF", so the cost of a record does
 // not grow with the file and a crash during a write can cost at most the
-// "EOF" line, never a record. The whole file is written (atomically) only
-// when its head changes: a set started from its template, or a channel
-// header that differs from the one in the file.
+// "EOF" line, never a record. The object remembers where its file ends, so
+// a record neither reads the file nor looks for its "EOF" line, unless the
+// file's size shows that something else changed it. A write that fails part
+// way (a full disk) is undone: the file is cut back to its length before the
+// record and keeps its "EOF" line, so it never holds part of a row. The
+// whole file is written (atomically) only when its head changes: a set
+// started from its template, or a channel header that differs from the one
+// in the file.
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +44,12 @@ private:
   void Save(const QString *Line);
   void WriteWhole(const QString *Line);
   void PatchTail(const QString *Line);
+  void CreateFile(const QByteArray &Data);
+  void ReplaceFile(const QByteArray &Data);
+  // The file on disk as this object last wrote or read it: its size, where
+  // the next record goes and the bytes from there to the end (the "EOF" line).
+  void Remember(qint64 Size, qint64 RecordStart, const QByteArray &Tail);
+  void Forget();
 
   QString fileName_;
   // The lines above the records: the template's, or the continued file's first line.
@@ -50,4 +61,7 @@ private:
   bool diskCurrent_ = true;
   int lineCount_ = 0;
   bool endsWithEof_ = false;
+  qint64 knownSize_ = -1;
+  qint64 recordStart_ = -1;
+  QByteArray knownTail_;
 };

@@ -65,12 +65,13 @@ void TTextLogWriter::WriteChannelHeaders(TFiles &Files, const TLogSetSpec &Spec)
 
 void TTextLogWriter::Write(const TLogRecord &Record, const TLogSettings &Settings) {
   std::optional<ELogFileError> failure;
+  const TLogRecordFormat line(Record.Time, format_);
   for (int c = 0; c < kLogCategoryCount; ++c) {
     if (!files_[c]) continue;
     try {
       const bool received = Record.Received[c];
       if (received || Settings.InsertEmptyRow)
-        files_[c]->Append(LogRecordLine(Record.Time, Record.Values[c], received, format_), Settings.AppendEOFLine);
+        files_[c]->Append(line.Line(Record.Values[c], received), Settings.AppendEOFLine);
       else
         files_[c]->Flush();
     } catch (const ELogFileError &e) {

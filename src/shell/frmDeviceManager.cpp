@@ -236,7 +236,7 @@ void TFormDeviceManager::ShowTotals() {
     normal += window->GetCommStatus() == csNormal;
     failure += window->GetCommStatus() == csFailure;
     logging += window->GetMonEnabled() && window->GetPort();
-    logFailure += window->GetLostAtLastLog() > 0;
+    logFailure += LogFailing(*window);
   }
   LabelDevTotalNum->setText(QString::number(ListViewMeters->topLevelItemCount()));
   LabelCommNormNum->setText(QString::number(normal));

@@ -515,7 +515,7 @@ void TFormPelora::UpdateFailureTotals() {
     if (window->GetCommStatus() == csNormal) ++NormalTotal;
     if (window->GetCommStatus() == csFailure) ++FailureTotal;
     if (window->GetMonEnabled() && window->GetPort()) ++LoggingTotal;
-    if (window->GetLostAtLastLog() > 0) ++LogFailureTotal;
+    if (LogFailing(*window)) ++LogFailureTotal;
   }
   if (FormDeviceManager) FormDeviceManager->ShowTotals();
   const QString text = AnyPortStarted() ? SComFailure.arg(FailureTotal).arg(LogFailureTotal) : QString();

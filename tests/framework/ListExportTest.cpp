@@ -92,6 +92,31 @@ TEST_F(ListExportTest, TheWorkbookHoldsTheCaptionsAndOneRowPerItem) {
   }
 }
 
+// Rows that no list view shows (a family's own records) go through the same
+// writers: the same bytes, the same workbook, the format by the extension.
+TEST_F(ListExportTest, RowsNotFromAListAreWrittenByTheSameWriters) {
+  const TExportRows rows = ListRows(list);
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0], (QStringList{"Time", "Event"}));
+  const TExportRows built{{"Time", "Event"},
+                          {"2024-01-05 10:00:00", "Power on, 25 \u00b0C"},
+                          {"2024-01-05 10:00:07", "Relay \"DO1\" closed"}};
+  ASSERT_TRUE(ExportRows(built, File("rows.txt")));
+  EXPECT_EQ(Read(File("rows.txt")), kText);
+  ASSERT_TRUE(ExportRows(built, File("rows.csv")));
+  EXPECT_EQ(Read(File("rows.csv")), kCsv);
+  ASSERT_TRUE(ExportRowsCsv(built, File("named.txt")));
+  EXPECT_EQ(Read(File("named.txt")), kCsv);
+  ASSERT_TRUE(ExportRows(built, File("rows.xlsx")));
+  const OpenpyxlBook book = ReadWithOpenpyxl(File("rows.xlsx"));
+  ASSERT_TRUE(book.Error.isEmpty()) << book.Error.toStdString();
+  ASSERT_EQ(book.Sheets.size(), 1);
+  EXPECT_EQ(book.Sheets[0].Cells.value({3, 2}).Value.toString(), "Relay \"DO1\" closed");
+  QString error;
+  EXPECT_FALSE(ExportRows(built, File("rows.doc"), &error));
+  EXPECT_TRUE(error.contains("rows.doc")) << error.toStdString();
+}
+
 TEST_F(ListExportTest, TheSaveCommandTakesTheFormatFromTheNameOrTheChosenFilter) {
   struct Case {
     const char *answer; // empty: the dialog is cancelled

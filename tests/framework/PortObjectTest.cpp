@@ -233,6 +233,36 @@ TEST_F(PortObject, LoadCheckComparesLoggingWorkWithTheShortestInterval) {
   }
 }
 
+// Logging runs at intervals of at least 2 s, so a window whose user chose
+// one second would be logged every two: the check refuses it whatever its
+// load, rather than accept a set-up that logs at another interval.
+TEST_F(PortObject, LoadCheckRefusesAWindowThatWouldBeLoggedAtAnotherInterval) {
+  const struct {
+    const char *name;
+    int interval;
+    bool seconds;
+    bool logging;
+    bool feasible;
+  } cases[] = {
+      {"one second", 1, true, true, false},
+      {"two seconds", 2, true, true, true},
+      {"one minute", 1, false, true, true},
+      {"one second, not logging", 1, true, false, true},
+  };
+  for (const auto &c : cases) {
+    port->RemoveAllDevices();
+    windows.clear();
+    port->IsNetwork = true;
+    port->Master().QueryInterval = 500;
+    TTestFamilyForm &w = Attach(1);
+    w.MonEnabled = c.logging;
+    w.LoggingReads = 1;
+    w.MonUnitIsSec = c.seconds;
+    w.MonIntervalMin = c.interval;
+    EXPECT_EQ(port->PollLoadFeasible(), c.feasible) << c.name;
+  }
+}
+
 TEST_F(PortObject, ReadinessAndPollingTests) {
   EXPECT_FALSE(port->IsReady()) << "no window";
   EXPECT_FALSE(port->StartPolling());

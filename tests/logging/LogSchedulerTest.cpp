@@ -4,6 +4,7 @@
 // writes and the daily clock setting.
 #include "LogFixture.h"
 #include "logging/LogCycle.h"
+#include "support/FakePortHost.h"
 
 namespace {
 
@@ -214,6 +215,39 @@ TEST_F(LogScheduler, AFailedWriteIsToldOnceAndCostsNoOtherDeviceItsRecord) {
   EXPECT_TRUE(dialogs.Shown[1].Text.startsWith("Failed to write the data log of 'B' - \nCannot create the folder"));
   EXPECT_EQ(ReadCrlfLines(SetFile(a, lcRealTime)).size(), 5) << "A has every record";
   EXPECT_TRUE(scheduler->LoggingActive());
+}
+
+// A device whose record could not be written counts as a log failure in the
+// totals until one of its records is written again; the totals are
+// recounted when that changes, and stopping logging clears it.
+TEST_F(LogScheduler, AFailedWriteCountsAsALogFailureUntilARecordIsWrittenAgain) {
+  FakePortHost totals;
+  TTestFamilyForm &a = Add(1, "A");
+  QFile blocker(TestDir() + "/blocked");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const QString folder = a.LogFilePath;
+  a.LogFilePath = blocker.fileName() + "/MonData";
+  ASSERT_TRUE(Start());
+  Serve(a);
+  EXPECT_TRUE(LogFailing(a));
+  EXPECT_EQ(a.LostAtLastLog, 0) << "no request was lost";
+  EXPECT_GE(totals.Recounts, 1);
+  // The way is free again: the next record is written and the failure ends.
+  ASSERT_TRUE(blocker.remove());
+  const int recounts = totals.Recounts;
+  TickAfter(2000);
+  Serve(a);
+  EXPECT_FALSE(LogFailing(a));
+  EXPECT_GT(totals.Recounts, recounts);
+  const QStringList lines =
+      ReadCrlfLines(a.LogFilePath + "/A." + a.FileDate + "." + LogCategory(lcRealTime) + ".txt");
+  EXPECT_EQ(lines.size(), 4) << "the set's first record waited in memory and went out with the second";
+  EXPECT_EQ(lines.value(3), "EOF");
+  a.LogFilePath = folder;
+  a.LogWriteFailed = true;
+  scheduler->StopLogging();
+  EXPECT_FALSE(LogFailing(a)) << "logging stopped";
 }
 
 TEST_F(LogScheduler, MetersWithAClockAreSetOnceADayBetweenHalfPastThreeAndFour) {

@@ -103,6 +103,17 @@ TEST_F(DeviceManager, ADetachedWindowShowsNoConnectionAndNoLogging) {
   EXPECT_EQ(Cell(*manager, 0, TColumn::colLogEnabled), "Yes");
 }
 
+TEST_F(DeviceManager, ADeviceWhoseRecordCouldNotBeWrittenCountsAsALogFailure) {
+  TTestPagesForm *failing = Add(1, "Failing");
+  Add(2, "Normal");
+  failing->LogWriteFailed = true;
+  auto manager = Open();
+  EXPECT_EQ(manager->LabelLogFailNum->text(), "1");
+  failing->LogWriteFailed = false;
+  manager->ShowTotals();
+  EXPECT_EQ(manager->LabelLogFailNum->text(), "0");
+}
+
 TEST_F(DeviceManager, StatusAndLastLogAreColouredAndResetKeepsTheStatus) {
   TTestPagesForm *failing = Add(1, "Failing");
   TTestPagesForm *normal = Add(2, "Normal");

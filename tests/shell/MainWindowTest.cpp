@@ -140,6 +140,24 @@ TEST_F(MainWindowTest, FailureTotalsShowWhileAConnectionIsStarted) {
   port->Started = false;
 }
 
+TEST_F(MainWindowTest, ARecordThatCouldNotBeWrittenCountsAsALogFailure) {
+  auto *port = new TFormPModbus(main->PortManager);
+  Ports.append(port);
+  port->ConnectionName = "Plant";
+  TTestFamilyForm *window = AddWindow("A");
+  port->AddDevice(window);
+  window->MonEnabled = true;
+  window->LogWriteFailed = true;
+  port->Started = true;
+  main->UpdateFailureTotals();
+  EXPECT_EQ(main->LogFailureTotal, 1);
+  EXPECT_EQ(main->LabelError->text(), "Com Failure= 0, Log Failure= 1");
+  window->LogWriteFailed = false;
+  main->UpdateFailureTotals();
+  EXPECT_EQ(main->LabelError->text(), "Com Failure= 0, Log Failure= 0");
+  port->Started = false;
+}
+
 TEST_F(MainWindowTest, TextSizeScalesAPageBuiltForEightPoints) {
   struct Case {
     int index, factorNumerator, factorDenominator;
