@@ -29,3 +29,18 @@ QString MagnitudeText(double Value) { return FixedText(Value, MagnitudeDecimals(
 QString PercentText(double Value, int Decimals) {
   return Value == 100.0 ? QStringLiteral("100") : FixedText(Value, Decimals);
 }
+
+int DecadeDecimals(double Value, double FirstBound, int Most) {
+  const double magnitude = std::fabs(Value);
+  int decimals = Most;
+  for (double bound = FirstBound; decimals > 0 && !(magnitude < bound); bound *= 10) --decimals;
+  return decimals;
+}
+
+QString VoltageText(double Volts) { return FixedText(Volts, DecadeDecimals(Volts, 1000, 1)); }
+
+QString FloatVoltageText(double Volts) { return FixedText(Volts, DecadeDecimals(Volts, 1000, 2)); }
+
+QString FloatCurrentText(double Amperes) { return FixedText(Amperes, DecadeDecimals(Amperes, 10, 4)); }
+
+QString FloatPowerText(double Kilo) { return FixedText(Kilo, DecadeDecimals(Kilo, 10, 5)); }

@@ -1,0 +1,142 @@
+#include "families/common/TouTexts.h"
+
+#include "families/common/cstCommon.h"
+#include "framework/RadioRule.h"
+#include "shell/glbMain.h"
+
+#include <QAbstractButton>
+
+#include <algorithm>
+
+namespace {
+
+bool IsFieldSeparator(QChar C) {
+  return C == QLatin1Char(' ') || C == QLatin1Char('-') || C == QLatin1Char('/') || C == QLatin1Char(':');
+}
+
+bool IsDigit(QChar C) { return C >= QLatin1Char('0') && C <= QLatin1Char('9'); }
+
+// A field of fewer than two characters (blanks aside) gets a leading "0".
+QString PaddedField(const QString &Field) { return Field.trimmed().size() < 2 ? QLatin1Char('0') + Field : Field; }
+
+// Digits must be exactly Count decimal digits.
+void CheckDigits(const QString &Digits, int Count) {
+  if (Digits.size() != Count || !std::all_of(Digits.cbegin(), Digits.cend(), IsDigit))
+    throw EConvertError(SDigitsExpected.arg(Digits, QString::number(Count)));
+}
+
+// The two digits from character Position (counted from 1) as a number.
+int PairAt(const QString &Digits, int Position) { return Digits.mid(Position - 1, 2).toInt(); }
+
+QString PairWords(const QString &Digits, int Pairs) {
+  CheckDigits(Digits, 2 * Pairs);
+  QString words;
+  for (int pair = 0; pair < Pairs; ++pair) words += WordToHexText(PairAt(Digits, 2 * pair + 1));
+  return words;
+}
+
+uint8_t High(uint16_t Word) { return uint8_t(Word >> 8); }
+uint8_t Low(uint16_t Word) { return uint8_t(Word & 0xFF); }
+
+} // namespace
+
+QString PackTwoDigitFields(const QString &Text) {
+  // Trimmed before the scan: the walk from the end must start at the text's
+  // last character, or leading blanks would cut fields short.
+  QString rest = Text.trimmed();
+  QString packed;
+  for (qsizetype i = rest.size() - 1; i >= 0; --i) {
+    if (!IsFieldSeparator(rest[i])) continue;
+    packed.prepend(PaddedField(rest.mid(i + 1)));
+    rest.truncate(i);
+  }
+  return PaddedField(rest.trimmed()) + packed;
+}
+
+QString SixDigitsToHexWords(const QString &Digits) { return PairWords(Digits, 3); }
+
+QString DigitPairsToHexWords(const QString &Digits) { return PairWords(Digits, 4); }
+
+QString DateDigitsToHexBytes(const QString &Digits) {
+  CheckDigits(Digits, 8);
+  return ByteToHexText(PairAt(Digits, 1)) + ByteToHexText(PairAt(Digits, 3)) + ByteToHexText(PairAt(Digits, 7));
+}
+
+QString ByteToHexText(qint64 Value) {
+  if (Value < 0 || Value > 0xFFFF) throw ERangeError(SValueNotSixteenBits.arg(Value));
+  return QLatin1Char(',') + QStringLiteral("%1").arg(Value, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString HexAddressToRequestBytes(const QString &Address) {
+  const bool hex = Address.size() == 4 && std::all_of(Address.cbegin(), Address.cend(), [](QChar c) {
+                     return IsDigit(c) || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+                   });
+  if (!hex) throw EConvertError(SHexAddressExpected.arg(Address));
+  const QString upper = Address.toUpper();
+  return QLatin1Char(',') + upper.left(2) + QLatin1Char(',') + upper.mid(2);
+}
+
+QString TwoDigitText(qint64 N) {
+  const QString text = QString::number(N);
+  return text.size() < 2 ? QLatin1Char('0') + text : text;
+}
+
+QString FormatSeasonText(qint64 Month, qint64 Day, qint64 Schedule) {
+  return TwoDigitText(Month) + QLatin1Char('-') + TwoDigitText(Day) + QLatin1Char(' ') + TwoDigitText(Schedule);
+}
+
+QString FormatSegmentText(qint64 Hour, qint64 Minute, qint64 Tariff) {
+  return TwoDigitText(Hour) + QLatin1Char(':') + TwoDigitText(Minute) + QLatin1Char(' ') + TwoDigitText(Tariff);
+}
+
+QString FormatRuleDate(uint16_t W1, uint16_t W2) {
+  return TwoDigitText(High(W1)) + QLatin1Char('/') + TwoDigitText(Low(W1)) + QLatin1Char('/') +
+         QString::number(2000 + High(W2));
+}
+
+QString FormatPackedDate(uint16_t W1, uint16_t W2) {
+  return QString::number(2000 + High(W1)) + QLatin1Char('-') + TwoDigitText(Low(W1)) + QLatin1Char('-') +
+         TwoDigitText(High(W2));
+}
+
+QString FormatPackedTime(uint16_t W1, uint16_t W2) {
+  return TwoDigitText(Low(W1)) + QLatin1Char(':') + TwoDigitText(High(W2)) + QLatin1Char(':') + TwoDigitText(Low(W2));
+}
+
+QString FormatPackedDateTime(uint16_t W1, uint16_t W2, uint16_t W3) {
+  return FormatDeviceDateTime(2000 + High(W1), Low(W1), High(W2), Low(W2), High(W3), Low(W3));
+}
+
+QString WordToBinaryText(uint16_t Word) { return QStringLiteral("%1").arg(Word, 16, 2, QLatin1Char('0')); }
+
+QDate DateWordsToDate(uint16_t W1, uint16_t W2) {
+  // The meter writes the year of the century; a byte of 100 or more is none.
+  if (High(W1) >= 100) return {};
+  const QDate date(2000 + High(W1), Low(W1), High(W2));
+  return date.isValid() ? date : QDate();
+}
+
+QTime TimeWordsToTime(uint16_t W1, uint16_t W2) {
+  const QTime time(Low(W1), High(W2), Low(W2));
+  if (!time.isValid()) throw EConvertError(SInvalidTimeWords.arg(Low(W1)).arg(High(W2)).arg(Low(W2)));
+  return time;
+}
+
+QDate DateTextToDate(const QString &Text) {
+  const QString text = Text.trimmed();
+  bool form = text.size() == 10 && text[2] == QLatin1Char('/') && text[5] == QLatin1Char('/');
+  for (int i = 0; form && i < 10; ++i) form = i == 2 || i == 5 || IsDigit(text[i]);
+  const QDate date = form ? QDate(text.mid(6, 4).toInt(), text.mid(0, 2).toInt(), text.mid(3, 2).toInt()) : QDate();
+  if (!date.isValid()) throw EConvertError(SInvalidDateText.arg(text));
+  return date;
+}
+
+QString DateToDateText(const QDate &Date) {
+  if (!Date.isValid()) return {};
+  return TwoDigitText(Date.month()) + QLatin1Char('/') + TwoDigitText(Date.day()) + QLatin1Char('/') +
+         QString::number(Date.year());
+}
+
+void SelectRadioPair(int Value, QAbstractButton *First, QAbstractButton *Second) { SelectRadio({First, Second}, Value); }
+
+int ReadRadioPair(QAbstractButton *First, QAbstractButton *Second) { return ReadRadio({First, Second}); }

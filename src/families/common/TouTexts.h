@@ -1,0 +1,80 @@
+#pragma once
+// The texts of time-of-use settings, holiday rules and packed time stamps,
+// and their request bytes, shared by the VQ and SJ families and the
+// time-of-use pages. Seasons and holidays read "MM-DD ID", day-schedule
+// segments "HH:MM ID", the billing moment "DD HH:MM:SS" and holiday-rule
+// dates "MM/DD/YYYY"; a writer packs such a text into two-digit fields and
+// sends each field as one word or byte. A meter keeps a point in time in
+// words of two bytes: year of the century and month, day and hour, minute and
+// second.
+//
+// Request bytes are texts of "," and two upper-case hex digits each, a word
+// high byte first. Every encoder refuses, with EConvertError, a text of
+// another length or with other characters than it reads, so a field of three
+// digits is refused instead of shifting the fields after it.
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <QtGlobal>
+
+#include <cstdint>
+
+class QAbstractButton;
+
+// ---- Texts to request bytes -----------------------------------------------
+// The fields of Text, split at blanks, "-", "/" and ":", each padded on the
+// left with "0" to two characters and joined: "1-5 3" gives "010503",
+// "07/04/2013" "07042013". Blanks around the text are dropped first; two
+// separators in a row give a field "0"; a field of three or more characters
+// stays whole (the encoders then refuse the text's length).
+QString PackTwoDigitFields(const QString &Text);
+// Six digits as three words (characters 1-2, 3-4, 5-6).
+QString SixDigitsToHexWords(const QString &Digits);
+// Eight digits as four words (characters 1-2, 3-4, 5-6, 7-8).
+QString DigitPairsToHexWords(const QString &Digits);
+// Eight digits of month, day and four-digit year as three bytes: month, day,
+// year of the century.
+QString DateDigitsToHexBytes(const QString &Digits);
+// "," and Value in upper-case hex, at least two digits (255 ",FF", 256
+// ",100"); ERangeError outside 0 to 65535.
+QString ByteToHexText(qint64 Value);
+// A register address of four hex digits as two request bytes: "1177" gives ",11,77".
+QString HexAddressToRequestBytes(const QString &Address);
+
+// ---- Register values to texts ---------------------------------------------
+// N in decimal, with a leading "0" when shorter than two characters (5 "05", 123 "123").
+QString TwoDigitText(qint64 N);
+// "MM-DD ID": month, day and day schedule of a season or holiday.
+QString FormatSeasonText(qint64 Month, qint64 Day, qint64 Schedule);
+// "HH:MM ID": hour, minute and tariff of a day-schedule segment.
+QString FormatSegmentText(qint64 Hour, qint64 Minute, qint64 Tariff);
+// "MM/DD/YYYY" of a holiday rule: month and day the high and low byte of W1,
+// the year 2000 + the high byte of W2.
+QString FormatRuleDate(uint16_t W1, uint16_t W2);
+// Packed time stamps (year - 2000 and month, day and hour, minute and second):
+// "YYYY-MM-DD", "HH:MM:SS", and the date and time as FormatDeviceDateTime writes them.
+QString FormatPackedDate(uint16_t W1, uint16_t W2);
+QString FormatPackedTime(uint16_t W1, uint16_t W2);
+QString FormatPackedDateTime(uint16_t W1, uint16_t W2, uint16_t W3);
+// The 16 bits of Word as "0" and "1", most significant first.
+QString WordToBinaryText(uint16_t Word);
+// The date of a packed time stamp's first two words; a null date when they
+// form none (a month of 0 before a log was ever set up, a year byte of 100 or
+// more). The set-up pages show the null date as 2000-01-01.
+QDate DateWordsToDate(uint16_t W1, uint16_t W2);
+// The time of day of a packed time stamp's words two and three (hour the
+// low byte of W1, minute and second the bytes of W2); EConvertError when they
+// form none.
+QTime TimeWordsToTime(uint16_t W1, uint16_t W2);
+
+// ---- Dates and radio pairs ------------------------------------------------
+// The date of "MM/DD/YYYY"; EConvertError for a text of another form or a
+// date that does not exist.
+QDate DateTextToDate(const QString &Text);
+// "MM/DD/YYYY"; the empty text for an invalid date.
+QString DateToDateText(const QDate &Date);
+// 0 checks First, 1 or more Second; a negative value changes nothing.
+void SelectRadioPair(int Value, QAbstractButton *First, QAbstractButton *Second);
+// 0 when First is checked, else 1 when Second is, else -1.
+int ReadRadioPair(QAbstractButton *First, QAbstractButton *Second);

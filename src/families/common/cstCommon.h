@@ -1,0 +1,18 @@
+#pragma once
+// Texts of the conversions the VQ and SJ families share. %1, %2 stand where
+// a value goes.
+#include <QString>
+
+// A setting that would be divided by a ratio of 0 read from the meter (PT1 or CT1 of 0).
+inline const QString SZeroPtRatioValue =
+    QStringLiteral("The PT ratio read from the device is 0: '%1' cannot be converted to a register value.");
+inline const QString SZeroCtRatioValue =
+    QStringLiteral("The CT ratio read from the device is 0: '%1' cannot be converted to a register value.");
+// A number no register of a meter can hold.
+inline const QString SValueTooLarge = QStringLiteral("The value '%1' does not fit in a register of the device.");
+// Texts packed into request bytes.
+inline const QString SDigitsExpected = QStringLiteral("'%1' is not a text of %2 digits.");
+inline const QString SHexAddressExpected = QStringLiteral("'%1' is not a register address of four hexadecimal digits.");
+inline const QString SValueNotSixteenBits = QStringLiteral("The value %1 does not fit in 0 to 65535.");
+inline const QString SInvalidTimeWords = QStringLiteral("%1:%2:%3 is not a valid time of day.");
+inline const QString SInvalidDateText = QStringLiteral("'%1' is not a valid date of the form MM/DD/YYYY.");

@@ -1,0 +1,45 @@
+#pragma once
+// The parameters the on-board data logs of the Kelvro VQD, VQT and VQF can
+// record: 15 groups in the order of the set-up page's group list, each
+// parameter with its register address, display name and width, and the text
+// forms of a log's parameter list. A list entry is the register as four
+// upper-case hex digits, ": " and the name ("4002: Volts AN"); the retrieval
+// matches entries by name, so a name is produced here and only here.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+
+namespace KelvroVQ {
+
+inline constexpr int kDataLogGroupCount = 15;
+
+struct TDataLogParameter {
+  QString Name;
+  uint16_t Register = 0;
+};
+
+// The group list's texts ("Real-Time Metering" to "AO/AI Value").
+QStringList DataLogGroupTexts();
+// The parameters of Group in list order; empty for a group outside 0 to 14.
+const QVector<TDataLogParameter> &DataLogGroupParameters(int Group);
+// The register of item Item of Group; 0 for a group outside 0 to 14 or an
+// item outside the group.
+uint16_t GetDataLogParameterRegister(int Group, int Item);
+// The display name of a register the logs can record; the empty text for any
+// other register, also for the second register of a 32-bit parameter.
+QString GetDataLogParameterName(uint16_t Register);
+// 2 for a 32-bit parameter (two registers, high word first), else 1.
+int GetDataLogRegisterWidth(uint16_t Register);
+// The list entry of Register; the empty text for 0 or a register without a name.
+QString DataLogListEntry(uint16_t Register);
+// Appends the entry of Register to List, unless it has none.
+void AddDataLogListEntry(QStringList &List, uint16_t Register);
+// Every line followed by ";": "a;b;" for the lines a and b, "" for none.
+QString StringsToSemicolonText(const QStringList &Lines);
+// The pieces of Text that end with ";", in order; a piece after the last ";"
+// is dropped, and an empty piece between two ";" is an empty line.
+QStringList SemicolonTextToStrings(const QString &Text);
+
+} // namespace KelvroVQ

@@ -1,0 +1,125 @@
+// Time-of-use texts, packed time stamps and their request bytes: the
+// documented examples, the fields that would shift a request (leading
+// blanks, a field of three digits) refused or mended, and the radio pairs.
+#include "families/common/TouTexts.h"
+#include "shell/glbMain.h"
+
+#include <QRadioButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TouTexts, PackTwoDigitFieldsPadsEveryField) {
+  const struct {
+    const char *Text;
+    const char *Packed;
+  } cases[] = {
+      {"1-5 3", "010503"},
+      // Leading blanks are dropped before the scan; scanned as they stand
+      // they would cut the fields short ("0010503", month 0, day 10).
+      {" 1-5 3", "010503"},
+      {"1-5 3  ", "010503"},
+      {"12-31 14", "123114"},
+      {"08:30 2", "083002"},
+      {"07/04/2013", "07042013"},
+      {"01 00:00:00", "01000000"},
+      {"12-3 4", "120304"},
+      {"1/5", "0105"},
+      {"1--5", "01005"}, // two separators in a row give a field "0"
+      {"", "0"},
+      {"123-5 3", "1230503"}, // stays whole: the encoders refuse its length
+  };
+  for (const auto &c : cases) EXPECT_EQ(PackTwoDigitFields(QString::fromLatin1(c.Text)), QString::fromLatin1(c.Packed)) << "'" << c.Text << "'";
+}
+
+TEST(TouTexts, DigitEncodersSendEachPairAndRefuseOtherLengths) {
+  EXPECT_EQ(SixDigitsToHexWords(PackTwoDigitFields("1-5 3")), ",00,01,00,05,00,03");
+  EXPECT_EQ(SixDigitsToHexWords("123114"), ",00,0C,00,1F,00,0E");
+  EXPECT_EQ(DigitPairsToHexWords(PackTwoDigitFields("01 00:00:00")), ",00,01,00,00,00,00,00,00");
+  EXPECT_EQ(DigitPairsToHexWords("07042013"), ",00,07,00,04,00,14,00,0D");
+  EXPECT_EQ(DateDigitsToHexBytes(PackTwoDigitFields("07/04/2013")), ",07,04,0D");
+  // A field of three digits would shift every later field: refused.
+  for (const char *digits : {"1230503", "0", "01050", "0105033", "01a503", "01 503"})
+    EXPECT_THROW(SixDigitsToHexWords(QString::fromLatin1(digits)), EConvertError) << digits;
+  for (const char *digits : {"0704201", "070420133", "07-04-13", "0"}) {
+    EXPECT_THROW(DigitPairsToHexWords(QString::fromLatin1(digits)), EConvertError) << digits;
+    EXPECT_THROW(DateDigitsToHexBytes(QString::fromLatin1(digits)), EConvertError) << digits;
+  }
+}
+
+TEST(TouTexts, ByteAndAddressTexts) {
+  const struct {
+    qint64 Value;
+    const char *Text;
+  } bytes[] = {{0, ",00"}, {5, ",05"}, {255, ",FF"}, {256, ",100"}, {300, ",12C"}, {65535, ",FFFF"}};
+  for (const auto &b : bytes) EXPECT_EQ(ByteToHexText(b.Value), QString::fromLatin1(b.Text)) << b.Value;
+  // Nothing is cut to 16 bits.
+  EXPECT_THROW(ByteToHexText(65536), ERangeError);
+  EXPECT_THROW(ByteToHexText(-1), ERangeError);
+  EXPECT_EQ(HexAddressToRequestBytes("1177"), ",11,77");
+  EXPECT_EQ(HexAddressToRequestBytes("12f7"), ",12,F7");
+  for (const char *address : {"117", "11770", "11G7", ""})
+    EXPECT_THROW(HexAddressToRequestBytes(QString::fromLatin1(address)), EConvertError) << address;
+}
+
+TEST(TouTexts, TextsOfRegisterValues) {
+  EXPECT_EQ(TwoDigitText(5), "05");
+  EXPECT_EQ(TwoDigitText(0), "00");
+  EXPECT_EQ(TwoDigitText(123), "123");
+  EXPECT_EQ(TwoDigitText(2012), "2012");
+  EXPECT_EQ(FormatSeasonText(3, 21, 2), "03-21 02");
+  EXPECT_EQ(FormatSegmentText(8, 30, 1), "08:30 01");
+  EXPECT_EQ(FormatRuleDate(0x0704, 0x0D01), "07/04/2013");
+  EXPECT_EQ(FormatRuleDate(0x051F, 0x0C00), "05/31/2012");
+  EXPECT_EQ(FormatPackedDate(0x0D0C, 0x1F17), "2013-12-31");
+  EXPECT_EQ(FormatPackedDate(0x0C05, 0x1F0A), "2012-05-31");
+  EXPECT_EQ(FormatPackedTime(0x1F17, 0x3B3B), "23:59:59");
+  EXPECT_EQ(FormatPackedTime(0x000A, 0x0509), "10:05:09");
+  EXPECT_EQ(FormatPackedDateTime(0x0D0C, 0x1F17, 0x3B3B), FormatDeviceDateTime(2013, 12, 31, 23, 59, 59));
+  EXPECT_EQ(WordToBinaryText(0x8001), "1000000000000001");
+  EXPECT_EQ(WordToBinaryText(0), "0000000000000000");
+}
+
+TEST(TouTexts, DateAndTimeOfPackedWords) {
+  EXPECT_EQ(DateWordsToDate(0x0D0C, 0x1F17), QDate(2013, 12, 31));
+  EXPECT_EQ(DateWordsToDate(0x0C02, 0x1D00), QDate(2012, 2, 29));
+  // No date: a null date (the set-up pages show it as 2000-01-01), never an error.
+  const std::pair<uint16_t, uint16_t> noDates[] = {{0x0D0D, 0x0100}, {0x0D00, 0x0100}, {0x0D02, 0x1D00}, {0x6401, 0x0100}, {0, 0}};
+  for (const auto &[w1, w2] : noDates)
+    EXPECT_TRUE(DateWordsToDate(w1, w2).isNull()) << std::hex << w1 << " " << w2;
+  EXPECT_EQ(TimeWordsToTime(0x1F17, 0x3B3B), QTime(23, 59, 59));
+  EXPECT_EQ(TimeWordsToTime(0x0000, 0x0000), QTime(0, 0, 0));
+  const std::pair<uint16_t, uint16_t> noTimes[] = {{0x0018, 0x0000}, {0x0000, 0x3C00}, {0x0000, 0x003C}};
+  for (const auto &[w1, w2] : noTimes)
+    EXPECT_THROW(TimeWordsToTime(w1, w2), EConvertError) << std::hex << w1 << " " << w2;
+}
+
+TEST(TouTexts, DateTextsBothWays) {
+  EXPECT_EQ(DateTextToDate("07/04/2013"), QDate(2013, 7, 4));
+  EXPECT_EQ(DateTextToDate("02/29/2012"), QDate(2012, 2, 29));
+  for (const char *text : {"02/29/2013", "13/01/2013", "7/4/2013", "07-04-2013", "07/04/13", "", "aa/bb/cccc"})
+    EXPECT_THROW(DateTextToDate(QString::fromLatin1(text)), EConvertError) << text;
+  EXPECT_EQ(DateToDateText(QDate(2013, 7, 4)), "07/04/2013");
+  EXPECT_EQ(DateToDateText(QDate()), "");
+  EXPECT_EQ(DateTextToDate(DateToDateText(QDate(2099, 12, 31))), QDate(2099, 12, 31));
+}
+
+TEST(TouTexts, RadioPairsFollowTheSharedRadioRule) {
+  QWidget page;
+  auto *first = new QRadioButton(&page);
+  auto *second = new QRadioButton(&page);
+  EXPECT_EQ(ReadRadioPair(first, second), -1);
+  SelectRadioPair(2, first, second);
+  EXPECT_TRUE(second->isChecked());
+  EXPECT_EQ(ReadRadioPair(first, second), 1);
+  SelectRadioPair(-1, first, second);
+  EXPECT_EQ(ReadRadioPair(first, second), 1);
+  SelectRadioPair(0, first, second);
+  EXPECT_EQ(ReadRadioPair(first, second), 0);
+  SelectRadioPair(1, first, second);
+  EXPECT_EQ(ReadRadioPair(first, second), 1);
+}
+
+} // namespace
