@@ -2,19 +2,50 @@
 
 #include "shell/glbMain.h"
 
+#include <bit>
+
+namespace {
+// "," and the byte as two upper-case hex digits, as request texts write it.
+QString ByteToHexText(uint Byte) { return QStringLiteral(",%1").arg(Byte, 2, 16, QLatin1Char('0')).toUpper(); }
+} // namespace
+
 QString TRegisterRead::RequestText() const {
-  return QStringLiteral("01") + QStringLiteral(",%1").arg(uint(Function), 2, 16, QLatin1Char('0')).toUpper() +
-         WordToHexText(Start) + WordToHexText(Count);
+  return QStringLiteral("01") + ByteToHexText(Function) + WordToHexText(Start) + WordToHexText(Count);
 }
 
 QString WriteRegistersHead(uint16_t Start, uint16_t Count) {
-  // The byte count is a single byte: 2 x Count for the at most 123 words of a write.
-  return QStringLiteral("01,10") + WordToHexText(Start) + WordToHexText(Count) +
-         QStringLiteral(",%1").arg(uint(Count * 2) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+  return WriteRegistersHead(kWriteMultipleRegisters, Start, Count);
 }
 
-uint32_t DWordAt(const QVector<uint16_t> &Values, int Index) {
-  return (uint32_t(Values.at(Index)) << 16) | Values.at(Index + 1);
+QString WriteRegistersHead(uint8_t Function, uint16_t Start, uint16_t Count) {
+  if (Function != kWriteMultipleRegisters && Function != kWriteRegisters6A && Function != kWriteRegistersB0)
+    throw ERangeError(QStringLiteral("Function %1 is not a register write.").arg(ByteToHexText(Function).mid(1)));
+  // The byte count is a single byte: 2 x Count, so the count is limited
+  // rather than wrapped.
+  if (Count < 1 || Count > kMaxWriteRegisters)
+    throw ERangeError(QStringLiteral("A write carries 1 to %1 registers, not %2.").arg(kMaxWriteRegisters).arg(Count));
+  return QStringLiteral("01") + ByteToHexText(Function) + WordToHexText(Start) + WordToHexText(Count) +
+         ByteToHexText(Count * 2u);
+}
+
+TWordPair SplitDWord(uint32_t Value, TWordOrder Order) {
+  const auto high = uint16_t(Value >> 16), low = uint16_t(Value & 0xFFFF);
+  return Order == TWordOrder::HighFirst ? TWordPair{high, low} : TWordPair{low, high};
+}
+
+QString WordsToHexText(const TWordPair &Words) { return WordToHexText(Words[0]) + WordToHexText(Words[1]); }
+
+uint32_t DWordAt(const QVector<uint16_t> &Values, int Index, TWordOrder Order) {
+  const uint32_t first = Values.at(Index), second = Values.at(Index + 1);
+  return Order == TWordOrder::HighFirst ? (first << 16) | second : (second << 16) | first;
+}
+
+int32_t Int32At(const QVector<uint16_t> &Values, int Index, TWordOrder Order) {
+  return std::bit_cast<int32_t>(DWordAt(Values, Index, Order));
+}
+
+float SingleAt(const QVector<uint16_t> &Values, int Index, TWordOrder Order) {
+  return std::bit_cast<float>(DWordAt(Values, Index, Order));
 }
 
 QString RegisterCharacters(const QVector<uint16_t> &Values, int First, int Count) {
@@ -23,6 +54,12 @@ QString RegisterCharacters(const QVector<uint16_t> &Values, int First, int Count
     const uint16_t word = Values.at(c / 2);
     text += QChar(c % 2 == 0 ? word >> 8 : word & 0xFF);
   }
+  return text;
+}
+
+QString LowByteCharacters(const QVector<uint16_t> &Values, int First, int Count) {
+  QString text;
+  for (int w = First; w < First + Count && w < Values.size(); ++w) text += QChar(Values.at(w) & 0xFF);
   return text;
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
 #include <cstdint>
 
 // Modbus function codes of the reads and writes the families send
@@ -14,6 +15,14 @@
 inline constexpr uint8_t kReadDiscreteInputs = 0x02;
 inline constexpr uint8_t kReadHoldingRegisters = 0x03;
 inline constexpr uint8_t kWriteMultipleRegisters = 0x10;
+// The maker's own write functions. Both carry the body of a function-10
+// write (address, count, byte count, data): 6A writes the holiday rule
+// tables, B0 the network-module settings of older VQ firmware.
+inline constexpr uint8_t kWriteRegisters6A = 0x6A;
+inline constexpr uint8_t kWriteRegistersB0 = 0xB0;
+// Most registers one write carries: 123 words fill the 256-byte RTU frame
+// ("Modbus Application Protocol" V1.1b3, 6.12).
+inline constexpr int kMaxWriteRegisters = 123;
 
 // One read of a register map: function, first address, count. A family writes
 // its requests to address 1; the device window puts in the meter's address.
@@ -33,15 +42,41 @@ struct TRegisterRead {
 // The head of a write of Count registers at Start, before its data words:
 // "01,10,01,00,00,0D,1A".
 QString WriteRegistersHead(uint16_t Start, uint16_t Count);
+// The same head for the write function Function (kWriteMultipleRegisters,
+// kWriteRegisters6A or kWriteRegistersB0): "01,6A,F7,00,00,64,C8". Another
+// function, or a Count outside 1 to kMaxWriteRegisters (whose byte count
+// would not fit its byte), raises ERangeError.
+QString WriteRegistersHead(uint8_t Function, uint16_t Start, uint16_t Count);
+
+// The order of the two words of a 32-bit value in the registers. The
+// families' meters send and take the high word first.
+enum class TWordOrder { HighFirst, LowFirst };
+using TWordPair = std::array<uint16_t, 2>;
+
+// A 32-bit pattern as two register words in Order.
+TWordPair SplitDWord(uint32_t Value, TWordOrder Order = TWordOrder::HighFirst);
+// Words as they follow a write head: ",3F,C0,00,00".
+QString WordsToHexText(const TWordPair &Words);
 
 // A word read as a 16-bit two's-complement number.
 inline int16_t SignedWord(uint16_t Raw) { return static_cast<int16_t>(Raw); }
-// The unsigned 32-bit value of Values[Index] (high word) and Values[Index + 1].
-uint32_t DWordAt(const QVector<uint16_t> &Values, int Index);
+// The unsigned 32-bit value of Values[Index] (high word) and Values[Index + 1],
+// or of the two words in the order Order says.
+uint32_t DWordAt(const QVector<uint16_t> &Values, int Index, TWordOrder Order = TWordOrder::HighFirst);
+// The signed 32-bit value of two words (two's complement), high word first
+// unless Order says otherwise: 0xFFFF,0xFF9C gives -100.
+int32_t Int32At(const QVector<uint16_t> &Values, int Index, TWordOrder Order = TWordOrder::HighFirst);
+// The IEEE 754 single of two words, high word first unless Order says
+// otherwise: 0x3FC0,0x0000 gives 1.5. NaN and infinity come back as they
+// were sent; the caller decides how to show them.
+float SingleAt(const QVector<uint16_t> &Values, int Index, TWordOrder Order = TWordOrder::HighFirst);
 
 // Count characters of a block read as text, high byte first, from character
 // First (0 is the high byte of word 0). Characters past the block are left out.
 QString RegisterCharacters(const QVector<uint16_t> &Values, int First, int Count);
+// Count characters of a block whose text is held one character per word, in
+// the low byte, from word First. Words past the block are left out.
+QString LowByteCharacters(const QVector<uint16_t> &Values, int First, int Count);
 // Text with every character outside " " to "~" removed, as identity codes
 // and versions are shown.
 QString PrintableText(const QString &Text);

@@ -7,6 +7,19 @@
 
 #include <QStringList>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr double kSingleMax = std::numeric_limits<float>::max();
+constexpr qint64 kInt32Min = std::numeric_limits<qint32>::min();
+constexpr qint64 kInt32Max = std::numeric_limits<qint32>::max();
+// A single's range as the refusal states it.
+const QString SSingleMin = QStringLiteral("-3.4028235E38");
+const QString SSingleMax = QStringLiteral("3.4028235E38");
+} // namespace
+
 QString RangeNumberText(double Value) { return NumberText(Value, 'f', QLocale::FloatingPointShortest, SystemLocale()); }
 
 void CheckSettingRange(const QString &Caption, double Value, double Min, double Max) {
@@ -34,4 +47,31 @@ qint64 ScaledSetting(const QString &Caption, const QString &Text, double Factor,
   const double value = TextToFloat(Text);
   CheckSettingRange(Caption, value, Min, Max);
   return RoundHalfEven(value * Factor);
+}
+
+TWordPair SingleWords(const QString &Caption, double Value, TWordOrder Order) {
+  // Checked before the conversion: a double beyond the single's range has no
+  // single to become (the C++ conversion is undefined there).
+  if (!std::isfinite(Value) || std::fabs(Value) > kSingleMax)
+    throw ERangeError(SSettingOutOfRange.arg(Caption, SSingleMin, SSingleMax));
+  return SplitDWord(std::bit_cast<uint32_t>(static_cast<float>(Value)), Order);
+}
+
+TWordPair Int32Words(const QString &Caption, qint64 Value, TWordOrder Order) {
+  CheckSettingRange(Caption, double(Value), double(kInt32Min), double(kInt32Max));
+  return SplitDWord(static_cast<uint32_t>(Value), Order);
+}
+
+qint32 ScaledInt32Setting(const QString &Caption, const QString &Text, double Factor) {
+  const double scaled = TextToFloat(Text) * Factor;
+  const auto refuse = [&] {
+    return ERangeError(SSettingOutOfRange.arg(Caption, RangeNumberText(kInt32Min / Factor),
+                                              RangeNumberText(kInt32Max / Factor)));
+  };
+  // Checked before rounding, so no number outside the integers' range is
+  // converted to one; then again, as a half may round past a limit.
+  if (!(scaled > double(kInt32Min) - 1 && scaled < double(kInt32Max) + 1)) throw refuse();
+  const qint64 rounded = RoundHalfEven(scaled);
+  if (rounded < kInt32Min || rounded > kInt32Max) throw refuse();
+  return qint32(rounded);
 }

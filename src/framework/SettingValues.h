@@ -5,6 +5,8 @@
 // with a message that names the setting, never truncated or wrapped. Texts
 // that are not numbers raise the parsers' EConvertError; values outside their
 // range raise ERangeError. Family-neutral.
+#include "framework/RegisterWords.h"
+
 #include <QList>
 #include <QString>
 
@@ -26,6 +28,19 @@ int SettingInteger(const QString &Caption, const QString &Text, int Min, int Max
 int SettingChoice(const QString &Caption, const QString &Text, const QList<int> &Allowed);
 // Text as a decimal number in Min to Max, times Factor, rounded halves to even.
 qint64 ScaledSetting(const QString &Caption, const QString &Text, double Factor, double Min, double Max);
+
+// Value as the IEEE 754 single of a register pair, in Order. NaN, infinity
+// and numbers beyond the single's range raise ERangeError naming Caption;
+// any other number is rounded to the nearest single (a tiny one may become
+// subnormal).
+TWordPair SingleWords(const QString &Caption, double Value, TWordOrder Order = TWordOrder::HighFirst);
+// Value as a signed 32-bit register pair, in Order: -2147483648 to
+// 2147483647, else ERangeError naming Caption.
+TWordPair Int32Words(const QString &Caption, qint64 Value, TWordOrder Order = TWordOrder::HighFirst);
+// Text as a decimal number times Factor, rounded halves to even, that fits
+// a signed 32-bit register pair (a preset of hundredths: Factor 100); else
+// ERangeError naming Caption with the range in the text's own units.
+qint32 ScaledInt32Setting(const QString &Caption, const QString &Text, double Factor);
 
 // A number as a range message shows it: the shortest exact text, no group separators.
 QString RangeNumberText(double Value);

@@ -31,6 +31,16 @@ QMessageBox::StandardButtons ButtonsOf(TMsgButtons Buttons) {
   return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton StandardButtonOf(TMsgResult Result) {
+  switch (Result) {
+  case TMsgResult::OK: return QMessageBox::Ok;
+  case TMsgResult::Cancel: return QMessageBox::Cancel;
+  case TMsgResult::Yes: return QMessageBox::Yes;
+  case TMsgResult::No: return QMessageBox::No;
+  }
+  return QMessageBox::Ok;
+}
+
 QMessageBox::Icon IconOf(TMsgIcon Icon) {
   switch (Icon) {
   case TMsgIcon::None: return QMessageBox::NoIcon;
@@ -49,8 +59,10 @@ void CentreOnScreen(QWidget &Form) {
 
 class QtDialogs final : public TDialogs {
 public:
-  TMsgResult MessageBox(const QString &Text, const QString &Caption, TMsgButtons Buttons, TMsgIcon Icon) override {
+  TMsgResult MessageBox(const QString &Text, const QString &Caption, TMsgButtons Buttons, TMsgIcon Icon,
+                        TMsgResult DefaultButton) override {
     QMessageBox box(IconOf(Icon), Caption, Text, ButtonsOf(Buttons), QApplication::activeWindow());
+    box.setDefaultButton(StandardButtonOf(OffersButton(Buttons, DefaultButton) ? DefaultButton : FirstButton(Buttons)));
     // Escape presses Cancel, No or OK, whichever is the box's way out.
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
@@ -163,8 +175,22 @@ TDialogs &Dialogs() {
 
 void SetDialogs(TDialogs *Replacement) { Installed() = Replacement; }
 
-bool ConfirmYesNo(const QString &Text) {
-  return Dialogs().MessageBox(Text, SCaptionConfirm, TMsgButtons::YesNo, TMsgIcon::Question) == TMsgResult::Yes;
+TMsgResult FirstButton(TMsgButtons Buttons) {
+  return Buttons == TMsgButtons::YesNo || Buttons == TMsgButtons::YesNoCancel ? TMsgResult::Yes : TMsgResult::OK;
+}
+
+bool OffersButton(TMsgButtons Buttons, TMsgResult Result) {
+  switch (Buttons) {
+  case TMsgButtons::OK: return Result == TMsgResult::OK;
+  case TMsgButtons::OKCancel: return Result == TMsgResult::OK || Result == TMsgResult::Cancel;
+  case TMsgButtons::YesNo: return Result == TMsgResult::Yes || Result == TMsgResult::No;
+  case TMsgButtons::YesNoCancel: return Result != TMsgResult::OK;
+  }
+  return false;
+}
+
+bool ConfirmYesNo(const QString &Text, const QString &Caption) {
+  return Dialogs().MessageBox(Text, Caption, TMsgButtons::YesNo, TMsgIcon::Question) == TMsgResult::Yes;
 }
 
 void ShowPrompt(const QString &Text, TMsgIcon Icon) {

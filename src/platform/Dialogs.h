@@ -19,14 +19,24 @@ enum class TMsgButtons { OK, OKCancel, YesNo, YesNoCancel };
 enum class TMsgIcon { None, Information, Question, Warning, Error };
 enum class TMsgResult { OK, Cancel, Yes, No };
 
+// The first button of a box: OK or Yes.
+TMsgResult FirstButton(TMsgButtons Buttons);
+// Whether a box with Buttons has the button that answers Result.
+bool OffersButton(TMsgButtons Buttons, TMsgResult Result);
+
 class TDialogs {
 public:
   virtual ~TDialogs() = default;
 
   // A modal message box; closing it without a button answers Cancel, or No
-  // when the box has no Cancel button.
-  virtual TMsgResult MessageBox(const QString &Text, const QString &Caption, TMsgButtons Buttons,
-                                TMsgIcon Icon) = 0;
+  // when the box has no Cancel button. Return presses DefaultButton, which
+  // must be one of Buttons (else the first button is the default).
+  virtual TMsgResult MessageBox(const QString &Text, const QString &Caption, TMsgButtons Buttons, TMsgIcon Icon,
+                                TMsgResult DefaultButton) = 0;
+  // The same box with its first button (OK or Yes) as the default.
+  TMsgResult MessageBox(const QString &Text, const QString &Caption, TMsgButtons Buttons, TMsgIcon Icon) {
+    return MessageBox(Text, Caption, Buttons, Icon, FirstButton(Buttons));
+  }
 
   // A one-line input of at most 255 characters, preset to Value and all
   // selected. True, with Value replaced by the edited text, only on OK.
@@ -53,8 +63,9 @@ TDialogs &Dialogs();
 void SetDialogs(TDialogs *Replacement);
 
 // The usual questions and notices with their captions.
-// "Confirm", Yes/No: true on Yes.
-bool ConfirmYesNo(const QString &Text);
+// A Yes/No question, "Confirm" unless Caption says otherwise ("Prompt"):
+// true on Yes.
+bool ConfirmYesNo(const QString &Text, const QString &Caption = SCaptionConfirm);
 // "Prompt", OK only.
 void ShowPrompt(const QString &Text, TMsgIcon Icon = TMsgIcon::None);
 // "Error", OK only, error icon.

@@ -1,6 +1,8 @@
 // The Qt dialogs behind the dialog seam, driven as a user would: the answer
-// each button or key gives, and the input dialog's edit and layout.
+// each button or key gives, the default button, and the input dialog's edit
+// and layout; and what the scripted double records of a message box.
 #include "platform/Dialogs.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -74,6 +76,70 @@ TEST(DialogsTest, MessageBoxAnswersByButtonAndEscape) {
     EXPECT_EQ(caption, QStringLiteral("Confirm"));
     EXPECT_EQ(text, QStringLiteral("Are you sure?"));
   }
+}
+
+// Return presses the default button: the first one unless the caller names
+// another, as a warning before something is erased names No.
+TEST(DialogsTest, ReturnPressesTheDefaultButton) {
+  struct Case {
+    TMsgButtons buttons;
+    std::optional<TMsgResult> defaultButton; // empty: the box's first button
+    QMessageBox::StandardButton expectedDefault;
+    TMsgResult expected;
+  };
+  const Case cases[] = {
+      {TMsgButtons::YesNo, TMsgResult::No, QMessageBox::No, TMsgResult::No},
+      {TMsgButtons::YesNo, std::nullopt, QMessageBox::Yes, TMsgResult::Yes},
+      {TMsgButtons::YesNo, TMsgResult::Yes, QMessageBox::Yes, TMsgResult::Yes},
+      {TMsgButtons::YesNoCancel, TMsgResult::Cancel, QMessageBox::Cancel, TMsgResult::Cancel},
+      {TMsgButtons::OKCancel, TMsgResult::Cancel, QMessageBox::Cancel, TMsgResult::Cancel},
+      {TMsgButtons::OKCancel, std::nullopt, QMessageBox::Ok, TMsgResult::OK},
+      // A default the box does not offer falls back to its first button.
+      {TMsgButtons::YesNo, TMsgResult::OK, QMessageBox::Yes, TMsgResult::Yes},
+  };
+  const QString text = QStringLiteral("Notice: Data Log 1, 2 and 3 will be erased!");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.buttons) * 10 + static_cast<int>(c.defaultButton.value_or(TMsgResult::OK)));
+    QMessageBox::StandardButton shownDefault = QMessageBox::NoButton;
+    WhenShown([&](QWidget *dialog) {
+      auto *box = qobject_cast<QMessageBox *>(dialog);
+      ASSERT_NE(box, nullptr);
+      shownDefault = box->standardButton(box->defaultButton());
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    const TMsgResult answer =
+        c.defaultButton ? Dialogs().MessageBox(text, SCaptionConfirm, c.buttons, TMsgIcon::Warning, *c.defaultButton)
+                        : Dialogs().MessageBox(text, SCaptionConfirm, c.buttons, TMsgIcon::Warning);
+    EXPECT_EQ(shownDefault, c.expectedDefault);
+    EXPECT_EQ(answer, c.expected);
+  }
+}
+
+TEST(DialogsTest, ScriptedDoubleRecordsDefaultButtonsAndCaptions) {
+  ScriptedDialogs dialogs;
+  dialogs.Answer(TMsgResult::Yes);
+  dialogs.Answer(TMsgResult::No);
+  dialogs.Answer(TMsgResult::Yes);
+  EXPECT_EQ(Dialogs().MessageBox(QStringLiteral("Notice: Data Log 1, 2 and 3 will be erased!"), SCaptionConfirm,
+                                 TMsgButtons::YesNo, TMsgIcon::Warning, TMsgResult::No),
+            TMsgResult::Yes);
+  EXPECT_FALSE(ConfirmYesNo(QStringLiteral("Are you sure you want to switch Relay 1 on?"), SCaptionPrompt));
+  EXPECT_TRUE(ConfirmYesNo(QStringLiteral("Are you sure you want to reset energy?")));
+  ShowPrompt(QStringLiteral("Invalid device address"));
+  ASSERT_EQ(dialogs.Shown.size(), 4);
+  EXPECT_EQ(dialogs.Messages(), (QStringList{"Confirm: Notice: Data Log 1, 2 and 3 will be erased!",
+                                             "Prompt: Are you sure you want to switch Relay 1 on?",
+                                             "Confirm: Are you sure you want to reset energy?",
+                                             "Prompt: Invalid device address"}));
+  const ScriptedDialogs::ShownDialog &warning = dialogs.Shown[0];
+  EXPECT_EQ(warning.Buttons, TMsgButtons::YesNo);
+  EXPECT_EQ(warning.Icon, TMsgIcon::Warning);
+  EXPECT_EQ(warning.DefaultButton, TMsgResult::No) << "the warning asked for No as its default";
+  for (int i : {1, 2}) {
+    EXPECT_EQ(dialogs.Shown[i].Buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(dialogs.Shown[i].DefaultButton, TMsgResult::Yes) << "a question without a default keeps Yes";
+  }
+  EXPECT_EQ(dialogs.Shown[3].DefaultButton, TMsgResult::OK);
 }
 
 TEST(DialogsTest, InputQueryReturnsTheEditedTextOnlyOnOK) {

@@ -4,16 +4,6 @@
 
 namespace {
 
-bool Offered(TMsgButtons Buttons, TMsgResult Result) {
-  switch (Buttons) {
-  case TMsgButtons::OK: return Result == TMsgResult::OK;
-  case TMsgButtons::OKCancel: return Result == TMsgResult::OK || Result == TMsgResult::Cancel;
-  case TMsgButtons::YesNo: return Result == TMsgResult::Yes || Result == TMsgResult::No;
-  case TMsgButtons::YesNoCancel: return Result != TMsgResult::OK;
-  }
-  return false;
-}
-
 QString Describe(const ScriptedDialogs::ShownDialog &Dialog) {
   return QStringLiteral("dialog %1 \"%2\": %3").arg(static_cast<int>(Dialog.Kind)).arg(Dialog.Caption, Dialog.Text);
 }
@@ -47,15 +37,17 @@ bool ScriptedDialogs::Take(const ShownDialog &Dialog, Reply &Next) {
 }
 
 TMsgResult ScriptedDialogs::MessageBox(const QString &Text, const QString &Caption, TMsgButtons Buttons,
-                                       TMsgIcon Icon) {
-  const ShownDialog dialog{DialogKind::MessageBox, Caption, Text, Buttons, Icon};
+                                       TMsgIcon Icon, TMsgResult DefaultButton) {
+  EXPECT_TRUE(OffersButton(Buttons, DefaultButton))
+      << "default button not offered by the box \"" << Caption.toStdString() << "\": " << Text.toStdString();
+  const ShownDialog dialog{DialogKind::MessageBox, Caption, Text, Buttons, Icon, DefaultButton};
   if (Buttons == TMsgButtons::OK) {
     Shown.append(dialog);
     return TMsgResult::OK;
   }
   Reply reply;
   if (!Take(dialog, reply)) return Buttons == TMsgButtons::YesNo ? TMsgResult::No : TMsgResult::Cancel;
-  EXPECT_TRUE(Offered(Buttons, reply.Result)) << "scripted answer not offered by " << Describe(dialog).toStdString();
+  EXPECT_TRUE(OffersButton(Buttons, reply.Result)) << "scripted answer not offered by " << Describe(dialog).toStdString();
   return reply.Result;
 }
 

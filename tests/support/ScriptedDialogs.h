@@ -23,6 +23,7 @@ public:
     QString Text; // message, prompt, or the proposed file or folder
     TMsgButtons Buttons = TMsgButtons::OK;
     TMsgIcon Icon = TMsgIcon::None;
+    TMsgResult DefaultButton = TMsgResult::OK; // the button Return presses
   };
 
   struct Reply {
@@ -47,7 +48,9 @@ public:
   // The captions and texts of the message boxes shown, "Caption: Text".
   QStringList Messages() const;
 
-  TMsgResult MessageBox(const QString &Text, const QString &Caption, TMsgButtons Buttons, TMsgIcon Icon) override;
+  using TDialogs::MessageBox;
+  TMsgResult MessageBox(const QString &Text, const QString &Caption, TMsgButtons Buttons, TMsgIcon Icon,
+                        TMsgResult DefaultButton) override;
   bool InputQuery(const QString &Caption, const QString &Prompt, QString &Value, const QFont *Font) override;
   bool PasswordQuery(const QString &Caption, const QString &Prompt, const QString &Hint, int MaxLength,
                      QString &Password) override;
