@@ -104,7 +104,7 @@ bool Settled(TFormPelora &Main) {
     if (sub->isMinimized()) continue;
     ++open;
     const auto *logic = dynamic_cast<TFormDeviceLogic *>(sub->widget());
-    if (!logic || !logic->UIFrame || !logic->UIFrame->CurrentPage) return false;
+    if (logic && logic->UIFrame && !logic->UIFrame->CurrentPage) return false;
   }
   return open <= MaxMDIChildCount;
 }

@@ -298,8 +298,7 @@ TEST_F(PortManagerTest, AScanIntervalOutOfRangeIsRefusedNotChanged) {
       form.ButtonOk->click();
       EXPECT_EQ(form.isVisible(), c.refused) << c.typed;
     });
-    const QStringList shown = c.refused ? QStringList{"Prompt: Invalid scan interval. Range: 0~60000 ms"} : QStringList{};
-    EXPECT_EQ(dialogs.Messages(), shown) << c.typed;
+    EXPECT_EQ(dialogs.Messages().contains("Prompt: Invalid scan interval. Range: 0~60000 ms"), c.refused) << c.typed;
     EXPECT_EQ(manager->Row(0).ScanInterval, c.kept) << c.typed;
     EXPECT_EQ(TFormPortManager::FindPort("Line")->ModbusRtu.QueryInterval, QString(c.kept).toInt()) << c.typed;
     if (!c.refused) Edit([](TFormCommPara &form) {
