@@ -4,6 +4,7 @@
 #include "logging/LogScheduler.h"
 #include "logging/cstLogging.h"
 #include "platform/Dialogs.h"
+#include "platform/ListColumns.h"
 #include "shell/glbMain.h"
 
 #include <QApplication>
@@ -87,10 +88,9 @@ void TFormMonitorPara::BuildControls() {
   ListViewMeters->setSelectionMode(QAbstractItemView::SingleSelection);
   ListViewMeters->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListViewMeters->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListViewMeters->header()->setStretchLastSection(false);
-  // The "Enabled" column shows the ten item digits beside the check box.
-  ListViewMeters->setColumnWidth(colEnabled, ListViewMeters->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) +
-                                                 style()->pixelMetric(QStyle::PM_IndicatorWidth) + 24);
+  // Every caption and text in full, the "Enabled" column's ten item digits
+  // beside their check box included.
+  FitColumnsToContents(ListViewMeters);
   connect(ListViewMeters, &QTreeWidget::itemSelectionChanged, this, &TFormMonitorPara::ListViewMetersSelectItem);
   connect(ListViewMeters, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *, int Column) {
     if (Column == colEnabled && !loading_) ListViewMetersMouseDown();
@@ -246,6 +246,12 @@ QWidget *TFormMonitorPara::BuildFileGroup() {
   connect(ButtonBrower, &QPushButton::clicked, this, &TFormMonitorPara::ButtonBrowerClick);
   connect(ButtonDefault, &QPushButton::clicked, this, &TFormMonitorPara::ButtonDefaultClick);
   return panel;
+}
+
+void TFormMonitorPara::showEvent(QShowEvent *Event) {
+  QDialog::showEvent(Event);
+  FitColumnsToContents(ListViewMeters);
+  WidenToShowColumns(this, ListViewMeters);
 }
 
 void TFormMonitorPara::FormShow() {

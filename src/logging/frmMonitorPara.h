@@ -115,6 +115,8 @@ public:
 
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override;
+  // Opens wide enough for every column of the list.
+  void showEvent(QShowEvent *Event) override;
 
 private:
   struct TRow {

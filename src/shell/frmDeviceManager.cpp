@@ -4,6 +4,7 @@
 #include "comm/frmPModbus.h"
 #include "framework/DeviceWindowHooks.h"
 #include "platform/Dialogs.h"
+#include "platform/ListColumns.h"
 #include "shell/ShowModal.h"
 #include "shell/frmDevice.h"
 
@@ -30,22 +31,18 @@ const QString SStatusNormal = QStringLiteral("Normal");
 const QString SStatusFailure = QStringLiteral("Failure");
 const QString SStatusUnknown = QStringLiteral("Unknown");
 
-struct TColumnSpec {
-  const char *Caption;
-  int Width;
-};
-const std::array<TColumnSpec, TFormDeviceManager::kColumnCount> kColumns{{
-    {"Device Type", 160},
-    {"Connection", 160},
-    {"Address", 64},
-    {"Description", 160},
-    {"Log Enabled", 80},
-    {"Com Status", 80},
-    {"Number of data sent", 120},
-    {"Number of errors", 120},
-    {"Number of no response", 120},
-    {"Number of lost data", 120},
-    {"Number of lost data (last log)", 150},
+const std::array<const char *, TFormDeviceManager::kColumnCount> kColumns{{
+    "Device Type",
+    "Connection",
+    "Address",
+    "Description",
+    "Log Enabled",
+    "Com Status",
+    "Number of data sent",
+    "Number of errors",
+    "Number of no response",
+    "Number of lost data",
+    "Number of lost data (last log)",
 }};
 
 // Colours of the status texts (the VCL clLime and clRed).
@@ -107,10 +104,10 @@ void TFormDeviceManager::BuildLayout() {
   ListViewMeters->setPalette(palette);
   ListViewMeters->setColumnCount(kColumnCount);
   QStringList captions;
-  for (const TColumnSpec &column : kColumns) captions << QString::fromLatin1(column.Caption);
+  for (const char *caption : kColumns) captions << QString::fromLatin1(caption);
   ListViewMeters->setHeaderLabels(captions);
-  for (int c = 0; c < kColumnCount; ++c) ListViewMeters->setColumnWidth(c, kColumns[size_t(c)].Width);
-  ListViewMeters->header()->setStretchLastSection(false);
+  // Each column as wide as its caption or widest text, so no header is cut.
+  FitColumnsToContents(ListViewMeters);
 
   auto *totals = new QGridLayout;
   const auto total = [&](int Row, const QString &Caption, QLabel *Value) {
@@ -184,6 +181,8 @@ void TFormDeviceManager::FormShow() {
   if (QTreeWidgetItem *last = ListViewMeters->topLevelItem(ListViewMeters->topLevelItemCount() - 1))
     ListViewMeters->setCurrentItem(last);
   UpdateFailureTotals();
+  FitColumnsToContents(ListViewMeters);
+  WidenToShowColumns(this, ListViewMeters);
 }
 
 void TFormDeviceManager::SetCell(int Row, int Column, const QString &Text) {

@@ -18,6 +18,7 @@
 #include "framework/BarChart.h"
 #include "shell/ShowModal.h"
 #include "families/small/frmYL_ChangePassword.h"
+#include "support/ListChecks.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedForms.h"
 
@@ -494,6 +495,33 @@ TEST_F(KelvroLWindowE2E, MaxMinAndDeviceInformationShowTheMetersRecords) {
   for (const char *name : {"LabelReleaseDate", "LabelSerialNo", "LabelLoadRunTime", "LabelDeviceTime",
                            "ButtonResetLoadRunTime", "ButtonSetDeviceClock", "GroupClockSource"})
     EXPECT_TRUE(Find(pj, name)->isHidden()) << name;
+}
+
+// The Kelvro-PY max/min list shows every value and time stamp in full,
+// beside its channel, at Normal and at the largest text size.
+TEST_F(KelvroLWindowE2E, TheMaxMinListFitsItsTextsAtEveryTextSize) {
+  StartWithBothMeters();
+  Sub(py)->showMaximized();
+  StartPolling();
+  Activate(py);
+  for (const auto &[size, name] : {std::pair{1, "kelvro-py-max-min-normal.png"}, {6, "kelvro-py-max-min-extra-large-3.png"}}) {
+    SCOPED_TRACE(name);
+    main->SetTextSizeExecute(size);
+    OpenReadings(py, "Max and Min");
+    ASSERT_TRUE(WaitFor([&] {
+      const auto *page = Page<TFrameYLP_MaxMin>(py);
+      return page && page->CellText(14, 1) == "103.0 A" && !page->CellText(8, 4).isEmpty();
+    }));
+    QTest::qWait(100);
+    const auto *list = Find<QTreeWidget>(py, "ListViewMaxMin");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->font().pointSizeF(), QApplication::font().pointSizeF() * (size == 1 ? 1 : 3));
+    // Three times the design size is wider than the window: the list then scrolls sideways.
+    ExpectColumnsShowTheirTexts(*list, size == 1);
+    const QString path = ShotPath(QString::fromLatin1(name));
+    ASSERT_TRUE(main->grab().save(path)) << path.toStdString();
+    std::cout << "screenshot: " << QDir::cleanPath(path).toStdString() << "\n";
+  }
 }
 
 TEST_F(KelvroLWindowE2E, ThePagesAreGrabbedToPng) {

@@ -15,6 +15,7 @@
 #include "shell/frmOptions.h"
 #include "shell/frmPortManager.h"
 
+#include "support/ListChecks.h"
 #include "support/MainWindowFixture.h"
 #include "support/PtyPair.h"
 
@@ -215,7 +216,7 @@ TEST_F(ScreenshotE2E, TheDeviceAndLoggingDialogsOverTwoMeters) {
                   "DevMemo=Feeder PJ"});
   Start();
   main->setWindowState(Qt::WindowNoState);
-  main->resize(1100, 720);
+  main->resize(1280, 860);
   ASSERT_EQ(main->DeviceWindows().size(), 2);
   QApplication::processEvents();
 
@@ -224,17 +225,30 @@ TEST_F(ScreenshotE2E, TheDeviceAndLoggingDialogsOverTwoMeters) {
   QApplication::processEvents();
   ASSERT_TRUE(OverOwner(*main, addDevice).save(ShotPath(QStringLiteral("add-device.png"))));
 
-  TFormDeviceManager manager(main.get(), *main->MdiArea);
-  manager.show();
-  QApplication::processEvents();
-  ASSERT_TRUE(OverOwner(*main, manager).save(ShotPath(QStringLiteral("device-manager.png"))));
-  manager.hide();
+  // The two lists show every caption and text in full: at the desktop's font
+  // without scrolling, and with a font of the largest text size (wider than
+  // any screen then) each column still as wide as its texts.
+  for (const auto &[scale, suffix] : {std::pair{1, "normal"}, {3, "extra-large-3"}}) {
+    SCOPED_TRACE(suffix);
+    QFont font = QApplication::font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    TFormDeviceManager manager(main.get(), *main->MdiArea);
+    manager.setFont(font);
+    manager.show();
+    QApplication::processEvents();
+    ExpectColumnsShowTheirTexts(*manager.ListViewMeters, scale == 1);
+    ASSERT_TRUE(OverOwner(*main, manager).save(ShotPath(QStringLiteral("device-manager-%1.png").arg(QString::fromLatin1(suffix)))));
+    manager.hide();
 
-  TFormMonitorPara logSettings(main->DeviceWindows(), false, main->MonDataStartRow, main.get());
-  logSettings.show();
-  QApplication::processEvents();
-  ASSERT_TRUE(OverOwner(*main, logSettings).save(ShotPath(QStringLiteral("data-log-settings.png"))));
-  logSettings.hide();
+    TFormMonitorPara logSettings(main->DeviceWindows(), false, main->MonDataStartRow, main.get());
+    logSettings.setFont(font);
+    logSettings.show();
+    QApplication::processEvents();
+    // Its paths and names are as long as the user made them: it may scroll sideways.
+    ExpectColumnsShowTheirTexts(*logSettings.ListViewMeters, false);
+    ASSERT_TRUE(OverOwner(*main, logSettings).save(ShotPath(QStringLiteral("data-log-settings-%1.png").arg(QString::fromLatin1(suffix)))));
+    logSettings.hide();
+  }
 
   TSearchSettings loopback;
   loopback.Address = QHostAddress::LocalHost;

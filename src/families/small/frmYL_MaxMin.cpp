@@ -4,6 +4,7 @@
 #include "families/small/frmKelvroLForm.h"
 #include "framework/ListExport.h"
 #include "framework/PasswordGate.h"
+#include "platform/ListColumns.h"
 #include "shell/glbMain.h"
 
 #include <QHBoxLayout>
@@ -50,15 +51,12 @@ TFrameYL_MaxMinList::TFrameYL_MaxMinList(TFormDeviceUI *AOwner, const QStringLis
       item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
   }
-  const QFontMetrics metrics = fontMetrics();
-  ListViewMaxMin->setColumnWidth(0, metrics.horizontalAdvance(kChannels[9]) + 3 * metrics.averageCharWidth());
-  for (int column = 1; column < Columns.size(); ++column) {
-    ListViewMaxMin->setColumnWidth(column, metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) +
-                                               2 * metrics.averageCharWidth());
+  for (int column = 1; column < Columns.size(); ++column)
     ListViewMaxMin->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-  }
-  // The columns keep their widths: a value stays beside its channel.
-  ListViewMaxMin->header()->setStretchLastSection(false);
+  // Time stamps and values in full at every text size; the last column does
+  // not stretch, so a value stays beside its channel.
+  FitColumnsToContents(ListViewMaxMin);
+  const QFontMetrics metrics = fontMetrics();
   // Tall enough for every row without scrolling.
   ListViewMaxMin->setMinimumHeight(ListViewMaxMin->header()->sizeHint().height() +
                                    kRows * (metrics.height() + 4) + 8);
