@@ -1,6 +1,6 @@
 #include "framework/BarChart.h"
 
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "framework/PageTable.h"
 
-#include "shell/cstMain.h"
+#include "framework/cstFramework.h"
 
 QString FormatNumber(double Value, int Decimals) {
   QLocale locale = SystemLocale();

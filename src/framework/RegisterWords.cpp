@@ -1,6 +1,6 @@
 #include "framework/RegisterWords.h"
 
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 QString TRegisterRead::RequestText() const {
   return QStringLiteral("01") + QStringLiteral(",%1").arg(uint(Function), 2, 16, QLatin1Char('0')).toUpper() +

@@ -1,8 +1,8 @@
 #include "framework/SettingValues.h"
 
 #include "framework/ValueText.h"
-#include "shell/cstMain.h"
-#include "shell/glbMain.h"
+#include "framework/cstFramework.h"
+#include "platform/SysUtils.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "framework/ValueText.h"
 
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "comm/DeviceWindow.h"
 #include "comm/frmPModbus.h"
-#include "framework/DeviceWindowHooks.h"
 #include "logging/LogDevice.h"
+#include "logging/LogRecordHook.h"
 #include "logging/cstLogging.h"
 #include "platform/Dialogs.h"
 

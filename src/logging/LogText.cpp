@@ -1,6 +1,6 @@
 #include "logging/LogText.h"
 
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 QChar LogSeparator(int Format) { return Format == lfCsv ? QLatin1Char(',') : QLatin1Char('\t'); }
 

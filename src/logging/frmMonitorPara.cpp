@@ -1,10 +1,11 @@
 #include "logging/frmMonitorPara.h"
 
 #include "comm/frmPModbus.h"
+#include "logging/LogCycle.h"
 #include "logging/LogScheduler.h"
 #include "logging/cstLogging.h"
 #include "platform/Dialogs.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -4,7 +4,7 @@
 #include "comm/frmPModbus.h"
 #include "framework/DeviceWindowHooks.h"
 #include "platform/Dialogs.h"
-#include "shell/ShowModal.h"
+#include "platform/ShowModal.h"
 #include "shell/frmDevice.h"
 
 #include <QGridLayout>

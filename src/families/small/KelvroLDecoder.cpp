@@ -8,7 +8,7 @@
 #include "comm/frmPModbus.h"
 #include "framework/ValueText.h"
 #include "platform/Dialogs.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QMetaObject>
 

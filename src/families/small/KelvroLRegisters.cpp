@@ -1,7 +1,7 @@
 #include "families/small/KelvroLRegisters.h"
 
 #include "families/small/cstKelvroL.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "framework/SettingValues.h"
 #include "framework/ValueText.h"
 #include "platform/Dialogs.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <limits>
 

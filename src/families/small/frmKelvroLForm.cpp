@@ -4,7 +4,7 @@
 #include "families/small/cstKelvroL.h"
 #include "framework/SettingValues.h"
 #include "framework/frmDeviceUI.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 TFormKelvroLForm::TFormKelvroLForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
     : TFormDeviceLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {

@@ -3,7 +3,7 @@
 #include "comm/frmPModbus.h"
 #include "families/small/frmKelvroLForm.h"
 #include "families/small/frmYL_ChangePassword.h"
-#include "shell/ShowModal.h"
+#include "platform/ShowModal.h"
 
 #include <QGridLayout>
 #include <QLabel>

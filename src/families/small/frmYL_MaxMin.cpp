@@ -4,7 +4,7 @@
 #include "families/small/frmKelvroLForm.h"
 #include "framework/ListExport.h"
 #include "framework/PasswordGate.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 #include "families/small/frmKelvroLForm.h"
 #include "framework/PasswordGate.h"
 #include "framework/RegisterWords.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
