@@ -1,6 +1,7 @@
 #include "framework/frmDeviceLogic.h"
 
 #include "comm/frmPModbus.h"
+#include "framework/DeviceType.h"
 #include "framework/DeviceWindowHooks.h"
 #include "framework/PageFrame.h"
 #include "framework/frmDeviceUI.h"
@@ -35,6 +36,16 @@ TFormDeviceLogic::~TFormDeviceLogic() {
   if (Port) Port->RemoveDevice(this);
   FreeUIFrame();
 }
+
+void TFormDeviceLogic::SetDeviceType(const TDeviceTypeRow &Row) {
+  DeviceType = &Row;
+  DevTypeIndex = Row.TypeIndex;
+  DevTypeName = Row.Name;
+}
+
+TLogFacts TFormDeviceLogic::LogFacts() const { return DeviceType ? DeviceType->LogFacts : TLogFacts{}; }
+
+bool TFormDeviceLogic::TakesReplyFrom254() const { return DeviceType && DeviceType->TakesReplyFrom254; }
 
 void TFormDeviceLogic::CreateUIFrame() {
   if (UIFrame || !UIFrameClass) return;
@@ -207,7 +218,7 @@ void TFormDeviceLogic::OpenExcelLogFiles(bool Continue, const TLogSettings &Sett
 }
 
 TSumEntry TFormDeviceLogic::SumEntry(int Quantity) const {
-  return SumEntryOf(DevTypeIndex, Quantity, LogItems, LogValues, CategoryReceived);
+  return SumEntryOf(LogFacts(), Quantity, LogItems, LogValues, CategoryReceived);
 }
 
 bool TFormDeviceLogic::WriteLogRecord(int Row, const TLogSettings &Settings) {

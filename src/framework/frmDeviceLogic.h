@@ -22,6 +22,7 @@
 
 class QLineEdit;
 class TFormDeviceUI;
+struct TDeviceTypeRow;
 class TFormDeviceLogic;
 
 // Constructs a family's UI frame for its window (the frame's parent).
@@ -50,6 +51,9 @@ public:
   int ModelIndex = 0;
   int DevTypeIndex = 0;
   QString DevTypeName;
+  // The window's row of the family registry; null for a window built
+  // without one (its type then has the default facts).
+  const TDeviceTypeRow *DeviceType = nullptr;
   uint8_t DevAddr = 0;
   QString DevMemo;
   TUIFrameClass UIFrameClass;
@@ -157,6 +161,12 @@ public:
   // the daily clock setting writes to no other meter.
   bool HasDeviceClock() const override { return false; }
   void RequestClockSet() override { ClockSetRequested = true; }
+
+  // Takes the type of Row: DevTypeIndex, DevTypeName and the facts the
+  // port object and the logging ask for.
+  void SetDeviceType(const TDeviceTypeRow &Row);
+  TLogFacts LogFacts() const override;
+  bool TakesReplyFrom254() const override;
 
   void CreateUIFrame();
   void FreeUIFrame();
