@@ -99,6 +99,12 @@ void TFormDeviceLogic::OnInputsResponse(uint16_t StartAddr, const QVector<bool> 
 }
 
 void TFormDeviceLogic::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  try {
+    DecodeReply(StartAddr, Values);
+  } catch (...) {
+    if (UIFrame) UIFrame->ShowRegisters(StartAddr, Values);
+    throw;
+  }
   if (UIFrame) UIFrame->ShowRegisters(StartAddr, Values);
 }
 
@@ -138,6 +144,18 @@ void TFormDeviceLogic::SaveParameterFile(const QString &, bool FromPage) {
 
 void TFormDeviceLogic::SendAllSettings() {
   if (!CurrentSection.isEmpty() && UIFrame) UIFrame->GotoSettingsPage(CurrentSection);
+}
+
+void TFormDeviceLogic::WriteSettingsSections(const std::vector<TSettingsSection> &Sections) {
+  try {
+    for (const TSettingsSection &section : Sections) {
+      CurrentSection = section.Name;
+      section.Write();
+    }
+  } catch (...) {
+    TFormDeviceLogic::SendAllSettings();
+    throw;
+  }
 }
 
 bool TFormDeviceLogic::StartLoggingCycle() {

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLineEdit;
 class TFormDeviceUI;
@@ -116,6 +117,7 @@ public:
   void AfterResponse() override;
   bool LoadParameterFile(const QString &FileName) override;
   void SaveParameterFile(const QString &FileName, bool FromPage) override;
+  // Opens the settings page of CurrentSection (after a section's write was refused).
   void SendAllSettings() override;
   bool StartLoggingCycle() override;
   void FinishLoggingCycle() override;
@@ -198,6 +200,20 @@ public:
   bool TakesExceptionReplies() const override { return true; }
 
 protected:
+  // The family's decoding of a register block. DecodeRegisters calls it,
+  // then hands the block to the UI frame, also when the decoding raised.
+  virtual void DecodeReply([[maybe_unused]] uint16_t StartAddr, [[maybe_unused]] const QVector<uint16_t> &Values) {}
+
+  // A settings section the write-all sends: its tree path and its writer.
+  struct TSettingsSection {
+    QString Name;
+    std::function<void()> Write;
+  };
+  // Runs the writers in turn with CurrentSection set to each one's name; a
+  // writer that raises stops the rest, and the page of its section opens so
+  // the value can be mended.
+  void WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
+
   // The next exchange of the window's connection waits ms longer (after an
   // acknowledged address change the meter needs the time); the thread runs on.
   void HoldNextExchange(int ms);
