@@ -1,5 +1,6 @@
 #include "core/ProfileKelvroL.h"
 
+#include "core/ProfileWords.h"
 #include "core/RegisterStore.h"
 
 #include <QByteArray>
@@ -8,30 +9,6 @@
 namespace {
 
 constexpr Table H = Table::HoldingRegisters;
-
-// Text as registers, two characters a word, high byte first, padded with blanks.
-QList<quint16> Characters(const QByteArray &text, int words) {
-  QByteArray padded = text.leftJustified(words * 2, ' ', true);
-  QList<quint16> values;
-  for (int i = 0; i < words; ++i)
-    values.append(static_cast<quint16>((quint8(padded.at(2 * i)) << 8) | quint8(padded.at(2 * i + 1))));
-  return values;
-}
-
-QList<quint16> DWord(quint32 value) { return {quint16(value >> 16), quint16(value & 0xFFFF)}; }
-
-quint16 Signed(int value) { return static_cast<quint16>(value & 0xFFFF); }
-
-// Harmonic content of one phase in 0.01 % of the fundamental, orders 2 up to
-// `orders` + 1: small even orders, odd orders falling off with the order.
-QList<quint16> Spectrum(int orders, int phase, int thirdHarmonic) {
-  QList<quint16> values;
-  for (int order = 2; order < orders + 2; ++order) {
-    const int base = order % 2 == 1 ? thirdHarmonic * 3 / order : 12;
-    values.append(static_cast<quint16>(base + 3 * phase + order % 5));
-  }
-  return values;
-}
 
 void LoadCommon(RegisterStore &store, int slave) {
   // Settings block: password, address, baud rate, voltage wiring (3LN),

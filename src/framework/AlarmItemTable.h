@@ -8,8 +8,9 @@
 // the table shows as the empty text and parses to 0, and a setpoint that does
 // not fit its 16-bit register is refused naming the item, never wrapped.
 #include "framework/SettingValues.h"
-#include "shell/cstMain.h"
-#include "shell/glbMain.h"
+#include "framework/cstFramework.h"
+#include "platform/cstSysUtils.h"
+#include "platform/SysUtils.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "framework/BarChart.h"
 
 #include "framework/ValueText.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QPaintEvent>
 #include <QPainter>

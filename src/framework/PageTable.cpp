@@ -1,7 +1,7 @@
 #include "framework/PageTable.h"
 
+#include "framework/cstFramework.h"
 #include "platform/NumberText.h"
-#include "shell/cstMain.h"
 
 QString FormatNumber(double Value, int Decimals) {
   return Decimals >= 0 ? NumberText(Value, 'f', Decimals, SystemLocale())

@@ -18,7 +18,7 @@
 // Values travel between field and control as texts: numbers in the system
 // locale without group separators, item indexes as decimal numbers (-1 for
 // no selection), Booleans as "1" and "0".
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "framework/RegisterWords.h"
 
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <bit>
 

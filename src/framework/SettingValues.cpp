@@ -1,9 +1,9 @@
 #include "framework/SettingValues.h"
 
 #include "framework/ValueText.h"
+#include "framework/cstFramework.h"
 #include "platform/NumberText.h"
-#include "shell/cstMain.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QStringList>
 

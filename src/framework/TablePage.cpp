@@ -1,9 +1,9 @@
 #include "framework/TablePage.h"
 
 #include "framework/PasswordGate.h"
+#include "framework/cstFramework.h"
 #include "framework/frmDeviceLogic.h"
 #include "platform/Dialogs.h"
-#include "shell/cstMain.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

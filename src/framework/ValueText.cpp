@@ -1,7 +1,7 @@
 #include "framework/ValueText.h"
 
 #include "platform/NumberText.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <cmath>
 

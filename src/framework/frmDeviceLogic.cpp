@@ -1,6 +1,7 @@
 #include "framework/frmDeviceLogic.h"
 
 #include "comm/frmPModbus.h"
+#include "framework/DeviceType.h"
 #include "framework/DeviceWindowHooks.h"
 #include "framework/PageFrame.h"
 #include "framework/UIFrameDeferral.h"
@@ -39,6 +40,16 @@ TFormDeviceLogic::~TFormDeviceLogic() {
   if (Port) Port->RemoveDevice(this);
   FreeUIFrame();
 }
+
+void TFormDeviceLogic::SetDeviceType(const TDeviceTypeRow &Row) {
+  DeviceType = &Row;
+  DevTypeIndex = Row.TypeIndex;
+  DevTypeName = Row.Name;
+}
+
+TLogFacts TFormDeviceLogic::LogFacts() const { return DeviceType ? DeviceType->LogFacts : TLogFacts{}; }
+
+bool TFormDeviceLogic::TakesReplyFrom254() const { return DeviceType && DeviceType->TakesReplyFrom254; }
 
 void TFormDeviceLogic::CreateUIFrame() {
   if (UIFrame || !UIFrameClass) return;
@@ -92,6 +103,12 @@ void TFormDeviceLogic::OnInputsResponse(uint16_t StartAddr, const QVector<bool> 
 }
 
 void TFormDeviceLogic::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  try {
+    DecodeReply(StartAddr, Values);
+  } catch (...) {
+    if (UIFrame) UIFrame->ShowRegisters(StartAddr, Values);
+    throw;
+  }
   if (UIFrame) UIFrame->ShowRegisters(StartAddr, Values);
 }
 
@@ -131,6 +148,18 @@ void TFormDeviceLogic::SaveParameterFile(const QString &, bool FromPage) {
 
 void TFormDeviceLogic::SendAllSettings() {
   if (!CurrentSection.isEmpty() && UIFrame) UIFrame->GotoSettingsPage(CurrentSection);
+}
+
+void TFormDeviceLogic::WriteSettingsSections(const std::vector<TSettingsSection> &Sections) {
+  try {
+    for (const TSettingsSection &section : Sections) {
+      CurrentSection = section.Name;
+      section.Write();
+    }
+  } catch (...) {
+    TFormDeviceLogic::SendAllSettings();
+    throw;
+  }
 }
 
 bool TFormDeviceLogic::StartLoggingCycle() {
@@ -213,7 +242,7 @@ void TFormDeviceLogic::OpenExcelLogFiles(bool Continue, const TLogSettings &Sett
 }
 
 TSumEntry TFormDeviceLogic::SumEntry(int Quantity) const {
-  return SumEntryOf(DevTypeIndex, Quantity, LogItems, LogValues, CategoryReceived);
+  return SumEntryOf(LogFacts(), Quantity, LogItems, LogValues, CategoryReceived);
 }
 
 bool TFormDeviceLogic::WriteLogRecord(int Row, const TLogSettings &Settings) {

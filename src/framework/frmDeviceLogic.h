@@ -19,9 +19,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLineEdit;
 class TFormDeviceUI;
+struct TDeviceTypeRow;
 class TFormDeviceLogic;
 
 // Constructs a family's UI frame for its window (the frame's parent).
@@ -50,6 +52,9 @@ public:
   int ModelIndex = 0;
   int DevTypeIndex = 0;
   QString DevTypeName;
+  // The window's row of the family registry; null for a window built
+  // without one (its type then has the default facts).
+  const TDeviceTypeRow *DeviceType = nullptr;
   uint8_t DevAddr = 0;
   QString DevMemo;
   TUIFrameClass UIFrameClass;
@@ -114,6 +119,7 @@ public:
   void AfterResponse() override;
   bool LoadParameterFile(const QString &FileName) override;
   void SaveParameterFile(const QString &FileName, bool FromPage) override;
+  // Opens the settings page of CurrentSection (after a section's write was refused).
   void SendAllSettings() override;
   bool StartLoggingCycle() override;
   void FinishLoggingCycle() override;
@@ -164,6 +170,12 @@ public:
   bool HasDeviceClock() const override { return false; }
   void RequestClockSet() override { ClockSetRequested = true; }
 
+  // Takes the type of Row: DevTypeIndex, DevTypeName and the facts the
+  // port object and the logging ask for.
+  void SetDeviceType(const TDeviceTypeRow &Row);
+  TLogFacts LogFacts() const override;
+  bool TakesReplyFrom254() const override;
+
   void CreateUIFrame();
   void FreeUIFrame();
   // Lets the page on show adapt again (after identification changed what it shows).
@@ -195,6 +207,20 @@ public:
   bool TakesExceptionReplies() const override { return true; }
 
 protected:
+  // The family's decoding of a register block. DecodeRegisters calls it,
+  // then hands the block to the UI frame, also when the decoding raised.
+  virtual void DecodeReply([[maybe_unused]] uint16_t StartAddr, [[maybe_unused]] const QVector<uint16_t> &Values) {}
+
+  // A settings section the write-all sends: its tree path and its writer.
+  struct TSettingsSection {
+    QString Name;
+    std::function<void()> Write;
+  };
+  // Runs the writers in turn with CurrentSection set to each one's name; a
+  // writer that raises stops the rest, and the page of its section opens so
+  // the value can be mended.
+  void WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
+
   // The next exchange of the window's connection waits ms longer (after an
   // acknowledged address change the meter needs the time); the thread runs on.
   void HoldNextExchange(int ms);

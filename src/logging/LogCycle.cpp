@@ -1,9 +1,10 @@
 #include "logging/LogCycle.h"
 
 #include "logging/LogFileNames.h"
-#include "shell/glbMain.h"
 
 #include <algorithm>
+
+int MaxSheetRow = 65536;
 
 void AdvanceLogTimer(quint32 Tick, int IntervalSeconds, qint64 &SecondsElapsed, bool &RecordDue, quint32 &LastTick) {
   if (SecondsElapsed == -1) {

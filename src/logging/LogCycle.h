@@ -6,6 +6,10 @@
 #include <QDateTime>
 #include <QtGlobal>
 
+// Most rows of one log file: 65536, lowered once at start by the
+// ExcelSheetMaxRow setting.
+extern int MaxSheetRow;
+
 // The slack that lets a due instant fall on a tick up to this early.
 inline constexpr quint32 kLogTickSlackMs = 55;
 

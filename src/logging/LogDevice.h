@@ -5,6 +5,7 @@
 // so neither caller tests which kind it holds. The options are the device's own, kept in its
 // [Meter_<i>] section; the state is that of its open set.
 #include "logging/LogCategories.h"
+#include "logging/LogFacts.h"
 #include "logging/LogSettings.h"
 #include "logging/SumValues.h"
 
@@ -29,6 +30,9 @@ struct TDeviceLogOptions {
 class TLogDevice {
 public:
   virtual ~TLogDevice() = default;
+
+  // The logging facts of the device's type (its family registry row).
+  virtual TLogFacts LogFacts() const { return {}; }
 
   virtual TDeviceLogOptions GetLogOptions() const = 0;
   virtual void SetLogOptions(const TDeviceLogOptions &Options) = 0;

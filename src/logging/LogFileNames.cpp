@@ -3,7 +3,7 @@
 #include "logging/LogCategories.h"
 #include "logging/LogFileError.h"
 #include "logging/cstLogging.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QDir>
 #include <QFile>

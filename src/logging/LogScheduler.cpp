@@ -3,8 +3,8 @@
 #include "comm/DeviceWindow.h"
 #include "comm/PortHost.h"
 #include "comm/frmPModbus.h"
-#include "framework/DeviceWindowHooks.h"
 #include "logging/LogDevice.h"
+#include "logging/LogRecordHook.h"
 #include "logging/cstLogging.h"
 #include "platform/Dialogs.h"
 

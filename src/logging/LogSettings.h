@@ -2,7 +2,7 @@
 // The main window's [Monitoring] options that data logging follows. The main
 // window hands them over at every opening and every record, so a change in
 // the Options dialog takes effect with the next record. The row limit is the
-// program-wide MaxSheetRow (glbMain).
+// program-wide MaxSheetRow (LogCycle.h).
 
 struct TLogSettings {
   // First data row of a set; the rows above it are the template's header rows.

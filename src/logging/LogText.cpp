@@ -1,6 +1,6 @@
 #include "logging/LogText.h"
 
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <charconv>
 #include <cmath>

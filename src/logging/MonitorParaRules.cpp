@@ -10,16 +10,6 @@ constexpr int kLeastInterval = 1;
 constexpr int kGreatestInterval = 1440;
 constexpr int kDefaultInterval = 15;
 
-// Device type indexes (Add Device dialog).
-constexpr int kSjType = 6;
-constexpr int kSgType = 7;
-constexpr int kFirstVqType = 8;
-constexpr int kVqtType = 10;
-constexpr int kLastVqType = 11;
-constexpr int kFirstQuvexType = 14;
-// The VQD, VQT and VQF log the spectrum up to the 32nd order too.
-constexpr int kFirstSpectrum32Type = 9;
-
 } // namespace
 
 TRowItems RowItemsOf(const TLogItems &Items) {
@@ -27,23 +17,18 @@ TRowItems RowItemsOf(const TLogItems &Items) {
           Items[liCounter], Items[liAnalogInput], Items[liTHD], Items[liSpectrum], Items[liPhaseAngle]};
 }
 
-TLogItems LogItemsOf(const TRowItems &Items, int DevTypeIndex) {
-  const bool spectrum32 = DevTypeIndex >= kFirstSpectrum32Type && DevTypeIndex <= kLastVqType && Items[riSpectrum];
+TLogItems LogItemsOf(const TRowItems &Items, const TLogFacts &Facts) {
+  const bool spectrum32 = Facts.Spectrum32FollowsSpectrum && Items[riSpectrum];
   return {Items[riRealTime],  Items[riDemand],     Items[riEnergy], Items[riEnergyTou],
           Items[riPulseInput], Items[riCounter],   Items[riAnalogInput], Items[riTHD],
           Items[riSpectrum],  spectrum32,          Items[riPhaseAngle]};
 }
 
-TRowItems ItemBoxesEnabled(int DevTypeIndex, const TRowItems &Items) {
-  const bool pulse = Items[riPulseInput];
-  const bool thd = Items[riTHD];
-  if (DevTypeIndex == kSjType) return {true, true, true, true, true, pulse, false, false, false, false};
-  if (DevTypeIndex == kSgType || DevTypeIndex >= kFirstQuvexType)
-    return {true, false, true, false, false, false, false, false, false, false};
-  if (DevTypeIndex >= kFirstVqType && DevTypeIndex <= kLastVqType)
-    return {true, true, true, DevTypeIndex == kVqtType, true, pulse, true, true, thd, true};
-  // The -X, -L and classic families.
-  return {true, true, true, false, false, false, false, true, thd, false};
+TRowItems ItemBoxesEnabled(const TLogFacts &Facts, const TRowItems &Items) {
+  TRowItems enabled = Facts.ItemBoxes;
+  enabled[riCounter] = enabled[riCounter] && Items[riPulseInput];
+  enabled[riSpectrum] = enabled[riSpectrum] && Items[riTHD];
+  return enabled;
 }
 
 QString RowCaption(bool Checked, const TRowItems &Items) {

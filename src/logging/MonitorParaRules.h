@@ -3,6 +3,7 @@
 // logging items a device type offers, the texts of the list's columns and of
 // the time labels, and the default log name.
 #include "logging/LogCategories.h"
+#include "logging/LogFacts.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,32 +11,15 @@
 #include <array>
 #include <cstdint>
 
-// The dialog's ten item boxes, in the order of its row buffers: the logging
-// items without the 32nd-order spectrum (which follows the spectrum item).
-inline constexpr int kRowItemCount = 10;
-using TRowItems = std::array<bool, kRowItemCount>;
-
-enum TRowItem : int {
-  riRealTime,
-  riDemand,
-  riEnergy,
-  riEnergyTou,
-  riPulseInput,
-  riCounter,
-  riAnalogInput,
-  riTHD,
-  riSpectrum,
-  riPhaseAngle,
-};
-
 TRowItems RowItemsOf(const TLogItems &Items);
 // The device's logging items from the row: the 32nd-order spectrum item
-// equals the spectrum item on the VQD, VQT and VQF (type indexes 9 to 11).
-TLogItems LogItemsOf(const TRowItems &Items, int DevTypeIndex);
+// equals the spectrum item where the device's type says so (Facts).
+TLogItems LogItemsOf(const TRowItems &Items, const TLogFacts &Facts);
 
-// The item boxes the device type lets the user change; DI Counter and
-// Harmonic Spectrum only while Pulse Input and Harmonics (THD) are checked.
-TRowItems ItemBoxesEnabled(int DevTypeIndex, const TRowItems &Items);
+// The item boxes the device type offers (Facts) that the user may change;
+// DI Counter and Harmonic Spectrum only while Pulse Input and Harmonics
+// (THD) are checked.
+TRowItems ItemBoxesEnabled(const TLogFacts &Facts, const TRowItems &Items);
 
 // The row caption: the ten flags as "0" and "1" when the row is checked, else empty.
 QString RowCaption(bool Checked, const TRowItems &Items);

@@ -2,24 +2,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Families by device type index.
-bool IsVQ(int Type) { return Type >= 8 && Type <= 11; }
-bool IsClassic(int Type) { return Type == 12 || Type == 13; }
-bool IsQuvex(int Type) { return Type == 14 || Type == 15; }
-
-// The Energy element that holds the total, from 0; -1 where the total is
-// the sum of import and export (-L and SJ families).
-int TotalEnergyIndex(int Type) {
-  if (IsVQ(Type)) return 5;
-  if (IsClassic(Type)) return 4;
-  if (IsQuvex(Type)) return 2;
-  return -1;
-}
-
-} // namespace
-
 QString SumQuantity(int Quantity) {
   static const std::array<QString, kSumQuantityCount> texts = {QStringLiteral("EP_IMP"), QStringLiteral("EP_EXP"),
                                                                QStringLiteral("EP_TOTAL"), QStringLiteral("DMD_P")};
@@ -28,11 +10,11 @@ QString SumQuantity(int Quantity) {
 
 int SumQuantityCategory(int Quantity) { return Quantity == sqDmdP ? lcDemand : lcEnergy; }
 
-TSumEntry SumEntryOf(int DevTypeIndex, int Quantity, const TLogItems &Items, const TLogValues &Values,
+TSumEntry SumEntryOf(const TLogFacts &Facts, int Quantity, const TLogItems &Items, const TLogValues &Values,
                      const TCategoryReceived &Received) {
   const int category = SumQuantityCategory(Quantity);
   const bool logs = Quantity == sqDmdP ? Items[liDemand] : Items[liEnergy];
-  if (!logs || (Quantity == sqDmdP && IsQuvex(DevTypeIndex))) return {TSumEntry::Zero, 0};
+  if (!logs || (Quantity == sqDmdP && !Facts.SumsDemand)) return {TSumEntry::Zero, 0};
   if (!Received[category]) return {};
   const QVector<double> &v = Values[category];
   const auto at = [&v](int i, double &out) {
@@ -50,7 +32,7 @@ TSumEntry SumEntryOf(int DevTypeIndex, int Quantity, const TLogItems &Items, con
     if (!at(1, value)) return {};
     break;
   default: {
-    const int total = TotalEnergyIndex(DevTypeIndex);
+    const int total = Facts.TotalEnergyIndex;
     double imp = 0, exp = 0;
     if (total >= 0) {
       if (!at(total, value)) return {};

@@ -3,6 +3,7 @@
 // them: import, export and total energy from its Energy values, demand from
 // its Demand values, picked by the member's family.
 #include "logging/LogCategories.h"
+#include "logging/LogFacts.h"
 #include "logging/LogWriter.h"
 
 #include <QString>
@@ -24,9 +25,9 @@ struct TSumEntry {
   double Number = 0;
 };
 
-// The entry of a framework device window of type DevTypeIndex: "0" when it
-// does not log the quantity's category (and for a Quvex meter's demand); its
-// value when the category arrived in the cycle; missing otherwise, when
-// the category holds too few values or the value is not a finite number.
-TSumEntry SumEntryOf(int DevTypeIndex, int Quantity, const TLogItems &Items, const TLogValues &Values,
+// The entry of a framework device window whose type has Facts: "0" when it
+// does not log the quantity's category (or its demand does not count); its
+// value when the category arrived in the cycle; missing otherwise, when the
+// category holds too few values or the value is not a finite number.
+TSumEntry SumEntryOf(const TLogFacts &Facts, int Quantity, const TLogItems &Items, const TLogValues &Values,
                      const TCategoryReceived &Received);

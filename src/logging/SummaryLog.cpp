@@ -7,8 +7,8 @@
 #include "logging/LogFileNames.h"
 #include "logging/LogText.h"
 #include "logging/cstLogging.h"
+#include "platform/SysUtils.h"
 #include "platform/Workbook.h"
-#include "shell/glbMain.h"
 
 #include <QDir>
 

@@ -1,11 +1,12 @@
 #include "logging/frmMonitorPara.h"
 
 #include "comm/frmPModbus.h"
+#include "logging/LogCycle.h"
 #include "logging/LogScheduler.h"
 #include "logging/cstLogging.h"
 #include "platform/Dialogs.h"
 #include "platform/ListColumns.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -381,7 +382,7 @@ void TFormMonitorPara::ListViewMetersSelectItem() {
 void TFormMonitorPara::EnableItemBoxes() {
   const int row = SelectedRow();
   if (row < 0 || !rows_[row].Window) return;
-  const TRowItems enabled = ItemBoxesEnabled(rows_[row].Window->GetDevTypeIndex(), rows_[row].Items);
+  const TRowItems enabled = ItemBoxesEnabled(rows_[row].Log->LogFacts(), rows_[row].Items);
   const auto boxes = ItemBoxes();
   for (int item = 0; item < kRowItemCount; ++item) boxes[item]->setEnabled(enabled[item]);
 }
@@ -560,7 +561,7 @@ void TFormMonitorPara::ButtonOkClick() {
     if (!window) continue;
     TDeviceLogOptions options = row.Log->GetLogOptions();
     options.MonEnabled = row.Checked;
-    options.LogItems = LogItemsOf(row.Items, window->GetDevTypeIndex());
+    options.LogItems = LogItemsOf(row.Items, row.Log->LogFacts());
     options.MonIntervalMin = row.Interval;
     options.MonUnitIsSec = row.UnitIsSec;
     options.LogFileDurationFlag = row.DurationFlag;

@@ -203,6 +203,10 @@ void ShowWarning(const QString &Text) {
   Dialogs().MessageBox(Text, SCaptionWarning, TMsgButtons::OK, TMsgIcon::Warning);
 }
 
+bool InputQueryEx(const QString &Caption, const QString &Prompt, QString &Value, const QFont *Font) {
+  return Dialogs().InputQuery(Caption, Prompt, Value, Font);
+}
+
 QSize AverageCharWidth(const QFontMetrics &Metrics) {
   const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   return QSize(Metrics.horizontalAdvance(letters) / 52, Metrics.height());

@@ -72,6 +72,9 @@ void ShowPrompt(const QString &Text, TMsgIcon Icon = TMsgIcon::None);
 void ShowError(const QString &Text);
 // "Warning", OK only, warning icon.
 void ShowWarning(const QString &Text);
+// A modal one-line input; true, with Value replaced by the edited text, only
+// on OK. Font, when given, is the dialog's font.
+bool InputQueryEx(const QString &Caption, const QString &Prompt, QString &Value, const QFont *Font = nullptr);
 
 // The input dialog's unit of measure: the average width of the 52 letters A
 // to Z and a to z (integer division) and the text height of the font.

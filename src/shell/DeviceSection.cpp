@@ -1,5 +1,6 @@
 #include "shell/DeviceSection.h"
 
+#include "families/FamilyRegistry.h"
 #include "platform/TMemIniFile.h"
 #include "shell/glbMain.h"
 
@@ -42,7 +43,7 @@ TDeviceSection ReadDeviceSection(const TMemIniFile &Ini, const QString &Section)
 }
 
 bool DeviceSectionValid(const TDeviceSection &Device) {
-  return Device.DevTypeIndex >= 0 && Device.DevTypeIndex <= MaxDevTypeIndex &&
+  return DeviceTypeRow(Device.DevTypeIndex) != nullptr &&
          Device.DevAddr >= kFirstSlaveAddress && Device.DevAddr <= kLastSlaveAddress;
 }
 

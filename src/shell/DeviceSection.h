@@ -25,16 +25,14 @@ struct TDeviceSection {
   QString DefaultLogFileName;
 };
 
-// Highest device type index (the -X, -L, SJ, VQ, classic and Quvex types).
-inline constexpr int MaxDevTypeIndex = 15;
-
 // "Meter_<Index>".
 QString DeviceSectionName(int Index);
 
 // Reads a [Meter_<i>] section; PortID and DevMemo are filtered as typed names are.
 TDeviceSection ReadDeviceSection(const TMemIniFile &Ini, const QString &Section);
 
-// A section names a device the program can drive: a type index 0 to 15 and a
+// A section names a device the program can drive: a type of the family
+// registry and a
 // Modbus address 1 to 247. Address 0 would turn every settings write into a
 // broadcast to every meter on the line.
 bool DeviceSectionValid(const TDeviceSection &Device);

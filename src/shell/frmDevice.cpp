@@ -2,14 +2,12 @@
 
 #include "comm/PortHost.h"
 #include "comm/frmPModbus.h"
-#include "families/small/frmKelvroL.h"
-#include "families/small/frmKelvroLForm.h"
 #include "framework/frmDeviceLogic.h"
 #include "logging/LogCategories.h"
 #include "logging/WaitCursor.h"
 #include "platform/Dialogs.h"
+#include "platform/ShowModal.h"
 #include "shell/AnyPort.h"
-#include "shell/ShowModal.h"
 #include "shell/cstMain.h"
 #include "shell/frmMain.h"
 #include "shell/glbMain.h"
@@ -41,85 +39,17 @@ const QString SAddressHint = QStringLiteral("Range: 1~247");
 // The characters CleanDeviceMemo removes: the description is part of file names.
 const QString kMemoRefusedKeys = QStringLiteral("\"()*/:<>?[\\]|");
 
-struct TDeviceFamily {
-  int FirstIndex = 0;
-  // ModelIndex = type index - FirstIndex + ModelOffset.
-  int ModelOffset = 0;
-  // LogItems in the order of the family's MonItems.
-  std::vector<int> MonItemOrder;
-  // Models 1 to 3 log the 32nd-order spectra with the 25th-order ones.
-  bool Spectrum32FollowsSpectrum = false;
-  // Empty until the family is built: its types are refused until then.
-  TDeviceWindowClass WindowClass;
-};
-
-enum TFamilyId { fmX, fmL, fmSJ, fmVQ, fmClassic, fmQuvex };
-
-// The families by TFamilyId. A family that lands sets its WindowClass:
-//   .WindowClass = FrameworkWindowClass<TFormKelvroLForm, TFormKelvroL>()
-const std::array<TDeviceFamily, 6> &Families() {
-  static const std::array<TDeviceFamily, 6> families{{
-      // -X: TFormKelVroXForm (ModelVariant = type + 1); its five logging items are its own.
-      {.FirstIndex = 0, .ModelOffset = 1},
-      // -L: TFormKelvroLForm with TFormKelvroL.
-      {.FirstIndex = 4,
-       .MonItemOrder = {liRealTime, liDemand, liTHD, liSpectrum, liEnergy},
-       .WindowClass = FrameworkWindowClass<TFormKelvroLForm, TFormKelvroL>()},
-      // SJ: TFormKelvroSJForm with TFormKelvroSJ.
-      {.FirstIndex = 6, .MonItemOrder = {liRealTime, liDemand, liEnergy, liPulseInput, liCounter, liEnergyTou}},
-      // VQ: TFormKelvroVQForm with TFormKelvroVQ.
-      {.FirstIndex = 8,
-       .MonItemOrder = {liRealTime, liDemand, liTHD, liSpectrum, liEnergy, liPulseInput, liCounter, liPhaseAngle,
-                        liAnalogInput, liEnergyTou},
-       .Spectrum32FollowsSpectrum = true},
-      // Classic: TFormKelvroForm with TFormKelvro.
-      {.FirstIndex = 12, .MonItemOrder = {liRealTime, liDemand, liTHD, liSpectrum, liEnergy}},
-      // Quvex: TFormQuvex200Form with TFormQuvex200.
-      {.FirstIndex = 14, .MonItemOrder = {liRealTime, liEnergy}},
-  }};
-  return families;
-}
-
-struct TDeviceType {
-  QString Name;
-  TFamilyId Family;
-};
-
-const std::array<TDeviceType, kDeviceTypeCount> &DeviceTypes() {
-  static const std::array<TDeviceType, kDeviceTypeCount> types{{
-      {QStringLiteral("Kelvro-HU"), fmX},
-      {QStringLiteral("Kelvro-HV"), fmX},
-      {QStringLiteral("Kelvro-HW"), fmX},
-      {QStringLiteral("Kelvro-HZ"), fmX},
-      {QStringLiteral("Kelvro-PJ"), fmL},
-      {QStringLiteral("Kelvro-PY"), fmL},
-      {QStringLiteral("Kelvro-SJ"), fmSJ},
-      {QStringLiteral("Kelvro-SG"), fmSJ},
-      {QStringLiteral("Kelvro VQ"), fmVQ},
-      {QStringLiteral("Kelvro VQD"), fmVQ},
-      {QStringLiteral("Kelvro VQT"), fmVQ},
-      {QStringLiteral("Kelvro VQF"), fmVQ},
-      {QStringLiteral("Kelvro"), fmClassic},
-      {QStringLiteral("Kelvro+"), fmClassic},
-      {QStringLiteral("Quvex 220"), fmQuvex},
-      {QStringLiteral("Quvex 240"), fmQuvex},
-  }};
-  return types;
-}
-
 std::map<int, TDeviceWindowClass> &TestClasses() {
   static std::map<int, TDeviceWindowClass> classes;
   return classes;
 }
 
-bool ValidType(int DevTypeIndex) { return DevTypeIndex >= 0 && DevTypeIndex < kDeviceTypeCount; }
-
-const TDeviceFamily &FamilyOf(int DevTypeIndex) { return Families()[DeviceTypes()[size_t(DevTypeIndex)].Family]; }
+bool ValidType(int DevTypeIndex) { return DeviceTypeRow(DevTypeIndex) != nullptr; }
 
 TDeviceWindowClass WindowClassOf(int DevTypeIndex) {
   if (!ValidType(DevTypeIndex)) return {};
   if (const auto at = TestClasses().find(DevTypeIndex); at != TestClasses().end()) return at->second;
-  return FamilyOf(DevTypeIndex).WindowClass;
+  return DeviceTypeRow(DevTypeIndex)->WindowClass;
 }
 
 // A MonItems token: a number (non-zero is True) or "True"/"False"; anything else is False.
@@ -151,36 +81,31 @@ bool LoggingActive() { return FormPelora && FormPelora->LoggingActive; }
 
 // ---- Device types ------------------------------------------------------
 
-QString DeviceTypeName(int DevTypeIndex) { return ValidType(DevTypeIndex) ? DeviceTypes()[size_t(DevTypeIndex)].Name : QString(); }
+QString DeviceTypeName(int DevTypeIndex) { return ValidType(DevTypeIndex) ? DeviceTypeRow(DevTypeIndex)->Name : QString(); }
 
 QStringList DeviceTypeNames() {
   QStringList names;
-  for (const TDeviceType &type : DeviceTypes()) names << type.Name;
+  for (const TDeviceTypeRow &type : DeviceTypeRows()) names << type.Name;
   return names;
 }
 
-int DeviceModelIndex(int DevTypeIndex) {
-  if (!ValidType(DevTypeIndex)) return -1;
-  const TDeviceFamily &family = FamilyOf(DevTypeIndex);
-  return DevTypeIndex - family.FirstIndex + family.ModelOffset;
-}
+int DeviceModelIndex(int DevTypeIndex) { return ValidType(DevTypeIndex) ? DeviceTypeRow(DevTypeIndex)->ModelIndex : -1; }
 
 bool DeviceTypeSupported(int DevTypeIndex) { return bool(WindowClassOf(DevTypeIndex)); }
 
 QString MonItemsText(const TFormDeviceLogic &Window) {
   if (!ValidType(Window.DevTypeIndex)) return {};
   QStringList items;
-  for (int item : FamilyOf(Window.DevTypeIndex).MonItemOrder) items << (Window.LogItems[size_t(item)] ? QStringLiteral("1") : QStringLiteral("0"));
+  for (int item : DeviceTypeRow(Window.DevTypeIndex)->MonItemOrder) items << (Window.LogItems[size_t(item)] ? QStringLiteral("1") : QStringLiteral("0"));
   return items.join(QLatin1Char(','));
 }
 
 void ApplyMonItems(TFormDeviceLogic &Window, const QString &MonItems) {
   if (MonItems.isEmpty() || !ValidType(Window.DevTypeIndex)) return;
-  const TDeviceFamily &family = FamilyOf(Window.DevTypeIndex);
+  const TDeviceTypeRow &type = *DeviceTypeRow(Window.DevTypeIndex);
   QString rest = MonItems;
-  for (int item : family.MonItemOrder) Window.LogItems[size_t(item)] = TokenIsTrue(CutFirstToken(rest));
-  if (family.Spectrum32FollowsSpectrum && Window.ModelIndex >= 1 && Window.ModelIndex <= 3)
-    Window.LogItems[liSpectrum32] = Window.LogItems[liSpectrum];
+  for (int item : type.MonItemOrder) Window.LogItems[size_t(item)] = TokenIsTrue(CutFirstToken(rest));
+  if (type.LogFacts.Spectrum32FollowsSpectrum) Window.LogItems[liSpectrum32] = Window.LogItems[liSpectrum];
 }
 
 void SetDeviceWindowClassForTests(int DevTypeIndex, TDeviceWindowClass Class) {
@@ -242,6 +167,7 @@ TDeviceSection TFamilyWindowFactory::DeviceSection(TDeviceWindow *Window) const 
 }
 
 void SetupDeviceWindow(TFormDeviceLogic &Window, const TDeviceSection &Device, bool LoadParameters) {
+  if (const TDeviceTypeRow *type = DeviceTypeRow(Device.DevTypeIndex)) Window.SetDeviceType(*type);
   Window.DevTypeIndex = Device.DevTypeIndex;
   Window.DevTypeName = Device.DevTypeName;
   Window.DevAddr = uint8_t(Device.DevAddr);

@@ -2,12 +2,11 @@
 // The device-window factory and the Add Device / Device Properties dialog
 //. The factory turns a device description (a [Meter_<i>]
 // section, or what the dialog collected) into a window of the type's family,
-// attached to its connection and shown in the main window. The type table
-// lists the 16 device types with their families; a family that is not built
-// yet has no window class, and its types are refused until it lands:
-// adding a family is giving its row a window class,
-//   FrameworkWindowClass<TFormKelvroLForm, TFormKelvroL>().
-#include "framework/frmDeviceUI.h"
+// attached to its connection and shown in the main window. The device types
+// are the rows of the family registry (families/FamilyRegistry.h); a family
+// that is not built yet has no window class, and its types are refused
+// until it lands.
+#include "families/FamilyRegistry.h"
 #include "shell/DeviceWindowFactory.h"
 
 #include <QDialog>
@@ -27,20 +26,8 @@ class TFormDeviceLogic;
 class TFormPModbus;
 
 // ---- Device types ------------------------------------------------------
-inline constexpr int kDeviceTypeCount = 16;
 // The type the dialog proposes when no device window is active: "Kelvro VQ".
 inline constexpr int kDefaultDeviceType = 8;
-
-// Builds a family's window: (owner, ModelIndex; for the -X family ModelVariant).
-using TDeviceWindowClass = std::function<TDeviceWindow *(QWidget *Owner, int ModelIndex)>;
-
-// The window class of a framework family: a TForm (a TFormDeviceLogic
-// constructed with owner, model index and UI frame class) with TFrame frames.
-template <class TForm, class TFrame> TDeviceWindowClass FrameworkWindowClass() {
-  return [](QWidget *Owner, int ModelIndex) -> TDeviceWindow * {
-    return new TForm(Owner, ModelIndex, UIFrameClassOf<TFrame>());
-  };
-}
 
 // The type's name as the dialog lists it and DevTypeName stores it.
 QString DeviceTypeName(int DevTypeIndex);

@@ -5,7 +5,7 @@
 #include "framework/DeviceWindowHooks.h"
 #include "platform/Dialogs.h"
 #include "platform/ListColumns.h"
-#include "shell/ShowModal.h"
+#include "platform/ShowModal.h"
 #include "shell/frmDevice.h"
 
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 #include "comm/frmPModbus.h"
 #include "logging/LogScheduler.h"
 #include "logging/frmMonitorPara.h"
-#include "shell/ShowModal.h"
+#include "platform/ShowModal.h"
 #include "shell/glbMain.h"
 
 #include <QAction>

@@ -3,10 +3,10 @@
 #include "comm/frmPModbus.h"
 #include "framework/frmDeviceLogic.h"
 #include "platform/Dialogs.h"
+#include "platform/ShowModal.h"
 #include "platform/TMemIniFile.h"
 #include "shell/AnyPort.h"
 #include "shell/ConnectionDefaults.h"
-#include "shell/ShowModal.h"
 #include "shell/frmCommPara.h"
 #include "shell/glbMain.h"
 

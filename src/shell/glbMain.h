@@ -1,38 +1,17 @@
 #pragma once
-// Globals of the running program and the small routines every family and
-// every page uses: request-text encoders, the parsers of displayed numbers,
-// the one-line input dialog, date and time texts, degree signs, character
-// filters for names and spreadsheet column letters. UI thread only.
-#include "platform/Dialogs.h"
+// Globals of the running program. UI thread only. The routines every layer
+// shares (number parsing, request texts, the program folder, the locale) are
+// in platform/SysUtils.h, the row limit of a log file in logging/LogCycle.h.
+#include "logging/LogCycle.h"
+#include "platform/SysUtils.h"
 
-#include <QByteArray>
-#include <QDate>
-#include <QFont>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
-#include <QTime>
 
 #include <array>
 #include <memory>
-#include <stdexcept>
 
 class TMemIniFile;
-
-// A text that does not hold the number asked for (TextToFloat, TextToInt).
-class EConvertError : public std::runtime_error {
-public:
-  explicit EConvertError(const QString &Message);
-  QString Message() const { return QString::fromUtf8(what()); }
-};
-
-// A value that does not fit the register it is to be written to. Raised
-// before anything is queued, so nothing truncated or wrapped reaches a meter.
-class ERangeError : public std::runtime_error {
-public:
-  explicit ERangeError(const QString &Message);
-  QString Message() const { return QString::fromUtf8(what()); }
-};
 
 // ---- Constants ---------------------------------------------------------
 inline constexpr int MaxSumDevices = 256; // summary columns: "Time", at most 254 members, "Sum"
@@ -41,9 +20,6 @@ inline constexpr int MaxDevices = 128;    // device windows and [Meter_<i>] sect
 inline constexpr int MaxInstance = 8;     // instance slots
 
 // ---- Globals -----------------------------------------------------------
-// Most rows of one log file: 65536, lowered once at start by the
-// ExcelSheetMaxRow setting.
-extern int MaxSheetRow;
 // "Pelora.ini" in AppDir(), open for the whole run.
 extern std::unique_ptr<TMemIniFile> IniFile;
 // The text of IniFile as loaded, to tell at the end whether anything changed.
@@ -55,79 +31,3 @@ extern int MaxMDIChildCount;
 // Set while the list of port objects changes or the program closes; tests
 // over the port objects answer false meanwhile.
 extern bool PortListBusy;
-
-// The program folder with a trailing "/": the folder of the executable.
-// It holds "Pelora.ini", "PMT/" and "TMPL/".
-QString AppDir();
-// Tests point the program folder at their temporary folder; an empty path
-// returns to the executable's folder.
-void SetAppDirForTests(const QString &Folder);
-
-// The locale that numbers, dates and times are written and read in: the
-// application's default locale, which is the system's unless changed with
-// QLocale::setDefault (the test main pins en_US that way).
-QLocale SystemLocale();
-// The system's short date format with the year in four digits, and its long
-// time format without a time-zone name.
-QString ShortDateFormat();
-QString LongTimeFormat();
-
-// ---- Request-text encoders ---------------------------------------------
-// Each returns "," + two upper-case hex digits per byte, most significant
-// byte first, for appending to a request head such as "01,10".
-// One 16-bit word: -32768..65535 (a negative value goes out as its two's
-// complement); anything else raises ERangeError.
-QString WordToHexText(qint64 Value);
-// Two words, high first: -2147483648..4294967295, else ERangeError.
-QString LongToHexText(qint64 Value);
-// The same text as LongToHexText, built as two WordToHexText words.
-QString LongToHexWords(qint64 Value);
-// Hour, minute and second as three words; an invalid time raises ERangeError.
-QString TimeToHexText(const QTime &Time);
-// Year, month and day as three words; an invalid date or one before year 1
-// raises ERangeError.
-QString DateToHexText(const QDate &Date);
-
-// ---- Number parsing ----------------------------------------------------
-// Trims blanks, drops trailing characters that are not digits 0-9 (a unit
-// such as " kWh"), then converts in SystemLocale()'s decimal separator.
-// EConvertError when the rest is not a number.
-double TextToFloat(const QString &Text);
-// The same trimming, then a decimal 32-bit integer; EConvertError otherwise.
-int TextToInt(const QString &Text);
-// Token := the part of Text before the first ",", Text := the part after it;
-// without a comma Token := Text and Text := "".
-void CutFirstToken(QString &Text, QString &Token);
-QString CutFirstToken(QString &Text);
-
-// ---- Dialog ------------------------------------------------------------
-// A modal one-line input; true, with Value replaced by the edited text, only
-// on OK. Font, when given, is the dialog's font.
-bool InputQueryEx(const QString &Caption, const QString &Prompt, QString &Value, const QFont *Font = nullptr);
-
-// ---- Date and time text ------------------------------------------------
-// A time stamp read from a meter: the short date, a blank and "HH:mm:ss". A
-// date that does not exist shows as 1 January 0001, a time as 00:00:00.
-QString FormatDeviceDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second);
-
-// ---- Traffic text ------------------------------------------------------
-// Each byte as two upper-case hex digits followed by a blank: "01 03 FF ".
-QString BytesToHexText(const QByteArray &Data);
-
-// ---- Character filters -------------------------------------------------
-// Each trims blanks at both ends, then deletes every character of its set.
-QString CleanDeviceMemo(const QString &Text);     // " ( ) * / : < > ? [ \ ] |
-QString CleanLogFileName(const QString &Text);    // " * / : < > ? [ \ ] |
-QString CleanConnectionName(const QString &Text); // " ( ) * + , / : ; < = > ? [ \ ] |
-QString CleanHostName(const QString &Text);       // blank @ ! " # $ % & ' ( ) * + , / : ; < = > ? [ \ ] ^ { } ~ ` |
-QString CleanChannelName(const QString &Text);    // ! " * + , . : ; < = > ? [ \ ] |
-
-// ---- Spreadsheet columns -----------------------------------------------
-// 1 "A", 26 "Z", 27 "AA", 16384 "XFD"; 0 and below "".
-QString ExcelColumnName(int N);
-
-// ---- Degree texts ------------------------------------------------------
-// "°", "°C", "°F"; for Chinese (PRC) "°", "℃", "℉".
-QString DegreeSignText();
-QString CelsiusText();
-QString FahrenheitText();

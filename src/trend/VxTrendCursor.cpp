@@ -5,7 +5,7 @@
 #include "trend/VxTrend.h"
 
 #include "platform/Dialogs.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 #include "trend/VxPrintDialog.h"
 #include "trend/VxTrendDraw.h"
 #include "trend/VxTrendImage.h"

@@ -1,6 +1,6 @@
 #include "trend/VxTrendDraw.h"
 
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "trend/VxTrendTime.h"
 
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <cmath>
 

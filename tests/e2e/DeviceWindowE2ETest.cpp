@@ -10,7 +10,7 @@
 #include "core/MeterBank.h"
 #include "core/SimulatorThread.h"
 #include "platform/TMemIniFile.h"
-#include "shell/ShowModal.h"
+#include "platform/ShowModal.h"
 #include "shell/frmDevice.h"
 #include "shell/frmDeviceManager.h"
 #include "support/MainWindowFixture.h"

@@ -16,7 +16,7 @@
 #include "families/small/frmYL_MeterInfo.h"
 #include "families/small/frmYL_THD.h"
 #include "framework/BarChart.h"
-#include "shell/ShowModal.h"
+#include "platform/ShowModal.h"
 #include "families/small/frmYL_ChangePassword.h"
 #include "support/ListChecks.h"
 #include "support/MainWindowFixture.h"

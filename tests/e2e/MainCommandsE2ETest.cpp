@@ -13,7 +13,7 @@
 #include "core/SimulatorThread.h"
 #include "platform/SerialPortMap.h"
 #include "platform/TMemIniFile.h"
-#include "shell/ShowModal.h"
+#include "platform/ShowModal.h"
 #include "shell/frmCommPara.h"
 #include "shell/frmDevice.h"
 #include "shell/frmDeviceManager.h"

@@ -3,6 +3,7 @@
 // every row with OK and the load check, and the read-only view while logging
 // runs.
 #include "LogFixture.h"
+#include "families/FamilyRegistry.h"
 #include "logging/frmMonitorPara.h"
 
 #include <QCheckBox>
@@ -48,7 +49,7 @@ TEST(MonitorParaRules, ItemBoxesByDeviceType) {
       {14, parents, "1010000000"}, {15, none, "1010000000"},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(RowCaption(true, ItemBoxesEnabled(c.type, c.items)), c.enabled) << "type " << c.type;
+    EXPECT_EQ(RowCaption(true, ItemBoxesEnabled(DeviceTypeRow(c.type)->LogFacts, c.items)), c.enabled) << "type " << c.type;
 }
 
 TEST(MonitorParaRules, IntervalTextsAndTimes) {
@@ -104,14 +105,14 @@ TEST_F(MonitorPara, RowsListTheWindowsLastFirstWithTheirSettings) {
 }
 
 TEST_F(MonitorPara, OnlyTheItemsOfTheDeviceTypeCanBeChanged) {
-  Add(1, "A").DevTypeIndex = 7; // SG model of the SJ family
+  Add(1, "A").SetDeviceType(*DeviceTypeRow(7)); // SG model of the SJ family
   const auto form = Open();
   EXPECT_EQ(Enabled(*form), (QList<bool>{true, false, true, false, false, false, false, false, false, false}));
 }
 
 TEST_F(MonitorPara, UncheckingTheParentItemClearsAndLocksItsChild) {
   TTestFamilyForm &w = Add(1, "A");
-  w.DevTypeIndex = 8; // VQ
+  w.SetDeviceType(*DeviceTypeRow(8)); // VQ
   w.LogItems[liTHD] = w.LogItems[liSpectrum] = w.LogItems[liPulseInput] = w.LogItems[liCounter] = true;
   const auto form = Open();
   EXPECT_EQ(form->RowCaptionText(0), "1010110110");
@@ -160,7 +161,7 @@ TEST_F(MonitorPara, LeavingTheIntervalKeepsItInRange) {
 TEST_F(MonitorPara, OkAppliesEveryRowAndRebuildsTheCaptions) {
   TTestFamilyForm &a = Add(1, "A");
   TTestFamilyForm &vqd = Add(2, "VQD");
-  vqd.DevTypeIndex = 9;
+  vqd.SetDeviceType(*DeviceTypeRow(9));
   QDir().mkpath(TestDir() + "/elsewhere");
   const auto form = Open();
   // Row 0 is the VQD.

@@ -2,6 +2,7 @@
 // read back whole, by our reader and by openpyxl; the "EOF" option turned
 // during a run loses no record), the summary's members and values per
 // family, and a summary whose members changed going on in a new set.
+#include "families/FamilyRegistry.h"
 #include "logging/LogWorkbookFile.h"
 #include "logging/SummaryLog.h"
 #include "platform/Workbook.h"
@@ -91,16 +92,16 @@ TEST(SumEntryTest, ValuesPerFamily) {
                         {12, {10, 2.5, 5, 7}},   {14, {10, 2.5, 3, 0}},   {0, {10, 2.5, 12.5, 7}}};
   for (const Case &c : cases)
     for (int q = 0; q < kSumQuantityCount; ++q) {
-      const TSumEntry e = SumEntryOf(c.Type, q, items, values, received);
+      const TSumEntry e = SumEntryOf(DeviceTypeRow(c.Type)->LogFacts, q, items, values, received);
       EXPECT_NE(e.Kind, TSumEntry::Missing) << c.Type << " " << q;
       EXPECT_DOUBLE_EQ(e.Number, c.Expected[q]) << c.Type << " " << q;
     }
   received[lcEnergy] = false;
-  EXPECT_EQ(SumEntryOf(4, sqEpTotal, items, values, received).Kind, TSumEntry::Missing);
+  EXPECT_EQ(SumEntryOf(DeviceTypeRow(4)->LogFacts, sqEpTotal, items, values, received).Kind, TSumEntry::Missing);
   items[liEnergy] = false;
-  EXPECT_EQ(SumEntryOf(4, sqEpImp, items, values, received).Kind, TSumEntry::Zero) << "energy not logged: 0";
+  EXPECT_EQ(SumEntryOf(DeviceTypeRow(4)->LogFacts, sqEpImp, items, values, received).Kind, TSumEntry::Zero) << "energy not logged: 0";
   values[lcDemand].clear();
-  EXPECT_EQ(SumEntryOf(4, sqDmdP, items, values, received).Kind, TSumEntry::Missing) << "too few values";
+  EXPECT_EQ(SumEntryOf(DeviceTypeRow(4)->LogFacts, sqDmdP, items, values, received).Kind, TSumEntry::Missing) << "too few values";
 }
 
 class SummaryLogTest : public testing::Test {

@@ -4,7 +4,7 @@
 // locked in Properties, connection and address locked while polling.
 #include "comm/frmPModbus.h"
 #include "shell/cstMain.h"
-#include "shell/ShowModal.h"
+#include "platform/ShowModal.h"
 #include "shell/frmDevice.h"
 #include "shell/glbMain.h"
 #include "support/FakePortHost.h"

@@ -3,7 +3,7 @@
 // refreshed by the windows as they hand out requests, Reset Counters,
 // Properties and Select Window.
 #include "comm/frmPModbus.h"
-#include "shell/ShowModal.h"
+#include "platform/ShowModal.h"
 #include "shell/frmDevice.h"
 #include "shell/frmDeviceManager.h"
 #include "shell/glbMain.h"

@@ -1,6 +1,6 @@
 #include "support/ScriptedForms.h"
 
-#include "shell/ShowModal.h"
+#include "platform/ShowModal.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "families/common/cstCommon.h"
 #include "framework/RegisterWords.h"
 #include "framework/ValueText.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "families/common/cstCommon.h"
 #include "framework/RadioRule.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QAbstractButton>
 

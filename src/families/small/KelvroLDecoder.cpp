@@ -1,14 +1,14 @@
 // The -L family's reply decoder: a block is recognised by its start address
 // and its exact word count, decoded into the settings mirror, the last
-// blocks and, while a logging cycle is pending, the logging arrays, and then
-// always handed on to the UI frame.
+// blocks and, while a logging cycle is pending, the logging arrays; the
+// base then hands it on to the UI frame.
 #include "families/small/cstKelvroL.h"
 #include "families/small/frmKelvroLForm.h"
 
 #include "comm/frmPModbus.h"
 #include "framework/ValueText.h"
 #include "platform/Dialogs.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QMetaObject>
 
@@ -17,14 +17,8 @@ namespace {
 QString Decimal(uint32_t Value) { return QString::number(Value); }
 } // namespace
 
-void TFormKelvroLForm::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  try {
-    if (const auto which = KelvroLBlockOf(StartAddr, Values, ModelIndex)) DecodeBlock(*which, Values);
-  } catch (...) {
-    TFormDeviceLogic::DecodeRegisters(StartAddr, Values);
-    throw;
-  }
-  TFormDeviceLogic::DecodeRegisters(StartAddr, Values);
+void TFormKelvroLForm::DecodeReply(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  if (const auto which = KelvroLBlockOf(StartAddr, Values, ModelIndex)) DecodeBlock(*which, Values);
 }
 
 void TFormKelvroLForm::DecodeBlock(TKelvroLBlock Which, const QVector<uint16_t> &Values) {

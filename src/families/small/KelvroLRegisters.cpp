@@ -1,7 +1,8 @@
 #include "families/small/KelvroLRegisters.h"
 
 #include "families/small/cstKelvroL.h"
-#include "shell/glbMain.h"
+#include "framework/PageTable.h"
+#include "platform/SysUtils.h"
 
 namespace {
 
@@ -59,6 +60,14 @@ std::optional<TKelvroLBlock> KelvroLBlockOf(uint16_t StartAddr, const QVector<ui
     if (read.Function == F03 && read.Count > 0 && read.Matches(StartAddr, Values)) return row.Block;
   }
   return std::nullopt;
+}
+
+TPageBlock KelvroLPageBlock(TKelvroLBlock Block, TBlockAction Action) {
+  const auto pj = KelvroLRead(Block, kmKelvroPJ);
+  const auto py = KelvroLRead(Block, kmKelvroPY);
+  const TRegisterRead &read = py ? *py : *pj;
+  const bool sameCount = !pj || !py || pj->Count == py->Count;
+  return {read.Start, sameCount ? int(read.Count) : -1, Action};
 }
 
 QVector<TKelvroLBlock> KelvroLPageRotation(int Page, int Model) {

@@ -4,8 +4,8 @@
 #include "framework/RegisterWords.h"
 #include "framework/SettingValues.h"
 #include "framework/ValueText.h"
-#include "shell/cstMain.h"
-#include "shell/glbMain.h"
+#include "framework/cstFramework.h"
+#include "platform/SysUtils.h"
 
 #include <cmath>
 #include <limits>

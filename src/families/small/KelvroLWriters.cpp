@@ -9,7 +9,7 @@
 #include "framework/SettingValues.h"
 #include "framework/ValueText.h"
 #include "platform/Dialogs.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <limits>
 
@@ -111,18 +111,9 @@ void TFormKelvroLForm::WriteDigitalIOSection() {
 }
 
 void TFormKelvroLForm::SendAllSettings() {
-  try {
-    CurrentSection = SSectionGeneral;
-    WriteGeneralSection();
-    if (ModelIndex == kmKelvroPY) {
-      CurrentSection = SSectionDigitalIO;
-      WriteDigitalIOSection();
-    }
-  } catch (...) {
-    // The settings page of the section that failed opens, so the value can be mended.
-    TFormDeviceLogic::SendAllSettings();
-    throw;
-  }
+  std::vector<TSettingsSection> sections{{SSectionGeneral, [this] { WriteGeneralSection(); }}};
+  if (ModelIndex == kmKelvroPY) sections.push_back({SSectionDigitalIO, [this] { WriteDigitalIOSection(); }});
+  WriteSettingsSections(sections);
 }
 
 bool TFormKelvroLForm::RunCommand(TKelvroLCommand Command) {

@@ -15,39 +15,26 @@
 
 namespace {
 
-constexpr int kAnyModel = -1;
-
-// Where a register block goes: the page class that shows it, by start
-// address, exact word count and, where it differs, the model.
-struct TBlockRoute {
-  uint16_t Start;
-  int Words;
-  int Model;
-  const QMetaObject *Page;
-};
-
-const std::array<TBlockRoute, 18> &Routes() {
-  static const std::array<TBlockRoute, 18> routes{{
-      {0x0100, 13, kAnyModel, &TFrameYL_BaseSettings::staticMetaObject},
-      {0x0130, 37, kAnyModel, &TFrameYL_Base::staticMetaObject},
-      {0x0156, 10, kAnyModel, &TFrameYL_EnergyTHD::staticMetaObject},
-      {0x0400, 6, kAnyModel, &TFrameYL_EnergyTHD::staticMetaObject},
-      {0x0406, 73, kmKelvroPY, &TFrameYL_THD_V::staticMetaObject},
-      {0x0406, 43, kmKelvroPJ, &TFrameYL_THD_V::staticMetaObject},
-      {0x0430, 42, kAnyModel, &TFrameYL_THD_I::staticMetaObject},
-      {0x044E, 72, kAnyModel, &TFrameYL_THD_I::staticMetaObject},
-      {0x0460, 25, kAnyModel, &TFrameYL_MaxMin::staticMetaObject},
-      {0x1000, 96, kAnyModel, &TFrameYLP_MaxMin::staticMetaObject},
-      {0x0180, 4, kAnyModel, &TFrameYL_MeterInfo::staticMetaObject},
-      {0x047C, 2, kAnyModel, &TFrameYL_MeterInfo::staticMetaObject},
-      {0x0184, 6, kAnyModel, &TFrameYL_MeterInfo::staticMetaObject},
-      {0xF000, 9, kmKelvroPY, &TFrameYL_MeterInfo::staticMetaObject},
-      {0xF000, 10, kmKelvroPJ, &TFrameYL_MeterInfo::staticMetaObject},
-      {0xF040, 16, kAnyModel, &TFrameYL_MeterInfo::staticMetaObject},
-      {0xF100, 3, kAnyModel, &TFrameYL_MeterInfo::staticMetaObject},
-      {0x03C0, 14, kAnyModel, &TFrameYL_OutputSettings::staticMetaObject},
+// The page class that shows each block a page reads.
+const std::array<std::pair<TKelvroLBlock, const QMetaObject *>, 15> &BlockPages() {
+  static const std::array<std::pair<TKelvroLBlock, const QMetaObject *>, 15> pages{{
+      {TKelvroLBlock::Settings, &TFrameYL_BaseSettings::staticMetaObject},
+      {TKelvroLBlock::RealTime, &TFrameYL_Base::staticMetaObject},
+      {TKelvroLBlock::Energy, &TFrameYL_EnergyTHD::staticMetaObject},
+      {TKelvroLBlock::Thd, &TFrameYL_EnergyTHD::staticMetaObject},
+      {TKelvroLBlock::VoltageHarmonics, &TFrameYL_THD_V::staticMetaObject},
+      {TKelvroLBlock::CurrentHarmonics, &TFrameYL_THD_I::staticMetaObject},
+      {TKelvroLBlock::MaxMinPeak, &TFrameYL_MaxMin::staticMetaObject},
+      {TKelvroLBlock::MaxMinStamps, &TFrameYLP_MaxMin::staticMetaObject},
+      {TKelvroLBlock::RunTimes, &TFrameYL_MeterInfo::staticMetaObject},
+      {TKelvroLBlock::DeviceRunTime, &TFrameYL_MeterInfo::staticMetaObject},
+      {TKelvroLBlock::Clock, &TFrameYL_MeterInfo::staticMetaObject},
+      {TKelvroLBlock::Identity, &TFrameYL_MeterInfo::staticMetaObject},
+      {TKelvroLBlock::SerialNumber, &TFrameYL_MeterInfo::staticMetaObject},
+      {TKelvroLBlock::DefaultFrequency, &TFrameYL_MeterInfo::staticMetaObject},
+      {TKelvroLBlock::DigitalIO, &TFrameYL_OutputSettings::staticMetaObject},
   }};
-  return routes;
+  return pages;
 }
 
 template <class TPage> TPage *PageAs(TPageFrame *Page) { return qobject_cast<TPage *>(Page); }
@@ -70,44 +57,6 @@ void TFormKelvroL::BuildTrees() {
   AddNode(TreeViewSettings, nullptr, SSectionDigitalIO, kpDigitalIO);
   // Only a Kelvro-PY has digital outputs.
   if (!py) DeleteTreeNodes(TreeViewSettings, SSectionDigitalIO, false);
-}
-
-int TFormKelvroL::ReadingsPageOf(const QString &Text) {
-  const std::array<std::pair<const QString *, int>, 7> pages{{{&SNodeRealTime, kpRealTime},
-                                                              {&SNodeEnergyThd, kpEnergyThd},
-                                                              {&SNodeVoltageSpectrum, kpVoltageSpectrum},
-                                                              {&SNodeCurrentSpectrum, kpCurrentSpectrum},
-                                                              {&SNodeMaxMinPeak, kpMaxMin},
-                                                              {&SNodeMaxMin, kpMaxMin},
-                                                              {&SNodeDeviceInformation, kpDeviceInformation}}};
-  for (const auto &[text, page] : pages)
-    if (Text == *text) return page;
-  return -1;
-}
-
-int TFormKelvroL::SettingsPageOf(const QString &Text) {
-  if (Text == SSectionGeneral) return kpGeneral;
-  if (Text == SSectionDigitalIO) return kpDigitalIO;
-  return -1;
-}
-
-void TFormKelvroL::TreeViewDataChange(QTreeWidgetItem *Node) {
-  if (!Node) return;
-  const int page = ReadingsPageOf(Node->text(0));
-  if (page < 0) return;
-  ShowPage(page);
-  ShowNodePath(Node);
-  Window().QueuePageReads();
-}
-
-void TFormKelvroL::TreeViewSettingsChange(QTreeWidgetItem *Node) {
-  if (!Node) return;
-  const int page = SettingsPageOf(Node->text(0));
-  if (page < 0) return;
-  ShowPage(page);
-  ShowNodePath(Node);
-  // A page opened after a failed write shows the values that failed, not the meter's.
-  if (!Selecting) Window().QueuePageReads();
 }
 
 TPageFrame *TFormKelvroL::CreatePage(int Index) {
@@ -143,19 +92,18 @@ void TFormKelvroL::ShowDiscreteInputs(uint16_t, const QVector<bool> &Values) {
 }
 
 void TFormKelvroL::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  const int model = Window().ModelIndex;
-  for (const TBlockRoute &route : Routes()) {
-    if (route.Start != StartAddr || route.Words != Values.size()) continue;
-    if (route.Model != kAnyModel && route.Model != model) continue;
-    const bool onShow = CurrentPage && route.Page->cast(CurrentPage);
-    if (StartAddr == kKelvroLSettingsStart) {
-      if (onShow) CurrentPage->LoadFromData();
-      // The wiring may have changed: the real-time page follows at once.
-      ApplyWiringMode();
-    } else if (onShow) {
-      CurrentPage->ShowRegisters(StartAddr, Values);
-    }
-    return;
+  const auto block = KelvroLBlockOf(StartAddr, Values, Window().ModelIndex);
+  if (!block) return;
+  const auto route = std::find_if(BlockPages().begin(), BlockPages().end(),
+                                  [&](const auto &entry) { return entry.first == *block; });
+  if (route == BlockPages().end()) return;
+  const bool onShow = CurrentPage && route->second->cast(CurrentPage);
+  if (*block == TKelvroLBlock::Settings) {
+    if (onShow) CurrentPage->LoadFromData();
+    // The wiring may have changed: the real-time page follows at once.
+    ApplyWiringMode();
+  } else if (onShow) {
+    CurrentPage->ShowRegisters(StartAddr, Values);
   }
 }
 

@@ -23,15 +23,7 @@ public:
   void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override;
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
 
-  // The node's text names its page; a node of another text does nothing.
-  void TreeViewDataChange(QTreeWidgetItem *Node) override;
-  void TreeViewSettingsChange(QTreeWidgetItem *Node) override;
-
   // Greys the phase-to-neutral values of the real-time page while the
   // meter is wired "2LL".
   void ApplyWiringMode();
-
-  // The page index a node text opens; -1 for another text.
-  static int ReadingsPageOf(const QString &Text);
-  static int SettingsPageOf(const QString &Text);
 };

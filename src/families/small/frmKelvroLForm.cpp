@@ -1,15 +1,15 @@
 #include "families/small/frmKelvroLForm.h"
 
 #include "comm/frmPModbus.h"
+#include "families/FamilyRegistry.h"
 #include "families/small/cstKelvroL.h"
 #include "framework/SettingValues.h"
 #include "framework/frmDeviceUI.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 TFormKelvroLForm::TFormKelvroLForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
     : TFormDeviceLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {
-  DevTypeIndex = kKelvroLFirstTypeIndex + ModelIndex;
-  DevTypeName = ModelIndex == kmKelvroPY ? SKelvroPY : SKelvroPJ;
+  if (const TDeviceTypeRow *type = DeviceTypeRow(kKelvroLFirstTypeIndex + ModelIndex)) SetDeviceType(*type);
   TemplateName = SKelvroLTemplate;
   LogValues[lcRealTime].resize(kKelvroLRealTimeLogValues);
   LogValues[lcDemand].resize(kKelvroLDemandLogValues);

@@ -105,7 +105,6 @@ public:
   bool QueuePageReads() override;
   bool QueueConnectReads() override;
   void OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
-  void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
   void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
   bool LoadParameterFile(const QString &FileName) override;
   void SaveParameterFile(const QString &FileName, bool FromPage) override;
@@ -133,6 +132,9 @@ public:
   bool PresetEnergy(int Counter, const QString &ShownText);
   // Writes the new meter password and reads the settings back; the address stays.
   void ChangePassword(const QString &NewPassword);
+
+protected:
+  void DecodeReply(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
 
 private:
   int CurrentPageIndex() const;

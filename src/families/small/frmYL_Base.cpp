@@ -86,7 +86,7 @@ const TPageTable &TFrameYL_Base::Table() {
                  {QStringLiteral("Digital Inputs"),
                   QStringLiteral("Panel20"),
                   {DigitalInput(1), DigitalInput(2), DigitalInput(3), DigitalInput(4)}}},
-      .Blocks = {{0x0130, kKelvroLRealTimeWords, TBlockAction::ShowReadouts}},
+      .Blocks = {KelvroLPageBlock(TKelvroLBlock::RealTime, TBlockAction::ShowReadouts)},
       .GroupColumns = 3};
   return table;
 }
@@ -128,7 +128,8 @@ const TPageTable &TFrameYL_EnergyTHD::Table() {
                      auto &window = Page.WindowAs<W>();
                      if (CheckPassword(&window)) window.RunCommand(TKelvroLCommand::ResetEnergy);
                    }}},
-      .Blocks = {{0x0156, 10, TBlockAction::ShowReadouts}, {0x0400, kKelvroLThdValues, TBlockAction::ShowReadouts}},
+      .Blocks = {KelvroLPageBlock(TKelvroLBlock::Energy, TBlockAction::ShowReadouts),
+                 KelvroLPageBlock(TKelvroLBlock::Thd, TBlockAction::ShowReadouts)},
       .GroupColumns = 2};
   return table;
 }

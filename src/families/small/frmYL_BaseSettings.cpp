@@ -3,7 +3,7 @@
 #include "comm/frmPModbus.h"
 #include "families/small/frmKelvroLForm.h"
 #include "families/small/frmYL_ChangePassword.h"
-#include "shell/ShowModal.h"
+#include "platform/ShowModal.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -96,7 +96,7 @@ const TPageTable &TFrameYL_BaseSettings::Table() {
                      TFormYLChangePassword dialog(Page.WindowAs<W>(), &Page);
                      ShowModal(dialog);
                    }}},
-      .Blocks = {{kKelvroLSettingsStart, KelvroLSettingsWord::Count, TBlockAction::LoadFromData}},
+      .Blocks = {KelvroLPageBlock(TKelvroLBlock::Settings, TBlockAction::LoadFromData)},
       .GroupColumns = 2};
   return table;
 }
@@ -156,6 +156,6 @@ const TPageTable &TFrameYL_OutputSettings::Table() {
                              QStringLiteral("bps"))}}},
       .Buttons = {{QStringLiteral("ButtonSetOutputSettings"), QStringLiteral("Update Device"),
                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteDigitalIOSection(); }); }}},
-      .Blocks = {{kKelvroLDOStart, 14, TBlockAction::LoadFromData}}};
+      .Blocks = {KelvroLPageBlock(TKelvroLBlock::DigitalIO, TBlockAction::LoadFromData)}};
   return table;
 }

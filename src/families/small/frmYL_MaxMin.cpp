@@ -5,7 +5,7 @@
 #include "framework/ListExport.h"
 #include "framework/PasswordGate.h"
 #include "platform/ListColumns.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

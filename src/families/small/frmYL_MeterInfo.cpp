@@ -4,7 +4,7 @@
 #include "families/small/frmKelvroLForm.h"
 #include "framework/PasswordGate.h"
 #include "framework/RegisterWords.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -158,6 +158,11 @@ const TPageTable &TFrameYL_MeterInfo::Table() {
                                            QDateTime(page.DatePickerCustomTime->date(),
                                                      page.TimePickerCustomTime->time()));
                    }}},
-      .Blocks = {{0x0180, 4}, {0x047C, 2}, {0x0184, 6}, {0xF000, -1}, {0xF040, 16}, {0xF100, 3}}};
+      .Blocks = {KelvroLPageBlock(TKelvroLBlock::RunTimes, TBlockAction::ShowReadouts),
+                 KelvroLPageBlock(TKelvroLBlock::DeviceRunTime, TBlockAction::ShowReadouts),
+                 KelvroLPageBlock(TKelvroLBlock::Clock, TBlockAction::ShowReadouts),
+                 KelvroLPageBlock(TKelvroLBlock::Identity, TBlockAction::ShowReadouts),
+                 KelvroLPageBlock(TKelvroLBlock::SerialNumber, TBlockAction::ShowReadouts),
+                 KelvroLPageBlock(TKelvroLBlock::DefaultFrequency, TBlockAction::ShowReadouts)}};
   return table;
 }

@@ -2,7 +2,7 @@
 
 #include "framework/RegisterWords.h"
 #include "framework/ValueText.h"
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include <array>
 #include <bit>

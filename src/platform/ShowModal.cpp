@@ -1,4 +1,4 @@
-#include "shell/ShowModal.h"
+#include "platform/ShowModal.h"
 
 #include <utility>
 

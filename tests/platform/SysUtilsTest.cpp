@@ -1,4 +1,4 @@
-#include "shell/glbMain.h"
+#include "platform/SysUtils.h"
 
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"

@@ -1,0 +1,89 @@
+#include "families/FamilyRegistry.h"
+
+#include "families/small/cstKelvroL.h"
+#include "families/small/frmKelvroL.h"
+#include "families/small/frmKelvroLForm.h"
+
+namespace {
+
+// The logging items each family's MonItems lists, in its order.
+const std::vector<int> kXItems{};
+const std::vector<int> kLItems{liRealTime, liDemand, liTHD, liSpectrum, liEnergy};
+const std::vector<int> kSJItems{liRealTime, liDemand, liEnergy, liPulseInput, liCounter, liEnergyTou};
+const std::vector<int> kVQItems{liRealTime, liDemand,   liTHD,        liSpectrum,    liEnergy,
+                                liPulseInput, liCounter, liPhaseAngle, liAnalogInput, liEnergyTou};
+const std::vector<int> kClassicItems{liRealTime, liDemand, liTHD, liSpectrum, liEnergy};
+const std::vector<int> kQuvexItems{liRealTime, liEnergy};
+
+// The item boxes of Real-Time, Demand, Energy, Energy TOU, Pulse Input,
+// DI Counter, Analog Input, THD, Spectrum and Phase Angle a type offers.
+constexpr TRowItems kSJBoxes{true, true, true, true, true, true, false, false, false, false};
+constexpr TRowItems kEnergyOnlyBoxes{true, false, true, false, false, false, false, false, false, false};
+constexpr TRowItems kVQBoxes{true, true, true, false, true, true, true, true, true, true};
+constexpr TRowItems kVQTBoxes{true, true, true, true, true, true, true, true, true, true};
+
+// The VQ family: the Energy total is element 5; its meters answer the
+// identification read from address 254.
+TDeviceTypeRow VQRow(int TypeIndex, const QString &Name, int Model, const TRowItems &Boxes) {
+  return {.TypeIndex = TypeIndex,
+          .Name = Name,
+          .ModelIndex = Model,
+          .MonItemOrder = kVQItems,
+          .LogFacts = {.ItemBoxes = Boxes, .Spectrum32FollowsSpectrum = Model >= 1, .TotalEnergyIndex = 5},
+          .TakesReplyFrom254 = true};
+}
+
+} // namespace
+
+const std::array<TDeviceTypeRow, kDeviceTypeCount> &DeviceTypeRows() {
+  // -X: TFormKelVroXForm (ModelVariant = type + 1); its logging items are its own.
+  // -L: TFormKelvroLForm with TFormKelvroL. SJ: TFormKelvroSJForm with TFormKelvroSJ.
+  // VQ: TFormKelvroVQForm with TFormKelvroVQ. Classic: TFormKelvroForm with
+  // TFormKelvro. Quvex: TFormQuvex200Form with TFormQuvex200.
+  static const std::array<TDeviceTypeRow, kDeviceTypeCount> rows{{
+      {.TypeIndex = 0, .Name = QStringLiteral("Kelvro-HU"), .ModelIndex = 1, .MonItemOrder = kXItems},
+      {.TypeIndex = 1, .Name = QStringLiteral("Kelvro-HV"), .ModelIndex = 2, .MonItemOrder = kXItems},
+      {.TypeIndex = 2, .Name = QStringLiteral("Kelvro-HW"), .ModelIndex = 3, .MonItemOrder = kXItems},
+      {.TypeIndex = 3, .Name = QStringLiteral("Kelvro-HZ"), .ModelIndex = 4, .MonItemOrder = kXItems},
+      {.TypeIndex = kKelvroLFirstTypeIndex + kmKelvroPJ,
+       .Name = SKelvroPJ,
+       .ModelIndex = kmKelvroPJ,
+       .WindowClass = FrameworkWindowClass<TFormKelvroLForm, TFormKelvroL>(),
+       .MonItemOrder = kLItems},
+      {.TypeIndex = kKelvroLFirstTypeIndex + kmKelvroPY,
+       .Name = SKelvroPY,
+       .ModelIndex = kmKelvroPY,
+       .WindowClass = FrameworkWindowClass<TFormKelvroLForm, TFormKelvroL>(),
+       .MonItemOrder = kLItems},
+      {.TypeIndex = 6, .Name = QStringLiteral("Kelvro-SJ"), .ModelIndex = 0, .MonItemOrder = kSJItems, .LogFacts = {.ItemBoxes = kSJBoxes}},
+      {.TypeIndex = 7,
+       .Name = QStringLiteral("Kelvro-SG"),
+       .ModelIndex = 1,
+       .MonItemOrder = kSJItems,
+       .LogFacts = {.ItemBoxes = kEnergyOnlyBoxes}},
+      VQRow(8, QStringLiteral("Kelvro VQ"), 0, kVQBoxes),
+      VQRow(9, QStringLiteral("Kelvro VQD"), 1, kVQBoxes),
+      VQRow(10, QStringLiteral("Kelvro VQT"), 2, kVQTBoxes),
+      VQRow(11, QStringLiteral("Kelvro VQF"), 3, kVQBoxes),
+      {.TypeIndex = 12, .Name = QStringLiteral("Kelvro"), .ModelIndex = 0, .MonItemOrder = kClassicItems, .LogFacts = {.TotalEnergyIndex = 4}},
+      {.TypeIndex = 13, .Name = QStringLiteral("Kelvro+"), .ModelIndex = 1, .MonItemOrder = kClassicItems, .LogFacts = {.TotalEnergyIndex = 4}},
+      {.TypeIndex = 14,
+       .Name = QStringLiteral("Quvex 220"),
+       .ModelIndex = 0,
+       .MonItemOrder = kQuvexItems,
+       .LogFacts = {.ItemBoxes = kEnergyOnlyBoxes, .TotalEnergyIndex = 2, .SumsDemand = false}},
+      {.TypeIndex = 15,
+       .Name = QStringLiteral("Quvex 240"),
+       .ModelIndex = 1,
+       .MonItemOrder = kQuvexItems,
+       .LogFacts = {.ItemBoxes = kEnergyOnlyBoxes, .TotalEnergyIndex = 2, .SumsDemand = false}},
+  }};
+  return rows;
+}
+
+const TDeviceTypeRow *DeviceTypeRow(int TypeIndex) {
+  if (TypeIndex < 0 || TypeIndex >= kDeviceTypeCount) return nullptr;
+  const TDeviceTypeRow &row = DeviceTypeRows()[size_t(TypeIndex)];
+  Q_ASSERT(row.TypeIndex == TypeIndex);
+  return &row;
+}

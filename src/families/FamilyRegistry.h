@@ -1,0 +1,24 @@
+#pragma once
+// The family registry: one row per device type, in the order of the Add
+// Device dialog's list (the type index). Add Device, the window factory and
+// the [Meter_<i>] sections read it; a device window takes its row
+// (TFormDeviceLogic::SetDeviceType) and answers the port object and the
+// logging from it. A new device type is one row here plus its family's files.
+#include "framework/DeviceType.h"
+#include "framework/frmDeviceUI.h"
+
+#include <array>
+
+inline constexpr int kDeviceTypeCount = 16;
+
+// The window class of a framework family: a TForm (a TFormDeviceLogic
+// constructed with owner, model index and UI frame class) with TFrame frames.
+template <class TForm, class TFrame> TDeviceWindowClass FrameworkWindowClass() {
+  return [](QWidget *Owner, int ModelIndex) -> TDeviceWindow * {
+    return new TForm(Owner, ModelIndex, UIFrameClassOf<TFrame>());
+  };
+}
+
+const std::array<TDeviceTypeRow, kDeviceTypeCount> &DeviceTypeRows();
+// The row of TypeIndex; nullptr when there is no such type.
+const TDeviceTypeRow *DeviceTypeRow(int TypeIndex);

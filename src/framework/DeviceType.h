@@ -1,0 +1,37 @@
+#pragma once
+// One row of the family registry (families/FamilyRegistry.h): everything the
+// program knows of a device type. Add Device, the window factory and the
+// [Meter_<i>] sections read the rows; the port object and the logging ask
+// the device window, which answers from its row.
+#include "comm/DeviceWindow.h"
+#include "logging/LogFacts.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+// Builds a family's window: (owner, ModelIndex; for the -X family ModelVariant).
+using TDeviceWindowClass = std::function<TDeviceWindow *(QWidget *Owner, int ModelIndex)>;
+
+struct TDeviceTypeRow {
+  // DevTypeIndex: the type's place in the Add Device dialog's list, as the
+  // [Meter_<i>] sections store it.
+  int TypeIndex = 0;
+  // DevTypeName, as the dialog lists it.
+  QString Name;
+  // The model the family's window is built for.
+  int ModelIndex = 0;
+  // The family's window with its UI frame; empty until the family is built,
+  // and its type is refused until then.
+  TDeviceWindowClass WindowClass;
+  // LogItems in the order of the family's MonItems.
+  std::vector<int> MonItemOrder;
+  // The logging items offered and the summary log's facts.
+  TLogFacts LogFacts;
+  // Function 03 replies from address 254 are the window's (the meter answers
+  // identification reads there).
+  bool TakesReplyFrom254 = false;
+};
