@@ -196,7 +196,9 @@ BENCHMARK(BM_CsvRecordAtRow)->Arg(10)->Arg(60000)->Iterations(200)->Unit(benchma
 
 class YesDialogs final : public TDialogs {
 public:
-  TMsgResult MessageBox(const QString &, const QString &, TMsgButtons, TMsgIcon) override { return TMsgResult::Yes; }
+  TMsgResult MessageBox(const QString &, const QString &, TMsgButtons, TMsgIcon, TMsgResult) override {
+    return TMsgResult::Yes;
+  }
   bool InputQuery(const QString &, const QString &, QString &, const QFont *) override { return false; }
   bool PasswordQuery(const QString &, const QString &, const QString &, int, QString &) override { return false; }
   QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
