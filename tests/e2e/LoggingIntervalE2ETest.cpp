@@ -85,9 +85,9 @@ protected:
 
   void Open() {
     port = std::make_unique<TFormPModbus>();
-    port->ConnectionName = QStringLiteral("Line");
     if (Serial()) PointAtSimulatorSerial(*port, kComNumber, pty->deviceB());
     else PointAtSimulatorTcp(*port, sim->tcpPort());
+    port->ConnectionName = QStringLiteral("Line");
     // The default query interval: the load check's cost of a read is taken from it.
     port->Master().QueryInterval = 500;
     port->Master().QueryTimeout = 1000;
@@ -197,6 +197,8 @@ TEST_P(LoggingIntervalE2E, AnAcceptedSetUpIsLoggedAtTheChosenIntervalAndARefused
       EXPECT_EQ(dialogs.Shown[0].Caption, "Error") << c.name;
       EXPECT_TRUE(dialogs.Shown[0].Text.startsWith("Too many monitoring devices")) << c.name;
       EXPECT_TRUE(dialogs.Shown[0].Text.contains("'Line'")) << c.name;
+      // The start question is never asked.
+      dialogs.Replies.clear();
     } else {
       RunLogging(c);
       for (const auto &w : windows) {

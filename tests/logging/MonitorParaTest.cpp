@@ -178,7 +178,7 @@ TEST_F(MonitorPara, OkAppliesEveryRowAndRebuildsTheCaptions) {
   form->ComboDays->setCurrentIndex(0);
   form->FileFormatButtons[1]->setChecked(true);
   form->ComboPulse->setCurrentIndex(0);
-  form->EditFilename->setText("../up/and away");
+  form->EditFilename->setText("up/../and away");
   form->EditFilePath->setText("elsewhere/");
   form->ButtonOkClick();
   EXPECT_EQ(form->result(), QDialog::Accepted);
@@ -191,7 +191,7 @@ TEST_F(MonitorPara, OkAppliesEveryRowAndRebuildsTheCaptions) {
   EXPECT_EQ(a.MonDays, 0);
   EXPECT_EQ(a.LogFileFormat, lfCsv);
   EXPECT_EQ(a.LogColumnName, 0);
-  EXPECT_EQ(a.LogFileName, "..upand away") << "a name never carries a path";
+  EXPECT_EQ(a.LogFileName, "up..and away") << "a name never carries a path";
   EXPECT_EQ(a.LogFilePath, TestDir() + "/elsewhere") << "relative to the program folder, no trailing separator";
   EXPECT_EQ(a.DefaultLogFileName, "A (Test meter,COM4,1)");
   EXPECT_EQ(a.Caption(), "A (COM4,1) *");
