@@ -11,6 +11,7 @@
 #include "core/SimulatorThread.h"
 #include "logging/LogScheduler.h"
 #include "shell/glbMain.h"
+#include "support/LogHost.h"
 #include "support/FakePortHost.h"
 #include "support/LogPrinters.h"
 #include "support/LogTemplates.h"
@@ -29,13 +30,6 @@ namespace {
 
 constexpr int kWaitMs = 10000;
 constexpr int kIntervalMs = 2000;
-
-class LogHost : public TLogSchedulerHost {
-public:
-  QList<TDeviceWindow *> Windows;
-  QList<TDeviceWindow *> DeviceWindows() const override { return Windows; }
-  TLogSettings LogSettings() const override { return {}; }
-};
 
 class LoggingE2E : public testing::TestWithParam<int> {
 protected:

@@ -9,6 +9,7 @@
 #include "core/SimulatorThread.h"
 #include "logging/LogScheduler.h"
 #include "platform/SerialPortMap.h"
+#include "support/LogHost.h"
 #include "support/FakePortHost.h"
 #include "support/LogPrinters.h"
 #include "support/LogTemplates.h"
@@ -49,13 +50,6 @@ const SetUpCase kCases[] = {
     {"two meters, one read each, every 2 s", 2, 1, 2, true, true},
     {"three meters, one read each, every 2 s", 3, 1, 2, false, true},
     {"three meters, two reads each, every 3 s", 3, 2, 3, false, false},
-};
-
-class LogHost : public TLogSchedulerHost {
-public:
-  QList<TDeviceWindow *> Windows;
-  QList<TDeviceWindow *> DeviceWindows() const override { return Windows; }
-  TLogSettings LogSettings() const override { return {}; }
 };
 
 class LoggingIntervalE2E : public testing::TestWithParam<Line> {

@@ -12,6 +12,7 @@
 #include "core/SimulatorThread.h"
 #include "logging/LogScheduler.h"
 #include "shell/glbMain.h"
+#include "support/LogHost.h"
 #include "support/FakePortHost.h"
 #include "support/LogPrinters.h"
 #include "support/LogTemplates.h"
@@ -30,14 +31,6 @@
 namespace {
 
 constexpr int kWaitMs = 10000;
-
-class LogHost : public TLogSchedulerHost {
-public:
-  QList<TDeviceWindow *> Windows;
-  TLogSettings Settings;
-  QList<TDeviceWindow *> DeviceWindows() const override { return Windows; }
-  TLogSettings LogSettings() const override { return Settings; }
-};
 
 const OpenpyxlSheet *FindSheet(const OpenpyxlBook &Book, const QString &Name) {
   for (const OpenpyxlSheet &sheet : Book.Sheets)
