@@ -6,8 +6,8 @@
 
 #include <exception>
 
-TPageFrame::TPageFrame(TFormDeviceUI *AOwner) : QWidget(AOwner->PageHost), uiFrame_(AOwner) {
-  ApplyPageTextSize(this);
+TPageFrame::TPageFrame(TFormDeviceUI *AOwner, TPageTextSize TextSize) : QWidget(AOwner->PageHost), uiFrame_(AOwner) {
+  if (TextSize == TPageTextSize::Chosen) ApplyPageTextSize(this);
 }
 
 TFormDeviceLogic *TPageFrame::Window() const { return uiFrame_->Owner(); }

@@ -14,11 +14,15 @@
 class TFormDeviceLogic;
 class TFormDeviceUI;
 
+// The text size a page is built at: the one the user chose, or the design
+// size for a page whose geometry must not change (a waveform).
+enum class TPageTextSize { Chosen, Design };
+
 class TPageFrame : public QWidget {
   Q_OBJECT
 public:
-  // A child of AOwner's page host, at the text size the user chose.
-  explicit TPageFrame(TFormDeviceUI *AOwner);
+  // A child of AOwner's page host, at TextSize.
+  explicit TPageFrame(TFormDeviceUI *AOwner, TPageTextSize TextSize = TPageTextSize::Chosen);
 
   TFormDeviceUI *UIFrame() const { return uiFrame_; }
   // The device window: the owner of the page's owner.

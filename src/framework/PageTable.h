@@ -17,11 +17,21 @@
 //
 // Values travel between field and control as texts: numbers in the system
 // locale without group separators, item indexes as decimal numbers (-1 for
-// no selection), Booleans as "1" and "0".
+// no selection), Booleans as "1" and "0", dates as "yyyy-MM-dd" and times
+// as "HH:mm:ss".
+//
+// A field names its value by a member of the window class (&W::PT1) or by
+// an accessor that returns a reference to it, for values kept in arrays or
+// in records of a table:
+//   Edit<W>("Name", "EditHoliday3", [](W &w) -> QString & { return w.Holidays[3].Name; })
+// In a row grid (TPageGroup::RowCount) the accessor takes the row as well:
+//   ComboIndex<W>("Item", "ComboAlarmItem", [](W &w, int Row) -> int & { return w.Alarms[Row].Item; }, items)
 #include "platform/SysUtils.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <concepts>
 #include <cstdint>
@@ -42,6 +52,8 @@ enum class TFieldKind {
   ComboText,  // a drop-down list; the field holds the item text
   Radio,      // a group of radio buttons; the field holds the item index
   Check,      // a check box; the field holds a Boolean
+  Date,       // a date editor (QDateEdit); the field holds a QDate
+  Time,       // a time editor (QTimeEdit); the field holds a QTime
 };
 
 // How a value reaches its control and, for an editor, goes back.
@@ -79,6 +91,12 @@ struct TPageField {
   bool IsWriteControl = false;
   // A read-out that takes clicks (an energy counter to preset).
   std::function<void(TTablePage &, const TPageField &)> ClickAction;
+  // A field of a row grid: the access of row Row (from 0), in place of Access.
+  std::function<TFieldAccess(int Row)> RowAccess;
+  // Combo boxes whose items the window knows only at run time (names read
+  // from the meter): the list is filled anew whenever the page shows the
+  // window's values, and a text is matched to an item without regard to case.
+  std::function<QStringList(const TFormDeviceLogic &)> ItemSource;
 
   TPageField Unit(QString Text) && {
     UnitText = std::move(Text);
@@ -106,16 +124,31 @@ struct TPageField {
     IsWriteControl = true;
     return std::move(*this);
   }
+  // A combo box whose items Items gives from the window of class W at run time.
+  template <class W> TPageField ItemsFrom(std::function<QStringList(const W &)> Items) && {
+    ItemSource = [Items = std::move(Items)](const TFormDeviceLogic &Window) {
+      return Items(static_cast<const W &>(Window));
+    };
+    return std::move(*this);
+  }
 };
 
 // A box of fields: a group box when Caption is set. Columns fields stand
 // side by side, each as caption, control and unit; radio groups and check
 // boxes take a row of their own.
+//
+// A row grid (RowCount > 0) declares the fields of one row once: the group
+// shows a header of the field captions and RowCount rows of controls, each
+// captioned RowCaption with %1 the row number from 1 ("%1" when empty). The
+// control of field Name in row r (from 1) is named Name + r; its fields
+// name their values by row accessors.
 struct TPageGroup {
   QString Caption;
   QString Name;
   std::vector<TPageField> Fields;
   int Columns = 1;
+  int RowCount = 0;
+  QString RowCaption;
 };
 
 struct TPageButton {
@@ -146,6 +179,14 @@ struct TPageTable {
   std::vector<TPageBlock> Blocks;
   // Groups side by side, filled row by row.
   int GroupColumns = 1;
+  // Whether the write controls are enabled, given the page and whether the
+  // connection polls (a page may also need a value it has read, say a module
+  // that is fitted). Empty: while polling. TTablePage::UpdateWriteControls
+  // asks again after the page's own state changed.
+  std::function<bool(const TTablePage &Page, bool Polling)> WritesEnabled;
+  // The page keeps the design text size whatever size the user chose (its
+  // geometry is drawn to scale, a waveform for instance).
+  bool KeepsDesignTextSize = false;
 };
 
 // ---- Value texts ---------------------------------------------------------
@@ -162,6 +203,11 @@ template <std::integral T> QString ToText(T Value, int) { return QString::number
 inline void FromText(const QString &Text, QString &Value) { Value = Text; }
 inline void FromText(const QString &Text, bool &Value) { Value = TextToInt(Text) != 0; }
 inline void FromText(const QString &Text, double &Value) { Value = TextToFloat(Text); }
+QString ToText(const QDate &Value, int);
+QString ToText(const QTime &Value, int);
+// A date or time text as ToText writes it, else EConvertError.
+void FromText(const QString &Text, QDate &Value);
+void FromText(const QString &Text, QTime &Value);
 // A whole number that fits T, else ERangeError.
 void CheckFits(qint64 Value, qint64 Min, qint64 Max);
 template <std::integral T> void FromText(const QString &Text, T &Value) {
@@ -184,20 +230,68 @@ template <class W> W &FamilyWindow(TFormDeviceLogic &Window) {
 }
 
 // ---- Field builders ------------------------------------------------------
-// The field Member of the device window class W, shown with Decimals.
-template <class W, class T> TFieldAccess MemberAccess(T W::*Member, int Decimals = -1) {
-  return {[Member, Decimals](const TFormDeviceLogic &Window) {
-            return PageValue::ToText(FamilyWindow<W>(Window).*Member, Decimals);
+// A field's place: a member pointer of the window class, or an accessor of
+// the window returning a reference (W explicit, e.g. Edit<W>(...)), or, in a
+// row grid, an accessor of the window and the row.
+template <class P> struct TMemberClass {};
+template <class T, class C> struct TMemberClass<T C::*> {
+  using type = C;
+};
+// The window class of a place: W when given, else the member pointer's class.
+template <class W, class P>
+using TPlaceWindow = typename std::conditional_t<std::is_void_v<W>, TMemberClass<P>, std::type_identity<W>>::type;
+
+template <class W, class P> constexpr bool IsRowPlace = std::is_invocable_v<const P &, W &, int>;
+
+template <class W, class P> struct TPlaceValue {
+  using type = std::remove_cvref_t<std::invoke_result_t<const P &, W &>>;
+};
+template <class W, class P>
+  requires IsRowPlace<W, P>
+struct TPlaceValue<W, P> {
+  using type = std::remove_cvref_t<std::invoke_result_t<const P &, W &, int>>;
+};
+
+// The access of a place of one value, shown with Decimals.
+template <class W, class P> TFieldAccess PlaceAccess(P Place, int Decimals = -1) {
+  return {[Place, Decimals](const TFormDeviceLogic &Window) {
+            // Accessors take the window as it is edited; reading changes nothing.
+            return PageValue::ToText(std::invoke(Place, const_cast<W &>(FamilyWindow<W>(Window))), Decimals);
           },
-          [Member](TFormDeviceLogic &Window, const QString &Text) {
-            PageValue::FromText(Text, FamilyWindow<W>(Window).*Member);
+          [Place](TFormDeviceLogic &Window, const QString &Text) {
+            PageValue::FromText(Text, std::invoke(Place, FamilyWindow<W>(Window)));
           }};
 }
 
-template <class W, class T>
-TPageField Readout(QString Caption, QString Name, T W::*Member, int Decimals = -1, QString Unit = {}) {
-  TPageField field{TFieldKind::Readout, std::move(Caption), std::move(Name), MemberAccess(Member, Decimals)};
+// The field Member of the device window class W, shown with Decimals.
+template <class W, class T> TFieldAccess MemberAccess(T W::*Member, int Decimals = -1) {
+  return PlaceAccess<W>(Member, Decimals);
+}
+
+// A field of Kind at Place: Access for a place of one value, RowAccess for a
+// row place; an integer value makes its editor take whole numbers only.
+template <class W, class P> TPageField PlacedField(TFieldKind Kind, QString Caption, QString Name, P Place,
+                                                   int Decimals = -1) {
+  TPageField field{Kind, std::move(Caption), std::move(Name)};
+  if constexpr (IsRowPlace<W, P>) {
+    field.RowAccess = [Place, Decimals](int Row) {
+      return PlaceAccess<W>([Place, Row](W &Window) -> decltype(auto) { return std::invoke(Place, Window, Row); },
+                            Decimals);
+    };
+  } else {
+    field.Access = PlaceAccess<W>(std::move(Place), Decimals);
+  }
+  using T = typename TPlaceValue<W, P>::type;
+  field.IntegerValue = std::is_integral_v<T> && !std::is_same_v<T, bool>;
+  return field;
+}
+
+template <class W = void, class P>
+TPageField Readout(QString Caption, QString Name, P Place, int Decimals = -1, QString Unit = {}) {
+  TPageField field =
+      PlacedField<TPlaceWindow<W, P>>(TFieldKind::Readout, std::move(Caption), std::move(Name), Place, Decimals);
   field.UnitText = std::move(Unit);
+  field.IntegerValue = false;
   return field;
 }
 
@@ -223,49 +317,62 @@ TPageField ReadoutValue(QString Caption, QString Name, std::function<double(cons
   return field;
 }
 
-template <class W, class T>
-TPageField Edit(QString Caption, QString Name, T W::*Member, QString Unit = {}, int Decimals = -1) {
-  TPageField field{TFieldKind::Edit, std::move(Caption), std::move(Name), MemberAccess(Member, Decimals)};
+template <class W = void, class P>
+TPageField Edit(QString Caption, QString Name, P Place, QString Unit = {}, int Decimals = -1) {
+  TPageField field =
+      PlacedField<TPlaceWindow<W, P>>(TFieldKind::Edit, std::move(Caption), std::move(Name), Place, Decimals);
   field.UnitText = std::move(Unit);
-  field.IntegerValue = std::is_integral_v<T> && !std::is_same_v<T, bool>;
   return field;
 }
 
-template <class W, std::integral T>
-TPageField Spin(QString Caption, QString Name, T W::*Member, int Min, int Max, QString Unit = {}) {
-  TPageField field{TFieldKind::Spin, std::move(Caption), std::move(Name), MemberAccess(Member)};
+// A whole number edited with arrows that wrap within Min to Max. The field
+// may hold an integer or the text of one; a value the box cannot show (no
+// value, one out of the range) is shown as it is and stays as it is.
+template <class W = void, class P>
+TPageField Spin(QString Caption, QString Name, P Place, int Min, int Max, QString Unit = {}) {
+  TPageField field = PlacedField<TPlaceWindow<W, P>>(TFieldKind::Spin, std::move(Caption), std::move(Name), Place);
   field.UnitText = std::move(Unit);
   field.IntegerValue = true;
   field.ValueRange = TFieldRange{double(Min), double(Max)};
   return field;
 }
 
-template <class W, std::integral T>
-TPageField ComboIndex(QString Caption, QString Name, T W::*Member, QStringList Items, QString Unit = {}) {
-  TPageField field{TFieldKind::ComboIndex, std::move(Caption), std::move(Name), MemberAccess(Member)};
-  field.ItemTexts = std::move(Items);
-  field.UnitText = std::move(Unit);
-  field.IntegerValue = true;
-  return field;
-}
-
-template <class W>
-TPageField ComboText(QString Caption, QString Name, QString W::*Member, QStringList Items, QString Unit = {}) {
-  TPageField field{TFieldKind::ComboText, std::move(Caption), std::move(Name), MemberAccess(Member)};
+template <class W = void, class P>
+TPageField ComboIndex(QString Caption, QString Name, P Place, QStringList Items, QString Unit = {}) {
+  TPageField field =
+      PlacedField<TPlaceWindow<W, P>>(TFieldKind::ComboIndex, std::move(Caption), std::move(Name), Place);
   field.ItemTexts = std::move(Items);
   field.UnitText = std::move(Unit);
   return field;
 }
 
-template <class W, std::integral T>
-TPageField Radio(QString Caption, QString Name, T W::*Member, QStringList Items, int Columns = 1) {
-  TPageField field{TFieldKind::Radio, std::move(Caption), std::move(Name), MemberAccess(Member)};
+template <class W = void, class P>
+TPageField ComboText(QString Caption, QString Name, P Place, QStringList Items, QString Unit = {}) {
+  TPageField field =
+      PlacedField<TPlaceWindow<W, P>>(TFieldKind::ComboText, std::move(Caption), std::move(Name), Place);
+  field.ItemTexts = std::move(Items);
+  field.UnitText = std::move(Unit);
+  return field;
+}
+
+// Buttons in Columns columns; a value past the last button checks the last
+// (RadioRule.h).
+template <class W = void, class P>
+TPageField Radio(QString Caption, QString Name, P Place, QStringList Items, int Columns = 1) {
+  TPageField field = PlacedField<TPlaceWindow<W, P>>(TFieldKind::Radio, std::move(Caption), std::move(Name), Place);
   field.ItemTexts = std::move(Items);
   field.ItemColumns = Columns;
-  field.IntegerValue = true;
   return field;
 }
 
-template <class W> TPageField Check(QString Caption, QString Name, bool W::*Member) {
-  return TPageField{TFieldKind::Check, std::move(Caption), std::move(Name), MemberAccess(Member)};
+template <class W = void, class P> TPageField Check(QString Caption, QString Name, P Place) {
+  return PlacedField<TPlaceWindow<W, P>>(TFieldKind::Check, std::move(Caption), std::move(Name), Place);
+}
+
+template <class W = void, class P> TPageField DateField(QString Caption, QString Name, P Place) {
+  return PlacedField<TPlaceWindow<W, P>>(TFieldKind::Date, std::move(Caption), std::move(Name), Place);
+}
+
+template <class W = void, class P> TPageField TimeField(QString Caption, QString Name, P Place) {
+  return PlacedField<TPlaceWindow<W, P>>(TFieldKind::Time, std::move(Caption), std::move(Name), Place);
 }

@@ -1,6 +1,7 @@
 #include "framework/TablePage.h"
 
 #include "framework/PasswordGate.h"
+#include "framework/RadioRule.h"
 #include "framework/cstFramework.h"
 #include "framework/frmDeviceLogic.h"
 #include "platform/Dialogs.h"
@@ -8,6 +9,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,9 +19,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 // Widths in characters of the page's font, so they follow the text size.
@@ -39,6 +43,43 @@ protected:
   }
 };
 
+// A spin box that never changes a value it cannot show: no value, or one
+// outside its range, is shown as it is and read back as it is until the
+// user types or steps, so a load and save leaves such a value alone.
+class TTextSpin final : public QSpinBox {
+public:
+  TTextSpin() {
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { shown_.reset(); });
+  }
+
+  void SetText(const QString &Text) {
+    bool isNumber = false;
+    const int number = Text.trimmed().toInt(&isNumber);
+    if (isNumber && number >= minimum() && number <= maximum()) {
+      shown_.reset();
+      setValue(number);
+      lineEdit()->setText(textFromValue(number));
+      return;
+    }
+    shown_ = Text;
+    // Arrows pressed next start from the range.
+    setValue(minimum());
+    lineEdit()->setText(Text);
+  }
+  QString Text() const { return shown_ ? *shown_ : QString::number(value()); }
+
+  void stepBy(int Steps) override {
+    shown_.reset();
+    QSpinBox::stepBy(Steps);
+  }
+
+protected:
+  QString textFromValue(int Value) const override { return shown_ ? *shown_ : QSpinBox::textFromValue(Value); }
+
+private:
+  std::optional<QString> shown_;
+};
+
 int CharsWidth(const QWidget *Widget, int Chars) { return Widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) * Chars; }
 
 bool IsEditor(const TPageField &Field) { return Field.Kind != TFieldKind::Readout; }
@@ -49,10 +90,16 @@ QString DefaultHint(const TPageField &Field) {
                                             FormatNumber(Field.ValueRange->Max, -1));
 }
 
-QButtonGroup *ButtonsOf(const QWidget *RadioBox) { return RadioBox->findChild<QButtonGroup *>(); }
+QList<QAbstractButton *> ButtonsOf(const QWidget *RadioBox) {
+  return RadioBox->findChild<QButtonGroup *>()->buttons();
+}
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 } // namespace
 
-TTablePage::TTablePage(TFormDeviceUI *AOwner, const TPageTable &Table) : TPageFrame(AOwner), table_(Table) {
+TTablePage::TTablePage(TFormDeviceUI *AOwner, const TPageTable &Table)
+    : TPageFrame(AOwner, Table.KeepsDesignTextSize ? TPageTextSize::Design : TPageTextSize::Chosen), table_(Table) {
   BuildControls();
   UpdatePageControls(Polling());
   if (std::any_of(fields_.cbegin(), fields_.cend(), [](const TBoundField &b) { return IsEditor(*b.Field); }))
@@ -94,6 +141,10 @@ QWidget *TTablePage::BuildGroup(const TPageGroup &Group) {
   QWidget *box = Group.Caption.isEmpty() ? new QWidget(this) : new QGroupBox(Group.Caption, this);
   box->setObjectName(Group.Name);
   auto *grid = new QGridLayout(box);
+  if (Group.RowCount > 0) {
+    BuildRowGrid(Group, grid);
+    return box;
+  }
   const int columns = std::max(1, Group.Columns);
   // A gap after each field but the last of a row.
   for (int c = 0; c + 1 < columns; ++c) grid->setColumnMinimumWidth(3 * c + 2, CharsWidth(this, kFieldGapChars));
@@ -106,6 +157,36 @@ QWidget *TTablePage::BuildGroup(const TPageGroup &Group) {
                                     [](const TPageField &Field) { return Field.Kind != TFieldKind::Readout; });
   if (settings) grid->setColumnStretch(grid->columnCount(), 1);
   return box;
+}
+
+void TTablePage::BuildRowGrid(const TPageGroup &Group, QGridLayout *Grid) {
+  for (int column = 0; column < int(Group.Fields.size()); ++column) {
+    const TPageField &field = Group.Fields[size_t(column)];
+    const bool unit = IsEditor(field) && !field.UnitText.isEmpty();
+    auto *header = new QLabel(unit ? QStringLiteral("%1 (%2)").arg(field.Caption, field.UnitText) : field.Caption, this);
+    header->setObjectName(field.Name + QStringLiteral("Caption"));
+    Grid->addWidget(header, 0, column + 1);
+  }
+  const QString rowCaption = Group.RowCaption.isEmpty() ? QStringLiteral("%1") : Group.RowCaption;
+  for (int row = 0; row < Group.RowCount; ++row) {
+    auto *caption = new QLabel(rowCaption.arg(row + 1), this);
+    caption->setObjectName(Group.Name + QStringLiteral("Row%1").arg(row + 1));
+    Grid->addWidget(caption, row + 1, 0);
+    for (int column = 0; column < int(Group.Fields.size()); ++column) {
+      const TPageField &declared = Group.Fields[size_t(column)];
+      TPageField &field = rowFields_.emplace_back(declared);
+      field.Name += QString::number(row + 1);
+      if (declared.RowAccess) field.Access = declared.RowAccess(row);
+      field.RowAccess = nullptr;
+      QWidget *control = MakeControl(field);
+      // The header names the column.
+      if (auto *box = qobject_cast<QGroupBox *>(control)) box->setTitle(QString());
+      if (auto *check = qobject_cast<QCheckBox *>(control)) check->setText(QString());
+      Grid->addWidget(control, row + 1, column + 1);
+      fields_.push_back({&field, control, caption});
+    }
+  }
+  Grid->setColumnStretch(Grid->columnCount(), 1);
 }
 
 void TTablePage::BuildField(const TPageField &Field, QGridLayout *Grid, int &Row, int &Column, int Columns) {
@@ -156,7 +237,7 @@ QWidget *TTablePage::MakeControl(const TPageField &Field) {
     break;
   }
   case TFieldKind::Spin: {
-    auto *spin = new QSpinBox;
+    auto *spin = new TTextSpin;
     spin->setRange(int(Field.ValueRange->Min), int(Field.ValueRange->Max));
     spin->setWrapping(true);
     spin->setMinimumWidth(CharsWidth(this, kEditorChars));
@@ -166,9 +247,22 @@ QWidget *TTablePage::MakeControl(const TPageField &Field) {
   case TFieldKind::ComboIndex:
   case TFieldKind::ComboText: {
     auto *combo = new QComboBox;
-    combo->addItems(Field.ItemTexts);
+    combo->addItems(Field.ItemSource ? Field.ItemSource(*Window()) : Field.ItemTexts);
     combo->setCurrentIndex(-1);
     control = combo;
+    break;
+  }
+  case TFieldKind::Date: {
+    auto *date = new QDateEdit;
+    date->setDisplayFormat(kDateFormat);
+    date->setCalendarPopup(true);
+    control = date;
+    break;
+  }
+  case TFieldKind::Time: {
+    auto *time = new QTimeEdit;
+    time->setDisplayFormat(kTimeFormat);
+    control = time;
     break;
   }
   case TFieldKind::Radio: {
@@ -203,7 +297,7 @@ QString TTablePage::ControlText(const TBoundField &Bound) const {
   case TFieldKind::Edit:
     return static_cast<QLineEdit *>(control)->text();
   case TFieldKind::Spin:
-    return QString::number(static_cast<QSpinBox *>(control)->value());
+    return static_cast<TTextSpin *>(control)->Text();
   case TFieldKind::ComboIndex:
     return QString::number(static_cast<QComboBox *>(control)->currentIndex());
   case TFieldKind::ComboText: {
@@ -211,9 +305,13 @@ QString TTablePage::ControlText(const TBoundField &Bound) const {
     return combo->currentIndex() >= 0 ? combo->currentText() : QString();
   }
   case TFieldKind::Radio:
-    return QString::number(ButtonsOf(control)->checkedId());
+    return QString::number(ReadRadio(ButtonsOf(control)));
   case TFieldKind::Check:
     return PageValue::ToText(static_cast<QCheckBox *>(control)->isChecked(), -1);
+  case TFieldKind::Date:
+    return PageValue::ToText(static_cast<QDateEdit *>(control)->date(), -1);
+  case TFieldKind::Time:
+    return PageValue::ToText(static_cast<QTimeEdit *>(control)->time(), -1);
   }
   return {};
 }
@@ -230,7 +328,7 @@ void TTablePage::SetControlText(const TBoundField &Bound, const QString &Text) {
     static_cast<QLineEdit *>(control)->setText(Text);
     break;
   case TFieldKind::Spin:
-    if (isNumber) static_cast<QSpinBox *>(control)->setValue(number);
+    static_cast<TTextSpin *>(control)->SetText(Text);
     break;
   case TFieldKind::ComboIndex: {
     auto *combo = static_cast<QComboBox *>(control);
@@ -239,19 +337,24 @@ void TTablePage::SetControlText(const TBoundField &Bound, const QString &Text) {
   }
   case TFieldKind::ComboText: {
     auto *combo = static_cast<QComboBox *>(control);
-    combo->setCurrentIndex(combo->findText(Text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // Names read from a meter may differ in case from the window's text.
+    const Qt::MatchFlags match = Bound.Field->ItemSource ? Qt::MatchFixedString : Qt::MatchExactly | Qt::MatchCaseSensitive;
+    combo->setCurrentIndex(combo->findText(Text, match));
     break;
   }
-  case TFieldKind::Radio: {
-    QButtonGroup *group = ButtonsOf(control);
-    // An exclusive group cannot uncheck its last checked button.
-    group->setExclusive(false);
-    for (QAbstractButton *button : group->buttons()) button->setChecked(isNumber && group->id(button) == number);
-    group->setExclusive(true);
+  case TFieldKind::Radio:
+    if (isNumber) SelectRadio(ButtonsOf(control), number);
     break;
-  }
   case TFieldKind::Check:
     static_cast<QCheckBox *>(control)->setChecked(isNumber && number != 0);
+    break;
+  case TFieldKind::Date:
+    if (const QDate date = QDate::fromString(Text.trimmed(), kDateFormat); date.isValid())
+      static_cast<QDateEdit *>(control)->setDate(date);
+    break;
+  case TFieldKind::Time:
+    if (const QTime time = QTime::fromString(Text.trimmed(), kTimeFormat); time.isValid())
+      static_cast<QTimeEdit *>(control)->setTime(time);
     break;
   }
 }
@@ -285,8 +388,20 @@ void TTablePage::ShowReadouts() {
 }
 
 void TTablePage::LoadFromData() {
-  for (const TBoundField &bound : fields_)
-    if (IsEditor(*bound.Field) && bound.Field->Access.Get) SetControlText(bound, bound.Field->Access.Get(*Window()));
+  for (const TBoundField &bound : fields_) {
+    if (!IsEditor(*bound.Field) || !bound.Field->Access.Get) continue;
+    if (bound.Field->ItemSource) {
+      auto *combo = static_cast<QComboBox *>(bound.Control);
+      const QStringList items = bound.Field->ItemSource(*Window());
+      QStringList shown;
+      for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+      if (shown != items) {
+        combo->clear();
+        combo->addItems(items);
+      }
+    }
+    SetControlText(bound, bound.Field->Access.Get(*Window()));
+  }
 }
 
 void TTablePage::SaveToData() {
@@ -305,11 +420,14 @@ void TTablePage::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Valu
 }
 
 void TTablePage::UpdatePageControls(bool Polling) {
+  const bool enabled = table_.WritesEnabled ? table_.WritesEnabled(*this, Polling) : Polling;
   for (const TBoundField &bound : fields_)
-    if (bound.Field->IsWriteControl) bound.Control->setEnabled(Polling);
+    if (bound.Field->IsWriteControl) bound.Control->setEnabled(enabled);
   for (const auto &[button, push] : buttons_)
-    if (button->IsWriteControl) push->setEnabled(Polling);
+    if (button->IsWriteControl) push->setEnabled(enabled);
 }
+
+void TTablePage::UpdateWriteControls() { UpdatePageControls(Polling()); }
 
 bool TTablePage::CheckRanges() {
   for (const TBoundField &bound : fields_) {
@@ -317,6 +435,18 @@ bool TTablePage::CheckRanges() {
     const bool numeric = field.Kind == TFieldKind::Edit || field.Kind == TFieldKind::Spin;
     if (!numeric || (!field.ValueRange && !field.IntegerValue)) continue;
     const QString text = ControlText(bound);
+    const QString caption = field.Caption.isEmpty() ? field.Name : field.Caption;
+    // A spin box shows a value it cannot hold as it is: it is refused by name.
+    bool isWhole = false;
+    if (field.Kind == TFieldKind::Spin) text.trimmed().toInt(&isWhole);
+    const auto refuseRange = [&] {
+      ShowPrompt(SSettingOutOfRange.arg(caption, FormatNumber(field.ValueRange->Min, -1),
+                                        FormatNumber(field.ValueRange->Max, -1)),
+                 TMsgIcon::Information);
+      bound.Control->setFocus();
+      return false;
+    };
+    if (field.Kind == TFieldKind::Spin && field.ValueRange && !isWhole) return refuseRange();
     double value = 0;
     try {
       value = field.IntegerValue ? double(TextToInt(text)) : TextToFloat(text);
@@ -325,14 +455,7 @@ bool TTablePage::CheckRanges() {
       bound.Control->setFocus();
       return false;
     }
-    if (field.ValueRange && (value < field.ValueRange->Min || value > field.ValueRange->Max)) {
-      const QString caption = field.Caption.isEmpty() ? field.Name : field.Caption;
-      ShowPrompt(SSettingOutOfRange.arg(caption, FormatNumber(field.ValueRange->Min, -1),
-                                        FormatNumber(field.ValueRange->Max, -1)),
-                 TMsgIcon::Information);
-      bound.Control->setFocus();
-      return false;
-    }
+    if (field.ValueRange && (value < field.ValueRange->Min || value > field.ValueRange->Max)) return refuseRange();
   }
   return true;
 }

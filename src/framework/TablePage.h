@@ -17,6 +17,7 @@
 
 #include <QString>
 
+#include <deque>
 #include <vector>
 
 class QLabel;
@@ -43,7 +44,10 @@ public:
   void SaveToData() override;
   // A block the table lists is shown as its action says; others are ignored.
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
+  // The write controls follow the table's WritesEnabled, else the polling state.
   void UpdatePageControls(bool Polling) override;
+  // Asks WritesEnabled again, after the page's own state changed.
+  void UpdateWriteControls();
 
   // Every editor holds a number of its field's kind within its range. The
   // first that does not is named in a message and gets the focus.
@@ -67,6 +71,7 @@ private:
 
   void BuildControls();
   QWidget *BuildGroup(const TPageGroup &Group);
+  void BuildRowGrid(const TPageGroup &Group, class QGridLayout *Grid);
   void BuildField(const TPageField &Field, class QGridLayout *Grid, int &Row, int &Column, int Columns);
   QWidget *MakeControl(const TPageField &Field);
   QString ControlText(const TBoundField &Bound) const;
@@ -74,6 +79,8 @@ private:
   const TBoundField *Bound(const QString &Name) const;
 
   TPageTable table_;
+  // The fields of the row grids, one per row and declared field.
+  std::deque<TPageField> rowFields_;
   std::vector<TBoundField> fields_;
   std::vector<std::pair<const TPageButton *, QPushButton *>> buttons_;
 };

@@ -8,3 +8,6 @@ inline const QString SValueNotInRange = QStringLiteral("The value %1 is not in t
 inline const QString SSettingOutOfRange = QStringLiteral("%1 must be from %2 to %3.");
 // The question before a page sends its settings.
 inline const QString SConfirmSendSettings = QStringLiteral("Are you sure you want to send these parameters to the device?");
+// A text that is not a date or a time a page can store.
+inline const QString SNotADate = QStringLiteral("'%1' is not a valid date");
+inline const QString SNotATime = QStringLiteral("'%1' is not a valid time");

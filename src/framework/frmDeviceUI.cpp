@@ -295,9 +295,20 @@ void TFormDeviceUI::FitExplorerBar() {
 
 QTreeWidgetItem *TFormDeviceUI::AddNode(QTreeWidget *Tree, QTreeWidgetItem *Parent, const QString &Text,
                                         int PageIndex) {
-  auto *node = Parent ? new QTreeWidgetItem(Parent) : new QTreeWidgetItem(Tree);
+  return InsertNode(Tree, Parent, -1, Text, PageIndex);
+}
+
+QTreeWidgetItem *TFormDeviceUI::InsertNode(QTreeWidget *Tree, QTreeWidgetItem *Parent, int Position,
+                                           const QString &Text, int PageIndex) {
+  auto *node = new QTreeWidgetItem;
   node->setText(0, Text);
   if (PageIndex >= 0) node->setData(0, kPageIndexRole, PageIndex);
+  const int count = Parent ? Parent->childCount() : Tree->topLevelItemCount();
+  const int at = Position < 0 || Position > count ? count : Position;
+  if (Parent)
+    Parent->insertChild(at, node);
+  else
+    Tree->insertTopLevelItem(at, node);
   return node;
 }
 

@@ -132,6 +132,10 @@ public:
   // A node under Parent (a root when nullptr) that opens page PageIndex (-1: none).
   static QTreeWidgetItem *AddNode(QTreeWidget *Tree, QTreeWidgetItem *Parent, const QString &Text,
                                   int PageIndex = -1);
+  // The same node inserted as child Position (from 0) of Parent, or of the
+  // roots; a position past the last child, or -1, appends it.
+  static QTreeWidgetItem *InsertNode(QTreeWidget *Tree, QTreeWidgetItem *Parent, int Position, const QString &Text,
+                                     int PageIndex = -1);
   static int NodePageIndex(const QTreeWidgetItem *Node);
   // The texts from the root down to Node joined by " > "; empty for nullptr.
   static QString GetNodePath(const QTreeWidgetItem *Node);

@@ -18,6 +18,7 @@
 #include "framework/BarChart.h"
 #include "platform/ShowModal.h"
 #include "families/small/frmYL_ChangePassword.h"
+#include "framework/PasswordGate.h"
 #include "support/ListChecks.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedForms.h"
@@ -36,6 +37,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
@@ -150,6 +152,16 @@ protected:
   }
 
   static bool WaitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, kLimitMs); }
+  // The Change Password dialog's step: its three edits, then "OK".
+  static ScriptedForms::Step FillPasswordDialog(const char *oldPassword, const char *newPassword, const char *repeat) {
+    return [=](QDialog &form) {
+      auto &dialog = dynamic_cast<TFormYLChangePassword &>(form);
+      dialog.EditOldPassword->setText(oldPassword);
+      dialog.EditNewPassword->setText(newPassword);
+      dialog.EditRepeatPassword->setText(repeat);
+      dialog.ButtonOK->click();
+    };
+  }
 
   std::unique_ptr<SimulatorThread> sim;
   TFormKelvroLForm *py = nullptr;
@@ -306,15 +318,7 @@ TEST_F(KelvroLWindowE2E, ChangePasswordChecksTheOldPasswordAndTheRepetitionThenW
   Activate(py);
   OpenSettings(py, "General");
   ASSERT_TRUE(WaitFor([&] { return py->DevicePassword == "0000"; }));
-  const auto fill = [](const char *oldPassword, const char *newPassword, const char *repeat) {
-    return [=](QDialog &form) {
-      auto &dialog = dynamic_cast<TFormYLChangePassword &>(form);
-      dialog.EditOldPassword->setText(oldPassword);
-      dialog.EditNewPassword->setText(newPassword);
-      dialog.EditRepeatPassword->setText(repeat);
-      dialog.ButtonOK->click();
-    };
-  };
+  const auto fill = FillPasswordDialog;
   ScriptedForms forms;
   forms.Then(fill("0", "1234", "1234"));     // the meter's "0000" without its leading zeros
   forms.Then(fill("0000", "1234", "1243"));
@@ -328,6 +332,50 @@ TEST_F(KelvroLWindowE2E, ChangePasswordChecksTheOldPasswordAndTheRepetitionThenW
   ASSERT_TRUE(WaitFor([&] { return py->DevicePassword == "0321"; })) << "written and read back";
   EXPECT_EQ(sim->bank().read(kPYAddress, Table::HoldingRegisters, 0x0100, 2), (QList<quint16>{321, kPYAddress}));
   EXPECT_FALSE(py->PasswordEntered) << "the next write asks for the new password";
+}
+
+// Right after Connect the meter's password has not been read: an empty old
+// password must not match the unread one and let a new password be written.
+TEST_F(KelvroLWindowE2E, ChangePasswordIsRefusedUntilTheMetersPasswordHasBeenRead) {
+  StartWithBothMeters();
+  // The Kelvro-PY stays silent, so its settings block is not read.
+  sim->bank().addFault(Fault::noReply().forSlave(kPYAddress).untilCleared());
+  StartPolling();
+  Activate(py);
+  OpenSettings(py, "General");
+  auto *change = Find<QPushButton>(py, "ButtonChangePassword");
+  ASSERT_TRUE(WaitFor([&] { return change->isEnabled(); }));
+  ASSERT_TRUE(py->DevicePassword.isEmpty());
+  const auto fill = [](const char *oldPassword, const char *newPassword) {
+    return FillPasswordDialog(oldPassword, newPassword, newPassword);
+  };
+  const auto writesQueued = [&] {
+    return std::count_if(py->RequestQueue.cbegin(), py->RequestQueue.cend(),
+                         [](const QString &request) { return request.mid(3, 2) == "10"; });
+  };
+  {
+    ScriptedForms forms;
+    forms.Then(fill("", "1234"));
+    ScriptedDialogs dialogs;
+    change->click();
+    EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: " + SPasswordUnknown});
+    EXPECT_EQ(writesQueued(), 0) << py->RequestQueue.join(' ').toStdString();
+  }
+  sim->bank().clearFaults();
+  py->RequestQueue << QStringLiteral("02,03,01,00,00,0D");
+  ASSERT_TRUE(WaitFor([&] { return py->DevicePassword == "0000"; }));
+  EXPECT_EQ(sim->bank().read(kPYAddress, Table::HoldingRegisters, 0x0100, 1), QList<quint16>{0}) << "nothing was written";
+
+  ScriptedForms forms;
+  forms.Then(fill("", "1234"));
+  forms.Then(fill("0000", "4321"));
+  ScriptedDialogs dialogs;
+  change->click();
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Old password is incorrect"});
+  EXPECT_EQ(writesQueued(), 0);
+  change->click();
+  ASSERT_TRUE(WaitFor([&] { return py->DevicePassword == "4321"; })) << "written and read back";
+  EXPECT_EQ(sim->bank().read(kPYAddress, Table::HoldingRegisters, 0x0100, 1), QList<quint16>{4321});
 }
 
 TEST_F(KelvroLWindowE2E, EveryCommandControlIsDisabledWhileTheConnectionDoesNotPoll) {

@@ -73,15 +73,6 @@ inline const QString SNodeMaxMin = QStringLiteral("Max and Min");
 inline const QString SNodeDeviceInformation = QStringLiteral("Device Information");
 
 // Pages.
-inline const QString SDigitalInputOn = QStringLiteral("ON");
-inline const QString SDigitalInputOff = QStringLiteral("OFF");
 inline const QString SClickToModify = QStringLiteral("Click and modify it!");
 inline const QString SUnknownModel = QStringLiteral("Unknown");
 inline const QString SHours = QStringLiteral("Hours");
-inline const QString SSaveToFile = QStringLiteral("Save to File");
-inline const QString SNoValue = QStringLiteral("  --");
-
-// The Change Password dialog.
-inline const QString SChangePassword = QStringLiteral("Change Password");
-inline const QString SOldPasswordIncorrect = QStringLiteral("Old password is incorrect");
-inline const QString SNewPasswordInconsistent = QStringLiteral("The new password entered twice is inconsistent");

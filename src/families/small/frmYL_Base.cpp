@@ -2,6 +2,7 @@
 
 #include "families/small/cstKelvroL.h"
 #include "families/small/frmKelvroLForm.h"
+#include "framework/PageControls.h"
 #include "framework/PasswordGate.h"
 
 #include <QLabel>
@@ -92,15 +93,8 @@ const TPageTable &TFrameYL_Base::Table() {
 }
 
 void TFrameYL_Base::ShowDiscreteInputs(const QVector<bool> &Values) {
-  for (int i = 0; i < 4 && i < Values.size(); ++i) {
-    auto *label = ControlAs<QLabel>(QStringLiteral("LabelDI%1").arg(i + 1));
-    if (!label) continue;
-    const QString text = Values[i] ? SDigitalInputOn : SDigitalInputOff;
-    if (label->text() != text) label->setText(text);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Values[i] ? QColor(Qt::red) : QColor(0x00, 0xFF, 0x00));
-    label->setPalette(palette);
-  }
+  for (int i = 0; i < 4 && i < Values.size(); ++i)
+    if (auto *label = ControlAs<QLabel>(QStringLiteral("LabelDI%1").arg(i + 1))) ShowOnOff(label, Values[i]);
 }
 
 const QStringList &TFrameYL_Base::PhaseToNeutralValues() {

@@ -1,8 +1,8 @@
 #include "families/small/frmYL_BaseSettings.h"
 
-#include "comm/frmPModbus.h"
 #include "families/small/frmKelvroLForm.h"
 #include "families/small/frmYL_ChangePassword.h"
+#include "framework/PageControls.h"
 #include "platform/ShowModal.h"
 
 #include <QGridLayout>
@@ -15,17 +15,6 @@ using W = TFormKelvroLForm;
 
 const QStringList kBaudRates{QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"),
                              QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400")};
-
-// A setting the meter keeps as a whole number, edited with up and down
-// arrows within its design limits.
-TPageField SpinText(const char *Caption, const char *Name, QString W::*Member, int Min, int Max,
-                    const char *Unit = "") {
-  TPageField field{TFieldKind::Spin, QString::fromLatin1(Caption), QString::fromLatin1(Name), MemberAccess(Member)};
-  field.ValueRange = TFieldRange{double(Min), double(Max)};
-  field.IntegerValue = true;
-  field.UnitText = QString::fromLatin1(Unit);
-  return field;
-}
 
 TPageField Hinted(TPageField Field, const char *Hint) { return std::move(Field).Hint(QString::fromLatin1(Hint)); }
 
@@ -40,11 +29,8 @@ TFrameYL_BaseSettings::TFrameYL_BaseSettings(TFormDeviceUI *AOwner) : TTablePage
 }
 
 void TFrameYL_BaseSettings::ShowPasswordControls() {
-  const TFormPModbus *port = Window()->Port;
-  const bool network = port && port->IsNetwork;
-  Control(QStringLiteral("EditPassword"))->setVisible(!network);
-  CaptionLabel(QStringLiteral("EditPassword"))->setVisible(!network);
-  Control(QStringLiteral("ButtonChangePassword"))->setVisible(network);
+  ::ShowPasswordControls(Window()->Port, Control(QStringLiteral("EditPassword")),
+                         CaptionLabel(QStringLiteral("EditPassword")), Control(QStringLiteral("ButtonChangePassword")));
 }
 
 const TPageTable &TFrameYL_BaseSettings::Table() {
@@ -68,7 +54,7 @@ const TPageTable &TFrameYL_BaseSettings::Table() {
                               {QStringLiteral("3CT"), QStringLiteral("1CT"), QStringLiteral("2CT")})}},
                  {QStringLiteral("Communication"),
                   QStringLiteral("GroupBox5"),
-                  {Hinted(SpinText("Address", "EditDevAddr", &W::Address, 1, 247), "Range: 1~247"),
+                  {Hinted(Spin(QStringLiteral("Address"), QStringLiteral("EditDevAddr"), &W::Address, 1, 247), "Range: 1~247"),
                    ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &W::Baudrate, kBaudRates,
                              QStringLiteral("bps"))}},
                  {QStringLiteral("Security"),
@@ -77,11 +63,13 @@ const TPageTable &TFrameYL_BaseSettings::Table() {
                           "Range: 0~9999")}},
                  {QStringLiteral("Other"),
                   QStringLiteral("GroupBox7"),
-                  {Hinted(SpinText("Turn On the Backlight", "EditLightTime", &W::BacklightTime, 0, 120, "min"),
+                  {Hinted(Spin(QStringLiteral("Turn On the Backlight"), QStringLiteral("EditLightTime"), &W::BacklightTime, 0, 120,
+                               QStringLiteral("min")),
                           "Range: 0~120")}},
                  {QStringLiteral("Demand"),
                   QStringLiteral("GroupBox19"),
-                  {Hinted(SpinText("Averaging Interval Window", "EditDemandTime", &W::DemandWndInterval, 1, 30, "min"),
+                  {Hinted(Spin(QStringLiteral("Averaging Interval Window"), QStringLiteral("EditDemandTime"), &W::DemandWndInterval,
+                               1, 30, QStringLiteral("min")),
                           "Range: 1~30")}},
                  {QString(),
                   QStringLiteral("PanelQMode"),

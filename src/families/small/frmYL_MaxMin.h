@@ -1,7 +1,6 @@
 #pragma once
-// The -L family's max/min pages: a read-only list of fixed rows (the nine
-// voltage and current channels, then the six demands), a reset command and
-// "Save" of the list to a file.
+// The -L family's max/min pages: the shared max/min list (the nine voltage
+// and current channels, then the six demands), its reset command and "Save".
 //   TFrameYL_MaxMin   Kelvro-PJ, "Max, Min and Peak": maxima, minima and peak
 //                     demands from 0x0460
 //   TFrameYLP_MaxMin  Kelvro-PY, "Max and Min": maxima and minima with their
@@ -12,6 +11,7 @@
 
 class QPushButton;
 class QTreeWidget;
+class TMaxMinList;
 
 class TFrameYL_MaxMinList : public TPageFrame {
   Q_OBJECT
@@ -20,6 +20,7 @@ public:
   // Rows 9 to 14 are the demands.
   static constexpr int kFirstDemandRow = 9;
 
+  TMaxMinList *List = nullptr;
   QTreeWidget *ListViewMaxMin = nullptr;
   QPushButton *ButtonReset = nullptr;
   QPushButton *ButtonSave = nullptr;
@@ -30,8 +31,6 @@ public:
 
 protected:
   TFrameYL_MaxMinList(TFormDeviceUI *AOwner, const QStringList &Columns, const QString &ResetCaption);
-  // Writes a cell only when its text changes.
-  void SetCell(int Row, int Column, const QString &Text);
   // A value of a row in the row's kind (voltage, current or a power).
   QString RowValueText(int Row, uint16_t Raw) const;
 };

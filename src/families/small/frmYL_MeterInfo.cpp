@@ -2,16 +2,12 @@
 
 #include "families/small/cstKelvroL.h"
 #include "families/small/frmKelvroLForm.h"
+#include "framework/DeviceClockGroup.h"
 #include "framework/PasswordGate.h"
 #include "framework/RegisterWords.h"
 #include "platform/SysUtils.h"
 
-#include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
-#include <QRadioButton>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,32 +64,13 @@ TFrameYL_MeterInfo::TFrameYL_MeterInfo(TFormDeviceUI *AOwner) : TTablePage(AOwne
     if (QWidget *control = Control(name)) control->hide();
     if (QLabel *caption = CaptionLabel(name)) caption->hide();
   }
-  findChild<QWidget *>(QStringLiteral("GroupClockSource"))->setVisible(py);
+  ClockSource->setVisible(py);
 }
 
 void TFrameYL_MeterInfo::BuildClockSource() {
-  auto *box = new QGroupBox(QStringLiteral("Device Clock Setting"), this);
-  box->setObjectName(QStringLiteral("GroupClockSource"));
-  auto *grid = new QGridLayout(box);
-  RadioButtonPCTime = new QRadioButton(QStringLiteral("Use PC Time"), box);
-  RadioButtonPCTime->setObjectName(QStringLiteral("RadioButtonPCTime"));
-  RadioButtonPCTime->setChecked(true);
-  RadioButtonCustomTime = new QRadioButton(QStringLiteral("Custom Time"), box);
-  RadioButtonCustomTime->setObjectName(QStringLiteral("RadioButtonCustomTime"));
-  DatePickerCustomTime = new QDateEdit(QDate::currentDate(), box);
-  DatePickerCustomTime->setObjectName(QStringLiteral("DatePickerCustomTime"));
-  DatePickerCustomTime->setCalendarPopup(true);
-  TimePickerCustomTime = new QTimeEdit(QTime::currentTime(), box);
-  TimePickerCustomTime->setObjectName(QStringLiteral("TimePickerCustomTime"));
-  TimePickerCustomTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-  grid->addWidget(RadioButtonPCTime, 0, 0);
-  grid->addWidget(RadioButtonCustomTime, 1, 0);
-  grid->addWidget(DatePickerCustomTime, 1, 1);
-  grid->addWidget(TimePickerCustomTime, 1, 2);
-  grid->setColumnStretch(3, 1);
+  ClockSource = new TDeviceClockGroup(this);
   // Between the read-outs and the buttons.
-  auto *outer = static_cast<QVBoxLayout *>(layout());
-  outer->insertWidget(1, box, 0, Qt::AlignLeft);
+  static_cast<QVBoxLayout *>(layout())->insertWidget(1, ClockSource, 0, Qt::AlignLeft);
 }
 
 const TPageTable &TFrameYL_MeterInfo::Table() {
@@ -154,9 +131,7 @@ const TPageTable &TFrameYL_MeterInfo::Table() {
                      auto &page = static_cast<TFrameYL_MeterInfo &>(Page);
                      auto &window = Page.WindowAs<W>();
                      if (!CheckPassword(&window)) return;
-                     window.SetDeviceClock(page.RadioButtonPCTime->isChecked(),
-                                           QDateTime(page.DatePickerCustomTime->date(),
-                                                     page.TimePickerCustomTime->time()));
+                     window.SetDeviceClock(page.ClockSource->UsePcTime(), page.ClockSource->CustomTime());
                    }}},
       .Blocks = {KelvroLPageBlock(TKelvroLBlock::RunTimes, TBlockAction::ShowReadouts),
                  KelvroLPageBlock(TKelvroLBlock::DeviceRunTime, TBlockAction::ShowReadouts),

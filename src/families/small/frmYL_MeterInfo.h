@@ -5,9 +5,7 @@
 // The rows of the other model are hidden.
 #include "framework/TablePage.h"
 
-class QDateEdit;
-class QRadioButton;
-class QTimeEdit;
+class TDeviceClockGroup;
 
 class TFrameYL_MeterInfo : public TTablePage {
   Q_OBJECT
@@ -15,10 +13,8 @@ public:
   explicit TFrameYL_MeterInfo(TFormDeviceUI *AOwner);
   static const TPageTable &Table();
 
-  QRadioButton *RadioButtonPCTime = nullptr;
-  QRadioButton *RadioButtonCustomTime = nullptr;
-  QDateEdit *DatePickerCustomTime = nullptr;
-  QTimeEdit *TimePickerCustomTime = nullptr;
+  // "Use PC Time" or a custom date and time, for "Set Device Clock".
+  TDeviceClockGroup *ClockSource = nullptr;
 
   // The texts the identity block gives: "FC10 (Kelvro-PJ 1A)" and so on.
   static QString DeviceTypeText(const QVector<uint16_t> &Identity, int Model);

@@ -1,12 +1,13 @@
 #pragma once
-// The -L family's harmonic spectrum pages, one bar chart per phase:
+// The -L family's harmonic spectrum pages, one bar chart per phase on the
+// shared spectrum panel:
 //   TFrameYL_THD_V  "Voltage Harmonic Spectrum"
 //   TFrameYL_THD_I  "Current Harmonic Spectrum"
 // Each page holds the charts of both models (orders 2 to 25 of a Kelvro-PY,
-// 2 to 15 of a Kelvro-PJ) and shows those of its window's model. Each phase
-// has an up and a down button that step the left-axis maximum of its two
-// charts through 5, 10, 15, 20, 30, ... 100 %.
+// 2 to 15 of a Kelvro-PJ) and shows those of its window's model; a phase's
+// up and down buttons step the left axis of both its charts.
 #include "framework/PageFrame.h"
+#include "framework/SpectrumCharts.h"
 
 #include <QString>
 
@@ -19,38 +20,24 @@ class TFrameYL_Spectrum : public TPageFrame {
   Q_OBJECT
 public:
   static constexpr int kPhases = 3;
-  // The left-axis maximum at start, in percent.
-  static constexpr double kInitialMaximum = 10;
+  static constexpr double kInitialMaximum = TSpectrumCharts::kInitialMaximum;
+
+  TSpectrumCharts *Charts = nullptr;
 
   // The chart of a phase (0 A, 1 B, 2 C) for the window's model.
-  TBarChart *Chart(int Phase) const;
-  QToolButton *UpButton(int Phase) const { return up_[size_t(Phase)]; }
-  QToolButton *DownButton(int Phase) const { return down_[size_t(Phase)]; }
+  TBarChart *Chart(int Phase) const { return Charts->Chart(Phase); }
+  QToolButton *UpButton(int Phase) const { return Charts->UpButton(Phase); }
+  QToolButton *DownButton(int Phase) const { return Charts->DownButton(Phase); }
 
-  // A spectrum block: each phase's series becomes two bars of 0 (orders 0
-  // and 1, left of the axis), then one bar per order, word / 100. A block
-  // too short for the model's orders is ignored.
+  // A spectrum block: each phase's orders, word / 100. A block too short
+  // for the model's orders is ignored.
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
-
-  // The axis steps: up from below 20 by 5, then by 10 up to 100; down from
-  // above 20 by 10, then by 5 down to 5.
-  static double StepUp(double Maximum);
-  static double StepDown(double Maximum);
 
 protected:
   // PhaseNames: "Volts AN/AB", ... or "I A", ...; ChartNames: the chart
   // object names, PY's then PJ's; ButtonSuffixes: "Va", "Vb", "Vc" or "Ia", ...
   TFrameYL_Spectrum(TFormDeviceUI *AOwner, const std::array<QString, kPhases> &PhaseNames,
-                    const std::array<QString, 2 * kPhases> &ChartNames,
-                    const std::array<QString, kPhases> &ButtonSuffixes);
-
-private:
-  void StepAxis(int Phase, bool Up);
-
-  // By model (0 Kelvro-PJ, 1 Kelvro-PY), then phase.
-  std::array<std::array<TBarChart *, kPhases>, 2> charts_{};
-  std::array<QToolButton *, kPhases> up_{};
-  std::array<QToolButton *, kPhases> down_{};
+                    const std::array<QString, 2 * kPhases> &ChartNames, const QStringList &ButtonSuffixes);
 };
 
 class TFrameYL_THD_V : public TFrameYL_Spectrum {

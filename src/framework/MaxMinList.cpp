@@ -1,0 +1,82 @@
+#include "framework/MaxMinList.h"
+
+#include "framework/ListExport.h"
+#include "framework/PageFrame.h"
+#include "platform/ListColumns.h"
+#include "platform/SysUtils.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kValueColor(Qt::blue);
+const QString SSaveToFile = QStringLiteral("Save to File");
+constexpr int kStampYearBase = 2000;
+} // namespace
+
+TMaxMinList::TMaxMinList(QWidget *Parent, const QStringList &Columns, const QStringList &Rows,
+                         const QString &ResetCaption, std::function<void()> Reset)
+    : QWidget(Parent) {
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  ListViewMaxMin = new QTreeWidget(this);
+  ListViewMaxMin->setObjectName(QStringLiteral("ListViewMaxMin"));
+  ListViewMaxMin->setRootIsDecorated(false);
+  ListViewMaxMin->setSelectionMode(QAbstractItemView::NoSelection);
+  ListViewMaxMin->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListViewMaxMin->setHeaderLabels(Columns);
+  for (const QString &channel : Rows) {
+    auto *item = new QTreeWidgetItem(ListViewMaxMin);
+    item->setText(0, channel);
+    for (int column = 1; column < Columns.size(); ++column) {
+      item->setForeground(column, kValueColor);
+      item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+  for (int column = 1; column < Columns.size(); ++column)
+    ListViewMaxMin->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+  // Time stamps and values in full at every text size; the last column does
+  // not stretch, so a value stays beside its channel.
+  FitColumnsToContents(ListViewMaxMin);
+  // Tall enough for every row without scrolling.
+  ListViewMaxMin->setMinimumHeight(ListViewMaxMin->header()->sizeHint().height() +
+                                   int(Rows.size()) * (fontMetrics().height() + 4) + 8);
+  layout->addWidget(ListViewMaxMin);
+
+  auto *buttons = new QHBoxLayout;
+  ButtonReset = new QPushButton(ResetCaption, this);
+  ButtonReset->setObjectName(QStringLiteral("ButtonReset"));
+  ButtonSave = new QPushButton(QStringLiteral("Save"), this);
+  ButtonSave->setObjectName(QStringLiteral("ButtonSave"));
+  ButtonSave->setToolTip(SSaveToFile);
+  buttons->addWidget(ButtonReset);
+  buttons->addWidget(ButtonSave);
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
+
+  connect(ButtonReset, &QPushButton::clicked, this, [Reset = std::move(Reset)] { RunGuarded(Reset); });
+  connect(ButtonSave, &QPushButton::clicked, this, [this] { SaveListAs(*ListViewMaxMin); });
+}
+
+QString TMaxMinList::CellText(int Row, int Column) const {
+  const QTreeWidgetItem *item = ListViewMaxMin->topLevelItem(Row);
+  return item ? item->text(Column) : QString();
+}
+
+void TMaxMinList::SetCell(int Row, int Column, const QString &Text) {
+  QTreeWidgetItem *item = ListViewMaxMin->topLevelItem(Row);
+  if (item && item->text(Column) != Text) item->setText(Column, Text);
+}
+
+void TMaxMinList::SetStamped(int Row, int Column, const QString &Value, const QString &Stamp) {
+  SetCell(Row, Column, Value);
+  SetCell(Row, Column + 1, Stamp);
+}
+
+QString TMaxMinList::PackedStampText(uint16_t YearMonth, uint16_t DayHour, uint16_t MinuteSecond) {
+  return FormatDeviceDateTime(kStampYearBase + (YearMonth >> 8), YearMonth & 0xFF, DayHour >> 8, DayHour & 0xFF,
+                              MinuteSecond >> 8, MinuteSecond & 0xFF);
+}

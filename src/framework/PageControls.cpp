@@ -1,0 +1,20 @@
+#include "framework/PageControls.h"
+
+#include "comm/frmPModbus.h"
+
+#include <QLabel>
+
+void ShowOnOff(QLabel *Label, bool On) {
+  const QString &text = On ? SStateOn : SStateOff;
+  if (Label->text() != text) Label->setText(text);
+  QPalette palette = Label->palette();
+  palette.setColor(QPalette::WindowText, On ? QColor(Qt::red) : QColor(0x00, 0xFF, 0x00));
+  Label->setPalette(palette);
+}
+
+void ShowPasswordControls(const TFormPModbus *Port, QWidget *PasswordEdit, QWidget *Caption, QWidget *ChangeButton) {
+  const bool network = Port && Port->IsNetwork;
+  for (QWidget *serialOnly : {PasswordEdit, Caption})
+    if (serialOnly) serialOnly->setVisible(!network);
+  if (ChangeButton) ChangeButton->setVisible(network);
+}

@@ -1,0 +1,88 @@
+#include "framework/SpectrumCharts.h"
+
+#include "framework/BarChart.h"
+
+#include <QGridLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr double kAxisStepSmall = 5, kAxisStepLarge = 10, kAxisLargeFrom = 20, kAxisMaximum = 100;
+
+QToolButton *ArrowButton(QWidget *Parent, const QString &Name, Qt::ArrowType Arrow) {
+  auto *button = new QToolButton(Parent);
+  button->setObjectName(Name);
+  button->setArrowType(Arrow);
+  button->setAutoRepeat(false);
+  return button;
+}
+} // namespace
+
+TSpectrumCharts::TSpectrumCharts(QWidget *Parent, const QStringList &ButtonSuffixes) : QWidget(Parent) {
+  auto *grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
+  phases_.resize(size_t(ButtonSuffixes.size()));
+  for (int phase = 0; phase < Phases(); ++phase) {
+    TPhase &row = phases_[size_t(phase)];
+    row.ChartColumn = new QVBoxLayout;
+    row.ChartColumn->setContentsMargins(0, 0, 0, 0);
+    grid->addLayout(row.ChartColumn, phase, 0);
+    auto *buttons = new QVBoxLayout;
+    row.Up = ArrowButton(this, QStringLiteral("SpBtnUp_") + ButtonSuffixes[phase], Qt::UpArrow);
+    row.Down = ArrowButton(this, QStringLiteral("SpBtnDown_") + ButtonSuffixes[phase], Qt::DownArrow);
+    buttons->addStretch(1);
+    buttons->addWidget(row.Up);
+    buttons->addWidget(row.Down);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, phase, 1);
+    grid->setRowStretch(phase, 1);
+    connect(row.Up, &QToolButton::clicked, this, [this, phase] { StepAxis(phase, true); });
+    connect(row.Down, &QToolButton::clicked, this, [this, phase] { StepAxis(phase, false); });
+  }
+  grid->setColumnStretch(0, 1);
+}
+
+TBarChart *TSpectrumCharts::AddChart(int Phase, const QString &Name, const QString &Title, int FirstOrder,
+                                     int LastOrder) {
+  auto *chart = new TBarChart(this);
+  chart->setObjectName(Name);
+  chart->SetTitle(Title);
+  chart->SetBottomAxis(FirstOrder, LastOrder);
+  chart->SetLeftAxisMaximum(kInitialMaximum);
+  TPhase &row = phases_[size_t(Phase)];
+  row.Charts.push_back(chart);
+  row.ChartColumn->addWidget(chart);
+  return chart;
+}
+
+TBarChart *TSpectrumCharts::Chart(int Phase) const {
+  const std::vector<TBarChart *> &charts = phases_[size_t(Phase)].Charts;
+  for (TBarChart *chart : charts)
+    if (!chart->isHidden()) return chart;
+  return charts.empty() ? nullptr : charts.front();
+}
+
+void TSpectrumCharts::ShowSpectrum(int Phase, const QVector<double> &Orders) {
+  TBarChart *chart = Chart(Phase);
+  if (!chart) return;
+  chart->Clear();
+  for (int order = 0; order < chart->BottomFirst(); ++order) chart->Add(0);
+  for (const double value : Orders) chart->Add(value);
+}
+
+double TSpectrumCharts::StepUp(double Maximum) {
+  if (Maximum < kAxisLargeFrom) return Maximum + kAxisStepSmall;
+  if (Maximum < kAxisMaximum) return Maximum + kAxisStepLarge;
+  return Maximum;
+}
+
+double TSpectrumCharts::StepDown(double Maximum) {
+  if (Maximum > kAxisLargeFrom) return Maximum - kAxisStepLarge;
+  if (Maximum > kAxisStepSmall) return Maximum - kAxisStepSmall;
+  return Maximum;
+}
+
+void TSpectrumCharts::StepAxis(int Phase, bool Up) {
+  for (TBarChart *chart : phases_[size_t(Phase)].Charts)
+    chart->SetLeftAxisMaximum(Up ? StepUp(chart->LeftAxisMaximum()) : StepDown(chart->LeftAxisMaximum()));
+}
