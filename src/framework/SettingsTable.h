@@ -17,6 +17,8 @@
 //   keys = SettingParameterKeys(general);      // rows in file order
 //   hint = SettingHint(general, &W::PT1);      // "Range: 50.0~1000000.0"
 //
+// The rows of an array of records (alarm rules) come from RecordRows, each
+// reaching its record's field through a function instead of a member.
 // Rows are listed in the order of the section's parameter keys; a writer
 // converts and checks them in that order, so the first refused setting is
 // the first the file lists. Family-neutral.
@@ -30,6 +32,8 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -43,12 +47,26 @@ enum class TSettingKind {
   Custom,    // converted by the family both ways (a setpoint that depends on its item)
 };
 
+// Where a setting lives in the mirror: a field of the window (&W::PT1) or,
+// for a record of an array, a function that reaches it
+// ([i](W &w) -> QString & { return w.AlarmRules[i].TargetValue; }).
+template <class W, class T> struct TSettingField {
+  std::function<T &(W &)> Access;
+  // The window's field, when the setting is one (pages find its row by it).
+  T W::*Member = nullptr;
+
+  TSettingField(T W::*AMember) : Access([AMember](W &Window) -> T & { return Window.*AMember; }), Member(AMember) {}
+  template <class F>
+    requires(!std::is_member_pointer_v<F> && std::is_invocable_r_v<T &, F, W &>)
+  TSettingField(F Reach) : Access(std::move(Reach)) {}
+};
+
 template <class W> struct TSettingRow {
-  using TField = std::variant<QString W::*, int W::*, bool W::*>;
+  using TField = std::variant<TSettingField<W, QString>, TSettingField<W, int>, TSettingField<W, bool>>;
 
   int Word = 0;
-  const char *Key = "";
-  TField Field;
+  QString Key;
+  TField Field = TSettingField<W, int>(nullptr);
   TSettingKind Kind = TSettingKind::Integer;
   QString Caption;
   TSettingRange Range;
@@ -67,39 +85,38 @@ template <class W> struct TSettingRow {
   std::function<uint16_t(const W &, const QString &)> Encode; // Custom
   std::function<QString(const W &, uint16_t)> Decode;         // Custom
 
-  static TSettingRow Integer(int Word, const char *Key, QString W::*Field, QString Caption, TSettingRange Range) {
-    return Row(Word, Key, Field, TSettingKind::Integer, std::move(Caption)).WithRange(Range);
+  static TSettingRow Integer(int Word, QString Key, TSettingField<W, QString> Field, QString Caption, TSettingRange Range) {
+    return Row(Word, std::move(Key), std::move(Field), TSettingKind::Integer, std::move(Caption)).WithRange(Range);
   }
-  static TSettingRow Choice(int Word, const char *Key, QString W::*Field, QString Caption, QList<int> Values) {
-    TSettingRow row = Row(Word, Key, Field, TSettingKind::Choice, std::move(Caption));
+  static TSettingRow Choice(int Word, QString Key, TSettingField<W, QString> Field, QString Caption, QList<int> Values) {
+    TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Choice, std::move(Caption));
     row.Values = std::move(Values);
     return row;
   }
-  static TSettingRow List(int Word, const char *Key, int W::*Field, QString Caption, QStringList Items) {
-    TSettingRow row = Row(Word, Key, Field, TSettingKind::ListIndex, std::move(Caption));
+  static TSettingRow List(int Word, QString Key, TSettingField<W, int> Field, QString Caption, QStringList Items) {
+    TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::ListIndex, std::move(Caption));
     row.Items = std::move(Items);
     return row;
   }
-  static TSettingRow Scaled(int Word, const char *Key, QString W::*Field, QString Caption, double Scale,
+  static TSettingRow Scaled(int Word, QString Key, TSettingField<W, QString> Field, QString Caption, double Scale,
                             TSettingRange Range, int Decimals) {
-    TSettingRow row = Row(Word, Key, Field, TSettingKind::Scaled, std::move(Caption)).WithRange(Range);
+    TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Scaled, std::move(Caption)).WithRange(Range);
     row.Scale = Scale;
     row.Decimals = Decimals;
     return row;
   }
-  static TSettingRow Text(int Word, const char *Key, QString W::*Field, QString Caption, int Words) {
-    TSettingRow row = Row(Word, Key, Field, TSettingKind::Text, std::move(Caption));
+  static TSettingRow Text(int Word, QString Key, TSettingField<W, QString> Field, QString Caption, int Words) {
+    TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Text, std::move(Caption));
     row.Words = Words;
     return row;
   }
-  static TSettingRow Flag(int Word, const char *Key, bool W::*Field, QString Caption) {
-    return Row(Word, Key, Field, TSettingKind::Flag, std::move(Caption));
+  static TSettingRow Flag(int Word, QString Key, TSettingField<W, bool> Field, QString Caption) {
+    return Row(Word, std::move(Key), std::move(Field), TSettingKind::Flag, std::move(Caption));
   }
-  template <class T>
-  static TSettingRow Custom(int Word, const char *Key, T W::*Field, QString Caption,
+  static TSettingRow Custom(int Word, QString Key, TSettingField<W, QString> Field, QString Caption,
                             std::function<uint16_t(const W &, const QString &)> Encode,
                             std::function<QString(const W &, uint16_t)> Decode) {
-    TSettingRow row = Row(Word, Key, Field, TSettingKind::Custom, std::move(Caption));
+    TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Custom, std::move(Caption));
     row.Encode = std::move(Encode);
     row.Decode = std::move(Decode);
     return row;
@@ -128,11 +145,11 @@ template <class W> struct TSettingRow {
 
 private:
   template <class T>
-  static TSettingRow Row(int AWord, const char *AKey, T W::*AField, TSettingKind AKind, QString ACaption) {
+  static TSettingRow Row(int AWord, QString AKey, TSettingField<W, T> AField, TSettingKind AKind, QString ACaption) {
     TSettingRow row;
     row.Word = AWord;
-    row.Key = AKey;
-    row.Field = AField;
+    row.Key = std::move(AKey);
+    row.Field = std::move(AField);
     row.Kind = AKind;
     row.Caption = std::move(ACaption);
     return row;
@@ -190,23 +207,26 @@ template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row, const W *
 // the page does not show): a member and the text to take instead.
 template <class W>
 QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Window,
-                                 const std::vector<std::pair<QString W::*, QString>> &Overrides = {}) {
+                                  const std::vector<std::pair<QString W::*, QString>> &Overrides = {}) {
+  // The accessors hand out references for reading and writing alike; the
+  // values are only read here.
+  W &fields = const_cast<W &>(Window);
   QVector<uint16_t> words(Table.Count, 0);
   for (const TSettingRow<W> &row : Table.Rows) {
-    QVector<uint16_t> rowWords;
-    if (row.Kind == TSettingKind::Custom) {
-      const auto *text = std::get_if<QString W::*>(&row.Field);
-      rowWords = {row.Encode(Window, text ? Window.*(*text) : QString())};
-    } else if (const auto *text = std::get_if<QString W::*>(&row.Field)) {
-      QString value = Window.*(*text);
-      for (const auto &[member, replacement] : Overrides)
-        if (member == *text) value = replacement;
-      rowWords = SettingWords(SettingSpec(row, &Window), value);
-    } else if (const auto *index = std::get_if<int W::*>(&row.Field)) {
-      rowWords = SettingWords(SettingSpec(row, &Window), Window.*(*index));
-    } else {
-      rowWords = SettingWords(SettingSpec(row, &Window), int(Window.*(std::get<bool W::*>(row.Field))));
-    }
+    const QVector<uint16_t> rowWords = std::visit(
+        [&](const auto &Field) -> QVector<uint16_t> {
+          using T = std::remove_cvref_t<decltype(Field.Access(fields))>;
+          const T &value = Field.Access(fields);
+          if constexpr (std::is_same_v<T, QString>) {
+            if (row.Kind == TSettingKind::Custom) return {row.Encode(Window, value)};
+            for (const auto &[member, replacement] : Overrides)
+              if (Field.Member && member == Field.Member) return SettingWords(SettingSpec(row, &Window), replacement);
+            return SettingWords(SettingSpec(row, &Window), value);
+          } else {
+            return SettingWords(SettingSpec(row, &Window), int(value));
+          }
+        },
+        row.Field);
     for (qsizetype i = 0; i < rowWords.size(); ++i) words[row.Word + i] = rowWords[i];
   }
   return words;
@@ -218,16 +238,37 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
 template <class W> void WordsToSettings(const TSettingsTable<W> &Table, const QVector<uint16_t> &Values, W &Window) {
   for (const TSettingRow<W> &row : Table.Rows) {
     if (row.Word + row.Words > Values.size()) continue;
-    if (row.Kind == TSettingKind::Custom) {
-      if (const auto *text = std::get_if<QString W::*>(&row.Field)) Window.*(*text) = row.Decode(Window, Values[row.Word]);
-    } else if (const auto *text = std::get_if<QString W::*>(&row.Field)) {
-      Window.*(*text) = SettingText(SettingSpec(row), Values, row.Word);
-    } else if (const auto *index = std::get_if<int W::*>(&row.Field)) {
-      Window.*(*index) = Values[row.Word];
-    } else {
-      Window.*(std::get<bool W::*>(row.Field)) = Values[row.Word] != 0;
-    }
+    std::visit(
+        [&](const auto &Field) {
+          auto &value = Field.Access(Window);
+          using T = std::remove_cvref_t<decltype(value)>;
+          if constexpr (std::is_same_v<T, QString>)
+            value = row.Kind == TSettingKind::Custom ? row.Decode(Window, Values[row.Word])
+                                                     : SettingText(SettingSpec(row), Values, row.Word);
+          else if constexpr (std::is_same_v<T, bool>) value = Values[row.Word] != 0;
+          else value = Values[row.Word];
+        },
+        row.Field);
   }
+}
+
+// The rows of Count records of an array, record by record: RowsOf(n) gives
+// the rows of record n (0 first), with their own words and keys.
+template <class W>
+std::vector<TSettingRow<W>> RecordRows(int Count, const std::function<std::vector<TSettingRow<W>>(int)> &RowsOf) {
+  std::vector<TSettingRow<W>> rows;
+  for (int n = 0; n < Count; ++n) {
+    std::vector<TSettingRow<W>> record = RowsOf(n);
+    rows.insert(rows.end(), std::make_move_iterator(record.begin()), std::make_move_iterator(record.end()));
+  }
+  return rows;
+}
+
+// Pieces of a section in row order, as one list of rows.
+template <class W> std::vector<TSettingRow<W>> JoinRows(std::initializer_list<std::vector<TSettingRow<W>>> Pieces) {
+  std::vector<TSettingRow<W>> rows;
+  for (const std::vector<TSettingRow<W>> &piece : Pieces) rows.insert(rows.end(), piece.begin(), piece.end());
+  return rows;
 }
 
 // The section's parameter keys: one per row, in row order.
@@ -235,14 +276,21 @@ template <class W> TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W
   TParameterKeys<W> keys;
   keys.reserve(Table.Rows.size());
   for (const TSettingRow<W> &row : Table.Rows)
-    std::visit([&](auto Member) { keys.emplace_back(row.Key, Member); }, row.Field);
+    std::visit(
+        [&](const auto &Field) {
+          using T = std::remove_cvref_t<decltype(Field.Access(std::declval<W &>()))>;
+          keys.emplace_back(
+              row.Key, [Access = Field.Access](W &Window) { return TParameterRef(&Access(Window)); },
+              DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))));
+        },
+        row.Field);
   return keys;
 }
 
 // The row of Member, or nullptr.
 template <class W, class T> const TSettingRow<W> *SettingRowOf(const TSettingsTable<W> &Table, T W::*Member) {
   for (const TSettingRow<W> &row : Table.Rows)
-    if (const auto *field = std::get_if<T W::*>(&row.Field); field && *field == Member) return &row;
+    if (const auto *field = std::get_if<TSettingField<W, T>>(&row.Field); field && field->Member == Member) return &row;
   return nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -196,6 +197,74 @@ TEST(SettingsTable, PagesTakeTheirHintsRangesAndListsFromTheRows) {
   EXPECT_EQ(SettingHint(Table(), &M::Shown), "") << "no row";
   EXPECT_EQ(SettingRange(Table(), &M::Delay).Max, 75000);
   EXPECT_EQ(SettingItems(Table(), &M::Wiring), (QStringList{"3LN", "2LN", "2LL"}));
+}
+
+// An array of records in the block: two alarm rules of three words each
+// after a word of their own.
+struct TRule {
+  bool Enabled = false;
+  int Items = 0;
+  QString TargetValue;
+};
+struct TRules {
+  QString Delay;
+  std::array<TRule, 2> Rules;
+};
+
+const TSettingsTable<TRules> &RuleTable() {
+  using R = TSettingRow<TRules>;
+  static const TSettingsTable<TRules> table{
+      7, JoinRows<TRules>({{R::Integer(0, "AlarmDelay", &TRules::Delay, "Delay", {0, 100})},
+                           RecordRows<TRules>(2, [](int n) {
+                             const QString key = QStringLiteral("AlarmRule%1").arg(n + 1);
+                             const int word = 1 + 3 * n;
+                             return std::vector<R>{
+                                 R::Flag(word, key + "Enabled", [n](TRules &r) -> bool & { return r.Rules[n].Enabled; },
+                                         "Enabled"),
+                                 R::List(word + 1, key + "Items", [n](TRules &r) -> int & { return r.Rules[n].Items; },
+                                         "Alarm Channel", {"Frequency", "Volts AN", "I A"}),
+                                 R::Custom(
+                                     word + 2, key + "TargetValue",
+                                     [n](TRules &r) -> QString & { return r.Rules[n].TargetValue; }, "Setpoint",
+                                     [n](const TRules &r, const QString &Text) {
+                                       return uint16_t(TextToInt(Text) * (r.Rules[n].Items + 1));
+                                     },
+                                     [n](const TRules &r, uint16_t Raw) {
+                                       return QString::number(Raw / (r.Rules[n].Items + 1));
+                                     })};
+                           })})};
+  return table;
+}
+
+TEST(SettingsTable, RecordsOfAnArrayHaveTheirOwnWordsAndKeys) {
+  TRules rules;
+  rules.Delay = "7";
+  rules.Rules[0] = {true, 2, "5"};
+  rules.Rules[1] = {false, 1, "30"};
+  const QVector<uint16_t> words{7, 1, 2, 15, 0, 1, 60};
+  EXPECT_EQ(SettingsToWords(RuleTable(), rules), words);
+
+  TRules decoded;
+  WordsToSettings(RuleTable(), words, decoded);
+  EXPECT_EQ(decoded.Delay, "7");
+  EXPECT_TRUE(decoded.Rules[0].Enabled);
+  EXPECT_EQ(decoded.Rules[0].Items, 2);
+  EXPECT_EQ(decoded.Rules[0].TargetValue, "5");
+  EXPECT_FALSE(decoded.Rules[1].Enabled);
+  EXPECT_EQ(decoded.Rules[1].TargetValue, "30");
+
+  QStringList keys;
+  for (const TParameterKey<TRules> &key : SettingParameterKeys(RuleTable())) keys << key.Key;
+  EXPECT_EQ(keys, (QStringList{"AlarmDelay", "AlarmRule1Enabled", "AlarmRule1Items", "AlarmRule1TargetValue",
+                               "AlarmRule2Enabled", "AlarmRule2Items", "AlarmRule2TargetValue"}));
+
+  rules.Rules[1].Items = 3;
+  try {
+    SettingsToWords(RuleTable(), rules);
+    FAIL() << "not refused";
+  } catch (const ERangeError &e) {
+    EXPECT_STREQ(e.what(), "Alarm Channel must be from 0 to 2.");
+  }
 }
 
 } // namespace
