@@ -28,6 +28,12 @@ QString WriteRegistersHead(uint8_t Function, uint16_t Start, uint16_t Count) {
          ByteToHexText(Count * 2u);
 }
 
+QString WriteRegistersText(uint16_t Start, const QVector<uint16_t> &Words) {
+  QString text = WriteRegistersHead(Start, uint16_t(Words.size()));
+  for (const uint16_t word : Words) text += WordToHexText(word);
+  return text;
+}
+
 TWordPair SplitDWord(uint32_t Value, TWordOrder Order) {
   const auto high = uint16_t(Value >> 16), low = uint16_t(Value & 0xFFFF);
   return Order == TWordOrder::HighFirst ? TWordPair{high, low} : TWordPair{low, high};

@@ -48,6 +48,9 @@ QString WriteRegistersHead(uint16_t Start, uint16_t Count);
 // would not fit its byte), raises ERangeError.
 QString WriteRegistersHead(uint8_t Function, uint16_t Start, uint16_t Count);
 
+// A function-10 write of Words at Start, head and data: "01,10,01,0D,00,01,02,00,0A".
+QString WriteRegistersText(uint16_t Start, const QVector<uint16_t> &Words);
+
 // The order of the two words of a 32-bit value in the registers. The
 // families' meters send and take the high word first.
 enum class TWordOrder { HighFirst, LowFirst };

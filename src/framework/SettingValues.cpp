@@ -2,6 +2,7 @@
 
 #include "framework/ValueText.h"
 #include "framework/cstFramework.h"
+#include "platform/Dialogs.h"
 #include "platform/NumberText.h"
 #include "platform/SysUtils.h"
 
@@ -33,6 +34,11 @@ int SettingInteger(const QString &Caption, const QString &Text, int Min, int Max
   return value;
 }
 
+int CheckedIndex(const QString &Caption, int Index, int Count) {
+  CheckSettingRange(Caption, Index, 0, Count - 1);
+  return Index;
+}
+
 int SettingChoice(const QString &Caption, const QString &Text, const QList<int> &Allowed) {
   const int value = TextToInt(Text);
   if (!Allowed.contains(value)) {
@@ -47,6 +53,14 @@ qint64 ScaledSetting(const QString &Caption, const QString &Text, double Factor,
   const double value = TextToFloat(Text);
   CheckSettingRange(Caption, value, Min, Max);
   return RoundHalfEven(value * Factor);
+}
+
+std::optional<qint64> AskScaledValue(const TScaledQuestion &Question, const QString &Shown, const QFont *Font) {
+  QString value = Shown;
+  const qsizetype unit = value.indexOf(QStringLiteral(" k"));
+  if (unit >= 0) value.truncate(unit);
+  if (!InputQueryEx(Question.Caption, Question.Prompt, value, Font)) return std::nullopt;
+  return ScaledSetting(Question.Setting, value, Question.Scale, Question.Range.Min, Question.Range.Max);
 }
 
 TWordPair SingleWords(const QString &Caption, double Value, TWordOrder Order) {

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include <QtGlobal>
 
 // Modbus over Serial Line V1.02, 2.2: a device's own address is 1 to 247.
@@ -19,15 +21,43 @@ inline constexpr int kLastDeviceAddress = 247;
 // A setting that must be one of a few values; %1 is the setting's caption, %2 the values.
 inline const QString SSettingNotOneOf = QStringLiteral("%1 must be one of %2.");
 
+class QFont;
+
+// The values of a setting, in the units the pages show.
+struct TSettingRange {
+  double Min = 0;
+  double Max = 0;
+};
+
 // Caption's Value lies in Min to Max, else ERangeError (SSettingOutOfRange).
 void CheckSettingRange(const QString &Caption, double Value, double Min, double Max);
 
 // Text as a decimal integer in Min to Max.
 int SettingInteger(const QString &Caption, const QString &Text, int Min, int Max);
+// Index as the item of a list of Count items (a combo box or radio group):
+// 0 to Count - 1, else ERangeError naming Caption. No selection (-1) is
+// refused, never sent as FFFF.
+int CheckedIndex(const QString &Caption, int Index, int Count);
 // Text as a decimal integer that is one of Allowed.
 int SettingChoice(const QString &Caption, const QString &Text, const QList<int> &Allowed);
 // Text as a decimal number in Min to Max, times Factor, rounded halves to even.
 qint64 ScaledSetting(const QString &Caption, const QString &Text, double Factor, double Min, double Max);
+
+// The question for a new scaled value (an energy counter's preset): asks
+// with Caption and Prompt (InputQueryEx, in Font), starting from Shown with
+// everything from its first " k" (its unit, "kWh") removed; the answer is
+// read as a decimal number in Range and multiplied by Scale, rounded halves
+// to even. nullopt when cancelled; a text that is not a number raises
+// EConvertError, a number outside Range ERangeError naming Setting.
+struct TScaledQuestion {
+  QString Caption;
+  QString Prompt;
+  QString Setting;
+  double Scale = 1;
+  TSettingRange Range;
+};
+std::optional<qint64> AskScaledValue(const TScaledQuestion &Question, const QString &Shown,
+                                     const QFont *Font = nullptr);
 
 // Value as the IEEE 754 single of a register pair, in Order. NaN, infinity
 // and numbers beyond the single's range raise ERangeError naming Caption;

@@ -2,6 +2,7 @@
 // and its exact word count, decoded into the settings mirror, the last
 // blocks and, while a logging cycle is pending, the logging arrays; the
 // base then hands it on to the UI frame.
+#include "families/small/KelvroLSettings.h"
 #include "families/small/cstKelvroL.h"
 #include "families/small/frmKelvroLForm.h"
 
@@ -11,11 +12,6 @@
 #include "platform/SysUtils.h"
 
 #include <QMetaObject>
-
-namespace {
-// The text of a settings word as an edit box shows it.
-QString Decimal(uint32_t Value) { return QString::number(Value); }
-} // namespace
 
 void TFormKelvroLForm::DecodeReply(uint16_t StartAddr, const QVector<uint16_t> &Values) {
   if (const auto which = KelvroLBlockOf(StartAddr, Values, ModelIndex)) DecodeBlock(*which, Values);
@@ -46,39 +42,14 @@ void TFormKelvroLForm::DecodeSettings(const QVector<uint16_t> &Values) {
   CtSecondary = Values[W::CT2];
   if (CtSecondary != 0) CtRatio = Values[W::CT1] / CtSecondary;
 
-  Password = QStringLiteral("%1").arg(uint(Values[W::Password]), 4, 10, QLatin1Char('0'));
+  WordsToSettings(KelvroLGeneralSettings(), Values, *this);
   DevicePassword = Password;
   // A network connection asks for the password instead of showing it.
   if (Port && Port->IsNetwork) Password.clear();
-  Address = Decimal(Values[W::Address]);
-  Baudrate = Decimal(Values[W::Baudrate]);
-  VoltageWiring = Values[W::VoltageWiring];
-  CurrentWiring = Values[W::CurrentWiring];
-  PT1 = FixedText(pt1, 1);
-  PT2 = FixedText(PtSecondary, 1);
-  CT1 = Decimal(Values[W::CT1]);
-  CT2 = Decimal(Values[W::CT2]);
-  PowerQCalculationMethod = Values[W::PowerQCalculationMethod];
-  BacklightTime = Decimal(Values[W::BacklightTime]);
-  DemandWndInterval = Decimal(Values[W::DemandWndInterval]);
 }
 
 void TFormKelvroLForm::DecodeDigitalIO(const QVector<uint16_t> &Values) {
-  namespace W = KelvroLDOWord;
-  DO1Type = Values[W::DO1Type];
-  DO2Type = Values[W::DO2Type];
-  DOPulseConst = Decimal(Values[W::PulseConst]);
-  DOPulseWidth = Decimal(uint32_t(Values[W::PulseWidth]) * kPulseWidthUnitMs);
-  DO1Output = Values[W::DO1Output];
-  DO2Output = Values[W::DO2Output];
-  DOAlarmDelay = Decimal(uint32_t(Values[W::AlarmDelay]) * kAlarmDelayUnitMs);
-  DO1AlarmItems = Values[W::DO1AlarmItem];
-  DO1AlarmOperator = Values[W::DO1AlarmOperator];
-  DO1AlarmSetpoint = AlarmItemToText(DO1AlarmItems, Values[W::DO1AlarmSetpoint]);
-  DO2AlarmItems = Values[W::DO2AlarmItem];
-  DO2AlarmOperator = Values[W::DO2AlarmOperator];
-  DO2AlarmSetpoint = AlarmItemToText(DO2AlarmItems, Values[W::DO2AlarmSetpoint]);
-  Baudrate2 = Decimal(Values[W::Baudrate2]);
+  WordsToSettings(KelvroLDigitalIOSettings(), Values, *this);
 }
 
 double TFormKelvroLForm::LogValue(TKelvroLKind Kind, uint32_t Raw) const {

@@ -141,16 +141,11 @@ QString KelvroLTypeCodePrefix(int Model) {
 
 const TKelvroLCommandRow &KelvroLCommandRow(TKelvroLCommand Command) {
   // Each command writes fixed words to a register of the settings area.
-  static const auto request = [](uint16_t Start, const QVector<uint16_t> &Words) {
-    QString text = WriteRegistersHead(Start, uint16_t(Words.size()));
-    for (const uint16_t word : Words) text += WordToHexText(word);
-    return text;
-  };
   static const std::array<TKelvroLCommandRow, 4> rows{{
-      {SConfirmResetMaxMin, request(0x010D, {0x000A})},
-      {SConfirmResetEnergy, request(0x010E, {0x0001, 0x000A})},
-      {SConfirmResetDeviceRunTime, request(0x0110, {0x000A})},
-      {SConfirmResetLoadRunTime, request(0x0111, {0x000A})},
+      {SConfirmResetMaxMin, WriteRegistersText(0x010D, {0x000A})},
+      {SConfirmResetEnergy, WriteRegistersText(0x010E, {0x0001, 0x000A})},
+      {SConfirmResetDeviceRunTime, WriteRegistersText(0x0110, {0x000A})},
+      {SConfirmResetLoadRunTime, WriteRegistersText(0x0111, {0x000A})},
   }};
   return rows[static_cast<size_t>(Command)];
 }

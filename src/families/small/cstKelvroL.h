@@ -39,6 +39,7 @@ inline const QString SAlarmSetpointCaption = QStringLiteral("The setpoint of '%1
 
 // The captions of the settings in range messages, as the settings pages show them.
 inline const QString SCaptionPassword = QStringLiteral("Password");
+inline const QString SCaptionAddress = QStringLiteral("Address");
 inline const QString SCaptionBaudRate = QStringLiteral("Baud Rate");
 inline const QString SCaptionVoltageWiring = QStringLiteral("Voltage wiring");
 inline const QString SCaptionCurrentWiring = QStringLiteral("Current wiring");
@@ -60,6 +61,7 @@ inline const QString SCaptionDO1AlarmItem = QStringLiteral("DO1 Alarm Channel");
 inline const QString SCaptionDO2AlarmItem = QStringLiteral("DO2 Alarm Channel");
 inline const QString SCaptionDO1AlarmOperator = QStringLiteral("DO1 Setting");
 inline const QString SCaptionDO2AlarmOperator = QStringLiteral("DO2 Setting");
+inline const QString SCaptionAlarmSetpoint = QStringLiteral("Setpoint");
 inline const QString SCaptionModuleBaudRate = QStringLiteral("Module Communication Baud Rate");
 inline const QString SCaptionEnergy = QStringLiteral("Energy (kWh/kvarh)");
 

@@ -1,5 +1,6 @@
 #include "families/small/frmYL_BaseSettings.h"
 
+#include "families/small/KelvroLSettings.h"
 #include "families/small/frmKelvroLForm.h"
 #include "families/small/frmYL_ChangePassword.h"
 #include "framework/PageControls.h"
@@ -13,8 +14,21 @@ namespace {
 
 using W = TFormKelvroLForm;
 
-const QStringList kBaudRates{QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"),
-                             QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400")};
+// A setting the meter keeps as a whole number, edited with up and down
+// arrows within its range.
+TPageField SpinText(const char *Caption, const char *Name, QString W::*Member, const char *Unit = "") {
+  const TSettingRange range = SettingRange(KelvroLGeneralSettings(), Member);
+  return Spin(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, range.Min, range.Max,
+              QString::fromLatin1(Unit))
+      .Hint(SettingHint(KelvroLGeneralSettings(), Member));
+}
+
+// An editor of a setting, with the range hint of its row.
+TPageField SettingEdit(const TSettingsTable<W> &Table, const char *Caption, const char *Name, QString W::*Member,
+                       const char *Unit = "") {
+  return Edit(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, QString::fromLatin1(Unit))
+      .Hint(SettingHint(Table, Member));
+}
 
 TPageField Hinted(TPageField Field, const char *Hint) { return std::move(Field).Hint(QString::fromLatin1(Hint)); }
 
@@ -34,48 +48,38 @@ void TFrameYL_BaseSettings::ShowPasswordControls() {
 }
 
 const TPageTable &TFrameYL_BaseSettings::Table() {
+  const TSettingsTable<W> &general = KelvroLGeneralSettings();
   static const TPageTable table{
       .Groups = {{QStringLiteral("PT and CT Ratios"),
                   QStringLiteral("GroupBox4"),
-                  {Hinted(Edit(QStringLiteral("PT1"), QStringLiteral("EditPT1"), &W::PT1, QStringLiteral("V")),
-                          "Range: 50.0~1000000.0"),
-                   Hinted(Edit(QStringLiteral("PT2"), QStringLiteral("EditPT2"), &W::PT2, QStringLiteral("V")),
-                          "Range: 50.0~400.0"),
-                   Hinted(Edit(QStringLiteral("CT1"), QStringLiteral("EditCT1"), &W::CT1, QStringLiteral("A")),
-                          "Range: 1~10000 or 5~50000"),
-                   Hinted(Edit(QStringLiteral("CT2"), QStringLiteral("EditCT2"), &W::CT2, QStringLiteral("A")),
-                          "Range: 1 or 5")}},
+                  {SettingEdit(general, "PT1", "EditPT1", &W::PT1, "V"),
+                   SettingEdit(general, "PT2", "EditPT2", &W::PT2, "V"),
+                   SettingEdit(general, "CT1", "EditCT1", &W::CT1, "A"),
+                   SettingEdit(general, "CT2", "EditCT2", &W::CT2, "A")}},
                  {QStringLiteral("Wiring"),
                   QStringLiteral("GroupBox2"),
                   {ComboIndex(QStringLiteral("Voltage"), QStringLiteral("ComboVWire"), &W::VoltageWiring,
-                              {QStringLiteral("3LN"), QStringLiteral("2LN"), QStringLiteral("2LL"),
-                               QStringLiteral("3LL")}),
+                              SettingItems(general, &W::VoltageWiring)),
                    ComboIndex(QStringLiteral("Current"), QStringLiteral("ComboIWire"), &W::CurrentWiring,
-                              {QStringLiteral("3CT"), QStringLiteral("1CT"), QStringLiteral("2CT")})}},
+                              SettingItems(general, &W::CurrentWiring))}},
                  {QStringLiteral("Communication"),
                   QStringLiteral("GroupBox5"),
-                  {Hinted(Spin(QStringLiteral("Address"), QStringLiteral("EditDevAddr"), &W::Address, 1, 247), "Range: 1~247"),
-                   ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &W::Baudrate, kBaudRates,
-                             QStringLiteral("bps"))}},
+                  {SpinText("Address", "EditDevAddr", &W::Address),
+                   ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &W::Baudrate,
+                             SettingItems(general, &W::Baudrate), QStringLiteral("bps"))}},
                  {QStringLiteral("Security"),
                   QStringLiteral("GroupBox6"),
-                  {Hinted(Edit(QStringLiteral("Password"), QStringLiteral("EditPassword"), &W::Password),
-                          "Range: 0~9999")}},
+                  {SettingEdit(general, "Password", "EditPassword", &W::Password)}},
                  {QStringLiteral("Other"),
                   QStringLiteral("GroupBox7"),
-                  {Hinted(Spin(QStringLiteral("Turn On the Backlight"), QStringLiteral("EditLightTime"), &W::BacklightTime, 0, 120,
-                               QStringLiteral("min")),
-                          "Range: 0~120")}},
+                  {SpinText("Turn On the Backlight", "EditLightTime", &W::BacklightTime, "min")}},
                  {QStringLiteral("Demand"),
                   QStringLiteral("GroupBox19"),
-                  {Hinted(Spin(QStringLiteral("Averaging Interval Window"), QStringLiteral("EditDemandTime"), &W::DemandWndInterval,
-                               1, 30, QStringLiteral("min")),
-                          "Range: 1~30")}},
+                  {SpinText("Averaging Interval Window", "EditDemandTime", &W::DemandWndInterval, "min")}},
                  {QString(),
                   QStringLiteral("PanelQMode"),
                   {Radio(QStringLiteral("VAR Calculation Method"), QStringLiteral("RadioGroupQMode"),
-                         &W::PowerQCalculationMethod,
-                         {QStringLiteral("Method 1 (True)"), QStringLiteral("Method 2 (Generalized)")}, 2)}}},
+                         &W::PowerQCalculationMethod, SettingItems(general, &W::PowerQCalculationMethod), 2)}}},
       .Buttons = {{QStringLiteral("ButtonSetBaseSettings"), QStringLiteral("Update Device"),
                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteGeneralSection(); }); }},
                   {QStringLiteral("ButtonChangePassword"), QStringLiteral("Change Password"),
@@ -97,12 +101,9 @@ TFrameYL_OutputSettings::TFrameYL_OutputSettings(TFormDeviceUI *AOwner) : TTable
 }
 
 const TPageTable &TFrameYL_OutputSettings::Table() {
-  static const QStringList outputs{QStringLiteral("None"), QStringLiteral("Ep_imp"), QStringLiteral("Ep_exp"),
-                                   QStringLiteral("Eq_imp"), QStringLiteral("Eq_exp")};
-  static const QStringList operators{QStringLiteral("  <"), QStringLiteral("  >")};
-  static const QStringList doTypes{QStringLiteral("Energy Pulse"), QStringLiteral("Alarm")};
-  const auto alarmItem = [](const char *Caption, const char *Name, int W::*Member) {
-    return Hinted(ComboIndex(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, KelvroLAlarmItemTexts()),
+  const TSettingsTable<W> &dio = KelvroLDigitalIOSettings();
+  const auto alarmItem = [&dio](const char *Caption, const char *Name, int W::*Member) {
+    return Hinted(ComboIndex(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, SettingItems(dio, Member)),
                   "Channel name and unit");
   };
   const auto setpoint = [](const char *Name, QString W::*Member) {
@@ -112,36 +113,35 @@ const TPageTable &TFrameYL_OutputSettings::Table() {
   static const TPageTable table{
       .Groups = {{QString(),
                   QStringLiteral("PanelDOType"),
-                  {Radio(QStringLiteral("DO1 Type"), QStringLiteral("RadioGroupDO1Type"), &W::DO1Type, doTypes, 2),
-                   Radio(QStringLiteral("DO2 Type"), QStringLiteral("RadioGroupDO2Type"), &W::DO2Type, doTypes, 2)}},
+                  {Radio(QStringLiteral("DO1 Type"), QStringLiteral("RadioGroupDO1Type"), &W::DO1Type,
+                         SettingItems(dio, &W::DO1Type), 2),
+                   Radio(QStringLiteral("DO2 Type"), QStringLiteral("RadioGroupDO2Type"), &W::DO2Type,
+                         SettingItems(dio, &W::DO2Type), 2)}},
                  {QStringLiteral("DO Energy Pulse Mode"),
                   QStringLiteral("GroupBoxPulse"),
-                  {ComboIndex(QStringLiteral("DO1 Output"), QStringLiteral("ComboDO1Output"), &W::DO1Output, outputs),
-                   ComboIndex(QStringLiteral("DO2 Output"), QStringLiteral("ComboDO2Output"), &W::DO2Output, outputs),
-                   Hinted(Edit(QStringLiteral("Pulse Width"), QStringLiteral("EditDOPulseWidth"), &W::DOPulseWidth,
-                               QStringLiteral("ms")),
-                          "Range: 20~1000"),
-                   Hinted(Edit(QStringLiteral("1 Pulse ="), QStringLiteral("EditDOPulseConst"), &W::DOPulseConst,
-                               QStringLiteral("* 0.1kWh/kvarh")),
-                          "Range: 1~6000")}},
+                  {ComboIndex(QStringLiteral("DO1 Output"), QStringLiteral("ComboDO1Output"), &W::DO1Output,
+                              SettingItems(dio, &W::DO1Output)),
+                   ComboIndex(QStringLiteral("DO2 Output"), QStringLiteral("ComboDO2Output"), &W::DO2Output,
+                              SettingItems(dio, &W::DO2Output)),
+                   SettingEdit(dio, "Pulse Width", "EditDOPulseWidth", &W::DOPulseWidth, "ms"),
+                   SettingEdit(dio, "1 Pulse =", "EditDOPulseConst", &W::DOPulseConst, "* 0.1kWh/kvarh")}},
                  {QStringLiteral("DO Alarm Limit"),
                   QStringLiteral("GroupBoxAlarm"),
                   {alarmItem("DO1", "ComboDO1AlarmVar", &W::DO1AlarmItems),
                    ComboIndex(QStringLiteral("Setting"), QStringLiteral("ComboDO1AlarmOperator"), &W::DO1AlarmOperator,
-                              operators),
+                              SettingItems(dio, &W::DO1AlarmOperator)),
                    setpoint("EditDO1AlarmSetpoint", &W::DO1AlarmSetpoint),
                    alarmItem("DO2", "ComboDO2AlarmVar", &W::DO2AlarmItems),
                    ComboIndex(QStringLiteral("Setting"), QStringLiteral("ComboDO2AlarmOperator"), &W::DO2AlarmOperator,
-                              operators),
+                              SettingItems(dio, &W::DO2AlarmOperator)),
                    setpoint("EditDO2AlarmSetpoint", &W::DO2AlarmSetpoint),
-                   Hinted(Edit(QStringLiteral("Delay (ms)"), QStringLiteral("EditDOAlarmDelay"), &W::DOAlarmDelay),
-                          "Range: 0~75000")},
+                   SettingEdit(dio, "Delay (ms)", "EditDOAlarmDelay", &W::DOAlarmDelay)},
                   3},
                  {QStringLiteral("Module Communication"),
                   QStringLiteral("GroupBoxModule"),
                   {Edit(QStringLiteral("Address"), QStringLiteral("EditDevAddr"), &W::Address),
-                   ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &W::Baudrate2, kBaudRates,
-                             QStringLiteral("bps"))}}},
+                   ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &W::Baudrate2,
+                             SettingItems(dio, &W::Baudrate2), QStringLiteral("bps"))}}},
       .Buttons = {{QStringLiteral("ButtonSetOutputSettings"), QStringLiteral("Update Device"),
                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteDigitalIOSection(); }); }}},
       .Blocks = {KelvroLPageBlock(TKelvroLBlock::DigitalIO, TBlockAction::LoadFromData)}};

@@ -1,0 +1,92 @@
+#include "framework/SettingsTable.h"
+
+#include "framework/ValueText.h"
+#include "framework/cstFramework.h"
+#include "platform/SysUtils.h"
+
+#include <QStringList>
+
+namespace {
+// The characters a text setting may hold: what a meter's display shows.
+constexpr char16_t kFirstPlain = u' ', kLastPlain = u'~';
+
+// Value as one register word: 16-bit two's complement for a negative value.
+uint16_t Word(const QString &Caption, qint64 Value) {
+  CheckSettingRange(Caption, double(Value), -32768, 65535);
+  return uint16_t(Value & 0xFFFF);
+}
+
+QVector<uint16_t> ValueWords(const TSettingSpec &Spec, qint64 Value) {
+  if (Spec.Words == 1) return {Word(Spec.Caption, Value)};
+  CheckSettingRange(Spec.Caption, double(Value), -2147483648.0, 4294967295.0);
+  const TWordPair pair = SplitDWord(uint32_t(Value & 0xFFFFFFFF));
+  return {pair[0], pair[1]};
+}
+
+QVector<uint16_t> TextWords(const TSettingSpec &Spec, const QString &Text) {
+  const int capacity = 2 * Spec.Words;
+  if (Text.size() > capacity) throw ERangeError(SSettingTextTooLong.arg(Spec.Caption).arg(capacity));
+  QVector<uint16_t> words(Spec.Words, 0);
+  for (qsizetype c = 0; c < Text.size(); ++c) {
+    const char16_t ch = Text.at(c).unicode();
+    if (ch < kFirstPlain || ch > kLastPlain) throw ERangeError(SSettingTextNotPlain.arg(Spec.Caption));
+    words[c / 2] |= c % 2 == 0 ? uint16_t(ch << 8) : uint16_t(ch);
+  }
+  return words;
+}
+
+QString RangeText(const TSettingRange &Range, int Decimals) {
+  return QStringLiteral("%1~%2").arg(QString::number(Range.Min, 'f', Decimals),
+                                      QString::number(Range.Max, 'f', Decimals));
+}
+} // namespace
+
+QVector<uint16_t> SettingWords(const TSettingSpec &Spec, const QString &Text) {
+  switch (Spec.Kind) {
+  case TSettingKind::Choice: return {Word(Spec.Caption, SettingChoice(Spec.Caption, Text, *Spec.Values))};
+  case TSettingKind::Scaled:
+    return ValueWords(Spec, ScaledSetting(Spec.Caption, Text, Spec.Scale, Spec.Range.Min, Spec.Range.Max));
+  case TSettingKind::Text: return TextWords(Spec, Text);
+  default: {
+    const int value = SettingInteger(Spec.Caption, Text, int(Spec.Range.Min), int(Spec.Range.Max));
+    return ValueWords(Spec, Spec.Truncate ? value / Spec.Divisor : RoundHalfEven(value / double(Spec.Divisor)));
+  }
+  }
+}
+
+QVector<uint16_t> SettingWords(const TSettingSpec &Spec, int Index) {
+  if (Spec.Kind == TSettingKind::Flag) return {uint16_t(Index != 0 ? 1 : 0)};
+  if (Spec.Kind == TSettingKind::Integer) {
+    CheckSettingRange(Spec.Caption, Index, Spec.Range.Min, Spec.Range.Max);
+    return ValueWords(Spec, Index);
+  }
+  return {uint16_t(CheckedIndex(Spec.Caption, Index, int(Spec.Items->size())))};
+}
+
+QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, int First) {
+  if (Spec.Kind == TSettingKind::Text) {
+    QString text = RegisterCharacters(Values, 2 * First, 2 * Spec.Words);
+    while (text.endsWith(QChar(u'\0'))) text.chop(1);
+    return text;
+  }
+  const uint32_t raw = Spec.Words == 2 ? DWordAt(Values, First) : Values.at(First);
+  if (Spec.Kind == TSettingKind::Scaled) return FixedText(raw / Spec.Scale, Spec.Decimals);
+  const qint64 value = qint64(raw) * Spec.Divisor;
+  return QStringLiteral("%1").arg(value, Spec.PadWidth, 10, QLatin1Char('0'));
+}
+
+QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives) {
+  QStringList ranges;
+  switch (Spec.Kind) {
+  case TSettingKind::Integer:
+  case TSettingKind::Scaled:
+    if (Alternatives.empty()) ranges << RangeText(Spec.Range, Spec.Decimals);
+    for (const TSettingRange &range : Alternatives) ranges << RangeText(range, Spec.Decimals);
+    break;
+  case TSettingKind::Choice:
+    for (const int value : *Spec.Values) ranges << QString::number(value);
+    break;
+  default: return QString();
+  }
+  return SSettingRangeHint.arg(ranges.join(QStringLiteral(" or ")));
+}

@@ -1,0 +1,325 @@
+#pragma once
+// A settings section of a meter as a table: one row per setting, naming
+// the word of the section's register block it occupies, the settings-mirror
+// field of the device window that holds it, what kind of value it is, its
+// scale, range or list, the caption a refusal names and its parameter key.
+// The decoder, the writer, the parameter file and the pages' range hints
+// are all driven by the rows, so a range, list or scale is written once:
+//
+//   using S = TSettingRow<W>;
+//   static const TSettingsTable<W> general{13, {
+//       S::Integer(0, "Password", &W::Password, SCaptionPassword, {0, 9999}).ZeroPadded(4),
+//       S::Choice(2, "Baudrate", &W::Baudrate, SCaptionBaudRate, kBaudRates),
+//       S::List(3, "VoltageWiring", &W::VoltageWiring, SCaptionVoltageWiring, {"3LN", "2LN", "2LL", "3LL"}),
+//       S::Scaled(5, "PT1", &W::PT1, SCaptionPT1, 10, {50, 1000000}, 1).DWord()}};
+//   words = SettingsToWords(general, window);   // raises before anything is queued
+//   WordsToSettings(general, values, window);
+//   keys = SettingParameterKeys(general);      // rows in file order
+//   hint = SettingHint(general, &W::PT1);      // "Range: 50.0~1000000.0"
+//
+// The rows of an array of records (alarm rules) come from RecordRows, each
+// reaching its record's field through a function instead of a member.
+// Rows are listed in the order of the section's parameter keys; a writer
+// converts and checks them in that order, so the first refused setting is
+// the first the file lists. Family-neutral.
+#include "framework/ParameterKeys.h"
+#include "framework/SettingValues.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+enum class TSettingKind {
+  Integer,   // a decimal integer text within a range; the word counts Divisor units
+  Choice,    // a decimal integer text that is one of a few values (a baud rate)
+  ListIndex, // an item index of a list (combo box, radio group); -1 and past the end refused
+  Scaled,    // a decimal number text within a range; the word is the number times Scale, rounded
+  Text,      // characters two to a word, high byte first; a longer text is refused
+  Flag,      // a Boolean: 1 or 0
+  Custom,    // converted by the family both ways (a setpoint that depends on its item)
+};
+
+// Where a setting lives in the mirror: a field of the window (&W::PT1) or,
+// for a record of an array, a function that reaches it
+// ([i](W &w) -> QString & { return w.AlarmRules[i].TargetValue; }).
+template <class W, class T> struct TSettingField {
+  std::function<T &(W &)> Access;
+  // The window's field, when the setting is one (pages find its row by it).
+  T W::*Member = nullptr;
+
+  TSettingField(T W::*AMember) : Access([AMember](W &Window) -> T & { return Window.*AMember; }), Member(AMember) {}
+  template <class F>
+    requires(!std::is_member_pointer_v<F> && std::is_invocable_r_v<T &, F, W &>)
+  TSettingField(F Reach) : Access(std::move(Reach)) {}
+};
+
+template <class W> struct TSettingRow {
+  using TField = std::variant<TSettingField<W, QString>, TSettingField<W, int>, TSettingField<W, bool>>;
+
+  int Word = 0;
+  QString Key;
+  TField Field = TSettingField<W, int>(nullptr);
+  TSettingKind Kind = TSettingKind::Integer;
+  QString Caption;
+  TSettingRange Range;
+  // Ranges of which one holds, chosen by the window's other settings (CT1
+  // goes with the CT secondary); Range is then the first.
+  std::vector<TSettingRange> Alternatives;
+  std::function<int(const W &)> AlternativeOf;
+  QList<int> Values;  // Choice
+  QStringList Items;  // ListIndex
+  double Scale = 1;   // Scaled: word = number x Scale
+  int Divisor = 1;    // Integer: word = value / Divisor
+  bool Truncate = false; // Integer: the division drops the remainder instead of rounding halves to even
+  int Decimals = 0;   // Scaled: decimals of the text the decoder makes and the hint shows
+  int PadWidth = 0;   // Integer: the decoder's text has at least this many digits, zeros in front
+  int Words = 1;      // 2: a 32-bit value, high word first; Text: the words the characters fill
+  std::function<uint16_t(const W &, const QString &)> Encode; // Custom
+  std::function<QString(const W &, uint16_t)> Decode;         // Custom
+
+  static TSettingRow Integer(int Word, QString Key, TSettingField<W, QString> Field, QString Caption, TSettingRange Range) {
+    return Row(Word, std::move(Key), std::move(Field), TSettingKind::Integer, std::move(Caption)).WithRange(Range);
+  }
+  static TSettingRow Choice(int Word, QString Key, TSettingField<W, QString> Field, QString Caption, QList<int> Values) {
+    TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Choice, std::move(Caption));
+    row.Values = std::move(Values);
+    return row;
+  }
+  static TSettingRow List(int Word, QString Key, TSettingField<W, int> Field, QString Caption, QStringList Items) {
+    TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::ListIndex, std::move(Caption));
+    row.Items = std::move(Items);
+    return row;
+  }
+  static TSettingRow Scaled(int Word, QString Key, TSettingField<W, QString> Field, QString Caption, double Scale,
+                            TSettingRange Range, int Decimals) {
+    TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Scaled, std::move(Caption)).WithRange(Range);
+    row.Scale = Scale;
+    row.Decimals = Decimals;
+    return row;
+  }
+  static TSettingRow Text(int Word, QString Key, TSettingField<W, QString> Field, QString Caption, int Words) {
+    TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Text, std::move(Caption));
+    row.Words = Words;
+    return row;
+  }
+  static TSettingRow Flag(int Word, QString Key, TSettingField<W, bool> Field, QString Caption) {
+    return Row(Word, std::move(Key), std::move(Field), TSettingKind::Flag, std::move(Caption));
+  }
+  static TSettingRow Custom(int Word, QString Key, TSettingField<W, QString> Field, QString Caption,
+                            std::function<uint16_t(const W &, const QString &)> Encode,
+                            std::function<QString(const W &, uint16_t)> Decode) {
+    TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Custom, std::move(Caption));
+    row.Encode = std::move(Encode);
+    row.Decode = std::move(Decode);
+    return row;
+  }
+
+  // The word counts Units of the value (a pulse width in 20 ms steps).
+  TSettingRow Per(int Units, bool DropRemainder = false) && {
+    Divisor = Units;
+    Truncate = DropRemainder;
+    return std::move(*this);
+  }
+  TSettingRow DWord() && {
+    Words = 2;
+    return std::move(*this);
+  }
+  TSettingRow ZeroPadded(int Width) && {
+    PadWidth = Width;
+    return std::move(*this);
+  }
+  TSettingRow OneOf(std::vector<TSettingRange> Ranges, std::function<int(const W &)> Which) && {
+    Range = Ranges.front();
+    Alternatives = std::move(Ranges);
+    AlternativeOf = std::move(Which);
+    return std::move(*this);
+  }
+
+private:
+  template <class T>
+  static TSettingRow Row(int AWord, QString AKey, TSettingField<W, T> AField, TSettingKind AKind, QString ACaption) {
+    TSettingRow row;
+    row.Word = AWord;
+    row.Key = std::move(AKey);
+    row.Field = std::move(AField);
+    row.Kind = AKind;
+    row.Caption = std::move(ACaption);
+    return row;
+  }
+  TSettingRow WithRange(TSettingRange ARange) && {
+    Range = ARange;
+    return std::move(*this);
+  }
+};
+
+template <class W> struct TSettingsTable {
+  // The words of the section's block.
+  int Count = 0;
+  std::vector<TSettingRow<W>> Rows;
+};
+
+// ---- Row conversions, apart from the window type ------------------------
+// A row's conversion as the writer and the decoder do it, on texts and
+// words; the templates below only fetch and store the mirror's fields.
+struct TSettingSpec {
+  TSettingKind Kind = TSettingKind::Integer;
+  QString Caption;
+  TSettingRange Range;
+  const QList<int> *Values = nullptr;
+  const QStringList *Items = nullptr;
+  double Scale = 1;
+  int Divisor = 1;
+  bool Truncate = false;
+  int Decimals = 0;
+  int PadWidth = 0;
+  int Words = 1;
+};
+
+// The register words of a setting from its mirror text (Integer, Choice,
+// Scaled, Text), item index (ListIndex) or Boolean (Flag). Raises the
+// parsers' EConvertError or ERangeError naming the caption.
+QVector<uint16_t> SettingWords(const TSettingSpec &Spec, const QString &Text);
+QVector<uint16_t> SettingWords(const TSettingSpec &Spec, int Index);
+// The mirror text of a setting from its words at First of Values.
+QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, int First);
+// "Range: 50.0~1000000.0", "Range: 1 or 5", "Range: 1~10000 or 5~50000";
+// empty for lists, Booleans, texts and custom settings.
+QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives);
+
+template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row, const W *Window = nullptr) {
+  TSettingSpec spec{Row.Kind, Row.Caption, Row.Range, &Row.Values, &Row.Items, Row.Scale, Row.Divisor,
+                    Row.Truncate, Row.Decimals, Row.PadWidth, Row.Words};
+  if (Window && Row.AlternativeOf) spec.Range = Row.Alternatives.at(size_t(Row.AlternativeOf(*Window)));
+  return spec;
+}
+
+// The section's block words from the mirror: every row converted and
+// checked, in row order, before the first word is handed back; words no
+// row names are 0. Override gives a row's text from elsewhere (a password
+// the page does not show): a member and the text to take instead.
+template <class W>
+QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Window,
+                                  const std::vector<std::pair<QString W::*, QString>> &Overrides = {}) {
+  // The accessors hand out references for reading and writing alike; the
+  // values are only read here.
+  W &fields = const_cast<W &>(Window);
+  QVector<uint16_t> words(Table.Count, 0);
+  for (const TSettingRow<W> &row : Table.Rows) {
+    const QVector<uint16_t> rowWords = std::visit(
+        [&](const auto &Field) -> QVector<uint16_t> {
+          using T = std::remove_cvref_t<decltype(Field.Access(fields))>;
+          const T &value = Field.Access(fields);
+          if constexpr (std::is_same_v<T, QString>) {
+            if (row.Kind == TSettingKind::Custom) return {row.Encode(Window, value)};
+            for (const auto &[member, replacement] : Overrides)
+              if (Field.Member && member == Field.Member) return SettingWords(SettingSpec(row, &Window), replacement);
+            return SettingWords(SettingSpec(row, &Window), value);
+          } else {
+            return SettingWords(SettingSpec(row, &Window), int(value));
+          }
+        },
+        row.Field);
+    for (qsizetype i = 0; i < rowWords.size(); ++i) words[row.Word + i] = rowWords[i];
+  }
+  return words;
+}
+
+// The mirror from a reply of the section's block: every row whose words
+// the reply holds, in row order (a custom row may read a field an earlier
+// row set).
+template <class W> void WordsToSettings(const TSettingsTable<W> &Table, const QVector<uint16_t> &Values, W &Window) {
+  for (const TSettingRow<W> &row : Table.Rows) {
+    if (row.Word + row.Words > Values.size()) continue;
+    std::visit(
+        [&](const auto &Field) {
+          auto &value = Field.Access(Window);
+          using T = std::remove_cvref_t<decltype(value)>;
+          if constexpr (std::is_same_v<T, QString>)
+            value = row.Kind == TSettingKind::Custom ? row.Decode(Window, Values[row.Word])
+                                                     : SettingText(SettingSpec(row), Values, row.Word);
+          else if constexpr (std::is_same_v<T, bool>) value = Values[row.Word] != 0;
+          else value = Values[row.Word];
+        },
+        row.Field);
+  }
+}
+
+// The rows of Count records of an array, record by record: RowsOf(n) gives
+// the rows of record n (0 first), with their own words and keys.
+template <class W>
+std::vector<TSettingRow<W>> RecordRows(int Count, const std::function<std::vector<TSettingRow<W>>(int)> &RowsOf) {
+  std::vector<TSettingRow<W>> rows;
+  for (int n = 0; n < Count; ++n) {
+    std::vector<TSettingRow<W>> record = RowsOf(n);
+    rows.insert(rows.end(), std::make_move_iterator(record.begin()), std::make_move_iterator(record.end()));
+  }
+  return rows;
+}
+
+// Pieces of a section in row order, as one list of rows.
+template <class W> std::vector<TSettingRow<W>> JoinRows(std::initializer_list<std::vector<TSettingRow<W>>> Pieces) {
+  std::vector<TSettingRow<W>> rows;
+  for (const std::vector<TSettingRow<W>> &piece : Pieces) rows.insert(rows.end(), piece.begin(), piece.end());
+  return rows;
+}
+
+// The section's parameter keys: one per row, in row order.
+template <class W> TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W> &Table) {
+  TParameterKeys<W> keys;
+  keys.reserve(Table.Rows.size());
+  for (const TSettingRow<W> &row : Table.Rows)
+    std::visit(
+        [&](const auto &Field) {
+          using T = std::remove_cvref_t<decltype(Field.Access(std::declval<W &>()))>;
+          keys.emplace_back(
+              row.Key, [Access = Field.Access](W &Window) { return TParameterRef(&Access(Window)); },
+              DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))));
+        },
+        row.Field);
+  return keys;
+}
+
+// The row of Member, or nullptr.
+template <class W, class T> const TSettingRow<W> *SettingRowOf(const TSettingsTable<W> &Table, T W::*Member) {
+  for (const TSettingRow<W> &row : Table.Rows)
+    if (const auto *field = std::get_if<TSettingField<W, T>>(&row.Field); field && field->Member == Member) return &row;
+  return nullptr;
+}
+
+// The words of Member's row from Text: a setting written on its own (a new
+// password). Raises as SettingsToWords does.
+template <class W>
+QVector<uint16_t> SettingWordsOf(const TSettingsTable<W> &Table, QString W::*Member, const QString &Text) {
+  const TSettingRow<W> *row = SettingRowOf(Table, Member);
+  Q_ASSERT(row);
+  return SettingWords(SettingSpec(*row), Text);
+}
+
+// The range hint a page shows beside the editor of Member.
+template <class W, class T> QString SettingHint(const TSettingsTable<W> &Table, T W::*Member) {
+  const TSettingRow<W> *row = SettingRowOf(Table, Member);
+  return row ? SettingHintText(SettingSpec(*row), row->Alternatives) : QString();
+}
+
+// The range of Member's editor (a spin box's limits).
+template <class W, class T> TSettingRange SettingRange(const TSettingsTable<W> &Table, T W::*Member) {
+  const TSettingRow<W> *row = SettingRowOf(Table, Member);
+  return row ? row->Range : TSettingRange{};
+}
+
+// The item texts of Member's list, or the values of its choice as texts.
+template <class W, class T> QStringList SettingItems(const TSettingsTable<W> &Table, T W::*Member) {
+  const TSettingRow<W> *row = SettingRowOf(Table, Member);
+  if (!row) return {};
+  QStringList items = row->Items;
+  for (const int value : row->Values) items << QString::number(value);
+  return items;
+}

@@ -1,0 +1,87 @@
+// The "KelVro-L" parameter file as written byte for byte: a fixed settings
+// mirror saved into a new file must give exactly the committed file, so a
+// change in how the section is declared cannot change what users' files hold.
+#include "families/small/frmKelvroLForm.h"
+#include "support/PageIndexUI.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using W = TFormKelvroLForm;
+
+QByteArray FileBytes(const QString &Name) {
+  QFile file(Name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every field set, with an empty text, a setpoint with its sign, a padded
+// password and an index of -1 (no selection) among them.
+void FixedMirror(W &w) {
+  w.Password = "0042";
+  w.Address = "17";
+  w.Baudrate = "38400";
+  w.VoltageWiring = 3;
+  w.CurrentWiring = -1;
+  w.PT1 = "1000000.0";
+  w.PT2 = "57.7";
+  w.CT1 = "50000";
+  w.CT2 = "5";
+  w.PowerQCalculationMethod = 1;
+  w.BacklightTime = "";
+  w.DemandWndInterval = "30";
+  w.DO1Type = 1;
+  w.DO2Type = 0;
+  w.DO1Output = 4;
+  w.DO2Output = 2;
+  w.DOPulseWidth = "1000";
+  w.DOPulseConst = "6000";
+  w.DO1AlarmItems = 34;
+  w.DO1AlarmOperator = 1;
+  w.DO1AlarmSetpoint = "253.0";
+  w.DO2AlarmItems = 20;
+  w.DO2AlarmOperator = 0;
+  w.DO2AlarmSetpoint = "-0.500";
+  w.DOAlarmDelay = "75000";
+  w.Baudrate2 = "1200";
+}
+
+struct GoldenCase {
+  const char *Name;
+  int Model;
+  std::function<void(W &)> Mirror;
+  const char *Golden;
+};
+
+class KelvroLParameterFile : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(KelvroLParameterFile, SavedFileIsTheCommittedOne) {
+  const GoldenCase &c = GetParam();
+  W window(nullptr, c.Model, PageIndexUIClass());
+  c.Mirror(window);
+  const QString saved = TestDir() + QStringLiteral("/saved.pmt");
+  window.SaveParameterFile(saved, false);
+  const QByteArray golden = FileBytes(QStringLiteral(PELORA_SOURCE_DIR "/tests/families/golden/") + c.Golden);
+  ASSERT_FALSE(golden.isEmpty()) << c.Golden;
+  EXPECT_EQ(FileBytes(saved), golden);
+
+  // Loaded into a fresh window and saved again, the file stays the same.
+  W loaded(nullptr, c.Model, PageIndexUIClass());
+  ASSERT_TRUE(loaded.LoadParameterFile(saved));
+  const QString again = TestDir() + QStringLiteral("/again.pmt");
+  loaded.SaveParameterFile(again, false);
+  EXPECT_EQ(FileBytes(again), golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mirrors, KelvroLParameterFile,
+                         testing::Values(GoldenCase{"FixedPY", kmKelvroPY, FixedMirror, "KelvroL-fixed.pmt"},
+                                         GoldenCase{"FixedPJ", kmKelvroPJ, FixedMirror, "KelvroL-fixed.pmt"},
+                                         GoldenCase{"FreshWindow", kmKelvroPY, [](W &) {}, "KelvroL-fresh.pmt"}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+} // namespace

@@ -1,0 +1,178 @@
+// Parameter keys of every kind: the file text each writes under the user's
+// locale, what each reads back, the defaults of missing and unreadable keys
+// (the type's or the key's own), keys of an array of records in record
+// order, and a load that answers whether the section was there.
+#include "framework/ParameterKeys.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+struct TRule {
+  bool Enabled = false;
+  int Items = 0;
+  QString TargetValue;
+};
+
+struct TMirror {
+  QString Name;
+  int Mode = 0;
+  bool Enabled = false;
+  double Ratio = 0;
+  double Offset = 0;
+  QDate Start;
+  QTime At;
+  std::array<TRule, 2> Rules;
+  int Delay = 0;
+};
+
+using M = TMirror;
+
+const TParameterKeys<M> &Keys() {
+  static const TParameterKeys<M> keys = JoinKeys<M>(
+      {{{"Name", &M::Name}, {"Mode", &M::Mode}, {"Enabled", &M::Enabled}, {"Ratio", &M::Ratio, 1.0},
+        {"Offset", &M::Offset}, {"Start", &M::Start}, {"At", &M::At}},
+       RecordKeys<M>("Rule%1", &M::Rules,
+                     {{"Enabled", &TRule::Enabled}, {"Items", &TRule::Items}, {"TargetValue", &TRule::TargetValue}}),
+       {{"Delay", &M::Delay}}});
+  return keys;
+}
+
+TMirror Filled() {
+  TMirror m;
+  m.Name = "Feeder 3";
+  m.Mode = -1;
+  m.Enabled = true;
+  m.Ratio = 1234.5678;
+  m.Offset = -0.1;
+  m.Start = QDate(2024, 2, 29);
+  m.At = QTime(13, 5, 9);
+  m.Rules[0] = {true, 7, "253.0"};
+  m.Rules[1] = {false, 34, ""};
+  m.Delay = 250;
+  return m;
+}
+
+QString FileName() { return TestDir() + QStringLiteral("/keys.pmt"); }
+
+QByteArray FileText() {
+  QFile file(FileName());
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ParameterKeysUnderLocale : public testing::TestWithParam<const char *> {
+protected:
+  void SetUp() override { QLocale::setDefault(QLocale(QString::fromLatin1(GetParam()))); }
+  void TearDown() override { QLocale::setDefault(previous_); }
+
+private:
+  QLocale previous_;
+};
+
+TEST_P(ParameterKeysUnderLocale, EveryKindWritesItsTextAndReadsBack) {
+  const bool german = QLocale().decimalPoint() == QStringLiteral(",");
+  SaveParameterSection(FileName(), "Meter", Keys(), Filled());
+  const QByteArray expected = QByteArray("[Meter]\r\nName=Feeder 3\r\nMode=-1\r\nEnabled=1\r\n") +
+                              (german ? "Ratio=1234,5678\r\nOffset=-0,1\r\nStart=29.02.2024\r\nAt=13:05:09\r\n"
+                                      : "Ratio=1234.5678\r\nOffset=-0.1\r\nStart=2/29/2024\r\nAt=1:05:09 PM\r\n") +
+                              "Rule1Enabled=1\r\nRule1Items=7\r\nRule1TargetValue=253.0\r\n"
+                              "Rule2Enabled=0\r\nRule2Items=34\r\nRule2TargetValue=\r\n"
+                              "Delay=250\r\n\r\n";
+  EXPECT_EQ(FileText(), expected);
+
+  TMirror loaded;
+  EXPECT_TRUE(LoadParameterSection(FileName(), "Meter", Keys(), loaded));
+  const TMirror filled = Filled();
+  EXPECT_EQ(loaded.Name, filled.Name);
+  EXPECT_EQ(loaded.Mode, filled.Mode);
+  EXPECT_EQ(loaded.Enabled, filled.Enabled);
+  EXPECT_EQ(loaded.Ratio, filled.Ratio);
+  EXPECT_EQ(loaded.Offset, filled.Offset);
+  EXPECT_EQ(loaded.Start, filled.Start);
+  EXPECT_EQ(loaded.At, filled.At);
+  EXPECT_EQ(loaded.Delay, filled.Delay);
+  for (size_t i = 0; i < filled.Rules.size(); ++i) {
+    EXPECT_EQ(loaded.Rules[i].Enabled, filled.Rules[i].Enabled);
+    EXPECT_EQ(loaded.Rules[i].Items, filled.Rules[i].Items);
+    EXPECT_EQ(loaded.Rules[i].TargetValue, filled.Rules[i].TargetValue);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ParameterKeysUnderLocale, testing::Values("en_US", "de_DE"));
+
+TEST(ParameterKeys, MissingSectionLoadsEveryDefaultAndSaysSo) {
+  {
+    TMemIniFile other(FileName());
+    other.WriteString("Other", "Name", "kept");
+    other.UpdateFile();
+  }
+  TMirror loaded = Filled();
+  EXPECT_FALSE(LoadParameterSection(FileName(), "Meter", Keys(), loaded));
+  EXPECT_EQ(loaded.Name, "");
+  EXPECT_EQ(loaded.Mode, 0);
+  EXPECT_FALSE(loaded.Enabled);
+  EXPECT_EQ(loaded.Ratio, 1.0) << "the key's own default";
+  EXPECT_EQ(loaded.Offset, 0.0);
+  EXPECT_EQ(loaded.Start, QDate(2000, 1, 1));
+  EXPECT_EQ(loaded.At, QTime(0, 0));
+  EXPECT_FALSE(loaded.Rules[0].Enabled);
+  EXPECT_EQ(loaded.Rules[1].Items, 0);
+  EXPECT_EQ(loaded.Rules[0].TargetValue, "");
+  EXPECT_EQ(loaded.Delay, 0);
+}
+
+TEST(ParameterKeys, UnreadableValuesGiveTheirDefaults) {
+  struct Case {
+    const char *Key;
+    const char *Text;
+    std::function<bool(const TMirror &)> Holds;
+  };
+  const Case cases[] = {
+      {"Enabled", "2", [](const M &m) { return m.Enabled; }},
+      {"Enabled", "yes", [](const M &m) { return !m.Enabled; }},
+      {"Mode", "0x1F", [](const M &m) { return m.Mode == 31; }},
+      {"Mode", "$1f", [](const M &m) { return m.Mode == 31; }},
+      {"Mode", "seven", [](const M &m) { return m.Mode == 0; }},
+      {"Ratio", "1,5e3", [](const M &m) { return m.Ratio == 1.0; }},
+      {"Ratio", "1e-05", [](const M &m) { return m.Ratio == 0.00001; }},
+      {"Ratio", "", [](const M &m) { return m.Ratio == 1.0; }},
+      {"Start", "2024-02-29", [](const M &m) { return m.Start == QDate(2000, 1, 1); }},
+      {"Start", "2/30/2024", [](const M &m) { return m.Start == QDate(2000, 1, 1); }},
+      {"At", "25:00:00 PM", [](const M &m) { return m.At == QTime(0, 0); }},
+      {"Rule2Items", "0x22", [](const M &m) { return m.Rules[1].Items == 34; }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.Key) + "=" + c.Text);
+    QFile::remove(FileName());
+    TMemIniFile ini(FileName());
+    ini.WriteString("Meter", c.Key, c.Text);
+    ini.UpdateFile();
+    TMirror loaded = Filled();
+    EXPECT_TRUE(LoadParameterSection(FileName(), "Meter", Keys(), loaded));
+    EXPECT_TRUE(c.Holds(loaded));
+  }
+}
+
+TEST(ParameterKeys, SavingKeepsOtherKeysAndTheirPlaces) {
+  {
+    TMemIniFile ini(FileName());
+    ini.WriteString("Meter", "Rule1Items", "old");
+    ini.WriteString("Meter", "Unknown", "kept");
+    ini.UpdateFile();
+  }
+  SaveParameterSection(FileName(), "Meter", Keys(), Filled());
+  const TMemIniFile ini(FileName());
+  const QStringList keys = ini.ReadSection("Meter");
+  ASSERT_EQ(keys.size(), 15);
+  EXPECT_EQ(keys.mid(0, 3), (QStringList{"Rule1Items", "Unknown", "Name"}));
+  EXPECT_EQ(ini.ReadString("Meter", "Rule1Items", ""), "7");
+  EXPECT_EQ(ini.ReadString("Meter", "Unknown", ""), "kept");
+  EXPECT_EQ(QFile::permissions(FileName()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+// A settings section declared as rows: the words every kind of row writes,
+// the mirror texts a reply decodes into, the refusals that name the setting
+// before anything is written, the parameter keys in row order and the range
+// hints a page shows. Expected words are written out by hand.
+#include "framework/SettingsTable.h"
+#include "platform/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+namespace {
+
+struct TMirror {
+  QString Password;
+  QString Baudrate;
+  int Wiring = 0;
+  QString PT1;
+  QString CT1;
+  QString CT2;
+  QString Width;
+  QString Delay;
+  QString Name;
+  bool Beep = false;
+  int Item = 0;
+  QString Setpoint;
+  QString Shown; // what a page shows instead of Password
+};
+
+using M = TMirror;
+using S = TSettingRow<M>;
+const QList<int> kBauds{4800, 9600, 19200};
+const QList<int> kSecondaries{1, 5};
+
+// Words: 0 password, 1 baud, 2 wiring, 3-4 PT1, 5 CT1, 6 CT2, 7 width,
+// 8 delay, 9-10 name, 11 beep, 12 item, 13 setpoint; word 14 is unused.
+const TSettingsTable<M> &Table() {
+  static const TSettingsTable<M> table{
+      15,
+      {S::Integer(0, "Password", &M::Password, "Password", {0, 9999}).ZeroPadded(4),
+       S::Choice(1, "Baudrate", &M::Baudrate, "Baud Rate", kBauds),
+       S::List(2, "Wiring", &M::Wiring, "Wiring", {"3LN", "2LN", "2LL"}),
+       S::Scaled(3, "PT1", &M::PT1, "PT1 (V)", 10, {50, 1000000}, 1).DWord(),
+       S::Integer(5, "CT1", &M::CT1, "CT1 (A)", {})
+           .OneOf({{1, 10000}, {5, 50000}},
+                  [](const M &m) { return SettingChoice("CT2 (A)", m.CT2, kSecondaries) == 1 ? 0 : 1; }),
+       S::Choice(6, "CT2", &M::CT2, "CT2 (A)", kSecondaries),
+       S::Integer(7, "Width", &M::Width, "Pulse Width (ms)", {20, 1000}).Per(20, true),
+       S::Integer(8, "Delay", &M::Delay, "Delay (ms)", {0, 75000}).Per(300),
+       S::Text(9, "Name", &M::Name, "Name", 2),
+       S::Flag(11, "Beep", &M::Beep, "Beep"),
+       S::List(12, "Item", &M::Item, "Alarm Channel", {"Frequency", "Volts AN"}),
+       S::Custom(13, "Setpoint", &M::Setpoint, "Setpoint",
+                 [](const M &m, const QString &Text) { return uint16_t(TextToInt(Text) * (m.Item + 1)); },
+                 [](const M &m, uint16_t Raw) { return QString::number(Raw / (m.Item + 1)); })}};
+  return table;
+}
+
+TMirror Filled() {
+  TMirror m;
+  m.Password = "0042";
+  m.Baudrate = "9600";
+  m.Wiring = 2;
+  m.PT1 = "1000.05"; // 10000.5 rounds to the even 10000
+  m.CT1 = "50000";
+  m.CT2 = "5";
+  m.Width = "39";  // 1.95 steps: the remainder dropped
+  m.Delay = "450"; // 1.5 steps: halves to even
+  m.Name = "AB1";
+  m.Beep = true;
+  m.Item = 1;
+  m.Setpoint = "21";
+  return m;
+}
+
+const QVector<uint16_t> kFilledWords{0x002A, 0x2580, 0x0002, 0x0000, 0x2710, 0xC350, 0x0005, 0x0001,
+                                     0x0002, 0x4142, 0x3100, 0x0001, 0x0001, 0x002A, 0x0000};
+
+TEST(SettingsTable, EveryKindOfRowWritesItsWords) {
+  EXPECT_EQ(SettingsToWords(Table(), Filled()), kFilledWords);
+}
+
+TEST(SettingsTable, AnOverrideReplacesTheMirrorText) {
+  TMirror m = Filled();
+  m.Password.clear();
+  const QVector<uint16_t> words = SettingsToWords(Table(), m, {{&M::Password, QStringLiteral("0123")}});
+  EXPECT_EQ(words[0], 0x007B);
+  EXPECT_THROW(SettingsToWords(Table(), m), EConvertError);
+}
+
+TEST(SettingsTable, RepliesDecodeIntoTheMirrorTexts) {
+  TMirror m;
+  WordsToSettings(Table(), kFilledWords, m);
+  EXPECT_EQ(m.Password, "0042");
+  EXPECT_EQ(m.Baudrate, "9600");
+  EXPECT_EQ(m.Wiring, 2);
+  EXPECT_EQ(m.PT1, "1000.0");
+  EXPECT_EQ(m.CT1, "50000");
+  EXPECT_EQ(m.CT2, "5");
+  EXPECT_EQ(m.Width, "20");
+  EXPECT_EQ(m.Delay, "600");
+  EXPECT_EQ(m.Name, "AB1");
+  EXPECT_TRUE(m.Beep);
+  EXPECT_EQ(m.Item, 1);
+  EXPECT_EQ(m.Setpoint, "21") << "decoded after the item it depends on";
+
+  TMirror partial;
+  WordsToSettings(Table(), kFilledWords.mid(0, 4), partial);
+  EXPECT_EQ(partial.Wiring, 2);
+  EXPECT_EQ(partial.PT1, "") << "a reply that ends inside a row leaves it";
+}
+
+// A mirror changed by Change is refused with Message, naming the setting.
+struct RefusalCase {
+  const char *Name;
+  std::function<void(TMirror &)> Change;
+  const char *Message; // nullptr: a conversion error
+};
+
+class SettingsTableRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SettingsTableRefusal, NamesTheSetting) {
+  const RefusalCase &c = GetParam();
+  TMirror m = Filled();
+  c.Change(m);
+  if (!c.Message) {
+    EXPECT_THROW(SettingsToWords(Table(), m), EConvertError);
+    return;
+  }
+  try {
+    SettingsToWords(Table(), m);
+    FAIL() << "not refused";
+  } catch (const ERangeError &e) {
+    EXPECT_STREQ(e.what(), c.Message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SettingsTableRefusal,
+    testing::Values(
+        RefusalCase{"IndexMinusOne", [](M &m) { m.Wiring = -1; }, "Wiring must be from 0 to 2."},
+        RefusalCase{"IndexPastTheEnd", [](M &m) { m.Item = 2; }, "Alarm Channel must be from 0 to 1."},
+        RefusalCase{"IntegerAbove", [](M &m) { m.Password = "10000"; }, "Password must be from 0 to 9999."},
+        RefusalCase{"NotOneOf", [](M &m) { m.Baudrate = "38400"; }, "Baud Rate must be one of 4800, 9600, 19200."},
+        RefusalCase{"ScaledBelow", [](M &m) { m.PT1 = "49.9"; }, "PT1 (V) must be from 50 to 1000000."},
+        RefusalCase{"RangeOfTheOtherSetting", [](M &m) { m.CT1 = "10001"; m.CT2 = "1"; },
+                    "CT1 (A) must be from 1 to 10000."},
+        RefusalCase{"OtherSettingRefusedFirst", [](M &m) { m.CT2 = "2"; }, "CT2 (A) must be one of 1, 5."},
+        RefusalCase{"UnitsBelow", [](M &m) { m.Width = "19"; }, "Pulse Width (ms) must be from 20 to 1000."},
+        RefusalCase{"TextTooLong", [](M &m) { m.Name = "ABCDE"; }, "Name must be at most 4 characters."},
+        RefusalCase{"TextNotPlain", [](M &m) { m.Name = QString::fromUtf8("\xC3\xA9"); },
+                    "Name may hold only the characters from \" \" to \"~\"."},
+        RefusalCase{"NotANumber", [](M &m) { m.Delay = "soon"; }, nullptr}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST(SettingsTable, CheckedIndexRefusesMinusOneAndPastTheEnd) {
+  struct Case {
+    int Index, Count;
+    const char *Refusal; // nullptr: taken
+  };
+  const Case cases[] = {{0, 4, nullptr},
+                        {3, 4, nullptr},
+                        {-1, 4, "Voltage wiring must be from 0 to 3."},
+                        {4, 4, "Voltage wiring must be from 0 to 3."},
+                        {0, 1, nullptr},
+                        {-1, 35, "Voltage wiring must be from 0 to 34."}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Index);
+    if (!c.Refusal) {
+      EXPECT_EQ(CheckedIndex("Voltage wiring", c.Index, c.Count), c.Index);
+      continue;
+    }
+    try {
+      CheckedIndex("Voltage wiring", c.Index, c.Count);
+      ADD_FAILURE() << "not refused";
+    } catch (const ERangeError &e) {
+      EXPECT_STREQ(e.what(), c.Refusal);
+    }
+  }
+}
+
+TEST(SettingsTable, ParameterKeysFollowTheRows) {
+  QStringList keys;
+  for (const TParameterKey<M> &key : SettingParameterKeys(Table())) keys << key.Key;
+  EXPECT_EQ(keys, (QStringList{"Password", "Baudrate", "Wiring", "PT1", "CT1", "CT2", "Width", "Delay", "Name", "Beep",
+                               "Item", "Setpoint"}));
+}
+
+TEST(SettingsTable, PagesTakeTheirHintsRangesAndListsFromTheRows) {
+  EXPECT_EQ(SettingHint(Table(), &M::Password), "Range: 0~9999");
+  EXPECT_EQ(SettingHint(Table(), &M::PT1), "Range: 50.0~1000000.0");
+  EXPECT_EQ(SettingHint(Table(), &M::CT1), "Range: 1~10000 or 5~50000");
+  EXPECT_EQ(SettingHint(Table(), &M::CT2), "Range: 1 or 5");
+  EXPECT_EQ(SettingHint(Table(), &M::Width), "Range: 20~1000");
+  EXPECT_EQ(SettingHint(Table(), &M::Name), "");
+  EXPECT_EQ(SettingHint(Table(), &M::Shown), "") << "no row";
+  EXPECT_EQ(SettingRange(Table(), &M::Delay).Max, 75000);
+  EXPECT_EQ(SettingItems(Table(), &M::Wiring), (QStringList{"3LN", "2LN", "2LL"}));
+}
+
+// An array of records in the block: two alarm rules of three words each
+// after a word of their own.
+struct TRule {
+  bool Enabled = false;
+  int Items = 0;
+  QString TargetValue;
+};
+struct TRules {
+  QString Delay;
+  std::array<TRule, 2> Rules;
+};
+
+const TSettingsTable<TRules> &RuleTable() {
+  using R = TSettingRow<TRules>;
+  static const TSettingsTable<TRules> table{
+      7, JoinRows<TRules>({{R::Integer(0, "AlarmDelay", &TRules::Delay, "Delay", {0, 100})},
+                           RecordRows<TRules>(2, [](int n) {
+                             const QString key = QStringLiteral("AlarmRule%1").arg(n + 1);
+                             const int word = 1 + 3 * n;
+                             return std::vector<R>{
+                                 R::Flag(word, key + "Enabled", [n](TRules &r) -> bool & { return r.Rules[n].Enabled; },
+                                         "Enabled"),
+                                 R::List(word + 1, key + "Items", [n](TRules &r) -> int & { return r.Rules[n].Items; },
+                                         "Alarm Channel", {"Frequency", "Volts AN", "I A"}),
+                                 R::Custom(
+                                     word + 2, key + "TargetValue",
+                                     [n](TRules &r) -> QString & { return r.Rules[n].TargetValue; }, "Setpoint",
+                                     [n](const TRules &r, const QString &Text) {
+                                       return uint16_t(TextToInt(Text) * (r.Rules[n].Items + 1));
+                                     },
+                                     [n](const TRules &r, uint16_t Raw) {
+                                       return QString::number(Raw / (r.Rules[n].Items + 1));
+                                     })};
+                           })})};
+  return table;
+}
+
+TEST(SettingsTable, RecordsOfAnArrayHaveTheirOwnWordsAndKeys) {
+  TRules rules;
+  rules.Delay = "7";
+  rules.Rules[0] = {true, 2, "5"};
+  rules.Rules[1] = {false, 1, "30"};
+  const QVector<uint16_t> words{7, 1, 2, 15, 0, 1, 60};
+  EXPECT_EQ(SettingsToWords(RuleTable(), rules), words);
+
+  TRules decoded;
+  WordsToSettings(RuleTable(), words, decoded);
+  EXPECT_EQ(decoded.Delay, "7");
+  EXPECT_TRUE(decoded.Rules[0].Enabled);
+  EXPECT_EQ(decoded.Rules[0].Items, 2);
+  EXPECT_EQ(decoded.Rules[0].TargetValue, "5");
+  EXPECT_FALSE(decoded.Rules[1].Enabled);
+  EXPECT_EQ(decoded.Rules[1].TargetValue, "30");
+
+  QStringList keys;
+  for (const TParameterKey<TRules> &key : SettingParameterKeys(RuleTable())) keys << key.Key;
+  EXPECT_EQ(keys, (QStringList{"AlarmDelay", "AlarmRule1Enabled", "AlarmRule1Items", "AlarmRule1TargetValue",
+                               "AlarmRule2Enabled", "AlarmRule2Items", "AlarmRule2TargetValue"}));
+
+  rules.Rules[1].Items = 3;
+  try {
+    SettingsToWords(RuleTable(), rules);
+    FAIL() << "not refused";
+  } catch (const ERangeError &e) {
+    EXPECT_STREQ(e.what(), "Alarm Channel must be from 0 to 2.");
+  }
+}
+
+} // namespace
