@@ -6,6 +6,9 @@
 //   poll_cpu_pct: CPU of this whole process, in percent of one core, while
 //     the 128 meters poll at a 500 ms query interval (the simulator runs in
 //     a process of its own and is not counted).
+//   window_thread_cpu_pct: the part of it spent on the window thread (the
+//     thread running the event loop), the rest being the connections' reader
+//     and writer threads.
 // Run: build/bench/StartupBench  (QT_QPA_PLATFORM defaults to offscreen)
 #include "comm/frmPModbus.h"
 #include "framework/frmDeviceLogic.h"
@@ -127,9 +130,9 @@ double UntilIdle(TFormPelora &Main, const QElapsedTimer &Since) {
   return ms;
 }
 
-double CpuSeconds() {
+double CpuSeconds(int Who = RUSAGE_SELF) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(Who, &usage);
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
@@ -158,7 +161,7 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   }
   WritePlant(sim.Port());
   TInstanceSlots instanceSlots(TestInstanceStore(folder.path()));
-  double startMs = -1, cpuPercent = -1, exchangesPerSecond = 0;
+  double startMs = -1, cpuPercent = -1, windowThreadPercent = -1, exchangesPerSecond = 0;
   int windows = 0;
   for (auto _ : state) {
     QElapsedTimer elapsed;
@@ -179,10 +182,12 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
     RunFor(3000);
     const int sentBefore = SentTotal();
     const double cpuBefore = CpuSeconds();
+    const double windowThreadBefore = CpuSeconds(RUSAGE_THREAD);
     QElapsedTimer wall;
     wall.start();
     RunFor(kPollSeconds * 1000);
     cpuPercent = 100.0 * (CpuSeconds() - cpuBefore) / (wall.nsecsElapsed() / 1e9);
+    windowThreadPercent = 100.0 * (CpuSeconds(RUSAGE_THREAD) - windowThreadBefore) / (wall.nsecsElapsed() / 1e9);
     exchangesPerSecond = (SentTotal() - sentBefore) / (wall.nsecsElapsed() / 1e9);
     main->OperateStopCommExecute();
     RunFor(500);
@@ -196,6 +201,7 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   state.counters["start_ms"] = startMs;
   state.counters["windows"] = windows;
   state.counters["poll_cpu_pct"] = cpuPercent;
+  state.counters["window_thread_cpu_pct"] = windowThreadPercent;
   state.counters["exchanges_per_s"] = exchangesPerSecond;
 }
 BENCHMARK(BM_Start128DevicesThenPoll)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -354,7 +354,14 @@ void TFormPelora::RestoreDeviceWindows(int MonCount) {
   }
   // Whatever a window did while it was built, the first section's window is the active one.
   lastActive_ = nullptr;
-  if (top) MdiArea->setActiveSubWindow(top);
+  if (top) {
+    MdiArea->setActiveSubWindow(top);
+    // When the main window becomes active it gives the focus back to its
+    // last focused widget or, without one, to the first of its focus chain,
+    // which lies in the window restored first; the window holding the focus
+    // is activated. The first section's window holds it.
+    if (QWidget *window = top->widget()) window->setFocus(Qt::OtherFocusReason);
+  }
   lastActive_ = MdiArea->currentSubWindow();
   LimitVisibleWindows(nullptr);
 }

@@ -66,9 +66,10 @@ protected:
   }
 };
 
-// Still fails: a window restored later than [Meter_0]'s ends on top once the
+// No parameter file gives a window the focus while it is built: the first
+// section's window still ends on top once the main window is active and the
 // windows' queued start-up has run.
-TEST_F(MainWindowStartTest, DISABLED_TheFirstSectionsWindowEndsOnTopWithoutParameterFiles) {
+TEST_F(MainWindowStartTest, TheFirstSectionsWindowEndsOnTopWithoutParameterFiles) {
   ASSERT_FALSE(QFile::exists(AppDir() + "PMT"));
   WriteMeters(3);
   Start();
