@@ -1,7 +1,8 @@
 // The classic (Kelvro, Kelvro+) and Quvex (220, 240) meter profiles as a bare
 // master sees them over TCP and over a pty: the identity each model answers
 // with, one block of every kind the family reads, a write stored and read
-// back, the command registers, and the address register moving the meter.
+// back, relays switched, the command registers, and the address register
+// moving the meter.
 // The expected words come from the families' register tables.
 #include "LineClient.h"
 
@@ -121,15 +122,9 @@ class FamilyProfiles : public testing::TestWithParam<Param> {
 protected:
   void SetUp() override {
     SimulatorConfig config{.slaves = {}, .profiles = {{kSlave, QString::fromLatin1(meter().profile)}}};
-    if (GetParam().tcp) {
-      config.tcpPort = 0;
-    } else {
-      ASSERT_TRUE(pty.isOpen()) << qPrintable(pty.errorString());
-      config.rtuPaths = {pty.deviceA()};
-    }
-    sim = std::make_unique<SimulatorThread>(config);
-    ASSERT_TRUE(sim->isServing()) << qPrintable(sim->errorString());
-    ASSERT_TRUE(GetParam().tcp ? master.connectTcp(sim->tcpPort()) : master.openRtu(pty.deviceB()));
+    QString error;
+    sim = ServeOnLine(config, GetParam().tcp, pty, master, &error);
+    ASSERT_TRUE(sim) << qPrintable(error);
   }
 
   const ProfileCase &meter() const { return *GetParam().meter; }
@@ -195,6 +190,12 @@ TEST_P(FamilyProfiles, WritesAreStoredAndCommandsClearTheirBlocks) {
   for (int i = 0; i < count; ++i)
     written.append(write.mid(12 + 4 * i, 4).toUShort(nullptr, 16));
   EXPECT_EQ(Read(kSlave, 0x03, start, count), written);
+
+  // Relay 2 switched with function 05 (on FF00, off 0000), the echo and the coil read back.
+  for (const char *relay : {"050001FF00", "0500010000"}) {
+    EXPECT_EQ(Exchange(kSlave, relay, 5), QByteArray::fromHex(relay));
+    EXPECT_EQ(Read(kSlave, 0x01, 1, 1), QList<quint16>{relay[6] == 'F'}) << relay;
+  }
 
   for (const CommandCheck &command : meter().commands) {
     SCOPED_TRACE(command.request);
