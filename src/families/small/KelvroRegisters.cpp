@@ -2,108 +2,79 @@
 
 namespace {
 
-// A block of the map: its read on the Kelvro and on the Kelvro+; a count of
-// 0 where the model does not have it. Both models have the same map.
-struct TBlockRow {
-  TKelvroBlock Block;
-  TRegisterRead Kelvro;
-  TRegisterRead KelvroPlus;
-};
-
-constexpr uint8_t F01 = 0x01; // read coils ("Modbus Application Protocol" V1.1b3, 6.1)
+constexpr uint8_t F01 = kReadCoils;
 constexpr uint8_t F02 = kReadDiscreteInputs;
 constexpr uint8_t F03 = kReadHoldingRegisters;
 
-// A block both models read alike.
-constexpr TBlockRow Both(TKelvroBlock Block, uint8_t Function, uint16_t Start, uint16_t Count) {
-  return {Block, {Function, Start, Count}, {Function, Start, Count}};
-}
-
-const std::array<TBlockRow, kKelvroBlockCount> kBlocks{{
-    Both(TKelvroBlock::General, F03, 0x0100, 19),
-    Both(TKelvroBlock::DemandWindow, F03, 0x0113, 1),
-    Both(TKelvroBlock::RealTime, F03, 0x0130, 36),
-    Both(TKelvroBlock::Energy, F03, 0x0156, 16),
-    Both(TKelvroBlock::Thd, F03, 0x0168, 8),
-    Both(TKelvroBlock::VoltageHarmonics, F03, 0x0170, 102),
-    Both(TKelvroBlock::CurrentHarmonics, F03, 0x01D6, 99),
-    Both(TKelvroBlock::Maxima, F03, 0x0239, 120),
-    Both(TKelvroBlock::Minima, F03, 0x02B0, 119),
-    Both(TKelvroBlock::Clock, F03, 0x032A, 6),
-    Both(TKelvroBlock::AlarmSettings, F03, 0x0330, 31),
-    Both(TKelvroBlock::AlarmLog, F03, 0x0354, 73),
-    Both(TKelvroBlock::PhaseAngles, F03, 0x039D, 8),
-    Both(TKelvroBlock::Identity, F03, 0x0510, 9),
-    Both(TKelvroBlock::DefaultFrequency, F03, 0x052D, 3),
-    Both(TKelvroBlock::Relays, F01, 0x0000, 2),
-    Both(TKelvroBlock::DigitalInputs, F02, 0x0000, 4),
-}};
-
-const TRegisterRead &ReadOf(const TBlockRow &Row, int Model) {
-  return Model == kmKelvroPlus ? Row.KelvroPlus : Row.Kelvro;
-}
-
 using B = TKelvroBlock;
 using K = TKelvroKind;
+// Reads on the Kelvro and on the Kelvro+; both models have the same map.
+using TMap = TBlockMap<B, 2>;
 
-// The reads of a logging cycle: a block and the items that need it.
-struct TLoggingRead {
-  B Block;
-  QVector<TLogItem> Items;
-};
+const TMap &Map() {
+  static const TMap map{
+      TMap::Same(B::General, F03, 0x0100, 19),
+      TMap::Same(B::DemandWindow, F03, 0x0113, 1),
+      TMap::Same(B::RealTime, F03, 0x0130, 36),
+      TMap::Same(B::Energy, F03, 0x0156, 16),
+      TMap::Same(B::Thd, F03, 0x0168, 8),
+      TMap::Same(B::VoltageHarmonics, F03, 0x0170, 102),
+      TMap::Same(B::CurrentHarmonics, F03, 0x01D6, 99),
+      TMap::Same(B::Maxima, F03, 0x0239, 120),
+      TMap::Same(B::Minima, F03, 0x02B0, 119),
+      TMap::Same(B::Clock, F03, 0x032A, 6),
+      TMap::Same(B::AlarmSettings, F03, 0x0330, 31),
+      TMap::Same(B::AlarmLog, F03, 0x0354, 73),
+      TMap::Same(B::PhaseAngles, F03, 0x039D, 8),
+      TMap::Same(B::Identity, F03, 0x0510, 9),
+      TMap::Same(B::DefaultFrequency, F03, 0x052D, 3),
+      TMap::Same(B::Relays, F01, 0x0000, 2),
+      TMap::Same(B::DigitalInputs, F02, 0x0000, 4),
+  };
+  return map;
+}
 
 } // namespace
 
-std::optional<TRegisterRead> KelvroRead(TKelvroBlock Block, int Model) {
-  const TRegisterRead &read = ReadOf(kBlocks[size_t(Block)], Model);
-  if (read.Count == 0) return std::nullopt;
-  return read;
-}
+std::optional<TRegisterRead> KelvroRead(TKelvroBlock Block, int Model) { return Map().Read(Block, Model); }
 
 std::optional<TKelvroBlock> KelvroBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model) {
-  for (const TBlockRow &row : kBlocks) {
-    const TRegisterRead &read = ReadOf(row, Model);
-    if (read.Function == F03 && read.Count > 0 && read.Matches(StartAddr, Values)) return row.Block;
-  }
-  return std::nullopt;
+  return Map().BlockOf(F03, StartAddr, Values, Model);
 }
 
-QVector<TKelvroBlock> KelvroPageRotation(int Page, int /*Model*/) {
-  switch (Page) {
-  case KelvroPage::RealTime: return {B::RealTime};
-  case KelvroPage::DigitalIO: return {B::Relays, B::DigitalInputs};
-  case KelvroPage::Energy: return {B::Energy};
-  case KelvroPage::Thd: return {B::Thd, B::VoltageHarmonics, B::CurrentHarmonics};
-  case KelvroPage::VoltageSpectrum: return {B::VoltageHarmonics};
-  case KelvroPage::CurrentSpectrum: return {B::CurrentHarmonics};
-  case KelvroPage::PhaseAngles: return {B::PhaseAngles};
-  case KelvroPage::MaxMin: return {B::Maxima, B::Minima};
-  case KelvroPage::AlarmLog: return {B::AlarmLog};
-  case KelvroPage::DeviceInformation: return {B::Identity, B::Clock};
-  default: return {};
-  }
+QVector<TKelvroBlock> KelvroPageRotation(int Page, int Model) {
+  static const QVector<TMap::TPageBlocks> rotations{
+      {KelvroPage::RealTime, {B::RealTime}},
+      {KelvroPage::DigitalIO, {B::Relays, B::DigitalInputs}},
+      {KelvroPage::Energy, {B::Energy}},
+      {KelvroPage::Thd, {B::Thd, B::VoltageHarmonics, B::CurrentHarmonics}},
+      {KelvroPage::VoltageSpectrum, {B::VoltageHarmonics}},
+      {KelvroPage::CurrentSpectrum, {B::CurrentHarmonics}},
+      {KelvroPage::PhaseAngles, {B::PhaseAngles}},
+      {KelvroPage::MaxMin, {B::Maxima, B::Minima}},
+      {KelvroPage::AlarmLog, {B::AlarmLog}},
+      {KelvroPage::DeviceInformation, {B::Identity, B::Clock}},
+  };
+  return Map().PageReads(rotations, Page, Model);
 }
 
 std::optional<TKelvroPollRead> KelvroPollRead(int Page, int Model, int PollStep) {
-  const QVector<TKelvroBlock> rotation = KelvroPageRotation(Page, Model);
-  if (rotation.isEmpty()) return std::nullopt;
-  if (PollStep > 0 && PollStep < rotation.size()) return TKelvroPollRead{rotation[PollStep], false};
-  return TKelvroPollRead{rotation.front(), true};
+  return PollReadOf(KelvroPageRotation(Page, Model), PollStep);
 }
 
 QVector<TKelvroBlock> KelvroPageOpenReads(int Page) {
-  switch (Page) {
-  case KelvroPage::DeviceInformation: return {B::DefaultFrequency};
-  case KelvroPage::General: return {B::General, B::DemandWindow};
-  case KelvroPage::Alarm: return {B::AlarmSettings};
-  default: return {};
-  }
+  static const QVector<TMap::TPageBlocks> openReads{
+      {KelvroPage::DeviceInformation, {B::DefaultFrequency}},
+      {KelvroPage::General, {B::General, B::DemandWindow}},
+      {KelvroPage::Alarm, {B::AlarmSettings}},
+  };
+  return Map().PageReads(openReads, Page, kmKelvro);
 }
 
 QVector<TKelvroBlock> KelvroConnectReads() { return {B::Identity, B::General}; }
 
 QVector<TKelvroBlock> KelvroLoggingReads(const TLogItems &Items) {
-  static const QVector<TLoggingRead> reads{
+  static const QVector<TMap::TLoggingRead> reads{
       {B::RealTime, {liRealTime, liDemand}},
       {B::Energy, {liEnergy}},
       {B::Thd, {liTHD}},
@@ -111,14 +82,7 @@ QVector<TKelvroBlock> KelvroLoggingReads(const TLogItems &Items) {
       {B::VoltageHarmonics, {liTHD, liSpectrum}},
       {B::CurrentHarmonics, {liTHD, liSpectrum}},
   };
-  QVector<TKelvroBlock> blocks;
-  for (const TLoggingRead &read : reads)
-    for (const TLogItem item : read.Items)
-      if (Items[item]) {
-        blocks << read.Block;
-        break;
-      }
-  return blocks;
+  return Map().LoggingReads(reads, Items, kmKelvro);
 }
 
 const std::array<TKelvroKind, kKelvroRealTimeWords> KelvroRealTimeKinds{{

@@ -6,6 +6,7 @@
 // alarm and identity blocks, and the registers the writers address. Nothing
 // else knows a register address or a word count of this family.
 #include "families/small/KelvroScaling.h"
+#include "framework/BlockMap.h"
 #include "framework/RegisterWords.h"
 #include "logging/LogCategories.h"
 
@@ -60,10 +61,7 @@ QVector<TKelvroBlock> KelvroPageRotation(int Page, int Model);
 // The block read at PollStep on Page (nullopt for a page without cyclic
 // reads), and whether it restarts the turn (the step goes back to 0 before
 // the window increments it).
-struct TKelvroPollRead {
-  TKelvroBlock Block;
-  bool Restarts;
-};
+using TKelvroPollRead = TPollRead<TKelvroBlock>;
 std::optional<TKelvroPollRead> KelvroPollRead(int Page, int Model, int PollStep);
 // The reads queued once when a page opens.
 QVector<TKelvroBlock> KelvroPageOpenReads(int Page);

@@ -2,93 +2,71 @@
 
 #include <QStringList>
 
-#include <array>
-
 namespace {
 
-// A block of the map: its read on the Quvex 220 and on the Quvex 240; a
-// count of 0 where the model does not have it.
-struct TBlockRow {
-  TQuvex200Block Block;
-  TRegisterRead Quvex220;
-  TRegisterRead Quvex240;
-};
-
-constexpr uint8_t F01 = 0x01; // read coils ("Modbus Application Protocol" V1.1b3, 6.1)
+constexpr uint8_t F01 = kReadCoils;
 constexpr uint8_t F02 = kReadDiscreteInputs;
 constexpr uint8_t F03 = kReadHoldingRegisters;
-constexpr TRegisterRead kNone{F03, 0, 0};
-
-const std::array<TBlockRow, kQuvex200BlockCount> kBlocks{{
-    {TQuvex200Block::General, {F03, 0x0100, 21}, {F03, 0x0100, 34}},
-    {TQuvex200Block::Energy220, {F03, 0x0115, 2}, kNone},
-    {TQuvex200Block::VoltageSensor, {F03, 0x0117, 2}, kNone},
-    {TQuvex200Block::Readings, {F03, 0x0200, 8}, {F03, 0x0200, 10}},
-    {TQuvex200Block::RunTimes, kNone, {F03, 0x0280, 4}},
-    {TQuvex200Block::Energy240, kNone, {F03, 0x0300, 8}},
-    {TQuvex200Block::Identity, {F03, 0xF000, 9}, {F03, 0xF000, 9}},
-    {TQuvex200Block::SerialNumber, kNone, {F03, 0xF040, 16}},
-    {TQuvex200Block::AnalogOutput, {F03, 0xF200, 6}, {F03, 0xF200, 9}},
-    {TQuvex200Block::Relays, {F01, 0x0000, 2}, {F01, 0x0000, 2}},
-    {TQuvex200Block::DigitalInputs, {F02, 0x0000, 4}, {F02, 0x0000, 2}},
-}};
-
-const TRegisterRead &ReadOf(const TBlockRow &Row, int Model) {
-  return Model == kmQuvex240 ? Row.Quvex240 : Row.Quvex220;
-}
 
 using B = TQuvex200Block;
+// Reads on the Quvex 220 and on the Quvex 240.
+using TMap = TBlockMap<B, 2>;
 
-B EnergyBlock(int Model) { return Model == kmQuvex240 ? B::Energy240 : B::Energy220; }
+const TMap &Map() {
+  static const TMap map{
+      {B::General, {{{F03, 0x0100, 21}, {F03, 0x0100, 34}}}},
+      {B::Energy220, {{{F03, 0x0115, 2}, kNoRead}}},
+      {B::VoltageSensor, {{{F03, 0x0117, 2}, kNoRead}}},
+      {B::Readings, {{{F03, 0x0200, 8}, {F03, 0x0200, 10}}}},
+      {B::RunTimes, {{kNoRead, {F03, 0x0280, 4}}}},
+      {B::Energy240, {{kNoRead, {F03, 0x0300, 8}}}},
+      TMap::Same(B::Identity, F03, 0xF000, 9),
+      {B::SerialNumber, {{kNoRead, {F03, 0xF040, 16}}}},
+      {B::AnalogOutput, {{{F03, 0xF200, 6}, {F03, 0xF200, 9}}}},
+      TMap::Same(B::Relays, F01, 0x0000, 2),
+      {B::DigitalInputs, {{{F02, 0x0000, 4}, {F02, 0x0000, 2}}}},
+  };
+  return map;
+}
 
 } // namespace
 
-std::optional<TRegisterRead> Quvex200Read(TQuvex200Block Block, int Model) {
-  const TRegisterRead &read = ReadOf(kBlocks[size_t(Block)], Model);
-  if (read.Count == 0) return std::nullopt;
-  return read;
-}
+std::optional<TRegisterRead> Quvex200Read(TQuvex200Block Block, int Model) { return Map().Read(Block, Model); }
 
 std::optional<TQuvex200Block> Quvex200BlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model) {
-  for (const TBlockRow &row : kBlocks) {
-    const TRegisterRead &read = ReadOf(row, Model);
-    if (read.Function == F03 && read.Count > 0 && read.Matches(StartAddr, Values)) return row.Block;
-  }
-  return std::nullopt;
+  return Map().BlockOf(F03, StartAddr, Values, Model);
 }
 
+// Each model reads only its own energy, sensor, run-time and serial-number blocks.
 QVector<TQuvex200Block> Quvex200PageRotation(int Page, int Model) {
-  switch (Page) {
-  case Quvex200Page::RealTime: return {B::Readings, B::Relays, B::DigitalInputs, EnergyBlock(Model)};
-  case Quvex200Page::DeviceInformation: return Model == kmQuvex240 ? QVector<B>{B::RunTimes} : QVector<B>{};
-  default: return {};
-  }
+  static const QVector<TMap::TPageBlocks> rotations{
+      {Quvex200Page::RealTime, {B::Readings, B::Relays, B::DigitalInputs, B::Energy220, B::Energy240}},
+      {Quvex200Page::DeviceInformation, {B::RunTimes}},
+  };
+  return Map().PageReads(rotations, Page, Model);
 }
 
 std::optional<TQuvex200PollRead> Quvex200PollRead(int Page, int Model, int PollStep) {
-  const QVector<TQuvex200Block> rotation = Quvex200PageRotation(Page, Model);
-  if (rotation.isEmpty()) return std::nullopt;
-  if (PollStep > 0 && PollStep < rotation.size()) return TQuvex200PollRead{rotation[PollStep], false};
-  return TQuvex200PollRead{rotation.front(), true};
+  return PollReadOf(Quvex200PageRotation(Page, Model), PollStep);
 }
 
 QVector<TQuvex200Block> Quvex200PageOpenReads(int Page, int Model) {
-  const bool q240 = Model == kmQuvex240;
-  switch (Page) {
-  case Quvex200Page::DeviceInformation:
-    return q240 ? QVector<B>{B::Identity, B::SerialNumber, B::AnalogOutput} : QVector<B>{B::Identity, B::AnalogOutput};
-  case Quvex200Page::General: return q240 ? QVector<B>{B::General} : QVector<B>{B::General, B::VoltageSensor};
-  default: return {};
-  }
+  static const QVector<TMap::TPageBlocks> openReads{
+      {Quvex200Page::DeviceInformation, {B::Identity, B::SerialNumber, B::AnalogOutput}},
+      {Quvex200Page::General, {B::General, B::VoltageSensor}},
+  };
+  return Map().PageReads(openReads, Page, Model);
 }
 
 QVector<TQuvex200Block> Quvex200ConnectReads(int /*Model*/) { return {B::Identity, B::AnalogOutput, B::General}; }
 
 QVector<TQuvex200Block> Quvex200LoggingReads(const TLogItems &Items, int Model) {
-  QVector<TQuvex200Block> blocks;
-  if (Items[liRealTime]) blocks << B::Readings;
-  if (Items[liEnergy]) blocks << EnergyBlock(Model);
-  return blocks;
+  static const QVector<TMap::TLoggingRead> reads{
+      {B::Readings, {liRealTime}},
+      {B::Energy220, {liEnergy}},
+      {B::Energy240, {liEnergy}},
+  };
+  return Map().LoggingReads(reads, Items, Model);
 }
 
 const TQuvex200ReadingWords &Quvex200ReadingWords(int Model) {

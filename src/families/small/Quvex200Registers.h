@@ -5,6 +5,7 @@
 // logging item, the word layouts of the general blocks, and the registers
 // the writers and commands address. Nothing else knows a register address
 // or a word count of this family.
+#include "framework/BlockMap.h"
 #include "framework/RegisterWords.h"
 #include "logging/LogCategories.h"
 
@@ -51,10 +52,7 @@ QVector<TQuvex200Block> Quvex200PageRotation(int Page, int Model);
 // The block read at PollStep on Page (nullopt for a page without cyclic
 // reads), and whether it restarts the turn (the step goes back to 0 before
 // the window increments it).
-struct TQuvex200PollRead {
-  TQuvex200Block Block;
-  bool Restarts;
-};
+using TQuvex200PollRead = TPollRead<TQuvex200Block>;
 std::optional<TQuvex200PollRead> Quvex200PollRead(int Page, int Model, int PollStep);
 // The reads queued once when a page opens.
 QVector<TQuvex200Block> Quvex200PageOpenReads(int Page, int Model);
