@@ -48,27 +48,18 @@ enum class TKelvroBlock {
 };
 inline constexpr int kKelvroBlockCount = int(TKelvroBlock::DigitalInputs) + 1;
 
-// The read of Block on Model; nullopt when the model does not have it.
+// The family's lookups on its block map (framework/BlockMap.h): a block's
+// read per model, the function-03 block a reply is, each page's cyclic reads
+// and the read at a poll step, the reads queued when a page opens, when
+// polling starts and in a logging cycle.
 std::optional<TRegisterRead> KelvroRead(TKelvroBlock Block, int Model);
-// The function-03 block Model reads at StartAddr with exactly Values.size()
-// words, if any: a known start with another count is no block.
 std::optional<TKelvroBlock> KelvroBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model);
-
-// The cyclic reads of a page, in turn: the first is the read of poll step 0
-// and of every step past the end (which starts the turn again). Empty for a
-// page without cyclic reads.
 QVector<TKelvroBlock> KelvroPageRotation(int Page, int Model);
-// The block read at PollStep on Page (nullopt for a page without cyclic
-// reads), and whether it restarts the turn (the step goes back to 0 before
-// the window increments it).
 using TKelvroPollRead = TPollRead<TKelvroBlock>;
 std::optional<TKelvroPollRead> KelvroPollRead(int Page, int Model, int PollStep);
-// The reads queued once when a page opens.
 QVector<TKelvroBlock> KelvroPageOpenReads(int Page);
-// The reads queued when polling starts: identity first, so the current
-// rating is known when the general block sets the CT ratio.
+// Identity first, so the current rating is known when the general block sets the CT ratio.
 QVector<TKelvroBlock> KelvroConnectReads();
-// The reads of one logging cycle for the chosen items, in queue order.
 QVector<TKelvroBlock> KelvroLoggingReads(const TLogItems &Items);
 
 // ---- General block (0x0100), word indexes ---------------------------------

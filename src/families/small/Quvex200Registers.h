@@ -39,26 +39,17 @@ enum class TQuvex200Block {
 };
 inline constexpr int kQuvex200BlockCount = int(TQuvex200Block::DigitalInputs) + 1;
 
-// The read of Block on Model; nullopt when the model does not have it.
+// The family's lookups on its block map (framework/BlockMap.h): a block's
+// read per model, the function-03 block a reply is, the page rotations and
+// the read at a poll step, the reads on opening a page, on connecting and in
+// a logging cycle. Each model reads only the blocks it has.
 std::optional<TRegisterRead> Quvex200Read(TQuvex200Block Block, int Model);
-// The function-03 block Model reads at StartAddr with exactly Values.size()
-// words, if any: a known start with another count is no block.
 std::optional<TQuvex200Block> Quvex200BlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model);
-
-// The cyclic reads of a page, in turn: the first is the read of poll step 0
-// and of every step past the end (which starts the turn again). Empty for a
-// page without cyclic reads.
 QVector<TQuvex200Block> Quvex200PageRotation(int Page, int Model);
-// The block read at PollStep on Page (nullopt for a page without cyclic
-// reads), and whether it restarts the turn (the step goes back to 0 before
-// the window increments it).
 using TQuvex200PollRead = TPollRead<TQuvex200Block>;
 std::optional<TQuvex200PollRead> Quvex200PollRead(int Page, int Model, int PollStep);
-// The reads queued once when a page opens.
 QVector<TQuvex200Block> Quvex200PageOpenReads(int Page, int Model);
-// The reads queued when polling starts.
 QVector<TQuvex200Block> Quvex200ConnectReads(int Model);
-// The reads of one logging cycle for the chosen items, in queue order.
 QVector<TQuvex200Block> Quvex200LoggingReads(const TLogItems &Items, int Model);
 
 // ---- General block of the Quvex 220 (0x0100, 21 words) ---------------------
