@@ -1,7 +1,9 @@
 #include "core/MeterProfiles.h"
 
 #include "core/DemoProfile.h"
+#include "core/ProfileKelvro.h"
 #include "core/ProfileKelvroL.h"
+#include "core/ProfileQuvex200.h"
 
 #include <QMutex>
 
@@ -20,6 +22,20 @@ QList<MeterProfile> &Profiles() {
        QStringLiteral("Kelvro-PY panel meter (-L family) with clock, DO block, maxima and minima, DI1-DI4"),
        [](RegisterStore &store, int slave) { LoadKelvroLProfile(store, KelvroLModel::PY, slave); },
        kKelvroLAddressRegister},
+      {QStringLiteral("kelvro"), QStringLiteral("Kelvro panel meter (classic family, code AB), three-phase load through a 100/5 A CT"),
+       [](RegisterStore &store, int slave) { LoadKelvroProfile(store, KelvroModel::Kelvro, slave); },
+       kKelvroAddressRegister, KelvroWriteHook},
+      {QStringLiteral("kelvro-plus"),
+       QStringLiteral("Kelvro+ panel meter (classic family, code AA), the Kelvro's map and readings"),
+       [](RegisterStore &store, int slave) { LoadKelvroProfile(store, KelvroModel::KelvroPlus, slave); },
+       kKelvroAddressRegister, KelvroWriteHook},
+      {QStringLiteral("quvex-220"), QStringLiteral("Quvex 220 direct-current panel meter, 220 V 45 A load, DI1-DI4"),
+       [](RegisterStore &store, int slave) { LoadQuvex200Profile(store, Quvex200Model::Quvex220, slave); },
+       kQuvex200AddressRegister},
+      {QStringLiteral("quvex-240"),
+       QStringLiteral("Quvex 240 direct-current panel meter with four energy counters, run times, DI1-DI2"),
+       [](RegisterStore &store, int slave) { LoadQuvex200Profile(store, Quvex200Model::Quvex240, slave); },
+       kQuvex200AddressRegister, Quvex240WriteHook},
   };
   return profiles;
 }

@@ -1,5 +1,7 @@
 #include "core/ProfileWords.h"
 
+#include <bit>
+
 QList<quint16> Characters(const QByteArray &text, int words) {
   QByteArray padded = text.leftJustified(words * 2, ' ', true);
   QList<quint16> values;
@@ -20,3 +22,12 @@ QList<quint16> Spectrum(int orders, int phase, int thirdHarmonic) {
   }
   return values;
 }
+
+QList<quint16> LowByteCharacters(const QByteArray &text) {
+  QList<quint16> values;
+  for (char c : text)
+    values.append(quint8(c));
+  return values;
+}
+
+QList<quint16> Single(float value) { return DWord(std::bit_cast<quint32>(value)); }

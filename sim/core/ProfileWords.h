@@ -15,3 +15,7 @@ quint16 Signed(int value);
 // Harmonic content of one phase in 0.01 % of the fundamental, orders 2 up to
 // `orders` + 1: small even orders, odd orders falling off with the order.
 QList<quint16> Spectrum(int orders, int phase, int thirdHarmonic);
+// Text as registers, one character a word in the low byte.
+QList<quint16> LowByteCharacters(const QByteArray &text);
+// An IEEE 754 single as two words, high word first.
+QList<quint16> Single(float value);

@@ -2,6 +2,8 @@
 
 #include "core/Adu.h"
 #include "core/Crc16.h"
+#include "core/SimulatorThread.h"
+#include "support/PtyPair.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -92,4 +94,26 @@ QByteArray Tcp(quint16 transactionId, const char *hexUnitAndPdu) {
   adu::AppendWord(frame, 0);
   adu::AppendWord(frame, static_cast<quint16>(body.size()));
   return frame + body;
+}
+
+std::unique_ptr<SimulatorThread> ServeOnLine(SimulatorConfig config, bool tcp, PtyPair &pty, LineClient &master,
+                                             QString *error) {
+  if (tcp) {
+    config.tcpPort = 0;
+  } else if (!pty.isOpen()) {
+    *error = pty.errorString();
+    return nullptr;
+  } else {
+    config.rtuPaths = {pty.deviceA()};
+  }
+  auto sim = std::make_unique<SimulatorThread>(config);
+  if (!sim->isServing()) {
+    *error = sim->errorString();
+    return nullptr;
+  }
+  if (!(tcp ? master.connectTcp(sim->tcpPort()) : master.openRtu(pty.deviceB()))) {
+    *error = QStringLiteral("the master could not reach the simulator");
+    return nullptr;
+  }
+  return sim;
 }

@@ -3,6 +3,12 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class PtyPair;
+class SimulatorThread;
+struct SimulatorConfig;
+
 // A bare Modbus master's end of a line for the simulator's tests: writes raw
 // bytes and reads what comes back, blocking with a limit (the simulator runs in
 // its own thread or process, so the test thread may block).
@@ -35,3 +41,9 @@ private:
 // Frames for requests: RTU gets its CRC, TCP its MBAP header.
 QByteArray Rtu(const char *hexWithoutCrc);
 QByteArray Tcp(quint16 transactionId, const char *hexUnitAndPdu);
+
+// Serves `config` over loopback TCP (`tcp`) or on end A of `pty`, and
+// connects `master` to it (end B). Null, with the reason in `error`, when
+// the line or the simulator could not be set up.
+std::unique_ptr<SimulatorThread> ServeOnLine(SimulatorConfig config, bool tcp, PtyPair &pty, LineClient &master,
+                                             QString *error);

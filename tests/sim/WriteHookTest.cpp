@@ -47,15 +47,9 @@ protected:
   void SetUp() override {
     AddCounterProfile();
     SimulatorConfig config{.slaves = {}, .profiles = {{5, kProfile}, {6, QStringLiteral("demo")}}};
-    if (GetParam().tcp) {
-      config.tcpPort = 0;
-    } else {
-      ASSERT_TRUE(pty.isOpen()) << qPrintable(pty.errorString());
-      config.rtuPaths = {pty.deviceA()};
-    }
-    sim = std::make_unique<SimulatorThread>(config);
-    ASSERT_TRUE(sim->isServing()) << qPrintable(sim->errorString());
-    ASSERT_TRUE(GetParam().tcp ? master.connectTcp(sim->tcpPort()) : master.openRtu(pty.deviceB()));
+    QString error;
+    sim = ServeOnLine(config, GetParam().tcp, pty, master, &error);
+    ASSERT_TRUE(sim) << qPrintable(error);
   }
 
   QByteArray Frame(const char *hex) const { return GetParam().tcp ? Tcp(0x0042, hex) : Rtu(hex); }

@@ -1,5 +1,7 @@
 #include "families/vq/KelvroVQFormat.h"
 
+#include "families/common/ThreePhaseAlarmItems.h"
+
 #include "framework/RegisterWords.h"
 #include "framework/ValueText.h"
 #include "platform/SysUtils.h"
@@ -119,39 +121,14 @@ std::optional<QString> OwnReadingText(TAlarmKind Kind, uint16_t Raw, const TKelv
 }
 
 using K = TAlarmKind;
-const std::array<TAlarmItem<TAlarmKind>, kAlarmItemCount> kAlarmItems{{
-    {"Frequency", " Hz", K::Frequency},
-    {"Volts AN", " V", K::Voltage},
-    {"Volts BN", " V", K::Voltage},
-    {"Volts CN", " V", K::Voltage},
-    {"Volts LN Average", " V", K::Voltage},
-    {"Volts AB", " V", K::Voltage},
-    {"Volts BC", " V", K::Voltage},
-    {"Volts CA", " V", K::Voltage},
-    {"Volts LL Average", " V", K::Voltage},
-    {"I A", " A", K::Current},
-    {"I B", " A", K::Current},
-    {"I C", " A", K::Current},
-    {"I Average", " A", K::Current},
-    {"I N", " A", K::Current},
-    {"Watt A", " kW", K::ActivePower},
-    {"Watt B", " kW", K::ActivePower},
-    {"Watt C", " kW", K::ActivePower},
-    {"Watt Total", " kW", K::ActivePower},
-    {"VAR A", " kvar", K::ReactivePower},
-    {"VAR B", " kvar", K::ReactivePower},
-    {"VAR C", " kvar", K::ReactivePower},
-    {"VAR Total", " kvar", K::ReactivePower},
-    {"VA A", " kVA", K::ApparentPower},
-    {"VA B", " kVA", K::ApparentPower},
-    {"VA C", " kVA", K::ApparentPower},
-    {"VA Total", " kVA", K::ApparentPower},
-    {"Pwr Factor A", "", K::PowerFactor},
-    {"Pwr Factor B", "", K::PowerFactor},
-    {"Pwr Factor C", "", K::PowerFactor},
-    {"Pwr Factor Total", "", K::PowerFactor},
-    {"Unbalance V", " %", K::Unbalance},
-    {"Unbalance I", " %", K::Unbalance},
+// The kinds of the shared quantities, in their order.
+constexpr std::array<K, kThreePhaseQuantityCount> kQuantityKinds{
+    K::Frequency, K::Voltage, K::Current, K::ActivePower, K::ReactivePower, K::ApparentPower, K::PowerFactor,
+    K::Unbalance};
+
+// The shared three-phase items, then the load type, THDs, analog inputs and demands.
+constexpr auto kAlarmItems =
+    ThreePhaseAlarmItems(kQuantityKinds, std::array<TAlarmItem<K>, kAlarmItemCount - kThreePhaseAlarmItemCount>{{
     {"Load Type", "", K::LoadType},
     {"THD Volts AN/AB", " %", K::HarmonicPercent},
     {"THD Volts BN/CA", " %", K::HarmonicPercent},
@@ -171,7 +148,7 @@ const std::array<TAlarmItem<TAlarmKind>, kAlarmItemCount> kAlarmItems{{
     {"Dmd I A", " A", K::DemandCurrent},
     {"Dmd I B", " A", K::DemandCurrent},
     {"Dmd I C", " A", K::DemandCurrent},
-}};
+}});
 
 const TAlarmItemTable<TAlarmKind, TKelvroVQContext> &AlarmItems() {
   static const TAlarmItemTable<TAlarmKind, TKelvroVQContext> table(

@@ -1,0 +1,61 @@
+#pragma once
+// How the Quvex family (Quvex 220, Quvex 240) turns register values into the
+// texts the pages show and the logs keep, and setting texts into register
+// words. Measurements are IEEE 754 singles, energies and run times signed
+// 32-bit hundredths, both high word first. A NaN or infinite single shows as
+// the empty text (a meter may report NaN at no load) and is logged as NaN.
+// Pure functions of the raw words and a small context.
+#include "framework/RegisterWords.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+namespace Quvex200Format {
+// Digits by the absolute value; the empty text for NaN or infinity.
+QString FormatVoltagePlain(double Volts);   // below 100 two decimals, below 1000 one, else none
+QString FormatCurrentPlain(double Amperes); // below 10 three decimals, down to none from 1000
+QString FormatPowerPlain(double Kilowatts); // below 10 five decimals, down to none from 100000
+
+// The single at Values[Index], Values[Index + 1] with its unit; the empty
+// text (no unit) for NaN or infinity.
+QString FormatVoltageReg(const QVector<uint16_t> &Values, int Index); // " V"
+QString FormatCurrentReg(const QVector<uint16_t> &Values, int Index); // " A"
+QString FormatPowerReg(const QVector<uint16_t> &Values, int Index);   // " kW"
+// Three decimals and the unit of the output's hardware: on the 240 " mA"
+// when AOTypeCode is 1, else " V"; on the 220 " V" when AOTypeCode is 1, else " mA".
+QString FormatAnalogOutputReg(const QVector<uint16_t> &Values, int Index, int Model, int AOTypeCode);
+// Signed 32-bit hundredths with two decimals and " kWh" (0xFFFF,0xFF9C is "-1.00 kWh").
+QString FormatEnergyReg(const QVector<uint16_t> &Values, int Index);
+// Signed 32-bit hundredths of an hour with two decimals, no unit.
+QString FormatRunTimeReg(const QVector<uint16_t> &Values, int Index);
+// A setpoint single in the plain format of its alarm quantity: item 1
+// voltage, 2 current, 3 power; the empty text for any other item.
+QString FormatSetpointByItem(int Item, const QVector<uint16_t> &Values, int Index);
+// A 220 analog-output limit in the plain format of its source: channel 0
+// voltage, 1 current, 2 power; the empty text for any other channel.
+QString FormatLimitByChannel(int Channel, const QVector<uint16_t> &Values, int Index);
+} // namespace Quvex200Format
+
+// The value a log keeps for a shown text: the text parsed back, so a log
+// keeps the precision shown; NaN for the empty text of a NaN reading.
+double Quvex200LoggedValue(const QString &Text);
+
+// The 220's U-max text by its sensor code: 0 gives "0" whatever the word
+// holds; 1 the value in mV, 2 or 3 in V, any other in mA.
+QString Quvex220UmaxText(int SensorCode, uint16_t Raw);
+
+// ---- Setting texts to register words ---------------------------------------
+// The alarm quantities with a setpoint and the analog-output sources with limits.
+inline constexpr int kQuvex200FirstAlarmItem = 1, kQuvex200LastAlarmItem = 3;
+inline constexpr int kQuvex200FirstChannel = 0, kQuvex200LastChannel = 2;
+// The setpoint single of Text for alarm quantity Item (1 to 3); 0.0 for any
+// other item whatever Text holds. EConvertError for a text that is not a
+// number; ERangeError naming Caption for a value a single cannot hold.
+TWordPair Quvex200SetpointWords(const QString &Caption, int Item, const QString &Text);
+// The same for a 220 limit by its source Channel (0 to 2).
+TWordPair Quvex200LimitWords(const QString &Caption, int Channel, const QString &Text);
+// An energy preset in kWh as signed 32-bit hundredths, halves to even
+// (123.456 gives 12346); ERangeError naming Caption outside the register.
+qint32 Quvex200PresetHundredths(const QString &Caption, const QString &Text);

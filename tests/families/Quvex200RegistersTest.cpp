@@ -1,0 +1,251 @@
+// The Quvex family's register maps and value rules: every block's read per
+// model as the family's documentation lists it, the exact-count rule of
+// replies, the Real-Time rotation, the reads queued on opening a page, on
+// connecting and per logging item, the identity codes, and the texts and
+// words of singles and hundredths (NaN and infinity shown empty, ties to even).
+#include "families/small/Quvex200Registers.h"
+#include "families/small/Quvex200Scaling.h"
+#include "platform/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using B = TQuvex200Block;
+using namespace Quvex200Format;
+
+struct BlockCase {
+  B Block;
+  const char *Quvex220; // nullptr: the model does not have it
+  const char *Quvex240;
+};
+
+const BlockCase kBlockCases[] = {
+    {B::General, "01,03,01,00,00,15", "01,03,01,00,00,22"},
+    {B::Energy220, "01,03,01,15,00,02", nullptr},
+    {B::VoltageSensor, "01,03,01,17,00,02", nullptr},
+    {B::Readings, "01,03,02,00,00,08", "01,03,02,00,00,0A"},
+    {B::RunTimes, nullptr, "01,03,02,80,00,04"},
+    {B::Energy240, nullptr, "01,03,03,00,00,08"},
+    {B::Identity, "01,03,F0,00,00,09", "01,03,F0,00,00,09"},
+    {B::SerialNumber, nullptr, "01,03,F0,40,00,10"},
+    {B::AnalogOutput, "01,03,F2,00,00,06", "01,03,F2,00,00,09"},
+    {B::Relays, "01,01,00,00,00,02", "01,01,00,00,00,02"},
+    {B::DigitalInputs, "01,02,00,00,00,04", "01,02,00,00,00,02"},
+};
+
+const char *Expected(const BlockCase &c, int Model) { return Model == kmQuvex240 ? c.Quvex240 : c.Quvex220; }
+
+TEST(Quvex200Registers, EveryBlockIsReadAsListedPerModel) {
+  ASSERT_EQ(std::size(kBlockCases), size_t(kQuvex200BlockCount));
+  for (const int model : {kmQuvex220, kmQuvex240})
+    for (const BlockCase &c : kBlockCases) {
+      SCOPED_TRACE(testing::Message() << "model " << model << ", block " << int(c.Block));
+      const std::optional<TRegisterRead> read = Quvex200Read(c.Block, model);
+      const char *expected = Expected(c, model);
+      ASSERT_EQ(read.has_value(), expected != nullptr);
+      if (!read) continue;
+      EXPECT_EQ(read->RequestText(), QString::fromLatin1(expected));
+      const std::optional<B> exact = Quvex200BlockOf(read->Start, QVector<uint16_t>(read->Count), model);
+      if (read->Function != kReadHoldingRegisters) {
+        EXPECT_FALSE(exact);
+        continue;
+      }
+      EXPECT_EQ(exact, c.Block);
+      EXPECT_FALSE(Quvex200BlockOf(read->Start, QVector<uint16_t>(read->Count - 1), model));
+      EXPECT_FALSE(Quvex200BlockOf(read->Start, QVector<uint16_t>(read->Count + 1), model));
+    }
+  // A 240 general block is no block in a 220 window, and the other way round.
+  EXPECT_FALSE(Quvex200BlockOf(0x0100, QVector<uint16_t>(34), kmQuvex220));
+  EXPECT_FALSE(Quvex200BlockOf(0x0100, QVector<uint16_t>(21), kmQuvex240));
+  EXPECT_FALSE(Quvex200BlockOf(0x0300, QVector<uint16_t>(8), kmQuvex220));
+}
+
+QStringList Requests(const QVector<B> &Blocks, int Model) {
+  QStringList texts;
+  for (const B block : Blocks) texts << Quvex200Read(block, Model)->RequestText();
+  return texts;
+}
+
+TEST(Quvex200Registers, TheRealTimePageRotatesThroughFourReads) {
+  const QStringList quvex220{"01,03,02,00,00,08", "01,01,00,00,00,02", "01,02,00,00,00,04", "01,03,01,15,00,02"};
+  const QStringList quvex240{"01,03,02,00,00,0A", "01,01,00,00,00,02", "01,02,00,00,00,02", "01,03,03,00,00,08"};
+  for (const int model : {kmQuvex220, kmQuvex240}) {
+    const QStringList &expected = model == kmQuvex240 ? quvex240 : quvex220;
+    int step = 0;
+    for (int turn = 0; turn < 9; ++turn) {
+      const std::optional<TQuvex200PollRead> read = Quvex200PollRead(Quvex200Page::RealTime, model, step);
+      ASSERT_TRUE(read);
+      EXPECT_EQ(Quvex200Read(read->Block, model)->RequestText(), expected[turn % 4]) << model << " turn " << turn;
+      step = (read->Restarts ? 0 : step) + 1;
+    }
+    EXPECT_FALSE(Quvex200PollRead(Quvex200Page::General, model, 0));
+    EXPECT_FALSE(Quvex200PollRead(-1, model, 0));
+  }
+  // Device Information: the 240 reads its run times, the 220 nothing.
+  for (int step = 0; step < 3; ++step) {
+    EXPECT_EQ(Quvex200PollRead(Quvex200Page::DeviceInformation, kmQuvex240, step)->Block, B::RunTimes);
+    EXPECT_FALSE(Quvex200PollRead(Quvex200Page::DeviceInformation, kmQuvex220, step));
+  }
+}
+
+TEST(Quvex200Registers, PageConnectAndLoggingReads) {
+  const int q220 = kmQuvex220, q240 = kmQuvex240;
+  EXPECT_EQ(Requests(Quvex200PageOpenReads(Quvex200Page::DeviceInformation, q240), q240),
+            (QStringList{"01,03,F0,00,00,09", "01,03,F0,40,00,10", "01,03,F2,00,00,09"}));
+  EXPECT_EQ(Requests(Quvex200PageOpenReads(Quvex200Page::DeviceInformation, q220), q220),
+            (QStringList{"01,03,F0,00,00,09", "01,03,F2,00,00,06"}));
+  EXPECT_EQ(Requests(Quvex200PageOpenReads(Quvex200Page::General, q240), q240), QStringList{"01,03,01,00,00,22"});
+  EXPECT_EQ(Requests(Quvex200PageOpenReads(Quvex200Page::General, q220), q220),
+            (QStringList{"01,03,01,00,00,15", "01,03,01,17,00,02"}));
+  EXPECT_TRUE(Quvex200PageOpenReads(Quvex200Page::RealTime, q240).isEmpty());
+  EXPECT_TRUE(Quvex200PageOpenReads(-1, q220).isEmpty());
+  EXPECT_EQ(Requests(Quvex200ConnectReads(q240), q240),
+            (QStringList{"01,03,F0,00,00,09", "01,03,F2,00,00,09", "01,03,01,00,00,22"}));
+  EXPECT_EQ(Requests(Quvex200ConnectReads(q220), q220),
+            (QStringList{"01,03,F0,00,00,09", "01,03,F2,00,00,06", "01,03,01,00,00,15"}));
+
+  TLogItems items{};
+  EXPECT_TRUE(Quvex200LoggingReads(items, q240).isEmpty());
+  items[liTHD] = items[liDemand] = true; // not offered by this family
+  EXPECT_TRUE(Quvex200LoggingReads(items, q220).isEmpty());
+  items[liRealTime] = items[liEnergy] = true;
+  EXPECT_EQ(Requests(Quvex200LoggingReads(items, q240), q240), (QStringList{"01,03,02,00,00,0A", "01,03,03,00,00,08"}));
+  EXPECT_EQ(Requests(Quvex200LoggingReads(items, q220), q220), (QStringList{"01,03,02,00,00,08", "01,03,01,15,00,02"}));
+  items[liRealTime] = false;
+  EXPECT_EQ(Requests(Quvex200LoggingReads(items, q220), q220), QStringList{"01,03,01,15,00,02"});
+}
+
+TEST(Quvex200Registers, LayoutsFillTheirBlocks) {
+  EXPECT_EQ(Quvex220GeneralWord::HighLimit + 2, Quvex220GeneralWord::Count);
+  EXPECT_EQ(Quvex220GeneralWord::FirstWriteWords, Quvex220GeneralWord::AlarmSetpoint + 2);
+  EXPECT_EQ(Quvex220GeneralWord::FirstWriteWords + Quvex220GeneralWord::SecondWriteWords, Quvex220GeneralWord::Count);
+  EXPECT_EQ(Quvex240GeneralWord::BacklightTime + 1, Quvex240GeneralWord::Count);
+  EXPECT_EQ(Quvex240GeneralWord::FirstWriteWords + Quvex240GeneralWord::SecondWriteWords, Quvex240GeneralWord::Count);
+  EXPECT_EQ(Quvex220GeneralWord::Count, Quvex200Read(B::General, kmQuvex220)->Count);
+  EXPECT_EQ(Quvex240GeneralWord::Count, Quvex200Read(B::General, kmQuvex240)->Count);
+  EXPECT_EQ(Quvex240EnergyRegister(0), 0x0300);
+  EXPECT_EQ(Quvex240EnergyRegister(3), 0x0306);
+  EXPECT_EQ(Quvex220EnergyRegister(), 0x0115);
+  EXPECT_EQ(Quvex220VoltageSensorRegister(), 0x0117);
+  EXPECT_EQ(Quvex200ReadingWords(kmQuvex220).Power, 6);
+  EXPECT_EQ(Quvex200ReadingWords(kmQuvex240).Power, 4);
+  EXPECT_EQ(Quvex200SensorCodeWord(kmQuvex220), 5);
+  EXPECT_EQ(Quvex200SensorCodeWord(kmQuvex240), 6);
+}
+
+TEST(Quvex200Registers, IdentityCodesPerModel) {
+  struct Case {
+    const char *Identity;
+    bool Quvex220;
+    bool Quvex240;
+  };
+  const Case cases[] = {
+      {"GA01V1.0V1.5220630", true, false}, {"GB", true, false},  {"GC01", true, false}, {"GD01", false, false},
+      {"HF01V1.0V2.3231115", false, true}, {"HF04", false, true}, {"HG01", false, false}, {"", false, false},
+  };
+  for (const Case &c : cases) {
+    QVector<uint16_t> words(9, 0x2020);
+    for (int i = 0; c.Identity[i]; ++i) {
+      const uint16_t byte = uint8_t(c.Identity[i]);
+      words[i / 2] = i % 2 ? uint16_t((words[i / 2] & 0xFF00) | byte) : uint16_t((byte << 8) | 0x20);
+    }
+    const QString identity = Quvex200IdentityText(words);
+    EXPECT_EQ(Quvex200ModelAccepts(kmQuvex220, identity), c.Quvex220) << c.Identity;
+    EXPECT_EQ(Quvex200ModelAccepts(kmQuvex240, identity), c.Quvex240) << c.Identity;
+  }
+  EXPECT_EQ(Quvex200IdentityText({0x4846, 0x3031}), "HF01") << "high byte first";
+}
+
+QVector<uint16_t> SingleWordsOf(float Value) {
+  const uint32_t bits = std::bit_cast<uint32_t>(Value);
+  return {uint16_t(bits >> 16), uint16_t(bits & 0xFFFF)};
+}
+
+TEST(Quvex200Scaling, PlainTextsByMagnitude) {
+  struct Case {
+    QString (*Format)(double);
+    double Value;
+    const char *Text;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {FormatVoltagePlain, 99.9, "99.90"},   {FormatVoltagePlain, 100, "100.0"},     {FormatVoltagePlain, 1000, "1000"},
+      {FormatVoltagePlain, -5, "-5.00"},     {FormatVoltagePlain, 100.25, "100.2"},  {FormatVoltagePlain, 100.75, "100.8"},
+      {FormatCurrentPlain, 9.5, "9.500"},    {FormatCurrentPlain, 45.25, "45.25"},   {FormatCurrentPlain, 999.9, "999.9"},
+      {FormatCurrentPlain, 1000, "1000"},    {FormatCurrentPlain, 0.0625, "0.062"},  {FormatPowerPlain, 12.5, "12.5000"},
+      {FormatPowerPlain, 9.5, "9.50000"},    {FormatPowerPlain, 999.5, "999.500"},   {FormatPowerPlain, 1234.5, "1234.50"},
+      {FormatPowerPlain, 12345.5, "12345.5"}, {FormatPowerPlain, 123456, "123456"},  {FormatVoltagePlain, nan, ""},
+      {FormatCurrentPlain, inf, ""},         {FormatPowerPlain, -inf, ""},
+  };
+  for (const Case &c : cases) EXPECT_EQ(c.Format(c.Value), QString::fromLatin1(c.Text)) << c.Value;
+}
+
+TEST(Quvex200Scaling, RegisterTextsFromSinglesAndHundredths) {
+  // 1.5 as a single is 0x3FC0,0x0000.
+  EXPECT_EQ(SingleAt({0x3FC0, 0x0000}, 0), 1.5f);
+  QVector<uint16_t> readings = SingleWordsOf(220.5f) + SingleWordsOf(45.25f) + SingleWordsOf(12.5f) +
+                               SingleWordsOf(14.0f) + SingleWordsOf(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(FormatVoltageReg(readings, 0), "220.5 V");
+  EXPECT_EQ(FormatCurrentReg(readings, 2), "45.25 A");
+  EXPECT_EQ(FormatPowerReg(readings, 4), "12.5000 kW");
+  EXPECT_EQ(FormatVoltageReg(readings, 8), "") << "NaN shows empty, without its unit";
+  EXPECT_EQ(FormatPowerReg(SingleWordsOf(std::numeric_limits<float>::infinity()), 0), "");
+  // The analog output's unit follows the model and its hardware type.
+  EXPECT_EQ(FormatAnalogOutputReg(readings, 6, kmQuvex240, 1), "14.000 mA");
+  EXPECT_EQ(FormatAnalogOutputReg(readings, 6, kmQuvex240, 0), "14.000 V");
+  EXPECT_EQ(FormatAnalogOutputReg(readings, 6, kmQuvex220, 1), "14.000 V");
+  EXPECT_EQ(FormatAnalogOutputReg(readings, 6, kmQuvex220, 0), "14.000 mA");
+  EXPECT_EQ(FormatAnalogOutputReg(readings, 8, kmQuvex220, 0), "");
+  // Energies and run times are signed 32-bit hundredths.
+  EXPECT_EQ(FormatEnergyReg({0xFFFF, 0xFF9C}, 0), "-1.00 kWh");
+  EXPECT_EQ(FormatEnergyReg({0x0012, 0xD687}, 0), "12345.67 kWh");
+  EXPECT_EQ(FormatRunTimeReg({0x000D, 0x5FFF}, 0), "8765.43");
+  // Setpoints by alarm item, limits by source channel.
+  const QVector<uint16_t> setpoint = SingleWordsOf(12.5f);
+  EXPECT_EQ(FormatSetpointByItem(1, setpoint, 0), "12.50");
+  EXPECT_EQ(FormatSetpointByItem(2, setpoint, 0), "12.50");
+  EXPECT_EQ(FormatSetpointByItem(3, setpoint, 0), "12.5000");
+  EXPECT_EQ(FormatSetpointByItem(0, setpoint, 0), "");
+  EXPECT_EQ(FormatSetpointByItem(4, setpoint, 0), "");
+  EXPECT_EQ(FormatLimitByChannel(0, setpoint, 0), "12.50");
+  EXPECT_EQ(FormatLimitByChannel(2, setpoint, 0), "12.5000");
+  EXPECT_EQ(FormatLimitByChannel(3, setpoint, 0), "");
+  // A log keeps the text read back; the empty text of a NaN is logged as NaN.
+  EXPECT_EQ(Quvex200LoggedValue(FormatPowerReg(SingleWordsOf(9.977625f), 0)), 9.97762);
+  EXPECT_TRUE(std::isnan(Quvex200LoggedValue(FormatVoltageReg(readings, 8))));
+}
+
+TEST(Quvex200Scaling, UmaxTextBySensorCode) {
+  EXPECT_EQ(Quvex220UmaxText(0, 75), "0");
+  EXPECT_EQ(Quvex220UmaxText(1, 75), "75 mV");
+  EXPECT_EQ(Quvex220UmaxText(2, 5), "5 V");
+  EXPECT_EQ(Quvex220UmaxText(3, 10), "10 V");
+  EXPECT_EQ(Quvex220UmaxText(4, 20), "20 mA");
+}
+
+TEST(Quvex200Scaling, SettingTextsToWords) {
+  const QString caption = QStringLiteral("Setpoint");
+  EXPECT_EQ(Quvex200SetpointWords(caption, 1, "1.5"), (TWordPair{0x3FC0, 0x0000}));
+  EXPECT_EQ(Quvex200SetpointWords(caption, 3, "1.5 kW"), (TWordPair{0x3FC0, 0x0000})) << "a unit is ignored";
+  EXPECT_EQ(Quvex200SetpointWords(caption, 0, "1.5"), (TWordPair{0, 0})) << "no quantity, 0.0";
+  EXPECT_EQ(Quvex200SetpointWords(caption, 4, "not a number"), (TWordPair{0, 0}));
+  EXPECT_EQ(Quvex200LimitWords(caption, 0, "300"), (TWordPair{0x4396, 0x0000}));
+  EXPECT_EQ(Quvex200LimitWords(caption, -1, "300"), (TWordPair{0, 0})) << "no source chosen";
+  EXPECT_THROW(Quvex200SetpointWords(caption, 1, "abc"), EConvertError);
+  EXPECT_THROW(Quvex200SetpointWords(caption, 2, "1e39"), ERangeError) << "beyond a single";
+  // Presets in hundredths, ties to even, negatives allowed, within signed 32 bits.
+  EXPECT_EQ(Quvex200PresetHundredths(caption, "123.456"), 12346);
+  EXPECT_EQ(Quvex200PresetHundredths(caption, "1234.56 kWh"), 123456);
+  EXPECT_EQ(Quvex200PresetHundredths(caption, "-1"), -100);
+  EXPECT_EQ(Quvex200PresetHundredths(caption, "0.125"), 12) << "12.5 hundredths, to even";
+  EXPECT_EQ(Quvex200PresetHundredths(caption, "21474836.47"), 2147483647);
+  EXPECT_THROW(Quvex200PresetHundredths(caption, "21474836.48"), ERangeError);
+  EXPECT_THROW(Quvex200PresetHundredths(caption, "-21474836.49"), ERangeError);
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+// The classic (Kelvro, Kelvro+) and Quvex (220, 240) meter profiles as a bare
+// master sees them over TCP and over a pty: the identity each model answers
+// with, one block of every kind the family reads, a write stored and read
+// back, relays switched, the command registers, and the address register
+// moving the meter.
+// The expected words come from the families' register tables.
+#include "LineClient.h"
+
+#include "core/MeterBank.h"
+#include "core/MeterProfiles.h"
+#include "core/SimulatorThread.h"
+#include "support/PtyPair.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kSlave = 5;
+constexpr int kMovedTo = 9;
+
+// A read and the words expected at some of its positions.
+struct BlockCheck {
+  quint8 function;
+  quint16 start;
+  quint16 count;
+  std::vector<std::pair<int, quint16>> words; // index in the reply, value
+};
+
+// A write (function 10) that a family's command sends, and a block it leaves zero.
+struct CommandCheck {
+  const char *request; // after the slave address
+  quint16 clearedStart;
+  quint16 clearedCount;
+};
+
+struct ProfileCase {
+  const char *profile;
+  std::vector<BlockCheck> blocks; // the first is the identity
+  const char *write;              // function 10 after the slave address; its words are read back
+  std::vector<CommandCheck> commands;
+};
+
+// Characters one a word in the low byte.
+std::vector<std::pair<int, quint16>> LowBytes(const char *text) {
+  std::vector<std::pair<int, quint16>> words;
+  for (int i = 0; text[i]; ++i)
+    words.emplace_back(i, quint8(text[i]));
+  return words;
+}
+
+// The words the classic map places, per block (identity varies by model).
+std::vector<BlockCheck> ClassicBlocks(const char *identity) {
+  auto id = LowBytes(identity);
+  id.emplace_back(8, 312); // temperature 31.2
+  return {
+      {0x03, 0x0510, 9, id},
+      {0x03, 0x0100, 19, {{0, 0}, {1, kSlave}, {2, 9600}, {5, 0}, {6, 400}, {7, 400}, {8, 100}, {12, 5}, {18, 5}}},
+      {0x03, 0x0113, 1, {{0, 15}}},
+      {0x03, 0x0130, 36, {{0, 5002}, {1, 2301}, {9, 5000}, {17, 3283}, {28, 0xFC19}, {32, 'L'}, {35, 3400}}},
+      {0x03, 0x0156, 16, {{0, 0x00BC}, {1, 0x614E}, {2, 0}, {3, 1234}}},
+      {0x03, 0x0168, 8, {{0, 235}, {4, 1250}}},
+      {0x03, 0x0170, 102, {{30, 230}, {31, 40}, {32, 1414}, {33, 310}, {64, 231}}},
+      {0x03, 0x01D6, 99, {{30, 1240}, {31, 90}, {32, 15}, {98, 17}}},
+      {0x03, 0x0239, 120, {{0, 2450}, {1, 2026}, {2, 11}, {98, 3400}, {112, 3600}}},
+      {0x03, 0x02B0, 119, {{0, 2200}, {1, 2026}, {84, 850}, {91, 4990}}},
+      {0x03, 0x032A, 6, {{0, 2026}, {1, 12}, {2, 15}}},
+      {0x03, 0x0330, 31, {{0, 7}, {1, 10}, {4, 1}, {5, 1}, {6, 2530}, {7, 17}, {10, 0}, {12, 4950}, {30, 0}}},
+      {0x03, 0x0354, 73, {{1, 0x8001}, {2, 2541}, {3, 2026}, {9, 0x0001}, {17, 0x8011}}},
+      {0x03, 0x039D, 8, {{0, 0xFB50}, {1, 1200}, {7, 718}}},
+      {0x03, 0x052D, 3, {{0, 0}}},
+      {0x01, 0x0000, 2, {{0, 1}, {1, 0}}},
+      {0x02, 0x0000, 4, {{0, 1}, {1, 0}, {2, 0}, {3, 1}}},
+  };
+}
+
+const ProfileCase kCases[] = {
+    {"kelvro", ClassicBlocks("V1.2AB01"), "10011300010200" "1E", {{"10011400010200" "0A", 0x0239, 119}}},
+    {"kelvro-plus",
+     ClassicBlocks("V1.2AA01"),
+     "10015800020400" "00" "1234",
+     {{"10011400010200" "0A", 0x02B0, 119}}},
+    {"quvex-220",
+     {
+         {0x03, 0xF000, 9, {{0, 0x4741}, {1, 0x3031}}}, // "GA01"
+         {0x03, 0x0100, 21, {{1, kSlave}, {3, 100}, {4, 75}, {15, 0x4382}, {16, 0}, {17, 0}, {19, 0x4396}}},
+         {0x03, 0x0115, 2, {{0, 0x0012}, {1, 0xD687}}},
+         {0x03, 0x0117, 2, {{0, 500}, {1, 5}}},
+         {0x03, 0x0200, 8, {{0, 0x435C}, {1, 0x8000}, {2, 0x4235}, {4, 0x4160}, {6, 0x411F}, {7, 0xA45A}}},
+         {0x03, 0xF200, 6, {{0, 0}, {5, 1}}},
+         {0x01, 0x0000, 2, {{0, 0}, {1, 1}}},
+         {0x02, 0x0000, 4, {{0, 1}, {1, 0}, {2, 1}, {3, 0}}},
+     },
+     "10011700020402580014",
+     {{"10011500020400000000", 0x0115, 2}}},
+    {"quvex-240",
+     {
+         {0x03, 0xF000, 9, {{0, 0x4846}, {1, 0x3031}}}, // "HF01"
+         {0x03, 0x0100, 34, {{1, kSlave}, {3, 0}, {4, 200}, {13, 100}, {24, 0x4409}, {25, 0x8000}, {31, 0x4334}, {33, 3}}},
+         {0x03, 0x0200, 10, {{0, 0x435C}, {2, 0x4235}, {4, 0x411F}, {6, 0x4160}, {8, 0x4148}}},
+         {0x03, 0x0280, 4, {{0, 0x0012}, {1, 0xD687}, {2, 0x000D}, {3, 0x5FFF}}},
+         {0x03, 0x0300, 8, {{0, 0x0012}, {1, 0xD687}, {3, 2345}}},
+         {0x03, 0xF040, 16, {{0, 0x5158}, {15, 0x2020}}}, // "QX", blank padded
+         {0x03, 0xF200, 9, {{0, 1}, {1, 1}, {6, 0}}},
+         {0x01, 0x0000, 2, {{0, 0}, {1, 1}}},
+         {0x02, 0x0000, 2, {{0, 0}, {1, 1}}},
+     },
+     "10030000020400000064",
+     {{"10012200010200" "0A", 0x0300, 8}, {"10012300010200" "0A", 0x0280, 2}, {"10012400010200" "0A", 0x0282, 2}}},
+};
+
+struct Param {
+  const ProfileCase *meter;
+  bool tcp;
+};
+void PrintTo(const Param &param, std::ostream *os) { *os << param.meter->profile << (param.tcp ? " over TCP" : " on a pty"); }
+
+class FamilyProfiles : public testing::TestWithParam<Param> {
+protected:
+  void SetUp() override {
+    SimulatorConfig config{.slaves = {}, .profiles = {{kSlave, QString::fromLatin1(meter().profile)}}};
+    QString error;
+    sim = ServeOnLine(config, GetParam().tcp, pty, master, &error);
+    ASSERT_TRUE(sim) << qPrintable(error);
+  }
+
+  const ProfileCase &meter() const { return *GetParam().meter; }
+
+  QByteArray Frame(const QByteArray &hex) const { return GetParam().tcp ? Tcp(7, hex.constData()) : Rtu(hex.constData()); }
+
+  // The PDU of the reply to `pdu` sent to `slave`; empty when none came or
+  // it was not from `slave`.
+  QByteArray Exchange(int slave, const QByteArray &pdu, int replyPduSize, int limitMs = LineClient::kReplyLimitMs) {
+    const QByteArray hex = QByteArray::number(slave, 16).rightJustified(2, '0') + pdu;
+    EXPECT_TRUE(master.send(Frame(hex)));
+    const int header = GetParam().tcp ? 7 : 1, trailer = GetParam().tcp ? 0 : 2;
+    const QByteArray reply = master.receive(header + replyPduSize + trailer, limitMs).bytes();
+    if (reply.size() != header + replyPduSize + trailer || quint8(reply.at(header - 1)) != slave)
+      return {};
+    return reply.mid(header, replyPduSize);
+  }
+
+  // The words (or bits) of a read, as the master decodes a reply by hand.
+  QList<quint16> Read(int slave, quint8 function, quint16 start, quint16 count) {
+    const bool bits = function == 0x01 || function == 0x02;
+    const int bytes = bits ? (count + 7) / 8 : 2 * count;
+    const QByteArray pdu = QByteArray::number(function, 16).rightJustified(2, '0') +
+                           QByteArray::number(start, 16).rightJustified(4, '0') +
+                           QByteArray::number(count, 16).rightJustified(4, '0');
+    const QByteArray reply = Exchange(slave, pdu, 2 + bytes);
+    QList<quint16> values;
+    if (reply.size() != 2 + bytes || quint8(reply.at(0)) != function || quint8(reply.at(1)) != bytes)
+      return values;
+    for (int i = 0; i < count; ++i)
+      values.append(bits ? (quint8(reply.at(2 + i / 8)) >> (i % 8)) & 1
+                         : quint16(quint8(reply.at(2 + 2 * i)) << 8 | quint8(reply.at(3 + 2 * i))));
+    return values;
+  }
+
+  // Sends a function-10 write and checks the meter's echo of its head.
+  void Write(const char *pdu) {
+    const QByteArray request(pdu);
+    EXPECT_EQ(Exchange(kSlave, request, 5), QByteArray::fromHex(request.left(10))) << pdu;
+  }
+
+  PtyPair pty;
+  std::unique_ptr<SimulatorThread> sim;
+  LineClient master;
+};
+
+TEST_P(FamilyProfiles, EveryBlockHoldsTheWordsOfTheMap) {
+  for (const BlockCheck &block : meter().blocks) {
+    SCOPED_TRACE(testing::Message() << "function " << int(block.function) << " at 0x" << std::hex << block.start);
+    const QList<quint16> words = Read(kSlave, block.function, block.start, block.count);
+    ASSERT_EQ(words.size(), block.count);
+    for (const auto &[index, value] : block.words)
+      EXPECT_EQ(words[index], value) << "word " << std::dec << index;
+  }
+}
+
+TEST_P(FamilyProfiles, WritesAreStoredAndCommandsClearTheirBlocks) {
+  const QByteArray write(meter().write);
+  Write(meter().write);
+  const quint16 start = write.mid(2, 4).toUShort(nullptr, 16);
+  const quint16 count = write.mid(6, 4).toUShort(nullptr, 16);
+  QList<quint16> written;
+  for (int i = 0; i < count; ++i)
+    written.append(write.mid(12 + 4 * i, 4).toUShort(nullptr, 16));
+  EXPECT_EQ(Read(kSlave, 0x03, start, count), written);
+
+  // Relay 2 switched with function 05 (on FF00, off 0000), the echo and the coil read back.
+  for (const char *relay : {"050001FF00", "0500010000"}) {
+    EXPECT_EQ(Exchange(kSlave, relay, 5), QByteArray::fromHex(relay));
+    EXPECT_EQ(Read(kSlave, 0x01, 1, 1), QList<quint16>{relay[6] == 'F'}) << relay;
+  }
+
+  for (const CommandCheck &command : meter().commands) {
+    SCOPED_TRACE(command.request);
+    ASSERT_NE(Read(kSlave, 0x03, command.clearedStart, command.clearedCount),
+              QList<quint16>(command.clearedCount, 0)) << "the block holds readings before";
+    Write(command.request);
+    EXPECT_EQ(Read(kSlave, 0x03, command.clearedStart, command.clearedCount), QList<quint16>(command.clearedCount, 0));
+  }
+}
+
+TEST_P(FamilyProfiles, TheAddressRegisterMovesTheMeter) {
+  // Write single register 0x0101 (the meter's own address): answered from
+  // the old address, then served at the new one.
+  EXPECT_EQ(Exchange(kSlave, "0601010009", 5), QByteArray::fromHex("0601010009"));
+  const BlockCheck &identity = meter().blocks.front();
+  const QList<quint16> moved = Read(kMovedTo, identity.function, identity.start, identity.count);
+  ASSERT_EQ(moved.size(), identity.count);
+  EXPECT_EQ(moved[0], identity.words.front().second) << "the same meter";
+  EXPECT_EQ(Read(kMovedTo, 0x03, 0x0101, 1), QList<quint16>{kMovedTo});
+  EXPECT_TRUE(Exchange(kSlave, "0301010001", 4, LineClient::kSilenceMs).isEmpty()) << "nobody at the old address";
+}
+
+std::vector<Param> Params() {
+  std::vector<Param> params;
+  for (const ProfileCase &meter : kCases)
+    for (bool tcp : {true, false})
+      params.push_back({&meter, tcp});
+  return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(Meters, FamilyProfiles, testing::ValuesIn(Params()),
+                         [](const testing::TestParamInfo<Param> &info) {
+                           std::string name = info.param.meter->profile;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name + (info.param.tcp ? "_Tcp" : "_Pty");
+                         });
+
+} // namespace
