@@ -82,7 +82,6 @@ bool TFormKelvroLForm::WriteGeneralSection() {
     else if (i != W::PT1Low) request += WordToHexText(words[i]);
   }
   RequestQueue << request << ReadText(TKelvroLBlock::Settings);
-  NewAddress = uint8_t(address);
   return true;
 }
 
@@ -151,9 +150,8 @@ bool TFormKelvroLForm::PresetEnergy(int Counter, const QString &ShownText) {
 
 void TFormKelvroLForm::ChangePassword(const QString &NewPassword) {
   const int password = SettingInteger(SCaptionPassword, NewPassword, 0, kMaxPassword);
+  // The write carries no address: the window stays where it is.
   RequestQueue << WriteText(kKelvroLSettingsStart, {password}) << ReadText(TKelvroLBlock::Settings);
-  // The acknowledgement of a write at the settings block takes NewAddress: it keeps the address.
-  NewAddress = DevAddr;
   // The next write on a network connection asks for the new password.
   PasswordEntered = false;
 }
