@@ -2,13 +2,12 @@
 
 #include "comm/DeviceWindow.h"
 #include "framework/RegisterWords.h"
+#include "framework/SettingValues.h"
 
 #include <QStringList>
 
 namespace {
-// "Modbus over serial line" V1.02, 2.2: unicast addresses.
-constexpr int kFirstAddress = 1;
-constexpr int kLastAddress = 247;
+// "Modbus Application Protocol" V1.1b3, 6.6.
 constexpr uint8_t kWriteSingleRegister = 0x06;
 // Bytes of the request text before the data words: address, function,
 // start, count and byte count of a function-10 write.
@@ -37,7 +36,7 @@ std::optional<uint8_t> WrittenAddress(const QString &Request, uint16_t AddressRe
     if (start && count && AddressRegister >= *start && AddressRegister < *start + *count)
       value = word(kWriteHeadBytes + 2 * (AddressRegister - *start));
   }
-  if (!value || *value < kFirstAddress || *value > kLastAddress) return std::nullopt;
+  if (!value || *value < kFirstDeviceAddress || *value > kLastDeviceAddress) return std::nullopt;
   return uint8_t(*value);
 }
 
