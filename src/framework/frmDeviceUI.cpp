@@ -153,6 +153,9 @@ void TFormDeviceUI::AfterFirstShow() {
   FitExplorerBar();
   SelectFirstNodeAtLevel(TreeViewSettings, -1);
   SelectFirstNodeAtLevel(TreeViewData, -1);
+  // A window shown while its connection polls has missed the start of
+  // polling, where the connect reads are queued.
+  if (Polling()) owner_->QueueConnectReads();
 }
 
 TPageFrame *TFormDeviceUI::CreatePage(int) { return nullptr; }

@@ -5,86 +5,41 @@
 // and the parameter file exported, imported and written back.
 #include "comm/frmPModbus.h"
 #include "core/MeterBank.h"
-#include "core/SimulatorThread.h"
 #include "families/small/frmKelvroLForm.h"
 #include "framework/DeviceWindowHooks.h"
 #include "logging/LogFileNames.h"
-#include "platform/SerialPortMap.h"
 #include "shell/glbMain.h"
-#include "support/FakePortHost.h"
 #include "support/LogTemplates.h"
 #include "support/PageIndexUI.h"
-#include "support/PtyPair.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SimulatorFixture.h"
 #include "support/TestEnv.h"
-#include "support/SimulatorPort.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
-
 namespace {
 
-enum class Line { Serial, Tcp };
+using Line = TSimLine;
 
-constexpr int kComNumber = 9;
-constexpr int kWaitMs = 15000;
-
-class KelvroLE2E : public testing::Test {
+class KelvroLE2E : public TSimulatorFixture<TFormKelvroLForm> {
 protected:
   // Meters: 1 Kelvro-PJ, 2 Kelvro-PY, 3 Kelvro-PJ, 4 Kelvro-PY.
   void Start(Line line = Line::Tcp) {
-    serial_ = line == Line::Serial;
-    SimulatorConfig config;
-    config.slaves.clear();
-    config.profiles = {{1, "kelvro-pj"}, {2, "kelvro-py"}, {3, "kelvro-pj"}, {4, "kelvro-py"}};
-    if (serial_) {
-      pty.emplace();
-      ASSERT_TRUE(pty->isOpen()) << pty->errorString().toStdString();
-      config.rtuPaths = {pty->deviceA()};
-    } else {
-      config.tcpPort = 0;
-    }
-    sim = std::make_unique<SimulatorThread>(config);
-    ASSERT_TRUE(sim->isServing()) << sim->errorString().toStdString();
-    port = std::make_unique<TFormPModbus>();
-    if (serial_) {
-      PointAtSimulatorSerial(*port, kComNumber, pty->deviceB());
-    } else {
-      PointAtSimulatorTcp(*port, sim->tcpPort());
-    }
-    port->Master().QueryInterval = 20;
-    port->Master().QueryTimeout = 500;
-    ASSERT_TRUE(port->Master().Open());
+    ASSERT_TRUE(
+        StartSimulator(Profiles({{1, "kelvro-pj"}, {2, "kelvro-py"}, {3, "kelvro-pj"}, {4, "kelvro-py"}}), line));
   }
 
   void TearDown() override {
     SetLogRecordReceiver(nullptr, {});
-    if (port) {
-      if (port->StopPolling()) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !port->Started; }, kWaitMs));
-      }
-      port->Master().Close();
-    }
-    windows.clear();
-    port.reset();
-    sim.reset();
-    SerialPortMap::Clear();
+    TSimulatorFixture::TearDown();
     SetAppDirForTests(QString());
   }
 
   TFormKelvroLForm &Attach(int model, uint8_t address, const QString &memo) {
-    auto window = std::make_unique<TFormKelvroLForm>(nullptr, model, PageIndexUIClass());
-    window->DevAddr = address;
-    window->DevMemo = memo;
-    port->AddDevice(window.get());
-    window->SetCaption(window->BuildCaption(window->Caption()));
-    windows.push_back(std::move(window));
-    return *windows.back();
+    return TSimulatorFixture::Attach(address, memo, nullptr, model, PageIndexUIClass());
   }
 
   // Shows a page as its tree node does: the page, then its opening reads.
@@ -93,40 +48,13 @@ protected:
     window.QueuePageReads();
   }
 
-  QStringList Received() const {
-    QStringList texts;
-    for (const LoggedRequest &r : sim->bank().requests()) {
-      const QByteArray pdu = serial_ ? r.frame.chopped(2) : r.frame.mid(6);
-      texts << QString::fromLatin1(pdu.toHex(',').toUpper());
-    }
-    return texts;
-  }
-
-  static bool WaitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, kWaitMs); }
-  bool WaitForReceived(const QString &text, int count = 1) const {
-    return WaitFor([&] { return Received().count(text) >= count; });
-  }
-  // Every request queued so far has been answered and its reply handled:
-  // the next one is out only once the exchange before it has ended.
   bool WaitForQueueHandled(TFormKelvroLForm &window) const {
-    const QString marker = QStringLiteral("%1,03,F1,00,00,03").arg(window.DevAddr, 2, 16, QLatin1Char('0')).toUpper();
-    const qsizetype before = Received().count(marker);
-    window.RequestQueue << QStringLiteral("01,03,F1,00,00,03");
-    return WaitFor([&] { return Received().count(marker) > before; });
+    return TSimulatorFixture::WaitForQueueHandled(window, QStringLiteral("01,03,F1,00,00,03"));
   }
   // The settings block was read back into the mirror.
   static bool WaitForSettings(TFormKelvroLForm &window) {
     return WaitFor([&] { return !window.Block(TKelvroLBlock::Settings).isEmpty(); });
   }
-
-  std::optional<PtyPair> pty;
-  std::unique_ptr<SimulatorThread> sim;
-  FakePortHost host;
-  std::unique_ptr<TFormPModbus> port;
-  std::vector<std::unique_ptr<TFormKelvroLForm>> windows;
-
-private:
-  bool serial_ = false;
 };
 
 class KelvroLIdentify : public KelvroLE2E, public testing::WithParamInterface<Line> {};
@@ -382,6 +310,30 @@ TEST_F(KelvroLE2E, GeneralWriteMovesTheWindowToTheNewAddressAfterTheHold) {
   EXPECT_DOUBLE_EQ(w.PtRatio, 25.0);
   EXPECT_DOUBLE_EQ(w.CtRatio, 40.0);
   EXPECT_EQ(w.BacklightTime, "0");
+  EXPECT_EQ(w.ErrorCount, 0);
+}
+
+TEST_F(KelvroLE2E, PasswordChangeQueuedBehindAnAddressChangeLeavesTheWindowAtTheNewAddress) {
+  Start();
+  TFormKelvroLForm &w = Attach(kmKelvroPY, 2, "W");
+  OpenPage(w, kpGeneral);
+  port->ActiveDevice = &w;
+  ASSERT_TRUE(port->StartPolling());
+  ASSERT_TRUE(WaitForSettings(w));
+  w.Address = "5";
+  ASSERT_TRUE(w.WriteGeneralSection());
+  // Queued before the meter acknowledged the address change.
+  w.ChangePassword("0321");
+  const QString passwordWrite = "05,10,01,00,00,01,02,01,41";
+  ASSERT_TRUE(WaitForReceived(passwordWrite)) << Received().join(' ').toStdString();
+  ASSERT_TRUE(WaitFor([&] { return w.DevicePassword == "0321"; }));
+
+  const QStringList received = Received();
+  EXPECT_EQ(received.value(received.indexOf(passwordWrite) + 1), "05,03,01,00,00,0D")
+      << "the exchange after the password write goes to the new address";
+  EXPECT_EQ(w.DevAddr, 5);
+  EXPECT_EQ(w.Caption(), "W (LAN,5)");
+  EXPECT_EQ(sim->bank().read(5, Table::HoldingRegisters, 0x0100, 2), (QList<quint16>{0x0141, 5}));
   EXPECT_EQ(w.ErrorCount, 0);
 }
 

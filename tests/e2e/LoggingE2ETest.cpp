@@ -8,17 +8,15 @@
 #include "comm/frmPModbus.h"
 #include "core/FaultPlan.h"
 #include "core/MeterBank.h"
-#include "core/SimulatorThread.h"
 #include "logging/LogScheduler.h"
 #include "shell/glbMain.h"
 #include "support/LogHost.h"
-#include "support/FakePortHost.h"
 #include "support/LogPrinters.h"
 #include "support/LogTemplates.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SimulatorFixture.h"
 #include "support/TestEnv.h"
 #include "support/TestFamily.h"
-#include "support/SimulatorPort.h"
 
 #include <QDir>
 #include <QTest>
@@ -31,45 +29,34 @@ namespace {
 constexpr int kWaitMs = 10000;
 constexpr int kIntervalMs = 2000;
 
-class LoggingE2E : public testing::TestWithParam<int> {
+class LoggingE2E : public TSimulatorFixture<TTestFamilyForm>, public testing::WithParamInterface<int> {
 protected:
   void SetUp() override {
     ASSERT_TRUE(InstallTestTemplates());
     savedMaxSheetRow = MaxSheetRow;
-    sim = std::make_unique<SimulatorThread>(SimulatorConfig{.tcpPort = 0, .slaves = {1, 2}});
-    ASSERT_TRUE(sim->isServing()) << sim->errorString().toStdString();
+    ASSERT_TRUE(StartSimulator({.slaves = {1, 2}}, TSimLine::Tcp));
     sim->bank().write(1, Table::HoldingRegisters, TTestFamilyForm::kLoggingStart, {2305, 2312, 1500, 250, 7, 9, 2150, 0});
     sim->bank().addFault(Fault::noReply().forSlave(2).untilCleared());
-
-    port = std::make_unique<TFormPModbus>();
-    PointAtSimulatorTcp(*port, sim->tcpPort());
     port->Master().QueryInterval = 30;
     port->Master().QueryTimeout = 300;
-    ASSERT_TRUE(port->Master().Open());
     Ports << port.get();
 
     a = Add(1, "A", {liRealTime, liEnergy, liPulseInput, liAnalogInput});
     b = Add(2, "B", {liRealTime});
-    scheduler = std::make_unique<TLogScheduler>(host);
+    scheduler = std::make_unique<TLogScheduler>(logHost);
     scheduler->Clock = {[this] { return tick; }, [this] { return now; }};
     ASSERT_TRUE(port->StartPolling());
   }
 
   void TearDown() override {
     scheduler.reset();
-    if (port) {
-      port->StopPolling();
-      EXPECT_TRUE(QTest::qWaitFor([&] { return !port->Started; }, kWaitMs));
-      port->Master().Close();
-    }
-    port.reset();
-    windows.clear();
+    TSimulatorFixture::TearDown();
     MaxSheetRow = savedMaxSheetRow;
   }
 
   TTestFamilyForm *Add(uint8_t address, const QString &name, std::initializer_list<int> items) {
-    windows.push_back(std::make_unique<TTestFamilyForm>(address, name));
-    TTestFamilyForm *w = windows.back().get();
+    auto window = std::make_unique<TTestFamilyForm>(address, name);
+    TTestFamilyForm *w = window.get();
     w->UI()->ShowPage(TTestFamilyUI::kSettingsPage);
     w->MonEnabled = true;
     for (const int item : items) w->LogItems[item] = true;
@@ -79,8 +66,8 @@ protected:
     w->LogColumnName = 1;
     w->LogFilePath = TestDir() + "/MonData";
     w->LogFileName = name;
-    port->AddDevice(w);
-    host.Windows << w;
+    Attach(std::move(window));
+    logHost.Windows << w;
     return w;
   }
 
@@ -124,12 +111,8 @@ protected:
     return QStringList{header} + records + QStringList{"EOF"};
   }
 
-  std::unique_ptr<SimulatorThread> sim;
-  FakePortHost portHost;
   ScriptedDialogs dialogs;
-  LogHost host;
-  std::unique_ptr<TFormPModbus> port;
-  std::vector<std::unique_ptr<TTestFamilyForm>> windows;
+  LogHost logHost;
   TTestFamilyForm *a = nullptr;
   TTestFamilyForm *b = nullptr;
   std::unique_ptr<TLogScheduler> scheduler;

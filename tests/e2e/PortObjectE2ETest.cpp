@@ -5,65 +5,35 @@
 #include "comm/frmPModbus.h"
 #include "core/FaultPlan.h"
 #include "core/MeterBank.h"
-#include "core/SimulatorThread.h"
 #include "framework/DeviceWindowHooks.h"
-#include "platform/SerialPortMap.h"
-#include "support/FakePortHost.h"
-#include "support/PtyPair.h"
+#include "support/SimulatorFixture.h"
 #include "support/TestFamily.h"
-#include "support/SimulatorPort.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
-
 namespace {
 
-enum class Line { Serial, Tcp };
+using Line = TSimLine;
 
 constexpr int kComNumber = 7;
-constexpr int kWaitMs = 10000;
 const QString kMarker = QStringLiteral("01,01,00,00,00,08");
 
-class PortE2E : public testing::TestWithParam<Line> {
+class PortE2E : public TSimulatorFixture<TTestFamilyForm>, public testing::WithParamInterface<Line> {
 protected:
-  bool Serial() const { return GetParam() == Line::Serial; }
-
   void SetUp() override {
-    SimulatorConfig config{.slaves = {1, 2, 16, 17, 254}};
-    if (Serial()) {
-      pty.emplace();
-      ASSERT_TRUE(pty->isOpen()) << pty->errorString().toStdString();
-      config.rtuPaths = {pty->deviceA()};
-    } else {
-      config.tcpPort = 0;
-    }
-    sim = std::make_unique<SimulatorThread>(config);
-    ASSERT_TRUE(sim->isServing()) << sim->errorString().toStdString();
+    ASSERT_TRUE(StartSimulator({.slaves = {1, 2, 16, 17, 254}}, GetParam(), kComNumber));
     for (int slave : {1, 2, 17, 254}) sim->bank().write(slave, Table::HoldingRegisters, 0x0100, Registers(slave));
     // Identification: the meter at 1 is the model its window expects, the one at 17 is not.
     sim->bank().write(1, Table::HoldingRegisters, 0x0000, {TTestFamilyForm::kModelCode, 0x0120});
     sim->bank().write(17, Table::HoldingRegisters, 0x0000, {0x0B02, 0x0120});
-
-    port = std::make_unique<TFormPModbus>();
-    if (Serial()) {
-      PointAtSimulatorSerial(*port, kComNumber, pty->deviceB());
-    } else {
-      PointAtSimulatorTcp(*port, sim->tcpPort());
-    }
     port->Master().QueryInterval = 30;
     port->Master().QueryTimeout = 300;
-    ASSERT_TRUE(port->Master().Open());
   }
 
   void TearDown() override {
     SetDeviceRowRefresh({});
-    if (port) port->Master().Close();
-    port.reset();
-    windows.clear();
-    SerialPortMap::Clear();
+    TSimulatorFixture::TearDown();
   }
 
   // Each meter's readings tell its address: 0x0100 x address + offset.
@@ -72,37 +42,15 @@ protected:
   }
 
   TTestFamilyForm &Attach(uint8_t address, const QString &memo = QStringLiteral("Meter"), bool polls = true) {
-    windows.push_back(std::make_unique<TTestFamilyForm>(address, memo));
-    if (!polls) windows.back()->UI()->ShowPage(TTestFamilyUI::kSettingsPage);
-    port->AddDevice(windows.back().get());
-    return *windows.back();
-  }
-
-  // The requests the meters received, as request texts.
-  QStringList Received() const {
-    QStringList texts;
-    for (const LoggedRequest &r : sim->bank().requests()) {
-      const QByteArray pdu = Serial() ? r.frame.chopped(2) : r.frame.mid(6);
-      texts << QString::fromLatin1(pdu.toHex(',').toUpper());
-    }
-    return texts;
-  }
-
-  bool WaitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, kWaitMs); }
-  bool WaitForReceived(const QString &text, int count = 1) {
-    return WaitFor([&] { return Received().count(text) >= count; });
+    auto window = std::make_unique<TTestFamilyForm>(address, memo);
+    if (!polls) window->UI()->ShowPage(TTestFamilyUI::kSettingsPage);
+    return TSimulatorFixture::Attach(std::move(window));
   }
 
   void StopAndWait() {
     ASSERT_TRUE(port->StopPolling());
     ASSERT_TRUE(WaitFor([&] { return !port->Started; }));
   }
-
-  std::optional<PtyPair> pty;
-  std::unique_ptr<SimulatorThread> sim;
-  FakePortHost host;
-  std::vector<std::unique_ptr<TTestFamilyForm>> windows;
-  std::unique_ptr<TFormPModbus> port;
 };
 
 TEST_P(PortE2E, LoggingReadsGoFirstThenTheActiveWindow) {

@@ -3,6 +3,7 @@
 // fit their registers with nothing queued, and the "KelVro-L" section.
 #include "comm/frmPModbus.h"
 #include "families/small/frmKelvroLForm.h"
+#include "framework/AddressAdoption.h"
 #include "platform/TMemIniFile.h"
 #include "shell/glbMain.h"
 #include "support/PageIndexUI.h"
@@ -60,7 +61,7 @@ TEST(KelvroLWriters, GeneralSectionWritesTheSettingsBlockAndReadsItBack) {
   EXPECT_EQ(window->RequestQueue,
             (QStringList{"01,10,01,00,00,0D,1A,00,2A,00,11,25,80,00,03,00,02,00,00,27,10,03,E8,00,C8,00,05,00,01,00,78,00,0F",
                          kSettingsRead}));
-  EXPECT_EQ(window->NewAddress, 17);
+  EXPECT_EQ(WrittenAddress(window->RequestQueue.first(), KelvroLAddressRegister()), 17);
   EXPECT_EQ(window->DevAddr, 5) << "the address changes with the acknowledgement";
 }
 
@@ -305,7 +306,8 @@ TEST(KelvroLCommands, PasswordChangeKeepsTheAddressAndAsksForThePasswordAgain) {
   window->PasswordEntered = true;
   window->ChangePassword("0123");
   EXPECT_EQ(window->RequestQueue, (QStringList{"01,10,01,00,00,01,02,00,7B", kSettingsRead}));
-  EXPECT_EQ(window->NewAddress, 5);
+  EXPECT_EQ(WrittenAddress(window->RequestQueue.first(), KelvroLAddressRegister()), std::nullopt)
+      << "the acknowledgement leaves the window at its address";
   EXPECT_FALSE(window->PasswordEntered);
   window->RequestQueue.clear();
   EXPECT_THROW(window->ChangePassword("10000"), ERangeError);

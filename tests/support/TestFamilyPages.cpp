@@ -73,7 +73,6 @@ void TTestPagesUI::BuildTrees() {
 void TTestPagesUI::AfterFirstShow() {
   TFormDeviceUI::AfterFirstShow();
   ++FirstShows;
-  if (Polling()) Owner()->QueueConnectReads();
 }
 
 TPageFrame *TTestPagesUI::CreatePage(int Index) {

@@ -7,8 +7,8 @@
 #include "families/small/frmKelvroLForm.h"
 
 #include "comm/frmPModbus.h"
+#include "framework/IdentityReport.h"
 #include "framework/ValueText.h"
-#include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 
 #include <QMetaObject>
@@ -96,23 +96,7 @@ void TFormKelvroLForm::LogSpectrum(int Category, const QVector<uint16_t> &Values
 
 void TFormKelvroLForm::CheckIdentity(const QVector<uint16_t> &Values) {
   const QString code = RegisterCharacters(Values, 0, kKelvroLTypeCodeLength);
-  if (code.startsWith(KelvroLTypeCodePrefix(ModelIndex))) {
-    if (ModelMismatch) {
-      ModelMismatch = false;
-      CaptionRefreshPending = true;
-    }
-    return;
-  }
-  // One message per mismatch episode.
-  if (ModelMismatch) return;
-  ModelMismatch = true;
-  CaptionRefreshPending = true;
-  if (!UIFrame) return;
-  QString caption = Caption();
-  const qsizetype bracket = caption.indexOf(QLatin1Char(')'));
-  if (bracket >= 0) caption.truncate(bracket + 1);
-  const QString text = SUnknownDeviceType.arg(PrintableText(code), caption);
-  // Shown once the reply has been handled, so no modal loop runs inside the
-  // port object's reply event.
-  QMetaObject::invokeMethod(this, [text] { ShowError(text); }, Qt::QueuedConnection);
+  // A window minimised without its frame is marked without the message.
+  ApplyIdentityVerdict(*this, ModelMismatch, code.startsWith(KelvroLTypeCodePrefix(ModelIndex)), code,
+                       UIFrame != nullptr);
 }

@@ -4,6 +4,8 @@
 #include "framework/PageTable.h"
 #include "platform/SysUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 // A block of the map: its read on the Kelvro-PJ and on the Kelvro-PY; a count
@@ -35,6 +37,20 @@ const std::array<TBlockRow, kKelvroLBlockCount> kBlocks{{
     {TKelvroLBlock::SerialNumber, kNone, {F03, 0xF040, 16}},
     {TKelvroLBlock::DefaultFrequency, {F03, 0xF100, 3}, {F03, 0xF100, 3}},
     {TKelvroLBlock::DigitalInputs, kNone, {kReadDiscreteInputs, 0x0000, 4}},
+}};
+
+// A block a logging cycle reads, and the logging items that need it.
+struct TLoggingRead {
+  TKelvroLBlock Block;
+  std::array<int, 2> Items; // -1: no second item
+};
+
+const std::array<TLoggingRead, 5> kLoggingReads{{
+    {TKelvroLBlock::RealTime, {liRealTime, liDemand}},
+    {TKelvroLBlock::Energy, {liEnergy, -1}},
+    {TKelvroLBlock::Thd, {liTHD, -1}},
+    {TKelvroLBlock::VoltageHarmonics, {liSpectrum, -1}},
+    {TKelvroLBlock::CurrentHarmonics, {liSpectrum, -1}},
 }};
 
 const TRegisterRead &ReadOf(const TBlockRow &Row, int Model) { return Model == kmKelvroPY ? Row.PY : Row.PJ; }
@@ -92,6 +108,20 @@ std::optional<TKelvroLBlock> KelvroLPageOpenRead(int Page) {
   case kpDigitalIO: return B::DigitalIO;
   default: return std::nullopt;
   }
+}
+
+QVector<TKelvroLBlock> KelvroLConnectReads() { return {B::IdentityAtConnect, B::Settings}; }
+
+QVector<TKelvroLBlock> KelvroLLoggingReads(const TLogItems &Items) {
+  QVector<TKelvroLBlock> reads;
+  for (const TLoggingRead &read : kLoggingReads)
+    if (std::any_of(read.Items.begin(), read.Items.end(), [&](int Item) { return Item >= 0 && Items[size_t(Item)]; }))
+      reads << read.Block;
+  return reads;
+}
+
+uint16_t KelvroLAddressRegister() {
+  return uint16_t(KelvroLRead(B::Settings, kmKelvroPJ)->Start + KelvroLSettingsWord::Address);
 }
 
 const std::array<std::optional<TKelvroLKind>, kKelvroLRealTimeWords> KelvroLRealTimeKinds{{

@@ -6,6 +6,7 @@
 // tables; nothing else knows a register address.
 #include "families/small/KelvroLScaling.h"
 #include "framework/RegisterWords.h"
+#include "logging/LogCategories.h"
 
 #include <QString>
 #include <QVector>
@@ -70,6 +71,11 @@ TPageBlock KelvroLPageBlock(TKelvroLBlock Block, TBlockAction Action);
 QVector<TKelvroLBlock> KelvroLPageRotation(int Page, int Model);
 // The read queued once when a page opens.
 std::optional<TKelvroLBlock> KelvroLPageOpenRead(int Page);
+// The reads queued when polling starts: the identity, then the settings.
+QVector<TKelvroLBlock> KelvroLConnectReads();
+// The reads of a logging cycle for the chosen Items, in the order they are
+// queued; a block two items log from is read once.
+QVector<TKelvroLBlock> KelvroLLoggingReads(const TLogItems &Items);
 
 // ---- Settings block (0x0100), word indexes -------------------------------
 namespace KelvroLSettingsWord {
@@ -78,6 +84,8 @@ inline constexpr int Password = 0, Address = 1, Baudrate = 2, VoltageWiring = 3,
                      DemandWndInterval = 12;
 inline constexpr int Count = 13;
 } // namespace KelvroLSettingsWord
+// The register the meter keeps its own address in.
+uint16_t KelvroLAddressRegister();
 // Voltage wiring "2LL": phase-to-neutral values have no meaning.
 inline constexpr int kVoltageWiring2LL = 2;
 

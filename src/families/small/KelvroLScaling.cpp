@@ -63,7 +63,77 @@ QString ValueOnlyText(TKelvroLKind Kind, uint32_t Raw, const TKelvroLRatios &Rat
   return QString();
 }
 
-bool ValidItem(int Item) { return Item >= 0 && Item < kKelvroLAlarmItemCount; }
+using K = TKelvroLKind;
+
+const std::array<TAlarmItem<TKelvroLKind>, kKelvroLAlarmItemCount> kAlarmItems{{
+    {"Frequency (Hz)", "", K::Frequency},
+    {"Volts AN (V)", "", K::Voltage},
+    {"Volts BN (V)", "", K::Voltage},
+    {"Volts CN (V)", "", K::Voltage},
+    {"Volts AB (V)", "", K::Voltage},
+    {"Volts BC (V)", "", K::Voltage},
+    {"Volts CA (V)", "", K::Voltage},
+    {"I A (A)", "", K::Current},
+    {"I B (A)", "", K::Current},
+    {"I C (A)", "", K::Current},
+    {"I N (A)", "", K::Current},
+    {"Watt A (kW)", "", K::ActivePower},
+    {"Watt B (kW)", "", K::ActivePower},
+    {"Watt C (kW)", "", K::ActivePower},
+    {"Watt Total (kW)", "", K::ActivePower},
+    {"VAR A (kvar)", "", K::ReactivePower},
+    {"VAR B (kvar)", "", K::ReactivePower},
+    {"VAR C (kvar)", "", K::ReactivePower},
+    {"VAR Total (kvar)", "", K::ReactivePower},
+    {"VA Total (kVA)", "", K::ApparentPower},
+    {"Pwr Factor A", "", K::PowerFactor},
+    {"Pwr Factor B", "", K::PowerFactor},
+    {"Pwr Factor C", "", K::PowerFactor},
+    {"Pwr Factor Total", "", K::PowerFactor},
+    {"Unbalance V (%)", "", K::Unbalance},
+    {"Unbalance I (%)", "", K::Unbalance},
+    {"Dmd Watt Total (kW)", "", K::ActivePower},
+    {"Dmd VAR Total (kvar)", "", K::ReactivePower},
+    {"Dmd I A (A)", "", K::Current},
+    {"Dmd I B (A)", "", K::Current},
+    {"Dmd I C (A)", "", K::Current},
+    {"VA A (kVA)", "", K::ApparentPower},
+    {"VA B (kVA)", "", K::ApparentPower},
+    {"VA C (kVA)", "", K::ApparentPower},
+    {"Dmd VA Total (kVA)", "", K::ApparentPower},
+}};
+
+// The setpoint rules of the alarm items: a setpoint is the kind's value
+// without its unit, and a text goes back through the ratios and divisor.
+QString SetpointText(TKelvroLKind Kind, uint16_t Raw, const TKelvroLRatios &Ratios) {
+  return KelvroLValueText(Kind, Raw, Ratios, false);
+}
+
+// A text that is no number is refused first; then a ratio of 0, which comes
+// only from a meter set up with a PT1 or CT1 of 0: no register value gives
+// back a setpoint then.
+void CheckSetpointText(const TAlarmItem<TKelvroLKind> &Item, const QString &Text, const TKelvroLRatios &Ratios) {
+  TextToFloat(Text);
+  const TKindRule &rule = RuleOf(Item.Kind);
+  const QString item = QString::fromLatin1(Item.Text);
+  if (rule.UsesPt && Ratios.Pt == 0) throw EConvertError(SZeroPtRatio.arg(item));
+  if (rule.UsesCt && Ratios.Ct == 0) throw EConvertError(SZeroCtRatio.arg(item));
+}
+
+qint64 ParseSetpoint(TKelvroLKind Kind, const QString &Text, const TKelvroLRatios &Ratios) {
+  const TKindRule &rule = RuleOf(Kind);
+  double raw = TextToFloat(Text);
+  if (rule.UsesPt) raw /= Ratios.Pt;
+  if (rule.UsesCt) raw /= Ratios.Ct;
+  raw *= rule.Divisor;
+  // A value far out of range never reaches the integer conversion: the
+  // table refuses anything past 65535.
+  return std::isfinite(raw) && std::fabs(raw) < 1e15 ? RoundHalfEven(raw) : std::numeric_limits<qint64>::max();
+}
+
+double SetpointValue(TKelvroLKind Kind, qint64 Raw, const TKelvroLRatios &Ratios) {
+  return KelvroLValue(Kind, uint16_t(Raw), Ratios);
+}
 
 } // namespace
 
@@ -80,76 +150,20 @@ QString KelvroLValueText(TKelvroLKind Kind, uint32_t Raw, const TKelvroLRatios &
   return WithUnit ? text + QLatin1String(RuleOf(Kind).Unit) : text;
 }
 
-const std::array<TKelvroLAlarmItem, kKelvroLAlarmItemCount> KelvroLAlarmItems{{
-    {"Frequency (Hz)", TKelvroLKind::Frequency},
-    {"Volts AN (V)", TKelvroLKind::Voltage},
-    {"Volts BN (V)", TKelvroLKind::Voltage},
-    {"Volts CN (V)", TKelvroLKind::Voltage},
-    {"Volts AB (V)", TKelvroLKind::Voltage},
-    {"Volts BC (V)", TKelvroLKind::Voltage},
-    {"Volts CA (V)", TKelvroLKind::Voltage},
-    {"I A (A)", TKelvroLKind::Current},
-    {"I B (A)", TKelvroLKind::Current},
-    {"I C (A)", TKelvroLKind::Current},
-    {"I N (A)", TKelvroLKind::Current},
-    {"Watt A (kW)", TKelvroLKind::ActivePower},
-    {"Watt B (kW)", TKelvroLKind::ActivePower},
-    {"Watt C (kW)", TKelvroLKind::ActivePower},
-    {"Watt Total (kW)", TKelvroLKind::ActivePower},
-    {"VAR A (kvar)", TKelvroLKind::ReactivePower},
-    {"VAR B (kvar)", TKelvroLKind::ReactivePower},
-    {"VAR C (kvar)", TKelvroLKind::ReactivePower},
-    {"VAR Total (kvar)", TKelvroLKind::ReactivePower},
-    {"VA Total (kVA)", TKelvroLKind::ApparentPower},
-    {"Pwr Factor A", TKelvroLKind::PowerFactor},
-    {"Pwr Factor B", TKelvroLKind::PowerFactor},
-    {"Pwr Factor C", TKelvroLKind::PowerFactor},
-    {"Pwr Factor Total", TKelvroLKind::PowerFactor},
-    {"Unbalance V (%)", TKelvroLKind::Unbalance},
-    {"Unbalance I (%)", TKelvroLKind::Unbalance},
-    {"Dmd Watt Total (kW)", TKelvroLKind::ActivePower},
-    {"Dmd VAR Total (kvar)", TKelvroLKind::ReactivePower},
-    {"Dmd I A (A)", TKelvroLKind::Current},
-    {"Dmd I B (A)", TKelvroLKind::Current},
-    {"Dmd I C (A)", TKelvroLKind::Current},
-    {"VA A (kVA)", TKelvroLKind::ApparentPower},
-    {"VA B (kVA)", TKelvroLKind::ApparentPower},
-    {"VA C (kVA)", TKelvroLKind::ApparentPower},
-    {"Dmd VA Total (kVA)", TKelvroLKind::ApparentPower},
-}};
-
-QStringList KelvroLAlarmItemTexts() {
-  QStringList texts;
-  for (const TKelvroLAlarmItem &item : KelvroLAlarmItems) texts << QString::fromLatin1(item.Text);
-  return texts;
+const TAlarmItemTable<TKelvroLKind, TKelvroLRatios> &KelvroLAlarmItems() {
+  static const TAlarmItemTable<TKelvroLKind, TKelvroLRatios> table(
+      kAlarmItems, {.SetpointText = SetpointText, .Parse = ParseSetpoint, .Value = SetpointValue,
+                    .IsSigned = KelvroLKindIsSigned});
+  return table;
 }
 
+QStringList KelvroLAlarmItemTexts() { return KelvroLAlarmItems().Texts(); }
+
 QString AlarmItemToText(int Item, uint16_t Raw, const TKelvroLRatios &Ratios) {
-  if (!ValidItem(Item)) return QString();
-  return KelvroLValueText(KelvroLAlarmItems[size_t(Item)].Kind, Raw, Ratios, false);
+  return KelvroLAlarmItems().AlarmItemToText(Item, Raw, Ratios);
 }
 
 uint16_t ParseAlarmItem(int Item, const QString &Text, const TKelvroLRatios &Ratios) {
-  if (!ValidItem(Item)) return 0;
-  const TKelvroLAlarmItem &item = KelvroLAlarmItems[size_t(Item)];
-  const TKindRule &rule = RuleOf(item.Kind);
-  const QString itemText = QString::fromLatin1(item.Text);
-  const double value = TextToFloat(Text);
-  // A ratio of 0 comes only from a meter set up with a PT1 or CT1 of 0; no
-  // register value gives back a setpoint then.
-  if (rule.UsesPt && Ratios.Pt == 0) throw EConvertError(SZeroPtRatio.arg(itemText));
-  if (rule.UsesCt && Ratios.Ct == 0) throw EConvertError(SZeroCtRatio.arg(itemText));
-  double raw = value;
-  if (rule.UsesPt) raw /= Ratios.Pt;
-  if (rule.UsesCt) raw /= Ratios.Ct;
-  raw *= rule.Divisor;
-  const qint64 low = rule.Signed ? std::numeric_limits<int16_t>::min() : 0;
-  const qint64 high = rule.Signed ? std::numeric_limits<int16_t>::max() : std::numeric_limits<uint16_t>::max();
-  // Compared before rounding too, so a value far out of range never reaches the integer conversion.
-  const qint64 rounded = std::isfinite(raw) && std::fabs(raw) < 1e15 ? RoundHalfEven(raw) : high + 1;
-  if (rounded < low || rounded > high)
-    throw ERangeError(SSettingOutOfRange.arg(SAlarmSetpointCaption.arg(itemText),
-                                             RangeNumberText(KelvroLValue(item.Kind, uint16_t(low), Ratios)),
-                                             RangeNumberText(KelvroLValue(item.Kind, uint16_t(high), Ratios))));
-  return uint16_t(rounded & 0xFFFF);
+  if (const auto *item = KelvroLAlarmItems().At(Item)) CheckSetpointText(*item, Text, Ratios);
+  return KelvroLAlarmItems().ParseAlarmItem(Item, Text, Ratios);
 }

@@ -4,6 +4,8 @@
 // parsed back), and the 35 alarm items of its digital outputs with the
 // conversions between a setpoint register and its text. Pure functions of
 // the raw value and the window's PT and CT ratios.
+#include "framework/AlarmItemTable.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,13 +42,9 @@ QString KelvroLValueText(TKelvroLKind Kind, uint32_t Raw, const TKelvroLRatios &
 bool KelvroLKindIsSigned(TKelvroLKind Kind);
 
 // ---- Alarm items of the digital outputs ----------------------------------
-struct TKelvroLAlarmItem {
-  const char *Text; // the combo-box item, with the unit the setpoint is given in
-  TKelvroLKind Kind;
-};
-
+// Each item's text is the combo-box item, with the unit its setpoint is given in.
 inline constexpr int kKelvroLAlarmItemCount = 35;
-extern const std::array<TKelvroLAlarmItem, kKelvroLAlarmItemCount> KelvroLAlarmItems;
+const TAlarmItemTable<TKelvroLKind, TKelvroLRatios> &KelvroLAlarmItems();
 QStringList KelvroLAlarmItemTexts();
 
 // The text of setpoint register Raw of alarm item Item, without a unit; "" for

@@ -31,7 +31,6 @@ bool TFormKelvroLForm::WriteGeneralSection() {
   const QVector<uint16_t> words =
       SettingsToWords(KelvroLGeneralSettings(), *this, {{&TFormKelvroLForm::Password, password}});
   RequestQueue << WriteRegistersText(kKelvroLSettingsStart, words) << ReadText(TKelvroLBlock::Settings);
-  NewAddress = uint8_t(address);
   return true;
 }
 
@@ -81,11 +80,10 @@ bool TFormKelvroLForm::PresetEnergy(int Counter, const QString &ShownText) {
 }
 
 void TFormKelvroLForm::ChangePassword(const QString &NewPassword) {
+  // The write carries no address: the window stays where it is.
   RequestQueue << WriteRegistersText(kKelvroLSettingsStart,
                                      SettingWordsOf(KelvroLGeneralSettings(), &TFormKelvroLForm::Password, NewPassword))
                << ReadText(TKelvroLBlock::Settings);
-  // The acknowledgement of a write at the settings block takes NewAddress: it keeps the address.
-  NewAddress = DevAddr;
   // The next write on a network connection asks for the new password.
   PasswordEntered = false;
 }

@@ -11,8 +11,6 @@ inline const QString SKelvroLSection = QStringLiteral("KelVro-L");
 // The base name of the family's log templates.
 inline const QString SKelvroLTemplate = QStringLiteral("Mon_Kelvro-L");
 
-// The identity block names another model: the type code, then the window's caption.
-inline const QString SUnknownDeviceType = QStringLiteral("Unknown device type '%1' - %2");
 inline const QString SInvalidDeviceAddress = QStringLiteral("Invalid device address");
 
 // Settings sections, as the settings pages are named.
@@ -34,8 +32,6 @@ inline const QString SZeroPtRatio =
     QStringLiteral("The PT ratio read from the device is 0: the setpoint of '%1' cannot be converted.");
 inline const QString SZeroCtRatio =
     QStringLiteral("The CT ratio read from the device is 0: the setpoint of '%1' cannot be converted.");
-// %1 is the alarm item.
-inline const QString SAlarmSetpointCaption = QStringLiteral("The setpoint of '%1'");
 
 // The captions of the settings in range messages, as the settings pages show them.
 inline const QString SCaptionPassword = QStringLiteral("Password");

@@ -75,11 +75,6 @@ TPageFrame *TFormKelvroL::CreatePage(int Index) {
   }
 }
 
-void TFormKelvroL::AfterFirstShow() {
-  TFormDeviceUI::AfterFirstShow();
-  if (Polling()) Window().QueueConnectReads();
-}
-
 void TFormKelvroL::PageActivated() {
   TFormDeviceUI::PageActivated();
   ApplyWiringMode();

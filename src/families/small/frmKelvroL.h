@@ -17,7 +17,6 @@ public:
   TFormKelvroLForm &Window() const;
 
   void BuildTrees() override;
-  void AfterFirstShow() override;
   TPageFrame *CreatePage(int Index) override;
   void PageActivated() override;
   void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override;

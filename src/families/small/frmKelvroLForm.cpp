@@ -3,6 +3,7 @@
 #include "comm/frmPModbus.h"
 #include "families/FamilyRegistry.h"
 #include "families/small/cstKelvroL.h"
+#include "framework/AddressAdoption.h"
 #include "framework/SettingValues.h"
 #include "framework/frmDeviceUI.h"
 #include "platform/SysUtils.h"
@@ -122,7 +123,7 @@ bool TFormKelvroLForm::QueuePageReads() {
 }
 
 bool TFormKelvroLForm::QueueConnectReads() {
-  LoggingQueue << ReadText(TKelvroLBlock::IdentityAtConnect) << ReadText(TKelvroLBlock::Settings);
+  for (const TKelvroLBlock block : KelvroLConnectReads()) LoggingQueue << ReadText(block);
   return TFormDeviceLogic::QueueConnectReads();
 }
 
@@ -135,9 +136,7 @@ void TFormKelvroLForm::OnInputsResponse(uint16_t StartAddr, const QVector<bool> 
 
 void TFormKelvroLForm::OnWriteDone(uint16_t StartAddr, uint16_t Count) {
   if (StartAddr == kKelvroLSettingsStart) {
-    // Only an address this window sent is taken: a stray acknowledgement
-    // must not move the window to the broadcast address.
-    if (NewAddress >= kFirstDeviceAddress && NewAddress <= kLastDeviceAddress) DevAddr = NewAddress;
+    AdoptWrittenAddress(*this, LastRequest, KelvroLAddressRegister());
     // The meter needs the time before it answers at its new address.
     HoldNextExchange(kAddressChangeHoldMs);
     CaptionRefreshPending = true;
@@ -148,17 +147,10 @@ void TFormKelvroLForm::OnWriteDone(uint16_t StartAddr, uint16_t Count) {
 // ---- Logging -------------------------------------------------------------------
 
 bool TFormKelvroLForm::StartLoggingCycle() {
-  const qsizetype queuedBefore = LoggingQueue.size();
-  if (LogItems[liRealTime] || LogItems[liDemand]) LoggingQueue << ReadText(TKelvroLBlock::RealTime);
-  if (LogItems[liEnergy]) LoggingQueue << ReadText(TKelvroLBlock::Energy);
-  if (LogItems[liTHD]) LoggingQueue << ReadText(TKelvroLBlock::Thd);
-  if (LogItems[liSpectrum])
-    LoggingQueue << ReadText(TKelvroLBlock::VoltageHarmonics) << ReadText(TKelvroLBlock::CurrentHarmonics);
-  if (LoggingQueue.size() == queuedBefore) return false;
+  const QVector<TKelvroLBlock> reads = KelvroLLoggingReads(LogItems);
+  if (reads.isEmpty()) return false;
+  for (const TKelvroLBlock block : reads) LoggingQueue << ReadText(block);
   return TFormDeviceLogic::StartLoggingCycle();
 }
 
-int TFormKelvroLForm::LoggingRequestCount() const {
-  return (LogItems[liTHD] ? 1 : 0) + (LogItems[liEnergy] ? 1 : 0) +
-         (LogItems[liRealTime] || LogItems[liDemand] ? 1 : 0) + (LogItems[liSpectrum] ? 2 : 0);
-}
+int TFormKelvroLForm::LoggingRequestCount() const { return int(KelvroLLoggingReads(LogItems).size()); }

@@ -33,9 +33,6 @@ public:
   double CtSecondary = 0;
   // The voltage wiring last read is "2LL": the phase-to-neutral values mean nothing.
   bool LineLineWiring = false;
-  // The address sent with the last write of the settings block; it becomes
-  // DevAddr when the meter acknowledges that write.
-  uint8_t NewAddress = 0;
 
   // The settings mirror: one field per key of the parameter file, in its key
   // order. Texts hold what an edit box shows, integers the item index of a

@@ -1,0 +1,25 @@
+#pragma once
+// A meter keeps its own Modbus address in a holding register; a settings
+// write that puts another address there moves the meter once it has
+// acknowledged the write. The window follows the address the acknowledged
+// write carried, not the one its mirror holds by then (another write may
+// have been queued behind it).
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class TDeviceWindow;
+
+// The address Request (a request text, "01,10,01,00,00,0D,1A,...") writes
+// to AddressRegister: the data word there when the request is a write of
+// function 06 or 10 that covers the register and the word is a device
+// address, 1 to 247 ("Modbus over serial line" V1.02, 2.2); nullopt
+// otherwise (a read, a write elsewhere, 0, 248 and up).
+std::optional<uint8_t> WrittenAddress(const QString &Request, uint16_t AddressRegister);
+
+// Called when the meter acknowledged AcknowledgedRequest (the window's last
+// request: the next is taken only after the reply has been handled): moves
+// Window to the address that write carried at AddressRegister and has its
+// caption rebuilt. False, and nothing changes, when it carried none.
+bool AdoptWrittenAddress(TDeviceWindow &Window, const QString &AcknowledgedRequest, uint16_t AddressRegister);
