@@ -1,81 +1,74 @@
 #include "families/small/KelvroLRegisters.h"
 
 #include "families/small/cstKelvroL.h"
+#include "framework/BlockMap.h"
 #include "framework/PageTable.h"
 #include "platform/SysUtils.h"
 
-#include <algorithm>
-
 namespace {
-
-// A block of the map: its read on the Kelvro-PJ and on the Kelvro-PY; a count
-// of 0 where the model does not have it.
-struct TBlockRow {
-  TKelvroLBlock Block;
-  TRegisterRead PJ;
-  TRegisterRead PY;
-};
-
-constexpr uint8_t F03 = kReadHoldingRegisters;
-constexpr TRegisterRead kNone{F03, 0, 0};
-
-const std::array<TBlockRow, kKelvroLBlockCount> kBlocks{{
-    {TKelvroLBlock::Settings, {F03, 0x0100, 13}, {F03, 0x0100, 13}},
-    {TKelvroLBlock::RealTime, {F03, 0x0130, 37}, {F03, 0x0130, 37}},
-    {TKelvroLBlock::Energy, {F03, 0x0156, 10}, {F03, 0x0156, 10}},
-    {TKelvroLBlock::RunTimes, kNone, {F03, 0x0180, 4}},
-    {TKelvroLBlock::Clock, kNone, {F03, 0x0184, 6}},
-    {TKelvroLBlock::DigitalIO, kNone, {F03, 0x03C0, 14}},
-    {TKelvroLBlock::Thd, {F03, 0x0400, 6}, {F03, 0x0400, 6}},
-    {TKelvroLBlock::VoltageHarmonics, {F03, 0x0406, 43}, {F03, 0x0406, 73}},
-    {TKelvroLBlock::CurrentHarmonics, {F03, 0x0430, 42}, {F03, 0x044E, 72}},
-    {TKelvroLBlock::MaxMinPeak, {F03, 0x0460, 25}, kNone},
-    {TKelvroLBlock::DeviceRunTime, {F03, 0x047C, 2}, kNone},
-    {TKelvroLBlock::MaxMinStamps, kNone, {F03, 0x1000, 96}},
-    {TKelvroLBlock::Identity, {F03, 0xF000, 10}, {F03, 0xF000, 9}},
-    {TKelvroLBlock::IdentityAtConnect, {F03, 0xF000, 10}, {F03, 0xF000, 10}},
-    {TKelvroLBlock::SerialNumber, kNone, {F03, 0xF040, 16}},
-    {TKelvroLBlock::DefaultFrequency, {F03, 0xF100, 3}, {F03, 0xF100, 3}},
-    {TKelvroLBlock::DigitalInputs, kNone, {kReadDiscreteInputs, 0x0000, 4}},
-}};
-
-// A block a logging cycle reads, and the logging items that need it.
-struct TLoggingRead {
-  TKelvroLBlock Block;
-  std::array<int, 2> Items; // -1: no second item
-};
-
-const std::array<TLoggingRead, 5> kLoggingReads{{
-    {TKelvroLBlock::RealTime, {liRealTime, liDemand}},
-    {TKelvroLBlock::Energy, {liEnergy, -1}},
-    {TKelvroLBlock::Thd, {liTHD, -1}},
-    {TKelvroLBlock::VoltageHarmonics, {liSpectrum, -1}},
-    {TKelvroLBlock::CurrentHarmonics, {liSpectrum, -1}},
-}};
-
-const TRegisterRead &ReadOf(const TBlockRow &Row, int Model) { return Model == kmKelvroPY ? Row.PY : Row.PJ; }
 
 using B = TKelvroLBlock;
 using K = TKelvroLKind;
+using TMap = TBlockMap<TKelvroLBlock, 2>; // by model: Kelvro-PJ, Kelvro-PY
+
+constexpr uint8_t F03 = kReadHoldingRegisters;
+
+const TMap &Map() {
+  // The Identity row stands above IdentityAtConnect: both start at 0xF000 and
+  // the first matching row names a reply.
+  static const TMap map{
+      TMap::Same(B::Settings, F03, 0x0100, 13),
+      TMap::Same(B::RealTime, F03, 0x0130, 37),
+      TMap::Same(B::Energy, F03, 0x0156, 10),
+      {B::RunTimes, {kNoRead, TRegisterRead{F03, 0x0180, 4}}},
+      {B::Clock, {kNoRead, TRegisterRead{F03, 0x0184, 6}}},
+      {B::DigitalIO, {kNoRead, TRegisterRead{F03, 0x03C0, 14}}},
+      TMap::Same(B::Thd, F03, 0x0400, 6),
+      {B::VoltageHarmonics, {TRegisterRead{F03, 0x0406, 43}, TRegisterRead{F03, 0x0406, 73}}},
+      {B::CurrentHarmonics, {TRegisterRead{F03, 0x0430, 42}, TRegisterRead{F03, 0x044E, 72}}},
+      {B::MaxMinPeak, {TRegisterRead{F03, 0x0460, 25}, kNoRead}},
+      {B::DeviceRunTime, {TRegisterRead{F03, 0x047C, 2}, kNoRead}},
+      {B::MaxMinStamps, {kNoRead, TRegisterRead{F03, 0x1000, 96}}},
+      {B::Identity, {TRegisterRead{F03, 0xF000, 10}, TRegisterRead{F03, 0xF000, 9}}},
+      TMap::Same(B::IdentityAtConnect, F03, 0xF000, 10),
+      {B::SerialNumber, {kNoRead, TRegisterRead{F03, 0xF040, 16}}},
+      TMap::Same(B::DefaultFrequency, F03, 0xF100, 3),
+      {B::DigitalInputs, {kNoRead, TRegisterRead{kReadDiscreteInputs, 0x0000, 4}}},
+  };
+  return map;
+}
+
+// The blocks each readings page reads in turn; a model reads those it has.
+const QVector<TMap::TPageBlocks> &Rotations() {
+  static const QVector<TMap::TPageBlocks> rotations{
+      {kpRealTime, {B::RealTime, B::DigitalInputs}},
+      {kpEnergyThd, {B::Energy, B::Thd}},
+      {kpVoltageSpectrum, {B::VoltageHarmonics}},
+      {kpCurrentSpectrum, {B::CurrentHarmonics}},
+      {kpMaxMin, {B::MaxMinStamps, B::MaxMinPeak}},
+      {kpDeviceInformation, {B::Identity, B::RunTimes, B::DeviceRunTime, B::Clock, B::SerialNumber}},
+  };
+  return rotations;
+}
+
+// The blocks a logging cycle reads, and the logging items that need each.
+const QVector<TMap::TLoggingRead> &LoggingTable() {
+  static const QVector<TMap::TLoggingRead> reads{
+      {B::RealTime, {liRealTime, liDemand}},
+      {B::Energy, {liEnergy}},
+      {B::Thd, {liTHD}},
+      {B::VoltageHarmonics, {liSpectrum}},
+      {B::CurrentHarmonics, {liSpectrum}},
+  };
+  return reads;
+}
 
 } // namespace
 
-std::optional<TRegisterRead> KelvroLRead(TKelvroLBlock Block, int Model) {
-  for (const TBlockRow &row : kBlocks)
-    if (row.Block == Block) {
-      const TRegisterRead &read = ReadOf(row, Model);
-      if (read.Count == 0) return std::nullopt;
-      return read;
-    }
-  return std::nullopt;
-}
+std::optional<TRegisterRead> KelvroLRead(TKelvroLBlock Block, int Model) { return Map().Read(Block, Model); }
 
 std::optional<TKelvroLBlock> KelvroLBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model) {
-  for (const TBlockRow &row : kBlocks) {
-    const TRegisterRead &read = ReadOf(row, Model);
-    if (read.Function == F03 && read.Count > 0 && read.Matches(StartAddr, Values)) return row.Block;
-  }
-  return std::nullopt;
+  return Map().BlockOf(F03, StartAddr, Values, Model);
 }
 
 TPageBlock KelvroLPageBlock(TKelvroLBlock Block, TBlockAction Action) {
@@ -86,20 +79,7 @@ TPageBlock KelvroLPageBlock(TKelvroLBlock Block, TBlockAction Action) {
   return {read.Start, sameCount ? int(read.Count) : -1, Action};
 }
 
-QVector<TKelvroLBlock> KelvroLPageRotation(int Page, int Model) {
-  const bool py = Model == kmKelvroPY;
-  switch (Page) {
-  case kpRealTime: return py ? QVector<B>{B::RealTime, B::DigitalInputs} : QVector<B>{B::RealTime};
-  case kpEnergyThd: return {B::Energy, B::Thd};
-  case kpVoltageSpectrum: return {B::VoltageHarmonics};
-  case kpCurrentSpectrum: return {B::CurrentHarmonics};
-  case kpMaxMin: return {py ? B::MaxMinStamps : B::MaxMinPeak};
-  case kpDeviceInformation:
-    return py ? QVector<B>{B::Identity, B::RunTimes, B::Clock, B::SerialNumber}
-              : QVector<B>{B::Identity, B::DeviceRunTime};
-  default: return {};
-  }
-}
+QVector<TKelvroLBlock> KelvroLPageRotation(int Page, int Model) { return Map().PageReads(Rotations(), Page, Model); }
 
 std::optional<TKelvroLBlock> KelvroLPageOpenRead(int Page) {
   switch (Page) {
@@ -113,11 +93,8 @@ std::optional<TKelvroLBlock> KelvroLPageOpenRead(int Page) {
 QVector<TKelvroLBlock> KelvroLConnectReads() { return {B::IdentityAtConnect, B::Settings}; }
 
 QVector<TKelvroLBlock> KelvroLLoggingReads(const TLogItems &Items) {
-  QVector<TKelvroLBlock> reads;
-  for (const TLoggingRead &read : kLoggingReads)
-    if (std::any_of(read.Items.begin(), read.Items.end(), [&](int Item) { return Item >= 0 && Items[size_t(Item)]; }))
-      reads << read.Block;
-  return reads;
+  // Both models have every block a logging cycle reads.
+  return Map().LoggingReads(LoggingTable(), Items, kmKelvroPJ);
 }
 
 uint16_t KelvroLAddressRegister() {
