@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Configures and builds Pelora into build/ (or the folder given as $1). Further
 # arguments name the targets to build; without any, everything is built.
+# Optimised without debug information: debug information makes every
+# translation unit about a third slower to compile, and the whole build with
+# its tests has to stay short on a two-core machine. For a debugger, configure
+# a folder of your own with -DCMAKE_BUILD_TYPE=RelWithDebInfo.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 shift || true
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG"
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
 cmake --build "$build" -j "$(nproc)" "${targets[@]}"
