@@ -9,6 +9,8 @@
 //   window_thread_cpu_pct: the part of it spent on the window thread (the
 //     thread running the event loop), the rest being the connections' reader
 //     and writer threads.
+// The second run (/1) also logs every category of every meter to text files
+// every 5 s while it polls; the CPU figures then include the logging.
 // Run: build/bench/StartupBench  (QT_QPA_PLATFORM defaults to offscreen)
 #include "comm/frmPModbus.h"
 #include "framework/frmDeviceLogic.h"
@@ -17,12 +19,15 @@
 #include "shell/frmMain.h"
 #include "shell/frmPortManager.h"
 #include "shell/glbMain.h"
+#include "logging/LogScheduler.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedForms.h"
 #include "support/TestEnv.h"
 #include "support/TestShell.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMdiArea>
@@ -42,6 +47,7 @@ constexpr int kDevices = 128;
 constexpr int kVisibleWindows = 20;
 constexpr int kQueryIntervalMs = 500;
 constexpr int kPollSeconds = 10;
+constexpr int kLogIntervalSec = 5;
 // The Kelvro-PY type of the device list.
 constexpr int kKelvroPyType = 5;
 
@@ -84,7 +90,18 @@ private:
   QProcess process_;
 };
 
-void WritePlant(quint16 SimPort) {
+// The -L text templates in the program folder's "TMPL/", as the build puts
+// them beside the executable.
+bool InstallTemplates(const QString &ProgramFolder) {
+  const QDir source(QStringLiteral(PELORA_SOURCE_DIR "/resources/TMPL"));
+  const QDir target(ProgramFolder + QStringLiteral("/TMPL"));
+  if (!QDir().mkpath(target.path())) return false;
+  for (const QString &name : source.entryList({QStringLiteral("Mon_Kelvro-L.*.txtt")}, QDir::Files))
+    if (!QFile::copy(source.filePath(name), target.filePath(name))) return false;
+  return !target.isEmpty();
+}
+
+void WritePlant(quint16 SimPort, bool Logging, const QString &LogFolder) {
   QStringList lines = {"[Comm]", QStringLiteral("ComCount=%1").arg(kDevices),
                        QStringLiteral("MaxMDIChildCount=%1").arg(kVisibleWindows)};
   for (int i = 0; i < kDevices; ++i)
@@ -95,7 +112,12 @@ void WritePlant(quint16 SimPort) {
   for (int i = 0; i < kDevices; ++i)
     lines << QStringLiteral("[Meter_%1]").arg(i) << QStringLiteral("PortID=Line %1").arg(i)
           << QStringLiteral("DevTypeIndex=%1").arg(kKelvroPyType) << "DevTypeName=Kelvro-PY" << "DevAddr=1"
-          << QStringLiteral("DevMemo=Meter %1").arg(i) << "MonEnabled=0";
+          << QStringLiteral("DevMemo=Meter %1").arg(i)
+          << (Logging ? QStringList{"MonEnabled=1", "MonItems=1,1,1,1,1", "MonUnitIsSec=1",
+                                    QStringLiteral("MonIntervalMin=%1").arg(kLogIntervalSec), "LogFileFormat=0",
+                                    QStringLiteral("LogFileName=Meter%1").arg(i),
+                                    QStringLiteral("LogFilePath=%1").arg(LogFolder)}
+                      : QStringList{"MonEnabled=0"});
   WritePeloraIni(lines);
 }
 
@@ -159,7 +181,12 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
     state.SkipWithError("pelora-sim does not serve");
     return;
   }
-  WritePlant(sim.Port());
+  const bool logging = state.range(0) != 0;
+  if (logging && !InstallTemplates(folder.path())) {
+    state.SkipWithError("the log templates could not be installed");
+    return;
+  }
+  WritePlant(sim.Port(), logging, folder.filePath(QStringLiteral("Logs")));
   TInstanceSlots instanceSlots(TestInstanceStore(folder.path()));
   double startMs = -1, cpuPercent = -1, windowThreadPercent = -1, exchangesPerSecond = 0;
   int windows = 0;
@@ -180,6 +207,18 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
     }
     // The first exchanges open the connections and identify the meters.
     RunFor(3000);
+    if (logging) {
+      ScriptedDialogs confirm;
+      confirm.Answer(TMsgResult::Yes);
+      main->LogScheduler->OperateStartMonitorExecute();
+      if (!main->LoggingActive) {
+        const std::string why = ("data logging did not start: " + confirm.Messages().join(" | ")).toStdString();
+        state.SkipWithError(why.c_str());
+        return;
+      }
+      // The first records open each device's file set.
+      RunFor(kLogIntervalSec * 1000);
+    }
     const int sentBefore = SentTotal();
     const double cpuBefore = CpuSeconds();
     const double windowThreadBefore = CpuSeconds(RUSAGE_THREAD);
@@ -189,6 +228,7 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
     cpuPercent = 100.0 * (CpuSeconds() - cpuBefore) / (wall.nsecsElapsed() / 1e9);
     windowThreadPercent = 100.0 * (CpuSeconds(RUSAGE_THREAD) - windowThreadBefore) / (wall.nsecsElapsed() / 1e9);
     exchangesPerSecond = (SentTotal() - sentBefore) / (wall.nsecsElapsed() / 1e9);
+    if (main->LoggingActive) main->LogScheduler->StopLogging();
     main->OperateStopCommExecute();
     RunFor(500);
     main.reset();
@@ -204,7 +244,7 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   state.counters["window_thread_cpu_pct"] = windowThreadPercent;
   state.counters["exchanges_per_s"] = exchangesPerSecond;
 }
-BENCHMARK(BM_Start128DevicesThenPoll)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Start128DevicesThenPoll)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
