@@ -1,0 +1,319 @@
+// The classic family's writers, commands and parameter file: the exact
+// request texts, the refusal of values that do not fit their registers with
+// nothing queued, and the "KelVro" section.
+#include "comm/frmPModbus.h"
+#include "families/small/frmKelvroForm.h"
+#include "framework/AddressAdoption.h"
+#include "platform/TMemIniFile.h"
+#include "shell/glbMain.h"
+#include "support/PageIndexUI.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kGeneralRead = QStringLiteral("01,03,01,00,00,13");
+const QString kGeneralWrite = QStringLiteral(
+    "01,10,01,00,00,13,26,00,2A,00,11,25,80,00,02,00,01,00,00,27,10,00,64,00,C8,00,01,00,05,00,08,00,32,00,0A,"
+    "00,01,01,F4,00,00,03,E8,00,03");
+const QString kDemandWrite = QStringLiteral("01,10,01,13,00,01,02,00,0F");
+const QString kDemandRead = QStringLiteral("01,03,01,13,00,01");
+const QString kAlarmWrite1 = QStringLiteral("01,10,03,30,00,10,20,00,03,00,07,00,01,01,00,00,0E,00,01,FE,0C,00,01,"
+                                            "00,00,08,FC,00,00,00,00,00,00,00,00,00,00,00,00");
+const QString kAlarmWrite2 = QStringLiteral("01,10,03,40,00,0F,1E,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00"
+                                            ",00,1F,00,01,03,E8");
+const QString kAlarmRead = QStringLiteral("01,03,03,30,00,1F");
+
+std::unique_ptr<TFormKelvroForm> NewWindow(int model) {
+  auto window = std::make_unique<TFormKelvroForm>(nullptr, model, PageIndexUIClass());
+  window->DevAddr = 5;
+  window->Password = "0042";
+  window->Address = "17";
+  window->Baudrate = "9600";
+  window->VoltageWiring = 2;
+  window->CurrentWiring = 1;
+  window->PT1 = "10000";
+  window->PT2 = "100";
+  window->CT1 = "200";
+  window->DOWorking = 1;
+  window->DO1Output = 5;
+  window->DO2Output = 8;
+  window->PulseWidth = "1000";
+  window->PulseConst = "10";
+  window->RO1Output = 1;
+  window->RO1OnTime = "500";
+  window->RO2Output = 0;
+  window->RO2OnTime = "1000";
+  window->BacklightTime = "3";
+  window->DemandWndInterval = "15";
+  auto &r = window->AlarmRules;
+  r[0] = {true, 14, 1, "-0.5", true, false};   // Watt A > -0.5 kW
+  r[1] = {true, 1, 0, "230.0 V", false, false}; // a setpoint with its unit
+  r[8] = {false, 31, 1, "100", false, true};    // Unbalance I > 100 %
+  window->AlarmDelay = 7;
+  return window;
+}
+
+TEST(KelvroWriters, GeneralSectionOnAKelvroWritesOnlyTheGeneralBlock) {
+  auto window = NewWindow(kmKelvro);
+  ASSERT_TRUE(window->WriteGeneralSection());
+  EXPECT_EQ(window->RequestQueue, (QStringList{kGeneralWrite, kGeneralRead}));
+  EXPECT_EQ(window->NewAddress, 17);
+  EXPECT_EQ(window->DevAddr, 5) << "the address changes with the acknowledgement";
+}
+
+TEST(KelvroWriters, SendAllQueuesTwoOnAKelvroAndSevenOnAKelvroPlus) {
+  auto kelvro = NewWindow(kmKelvro);
+  kelvro->SendAllSettings();
+  EXPECT_EQ(kelvro->RequestQueue, (QStringList{kGeneralWrite, kGeneralRead}));
+  auto plus = NewWindow(kmKelvroPlus);
+  plus->SendAllSettings();
+  EXPECT_EQ(plus->RequestQueue, (QStringList{kGeneralWrite, kGeneralRead, kDemandWrite, kDemandRead, kAlarmWrite1,
+                                             kAlarmWrite2, kAlarmRead}));
+}
+
+TEST(KelvroWriters, InvalidAddressIsRefusedAndAKelvroPlusStillWritesItsAlarms) {
+  for (const char *address : {"0", "248"}) {
+    ScriptedDialogs dialogs;
+    auto window = NewWindow(kmKelvroPlus);
+    window->Address = address;
+    window->SendAllSettings();
+    EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
+    EXPECT_EQ(dialogs.Shown.first().Icon, TMsgIcon::Information);
+    EXPECT_EQ(window->RequestQueue, (QStringList{kAlarmWrite1, kAlarmWrite2, kAlarmRead})) << address;
+  }
+}
+
+TEST(KelvroWriters, PulseWidthCountsTwentyMillisecondsDroppingTheRemainder) {
+  const std::pair<const char *, const char *> cases[] = {{"30", ",00,01,00,0A,"}, {"1000", ",00,32,00,0A,"},
+                                                         {"19", ",00,00,00,0A,"}};
+  for (const auto &[width, words] : cases) {
+    auto window = NewWindow(kmKelvro);
+    window->PulseWidth = width;
+    ASSERT_TRUE(window->WriteGeneralSection());
+    EXPECT_TRUE(window->RequestQueue.first().contains(words)) << width << " " << window->RequestQueue.first().toStdString();
+  }
+}
+
+TEST(KelvroWriters, NetworkConnectionSendsTheMetersOwnPassword) {
+  auto window = NewWindow(kmKelvro);
+  TFormPModbus port;
+  port.IsNetwork = true;
+  window->Port = &port;
+  window->Password.clear();
+  window->DevicePassword = "0042";
+  ASSERT_TRUE(window->WriteGeneralSection());
+  EXPECT_EQ(window->RequestQueue.first(), kGeneralWrite);
+  window->Port = nullptr;
+}
+
+// Each value that does not fit its register is refused before anything is
+// queued; the first column changes one setting of a valid mirror.
+TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
+  struct Case {
+    const char *What;
+    std::function<void(TFormKelvroForm &)> Change;
+    bool Alarm;
+  };
+  const Case cases[] = {
+      {"password 10000", [](auto &w) { w.Password = "10000"; }, false},
+      {"password -1", [](auto &w) { w.Password = "-1"; }, false},
+      {"no voltage wiring", [](auto &w) { w.VoltageWiring = -1; }, false},
+      {"voltage wiring 3", [](auto &w) { w.VoltageWiring = 3; }, false},
+      {"DO2 output 9", [](auto &w) { w.DO2Output = 9; }, false},
+      {"relay mode -1", [](auto &w) { w.RO2Output = -1; }, false},
+      {"CT1 65536", [](auto &w) { w.CT1 = "65536"; }, false},
+      {"baud rate 76800", [](auto &w) { w.Baudrate = "76800"; }, false},
+      {"PT1 2^32", [](auto &w) { w.PT1 = "4294967296"; }, false},
+      {"PT2 65536", [](auto &w) { w.PT2 = "65536"; }, false},
+      {"pulse width 1310720 ms", [](auto &w) { w.PulseWidth = "1310720"; }, false},
+      {"demand window 65536", [](auto &w) { w.DemandWndInterval = "65536"; }, false},
+      {"PT1 not a number", [](auto &w) { w.PT1 = "ten"; }, false},
+      {"alarm item -1", [](auto &w) { w.AlarmRules[3].Items = -1; }, true},
+      {"alarm item 35", [](auto &w) { w.AlarmRules[3].Items = 35; }, true},
+      {"operator 2", [](auto &w) { w.AlarmRules[3].Operator = 2; }, true},
+      {"alarm delay 256", [](auto &w) { w.AlarmDelay = 256; }, true},
+      {"alarm delay -1", [](auto &w) { w.AlarmDelay = -1; }, true},
+      {"kW setpoint 32.768", [](auto &w) { w.AlarmRules[0].TargetValue = "32.768"; }, true},
+      {"kW setpoint -32.769", [](auto &w) { w.AlarmRules[0].TargetValue = "-32.769"; }, true},
+      {"voltage setpoint 6553.6", [](auto &w) { w.AlarmRules[1].TargetValue = "6553.6"; }, true},
+      {"voltage setpoint -0.1", [](auto &w) { w.AlarmRules[1].TargetValue = "-0.1"; }, true},
+  };
+  for (const Case &c : cases) {
+    ScriptedDialogs dialogs;
+    auto window = NewWindow(kmKelvroPlus);
+    c.Change(*window);
+    if (c.Alarm) EXPECT_ANY_THROW(window->WriteAlarmSection()) << c.What;
+    else EXPECT_ANY_THROW(window->WriteGeneralSection()) << c.What;
+    EXPECT_TRUE(window->RequestQueue.isEmpty()) << c.What;
+    EXPECT_TRUE(dialogs.Shown.isEmpty()) << c.What;
+  }
+  // The widest values that fit go out.
+  auto window = NewWindow(kmKelvroPlus);
+  window->PT1 = "4294967295";
+  window->Password = "9999";
+  window->AlarmDelay = 255;
+  window->AlarmRules[0].TargetValue = "-32.768";
+  ASSERT_TRUE(window->WriteGeneralSection());
+  EXPECT_TRUE(window->RequestQueue.first().startsWith("01,10,01,00,00,13,26,27,0F,00,11,25,80,00,02,00,01,FF,FF,FF,FF,"));
+  window->WriteAlarmSection();
+  EXPECT_TRUE(window->RequestQueue[4].contains(",00,FF,00,01,01,00,00,0E,00,01,80,00,"));
+}
+
+TEST(KelvroWriters, ZeroRatiosRefuseScaledSetpoints) {
+  for (const bool zeroPt : {true, false}) {
+    auto window = NewWindow(kmKelvroPlus);
+    // A general block with PT1 = 0 or CT1 = 0 and a known rating.
+    window->DecodeRegisters(0x0510, {'0', '1', '0', '0', 'A', 'A', ' ', '1', 0});
+    window->DecodeRegisters(0x0100, {42, 17, 9600, 0, 0, 0, zeroPt ? uint16_t(0) : uint16_t(400), 100,
+                                     zeroPt ? uint16_t(5) : uint16_t(0), 0, 0, 0, 1, 1, 0, 0, 0, 0, 1});
+    EXPECT_DOUBLE_EQ(zeroPt ? window->PtRatio : window->CtRatio, 0.0);
+    window->RequestQueue.clear();
+    window->AlarmRules[1].TargetValue.clear(); // an empty setpoint needs no ratio
+    window->AlarmRules[0] = {true, zeroPt ? 1 : 9, 1, "10", false, false};
+    EXPECT_THROW(window->WriteAlarmSection(), EConvertError) << (zeroPt ? "PT" : "CT");
+    EXPECT_TRUE(window->RequestQueue.isEmpty());
+    window->AlarmRules[0] = {true, 0, 1, "50.00", false, false};
+    window->WriteAlarmSection();
+    EXPECT_EQ(window->RequestQueue.size(), 3) << "a frequency setpoint needs no ratio";
+  }
+}
+
+TEST(KelvroWriters, CommandsQueueTheirRequestsAfterTheirQuestions) {
+  struct Case {
+    TKelvroCommand Command;
+    const char *Message;
+    const char *Request;
+  };
+  const Case cases[] = {
+      {TKelvroCommand::Relay1On, "Prompt: Are you sure you want to switch Relay 1 on?", "01,05,00,00,FF,00"},
+      {TKelvroCommand::Relay1Off, "Prompt: Are you sure you want to switch Relay 1 off?", "01,05,00,00,00,00"},
+      {TKelvroCommand::Relay2On, "Prompt: Are you sure you want to switch Relay 2 on?", "01,05,00,01,FF,00"},
+      {TKelvroCommand::Relay2Off, "Prompt: Are you sure you want to switch Relay 2 off?", "01,05,00,01,00,00"},
+      {TKelvroCommand::ResetEnergy, "Confirm: Are you sure you want to reset energy?",
+       "01,10,01,56,00,10,20,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,"
+       "00,00,00,00"},
+      {TKelvroCommand::ResetMaxMin, "Prompt: Are you sure you want to reset maximum and minimum registers?",
+       "01,10,01,14,00,01,02,00,0A"},
+  };
+  for (const Case &c : cases) {
+    ScriptedDialogs dialogs;
+    auto window = NewWindow(kmKelvro);
+    dialogs.Answer(TMsgResult::No);
+    EXPECT_FALSE(window->RunCommand(c.Command));
+    EXPECT_TRUE(window->RequestQueue.isEmpty());
+    dialogs.Answer(TMsgResult::Yes);
+    EXPECT_TRUE(window->RunCommand(c.Command));
+    EXPECT_EQ(window->RequestQueue, QStringList{c.Request});
+    EXPECT_EQ(dialogs.Messages(), (QStringList{c.Message, c.Message}));
+  }
+}
+
+TEST(KelvroWriters, ClockPasswordAndEnergyPreset) {
+  ScriptedDialogs dialogs;
+  auto window = NewWindow(kmKelvro);
+  dialogs.Answer(TMsgResult::Yes);
+  ASSERT_TRUE(window->SetDeviceClock(false, QDateTime(QDate(2026, 12, 15), QTime(13, 4, 5))));
+  dialogs.Answer(TMsgResult::Yes);
+  ASSERT_TRUE(window->SetDeviceClock(true, {}));
+  EXPECT_TRUE(window->ClockSetRequested);
+  EXPECT_EQ(window->RequestQueue, QStringList{"01,10,03,2A,00,06,0C,07,EA,00,0C,00,0F,00,0D,00,04,00,05"});
+
+  window->RequestQueue.clear();
+  window->PasswordEntered = true;
+  window->ChangePassword("0007");
+  EXPECT_EQ(window->RequestQueue, (QStringList{"01,10,01,00,00,01,02,00,07", kGeneralRead}));
+  EXPECT_EQ(window->NewAddress, 5);
+  EXPECT_FALSE(window->PasswordEntered);
+  EXPECT_ANY_THROW(window->ChangePassword("10000"));
+
+  struct Case {
+    int Counter;
+    const char *Entered;
+    const char *Request; // nullptr: refused
+  };
+  const Case cases[] = {{0, "1234.5", "01,10,01,56,00,02,04,00,00,30,39"},
+                        {7, "0.25", "01,10,01,64,00,02,04,00,00,00,02"}, // 2.5 to the even neighbour
+                        {4, "429496729.5", "01,10,01,5E,00,02,04,FF,FF,FF,FF"},
+                        {2, "-0.1", nullptr},
+                        {3, "429496729.6", nullptr}};
+  for (const Case &c : cases) {
+    window->RequestQueue.clear();
+    dialogs.AnswerText(c.Entered);
+    if (c.Request) {
+      EXPECT_TRUE(window->PresetEnergy(c.Counter, "12345.6 kWh"));
+      EXPECT_EQ(window->RequestQueue, QStringList{c.Request});
+    } else {
+      EXPECT_THROW(window->PresetEnergy(c.Counter, "12345.6 kvarh"), ERangeError) << c.Entered;
+      EXPECT_TRUE(window->RequestQueue.isEmpty());
+    }
+  }
+}
+
+// ---- Parameter file ------------------------------------------------------------
+
+QString ParameterFile() { return TestDir() + QStringLiteral("/classic.pmt"); }
+
+TEST(KelvroParameters, SeventyFourKeysInOrderRoundTripOnBothModels) {
+  for (const int model : {kmKelvro, kmKelvroPlus}) {
+    QFile::remove(ParameterFile());
+    auto saved = NewWindow(model);
+    saved->SaveParameterFile(ParameterFile(), false);
+    const TMemIniFile ini(ParameterFile());
+    const QStringList keys = ini.ReadSection("KelVro");
+    ASSERT_EQ(keys.size(), 74);
+    EXPECT_EQ(keys.mid(0, 3), (QStringList{"Password", "Address", "Baudrate"}));
+    EXPECT_EQ(keys.mid(17, 9), (QStringList{"BacklightTime", "DemandWndInterval", "AlarmRule1Enabled",
+                                            "AlarmRule1Items", "AlarmRule1Operator", "AlarmRule1TargetValue",
+                                            "AlarmRule1ToDO1", "AlarmRule1ToDO2", "AlarmRule2Enabled"}));
+    EXPECT_EQ(keys.last(), "AlarmDelay");
+    EXPECT_EQ(ini.ReadString("KelVro", "AlarmRule1Enabled", ""), "1");
+    EXPECT_EQ(ini.ReadString("KelVro", "AlarmRule2ToDO1", ""), "0");
+    EXPECT_EQ(ini.ReadString("KelVro", "AlarmRule2TargetValue", ""), "230.0 V");
+
+    auto loaded = std::make_unique<TFormKelvroForm>(nullptr, model, PageIndexUIClass());
+    EXPECT_TRUE(loaded->LoadParameterFile(ParameterFile()));
+    loaded->SaveParameterFile(TestDir() + "/again.pmt", false);
+    QFile first(ParameterFile()), second(TestDir() + "/again.pmt");
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), second.readAll());
+    // Import and update sends what was imported.
+    loaded->DevAddr = 5;
+    loaded->SendAllSettings();
+    saved->SendAllSettings();
+    EXPECT_EQ(loaded->RequestQueue, saved->RequestQueue);
+  }
+}
+
+TEST(KelvroParameters, AFileWithoutTheSectionLoadsDefaultsAndAnswersFalse) {
+  {
+    TMemIniFile other(ParameterFile());
+    other.EraseSection("KelVro");
+    other.WriteString("KelVro-L", "Address", "3");
+    other.UpdateFile();
+  }
+  auto window = NewWindow(kmKelvroPlus);
+  EXPECT_FALSE(window->LoadParameterFile(ParameterFile()));
+  EXPECT_TRUE(window->Address.isEmpty());
+  EXPECT_EQ(window->AlarmRules[0].Items, 0);
+  EXPECT_FALSE(window->AlarmRules[0].Enabled);
+}
+
+TEST(KelvroParameters, FilesAreSavedOwnerOnly) {
+  const QFileDevice::Permissions ownerOnly =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+  auto window = NewWindow(kmKelvro);
+  ASSERT_TRUE(QFile::setPermissions(ParameterFile(), ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther) ||
+              !QFile::exists(ParameterFile()));
+  window->SaveParameterFile(ParameterFile(), false);
+  EXPECT_EQ(QFile::permissions(ParameterFile()), ownerOnly);
+  EXPECT_EQ(TMemIniFile(ParameterFile()).ReadString("KelVro", "Password", ""), "0042");
+}
+
+} // namespace
