@@ -266,6 +266,19 @@ TEST(Quvex200Commands, PresetsAndPasswordChange) {
   EXPECT_EQ(q220->RequestQueue, (QStringList{"01,10,01,00,00,01,02,04,D2", "01,03,01,00,00,15"}));
 }
 
+TEST(Quvex200Commands, PresetQuestionQueuesTheEnteredHundredths) {
+  ScriptedDialogs dialogs;
+  auto q240 = NewWindow(kmQuvex240);
+  dialogs.AnswerText("123.456");
+  ASSERT_TRUE(q240->AskPresetEnergy(0, "1234.56 kWh"));
+  ASSERT_EQ(dialogs.Shown.size(), 1);
+  EXPECT_EQ(dialogs.Shown.first().Caption, "Initializing energy (Are you sure?)");
+  EXPECT_EQ(q240->RequestQueue, QStringList{"01,10,03,00,00,02,04,00,00,30,3A"});
+  dialogs.Replies.append({TMsgResult::Cancel, QString(), 1});
+  EXPECT_FALSE(q240->AskPresetEnergy(0, "1234.56 kWh"));
+  EXPECT_EQ(q240->RequestQueue.size(), 1);
+}
+
 TEST(Quvex200Parameters, BothSectionsRoundTripAndTheOtherModelsSectionIsMissing) {
   for (const int model : {kmQuvex220, kmQuvex240}) {
     const QString file = TestDir() + QStringLiteral("/quvex-%1.ini").arg(model);

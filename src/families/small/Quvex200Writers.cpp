@@ -11,6 +11,8 @@
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 
+#include <limits>
+
 namespace {
 
 // An energy preset counts hundredths of a kWh.
@@ -105,11 +107,14 @@ void TFormQuvex200Form::RunCommand(TQuvex200Command Command) {
 }
 
 void TFormQuvex200Form::PresetEnergy(int Counter, const QString &Text) {
+  QueuePreset(Counter, Quvex200PresetHundredths(SQuvexCaptionEnergy, Text));
+}
+
+void TFormQuvex200Form::QueuePreset(int Counter, qint64 Hundredths) {
   const bool quvex240 = ModelIndex == kmQuvex240;
   if (Counter < 0 || Counter >= (quvex240 ? kQuvex240EnergyCounters : 1)) return;
-  const qint32 hundredths = Quvex200PresetHundredths(SQuvexCaptionEnergy, Text);
   const uint16_t start = quvex240 ? Quvex240EnergyRegister(Counter) : Quvex220EnergyRegister();
-  RequestQueue << WriteRegistersHead(start, 2) + LongToHexText(hundredths);
+  RequestQueue << WriteRegistersHead(start, 2) + LongToHexText(Hundredths);
 }
 
 bool TFormQuvex200Form::AskPresetEnergy(int Counter, const QString &ShownText) {
@@ -123,7 +128,7 @@ bool TFormQuvex200Form::AskPresetEnergy(int Counter, const QString &ShownText) {
                                        double(std::numeric_limits<qint32>::max()) / kEnergyScale}},
                                      ShownText, &windowFont);
   if (!energy) return false;
-  PresetEnergy(Counter, QString::number(double(*energy) / kEnergyScale, 'f', 2));
+  QueuePreset(Counter, *energy);
   return true;
 }
 

@@ -136,6 +136,8 @@ private:
   int CurrentPageIndex() const;
   QString ReadText(TQuvex200Block Which) const;
   void QueueReads(QStringList &Queue, const QVector<TQuvex200Block> &Blocks) const;
+  // The preset write of counter Counter, when the model has it.
+  void QueuePreset(int Counter, qint64 Hundredths);
 
   // Quvex200Decoder.cpp
   void DecodeBlock(TQuvex200Block Which, const QVector<uint16_t> &Values);
