@@ -1,0 +1,314 @@
+// The Quvex family's window without a meter: the cyclic reads per page and
+// model, the decoding of the general block, the logging arrays, the
+// writers' exact request texts and refusals with nothing queued, the
+// commands, and the two parameter-file sections.
+#include "comm/frmPModbus.h"
+#include "families/small/frmQuvex200Form.h"
+#include "platform/SysUtils.h"
+#include "support/PageIndexUI.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TFormQuvex200Form> NewWindow(int model) {
+  auto window = std::make_unique<TFormQuvex200Form>(nullptr, model, PageIndexUIClass());
+  window->DevAddr = 1;
+  // The settings as a meter's general block leaves them.
+  window->Password = "0000";
+  window->Address = "17";
+  window->Baudrate = "9600";
+  window->Imax = "100";
+  window->Umax = "75 mV";
+  window->VSensorInput = "500";
+  window->VSensorOutput = "5";
+  window->RO1Output = 2;
+  window->RO1MomentaryOnTime = "500";
+  window->RO2Output = 1;
+  window->RO2MomentaryOnTime = "1000";
+  window->AOObject = 0;
+  window->LowLimit = "0";
+  window->HighLimit = "300";
+  window->BacklightTime = model == kmQuvex240 ? "3" : "30";
+  window->AlarmItems = 1;
+  window->AlarmOperator = 1;
+  window->AlarmSetpoint = "1.5";
+  window->AlarmDelay = "5";
+  window->AlarmOutput = 0;
+  window->Parity = 0;
+  window->VMaxInput = "600";
+  window->IMaxInput = "200";
+  window->IDividerOutput = "75";
+  window->RO1AlarmVar = 1;
+  window->RO1AlarmOperator = 1;
+  window->RO1AlarmSetpoint = "550";
+  window->RO1AlarmDelay = "3";
+  window->RO2AlarmVar = 0;
+  window->RO2AlarmSetpoint = "180";
+  window->RO2AlarmDelay = "5";
+  window->AO1HighLimit = "100";
+  window->AO1LowLimit = "0";
+  window->AO2Channel = 1;
+  window->AO2HLOpt = 2;
+  window->AO2HighLimit = "100";
+  window->AO2LLOpt = 1;
+  window->AO2LowLimit = "50";
+  return window;
+}
+
+QStringList Polls(TFormQuvex200Form &window, int count) {
+  QStringList requests;
+  for (int i = 0; i < count; ++i) {
+    QString request;
+    window.GetPollRequest(request);
+    requests << request;
+  }
+  return requests;
+}
+
+struct RotationCase {
+  int Model;
+  int Page;
+  QStringList Requests; // two turns
+};
+
+class Quvex200Rotation : public testing::TestWithParam<RotationCase> {};
+
+TEST_P(Quvex200Rotation, PageReadsItsBlocksInTurn) {
+  const RotationCase &c = GetParam();
+  auto window = NewWindow(c.Model);
+  PageIndexUI(*window)->ShowPage(c.Page);
+  window->PollStep = 0;
+  EXPECT_EQ(Polls(*window, int(c.Requests.size())), c.Requests);
+}
+
+const QString kReal220 = "01,03,02,00,00,08", kReal240 = "01,03,02,00,00,0A", kRelays = "01,01,00,00,00,02";
+INSTANTIATE_TEST_SUITE_P(
+    Pages, Quvex200Rotation,
+    testing::Values(
+        RotationCase{kmQuvex220, Quvex200Page::RealTime,
+                     {kReal220, kRelays, "01,02,00,00,00,04", "01,03,01,15,00,02", kReal220, kRelays}},
+        RotationCase{kmQuvex240, Quvex200Page::RealTime,
+                     {kReal240, kRelays, "01,02,00,00,00,02", "01,03,03,00,00,08", kReal240, kRelays}},
+        RotationCase{kmQuvex240, Quvex200Page::DeviceInformation, {"01,03,02,80,00,04", "01,03,02,80,00,04"}},
+        RotationCase{kmQuvex220, Quvex200Page::DeviceInformation, {"", ""}},
+        RotationCase{kmQuvex240, Quvex200Page::General, {"", ""}}));
+
+TEST(Quvex200Form, GeneralBlockFillsTheMirrorBySensorCodeAndItems) {
+  auto window = NewWindow(kmQuvex220);
+  window->DecodeRegisters(0xF200, {0, 0, 0, 0, 0, 0}); // sensor code 0
+  // Setpoint 260.0 on item 0 (none), limits 0 and 300 on the current.
+  window->DecodeRegisters(0x0100, {7, 3, 9600, 100, 75, 2, 500, 1, 1000, 1, 30, 0, 1, 5, 2, 0x4382, 0, 0, 0,
+                                   0x4396, 0});
+  EXPECT_EQ(window->DevicePassword, "0007");
+  EXPECT_EQ(window->Password, "0007");
+  EXPECT_EQ(window->Address, "3");
+  EXPECT_EQ(window->Umax, "0") << "sensor code 0 shows 0 whatever the word holds";
+  EXPECT_EQ(window->AlarmSetpoint, "");
+  EXPECT_EQ(window->LowLimit, "0.000");
+  EXPECT_EQ(window->HighLimit, "300.0");
+  EXPECT_EQ(window->AOObject, 1);
+  EXPECT_EQ(window->AlarmOutput, 2);
+  window->DecodeRegisters(0xF200, {0, 0, 0, 0, 0, 1});
+  QVector<uint16_t> block(21, 0);
+  block[4] = 75;
+  window->DecodeRegisters(0x0100, block);
+  EXPECT_EQ(window->Umax, "75 mV");
+  window->DecodeRegisters(0x0100, QVector<uint16_t>(20, 9)); // another count: only forwarded
+  EXPECT_EQ(window->Umax, "75 mV");
+}
+
+TEST(Quvex200Form, NetworkConnectionHidesThePassword) {
+  auto window = NewWindow(kmQuvex240);
+  TFormPModbus port(nullptr);
+  port.IsNetwork = true;
+  window->Port = &port;
+  QVector<uint16_t> block(34, 0);
+  block[0] = 7;
+  block[21] = 1; // relay 1 alarm on the voltage
+  block[24] = 0x43C0; // 384.0
+  window->DecodeRegisters(0x0100, block);
+  EXPECT_EQ(window->Password, "");
+  EXPECT_EQ(window->DevicePassword, "0007");
+  EXPECT_EQ(window->RO1AlarmSetpoint, "384.0");
+  EXPECT_EQ(window->RO2AlarmSetpoint, "");
+  window->Port = nullptr;
+}
+
+TEST(Quvex200Form, LoggingArraysFillOnlyWhileACycleIsPendingAndNaNStaysNaN) {
+  auto window = NewWindow(kmQuvex220);
+  window->LogItems.fill(false);
+  window->LogItems[liRealTime] = window->LogItems[liEnergy] = true;
+  // 99.9 V as a single, NaN amperes, 12.5 kW.
+  const QVector<uint16_t> readings{0x42C7, 0xCCCD, 0x7FC0, 0, 0, 0, 0x4148, 0};
+  window->DecodeRegisters(0x0200, readings);
+  EXPECT_FALSE(window->CategoryReceived[lcRealTime]) << "no cycle pending";
+  ASSERT_TRUE(window->StartLoggingCycle());
+  EXPECT_EQ(window->LoggingQueue, (QStringList{"01,03,02,00,00,08", "01,03,01,15,00,02"}));
+  EXPECT_EQ(window->LoggingRequestCount(), 2);
+  window->DecodeRegisters(0x0200, readings);
+  window->DecodeRegisters(0x0115, {0xFFFF, 0xFF9C});
+  EXPECT_DOUBLE_EQ(window->LogValues[lcRealTime][0], 99.90);
+  EXPECT_TRUE(std::isnan(window->LogValues[lcRealTime][1]));
+  EXPECT_DOUBLE_EQ(window->LogValues[lcRealTime][2], 12.5);
+  EXPECT_DOUBLE_EQ(window->LogValues[lcEnergy][0], -1.0);
+  EXPECT_EQ(window->LogValues[lcEnergy][1], 0.0);
+  EXPECT_TRUE(window->CategoryReceived[lcRealTime] && window->CategoryReceived[lcEnergy]);
+}
+
+TEST(Quvex200Writers, Quvex220WritesTheGeneralBlockInTwoPartsAndTheSensorPair) {
+  auto window = NewWindow(kmQuvex220);
+  ASSERT_TRUE(window->WriteGeneralSection220());
+  EXPECT_EQ(window->RequestQueue,
+            (QStringList{"01,10,01,00,00,11,22,00,00,00,11,25,80,00,64,00,4B,00,02,01,F4,00,01,03,E8,00,00,00,1E,"
+                         "00,01,00,01,00,05,00,00,3F,C0,00,00",
+                         "01,10,01,11,00,04,08,00,00,00,00,43,96,00,00", "01,03,01,00,00,15",
+                         "01,10,01,17,00,02,04,01,F4,00,05", "01,03,01,17,00,02"}));
+  EXPECT_EQ(window->NewAddress, 17);
+  // A setpoint of an alarm on nothing is written as 0.0 whatever its text.
+  window->RequestQueue.clear();
+  window->AlarmItems = 0;
+  ASSERT_TRUE(window->WriteGeneralSection220());
+  EXPECT_TRUE(window->RequestQueue.first().endsWith(",00,00,00,00,00,00"));
+}
+
+TEST(Quvex200Writers, Quvex240WritesTheGeneralBlockInTwoParts) {
+  auto window = NewWindow(kmQuvex240);
+  ASSERT_TRUE(window->WriteGeneralSection240());
+  EXPECT_EQ(window->RequestQueue,
+            (QStringList{"01,10,01,00,00,09,12,00,00,00,11,25,80,00,00,00,C8,00,4B,00,00,02,58,00,00",
+                         "01,10,01,09,00,19,32,00,00,00,00,00,00,00,00,00,64,00,01,00,01,00,32,00,02,00,64,"
+                         "00,02,01,F4,00,01,00,01,00,03,44,09,80,00,00,01,03,E8,00,00,00,00,00,05,00,00,00,00,"
+                         "00,03",
+                         "01,03,01,00,00,22"}));
+}
+
+struct RefusalCase {
+  const char *Name;
+  int Model;
+  std::function<void(TFormQuvex200Form &)> Change;
+  bool Conversion; // EConvertError, else ERangeError
+};
+
+class Quvex200Refusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Quvex200Refusal, NothingIsQueued) {
+  const RefusalCase &c = GetParam();
+  ScriptedDialogs dialogs;
+  auto window = NewWindow(c.Model);
+  c.Change(*window);
+  if (c.Conversion) EXPECT_THROW(window->SendAllSettings(), EConvertError);
+  else EXPECT_THROW(window->SendAllSettings(), ERangeError);
+  EXPECT_TRUE(window->RequestQueue.isEmpty());
+  EXPECT_EQ(window->NewAddress, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Quvex200Refusal,
+    testing::Values(
+        RefusalCase{"Password10000", kmQuvex220, [](auto &w) { w.Password = "10000"; }, false},
+        RefusalCase{"EmptyPassword", kmQuvex240, [](auto &w) { w.Password = ""; }, true},
+        RefusalCase{"WordOverflow", kmQuvex220, [](auto &w) { w.RO1MomentaryOnTime = "65536"; }, false},
+        RefusalCase{"UmaxOverflow", kmQuvex220, [](auto &w) { w.Umax = "70000 mV"; }, false},
+        RefusalCase{"NothingSelected", kmQuvex240, [](auto &w) { w.Parity = -1; }, false},
+        RefusalCase{"SingleOverflow", kmQuvex240, [](auto &w) { w.RO1AlarmSetpoint = "1e39"; }, false},
+        RefusalCase{"SensorNotANumber", kmQuvex220, [](auto &w) { w.VSensorOutput = "x"; }, true}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+TEST(Quvex200Writers, AddressOutsideOneTo247SendsNothing) {
+  for (const int model : {kmQuvex220, kmQuvex240})
+    for (const char *address : {"0", "248"}) {
+      ScriptedDialogs dialogs;
+      auto window = NewWindow(model);
+      window->Address = address;
+      window->SendAllSettings();
+      EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
+      EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
+    }
+}
+
+TEST(Quvex200Commands, RequestTextsPerModel) {
+  auto q220 = NewWindow(kmQuvex220);
+  auto q240 = NewWindow(kmQuvex240);
+  using C = TQuvex200Command;
+  const std::vector<std::tuple<TFormQuvex200Form *, C, QString>> cases{
+      {q220.get(), C::Relay1On, "01,05,00,00,FF,00"},      {q220.get(), C::Relay1Off, "01,05,00,00,00,00"},
+      {q240.get(), C::Relay2On, "01,05,00,01,FF,00"},      {q240.get(), C::Relay2Off, "01,05,00,01,00,00"},
+      {q240.get(), C::ClearEnergy, "01,10,01,22,00,01,02,00,0A"},
+      {q220.get(), C::ClearEnergy, "01,10,01,15,00,02,04,00,00,00,00"},
+      {q240.get(), C::ClearDeviceRunTime, "01,10,01,23,00,01,02,00,0A"},
+      {q240.get(), C::ClearLoadRunTime, "01,10,01,24,00,01,02,00,0A"},
+      {q220.get(), C::ClearLoadRunTime, ""}};
+  for (const auto &[window, command, text] : cases) EXPECT_EQ(window->CommandRequest(command), text);
+}
+
+TEST(Quvex200Commands, PresetsAndPasswordChange) {
+  auto q240 = NewWindow(kmQuvex240);
+  auto q220 = NewWindow(kmQuvex220);
+  q240->PresetEnergy(0, "123.456");
+  q240->PresetEnergy(3, "-1 kWh");
+  q220->PresetEnergy(0, "-1");
+  EXPECT_EQ(q240->RequestQueue,
+            (QStringList{"01,10,03,00,00,02,04,00,00,30,3A", "01,10,03,06,00,02,04,FF,FF,FF,9C"}));
+  EXPECT_EQ(q220->RequestQueue, QStringList{"01,10,01,15,00,02,04,FF,FF,FF,9C"});
+  q220->RequestQueue.clear();
+  EXPECT_THROW(q220->PresetEnergy(0, "21474836.48"), ERangeError);
+  EXPECT_THROW(q220->ChangePassword("10000"), ERangeError);
+  EXPECT_TRUE(q220->RequestQueue.isEmpty());
+  q220->ChangePassword("1234");
+  EXPECT_EQ(q220->RequestQueue, (QStringList{"01,10,01,00,00,01,02,04,D2", "01,03,01,00,00,15"}));
+}
+
+TEST(Quvex200Commands, PresetQuestionQueuesTheEnteredHundredths) {
+  ScriptedDialogs dialogs;
+  auto q240 = NewWindow(kmQuvex240);
+  dialogs.AnswerText("123.456");
+  ASSERT_TRUE(q240->AskPresetEnergy(0, "1234.56 kWh"));
+  ASSERT_EQ(dialogs.Shown.size(), 1);
+  EXPECT_EQ(dialogs.Shown.first().Caption, "Initializing energy (Are you sure?)");
+  EXPECT_EQ(q240->RequestQueue, QStringList{"01,10,03,00,00,02,04,00,00,30,3A"});
+  dialogs.Replies.append({TMsgResult::Cancel, QString(), 1});
+  EXPECT_FALSE(q240->AskPresetEnergy(0, "1234.56 kWh"));
+  EXPECT_EQ(q240->RequestQueue.size(), 1);
+}
+
+TEST(Quvex200Parameters, BothSectionsRoundTripAndTheOtherModelsSectionIsMissing) {
+  for (const int model : {kmQuvex220, kmQuvex240}) {
+    const QString file = TestDir() + QStringLiteral("/quvex-%1.ini").arg(model);
+    auto saved = NewWindow(model);
+    saved->SaveParameterFile(file, false);
+    auto loaded = std::make_unique<TFormQuvex200Form>(nullptr, model, PageIndexUIClass());
+    ASSERT_TRUE(loaded->LoadParameterFile(file));
+    EXPECT_EQ(loaded->Password, "0000");
+    EXPECT_EQ(loaded->Address, "17");
+    EXPECT_EQ(loaded->BacklightTime, saved->BacklightTime);
+    EXPECT_EQ(loaded->RO1Output, 2);
+    if (model == kmQuvex240) {
+      EXPECT_EQ(loaded->AO2HLOpt, 2);
+      EXPECT_EQ(loaded->AO2LowLimit, "50");
+      EXPECT_EQ(loaded->RO1AlarmSetpoint, "550");
+      EXPECT_EQ(loaded->Umax, "") << "the 240's section has no U-max";
+    } else {
+      EXPECT_EQ(loaded->Umax, "75 mV");
+      EXPECT_EQ(loaded->AlarmSetpoint, "1.5");
+      EXPECT_EQ(loaded->AO2HLOpt, 0);
+    }
+  }
+  // An "Ortan" file in a 240 window: the section is missing, and the window
+  // holds empty settings that a write refuses.
+  auto q240 = NewWindow(kmQuvex240);
+  EXPECT_FALSE(q240->LoadParameterFile(TestDir() + QStringLiteral("/quvex-0.ini")));
+  EXPECT_EQ(q240->Address, "");
+  ScriptedDialogs dialogs;
+  EXPECT_THROW(q240->SendAllSettings(), EConvertError);
+  EXPECT_TRUE(q240->RequestQueue.isEmpty());
+}
+
+} // namespace
