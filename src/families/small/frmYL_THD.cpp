@@ -24,7 +24,7 @@ TFrameYL_Spectrum::TFrameYL_Spectrum(TFormDeviceUI *AOwner, const std::array<QSt
     : TPageFrame(AOwner) {
   const int model = WindowAs<TFormKelvroLForm>().ModelIndex;
   auto *layout = new QVBoxLayout(this);
-  Charts = new TSpectrumCharts(this, ButtonSuffixes);
+  Charts = new THarmonicCharts(this, ButtonSuffixes);
   layout->addWidget(Charts);
   for (int phase = 0; phase < kPhases; ++phase) {
     for (const int m : kModels) {

@@ -7,7 +7,7 @@
 // 2 to 15 of a Kelvro-PJ) and shows those of its window's model; a phase's
 // up and down buttons step the left axis of both its charts.
 #include "framework/PageFrame.h"
-#include "framework/SpectrumCharts.h"
+#include "framework/HarmonicCharts.h"
 
 #include <QString>
 
@@ -20,9 +20,9 @@ class TFrameYL_Spectrum : public TPageFrame {
   Q_OBJECT
 public:
   static constexpr int kPhases = 3;
-  static constexpr double kInitialMaximum = TSpectrumCharts::kInitialMaximum;
+  static constexpr double kInitialMaximum = THarmonicCharts::kInitialMaximum;
 
-  TSpectrumCharts *Charts = nullptr;
+  THarmonicCharts *Charts = nullptr;
 
   // The chart of a phase (0 A, 1 B, 2 C) for the window's model.
   TBarChart *Chart(int Phase) const { return Charts->Chart(Phase); }

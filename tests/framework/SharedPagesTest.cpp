@@ -1,4 +1,4 @@
-// The page pieces every family shares: the spectrum panel and its axis
+// The shared pages and widgets every family uses: the spectrum panel and its axis
 // steps, the max/min list with its time stamps and "Save", the ON/OFF label,
 // the switch of the password controls, the device-clock group and the
 // change-password dialog.
@@ -8,7 +8,7 @@
 #include "framework/MaxMinList.h"
 #include "framework/PageControls.h"
 #include "framework/PasswordGate.h"
-#include "framework/SpectrumCharts.h"
+#include "framework/HarmonicCharts.h"
 #include "framework/frmChangePassword.h"
 #include "platform/SysUtils.h"
 #include "support/FakePortHost.h"
@@ -28,18 +28,18 @@
 
 namespace {
 
-TEST(SpectrumCharts, AxisStepsRunFiveTenFifteenTwentyThirtyToAHundred) {
+TEST(HarmonicCharts, AxisStepsRunFiveTenFifteenTwentyThirtyToAHundred) {
   QList<double> up{5};
-  while (up.size() < 13) up << TSpectrumCharts::StepUp(up.last());
+  while (up.size() < 13) up << THarmonicCharts::StepUp(up.last());
   EXPECT_EQ(up, (QList<double>{5, 10, 15, 20, 30, 40, 50, 60, 70, 80, 90, 100, 100}));
   QList<double> down{100};
-  while (down.size() < 13) down << TSpectrumCharts::StepDown(down.last());
+  while (down.size() < 13) down << THarmonicCharts::StepDown(down.last());
   EXPECT_EQ(down, (QList<double>{100, 90, 80, 70, 60, 50, 40, 30, 20, 15, 10, 5, 5}));
 }
 
-TEST(SpectrumCharts, APhasesButtonsStepAllItsChartsAndTheShownChartTakesTheOrders) {
+TEST(HarmonicCharts, APhasesButtonsStepAllItsChartsAndTheShownChartTakesTheOrders) {
   QWidget page;
-  TSpectrumCharts charts(&page, {"Va", "Vb"});
+  THarmonicCharts charts(&page, {"Va", "Vb"});
   TBarChart *wide = charts.AddChart(0, "ChartWide", "Wide", 2, 25);
   TBarChart *narrow = charts.AddChart(0, "ChartNarrow", "Narrow", 2, 15);
   TBarChart *b = charts.AddChart(1, "ChartB", "B", 2, 15);
@@ -50,7 +50,7 @@ TEST(SpectrumCharts, APhasesButtonsStepAllItsChartsAndTheShownChartTakesTheOrder
   charts.UpButton(0)->click();
   EXPECT_EQ(wide->LeftAxisMaximum(), 20);
   EXPECT_EQ(narrow->LeftAxisMaximum(), 20);
-  EXPECT_EQ(b->LeftAxisMaximum(), TSpectrumCharts::kInitialMaximum);
+  EXPECT_EQ(b->LeftAxisMaximum(), THarmonicCharts::kInitialMaximum);
   charts.DownButton(1)->click();
   EXPECT_EQ(b->LeftAxisMaximum(), 5);
 

@@ -1,4 +1,4 @@
-#include "framework/SpectrumCharts.h"
+#include "framework/HarmonicCharts.h"
 
 #include "framework/BarChart.h"
 
@@ -18,7 +18,7 @@ QToolButton *ArrowButton(QWidget *Parent, const QString &Name, Qt::ArrowType Arr
 }
 } // namespace
 
-TSpectrumCharts::TSpectrumCharts(QWidget *Parent, const QStringList &ButtonSuffixes) : QWidget(Parent) {
+THarmonicCharts::THarmonicCharts(QWidget *Parent, const QStringList &ButtonSuffixes) : QWidget(Parent) {
   auto *grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
   phases_.resize(size_t(ButtonSuffixes.size()));
@@ -42,7 +42,7 @@ TSpectrumCharts::TSpectrumCharts(QWidget *Parent, const QStringList &ButtonSuffi
   grid->setColumnStretch(0, 1);
 }
 
-TBarChart *TSpectrumCharts::AddChart(int Phase, const QString &Name, const QString &Title, int FirstOrder,
+TBarChart *THarmonicCharts::AddChart(int Phase, const QString &Name, const QString &Title, int FirstOrder,
                                      int LastOrder) {
   auto *chart = new TBarChart(this);
   chart->setObjectName(Name);
@@ -55,14 +55,14 @@ TBarChart *TSpectrumCharts::AddChart(int Phase, const QString &Name, const QStri
   return chart;
 }
 
-TBarChart *TSpectrumCharts::Chart(int Phase) const {
+TBarChart *THarmonicCharts::Chart(int Phase) const {
   const std::vector<TBarChart *> &charts = phases_[size_t(Phase)].Charts;
   for (TBarChart *chart : charts)
     if (!chart->isHidden()) return chart;
   return charts.empty() ? nullptr : charts.front();
 }
 
-void TSpectrumCharts::ShowSpectrum(int Phase, const QVector<double> &Orders) {
+void THarmonicCharts::ShowSpectrum(int Phase, const QVector<double> &Orders) {
   TBarChart *chart = Chart(Phase);
   if (!chart) return;
   chart->Clear();
@@ -70,19 +70,19 @@ void TSpectrumCharts::ShowSpectrum(int Phase, const QVector<double> &Orders) {
   for (const double value : Orders) chart->Add(value);
 }
 
-double TSpectrumCharts::StepUp(double Maximum) {
+double THarmonicCharts::StepUp(double Maximum) {
   if (Maximum < kAxisLargeFrom) return Maximum + kAxisStepSmall;
   if (Maximum < kAxisMaximum) return Maximum + kAxisStepLarge;
   return Maximum;
 }
 
-double TSpectrumCharts::StepDown(double Maximum) {
+double THarmonicCharts::StepDown(double Maximum) {
   if (Maximum > kAxisLargeFrom) return Maximum - kAxisStepLarge;
   if (Maximum > kAxisStepSmall) return Maximum - kAxisStepSmall;
   return Maximum;
 }
 
-void TSpectrumCharts::StepAxis(int Phase, bool Up) {
+void THarmonicCharts::StepAxis(int Phase, bool Up) {
   for (TBarChart *chart : phases_[size_t(Phase)].Charts)
     chart->SetLeftAxisMaximum(Up ? StepUp(chart->LeftAxisMaximum()) : StepDown(chart->LeftAxisMaximum()));
 }

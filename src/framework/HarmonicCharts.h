@@ -14,7 +14,7 @@
 class QToolButton;
 class TBarChart;
 
-class TSpectrumCharts : public QWidget {
+class THarmonicCharts : public QWidget {
   Q_OBJECT
 public:
   // The left-axis maximum at start, in percent.
@@ -22,7 +22,7 @@ public:
 
   // ButtonSuffixes name the phases' buttons: "SpBtnUp_" and "SpBtnDown_"
   // followed by the suffix ("Va", "Ia", ...).
-  TSpectrumCharts(QWidget *Parent, const QStringList &ButtonSuffixes);
+  THarmonicCharts(QWidget *Parent, const QStringList &ButtonSuffixes);
 
   int Phases() const { return int(phases_.size()); }
   // A chart of Phase showing orders FirstOrder to LastOrder, named Name.
