@@ -8,6 +8,7 @@
 #include "comm/SearchReply.h"
 
 #include <QDialog>
+#include <QTimer>
 
 class QPushButton;
 class QTimer;

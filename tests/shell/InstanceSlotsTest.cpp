@@ -6,6 +6,7 @@
 #include "support/TestEnv.h"
 #include "support/TestShell.h"
 
+#include <QDir>
 #include <QSettings>
 #include <gtest/gtest.h>
 

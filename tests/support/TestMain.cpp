@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
