@@ -36,7 +36,8 @@ struct TDeviceTypeRow {
   // Function 03 replies from address 254 are the window's (the meter answers
   // identification reads there).
   bool TakesReplyFrom254 = false;
-  // Where the meters keep their own address; none when a written address
-  // never moves the window (the base window's write acknowledgement).
+  // Where the meters keep their own address: the window follows an
+  // acknowledged write there (TFormDeviceLogic::OnWriteDone). None for a
+  // type whose window stays at its address whatever is written.
   std::optional<TAddressRegister> AddressRegister;
 };
