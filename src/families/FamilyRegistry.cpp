@@ -1,5 +1,7 @@
 #include "families/FamilyRegistry.h"
 
+#include "families/small/KelvroRegisters.h"
+#include "families/small/Quvex200Registers.h"
 #include "families/small/cstKelvroL.h"
 #include "families/small/frmKelvroL.h"
 #include "families/small/frmKelvroLForm.h"
@@ -33,6 +35,10 @@ TDeviceTypeRow VQRow(int TypeIndex, const QString &Name, int Model, const TRowIt
           .TakesReplyFrom254 = true};
 }
 
+// Where the meters keep their own address: a word of the settings block.
+constexpr TAddressRegister kKelvroLAddress{kKelvroLSettingsStart, KelvroLSettingsWord::Address};
+constexpr TAddressRegister kKelvroAddress{kKelvroGeneralStart, KelvroGeneralWord::Address};
+
 } // namespace
 
 const std::array<TDeviceTypeRow, kDeviceTypeCount> &DeviceTypeRows() {
@@ -49,12 +55,14 @@ const std::array<TDeviceTypeRow, kDeviceTypeCount> &DeviceTypeRows() {
        .Name = SKelvroPJ,
        .ModelIndex = kmKelvroPJ,
        .WindowClass = FrameworkWindowClass<TFormKelvroLForm, TFormKelvroL>(),
-       .MonItemOrder = kLItems},
+       .MonItemOrder = kLItems,
+       .AddressRegister = kKelvroLAddress},
       {.TypeIndex = kKelvroLFirstTypeIndex + kmKelvroPY,
        .Name = SKelvroPY,
        .ModelIndex = kmKelvroPY,
        .WindowClass = FrameworkWindowClass<TFormKelvroLForm, TFormKelvroL>(),
-       .MonItemOrder = kLItems},
+       .MonItemOrder = kLItems,
+       .AddressRegister = kKelvroLAddress},
       {.TypeIndex = 6, .Name = QStringLiteral("Kelvro-SJ"), .ModelIndex = 0, .MonItemOrder = kSJItems, .LogFacts = {.ItemBoxes = kSJBoxes}},
       {.TypeIndex = 7,
        .Name = QStringLiteral("Kelvro-SG"),
@@ -65,18 +73,20 @@ const std::array<TDeviceTypeRow, kDeviceTypeCount> &DeviceTypeRows() {
       VQRow(9, QStringLiteral("Kelvro VQD"), 1, kVQBoxes),
       VQRow(10, QStringLiteral("Kelvro VQT"), 2, kVQTBoxes),
       VQRow(11, QStringLiteral("Kelvro VQF"), 3, kVQBoxes),
-      {.TypeIndex = 12, .Name = QStringLiteral("Kelvro"), .ModelIndex = 0, .MonItemOrder = kClassicItems, .LogFacts = {.TotalEnergyIndex = 4}},
-      {.TypeIndex = 13, .Name = QStringLiteral("Kelvro+"), .ModelIndex = 1, .MonItemOrder = kClassicItems, .LogFacts = {.TotalEnergyIndex = 4}},
+      {.TypeIndex = 12, .Name = QStringLiteral("Kelvro"), .ModelIndex = 0, .MonItemOrder = kClassicItems, .LogFacts = {.TotalEnergyIndex = 4}, .AddressRegister = kKelvroAddress},
+      {.TypeIndex = 13, .Name = QStringLiteral("Kelvro+"), .ModelIndex = 1, .MonItemOrder = kClassicItems, .LogFacts = {.TotalEnergyIndex = 4}, .AddressRegister = kKelvroAddress},
       {.TypeIndex = 14,
        .Name = QStringLiteral("Quvex 220"),
        .ModelIndex = 0,
        .MonItemOrder = kQuvexItems,
-       .LogFacts = {.ItemBoxes = kEnergyOnlyBoxes, .TotalEnergyIndex = 2, .SumsDemand = false}},
+       .LogFacts = {.ItemBoxes = kEnergyOnlyBoxes, .TotalEnergyIndex = 2, .SumsDemand = false},
+       .AddressRegister = TAddressRegister{kQuvex200GeneralStart, Quvex220GeneralWord::Address}},
       {.TypeIndex = 15,
        .Name = QStringLiteral("Quvex 240"),
        .ModelIndex = 1,
        .MonItemOrder = kQuvexItems,
-       .LogFacts = {.ItemBoxes = kEnergyOnlyBoxes, .TotalEnergyIndex = 2, .SumsDemand = false}},
+       .LogFacts = {.ItemBoxes = kEnergyOnlyBoxes, .TotalEnergyIndex = 2, .SumsDemand = false},
+       .AddressRegister = TAddressRegister{kQuvex200GeneralStart, Quvex240GeneralWord::Address}},
   }};
   return rows;
 }

@@ -11,6 +11,17 @@
 
 class TDeviceWindow;
 
+// Where a family's meters keep their own Modbus address: word Word of the
+// settings block that starts at BlockStart (a family's registry row declares
+// it). Every acknowledged write that starts at BlockStart may have moved the
+// meter (to another address or baud rate), so the window holds its next
+// exchange after it; the address the write carried at Register() is adopted.
+struct TAddressRegister {
+  uint16_t BlockStart = 0;
+  uint16_t Word = 0;
+  constexpr uint16_t Register() const { return uint16_t(BlockStart + Word); }
+};
+
 // The address Request (a request text, "01,10,01,00,00,0D,1A,...") writes
 // to AddressRegister: the data word there when the request is a write of
 // function 06 or 10 that covers the register and the word is a device

@@ -4,11 +4,13 @@
 // [Meter_<i>] sections read the rows; the port object and the logging ask
 // the device window, which answers from its row.
 #include "comm/DeviceWindow.h"
+#include "framework/AddressAdoption.h"
 #include "logging/LogFacts.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -34,4 +36,8 @@ struct TDeviceTypeRow {
   // Function 03 replies from address 254 are the window's (the meter answers
   // identification reads there).
   bool TakesReplyFrom254 = false;
+  // Where the meters keep their own address: the window follows an
+  // acknowledged write there (TFormDeviceLogic::OnWriteDone). None for a
+  // type whose window stays at its address whatever is written.
+  std::optional<TAddressRegister> AddressRegister;
 };

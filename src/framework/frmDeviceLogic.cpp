@@ -51,6 +51,10 @@ TLogFacts TFormDeviceLogic::LogFacts() const { return DeviceType ? DeviceType->L
 
 bool TFormDeviceLogic::TakesReplyFrom254() const { return DeviceType && DeviceType->TakesReplyFrom254; }
 
+std::optional<TAddressRegister> TFormDeviceLogic::AddressRegister() const {
+  return DeviceType ? DeviceType->AddressRegister : std::nullopt;
+}
+
 void TFormDeviceLogic::CreateUIFrame() {
   if (UIFrame || !UIFrameClass) return;
   EditFocus->hide();
@@ -113,7 +117,19 @@ void TFormDeviceLogic::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_
 }
 
 void TFormDeviceLogic::OnWriteDone(uint16_t StartAddr, uint16_t Count) {
+  FollowAddressWrite(StartAddr);
   if (UIFrame) UIFrame->ShowWriteDone(StartAddr, Count);
+}
+
+void TFormDeviceLogic::FollowAddressWrite(uint16_t StartAddr) {
+  const std::optional<TAddressRegister> address = AddressRegister();
+  if (!address || StartAddr != address->BlockStart) return;
+  // The window follows the address the acknowledged write carried (a
+  // password change carries none and leaves it where it is).
+  AdoptWrittenAddress(*this, LastRequest, address->Register());
+  // The meter needs the time to apply a new address or baud rate.
+  HoldNextExchange(kAddressChangeHoldMs);
+  CaptionRefreshPending = true;
 }
 
 void TFormDeviceLogic::OnExceptionResponse(uint8_t FuncCode, int ExceptionCode) {

@@ -6,6 +6,7 @@
 // the window is minimised). Families override the virtual operations with
 // their register maps.
 #include "comm/DeviceWindow.h"
+#include "framework/AddressAdoption.h"
 #include "framework/DeviceRequestRules.h"
 #include "logging/LogDevice.h"
 #include "logging/LogWriter.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -175,6 +177,9 @@ public:
   void SetDeviceType(const TDeviceTypeRow &Row);
   TLogFacts LogFacts() const override;
   bool TakesReplyFrom254() const override;
+  // Where the meters keep their own address (the type's row); OnWriteDone
+  // moves the window with an acknowledged write there.
+  virtual std::optional<TAddressRegister> AddressRegister() const;
 
   void CreateUIFrame();
   void FreeUIFrame();
@@ -228,6 +233,10 @@ protected:
   bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+  // After an acknowledged write at the start of the address register's block:
+  // the window takes the address the write carried there, holds its next
+  // exchange and has its caption rebuilt.
+  void FollowAddressWrite(uint16_t StartAddr);
   // The end of a hand-out: the request is remembered and counted.
   void HandOut(const QString &Request);
   void WatchSubWindow();

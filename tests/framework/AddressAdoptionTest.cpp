@@ -1,6 +1,9 @@
 // The address a write request carries at a meter's address register, the
-// address a window moves to once the meter acknowledges that write.
+// address a window moves to once the meter acknowledges that write, and the
+// device window's own step that moves it at the register its type declares.
+#include "PortFixture.h"
 #include "framework/AddressAdoption.h"
+#include "framework/DeviceType.h"
 #include "support/TestFamily.h"
 
 #include <gtest/gtest.h>
@@ -50,5 +53,57 @@ TEST(AddressAdoption, WindowMovesOnlyWithAWriteThatCarriedAnAddress) {
   EXPECT_EQ(window.DevAddr, 9);
   EXPECT_TRUE(window.CaptionRefreshPending);
 }
+
+// A type whose meters keep their address in word 1 of the block at 0x0200.
+const TDeviceTypeRow kDeclaringRow{.Name = QStringLiteral("Declaring"), .AddressRegister = TAddressRegister{0x0200, 1}};
+const TDeviceTypeRow kSilentRow{.Name = QStringLiteral("No address register")};
+const QString kMarker = QStringLiteral("01,03,0A,0A,00,01");
+const char kAddressWrite[] = "01,10,02,00,00,02,04,01,41,00,09";
+
+struct StepCase {
+  const char *Name;
+  const TDeviceTypeRow *Row;
+  const char *Write;
+  int ExceptionCode;
+  uint8_t Address; // the window's address afterwards
+  bool Held;       // the next exchange waits for the meter
+};
+
+const StepCase kStepCases[] = {
+    {"AddressWritten", &kDeclaringRow, kAddressWrite, 0, 9, true},
+    // The meter applies the whole block (a password, a baud rate) before it answers again.
+    {"BlockWrittenWithoutTheAddress", &kDeclaringRow, "01,10,02,00,00,01,02,01,41", 0, 1, true},
+    {"WriteElsewhere", &kDeclaringRow, "01,10,03,00,00,02,04,01,41,00,09", 0, 1, false},
+    {"AddressWriteRefused", &kDeclaringRow, kAddressWrite, 2, 1, false},
+    {"TypeWithoutAnAddressRegister", &kSilentRow, kAddressWrite, 0, 1, false},
+};
+
+class AddressStep : public PortFixture, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(AddressStep, WindowFollowsAnAcknowledgedWriteAtItsTypesAddressRegister) {
+  const StepCase &c = GetParam();
+  TFormDeviceLogic window(nullptr, 0, {});
+  window.SetDeviceType(*c.Row);
+  window.DevAddr = 1;
+  window.DevMemo = QStringLiteral("W");
+  port->AddDevice(&window);
+  window.SetCaption(window.BuildCaption(QString()));
+  window.RequestQueue << QString::fromLatin1(c.Write) << kMarker;
+  exceptionCode = c.ExceptionCode;
+
+  ASSERT_TRUE(port->StartPolling());
+  ASSERT_EQ(texts.last(), QString::fromLatin1(c.Write));
+  Evaluate();
+  const qint64 answeredAt = evaluatedAt;
+  NextQuery();
+  EXPECT_EQ(window.DevAddr, c.Address);
+  EXPECT_EQ(texts.last(), SubstituteAddress(kMarker, c.Address)) << "the next request goes to the window's address";
+  EXPECT_EQ(queriedAt - answeredAt, (c.Held ? TFormDeviceLogic::kAddressChangeHoldMs : 0) + kFrameGapMs);
+  Turn();
+  EXPECT_EQ(window.Caption(), QStringLiteral("W (COM4,%1)").arg(c.Address));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddressStep, testing::ValuesIn(kStepCases),
+                         [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace

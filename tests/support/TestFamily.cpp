@@ -47,7 +47,6 @@ TTestFamilyForm::TTestFamilyForm(QWidget *owner, int modelIndex, TUIFrameClass u
 TTestFamilyUI *TTestFamilyForm::UI() const { return static_cast<TTestFamilyUI *>(UIFrame); }
 
 void TTestFamilyForm::WriteGeneral(uint8_t address) {
-  NewAddress = address;
   RequestQueue << QStringLiteral("01,10,02,00,00,01,02") + WordToHexText(address);
 }
 
@@ -81,15 +80,6 @@ void TTestFamilyForm::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t
     for (const int category : {lcRealTime, lcEnergy, lcPulseInput, lcAnalogInput}) CategoryReceived[category] = true;
   }
   TFormDeviceLogic::DecodeRegisters(StartAddr, Values);
-}
-
-void TTestFamilyForm::OnWriteDone(uint16_t StartAddr, uint16_t Count) {
-  if (StartAddr == kGeneralStart) {
-    DevAddr = NewAddress;
-    HoldNextExchange(kAddressChangeHoldMs);
-    CaptionRefreshPending = true;
-  }
-  TFormDeviceLogic::OnWriteDone(StartAddr, Count);
 }
 
 bool TTestFamilyForm::StartLoggingCycle() {

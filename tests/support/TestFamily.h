@@ -3,7 +3,8 @@
 // are exercised before any real family exists. Its meter has:
 //   0x0000, 2 registers: identification (model code, firmware)
 //   0x0100, 4 registers: readings, the cyclic read of page 0
-//   0x0200, 1 register:  the General block, holding the slave address
+//   0x0200, 1 register:  the General block, holding the slave address; the
+//            window moves with an acknowledged write there
 //   0x0300, 8 registers: the logging block, one read per logging request:
 //            Real-Time (2 values, tenths), Energy (2), PulseInput (2 channels),
 //            AnalogInput (2 channels, hundredths)
@@ -70,7 +71,6 @@ public:
   std::array<uint16_t, 4> Readings{};
   int ReadingsDecoded = 0;
   uint16_t ModelCode = 0;
-  uint8_t NewAddress = 0;
 
   TTestFamilyUI *UI() const;
 
@@ -81,9 +81,9 @@ public:
   void GetPollRequest(QString &Request) override;
   bool QueueConnectReads() override;
   void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
-  void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
   bool StartLoggingCycle() override;
   int LoggingRequestCount() const override { return LoggingReads; }
   bool HasDeviceClock() const override { return HasClock; }
   bool TakesReplyFrom254() const override { return AnswersFrom254; }
+  std::optional<TAddressRegister> AddressRegister() const override { return TAddressRegister{kGeneralStart, 0}; }
 };

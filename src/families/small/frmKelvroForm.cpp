@@ -2,7 +2,6 @@
 
 #include "families/FamilyRegistry.h"
 #include "families/small/cstKelvro.h"
-#include "framework/AddressAdoption.h"
 #include "framework/RegisterWords.h"
 #include "framework/frmDeviceUI.h"
 #include "platform/SysUtils.h"
@@ -93,18 +92,6 @@ bool TFormKelvroForm::QueuePageReads() {
 bool TFormKelvroForm::QueueConnectReads() {
   for (const TKelvroBlock block : KelvroConnectReads()) LoggingQueue << ReadText(block);
   return TFormDeviceLogic::QueueConnectReads();
-}
-
-void TFormKelvroForm::OnWriteDone(uint16_t StartAddr, uint16_t Count) {
-  if (StartAddr == kKelvroGeneralStart) {
-    // The window follows the address the acknowledged write carried (a
-    // password change carries none and leaves it where it is).
-    AdoptWrittenAddress(*this, LastRequest, kKelvroGeneralStart + KelvroGeneralWord::Address);
-    // The meter needs the time before it answers at its new address.
-    HoldNextExchange(kAddressChangeHoldMs);
-    CaptionRefreshPending = true;
-  }
-  TFormDeviceLogic::OnWriteDone(StartAddr, Count);
 }
 
 // ---- Logging -------------------------------------------------------------------

@@ -112,7 +112,6 @@ public:
   void GetPollRequest(QString &Request) override;
   bool QueuePageReads() override;
   bool QueueConnectReads() override;
-  void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
   bool LoadParameterFile(const QString &FileName) override;
   void SaveParameterFile(const QString &FileName, bool FromPage) override;
   void SendAllSettings() override;

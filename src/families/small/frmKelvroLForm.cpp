@@ -3,7 +3,6 @@
 #include "comm/frmPModbus.h"
 #include "families/FamilyRegistry.h"
 #include "families/small/cstKelvroL.h"
-#include "framework/AddressAdoption.h"
 #include "framework/SettingValues.h"
 #include "framework/frmDeviceUI.h"
 #include "platform/SysUtils.h"
@@ -132,16 +131,6 @@ void TFormKelvroLForm::OnInputsResponse(uint16_t StartAddr, const QVector<bool> 
   if (inputs && StartAddr == inputs->Start && Values.size() >= inputs->Count)
     DigitalInputs = Values.mid(0, inputs->Count);
   TFormDeviceLogic::OnInputsResponse(StartAddr, Values);
-}
-
-void TFormKelvroLForm::OnWriteDone(uint16_t StartAddr, uint16_t Count) {
-  if (StartAddr == kKelvroLSettingsStart) {
-    AdoptWrittenAddress(*this, LastRequest, KelvroLAddressRegister());
-    // The meter needs the time before it answers at its new address.
-    HoldNextExchange(kAddressChangeHoldMs);
-    CaptionRefreshPending = true;
-  }
-  TFormDeviceLogic::OnWriteDone(StartAddr, Count);
 }
 
 // ---- Logging -------------------------------------------------------------------

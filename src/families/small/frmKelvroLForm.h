@@ -102,7 +102,6 @@ public:
   bool QueuePageReads() override;
   bool QueueConnectReads() override;
   void OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
-  void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
   bool LoadParameterFile(const QString &FileName) override;
   void SaveParameterFile(const QString &FileName, bool FromPage) override;
   void SendAllSettings() override;

@@ -2,7 +2,6 @@
 
 #include "families/FamilyRegistry.h"
 #include "families/small/cstQuvex200.h"
-#include "framework/AddressAdoption.h"
 #include "framework/frmDeviceUI.h"
 
 TFormQuvex200Form::TFormQuvex200Form(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
@@ -55,17 +54,6 @@ bool TFormQuvex200Form::QueuePageReads() {
 bool TFormQuvex200Form::QueueConnectReads() {
   QueueReads(LoggingQueue, Quvex200ConnectReads(ModelIndex));
   return TFormDeviceLogic::QueueConnectReads();
-}
-
-void TFormQuvex200Form::OnWriteDone(uint16_t StartAddr, uint16_t Count) {
-  if (StartAddr == kQuvex200GeneralStart) {
-    // Both models hold the address in word 1 of the general block.
-    AdoptWrittenAddress(*this, LastRequest, kQuvex200GeneralStart + Quvex220GeneralWord::Address);
-    // The meter needs the time to apply a new address or baud rate.
-    HoldNextExchange(kAddressChangeHoldMs);
-    CaptionRefreshPending = true;
-  }
-  TFormDeviceLogic::OnWriteDone(StartAddr, Count);
 }
 
 // ---- Logging -------------------------------------------------------------------
