@@ -5,6 +5,8 @@
 #include "families/small/cstKelvroL.h"
 #include "families/small/frmKelvroL.h"
 #include "families/small/frmKelvroLForm.h"
+#include "families/small/frmQuvex200.h"
+#include "families/small/frmQuvex200Form.h"
 
 namespace {
 
@@ -78,12 +80,14 @@ const std::array<TDeviceTypeRow, kDeviceTypeCount> &DeviceTypeRows() {
       {.TypeIndex = 14,
        .Name = QStringLiteral("Quvex 220"),
        .ModelIndex = 0,
+       .WindowClass = FrameworkWindowClass<TFormQuvex200Form, TFormQuvex200>(),
        .MonItemOrder = kQuvexItems,
        .LogFacts = {.ItemBoxes = kEnergyOnlyBoxes, .TotalEnergyIndex = 2, .SumsDemand = false},
        .AddressRegister = TAddressRegister{kQuvex200GeneralStart, Quvex220GeneralWord::Address}},
       {.TypeIndex = 15,
        .Name = QStringLiteral("Quvex 240"),
        .ModelIndex = 1,
+       .WindowClass = FrameworkWindowClass<TFormQuvex200Form, TFormQuvex200>(),
        .MonItemOrder = kQuvexItems,
        .LogFacts = {.ItemBoxes = kEnergyOnlyBoxes, .TotalEnergyIndex = 2, .SumsDemand = false},
        .AddressRegister = TAddressRegister{kQuvex200GeneralStart, Quvex240GeneralWord::Address}},

@@ -140,8 +140,9 @@ struct TPageField {
 // A row grid (RowCount > 0) declares the fields of one row once: the group
 // shows a header of the field captions and RowCount rows of controls, each
 // captioned RowCaption with %1 the row number from 1 ("%1" when empty). The
-// control of field Name in row r (from 1) is named Name + r; its fields
-// name their values by row accessors.
+// control of field Name in row r (from 1) is named Name + r, or Name with
+// r in place of its %1 ("ComboRO%1AlarmVar"); its fields name their values
+// by row accessors.
 struct TPageGroup {
   QString Caption;
   QString Name;

@@ -175,7 +175,8 @@ void TTablePage::BuildRowGrid(const TPageGroup &Group, QGridLayout *Grid) {
     for (int column = 0; column < int(Group.Fields.size()); ++column) {
       const TPageField &declared = Group.Fields[size_t(column)];
       TPageField &field = rowFields_.emplace_back(declared);
-      field.Name += QString::number(row + 1);
+      field.Name = declared.Name.contains(QLatin1String("%1")) ? declared.Name.arg(row + 1)
+                                                               : declared.Name + QString::number(row + 1);
       if (declared.RowAccess) field.Access = declared.RowAccess(row);
       field.RowAccess = nullptr;
       QWidget *control = MakeControl(field);
@@ -379,6 +380,13 @@ QLabel *TTablePage::CaptionLabel(const QString &Name) const {
 QLabel *TTablePage::UnitLabel(const QString &Name) const {
   const TBoundField *bound = Bound(Name);
   return bound ? bound->Unit : nullptr;
+}
+
+void TTablePage::HideField(const QString &Name) {
+  const TBoundField *bound = Bound(Name);
+  if (!bound) return;
+  for (QWidget *widget : {bound->Control, static_cast<QWidget *>(bound->Caption), static_cast<QWidget *>(bound->Unit)})
+    if (widget) widget->hide();
 }
 
 void TTablePage::ShowReadouts() {

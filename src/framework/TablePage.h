@@ -37,6 +37,8 @@ public:
   // The caption and unit labels of field Name; nullptr when it has none.
   QLabel *CaptionLabel(const QString &Name) const;
   QLabel *UnitLabel(const QString &Name) const;
+  // Hides field Name's control with its caption and unit (a model without it).
+  void HideField(const QString &Name);
 
   // The read-outs show the window's fields; a label is written only when its text changes.
   void ShowReadouts();

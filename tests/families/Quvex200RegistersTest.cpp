@@ -2,7 +2,8 @@
 // model as the family's documentation lists it, the exact-count rule of
 // replies, the Real-Time rotation, the reads queued on opening a page, on
 // connecting and per logging item, the identity codes, and the texts and
-// words of singles and hundredths (NaN and infinity shown empty, ties to even).
+// words of singles and hundredths (NaN and infinity shown empty, ties to even),
+// and the Device Information texts.
 #include "families/small/Quvex200Registers.h"
 #include "families/small/Quvex200Scaling.h"
 #include "platform/SysUtils.h"
@@ -246,6 +247,65 @@ TEST(Quvex200Scaling, SettingTextsToWords) {
   EXPECT_EQ(Quvex200PresetHundredths(caption, "21474836.47"), 2147483647);
   EXPECT_THROW(Quvex200PresetHundredths(caption, "21474836.48"), ERangeError);
   EXPECT_THROW(Quvex200PresetHundredths(caption, "-21474836.49"), ERangeError);
+}
+
+// Characters as a meter holds them: two a word, high byte first; a missing
+// last byte is 0.
+QVector<uint16_t> TextWords(const QByteArray &Text, int Words) {
+  QVector<uint16_t> words(Words, 0);
+  for (int i = 0; i < Text.size() && i < 2 * Words; ++i)
+    words[i / 2] |= i % 2 ? uint8_t(Text[i]) : uint16_t(uint8_t(Text[i]) << 8);
+  return words;
+}
+
+TEST(Quvex200Scaling, DeviceInformationTexts) {
+  struct IdentityCase {
+    QByteArray Identity;
+    const char *DeviceType;
+  };
+  // The model name follows the code alone, whatever the window's model.
+  const IdentityCase identities[] = {
+      {"GA01V1.0V1.5220630", "GA01 (Quvex 221)"}, {"GB01", "GB01 (Quvex 222)"}, {"GC07", "GC07 (Quvex 223)"},
+      {"HF01", "HF01 (Quvex 241)"},               {"HF02", "HF02 (Quvex 242)"}, {"HF03", "HF03 (Quvex 243)"},
+      {"HF04", "HF04 (Unknown)"},                 {"GD01", "GD01 (Unknown)"},   {"HG01", "HG01 (Unknown)"},
+      {QByteArray("G\x01" "A\x7F", 4), "GA (Unknown)"},
+  };
+  for (const IdentityCase &c : identities)
+    EXPECT_EQ(Quvex200IdentityTexts(TextWords(c.Identity, 9)).DeviceType, c.DeviceType) << c.Identity.toStdString();
+  const TQuvex200IdentityTexts texts = Quvex200IdentityTexts(TextWords("HF01V1.0V2.3231115", 9));
+  EXPECT_EQ(texts.HardwareVersion, "V1.0");
+  EXPECT_EQ(texts.SoftwareVersion, "V2.3");
+  EXPECT_EQ(texts.ReleaseDate, "20231115");
+  EXPECT_EQ(Quvex200IdentityTexts(TextWords("GA01V1.0V1.5\t22 06", 9)).ReleaseDate, "2022 06")
+      << "a control character goes, a blank stays";
+  EXPECT_TRUE(Quvex200IdentityTexts({}).DeviceType.isEmpty());
+
+  // Serial numbers lose every blank and zero byte, inside or around.
+  EXPECT_EQ(Quvex200SerialText(TextWords("QX240-2311-000123", 16)), "QX240-2311-000123");
+  EXPECT_EQ(Quvex200SerialText(TextWords("  QX 240\x01-12     ", 16)), "QX240-12");
+
+  struct AOCase {
+    int Model;
+    uint16_t Type;
+    uint16_t Range;
+    const char *Text;
+  };
+  const AOCase outputs[] = {
+      {kmQuvex220, 1, 0, "0 ~ 5V"},   {kmQuvex220, 0, 1, "4 ~ 20mA"}, {kmQuvex220, 2, 0, "4 ~ 20mA"},
+      {kmQuvex240, 1, 1, "4 ~ 20mA"}, {kmQuvex240, 1, 0, "0 ~ 20mA"}, {kmQuvex240, 0, 1, "1 ~ 5V"},
+      {kmQuvex240, 0, 0, "0 ~ 5V"},   {kmQuvex240, 2, 2, "0 ~ 5V"},
+  };
+  for (const AOCase &c : outputs) {
+    QVector<uint16_t> block(c.Model == kmQuvex240 ? 9 : 6, 0);
+    block[0] = c.Type;
+    block[1] = c.Range;
+    EXPECT_EQ(Quvex200AOTypeText(c.Model, block), c.Text) << c.Model << " " << c.Type << " " << c.Range;
+  }
+  EXPECT_EQ(Quvex200AOTypeText(kmQuvex240, {}), "");
+
+  EXPECT_EQ(Quvex200RunTimeText({0x0012, 0xD687, 0x000D, 0x5FFF}, 2), "8765.43 Hours");
+  EXPECT_EQ(Quvex200RunTimeText({0xFFFF, 0xFF9C}, 0), "-1.00 Hours");
+  EXPECT_EQ(Quvex200RunTimeText({0x0012}, 0), "");
 }
 
 } // namespace

@@ -129,6 +129,40 @@ TEST_F(TablePage, SettingsShowTheWindowsFieldsAndGoBack) {
   EXPECT_EQ(window->VoltageWiring, -1) << "no selection";
 }
 
+// A row grid names its controls by the row, appended or in place of %1, and
+// each row edits its own value; a hidden field takes its caption and unit along.
+TEST_F(TablePage, RowGridControlsAreNamedByTheirRowAndAFieldHidesWhole) {
+  using W = TTestPagesForm;
+  const auto row = [](W &w, int Row) -> int & { return Row == 0 ? w.CT1 : w.DemandPeriod; };
+  const TPageTable table{
+      .Groups = {{QStringLiteral("Limits"),
+                  QStringLiteral("GroupLimits"),
+                  {Edit<W>(QStringLiteral("Value"), QStringLiteral("EditLimit%1Value"), row),
+                   Edit<W>(QStringLiteral("Copy"), QStringLiteral("EditCopy"), row, QStringLiteral("A"))},
+                  1,
+                  2,
+                  QStringLiteral("Limit %1")}}};
+  window->CT1 = 40;
+  window->DemandPeriod = 7;
+  TTablePage page(UI(), table);
+  EXPECT_EQ(page.ControlAs<QLineEdit>("EditLimit1Value")->text(), "40");
+  EXPECT_EQ(page.ControlAs<QLineEdit>("EditLimit2Value")->text(), "7");
+  EXPECT_EQ(page.ControlAs<QLineEdit>("EditCopy2")->text(), "7");
+  EXPECT_EQ(page.findChild<QLabel *>("GroupLimitsRow2")->text(), "Limit 2");
+  page.ControlAs<QLineEdit>("EditLimit2Value")->setText("9");
+  page.ControlAs<QLineEdit>("EditCopy2")->setText("9");
+  page.SaveToData();
+  EXPECT_EQ(window->DemandPeriod, 9);
+  EXPECT_EQ(window->CT1, 40);
+
+  TTablePage general(UI(), TFrameTT_General::Table());
+  general.HideField(QStringLiteral("EditPT2"));
+  EXPECT_FALSE(general.Control(QStringLiteral("EditPT2"))->isVisibleTo(&general));
+  EXPECT_FALSE(general.CaptionLabel(QStringLiteral("EditPT2"))->isVisibleTo(&general));
+  EXPECT_FALSE(general.UnitLabel(QStringLiteral("EditPT2"))->isVisibleTo(&general));
+  EXPECT_TRUE(general.Control(QStringLiteral("EditCT1"))->isVisibleTo(&general));
+}
+
 TEST_F(TablePage, WriteControlsAreEnabledOnlyWhilePolling) {
   Open(TTestPagesForm::kGeneralPage);
   auto *update = Control<QPushButton>("ButtonSetBaseSettings");

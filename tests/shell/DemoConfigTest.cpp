@@ -1,5 +1,5 @@
 // The demo that scripts/run.sh sets up: its "Pelora.ini", written by
-// scripts/demo-config.sh, survives an exit with its meter, and a second run
+// scripts/demo-config.sh, survives an exit with its meters, and a second run
 // with another simulator port moves the "Demo" connection to that port.
 #include "comm/frmPModbus.h"
 #include "core/SimulatorThread.h"
@@ -32,9 +32,16 @@ protected:
 
   static QString DemoPort() { return TMemIniFile(PeloraIniPath()).ReadString("Port_0", "Port", ""); }
 
-  QString ShownText(const QString &Name) const {
-    const auto *label = main->findChild<QLabel *>(Name);
+  static QString ShownText(TDeviceWindow *Window, const QString &Name) {
+    const auto *label = dynamic_cast<TFormDeviceLogic *>(Window)->findChild<QLabel *>(Name);
     return label ? label->text() : QString();
+  }
+
+  QStringList Memos() const {
+    QStringList memos;
+    for (TDeviceWindow *window : main->DeviceWindows()) memos << dynamic_cast<TFormDeviceLogic *>(window)->DevMemo;
+    memos.sort();
+    return memos;
   }
 };
 
@@ -42,7 +49,7 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   SimulatorConfig config;
   config.tcpPort = 0;
   config.demo = true;
-  config.profiles = {{2, "kelvro-py"}};
+  config.profiles = {{2, "kelvro-py"}, {4, "quvex-240"}};
   SimulatorThread sim(config);
   ASSERT_TRUE(sim.isServing()) << sim.errorString().toStdString();
 
@@ -55,25 +62,32 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     Start();
-    ASSERT_EQ(main->DeviceWindows().size(), 1);
-    EXPECT_EQ(dynamic_cast<TFormDeviceLogic *>(main->DeviceWindows().first())->DevMemo, "Demo PY");
+    EXPECT_EQ(Memos(), (QStringList{"Demo PY", "Demo Quvex 240"}));
     Quit();
     const TMemIniFile written(PeloraIniPath());
-    EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 1);
-    EXPECT_EQ(written.ReadString("Meter_0", "DevMemo", ""), "Demo PY");
+    EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 2);
+    EXPECT_EQ((QStringList{written.ReadString("Meter_0", "DevMemo", ""), written.ReadString("Meter_1", "DevMemo", "")}),
+              (QStringList{"Demo PY", "Demo Quvex 240"}));
     // The script leaves the saved meter as the program wrote it.
     WriteDemoConfig(sim.tcpPort());
   }
 
   Start();
-  ASSERT_EQ(main->DeviceWindows().size(), 1);
+  ASSERT_EQ(main->DeviceWindows().size(), 2);
   main->PortManager->TestPort(0);
   {
     ScriptedForms noDialog;
     main->OperateStartCommExecute();
   }
   ASSERT_TRUE(Ports.value(0) && Ports[0]->IsPolling());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ShownText("LabelVa") == "230.1 V"; }, kLimitMs)) << ShownText("LabelVa").toStdString();
+  // Each window, put in front of the connection, shows its meter's voltage.
+  for (TDeviceWindow *window : main->DeviceWindows()) {
+    const bool quvex = dynamic_cast<TFormDeviceLogic *>(window)->DevMemo == "Demo Quvex 240";
+    const QString voltage = quvex ? "220.5 V" : "230.1 V";
+    Ports[0]->ActiveDevice = window;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownText(window, "LabelVa") == voltage; }, kLimitMs))
+        << ShownText(window, "LabelVa").toStdString();
+  }
   main->OperateStopCommExecute();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Ports[0]->Started; }, kLimitMs));
   Quit();

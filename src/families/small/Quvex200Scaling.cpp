@@ -1,6 +1,7 @@
 #include "families/small/Quvex200Scaling.h"
 
 #include "families/small/Quvex200Registers.h"
+#include "families/small/cstQuvex200.h"
 
 #include "framework/SettingValues.h"
 #include "framework/ValueText.h"
@@ -86,6 +87,66 @@ QString FormatLimitByChannel(int Channel, const QVector<uint16_t> &Values, int I
 }
 
 } // namespace Quvex200Format
+
+// ---- Device Information texts ------------------------------------------------
+
+namespace {
+// Identity characters, 0 being the high byte of word 0.
+constexpr int kTypeFirst = 0, kHardwareFirst = 4, kSoftwareFirst = 8, kReleaseFirst = 12;
+constexpr int kPieceLength = 4, kReleaseLength = 6;
+constexpr int kEditionCharacter = 3;
+
+struct TModelCode {
+  const char *Code;
+  QChar Edition; // the fourth character; none when the code alone names the model
+  const char *Name;
+};
+constexpr TModelCode kModelCodes[] = {
+    {"GA", QChar(), "Quvex 221"},         {"GB", QChar(), "Quvex 222"},         {"GC", QChar(), "Quvex 223"},
+    {"HF", QChar(u'1'), "Quvex 241"}, {"HF", QChar(u'2'), "Quvex 242"}, {"HF", QChar(u'3'), "Quvex 243"},
+};
+
+QString Piece(const QVector<uint16_t> &Identity, int First, int Count) {
+  return PrintableText(RegisterCharacters(Identity, First, Count));
+}
+} // namespace
+
+QString Quvex200ModelName(const QString &Identity) {
+  for (const TModelCode &model : kModelCodes) {
+    if (!Identity.startsWith(QLatin1String(model.Code))) continue;
+    if (model.Edition.isNull() || (Identity.size() > kEditionCharacter && Identity.at(kEditionCharacter) == model.Edition))
+      return QString::fromLatin1(model.Name);
+  }
+  return SQuvex200Unknown;
+}
+
+TQuvex200IdentityTexts Quvex200IdentityTexts(const QVector<uint16_t> &Identity) {
+  if (Identity.isEmpty()) return {};
+  const QString name = Quvex200ModelName(RegisterCharacters(Identity, 0, kQuvex200IdentityCharacters));
+  return {Piece(Identity, kTypeFirst, kPieceLength) + QStringLiteral(" (") + name + QLatin1Char(')'),
+          Piece(Identity, kHardwareFirst, kPieceLength), Piece(Identity, kSoftwareFirst, kPieceLength),
+          QStringLiteral("20") + Piece(Identity, kReleaseFirst, kReleaseLength)};
+}
+
+QString Quvex200SerialText(const QVector<uint16_t> &Serial) {
+  QString text = RegisterCharacters(Serial, 0, kQuvex240SerialCharacters);
+  text.removeIf([](QChar c) { return c <= QLatin1Char(' ') || c > QLatin1Char('~'); });
+  return text;
+}
+
+QString Quvex200AOTypeText(int Model, const QVector<uint16_t> &AnalogOutput) {
+  if (AnalogOutput.size() <= kQuvex240AORangeWord) return QString();
+  const bool typeOne = AnalogOutput[kQuvex200AOTypeWord] == 1;
+  if (Model != kmQuvex240) return typeOne ? SQuvex200AO0To5V : SQuvex200AO4To20mA;
+  const bool rangeOne = AnalogOutput[kQuvex240AORangeWord] == 1;
+  if (typeOne) return rangeOne ? SQuvex200AO4To20mA : SQuvex200AO0To20mA;
+  return rangeOne ? SQuvex200AO1To5V : SQuvex200AO0To5V;
+}
+
+QString Quvex200RunTimeText(const QVector<uint16_t> &Values, int Index) {
+  if (Values.size() < Index + 2) return QString();
+  return Quvex200Format::FormatRunTimeReg(Values, Index) + QLatin1Char(' ') + SQuvex200Hours;
+}
 
 double Quvex200LoggedValue(const QString &Text) {
   return Text.isEmpty() ? std::numeric_limits<double>::quiet_NaN() : TextToFloat(Text);

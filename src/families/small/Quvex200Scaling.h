@@ -38,6 +38,34 @@ QString FormatSetpointByItem(int Item, const QVector<uint16_t> &Values, int Inde
 QString FormatLimitByChannel(int Channel, const QVector<uint16_t> &Values, int Index);
 } // namespace Quvex200Format
 
+// ---- Device Information texts ------------------------------------------------
+// The model an identity text names by its code: "GA", "GB", "GC" the Quvex
+// 221, 222, 223; "HF" with the fourth character "1", "2" or "3" the Quvex
+// 241, 242, 243; anything else "Unknown". The window's model plays no part.
+QString Quvex200ModelName(const QString &Identity);
+// The identity block's texts, every character outside " " to "~" removed:
+// the type code with the model name ("HF01 (Quvex 241)"), the hardware and
+// software versions, the release date ("20" and the six date characters).
+// All empty for an empty block.
+struct TQuvex200IdentityTexts {
+  QString DeviceType;
+  QString HardwareVersion;
+  QString SoftwareVersion;
+  QString ReleaseDate;
+};
+TQuvex200IdentityTexts Quvex200IdentityTexts(const QVector<uint16_t> &Identity);
+// The serial number block's 32 characters without any outside "!" to "~"
+// (padding blanks and zero bytes, blanks inside).
+QString Quvex200SerialText(const QVector<uint16_t> &Serial);
+// The analog output's hardware by the words of its block: the 220's type 1
+// "0 ~ 5V", else "4 ~ 20mA"; the 240's type 1 with range 1 "4 ~ 20mA", else
+// "0 ~ 20mA", another type with range 1 "1 ~ 5V", else "0 ~ 5V". Empty for
+// a block too short.
+QString Quvex200AOTypeText(int Model, const QVector<uint16_t> &AnalogOutput);
+// A run time of signed 32-bit hundredths at Values[Index] with two decimals
+// and " Hours"; empty for a block too short.
+QString Quvex200RunTimeText(const QVector<uint16_t> &Values, int Index);
+
 // The value a log keeps for a shown text: the text parsed back, so a log
 // keeps the precision shown; NaN for the empty text of a NaN reading.
 double Quvex200LoggedValue(const QString &Text);

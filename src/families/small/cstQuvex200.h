@@ -66,3 +66,24 @@ inline const QString SQuvexCaptionAO2HighLimit = QStringLiteral("AO2 High Limit 
 inline const QString SQuvexCaptionAO1LowLimit = QStringLiteral("AO1 Low Limit (%)");
 inline const QString SQuvexCaptionAO2LowLimit = QStringLiteral("AO2 Low Limit (%)");
 inline const QString SQuvexCaptionEnergy = QStringLiteral("Energy (kWh)");
+
+// ---- The UI frame and its pages ------------------------------------------------
+inline const QString SQuvex200NodeRealTime = QStringLiteral("Real-Time Metering");
+inline const QString SQuvex200NodeDeviceInformation = QStringLiteral("Device Information");
+inline const QString SQuvex200Unknown = QStringLiteral("Unknown");
+inline const QString SQuvex200Hours = QStringLiteral("Hours");
+inline const QString SQuvex200ClickToModify = QStringLiteral("Click and modify it!");
+inline const QString SQuvex200ControlRelay = QStringLiteral("Control Relay");
+// Relay %1 is 1 or 2.
+inline const QString SQuvex200ConfirmRelayOff = QStringLiteral("Are you sure you want to switch Relay %1 off?");
+inline const QString SQuvex200ConfirmRelayOn = QStringLiteral("Are you sure you want to switch Relay %1 on?");
+inline const QString SQuvex200ConfirmResetEnergy = QStringLiteral("Are you sure you want to reset energy?");
+inline const QString SQuvex200ConfirmResetDeviceRunTime =
+    QStringLiteral("Are you sure you want to reset Device Run-Time?");
+inline const QString SQuvex200ConfirmResetLoadRunTime = QStringLiteral("Are you sure you want to reset Load Run-Time?");
+inline const QString SQuvex200ChangePasswordCaption = QStringLiteral("Change password");
+// The analog output's hardware, as Device Information names it.
+inline const QString SQuvex200AO0To5V = QStringLiteral("0 ~ 5V");
+inline const QString SQuvex200AO1To5V = QStringLiteral("1 ~ 5V");
+inline const QString SQuvex200AO4To20mA = QStringLiteral("4 ~ 20mA");
+inline const QString SQuvex200AO0To20mA = QStringLiteral("0 ~ 20mA");
