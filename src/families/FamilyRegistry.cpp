@@ -3,6 +3,8 @@
 #include "families/small/cstKelvroL.h"
 #include "families/small/frmKelvroL.h"
 #include "families/small/frmKelvroLForm.h"
+#include "families/small/frmKelvro.h"
+#include "families/small/frmKelvroForm.h"
 
 namespace {
 
@@ -65,8 +67,18 @@ const std::array<TDeviceTypeRow, kDeviceTypeCount> &DeviceTypeRows() {
       VQRow(9, QStringLiteral("Kelvro VQD"), 1, kVQBoxes),
       VQRow(10, QStringLiteral("Kelvro VQT"), 2, kVQTBoxes),
       VQRow(11, QStringLiteral("Kelvro VQF"), 3, kVQBoxes),
-      {.TypeIndex = 12, .Name = QStringLiteral("Kelvro"), .ModelIndex = 0, .MonItemOrder = kClassicItems, .LogFacts = {.TotalEnergyIndex = 4}},
-      {.TypeIndex = 13, .Name = QStringLiteral("Kelvro+"), .ModelIndex = 1, .MonItemOrder = kClassicItems, .LogFacts = {.TotalEnergyIndex = 4}},
+      {.TypeIndex = 12,
+       .Name = QStringLiteral("Kelvro"),
+       .ModelIndex = kmKelvro,
+       .WindowClass = FrameworkWindowClass<TFormKelvroForm, TFormKelvro>(),
+       .MonItemOrder = kClassicItems,
+       .LogFacts = {.TotalEnergyIndex = 4}},
+      {.TypeIndex = 13,
+       .Name = QStringLiteral("Kelvro+"),
+       .ModelIndex = kmKelvroPlus,
+       .WindowClass = FrameworkWindowClass<TFormKelvroForm, TFormKelvro>(),
+       .MonItemOrder = kClassicItems,
+       .LogFacts = {.TotalEnergyIndex = 4}},
       {.TypeIndex = 14,
        .Name = QStringLiteral("Quvex 220"),
        .ModelIndex = 0,
