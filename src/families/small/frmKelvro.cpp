@@ -2,6 +2,8 @@
 
 #include "families/small/cstKelvro.h"
 #include "families/small/frmKelvroForm.h"
+#include "families/small/frmYB_AlarmSettings.h"
+#include "families/small/frmYB_BaseSettings.h"
 #include "framework/PageControls.h"
 #include "framework/PageFrame.h"
 #include "framework/RegisterWords.h"
@@ -114,9 +116,8 @@ TPageFrame *TFormKelvro::CreatePage(int Index) {
   case KelvroPage::MaxMin:
   case KelvroPage::AlarmLog:
   case KelvroPage::DeviceInformation: return nullptr;
-  // General and Alarm pages
-  case KelvroPage::General: return nullptr;
-  case KelvroPage::Alarm: return nullptr;
+  case KelvroPage::General: return new TFrameYB_BaseSettings(this);
+  case KelvroPage::Alarm: return new TFrameYB_AlarmSettings(this);
   default: return nullptr;
   }
 }
@@ -124,6 +125,8 @@ TPageFrame *TFormKelvro::CreatePage(int Index) {
 void TFormKelvro::PageActivated() {
   TFormDeviceUI::PageActivated();
   ApplyWiringMode();
+  if (auto *general = qobject_cast<TFrameYB_BaseSettings *>(CurrentPage); general && Window().Port)
+    general->ShowPasswordControls();
 }
 
 void TFormKelvro::ShowCoils(uint16_t, const QVector<bool> &Values) {
