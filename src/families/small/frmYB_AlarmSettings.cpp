@@ -28,6 +28,13 @@ TFrameYB_AlarmSettings::TFrameYB_AlarmSettings(TFormDeviceUI *AOwner) : TTablePa
   auto *id = new QLabel(QStringLiteral("ID"), this);
   id->setObjectName(QStringLiteral("LabelAlarmId"));
   rules->addWidget(id, 0, 0);
+  // The check boxes stand under the middle of their column captions.
+  for (const QString &column : {QStringLiteral("CheckEnabledAlarmCh"), QStringLiteral("CheckEnabledAlarmOutputDO1_"),
+                                QStringLiteral("CheckEnabledAlarmOutputDO2_")}) {
+    rules->setAlignment(findChild<QLabel *>(column + QStringLiteral("Caption")), Qt::AlignHCenter);
+    for (int row = 1; row <= kKelvroAlarmRules; ++row)
+      rules->setAlignment(Control(column + QString::number(row)), Qt::AlignHCenter);
+  }
 }
 
 QStringList TFrameYB_AlarmSettings::AlarmDelayTexts() {
