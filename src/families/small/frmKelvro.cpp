@@ -3,7 +3,11 @@
 #include "families/small/cstKelvro.h"
 #include "families/small/frmKelvroForm.h"
 #include "families/small/frmYB_AlarmSettings.h"
+#include "families/small/frmYB_Base.h"
 #include "families/small/frmYB_BaseSettings.h"
+#include "families/small/frmYB_MaxMin.h"
+#include "families/small/frmYB_MeterInfo.h"
+#include "families/small/frmYB_THD.h"
 #include "framework/PageControls.h"
 #include "framework/PageFrame.h"
 #include "framework/RegisterWords.h"
@@ -106,16 +110,16 @@ void TFormKelvro::BuildTrees() {
 
 TPageFrame *TFormKelvro::CreatePage(int Index) {
   switch (Index) {
-  case KelvroPage::RealTime:
-  case KelvroPage::DigitalIO:
-  case KelvroPage::Energy:
-  case KelvroPage::Thd:
-  case KelvroPage::VoltageSpectrum:
-  case KelvroPage::CurrentSpectrum:
-  case KelvroPage::PhaseAngles:
-  case KelvroPage::MaxMin:
-  case KelvroPage::AlarmLog:
-  case KelvroPage::DeviceInformation: return nullptr;
+  case KelvroPage::RealTime: return new TFrameYB_Base(this);
+  case KelvroPage::DigitalIO: return new TFrameYB_DIDO(this);
+  case KelvroPage::Energy: return new TFrameYB_RTEnergy(this);
+  case KelvroPage::Thd: return new TFrameYB_THD_total(this);
+  case KelvroPage::VoltageSpectrum: return new TFrameYB_THD_V(this);
+  case KelvroPage::CurrentSpectrum: return new TFrameYB_THD_I(this);
+  case KelvroPage::PhaseAngles: return new TFrameYB_PhaseAngle(this);
+  case KelvroPage::MaxMin: return new TFrameYB_MaxMin(this);
+  case KelvroPage::AlarmLog: return new TFrameYB_Alarm(this);
+  case KelvroPage::DeviceInformation: return new TFrameYB_MeterInfo(this);
   case KelvroPage::General: return new TFrameYB_BaseSettings(this);
   case KelvroPage::Alarm: return new TFrameYB_AlarmSettings(this);
   default: return nullptr;
@@ -174,10 +178,10 @@ void TFormKelvro::ApplyWiringMode() {
   if (PageIndex() == KelvroPage::RealTime) {
     for (const QString &name : PhaseToNeutralValues())
       if (auto *value = CurrentPage->findChild<QWidget *>(name)) value->setEnabled(!lineLine);
-  } else if (PageIndex() == KelvroPage::PhaseAngles) {
-    if (auto *ln = CurrentPage->findChild<QWidget *>(QStringLiteral("PanelPhaseAngleLN"))) ln->setVisible(!lineLine);
-    if (auto *ll = CurrentPage->findChild<QWidget *>(QStringLiteral("PanelPhaseAngleLL"))) ll->setVisible(lineLine);
+  } else if (auto *angles = qobject_cast<TFrameYB_PhaseAngle *>(CurrentPage)) {
+    if (auto *ln = angles->findChild<QWidget *>(QStringLiteral("PanelPhaseAngleLN"))) ln->setVisible(!lineLine);
+    if (auto *ll = angles->findChild<QWidget *>(QStringLiteral("PanelPhaseAngleLL"))) ll->setVisible(lineLine);
     // The diagram draws the phasors of the wiring.
-    CurrentPage->update();
+    angles->ShowAngles();
   }
 }
