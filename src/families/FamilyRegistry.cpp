@@ -5,6 +5,8 @@
 #include "families/small/cstKelvroL.h"
 #include "families/small/frmKelvroL.h"
 #include "families/small/frmKelvroLForm.h"
+#include "families/small/frmKelvro.h"
+#include "families/small/frmKelvroForm.h"
 #include "families/small/frmQuvex200.h"
 #include "families/small/frmQuvex200Form.h"
 
@@ -75,8 +77,20 @@ const std::array<TDeviceTypeRow, kDeviceTypeCount> &DeviceTypeRows() {
       VQRow(9, QStringLiteral("Kelvro VQD"), 1, kVQBoxes),
       VQRow(10, QStringLiteral("Kelvro VQT"), 2, kVQTBoxes),
       VQRow(11, QStringLiteral("Kelvro VQF"), 3, kVQBoxes),
-      {.TypeIndex = 12, .Name = QStringLiteral("Kelvro"), .ModelIndex = 0, .MonItemOrder = kClassicItems, .LogFacts = {.TotalEnergyIndex = 4}, .AddressRegister = kKelvroAddress},
-      {.TypeIndex = 13, .Name = QStringLiteral("Kelvro+"), .ModelIndex = 1, .MonItemOrder = kClassicItems, .LogFacts = {.TotalEnergyIndex = 4}, .AddressRegister = kKelvroAddress},
+      {.TypeIndex = 12,
+       .Name = QStringLiteral("Kelvro"),
+       .ModelIndex = kmKelvro,
+       .WindowClass = FrameworkWindowClass<TFormKelvroForm, TFormKelvro>(),
+       .MonItemOrder = kClassicItems,
+       .LogFacts = {.TotalEnergyIndex = 4},
+       .AddressRegister = kKelvroAddress},
+      {.TypeIndex = 13,
+       .Name = QStringLiteral("Kelvro+"),
+       .ModelIndex = kmKelvroPlus,
+       .WindowClass = FrameworkWindowClass<TFormKelvroForm, TFormKelvro>(),
+       .MonItemOrder = kClassicItems,
+       .LogFacts = {.TotalEnergyIndex = 4},
+       .AddressRegister = kKelvroAddress},
       {.TypeIndex = 14,
        .Name = QStringLiteral("Quvex 220"),
        .ModelIndex = 0,

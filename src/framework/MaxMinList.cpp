@@ -47,17 +47,19 @@ TMaxMinList::TMaxMinList(QWidget *Parent, const QStringList &Columns, const QStr
   layout->addWidget(ListViewMaxMin);
 
   auto *buttons = new QHBoxLayout;
-  ButtonReset = new QPushButton(ResetCaption, this);
-  ButtonReset->setObjectName(QStringLiteral("ButtonReset"));
+  if (Reset) {
+    ButtonReset = new QPushButton(ResetCaption, this);
+    ButtonReset->setObjectName(QStringLiteral("ButtonReset"));
+    buttons->addWidget(ButtonReset);
+    connect(ButtonReset, &QPushButton::clicked, this, [Reset = std::move(Reset)] { RunGuarded(Reset); });
+  }
   ButtonSave = new QPushButton(QStringLiteral("Save"), this);
   ButtonSave->setObjectName(QStringLiteral("ButtonSave"));
   ButtonSave->setToolTip(SSaveToFile);
-  buttons->addWidget(ButtonReset);
   buttons->addWidget(ButtonSave);
   buttons->addStretch(1);
   layout->addLayout(buttons);
 
-  connect(ButtonReset, &QPushButton::clicked, this, [Reset = std::move(Reset)] { RunGuarded(Reset); });
   connect(ButtonSave, &QPushButton::clicked, this, [this] { SaveListAs(*ListViewMaxMin); });
 }
 
@@ -68,7 +70,24 @@ QString TMaxMinList::CellText(int Row, int Column) const {
 
 void TMaxMinList::SetCell(int Row, int Column, const QString &Text) {
   QTreeWidgetItem *item = ListViewMaxMin->topLevelItem(Row);
-  if (item && item->text(Column) != Text) item->setText(Column, Text);
+  if (!item || item->text(Column) == Text) return;
+  item->setText(Column, Text);
+  if (cellColor_ && Column > 0) item->setForeground(Column, cellColor_(Column, Text));
+}
+
+void TMaxMinList::SetCellColor(TCellColor Rule) {
+  cellColor_ = std::move(Rule);
+  const int columns = ListViewMaxMin->columnCount();
+  for (int row = 0; row < ListViewMaxMin->topLevelItemCount(); ++row) {
+    QTreeWidgetItem *item = ListViewMaxMin->topLevelItem(row);
+    for (int column = 1; column < columns; ++column)
+      item->setForeground(column, cellColor_ ? cellColor_(column, item->text(column)) : kValueColor);
+  }
+}
+
+QColor TMaxMinList::CellColor(int Row, int Column) const {
+  const QTreeWidgetItem *item = ListViewMaxMin->topLevelItem(Row);
+  return item ? item->foreground(Column).color() : QColor();
 }
 
 void TMaxMinList::SetStamped(int Row, int Column, const QString &Value, const QString &Stamp) {

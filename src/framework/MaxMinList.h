@@ -1,9 +1,11 @@
 #pragma once
-// The maximum and minimum list of the families' Max/Min pages: a read-only
-// report list with one fixed row per channel, value columns drawn in blue
-// (values, and the time stamps a meter keeps with them), a reset command
-// and "Save" of the list through the list export. It knows no meter: the
-// page fills its cells and runs the reset.
+// The list of the families' Max/Min and log pages: a read-only report list
+// with one fixed row per channel or record, value columns drawn in blue
+// (values, and the time stamps a meter keeps with them) unless the page
+// colours a cell by its column and text (an alarm's status "In" or "Out"),
+// a reset command and "Save" of the list through the list export. It knows
+// no meter: the page fills its cells and runs the reset.
+#include <QColor>
 #include <QStringList>
 #include <QWidget>
 
@@ -21,7 +23,8 @@ class TMaxMinList : public QWidget {
 public:
   // Columns: the captions ("Channel" first); Rows: the channel names;
   // ResetCaption: the reset button's caption, Reset what it runs (its
-  // errors are shown by the caller's guard, RunGuarded).
+  // errors are shown by the caller's guard, RunGuarded); a list without
+  // Reset (a log) has no reset button.
   TMaxMinList(QWidget *Parent, const QStringList &Columns, const QStringList &Rows, const QString &ResetCaption,
               std::function<void()> Reset);
 
@@ -31,12 +34,22 @@ public:
 
   // The text of a cell, as the list shows it.
   QString CellText(int Row, int Column) const;
-  // Writes a cell only when its text changes.
+  // Writes a cell only when its text changes; its colour follows the text.
   void SetCell(int Row, int Column, const QString &Text);
+
+  // The colour of a value cell (column 1 on) from its column and its text.
+  using TCellColor = std::function<QColor(int Column, const QString &Text)>;
+  // Every value cell takes its colour from Rule, now and whenever its text
+  // changes; blue for all without a rule.
+  void SetCellColor(TCellColor Rule);
+  QColor CellColor(int Row, int Column) const;
   // A value and its time stamp in two cells side by side, from Column.
   void SetStamped(int Row, int Column, const QString &Value, const QString &Stamp);
 
   // A time stamp of three words: (year - 2000) x 256 + month, day x 256 +
   // hour, minute x 256 + second, in the local date and time format.
   static QString PackedStampText(uint16_t YearMonth, uint16_t DayHour, uint16_t MinuteSecond);
+
+private:
+  TCellColor cellColor_;
 };

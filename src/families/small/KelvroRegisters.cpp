@@ -1,5 +1,7 @@
 #include "families/small/KelvroRegisters.h"
 
+#include "framework/PageTable.h"
+
 namespace {
 
 constexpr uint8_t F01 = kReadCoils;
@@ -69,6 +71,12 @@ QVector<TKelvroBlock> KelvroPageOpenReads(int Page) {
       {KelvroPage::Alarm, {B::AlarmSettings}},
   };
   return Map().PageReads(openReads, Page, kmKelvro);
+}
+
+TPageBlock KelvroPageBlock(TKelvroBlock Block, TBlockAction Action) {
+  // Both models read every block alike.
+  const TRegisterRead read = *KelvroRead(Block, kmKelvro);
+  return {read.Start, int(read.Count), Action};
 }
 
 QVector<TKelvroBlock> KelvroConnectReads() { return {B::Identity, B::General}; }

@@ -17,6 +17,9 @@
 #include <cstdint>
 #include <optional>
 
+struct TPageBlock;
+enum class TBlockAction;
+
 // ModelIndex of the family's windows.
 enum TKelvroModel : int { kmKelvro = 0, kmKelvroPlus = 1 };
 inline constexpr int kKelvroFirstTypeIndex = 12;
@@ -61,6 +64,8 @@ QVector<TKelvroBlock> KelvroPageOpenReads(int Page);
 // Identity first, so the current rating is known when the general block sets the CT ratio.
 QVector<TKelvroBlock> KelvroConnectReads();
 QVector<TKelvroBlock> KelvroLoggingReads(const TLogItems &Items);
+// The entry of a page table (framework/PageTable.h) that takes Block.
+TPageBlock KelvroPageBlock(TKelvroBlock Block, TBlockAction Action);
 
 // ---- General block (0x0100), word indexes ---------------------------------
 namespace KelvroGeneralWord {

@@ -50,3 +50,25 @@ inline const QString SKelvroCaptionAlarmItem = QStringLiteral("Alarm Channel %1"
 inline const QString SKelvroCaptionAlarmOperator = QStringLiteral("Alarm Setting %1");
 inline const QString SKelvroCaptionAlarmDelay = QStringLiteral("Alarm Delay");
 inline const QString SKelvroCaptionEnergy = QStringLiteral("Energy (kWh/kvarh)");
+
+// The nodes of the Readings and Settings trees.
+inline const QString SKelvroNodeRealTime = QStringLiteral("Real-Time Metering");
+inline const QString SKelvroNodeDigitalIO = QStringLiteral("Digital I/O");
+inline const QString SKelvroNodeEnergy = QStringLiteral("Energy");
+inline const QString SKelvroNodeHarmonics = QStringLiteral("Harmonics");
+inline const QString SKelvroNodeThd = QStringLiteral("THD");
+inline const QString SKelvroNodeVoltageSpectrum = QStringLiteral("Voltage Spectrum");
+inline const QString SKelvroNodeCurrentSpectrum = QStringLiteral("Current Spectrum");
+inline const QString SKelvroNodePhaseAngles = QStringLiteral("Phase Angles");
+inline const QString SKelvroNodeMaxMin = QStringLiteral("Max and Min");
+inline const QString SKelvroNodeAlarmLog = QStringLiteral("Alarm Log");
+inline const QString SKelvroNodeDeviceInformation = QStringLiteral("Device Information");
+// The texts a Kelvro's trees lose (every node containing them).
+inline const QString SKelvroNodesSpectrum = QStringLiteral("Spectrum");
+
+// The model names of the identity's model codes "AA" to "AD".
+inline const QString SKelvroModelAA = QStringLiteral("Kelvro+");
+inline const QString SKelvroModelAB = QStringLiteral("Kelvro");
+inline const QString SKelvroModelAC = QStringLiteral("Kelvro+-M");
+inline const QString SKelvroModelAD = QStringLiteral("Kelvro-M");
+inline const QString SKelvroUnknownModel = QStringLiteral("Unknown");

@@ -1,0 +1,55 @@
+#pragma once
+// The classic family's list pages, on the shared list:
+//   TFrameYB_MaxMin  "Max and Min": 17 channels with their maximum and
+//                    minimum and the time stamps, "Reset Max and Min", "Save"
+//   TFrameYB_Alarm   "Alarm Log": the meter's nine alarm records with their
+//                    time stamp, item, value and status ("In" in lime, "Out"
+//                    in red), "Save"
+#include "framework/PageFrame.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPushButton;
+class QTreeWidget;
+class TMaxMinList;
+
+class TFrameYB_List : public TPageFrame {
+  Q_OBJECT
+public:
+  TMaxMinList *List = nullptr;
+  QPushButton *ButtonSave = nullptr;
+
+  // The text of a cell, as the list shows it.
+  QString CellText(int Row, int Column) const;
+
+protected:
+  TFrameYB_List(TFormDeviceUI *AOwner, const QStringList &Columns, const QStringList &Rows,
+                const QString &ResetCaption = {}, std::function<void()> Reset = {});
+};
+
+class TFrameYB_MaxMin : public TFrameYB_List {
+  Q_OBJECT
+public:
+  explicit TFrameYB_MaxMin(TFormDeviceUI *AOwner);
+
+  QTreeWidget *ListViewMaxMin = nullptr;
+  QPushButton *ButtonClearMaxMin = nullptr;
+
+  void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
+  void UpdatePageControls(bool Polling) override;
+};
+
+class TFrameYB_Alarm : public TFrameYB_List {
+  Q_OBJECT
+public:
+  explicit TFrameYB_Alarm(TFormDeviceUI *AOwner);
+
+  QTreeWidget *ListViewAlarm = nullptr;
+  // The columns of the alarm log.
+  enum : int { ColumnNumber, ColumnTimeStamp, ColumnChannel, ColumnValue, ColumnStatus };
+
+  void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
+};

@@ -1,0 +1,613 @@
+// The classic family's settings pages in the running main window against
+// pelora-sim's Kelvro+ (address 1) and Kelvro (address 2), over Modbus TCP
+// and over a serial line on a pty pair: the General page loads the meter's
+// settings, a change is confirmed, written and read back; a baud rate the
+// list lacks writes nothing; the Alarm page's nine rules round-trip; the
+// password dialog compares the old password with the meter's four digits,
+// needs the new one for a second change, refuses before the password is
+// read and refuses a password the register cannot hold; the write buttons
+// follow the polling state; the pages are grabbed to PNG files.
+#include "comm/frmPModbus.h"
+#include "core/MeterBank.h"
+#include "core/SimulatorThread.h"
+#include "families/small/frmKelvro.h"
+#include "families/small/frmKelvroForm.h"
+#include "families/small/frmYB_AlarmSettings.h"
+#include "families/small/frmYB_BaseSettings.h"
+#include "families/small/frmYB_ChangePassword.h"
+#include "framework/PasswordGate.h"
+#include "platform/ShowModal.h"
+#include "support/MainWindowFixture.h"
+#include "support/PtyPair.h"
+#include "support/ScriptedForms.h"
+#include "support/SimulatorFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kLimitMs = 10000;
+constexpr uint8_t kPlusAddress = 1;
+constexpr uint8_t kKelvroAddress = 2;
+constexpr int kComNumber = 5;
+const QString kConnection = QStringLiteral("Line");
+const QString kConfirmSend = QStringLiteral("Confirm: Are you sure you want to send these parameters to the device?");
+using H = Table;
+
+class KelvroSettingsPagesE2E : public MainWindowFixture, public testing::WithParamInterface<TSimLine> {
+protected:
+  void TearDown() override {
+    if (main && !Ports.isEmpty() && Port().StopPolling()) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !Port().Started; }, kLimitMs));
+    }
+    SetModalRunner({});
+    MainWindowFixture::TearDown();
+    sim.reset();
+    pty.reset();
+  }
+
+  bool Network() const { return GetParam() == TSimLine::Tcp; }
+
+  // The simulator with a Kelvro+ and a Kelvro on the test's line; Prepare
+  // may change the meters' registers before anything reads them.
+  void StartSimulator(const std::function<void(MeterBank &)> &Prepare = {}) {
+    SimulatorConfig config = TSimulatorRig::Profiles({{kPlusAddress, "kelvro-plus"}, {kKelvroAddress, "kelvro"}});
+    if (Network()) {
+      config.tcpPort = 0;
+    } else {
+      pty.emplace();
+      ASSERT_TRUE(pty->isOpen()) << pty->errorString().toStdString();
+      config.rtuPaths = {pty->deviceA()};
+    }
+    sim = std::make_unique<SimulatorThread>(config);
+    ASSERT_TRUE(sim->isServing()) << sim->errorString().toStdString();
+    if (Prepare) Prepare(sim->bank());
+  }
+
+  // The main window from "Pelora.ini": both meters on one connection, the
+  // Kelvro+ in front. A form nobody scripted is closed at once.
+  void StartWithBothMeters(const std::function<void(MeterBank &)> &Prepare = {}) {
+    StartSimulator(Prepare);
+    QStringList ini{"[Comm]", "ComCount=1", "[Port_0]", "Name=" + kConnection};
+    if (Network())
+      ini << "Type=1" << "Host=127.0.0.1" << QStringLiteral("Port=%1").arg(sim->tcpPort());
+    else
+      ini << "Type=0" << QStringLiteral("PortNum=%1").arg(kComNumber) << "Baudrate=9600";
+    ini << "QueryInterval=30" << "[Monitoring]" << "MonCount=2" << "[Meter_0]" << "PortID=" + kConnection
+        << "DevTypeIndex=12" << "DevTypeName=Kelvro" << QStringLiteral("DevAddr=%1").arg(kKelvroAddress)
+        << "DevMemo=Feeder K" << "[Meter_1]" << "PortID=" + kConnection << "DevTypeIndex=13"
+        << "DevTypeName=Kelvro+" << QStringLiteral("DevAddr=%1").arg(kPlusAddress) << "DevMemo=Feeder Plus";
+    if (!Network()) ini << "[SerialPorts]" << QStringLiteral("COM%1=%2").arg(kComNumber).arg(pty->deviceB());
+    WritePeloraIni(ini);
+    SetModalRunner([](QDialog &) { return int(QDialog::Rejected); });
+    Start();
+    main->showNormal();
+    main->resize(1280, 860);
+    ASSERT_EQ(main->DeviceWindows().size(), 2);
+    plus = Window(kmKelvroPlus);
+    kelvro = Window(kmKelvro);
+    ASSERT_NE(plus, nullptr);
+    ASSERT_NE(kelvro, nullptr);
+    // The frames have opened their first pages.
+  for (TFormKelvroForm *window : {plus, kelvro})
+    ASSERT_TRUE(WaitFor([&] { return Ui(window) && !Ui(window)->TimerOnShow->isActive(); }));
+  }
+
+  TFormKelvroForm *Window(int model) const {
+    for (TDeviceWindow *w : main->DeviceWindows())
+      if (auto *window = dynamic_cast<TFormKelvroForm *>(w); window && window->ModelIndex == model) return window;
+    return nullptr;
+  }
+
+  TFormPModbus &Port() const { return *Ports.first(); }
+
+  void StartPolling() {
+    Port().Master().QueryTimeout = 500;
+    ASSERT_TRUE(Port().Master().Open());
+    ASSERT_TRUE(Port().StartPolling());
+  }
+
+  void StopPolling() {
+    ASSERT_TRUE(Port().StopPolling());
+    ASSERT_TRUE(WaitFor([&] { return !Port().Started; }));
+  }
+
+  // The window in front is the one the connection reads for its pages.
+  void Activate(TFormKelvroForm *window) {
+    main->MdiArea->setActiveSubWindow(Sub(window));
+    Port().ActiveDevice = window;
+  }
+
+  static QMdiSubWindow *Sub(QWidget *window) { return qobject_cast<QMdiSubWindow *>(window->parentWidget()); }
+  static TFormKelvro *Ui(const TFormKelvroForm *window) { return static_cast<TFormKelvro *>(window->UIFrame); }
+  template <class T> static T *Page(const TFormKelvroForm *window) {
+    return Ui(window) ? qobject_cast<T *>(Ui(window)->CurrentPage) : nullptr;
+  }
+  template <class T = QWidget> static T *Find(const TFormKelvroForm *window, const QString &name) {
+    const TFormKelvro *ui = Ui(window);
+    return ui && ui->CurrentPage ? ui->CurrentPage->findChild<T *>(name) : nullptr;
+  }
+  static QString EditText(const TFormKelvroForm *window, const QString &name) {
+    const auto *edit = Find<QLineEdit>(window, name);
+    return edit ? edit->text() : QString();
+  }
+  static QString ComboText(const TFormKelvroForm *window, const QString &name) {
+    const auto *combo = Find<QComboBox>(window, name);
+    return combo ? combo->currentText() : QString();
+  }
+
+  static QTreeWidgetItem *Node(QTreeWidget *tree, const QString &text) {
+    const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+  }
+  static QStringList NodeTexts(QTreeWidget *tree) {
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) texts << tree->topLevelItem(i)->text(0);
+    return texts;
+  }
+  // Opens a settings page as the user does: its tab, then its node.
+  static void OpenSettings(TFormKelvroForm *window, const QString &text) {
+    TFormKelvro *ui = Ui(window);
+    ui->PageControlIndex->setCurrentWidget(ui->TabSheetParaSet);
+    QTreeWidgetItem *node = Node(ui->TreeViewSettings, text);
+    ASSERT_NE(node, nullptr) << text.toStdString();
+    // Selected anew, so the page is rebuilt and its reads queued again.
+    ui->TreeViewSettings->setCurrentItem(nullptr);
+    ui->TreeViewSettings->setCurrentItem(node);
+  }
+
+  static bool WaitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, kLimitMs); }
+  // The General page of the Kelvro+ shows both blocks it reads when it opens.
+  static bool WaitForGeneral(TFormKelvroForm *window) {
+    return WaitFor([&] {
+      const auto *demand = Find<QSpinBox>(window, "EditDemandTime");
+      return EditText(window, "EditPT1") == "400" && demand && demand->value() == 15;
+    });
+  }
+
+  QList<quint16> Registers(uint8_t address, quint16 start, int count) const {
+    return sim->bank().read(address, H::HoldingRegisters, start, count);
+  }
+  // The requests the simulator received with function code 16.
+  int WritesReceived() const {
+    int writes = 0;
+    for (const LoggedRequest &r : sim->bank().requests()) {
+      const QByteArray pdu = Network() ? r.frame.mid(6) : r.frame;
+      if (pdu.size() > 1 && uint8_t(pdu[1]) == 0x10) ++writes;
+    }
+    return writes;
+  }
+  static int WritesQueued(const TFormKelvroForm *window) {
+    return int(std::count_if(window->RequestQueue.cbegin(), window->RequestQueue.cend(),
+                             [](const QString &request) { return request.mid(3, 2) == "10"; }));
+  }
+
+  // The Change Password dialog's step: its three edits, then "OK".
+  static ScriptedForms::Step FillPasswordDialog(const QString &oldPassword, const QString &newPassword,
+                                                const QString &repeat) {
+    return [=](QDialog &form) {
+      auto &dialog = dynamic_cast<TFormYBChangePassword &>(form);
+      dialog.EditOldPassword->setText(oldPassword);
+      dialog.EditNewPassword->setText(newPassword);
+      dialog.EditRepeatPassword->setText(repeat);
+      dialog.ButtonOK->click();
+    };
+  }
+
+  // "Update Device" answered Yes; on a network connection the gate asks the
+  // meter's password first (before every write, the program's default).
+  void ClickUpdate(TFormKelvroForm *window, const QString &button, ScriptedDialogs &dialogs,
+                   const QString &password = QStringLiteral("0000")) {
+    if (Network()) dialogs.AnswerText(password);
+    dialogs.Answer(TMsgResult::Yes);
+    Find<QPushButton>(window, button)->click();
+  }
+
+  std::optional<PtyPair> pty;
+  std::unique_ptr<SimulatorThread> sim;
+  TFormKelvroForm *plus = nullptr;
+  TFormKelvroForm *kelvro = nullptr;
+};
+
+QString ShotPath(const QString &name) {
+  const QString folder = QStringLiteral(PELORA_SCREENSHOT_DIR);
+  QDir().mkpath(folder);
+  return QDir(folder).filePath(name);
+}
+
+// The profile's General block through the page: PT 400/400 V, CT 100 A,
+// DO1 pulses Ep_imp, DO2 Eq_imp, 100 ms pulses of 10, RO1 momentary 500 ms,
+// RO2 latched 1000 ms, backlight 5 min, demand window 15 min.
+TEST_P(KelvroSettingsPagesE2E, TheGeneralPageLoadsAChangeIsConfirmedWrittenAndReadBack) {
+  StartWithBothMeters();
+  StartPolling();
+  Activate(plus);
+  OpenSettings(plus, "General");
+  ASSERT_NE(Page<TFrameYB_BaseSettings>(plus), nullptr);
+  ASSERT_TRUE(WaitForGeneral(plus));
+  EXPECT_EQ(Ui(plus)->LabelSheetPath->text(), "Settings > General");
+  const std::vector<std::pair<const char *, const char *>> edits{
+      {"EditPT2", "400"},           {"EditCT1", "100"},        {"EditDOPulseWidth", "100"},
+      {"EditDOPulseConst", "10"},   {"EditRO1PulseWidth", "500"}, {"EditRO2PulseWidth", "1000"}};
+  for (const auto &[name, text] : edits) EXPECT_EQ(EditText(plus, name), text) << name;
+  const std::vector<std::pair<const char *, const char *>> combos{
+      {"ComboDevBaud", "9600"}, {"ComboVWire", "3LN"},    {"ComboIWire", "3CT"},
+      {"ComboDO1Output", "Ep_imp"}, {"ComboDO2Output", "Eq_imp"}};
+  for (const auto &[name, text] : combos) EXPECT_EQ(ComboText(plus, name), text) << name;
+  EXPECT_EQ(Find<QSpinBox>(plus, "EditDevAddr")->value(), kPlusAddress);
+  EXPECT_EQ(Find<QSpinBox>(plus, "EditLightTime")->value(), 5);
+  EXPECT_EQ(Find<QSpinBox>(plus, "EditDemandTime")->value(), 15);
+  EXPECT_TRUE(Find<QRadioButton>(plus, "RadioGroupDOWorkings0")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>(plus, "RadioButtonRO1Output1")->isChecked());
+  EXPECT_TRUE(Find<QRadioButton>(plus, "RadioButtonRO2Output0")->isChecked());
+  EXPECT_EQ(Find<QRadioButton>(plus, "RadioButtonRO1Output0")->text(), "Latch");
+  EXPECT_EQ(Find<QRadioButton>(plus, "RadioButtonRO1Output1")->text(), "Momentary");
+  EXPECT_FALSE(Find(plus, "GroupBoxDemand")->isHidden());
+  // The password is edited on a serial line; a network connection asks for it.
+  EXPECT_EQ(Find(plus, "EditPassword")->isHidden(), Network());
+  EXPECT_EQ(Find(plus, "ButtonChangePassword")->isHidden(), !Network());
+  if (!Network()) EXPECT_EQ(EditText(plus, "EditPassword"), "0000");
+  const std::vector<std::pair<const char *, const char *>> hints{
+      {"EditPassword", "Range: 0~9999"},     {"EditDevAddr", "Range: 1~247"},
+      {"EditPT1", "Range: 100~500000"},      {"EditPT2", "Range: 100~400"},
+      {"EditCT1", "Range: 5~10000"},         {"EditDOPulseWidth", "Range: 20~1000"},
+      {"EditDOPulseConst", "Range: 1~6000"}, {"EditRO1PulseWidth", "Range: 50~3000"},
+      {"EditRO2PulseWidth", "Range: 50~3000"}, {"EditLightTime", "Range: 0~120"},
+      {"EditDemandTime", "Range: 1~30"}};
+  for (const auto &[name, hint] : hints) EXPECT_EQ(Find(plus, name)->toolTip(), hint) << name;
+
+  Find<QLineEdit>(plus, "EditCT1")->setText("200");
+  Find<QComboBox>(plus, "ComboIWire")->setCurrentIndex(2);
+  Find<QLineEdit>(plus, "EditDOPulseWidth")->setText("1000");
+  Find<QRadioButton>(plus, "RadioButtonRO2Output1")->setChecked(true);
+  Find<QLineEdit>(plus, "EditRO2PulseWidth")->setText("800");
+  Find<QSpinBox>(plus, "EditDemandTime")->setValue(20);
+  auto *update = Find<QPushButton>(plus, "ButtonSetBaseSettings");
+  ASSERT_TRUE(update->isEnabled());
+  {
+    // "No" sends nothing and leaves the mirror alone.
+    ScriptedDialogs dialogs;
+    if (Network()) dialogs.AnswerText("0000");
+    dialogs.Answer(TMsgResult::No);
+    update->click();
+    EXPECT_EQ(dialogs.Messages(), QStringList{kConfirmSend});
+    EXPECT_EQ(plus->CT1, "100");
+    EXPECT_EQ(WritesQueued(plus), 0);
+  }
+  ScriptedDialogs dialogs;
+  ClickUpdate(plus, "ButtonSetBaseSettings", dialogs);
+  EXPECT_EQ(dialogs.Messages(), QStringList{kConfirmSend});
+  // Password, address, baud rate, wiring, PT1 (two words), PT2, CT1, DO type,
+  // DO outputs, pulse width / 20, pulse constant, RO1, RO2, backlight.
+  const QList<quint16> general{0, 1, 9600, 0, 2, 0, 400, 400, 200, 0, 1, 3, 50, 10, 1, 500, 1, 800, 5};
+  EXPECT_TRUE(WaitFor([&] { return Registers(kPlusAddress, 0x0100, 19) == general; }));
+  EXPECT_TRUE(WaitFor([&] { return Registers(kPlusAddress, 0x0113, 1) == QList<quint16>{20}; }));
+
+  // Read back: the page shows what the meter now holds.
+  sim->bank().write(kPlusAddress, H::HoldingRegisters, 0x0112, {7}); // the backlight, set at the meter's keys
+  plus->RequestQueue << QStringLiteral("01,03,01,00,00,13");
+  ASSERT_TRUE(WaitFor([&] { return Find<QSpinBox>(plus, "EditLightTime")->value() == 7; }));
+  EXPECT_EQ(EditText(plus, "EditCT1"), "200");
+  EXPECT_EQ(ComboText(plus, "ComboIWire"), "2CT");
+  EXPECT_EQ(EditText(plus, "EditDOPulseWidth"), "1000");
+  EXPECT_TRUE(Find<QRadioButton>(plus, "RadioButtonRO2Output1")->isChecked());
+  EXPECT_EQ(EditText(plus, "EditRO2PulseWidth"), "800");
+  EXPECT_EQ(Find<QSpinBox>(plus, "EditDemandTime")->value(), 20);
+  EXPECT_DOUBLE_EQ(plus->CtRatio, 40.0);
+  EXPECT_EQ(plus->ErrorCount, 0);
+
+  // A Kelvro keeps no demand window: no group for it, and only "General" to set.
+  Activate(kelvro);
+  EXPECT_EQ(NodeTexts(Ui(kelvro)->TreeViewSettings), QStringList{"General"});
+  OpenSettings(kelvro, "General");
+  ASSERT_TRUE(WaitFor([&] { return EditText(kelvro, "EditCT1") == "100"; }));
+  EXPECT_TRUE(Find(kelvro, "GroupBoxDemand")->isHidden());
+  EXPECT_EQ(Find<QSpinBox>(kelvro, "EditDevAddr")->value(), kKelvroAddress);
+}
+
+// The meter reports 14400 bd, which the list lacks: nothing is selected and
+// sending stops at the empty baud rate, before anything is queued.
+TEST_P(KelvroSettingsPagesE2E, ABaudRateNotInTheListWritesNothing) {
+  StartWithBothMeters([](MeterBank &bank) { bank.write(kPlusAddress, H::HoldingRegisters, 0x0102, {14400}); });
+  StartPolling();
+  Activate(plus);
+  OpenSettings(plus, "General");
+  ASSERT_TRUE(WaitForGeneral(plus));
+  EXPECT_EQ(plus->Baudrate, "14400");
+  EXPECT_EQ(Find<QComboBox>(plus, "ComboDevBaud")->currentIndex(), -1);
+  const QList<quint16> before = Registers(kPlusAddress, 0x0100, 19);
+  ScriptedDialogs dialogs;
+  ClickUpdate(plus, "ButtonSetBaseSettings", dialogs);
+  const QStringList messages = dialogs.Messages();
+  ASSERT_EQ(messages.size(), 2) << messages.join('\n').toStdString();
+  EXPECT_EQ(messages[0], kConfirmSend);
+  EXPECT_TRUE(messages[1].startsWith("Error: ")) << messages[1].toStdString();
+  EXPECT_EQ(WritesQueued(plus), 0) << plus->RequestQueue.join(' ').toStdString();
+  EXPECT_EQ(plus->Baudrate, "") << "the page's values went into the mirror first";
+  ASSERT_TRUE(WaitFor([&] { return plus->RequestQueue.isEmpty(); }));
+  EXPECT_EQ(WritesReceived(), 0);
+  EXPECT_EQ(Registers(kPlusAddress, 0x0100, 19), before);
+}
+
+// Nine rules of every quantity class: written in two requests, read back
+// and shown as the meter keeps them.
+TEST_P(KelvroSettingsPagesE2E, TheAlarmPagesNineRowsRoundTrip) {
+  StartWithBothMeters();
+  StartPolling();
+  Activate(plus);
+  OpenSettings(plus, "Alarm");
+  ASSERT_NE(Page<TFrameYB_AlarmSettings>(plus), nullptr);
+  // The profile: rule 1 Volts AN > 253.0 V to DO1, rule 2 Watt Total > 70 kW
+  // to DO2, rule 3 frequency < 49.50 Hz; a delay of 10 x 300 ms.
+  ASSERT_TRUE(WaitFor([&] { return EditText(plus, "EditAlarmTarget1") == "253.0"; }));
+  EXPECT_TRUE(Find<QCheckBox>(plus, "CheckEnabledAlarmCh1")->isChecked());
+  EXPECT_EQ(ComboText(plus, "ComboAlarmVar1"), "Volts AN (V)");
+  EXPECT_EQ(ComboText(plus, "ComboAlarmCondition1"), "  >");
+  EXPECT_TRUE(Find<QCheckBox>(plus, "CheckEnabledAlarmOutputDO1_1")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(plus, "CheckEnabledAlarmOutputDO2_1")->isChecked());
+  EXPECT_EQ(ComboText(plus, "ComboAlarmVar2"), "Watt Total (kW)");
+  EXPECT_EQ(EditText(plus, "EditAlarmTarget2"), "70.00");
+  EXPECT_TRUE(Find<QCheckBox>(plus, "CheckEnabledAlarmOutputDO2_2")->isChecked());
+  EXPECT_EQ(ComboText(plus, "ComboAlarmVar3"), "Frequency (Hz)");
+  EXPECT_EQ(ComboText(plus, "ComboAlarmCondition3"), "  <");
+  EXPECT_EQ(EditText(plus, "EditAlarmTarget3"), "49.50");
+  EXPECT_FALSE(Find<QCheckBox>(plus, "CheckEnabledAlarmCh4")->isChecked());
+  EXPECT_EQ(ComboText(plus, "ComboAlarmDelay"), "3000");
+
+  struct Rule {
+    bool enabled;
+    int item;
+    int condition;
+    const char *setpoint; // typed, and shown again after the read-back
+    bool do1, do2;
+    quint16 raw; // the setpoint word by the item's class, PT 400/400, CT 100/5
+  };
+  const Rule rules[] = {
+      {true, 1, 1, "230.5", false, false, 2305},              // Volts AN: v x 10
+      {false, 9, 0, "80.00", false, true, 4000},              // I A: v / 20 x 1000
+      {true, 17, 1, "-12.00", true, false, quint16(-600)},    // Watt Total: two's complement
+      {false, 0, 0, "49.80", false, true, 4980},              // frequency: v x 100
+      {true, 29, 1, "0.850", false, false, 850},              // PF Total: v x 1000
+      {false, 30, 0, "5.0", true, true, 50},                  // Unbalance V: v x 10
+      {true, 24, 1, "20.00", false, false, 1000},             // VA C: v / 20 x 1000
+      {false, 33, 0, "-4.000", false, true, quint16(-200)},   // VAR Demand
+      {true, 5, 1, "1000", true, false, 10000},               // Volts AB: no decimals from 1000
+  };
+  for (int r = 0; r < 9; ++r) {
+    const QString n = QString::number(r + 1);
+    const Rule &rule = rules[r];
+    Find<QCheckBox>(plus, "CheckEnabledAlarmCh" + n)->setChecked(rule.enabled);
+    Find<QComboBox>(plus, "ComboAlarmVar" + n)->setCurrentIndex(rule.item);
+    Find<QComboBox>(plus, "ComboAlarmCondition" + n)->setCurrentIndex(rule.condition);
+    Find<QLineEdit>(plus, "EditAlarmTarget" + n)->setText(rule.setpoint);
+    Find<QCheckBox>(plus, "CheckEnabledAlarmOutputDO1_" + n)->setChecked(rule.do1);
+    Find<QCheckBox>(plus, "CheckEnabledAlarmOutputDO2_" + n)->setChecked(rule.do2);
+  }
+  Find<QComboBox>(plus, "ComboAlarmDelay")->setCurrentIndex(255);
+  ScriptedDialogs dialogs;
+  ClickUpdate(plus, "ButtonSetAlarmSettings", dialogs);
+  EXPECT_EQ(dialogs.Messages(), QStringList{kConfirmSend});
+
+  // Enable bits of rules 1, 3, 5, 7, 9; the delay; DO1 bits of 3, 6, 9; DO2 of 2, 4, 6, 8.
+  QList<quint16> expected{0x0155, 255, 0x0124, 0x00AA};
+  for (const Rule &rule : rules) expected << quint16(rule.item) << quint16(rule.condition) << rule.raw;
+  ASSERT_TRUE(WaitFor([&] { return Registers(kPlusAddress, 0x0330, 31) == expected; }))
+      << "the meter holds the nine rules";
+
+  // Opened anew, the page reads the block and shows every row as the meter keeps it.
+  for (int r = 0; r < 9; ++r) Find<QLineEdit>(plus, "EditAlarmTarget" + QString::number(r + 1))->clear();
+  OpenSettings(plus, "Alarm");
+  ASSERT_TRUE(WaitFor([&] { return EditText(plus, "EditAlarmTarget9") == "1000"; }));
+  for (int r = 0; r < 9; ++r) {
+    SCOPED_TRACE(r + 1);
+    const QString n = QString::number(r + 1);
+    const Rule &rule = rules[r];
+    EXPECT_EQ(Find<QCheckBox>(plus, "CheckEnabledAlarmCh" + n)->isChecked(), rule.enabled);
+    EXPECT_EQ(Find<QComboBox>(plus, "ComboAlarmVar" + n)->currentIndex(), rule.item);
+    EXPECT_EQ(Find<QComboBox>(plus, "ComboAlarmCondition" + n)->currentIndex(), rule.condition);
+    EXPECT_EQ(EditText(plus, "EditAlarmTarget" + n), rule.setpoint);
+    EXPECT_EQ(Find<QCheckBox>(plus, "CheckEnabledAlarmOutputDO1_" + n)->isChecked(), rule.do1);
+    EXPECT_EQ(Find<QCheckBox>(plus, "CheckEnabledAlarmOutputDO2_" + n)->isChecked(), rule.do2);
+  }
+  EXPECT_EQ(ComboText(plus, "ComboAlarmDelay"), "76500");
+  EXPECT_EQ(plus->ErrorCount, 0);
+}
+
+// A password the register cannot hold: "-999" fits the four-character
+// edits but would go out as FC19. It is refused and nothing is queued, on
+// the General page of a serial line as in the dialog of a network one.
+TEST_P(KelvroSettingsPagesE2E, ANegativePasswordQueuesNothing) {
+  StartWithBothMeters();
+  StartPolling();
+  Activate(plus);
+  OpenSettings(plus, "General");
+  ASSERT_TRUE(WaitForGeneral(plus));
+  ScriptedDialogs dialogs;
+  if (Network()) {
+    ScriptedForms forms;
+    forms.Then(FillPasswordDialog("0000", "-999", "-999"));
+    Find<QPushButton>(plus, "ButtonChangePassword")->click();
+    EXPECT_EQ(forms.Shown, QStringList{"Change Password"});
+    EXPECT_EQ(dialogs.Messages(), QStringList{"Error: Password must be from 0 to 9999."});
+  } else {
+    Find<QLineEdit>(plus, "EditPassword")->setText("-999");
+    ClickUpdate(plus, "ButtonSetBaseSettings", dialogs);
+    EXPECT_EQ(dialogs.Messages(), (QStringList{kConfirmSend, "Error: Password must be from 0 to 9999."}));
+  }
+  EXPECT_EQ(WritesQueued(plus), 0) << plus->RequestQueue.join(' ').toStdString();
+  ASSERT_TRUE(WaitFor([&] { return plus->RequestQueue.isEmpty(); }));
+  EXPECT_EQ(WritesReceived(), 0);
+  EXPECT_EQ(Registers(kPlusAddress, 0x0100, 1), QList<quint16>{0});
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, KelvroSettingsPagesE2E, testing::Values(TSimLine::Tcp, TSimLine::Serial),
+                         [](const testing::TestParamInfo<TSimLine> &info) {
+                           return info.param == TSimLine::Tcp ? "Tcp" : "Serial";
+                         });
+
+// The password dialog is offered on network connections only.
+class KelvroPasswordE2E : public KelvroSettingsPagesE2E {};
+
+// The meter holds "0007": "7" is not its password. The change is written,
+// read back, and a second change needs the new password as the old one.
+TEST_P(KelvroPasswordE2E, TheOldPasswordIsComparedWithTheMetersFourDigitsAndASecondChangeNeedsTheNewOne) {
+  StartWithBothMeters([](MeterBank &bank) { bank.write(kPlusAddress, H::HoldingRegisters, 0x0100, {7}); });
+  StartPolling();
+  Activate(plus);
+  OpenSettings(plus, "General");
+  ASSERT_TRUE(WaitFor([&] { return plus->DevicePassword == "0007"; }));
+  auto *change = Find<QPushButton>(plus, "ButtonChangePassword");
+  {
+    ScriptedForms forms;
+    forms.Then(FillPasswordDialog("7", "1234", "1234"));
+    forms.Then(FillPasswordDialog("0007", "1234", "1243"));
+    ScriptedDialogs dialogs;
+    change->click();
+    change->click();
+    EXPECT_EQ(dialogs.Messages(), (QStringList{"Confirm: Old password is incorrect",
+                                               "Confirm: The new password entered twice is inconsistent"}));
+    EXPECT_EQ(WritesQueued(plus), 0);
+  }
+  {
+    ScriptedForms forms;
+    forms.Then(FillPasswordDialog("0007", "1234", "1234"));
+    ScriptedDialogs dialogs;
+    change->click();
+    EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('\n').toStdString();
+    EXPECT_EQ(plus->RequestQueue.mid(plus->RequestQueue.size() - 2),
+              (QStringList{"01,10,01,00,00,01,02,04,D2", "01,03,01,00,00,13"}));
+  }
+  ASSERT_TRUE(WaitFor([&] { return plus->DevicePassword == "1234"; })) << "written and read back";
+  EXPECT_EQ(Registers(kPlusAddress, 0x0100, 2), (QList<quint16>{1234, kPlusAddress})) << "the address stays";
+  EXPECT_EQ(plus->DevAddr, kPlusAddress);
+  EXPECT_FALSE(plus->PasswordEntered) << "the next write asks for the new password";
+
+  ScriptedForms forms;
+  forms.Then(FillPasswordDialog("0007", "0042", "0042"));
+  forms.Then(FillPasswordDialog("1234", "0042", "0042"));
+  ScriptedDialogs dialogs;
+  change->click();
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Old password is incorrect"});
+  EXPECT_EQ(WritesQueued(plus), 0);
+  change->click();
+  ASSERT_TRUE(WaitFor([&] { return plus->DevicePassword == "0042"; }));
+  EXPECT_EQ(Registers(kPlusAddress, 0x0100, 1), QList<quint16>{42});
+}
+
+// Before the meter's password has been read nothing can be checked: neither
+// the dialog nor "Update Device" lets a write go out.
+TEST_P(KelvroPasswordE2E, NothingGoesOutBeforeThePasswordIsRead) {
+  StartWithBothMeters();
+  sim->bank().addFault(Fault::noReply().forSlave(kPlusAddress).untilCleared());
+  StartPolling();
+  Activate(plus);
+  OpenSettings(plus, "General");
+  auto *change = Find<QPushButton>(plus, "ButtonChangePassword");
+  ASSERT_TRUE(WaitFor([&] { return change->isEnabled(); }));
+  ASSERT_TRUE(plus->DevicePassword.isEmpty());
+  {
+    ScriptedForms forms;
+    forms.Then(FillPasswordDialog("", "1234", "1234"));
+    ScriptedDialogs dialogs;
+    change->click();
+    EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: " + SPasswordUnknown});
+  }
+  {
+    // The page holds nothing read: the user steps the spin boxes into their ranges.
+    for (const char *name : {"EditDevAddr", "EditLightTime", "EditDemandTime"}) Find<QSpinBox>(plus, name)->stepUp();
+    ScriptedDialogs dialogs;
+    Find<QPushButton>(plus, "ButtonSetBaseSettings")->click();
+    EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: " + SPasswordUnknown});
+  }
+  EXPECT_EQ(WritesQueued(plus), 0) << plus->RequestQueue.join(' ').toStdString();
+  sim->bank().clearFaults();
+  plus->RequestQueue << QStringLiteral("01,03,01,00,00,13");
+  ASSERT_TRUE(WaitFor([&] { return plus->DevicePassword == "0000"; }));
+  EXPECT_EQ(WritesReceived(), 0);
+}
+
+TEST_P(KelvroPasswordE2E, TheWriteButtonsAreDisabledWhileTheConnectionDoesNotPoll) {
+  StartWithBothMeters();
+  Activate(plus);
+  struct PageButtons {
+    QString Node;
+    QStringList Buttons;
+  };
+  const std::vector<PageButtons> pages{{"General", {"ButtonSetBaseSettings", "ButtonChangePassword"}},
+                                       {"Alarm", {"ButtonSetAlarmSettings"}}};
+  const auto expectEnabled = [&](const PageButtons &page, bool enabled) {
+    for (const QString &name : page.Buttons) {
+      const QWidget *button = Find(plus, name);
+      ASSERT_NE(button, nullptr) << name.toStdString();
+      EXPECT_EQ(button->isEnabled(), enabled) << page.Node.toStdString() << " " << name.toStdString();
+    }
+  };
+  for (const PageButtons &page : pages) {
+    OpenSettings(plus, page.Node);
+    expectEnabled(page, false);
+    EXPECT_TRUE(Find(plus, page.Node == "General" ? "EditCT1" : "EditAlarmTarget1")->isEnabled())
+        << "settings are edited off line too";
+  }
+  StartPolling();
+  ASSERT_TRUE(WaitFor([&] {
+    const QWidget *update = Find(plus, "ButtonSetAlarmSettings");
+    return update && update->isEnabled();
+  })) << "the open page follows; page on show " << Ui(plus)->PageIndex();
+  OpenSettings(plus, "General");
+  expectEnabled(pages.front(), true);
+  StopPolling();
+  expectEnabled(pages.front(), false);
+}
+
+TEST_P(KelvroPasswordE2E, TheSettingsPagesAreGrabbedToPng) {
+  StartWithBothMeters();
+  Sub(plus)->showMaximized();
+  StartPolling();
+  Activate(plus);
+  QStringList shots;
+  const auto shoot = [&](const QString &name) {
+    // The layouts settle on the texts that just arrived.
+    QTest::qWait(100);
+    const QString path = ShotPath(name);
+    ASSERT_TRUE(main->grab().save(path)) << path.toStdString();
+    shots << path;
+  };
+  OpenSettings(plus, "General");
+  ASSERT_TRUE(WaitForGeneral(plus));
+  shoot("kelvro-plus-general-settings.png");
+  OpenSettings(plus, "Alarm");
+  ASSERT_TRUE(WaitFor([&] { return EditText(plus, "EditAlarmTarget1") == "253.0"; }));
+  shoot("kelvro-plus-alarm-settings.png");
+
+  Sub(kelvro)->showMaximized();
+  Activate(kelvro);
+  OpenSettings(kelvro, "General");
+  ASSERT_TRUE(WaitFor([&] { return EditText(kelvro, "EditPT1") == "400"; }));
+  shoot("kelvro-general-settings.png");
+  for (const QString &path : shots) {
+    EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+    std::cout << "screenshot: " << QDir::cleanPath(path).toStdString() << "\n";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Network, KelvroPasswordE2E, testing::Values(TSimLine::Tcp),
+                         [](const testing::TestParamInfo<TSimLine> &) { return std::string("Tcp"); });
+
+} // namespace
