@@ -42,7 +42,7 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   SimulatorConfig config;
   config.tcpPort = 0;
   config.demo = true;
-  config.profiles = {{2, "kelvro-py"}};
+  config.profiles = {{2, "kelvro-py"}, {3, "kelvro-plus"}};
   SimulatorThread sim(config);
   ASSERT_TRUE(sim.isServing()) << sim.errorString().toStdString();
 
@@ -55,18 +55,23 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     Start();
-    ASSERT_EQ(main->DeviceWindows().size(), 1);
-    EXPECT_EQ(dynamic_cast<TFormDeviceLogic *>(main->DeviceWindows().first())->DevMemo, "Demo PY");
+    ASSERT_EQ(main->DeviceWindows().size(), 2);
+    QStringList memos;
+    for (TDeviceWindow *window : main->DeviceWindows()) memos << dynamic_cast<TFormDeviceLogic *>(window)->DevMemo;
+    memos.sort();
+    EXPECT_EQ(memos, (QStringList{"Demo Kelvro+", "Demo PY"}));
     Quit();
     const TMemIniFile written(PeloraIniPath());
-    EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 1);
-    EXPECT_EQ(written.ReadString("Meter_0", "DevMemo", ""), "Demo PY");
+    EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 2);
+    QStringList saved{written.ReadString("Meter_0", "DevMemo", ""), written.ReadString("Meter_1", "DevMemo", "")};
+    saved.sort();
+    EXPECT_EQ(saved, (QStringList{"Demo Kelvro+", "Demo PY"}));
     // The script leaves the saved meter as the program wrote it.
     WriteDemoConfig(sim.tcpPort());
   }
 
   Start();
-  ASSERT_EQ(main->DeviceWindows().size(), 1);
+  ASSERT_EQ(main->DeviceWindows().size(), 2);
   main->PortManager->TestPort(0);
   {
     ScriptedForms noDialog;
@@ -74,6 +79,18 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   }
   ASSERT_TRUE(Ports.value(0) && Ports[0]->IsPolling());
   EXPECT_TRUE(QTest::qWaitFor([&] { return ShownText("LabelVa") == "230.1 V"; }, kLimitMs)) << ShownText("LabelVa").toStdString();
+  // The Kelvro+ brought to the front shows its meter's values too.
+  TFormDeviceLogic *plus = nullptr;
+  for (TDeviceWindow *window : main->DeviceWindows())
+    if (auto *logic = dynamic_cast<TFormDeviceLogic *>(window); logic->DevMemo == "Demo Kelvro+") plus = logic;
+  ASSERT_NE(plus, nullptr);
+  Ports[0]->ActiveDevice = plus;
+  const auto plusText = [&](const char *name) {
+    const auto *label = plus->findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return plusText("LabelDmd_Psum") == "64.60 kW"; }, kLimitMs))
+      << plusText("LabelDmd_Psum").toStdString();
   main->OperateStopCommExecute();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Ports[0]->Started; }, kLimitMs));
   Quit();

@@ -53,7 +53,9 @@ TMsgResult ScriptedDialogs::MessageBox(const QString &Text, const QString &Capti
 
 bool ScriptedDialogs::InputQuery(const QString &Caption, const QString &Prompt, QString &Value, const QFont *) {
   Reply reply;
-  if (!Take({DialogKind::InputQuery, Caption, Prompt}, reply) || reply.Result != TMsgResult::OK) return false;
+  ShownDialog shown{DialogKind::InputQuery, Caption, Prompt};
+  shown.Offered = Value;
+  if (!Take(shown, reply) || reply.Result != TMsgResult::OK) return false;
   // The real edit takes no more than 255 characters.
   Value = reply.Text.left(255);
   return true;

@@ -24,6 +24,7 @@ public:
     TMsgButtons Buttons = TMsgButtons::OK;
     TMsgIcon Icon = TMsgIcon::None;
     TMsgResult DefaultButton = TMsgResult::OK; // the button Return presses
+    QString Offered;                            // an input dialog's text as it opened
   };
 
   struct Reply {
