@@ -35,9 +35,9 @@ TEST(DeviceTypes, SixteenTypesWithTheirModels) {
 }
 
 TEST(DeviceTypes, OnlyTheBuiltFamiliesAreSupportedUntilOneIsStoodIn) {
-  // The -L family (Kelvro-PJ, Kelvro-PY) is built.
+  // The -L family (Kelvro-PJ, Kelvro-PY) and the classic family (Kelvro, Kelvro+) are built.
   for (int type = 0; type < kDeviceTypeCount; ++type)
-    EXPECT_EQ(DeviceTypeSupported(type), type == 4 || type == 5) << type;
+    EXPECT_EQ(DeviceTypeSupported(type), type == 4 || type == 5 || type == 12 || type == 13) << type;
   constexpr int kVQ = 8;
   SetDeviceWindowClassForTests(kVQ, TestPagesWindowClass());
   EXPECT_TRUE(DeviceTypeSupported(kVQ));
