@@ -15,6 +15,7 @@
 #include "shell/frmDeviceManager.h"
 #include "support/MainWindowFixture.h"
 #include "support/TestFamilyPages.h"
+#include "support/ScreenshotPath.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -262,17 +263,6 @@ TEST_F(DeviceWindowE2E, TheDeviceManagersCountersMoveWhilePollingAndResetOnComma
   EXPECT_TRUE(WaitFor([&] { return cell(TFormDeviceManager::colSent).toInt() >= 3; })) << "and they move on";
 }
 
-// Where the screenshots go: the build folder.
-QString ShotPath(const QString &name) {
-#ifdef PELORA_SCREENSHOT_DIR
-  const QString folder = QStringLiteral(PELORA_SCREENSHOT_DIR);
-#else
-  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-#endif
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(name);
-}
-
 TEST_F(DeviceWindowE2E, TheDeviceWindowWithItsTreesAndPagesIsGrabbedToPng) {
   WritePeloraIni(IniLines(0));
   Start();
@@ -286,11 +276,11 @@ TEST_F(DeviceWindowE2E, TheDeviceWindowWithItsTreesAndPagesIsGrabbedToPng) {
   ASSERT_GT(ui->TreeViewData->topLevelItemCount(), 0);
   ASSERT_GT(ui->TreeViewSettings->topLevelItemCount(), 0);
 
-  const QString readings = ShotPath("device-window-readings.png");
+  const QString readings = ScreenshotPath("device-window-readings.png");
   ASSERT_TRUE(main->grab().save(readings));
   ui->PageControlIndex->setCurrentWidget(ui->TabSheetParaSet);
   ASSERT_TRUE(WaitFor([&] { return Text<QLineEdit>(window, "EditCT1") == "200"; }));
-  const QString settings = ShotPath("device-window-settings.png");
+  const QString settings = ScreenshotPath("device-window-settings.png");
   ASSERT_TRUE(main->grab().save(settings));
 
   for (const QString &path : {readings, settings}) {

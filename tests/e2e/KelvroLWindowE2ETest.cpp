@@ -22,6 +22,7 @@
 #include "support/ListChecks.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedForms.h"
+#include "support/ScreenshotPath.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -167,17 +168,6 @@ protected:
   TFormKelvroLForm *py = nullptr;
   TFormKelvroLForm *pj = nullptr;
 };
-
-// Where the screenshots go: the build folder.
-QString ShotPath(const QString &name) {
-#ifdef PELORA_SCREENSHOT_DIR
-  const QString folder = QStringLiteral(PELORA_SCREENSHOT_DIR);
-#else
-  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-#endif
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(name);
-}
 
 TEST_F(KelvroLWindowE2E, BothModelsOpenWithTheirTreesAndShowTheMetersRealTimeValues) {
   StartWithBothMeters();
@@ -566,7 +556,7 @@ TEST_F(KelvroLWindowE2E, TheMaxMinListFitsItsTextsAtEveryTextSize) {
     EXPECT_EQ(list->font().pointSizeF(), QApplication::font().pointSizeF() * (size == 1 ? 1 : 3));
     // Three times the design size is wider than the window: the list then scrolls sideways.
     ExpectColumnsShowTheirTexts(*list, size == 1);
-    const QString path = ShotPath(QString::fromLatin1(name));
+    const QString path = ScreenshotPath(QString::fromLatin1(name));
     ASSERT_TRUE(main->grab().save(path)) << path.toStdString();
     std::cout << "screenshot: " << QDir::cleanPath(path).toStdString() << "\n";
   }
@@ -583,7 +573,7 @@ TEST_F(KelvroLWindowE2E, ThePagesAreGrabbedToPng) {
   const auto shoot = [&](const QString &name) {
     // The layouts settle on the texts that just arrived.
     QTest::qWait(100);
-    const QString path = ShotPath(name);
+    const QString path = ScreenshotPath(name);
     ASSERT_TRUE(main->grab().save(path)) << path.toStdString();
     shots << path;
   };

@@ -418,7 +418,7 @@ TEST_P(Quvex200WindowE2E, AnEnergyClickProposesTheNumberShownAndTheRelayButtonsS
     const ScriptedDialogs::ShownDialog &preset = dialogs.Shown.last();
     EXPECT_EQ(preset.Caption, "Initializing energy (Are you sure?)");
     EXPECT_EQ(preset.Text, "Please input new value: (kWh)");
-    EXPECT_EQ(preset.Proposed, "1234.56");
+    EXPECT_EQ(preset.Offered, "1234.56");
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << "its OK is the confirmation";
     EXPECT_TRUE(WaitFor([&] { return Text(q240, "LabelE_total") == "-2.50 kWh"; }));
     EXPECT_EQ(sim->bank().read(k240Address, Table::HoldingRegisters, 0x0304, 2), (QList<quint16>{0xFFFF, 0xFF06}));

@@ -83,6 +83,32 @@ TEST(MaxMinList, CellsTimeStampsAndSaveThroughTheListExport) {
                                 "Volts AN,245.0 V," + FormatDeviceDateTime(2024, 5, 12, 11, 30, 11), "I A,  --,"}));
 }
 
+// A log's status column is coloured by its text, the other columns by
+// their column; a list without a reset command has no reset button.
+TEST(MaxMinList, ACellTakesTheColourOfItsTextAndColumn) {
+  QWidget page;
+  TMaxMinList list(&page, {"No.", "Value", "Status"}, {"1", "2"}, QString(), {});
+  EXPECT_EQ(list.ButtonReset, nullptr);
+  EXPECT_NE(list.ButtonSave, nullptr);
+  list.SetCell(0, 2, "In");
+  EXPECT_EQ(list.CellColor(0, 2), QColor(Qt::blue)) << "blue until the page sets a rule";
+  list.SetCellColor([](int Column, const QString &Text) {
+    if (Column != 2) return QColor(Qt::blue);
+    return Text.contains("Out") ? QColor(Qt::red) : QColor(0, 255, 0);
+  });
+  EXPECT_EQ(list.CellColor(0, 2), QColor(0, 255, 0)) << "cells already written follow the rule";
+  const struct {
+    int Column;
+    QString Text;
+    QColor Color;
+  } cases[] = {{2, "Out", QColor(Qt::red)}, {2, "In", QColor(0, 255, 0)}, {2, "", QColor(0, 255, 0)},
+               {1, "Out", QColor(Qt::blue)}, {1, "251.2 V", QColor(Qt::blue)}};
+  for (const auto &c : cases) {
+    list.SetCell(1, c.Column, c.Text);
+    EXPECT_EQ(list.CellColor(1, c.Column), c.Color) << c.Column << " " << c.Text.toStdString();
+  }
+}
+
 TEST(PageControls, OnOffLabelsAndPasswordControlsByConnection) {
   QLabel label;
   ShowOnOff(&label, true);

@@ -11,6 +11,7 @@
 #include "support/ScriptedForms.h"
 
 #include <QLabel>
+#include <QMap>
 #include <QProcess>
 
 namespace {
@@ -49,7 +50,7 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   SimulatorConfig config;
   config.tcpPort = 0;
   config.demo = true;
-  config.profiles = {{2, "kelvro-py"}, {4, "quvex-240"}};
+  config.profiles = {{2, "kelvro-py"}, {3, "kelvro-plus"}, {4, "quvex-240"}};
   SimulatorThread sim(config);
   ASSERT_TRUE(sim.isServing()) << sim.errorString().toStdString();
 
@@ -62,12 +63,15 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     Start();
-    EXPECT_EQ(Memos(), (QStringList{"Demo PY", "Demo Quvex 240"}));
+    const QStringList demo{"Demo Kelvro+", "Demo PY", "Demo Quvex 240"};
+    EXPECT_EQ(Memos(), demo);
     Quit();
     const TMemIniFile written(PeloraIniPath());
-    EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 2);
-    EXPECT_EQ((QStringList{written.ReadString("Meter_0", "DevMemo", ""), written.ReadString("Meter_1", "DevMemo", "")}),
-              (QStringList{"Demo PY", "Demo Quvex 240"}));
+    EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 3);
+    QStringList saved;
+    for (int meter = 0; meter < 3; ++meter) saved << written.ReadString(QStringLiteral("Meter_%1").arg(meter), "DevMemo", "");
+    saved.sort();
+    EXPECT_EQ(saved, demo);
     // The script leaves the saved meter as the program wrote it.
     WriteDemoConfig(sim.tcpPort());
   }
@@ -80,13 +84,18 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
     main->OperateStartCommExecute();
   }
   ASSERT_TRUE(Ports.value(0) && Ports[0]->IsPolling());
-  // Each window, put in front of the connection, shows its meter's voltage.
+  // Each window, put in front of the connection, shows its meter's values.
+  const QMap<QString, std::pair<QString, QString>> shown{
+      {"Demo PY", {"LabelVa", "230.1 V"}},
+      {"Demo Kelvro+", {"LabelDmd_Psum", "64.60 kW"}},
+      {"Demo Quvex 240", {"LabelVa", "220.5 V"}},
+  };
   for (TDeviceWindow *window : main->DeviceWindows()) {
-    const bool quvex = dynamic_cast<TFormDeviceLogic *>(window)->DevMemo == "Demo Quvex 240";
-    const QString voltage = quvex ? "220.5 V" : "230.1 V";
+    const auto [label, value] = shown.value(dynamic_cast<TFormDeviceLogic *>(window)->DevMemo);
+    SCOPED_TRACE(label.toStdString());
     Ports[0]->ActiveDevice = window;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownText(window, "LabelVa") == voltage; }, kLimitMs))
-        << ShownText(window, "LabelVa").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownText(window, label) == value; }, kLimitMs))
+        << ShownText(window, label).toStdString();
   }
   main->OperateStopCommExecute();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Ports[0]->Started; }, kLimitMs));

@@ -54,7 +54,7 @@ TMsgResult ScriptedDialogs::MessageBox(const QString &Text, const QString &Capti
 bool ScriptedDialogs::InputQuery(const QString &Caption, const QString &Prompt, QString &Value, const QFont *) {
   Reply reply;
   ShownDialog shown{DialogKind::InputQuery, Caption, Prompt};
-  shown.Proposed = Value;
+  shown.Offered = Value;
   if (!Take(shown, reply) || reply.Result != TMsgResult::OK) return false;
   // The real edit takes no more than 255 characters.
   Value = reply.Text.left(255);

@@ -24,7 +24,7 @@ public:
     TMsgButtons Buttons = TMsgButtons::OK;
     TMsgIcon Icon = TMsgIcon::None;
     TMsgResult DefaultButton = TMsgResult::OK; // the button Return presses
-    QString Proposed; // the text an input dialog opened with
+    QString Offered;                            // an input dialog's text as it opened
   };
 
   struct Reply {

@@ -4,6 +4,7 @@
 #include "families/small/frmKelvroForm.h"
 #include "framework/PageControls.h"
 #include "framework/PasswordGate.h"
+#include "framework/RegisterWords.h"
 
 #include <QLabel>
 
@@ -51,7 +52,14 @@ TPageButton RelayControl(int Relay) {
 
 // An energy counter: clicking it presets the counter after the password gate.
 TPageField Energy(const char *Caption, const char *Name, int Counter) {
-  return Value(Caption, Name, B::Energy, 2 * Counter, KelvroEnergyKinds[size_t(Counter)])
+  return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name),
+                        [Counter](const W &w) {
+                          // Each counter is a dword.
+                          const QVector<uint16_t> &words = w.Block(B::Energy);
+                          if (words.size() < 2 * (Counter + 1)) return QString();
+                          return KelvroValueText(KelvroEnergyKinds[size_t(Counter)], DWordAt(words, 2 * Counter),
+                                                 w.Ratios());
+                        })
       .Hint(QStringLiteral("Click to modify"))
       .OnClick([Counter](TTablePage &Page, const TPageField &Field) {
         auto &window = Page.WindowAs<W>();
