@@ -42,9 +42,10 @@ QString SystemError(int Error) { return QString::fromLocal8Bit(std::strerror(Err
 
 class TOpenLogFileBudget {
 public:
+  // Never destroyed: a log file closed during the process's exit still finds it.
   static TOpenLogFileBudget &Instance() {
-    static TOpenLogFileBudget budget;
-    return budget;
+    static auto *budget = new TOpenLogFileBudget;
+    return *budget;
   }
 
   // Takes File into the kept files; false when there is no room.

@@ -12,8 +12,12 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -212,10 +216,7 @@ void TTextLogFile::WriteWhole(const QString *Line) {
   }
   QByteArray data;
   for (const QString &line : std::as_const(lines)) data += line.toUtf8() + kLineEnd;
-  const QString folder = QFileInfo(fileName_).absolutePath();
-  if (!QDir().mkpath(folder)) throw ELogFileError(SCannotCreateFolder.arg(Native(folder)));
-  if (QFile::exists(fileName_)) ReplaceFile(data);
-  else CreateFile(data);
+  if (!CreateFile(data)) ReplaceFile(data);
   pending_.reset();
   headerChanged_ = false;
   const bool eof = !lines.isEmpty() && lines.last() == kEof;
@@ -228,24 +229,41 @@ void TTextLogFile::WriteWhole(const QString *Line) {
 // so it never shows with part of its first record. Nothing earlier is at
 // stake, so it is not synced to the disk: the first records of many files
 // cost no wait for the disk each. The file stays open for the next record.
-void TTextLogFile::CreateFile(const QByteArray &Data) {
+// The folder is made only when the file cannot be created without it, and
+// the rename refuses to replace a file: false, with nothing changed, when
+// the file exists already.
+bool TTextLogFile::CreateFile(const QByteArray &Data) {
   const QString temporary = fileName_ + QStringLiteral(".new");
   QString error;
   std::unique_ptr<QFile> file = open_->Create(temporary, error);
-  if (!file) throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
-  QFile name(temporary);
+  if (!file) {
+    const QString folder = QFileInfo(fileName_).absolutePath();
+    if (QFileInfo(folder).isDir()) throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+    if (!QDir().mkpath(folder)) throw ELogFileError(SCannotCreateFolder.arg(Native(folder)));
+    file = open_->Create(temporary, error);
+    if (!file) throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+  }
+  const QByteArray nativeTemporary = QFile::encodeName(temporary);
   if (!LogFileIO().WriteAt(*file, 0, Data, error)) {
     file.reset();
-    name.remove();
+    ::unlink(nativeTemporary.constData());
     throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
   }
-  if (!name.rename(fileName_)) {
-    error = name.errorString();
-    file.reset();
-    name.remove();
-    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+  if (::renameat2(AT_FDCWD, nativeTemporary.constData(), AT_FDCWD, QFile::encodeName(fileName_).constData(),
+                  RENAME_NOREPLACE) != 0) {
+    const bool exists = errno == EEXIST;
+    // A file system that cannot rename without replacing is left to Qt's own rename.
+    QFile name(temporary);
+    if (exists || !name.rename(fileName_)) {
+      error = name.errorString();
+      file.reset();
+      name.remove();
+      if (exists) return false;
+      throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+    }
   }
   open_->Keep(std::move(file));
+  return true;
 }
 
 // A file that exists is replaced whole only when its head changes; the

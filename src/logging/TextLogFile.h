@@ -53,7 +53,7 @@ private:
   void PatchTail(const QString *Line);
   // Writes Line and the "EOF" line over the tail of File, Size bytes long.
   void WriteTail(QFile &File, qint64 Size, const QString *Line);
-  void CreateFile(const QByteArray &Data);
+  bool CreateFile(const QByteArray &Data);
   void ReplaceFile(const QByteArray &Data);
   // The file on disk as this object last wrote or read it: its size, where
   // the next record goes and the bytes from there to the end (the "EOF" line).

@@ -162,6 +162,20 @@ TEST_F(KeptLogFileTest, FilesBeyondTheBudgetAreWrittenTheSame) {
   }
 }
 
+TEST_F(KeptLogFileTest, AFileMadeByAnotherProgramBeforeTheFirstRecordIsReplacedByTheSet) {
+  const QString folder = TestDir() + "/made";
+  TTextLogWriter writer;
+  writer.Open(Spec(folder), false, {});
+  ASSERT_TRUE(QDir().mkpath(folder));
+  WriteBytes(File(folder, lcRealTime), "made by hand\r\n");
+  Write(writer, 0);
+  Write(writer, 1);
+  const QStringList lines = ReadCrlfLines(File(folder, lcRealTime));
+  EXPECT_EQ(lines.size(), 4) << "header, 2 records, EOF";
+  EXPECT_EQ(lines.value(0), "Time\tUa(V)\tIa(A)") << "the template's header, not the other program's line";
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4) << "no temporary file left";
+}
+
 // The process's open-file limit lowered to the descriptors in use: a new
 // set can be written only with descriptors the kept files give back, and
 // the sets then take turns with the few there are.
