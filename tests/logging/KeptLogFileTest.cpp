@@ -187,6 +187,7 @@ TEST_F(KeptLogFileTest, RunningOutOfDescriptorsClosesTheKeptFiles) {
   ASSERT_EQ(OpenLogFileCount(), 4);
   TTextLogWriter second;
   second.Open(Spec(TestDir() + "/second"), false, {});
+  ASSERT_TRUE(QDir().mkpath(TestDir() + "/second"));
 
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
