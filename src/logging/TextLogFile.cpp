@@ -2,14 +2,22 @@
 
 #include "logging/LogFileError.h"
 #include "logging/LogFileIO.h"
+#include "logging/OpenLogFile.h"
 #include "logging/cstLogging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +54,28 @@ QStringList SplitLines(const QByteArray &Data) {
   return lines;
 }
 
+// A template's lines. Every set of every device starts from the templates,
+// so each is read once and its lines kept while the file on disk stays the
+// one that was read: same file, size and time of change.
+QStringList TemplateLines(const QString &TemplateFile) {
+  struct TCached {
+    struct stat status;
+    QStringList lines;
+  };
+  static QHash<QString, TCached> cache;
+  struct stat status{};
+  if (::stat(QFile::encodeName(TemplateFile).constData(), &status) != 0) return SplitLines(ReadAll(TemplateFile));
+  const auto same = [&status](const struct stat &Other) {
+    return Other.st_dev == status.st_dev && Other.st_ino == status.st_ino && Other.st_size == status.st_size &&
+           Other.st_mtim.tv_sec == status.st_mtim.tv_sec && Other.st_mtim.tv_nsec == status.st_mtim.tv_nsec;
+  };
+  const auto cached = cache.constFind(TemplateFile);
+  if (cached != cache.cend() && same(cached->status)) return cached->lines;
+  const QStringList lines = SplitLines(ReadAll(TemplateFile));
+  cache.insert(TemplateFile, {status, lines});
+  return lines;
+}
+
 // How an open file ends: with a line end, and with an "EOF" line (where it starts).
 struct TTail {
   bool EndsWithNewline = false;
@@ -55,13 +85,13 @@ struct TTail {
   QByteArray Bytes;
 };
 
-TTail ReadTail(QFile &File, qint64 Size) {
+TTail ReadTail(QFile &File, qint64 Size, const QString &FileName) {
   TTail result;
   result.EofStart = Size;
   const qint64 tailStart = Size - std::min(Size, kTailBytes);
   QByteArray tail;
   if (Size > 0 && (!File.seek(tailStart) || (tail = File.read(Size - tailStart)).size() != Size - tailStart))
-    throw ELogFileError(SCannotReadFile.arg(Native(File.fileName()), File.errorString()));
+    throw ELogFileError(SCannotReadFile.arg(Native(FileName), File.errorString()));
   qsizetype end = tail.size();
   result.EndsWithNewline = end > 0 && tail[end - 1] == '\n';
   if (result.EndsWithNewline && --end > 0 && tail[end - 1] == '\r') --end;
@@ -86,6 +116,13 @@ void PlaceRecord(QStringList &Lines, const QString *Line, bool EndsWithEof) {
 
 } // namespace
 
+TTextLogFile::TTextLogFile(QString FileName)
+    : fileName_(std::move(FileName)), open_(std::make_unique<TOpenLogFile>(fileName_)) {}
+
+TTextLogFile::~TTextLogFile() = default;
+TTextLogFile::TTextLogFile(TTextLogFile &&) noexcept = default;
+TTextLogFile &TTextLogFile::operator=(TTextLogFile &&) noexcept = default;
+
 void TTextLogFile::Load() {
   QFile file(fileName_);
   if (!file.open(QIODevice::ReadOnly)) throw ELogFileError(SCannotReadFile.arg(Native(fileName_), file.errorString()));
@@ -100,7 +137,7 @@ void TTextLogFile::Load() {
     if (chunk.isEmpty()) throw ELogFileError(SCannotReadFile.arg(Native(fileName_), file.errorString()));
     lineEnds += chunk.count('\n');
   }
-  const TTail tail = ReadTail(file, size);
+  const TTail tail = ReadTail(file, size, fileName_);
   headerLines_ = {QString::fromUtf8(first)};
   lineCount_ = int(lineEnds + (tail.EndsWithNewline ? 0 : 1));
   endsWithEof_ = tail.EofLine;
@@ -112,7 +149,7 @@ void TTextLogFile::Load() {
 }
 
 void TTextLogFile::LoadTemplate(const QString &TemplateFile) {
-  headerLines_ = SplitLines(ReadAll(TemplateFile));
+  headerLines_ = TemplateLines(TemplateFile);
   pending_ = headerLines_;
   headerChanged_ = false;
   lineCount_ = int(headerLines_.size());
@@ -179,41 +216,60 @@ void TTextLogFile::WriteWhole(const QString *Line) {
   }
   QByteArray data;
   for (const QString &line : std::as_const(lines)) data += line.toUtf8() + kLineEnd;
-  const QString folder = QFileInfo(fileName_).absolutePath();
-  if (!QDir().mkpath(folder)) throw ELogFileError(SCannotCreateFolder.arg(Native(folder)));
-  if (QFile::exists(fileName_)) ReplaceFile(data);
-  else CreateFile(data);
+  if (!CreateFile(data)) ReplaceFile(data);
   pending_.reset();
   headerChanged_ = false;
   const bool eof = !lines.isEmpty() && lines.last() == kEof;
   const qint64 eofBytes = eof ? qint64(kEof.size() + kLineEnd.size()) : 0;
   Remember(data.size(), data.size() - eofBytes, data.right(eofBytes));
+  open_->Done();
 }
 
 // A new file is written under a temporary name and renamed when complete,
 // so it never shows with part of its first record. Nothing earlier is at
 // stake, so it is not synced to the disk: the first records of many files
-// cost no wait for the disk each.
-void TTextLogFile::CreateFile(const QByteArray &Data) {
-  QFile file(fileName_ + QStringLiteral(".new"));
+// cost no wait for the disk each. The file stays open for the next record.
+// The folder is made only when the file cannot be created without it, and
+// the rename refuses to replace a file: false, with nothing changed, when
+// the file exists already.
+bool TTextLogFile::CreateFile(const QByteArray &Data) {
+  const QString temporary = fileName_ + QStringLiteral(".new");
   QString error;
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), file.errorString()));
-  if (!LogFileIO().WriteAt(file, 0, Data, error)) {
-    file.remove();
+  std::unique_ptr<QFile> file = open_->Create(temporary, error);
+  if (!file) {
+    const QString folder = QFileInfo(fileName_).absolutePath();
+    if (QFileInfo(folder).isDir()) throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+    if (!QDir().mkpath(folder)) throw ELogFileError(SCannotCreateFolder.arg(Native(folder)));
+    file = open_->Create(temporary, error);
+    if (!file) throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+  }
+  const QByteArray nativeTemporary = QFile::encodeName(temporary);
+  if (!LogFileIO().WriteAt(*file, 0, Data, error)) {
+    file.reset();
+    ::unlink(nativeTemporary.constData());
     throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
   }
-  file.close();
-  if (!file.rename(fileName_)) {
-    error = file.errorString();
-    file.remove();
-    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+  if (::renameat2(AT_FDCWD, nativeTemporary.constData(), AT_FDCWD, QFile::encodeName(fileName_).constData(),
+                  RENAME_NOREPLACE) != 0) {
+    const bool exists = errno == EEXIST;
+    // A file system that cannot rename without replacing is left to Qt's own rename.
+    QFile name(temporary);
+    if (exists || !name.rename(fileName_)) {
+      error = name.errorString();
+      file.reset();
+      name.remove();
+      if (exists) return false;
+      throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+    }
   }
+  open_->Keep(std::move(file));
+  return true;
 }
 
 // A file that exists is replaced whole only when its head changes; the
 // replacement is atomic and synced, since it holds records logged earlier.
 void TTextLogFile::ReplaceFile(const QByteArray &Data) {
+  open_->Close();
   QSaveFile file(fileName_);
   QString error;
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -231,44 +287,58 @@ void TTextLogFile::Remember(qint64 Size, qint64 RecordStart, const QByteArray &T
 void TTextLogFile::Forget() { knownSize_ = recordStart_ = -1; }
 
 void TTextLogFile::PatchTail(const QString *Line) {
-  QFile file(fileName_);
-  if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-    // A file removed meanwhile is written anew, header first.
-    if (!QFile::exists(fileName_)) return WriteWhole(Line);
-    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), file.errorString()));
+  qint64 size = 0;
+  QFile *file = open_->Kept(size);
+  if (!file) {
+    QString error;
+    file = open_->Open(size, error);
+    if (!file) {
+      // A file removed meanwhile is written anew, header first.
+      if (!QFile::exists(fileName_)) return WriteWhole(Line);
+      throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+    }
   }
-  const qint64 size = file.size();
+  try {
+    WriteTail(*file, size, Line);
+  } catch (const ELogFileError &) {
+    open_->Close();
+    throw;
+  }
+  open_->Done();
+}
+
+void TTextLogFile::WriteTail(QFile &File, qint64 Size, const QString *Line) {
   // The file as this object left it needs no reading; one changed by
   // something else is looked at again.
   TTail tail;
-  if (recordStart_ >= 0 && size == knownSize_) {
+  if (recordStart_ >= 0 && Size == knownSize_) {
     tail.EndsWithNewline = true;
     tail.EofLine = !knownTail_.isEmpty();
     tail.EofStart = recordStart_;
     tail.Bytes = knownTail_;
   } else {
-    tail = ReadTail(file, size);
+    tail = ReadTail(File, Size, fileName_);
   }
   if (!Line && tail.EofLine == endsWithEof_) return;
   const qint64 position = tail.EofStart;
   QByteArray data;
-  if (!tail.EofLine && size > 0 && !tail.EndsWithNewline) data += kLineEnd;
+  if (!tail.EofLine && Size > 0 && !tail.EndsWithNewline) data += kLineEnd;
   if (Line) data += Line->toUtf8() + kLineEnd;
   const qint64 eofBytes = endsWithEof_ ? qint64(kEof.size() + kLineEnd.size()) : 0;
   if (endsWithEof_) data += kEof.toUtf8() + kLineEnd;
   const qint64 newSize = position + data.size();
   QString error;
-  if (!LogFileIO().WriteAt(file, position, data, error)) {
+  if (!LogFileIO().WriteAt(File, position, data, error)) {
     // A record is written whole or not at all: the file is cut back to where
     // the record began and gets its "EOF" line back.
     Forget();
     QString ignored;
-    if (file.resize(position) && !tail.Bytes.isEmpty()) LogFileIO().WriteAt(file, position, tail.Bytes, ignored);
+    if (File.resize(position) && !tail.Bytes.isEmpty()) LogFileIO().WriteAt(File, position, tail.Bytes, ignored);
     throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
   }
-  if (newSize < size && !file.resize(newSize)) {
+  if (newSize < Size && !File.resize(newSize)) {
     Forget();
-    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), file.errorString()));
+    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), File.errorString()));
   }
   Remember(newSize, newSize - eofBytes, data.right(eofBytes));
 }

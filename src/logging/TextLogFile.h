@@ -11,15 +11,22 @@
 // record and keeps its "EOF" line, so it never holds part of a row. The
 // whole file is written (atomically) only when its head changes: a set
 // started from its template, or a channel header that differs from the one
-// in the file.
+// in the file. Between records the file stays open (OpenLogFile.h).
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class QFile;
+class TOpenLogFile;
 
 class TTextLogFile {
 public:
-  explicit TTextLogFile(QString FileName) : fileName_(std::move(FileName)) {}
+  explicit TTextLogFile(QString FileName);
+  ~TTextLogFile();
+  TTextLogFile(TTextLogFile &&) noexcept;
+  TTextLogFile &operator=(TTextLogFile &&) noexcept;
 
   // Continuing: takes the file as it is on disk. ELogFileError when it is
   // missing, unreadable or empty.
@@ -44,7 +51,9 @@ private:
   void Save(const QString *Line);
   void WriteWhole(const QString *Line);
   void PatchTail(const QString *Line);
-  void CreateFile(const QByteArray &Data);
+  // Writes Line and the "EOF" line over the tail of File, Size bytes long.
+  void WriteTail(QFile &File, qint64 Size, const QString *Line);
+  bool CreateFile(const QByteArray &Data);
   void ReplaceFile(const QByteArray &Data);
   // The file on disk as this object last wrote or read it: its size, where
   // the next record goes and the bytes from there to the end (the "EOF" line).
@@ -64,4 +73,5 @@ private:
   qint64 knownSize_ = -1;
   qint64 recordStart_ = -1;
   QByteArray knownTail_;
+  std::unique_ptr<TOpenLogFile> open_;
 };

@@ -444,19 +444,27 @@ QList<TDeviceWindow *> TFormPelora::DeviceWindows() const {
   return windows;
 }
 
+namespace {
+// Window is in Area: a deleted window leaves the MDI area at once and is freed later.
+bool InMdiArea(const QMdiArea *Area, TDeviceWindow *Window) {
+  const QMdiSubWindow *sub = Window ? SubWindowOf(qobject_cast<QWidget *>(Window->WindowObject())) : nullptr;
+  return sub && sub->mdiArea() == Area;
+}
+} // namespace
+
 QList<TDeviceWindow *> TFormPelora::ListedDeviceWindows() const {
   QList<TDeviceWindow *> windows;
   windows.reserve(deviceWindowList_.size());
-  for (const TDeviceRef &ref : deviceWindowList_) {
-    TDeviceWindow *window = ref.get();
-    // A deleted window leaves the MDI area at once and is freed later.
-    const QMdiSubWindow *sub = window ? SubWindowOf(qobject_cast<QWidget *>(window->WindowObject())) : nullptr;
-    if (sub && sub->mdiArea() == MdiArea) windows.append(window);
-  }
+  for (const TDeviceRef &ref : deviceWindowList_)
+    if (InMdiArea(MdiArea, ref.get())) windows.append(ref.get());
   return windows;
 }
 
-bool TFormPelora::AnyDeviceWindow() const { return !ListedDeviceWindows().isEmpty(); }
+// Asked after every exchange: the first window found answers.
+bool TFormPelora::AnyDeviceWindow() const {
+  return std::any_of(deviceWindowList_.cbegin(), deviceWindowList_.cend(),
+                     [this](const TDeviceRef &Ref) { return InMdiArea(MdiArea, Ref.get()); });
+}
 
 void TFormPelora::ShowReadingsPages() {
   for (TDeviceWindow *window : DeviceWindows()) {
