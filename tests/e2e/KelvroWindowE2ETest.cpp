@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <iostream>

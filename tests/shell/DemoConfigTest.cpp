@@ -77,7 +77,7 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   }
 
   Start();
-  ASSERT_EQ(main->DeviceWindows().size(), 2);
+  ASSERT_EQ(main->DeviceWindows().size(), 3);
   main->PortManager->TestPort(0);
   {
     ScriptedForms noDialog;
