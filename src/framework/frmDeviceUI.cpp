@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -290,8 +291,12 @@ void TFormDeviceUI::FitExplorerBar() {
     }
   }
   const int chrome = PageControlIndex->width() - TreeViewData->viewport()->width();
+  // The bar never gets narrower than its two tabs: a window first shown small
+  // would otherwise keep a squeezed bar with a cut "Settings" tab when it grows.
+  const int tabs = PageControlIndex->tabBar()->sizeHint().width() + 2 * PageControlIndex->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  PageControlIndex->setMinimumWidth(tabs);
   const QList<int> sizes = Splitter1->sizes();
-  const int needed = widest + chrome;
+  const int needed = std::max(widest + chrome, tabs);
   if (sizes.size() != 2 || needed <= sizes[0]) return;
   Splitter1->setSizes({needed, std::max(1, sizes[0] + sizes[1] - needed)});
 }

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -532,6 +533,9 @@ TEST_P(Quvex200WindowE2E, ThePagesAreGrabbedToPng) {
     Sub(window)->showMaximized();
     // The layouts settle on the texts that just arrived.
     QTest::qWait(100);
+    // Both tabs of the explorer bar show whole, however the window was first sized.
+    const QTabWidget *bar = window->UIFrame->PageControlIndex;
+    EXPECT_GE(bar->width(), bar->tabBar()->sizeHint().width()) << name.toStdString();
     const QString path = ShotPath(name);
     ASSERT_TRUE(main->grab().save(path)) << path.toStdString();
     shots << path;
