@@ -19,6 +19,6 @@ if [ "${1:-}" = "--all" ]; then
   (cd "$build" && ctest -j2 --timeout 300 --output-on-failure)
 else
   export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
-  cmake --build "$build" --target tests_comm -j "$(nproc)"
-  (cd "$build" && ctest --output-on-failure -R 'ReplyFuzz|HeldConnect|DuringAReconnect')
+  cmake --build "$build" --target tests_comm_sanitized -j "$(nproc)"
+  (cd "$build" && ctest --output-on-failure -R '^Sanitized\..*(ReplyFuzz|HeldConnect|DuringAReconnect)')
 fi
