@@ -92,7 +92,9 @@ TEST_P(Quvex200E2E, ReadingsRotateAndALoggingCycleKeepsANaNAsNaN) {
     sim->bank().write(address, Table::HoldingRegisters, 0x0202, {0x7FC0, 0});
     OpenPage(w, Quvex200Page::RealTime);
     port->ActiveDevice = &w;
-    if (!port->IsPolling()) ASSERT_TRUE(port->StartPolling());
+    if (!port->IsPolling()) {
+      ASSERT_TRUE(port->StartPolling());
+    }
     const QStringList turn{a + (model == kmQuvex240 ? ",03,02,00,00,0A" : ",03,02,00,00,08"), a + ",01,00,00,00,02",
                            a + (model == kmQuvex240 ? ",02,00,00,00,02" : ",02,00,00,00,04"),
                            a + (model == kmQuvex240 ? ",03,03,00,00,08" : ",03,01,15,00,02")};
@@ -123,7 +125,9 @@ TEST_P(Quvex200E2E, GeneralWriteMovesTheWindowToTheNewAddressAfterTheHold) {
     const uint8_t moved = model == kmQuvex240 ? 12 : 11;
     TFormQuvex200Form &w = Attach(model, address, "W");
     port->ActiveDevice = &w;
-    if (!port->IsPolling()) ASSERT_TRUE(port->StartPolling());
+    if (!port->IsPolling()) {
+      ASSERT_TRUE(port->StartPolling());
+    }
     // The General page reads the 220's sensor pair when it opens.
     OpenPage(w, Quvex200Page::General);
     ASSERT_TRUE(WaitFor([&] { return w.Address == QString::number(address); }));
