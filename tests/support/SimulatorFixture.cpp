@@ -36,7 +36,9 @@ testing::AssertionResult TSimulatorRig::StartSimulator(SimulatorConfig Config, T
 }
 
 void TSimulatorRig::StopPolling() {
-  if (port && port->StopPolling()) EXPECT_TRUE(WaitFor([&] { return !port->Started; }));
+  if (port && port->StopPolling()) {
+    EXPECT_TRUE(WaitFor([&] { return !port->Started; }));
+  }
 }
 
 void TSimulatorRig::Shutdown() {
