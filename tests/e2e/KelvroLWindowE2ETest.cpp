@@ -20,7 +20,7 @@
 #include "families/small/frmYL_ChangePassword.h"
 #include "framework/PasswordGate.h"
 #include "support/ListChecks.h"
-#include "support/MainWindowFixture.h"
+#include "support/FamilyWindowFixture.h"
 #include "support/ScriptedForms.h"
 #include "support/ScreenshotPath.h"
 
@@ -44,47 +44,23 @@
 
 namespace {
 
-constexpr int kLimitMs = 10000;
 constexpr uint8_t kPJAddress = 1;
 constexpr uint8_t kPYAddress = 2;
 const QString kConnection = QStringLiteral("LAN");
 
-class KelvroLWindowE2E : public MainWindowFixture {
+class KelvroLWindowE2E : public TFamilyWindowFixture<TFormKelvroLForm, TFormKelvroL> {
 protected:
   void SetUp() override {
-    MainWindowFixture::SetUp();
-    SimulatorConfig config;
-    config.tcpPort = 0;
-    config.slaves.clear();
-    config.profiles = {{kPJAddress, "kelvro-pj"}, {kPYAddress, "kelvro-py"}};
-    sim = std::make_unique<SimulatorThread>(config);
-    ASSERT_TRUE(sim->isServing()) << sim->errorString().toStdString();
-    // A form nobody scripted is closed at once, so no dialog ever blocks.
-    SetModalRunner([](QDialog &) { return int(QDialog::Rejected); });
-  }
-
-  void TearDown() override {
-    if (main && !Ports.isEmpty() && Port().StopPolling()) {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return !Port().Started; }, kLimitMs));
-    }
-    SetModalRunner({});
-    MainWindowFixture::TearDown();
-    sim.reset();
+    TFamilyWindowFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({{kPYAddress, "kelvro-py", 5, "Kelvro-PY", "Feeder PY"},
+                                            {kPJAddress, "kelvro-pj", 4, "Kelvro-PJ", "Feeder PJ"}},
+                                           TSimLine::Tcp));
   }
 
   // The configuration of the demo: a Kelvro-PY and a Kelvro-PJ on one
   // Modbus TCP connection; [Meter_0] ends on top.
   void StartWithBothMeters() {
-    WritePeloraIni({"[Comm]", "ComCount=1", "[Port_0]", "Name=" + kConnection, "Type=1", "Host=127.0.0.1",
-                    QStringLiteral("Port=%1").arg(sim->tcpPort()), "QueryInterval=30", "[Monitoring]", "MonCount=2",
-                    "[Meter_0]", "PortID=" + kConnection, "DevTypeIndex=5", "DevTypeName=Kelvro-PY",
-                    QStringLiteral("DevAddr=%1").arg(kPYAddress), "DevMemo=Feeder PY", "[Meter_1]",
-                    "PortID=" + kConnection, "DevTypeIndex=4", "DevTypeName=Kelvro-PJ",
-                    QStringLiteral("DevAddr=%1").arg(kPJAddress), "DevMemo=Feeder PJ"});
-    Start();
-    main->showNormal();
-    main->resize(1280, 860);
-    ASSERT_EQ(main->DeviceWindows().size(), 2);
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kConnection, {}));
     py = Window(kmKelvroPY);
     pj = Window(kmKelvroPJ);
     ASSERT_NE(py, nullptr);
@@ -92,67 +68,6 @@ protected:
     ASSERT_TRUE(WaitFor([&] { return Ui(py)->CurrentPage && Ui(pj)->CurrentPage; })) << "the first pages open";
   }
 
-  TFormKelvroLForm *Window(int model) const {
-    for (TDeviceWindow *w : main->DeviceWindows())
-      if (auto *window = dynamic_cast<TFormKelvroLForm *>(w); window && window->ModelIndex == model) return window;
-    return nullptr;
-  }
-
-  TFormPModbus &Port() const { return *Ports.first(); }
-
-  void StartPolling() {
-    Port().Master().QueryTimeout = 500;
-    ASSERT_TRUE(Port().Master().Open());
-    ASSERT_TRUE(Port().StartPolling());
-  }
-
-  void StopPolling() {
-    ASSERT_TRUE(Port().StopPolling());
-    ASSERT_TRUE(WaitFor([&] { return !Port().Started; }));
-  }
-
-  // The window in front is the one the connection reads for its pages.
-  void Activate(TFormKelvroLForm *window) {
-    main->MdiArea->setActiveSubWindow(Sub(window));
-    Port().ActiveDevice = window;
-  }
-
-  static QMdiSubWindow *Sub(QWidget *window) { return qobject_cast<QMdiSubWindow *>(window->parentWidget()); }
-  static TFormKelvroL *Ui(const TFormKelvroLForm *window) { return static_cast<TFormKelvroL *>(window->UIFrame); }
-  template <class T> static T *Page(const TFormKelvroLForm *window) {
-    return Ui(window) ? qobject_cast<T *>(Ui(window)->CurrentPage) : nullptr;
-  }
-  template <class T = QWidget> static T *Find(const TFormKelvroLForm *window, const QString &name) {
-    const TFormKelvroL *ui = Ui(window);
-    return ui && ui->CurrentPage ? ui->CurrentPage->findChild<T *>(name) : nullptr;
-  }
-  static QString Text(const TFormKelvroLForm *window, const QString &name) {
-    const auto *label = Find<QLabel>(window, name);
-    return label ? label->text() : QString();
-  }
-
-  static QTreeWidgetItem *Node(QTreeWidget *tree, const QString &text) {
-    const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
-  }
-  static QStringList NodeTexts(QTreeWidget *tree) {
-    QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) texts << tree->topLevelItem(i)->text(0);
-    return texts;
-  }
-  // Opens a page as the user does: its tab, then its node.
-  static void OpenReadings(TFormKelvroLForm *window, const QString &text) {
-    TFormKelvroL *ui = Ui(window);
-    ui->PageControlIndex->setCurrentWidget(ui->TabSheetDataView);
-    ui->TreeViewData->setCurrentItem(Node(ui->TreeViewData, text));
-  }
-  static void OpenSettings(TFormKelvroLForm *window, const QString &text) {
-    TFormKelvroL *ui = Ui(window);
-    ui->PageControlIndex->setCurrentWidget(ui->TabSheetParaSet);
-    ui->TreeViewSettings->setCurrentItem(Node(ui->TreeViewSettings, text));
-  }
-
-  static bool WaitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, kLimitMs); }
   // The Change Password dialog's step: its three edits, then "OK".
   static ScriptedForms::Step FillPasswordDialog(const char *oldPassword, const char *newPassword, const char *repeat) {
     return [=](QDialog &form) {
@@ -164,7 +79,6 @@ protected:
     };
   }
 
-  std::unique_ptr<SimulatorThread> sim;
   TFormKelvroLForm *py = nullptr;
   TFormKelvroLForm *pj = nullptr;
 };

@@ -17,8 +17,9 @@
 #include "families/small/frmYB_ChangePassword.h"
 #include "framework/PasswordGate.h"
 #include "platform/ShowModal.h"
-#include "support/MainWindowFixture.h"
+#include "support/FamilyWindowFixture.h"
 #include "support/PtyPair.h"
+#include "support/ScreenshotPath.h"
 #include "support/ScriptedForms.h"
 #include "support/SimulatorFixture.h"
 
@@ -43,107 +44,34 @@
 
 namespace {
 
-constexpr int kLimitMs = 10000;
 constexpr uint8_t kPlusAddress = 1;
 constexpr uint8_t kKelvroAddress = 2;
-constexpr int kComNumber = 5;
 const QString kConnection = QStringLiteral("Line");
 const QString kConfirmSend = QStringLiteral("Confirm: Are you sure you want to send these parameters to the device?");
 using H = Table;
 
-class KelvroSettingsPagesE2E : public MainWindowFixture, public testing::WithParamInterface<TSimLine> {
+class KelvroSettingsPagesE2E : public TFamilyWindowFixture<TFormKelvroForm, TFormKelvro>,
+                               public testing::WithParamInterface<TSimLine> {
 protected:
-  void TearDown() override {
-    if (main && !Ports.isEmpty() && Port().StopPolling()) {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return !Port().Started; }, kLimitMs));
-    }
-    SetModalRunner({});
-    MainWindowFixture::TearDown();
-    sim.reset();
-    pty.reset();
-  }
-
   bool Network() const { return GetParam() == TSimLine::Tcp; }
 
-  // The simulator with a Kelvro+ and a Kelvro on the test's line; Prepare
-  // may change the meters' registers before anything reads them.
-  void StartSimulator(const std::function<void(MeterBank &)> &Prepare = {}) {
-    SimulatorConfig config = TSimulatorRig::Profiles({{kPlusAddress, "kelvro-plus"}, {kKelvroAddress, "kelvro"}});
-    if (Network()) {
-      config.tcpPort = 0;
-    } else {
-      pty.emplace();
-      ASSERT_TRUE(pty->isOpen()) << pty->errorString().toStdString();
-      config.rtuPaths = {pty->deviceA()};
-    }
-    sim = std::make_unique<SimulatorThread>(config);
-    ASSERT_TRUE(sim->isServing()) << sim->errorString().toStdString();
-    if (Prepare) Prepare(sim->bank());
-  }
-
   // The main window from "Pelora.ini": both meters on one connection, the
-  // Kelvro+ in front. A form nobody scripted is closed at once.
+  // Kelvro+ in front; Prepare may change the meters' registers before
+  // anything reads them.
   void StartWithBothMeters(const std::function<void(MeterBank &)> &Prepare = {}) {
-    StartSimulator(Prepare);
-    QStringList ini{"[Comm]", "ComCount=1", "[Port_0]", "Name=" + kConnection};
-    if (Network())
-      ini << "Type=1" << "Host=127.0.0.1" << QStringLiteral("Port=%1").arg(sim->tcpPort());
-    else
-      ini << "Type=0" << QStringLiteral("PortNum=%1").arg(kComNumber) << "Baudrate=9600";
-    ini << "QueryInterval=30" << "[Monitoring]" << "MonCount=2" << "[Meter_0]" << "PortID=" + kConnection
-        << "DevTypeIndex=12" << "DevTypeName=Kelvro" << QStringLiteral("DevAddr=%1").arg(kKelvroAddress)
-        << "DevMemo=Feeder K" << "[Meter_1]" << "PortID=" + kConnection << "DevTypeIndex=13"
-        << "DevTypeName=Kelvro+" << QStringLiteral("DevAddr=%1").arg(kPlusAddress) << "DevMemo=Feeder Plus";
-    if (!Network()) ini << "[SerialPorts]" << QStringLiteral("COM%1=%2").arg(kComNumber).arg(pty->deviceB());
-    WritePeloraIni(ini);
-    SetModalRunner([](QDialog &) { return int(QDialog::Rejected); });
-    Start();
-    main->showNormal();
-    main->resize(1280, 860);
-    ASSERT_EQ(main->DeviceWindows().size(), 2);
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({{kKelvroAddress, "kelvro", 12, "Kelvro", "Feeder K"},
+                                            {kPlusAddress, "kelvro-plus", 13, "Kelvro+", "Feeder Plus"}},
+                                           GetParam(), Prepare));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kConnection, {"Baudrate=9600"}));
     plus = Window(kmKelvroPlus);
     kelvro = Window(kmKelvro);
     ASSERT_NE(plus, nullptr);
     ASSERT_NE(kelvro, nullptr);
     // The frames have opened their first pages.
-  for (TFormKelvroForm *window : {plus, kelvro})
-    ASSERT_TRUE(WaitFor([&] { return Ui(window) && !Ui(window)->TimerOnShow->isActive(); }));
+    for (TFormKelvroForm *window : {plus, kelvro})
+      ASSERT_TRUE(WaitFor([&] { return Ui(window) && !Ui(window)->TimerOnShow->isActive(); }));
   }
 
-  TFormKelvroForm *Window(int model) const {
-    for (TDeviceWindow *w : main->DeviceWindows())
-      if (auto *window = dynamic_cast<TFormKelvroForm *>(w); window && window->ModelIndex == model) return window;
-    return nullptr;
-  }
-
-  TFormPModbus &Port() const { return *Ports.first(); }
-
-  void StartPolling() {
-    Port().Master().QueryTimeout = 500;
-    ASSERT_TRUE(Port().Master().Open());
-    ASSERT_TRUE(Port().StartPolling());
-  }
-
-  void StopPolling() {
-    ASSERT_TRUE(Port().StopPolling());
-    ASSERT_TRUE(WaitFor([&] { return !Port().Started; }));
-  }
-
-  // The window in front is the one the connection reads for its pages.
-  void Activate(TFormKelvroForm *window) {
-    main->MdiArea->setActiveSubWindow(Sub(window));
-    Port().ActiveDevice = window;
-  }
-
-  static QMdiSubWindow *Sub(QWidget *window) { return qobject_cast<QMdiSubWindow *>(window->parentWidget()); }
-  static TFormKelvro *Ui(const TFormKelvroForm *window) { return static_cast<TFormKelvro *>(window->UIFrame); }
-  template <class T> static T *Page(const TFormKelvroForm *window) {
-    return Ui(window) ? qobject_cast<T *>(Ui(window)->CurrentPage) : nullptr;
-  }
-  template <class T = QWidget> static T *Find(const TFormKelvroForm *window, const QString &name) {
-    const TFormKelvro *ui = Ui(window);
-    return ui && ui->CurrentPage ? ui->CurrentPage->findChild<T *>(name) : nullptr;
-  }
   static QString EditText(const TFormKelvroForm *window, const QString &name) {
     const auto *edit = Find<QLineEdit>(window, name);
     return edit ? edit->text() : QString();
@@ -153,15 +81,6 @@ protected:
     return combo ? combo->currentText() : QString();
   }
 
-  static QTreeWidgetItem *Node(QTreeWidget *tree, const QString &text) {
-    const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
-  }
-  static QStringList NodeTexts(QTreeWidget *tree) {
-    QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) texts << tree->topLevelItem(i)->text(0);
-    return texts;
-  }
   // Opens a settings page as the user does: its tab, then its node.
   static void OpenSettings(TFormKelvroForm *window, const QString &text) {
     TFormKelvro *ui = Ui(window);
@@ -173,7 +92,6 @@ protected:
     ui->TreeViewSettings->setCurrentItem(node);
   }
 
-  static bool WaitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, kLimitMs); }
   // The General page of the Kelvro+ shows both blocks it reads when it opens.
   static bool WaitForGeneral(TFormKelvroForm *window) {
     return WaitFor([&] {
@@ -220,17 +138,9 @@ protected:
     Find<QPushButton>(window, button)->click();
   }
 
-  std::optional<PtyPair> pty;
-  std::unique_ptr<SimulatorThread> sim;
   TFormKelvroForm *plus = nullptr;
   TFormKelvroForm *kelvro = nullptr;
 };
-
-QString ShotPath(const QString &name) {
-  const QString folder = QStringLiteral(PELORA_SCREENSHOT_DIR);
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(name);
-}
 
 // The profile's General block through the page: PT 400/400 V, CT 100 A,
 // DO1 pulses Ep_imp, DO2 Eq_imp, 100 ms pulses of 10, RO1 momentary 500 ms,
@@ -585,7 +495,7 @@ TEST_P(KelvroPasswordE2E, TheSettingsPagesAreGrabbedToPng) {
   const auto shoot = [&](const QString &name) {
     // The layouts settle on the texts that just arrived.
     QTest::qWait(100);
-    const QString path = ShotPath(name);
+    const QString path = ScreenshotPath(name);
     ASSERT_TRUE(main->grab().save(path)) << path.toStdString();
     shots << path;
   };

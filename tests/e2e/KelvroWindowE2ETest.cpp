@@ -21,7 +21,7 @@
 #include "framework/MaxMinList.h"
 #include "framework/PhasorDiagram.h"
 #include "platform/ShowModal.h"
-#include "support/MainWindowFixture.h"
+#include "support/FamilyWindowFixture.h"
 #include "support/Openpyxl.h"
 #include "support/PtyPair.h"
 #include "support/ScreenshotPath.h"
@@ -44,63 +44,24 @@
 
 namespace {
 
-constexpr int kLimitMs = 10000;
 constexpr uint8_t kPlusAddress = 1;
 constexpr uint8_t kKelvroAddress = 2;
 const QString kConnection = QStringLiteral("Line");
 
-enum class Line { Tcp, Serial };
+using Line = TSimLine;
 
 // An angle as the pages show it.
 QString Degrees(const char *Number) { return QString::fromLatin1(Number) + QLatin1Char(' ') + DegreeSignText(); }
 
-class KelvroWindowE2E : public MainWindowFixture {
+class KelvroWindowE2E : public TFamilyWindowFixture<TFormKelvroForm, TFormKelvro> {
 protected:
-  void SetUp() override {
-    MainWindowFixture::SetUp();
-    // A form nobody scripted is closed at once, so no dialog ever blocks.
-    SetModalRunner([](QDialog &) { return int(QDialog::Rejected); });
-  }
-
-  void TearDown() override {
-    if (main && !Ports.isEmpty() && Port().StopPolling()) {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return !Port().Started; }, kLimitMs));
-    }
-    SetModalRunner({});
-    MainWindowFixture::TearDown();
-    sim.reset();
-    pty.reset();
-  }
-
   // A Kelvro+ at address 1 and a Kelvro at 2 on one connection, by Line;
   // [Meter_0], the Kelvro+, ends on top.
   void StartWithBothMeters(Line line = Line::Tcp) {
-    SimulatorConfig config;
-    config.tcpPort = 0;
-    config.slaves.clear();
-    config.profiles = {{kPlusAddress, "kelvro-plus"}, {kKelvroAddress, "kelvro"}};
-    QStringList port{"[Port_0]", "Name=" + kConnection};
-    if (line == Line::Serial) {
-      pty.emplace();
-      ASSERT_TRUE(pty->isOpen()) << pty->errorString().toStdString();
-      config.rtuPaths = {pty->deviceA()};
-      port << "Type=0" << "PortNum=5" << "Baudrate=9600" << "Parity=None 1";
-    }
-    sim = std::make_unique<SimulatorThread>(config);
-    ASSERT_TRUE(sim->isServing()) << sim->errorString().toStdString();
-    if (line == Line::Tcp) port << "Type=1" << "Host=127.0.0.1" << QStringLiteral("Port=%1").arg(sim->tcpPort());
-    port << "QueryInterval=30";
-    QStringList ini{"[Comm]", "ComCount=1"};
-    ini << port << "[Monitoring]" << "MonCount=2" << "[Meter_0]" << "PortID=" + kConnection << "DevTypeIndex=13"
-        << "DevTypeName=Kelvro+" << QStringLiteral("DevAddr=%1").arg(kPlusAddress) << "DevMemo=Feeder Plus"
-        << "[Meter_1]" << "PortID=" + kConnection << "DevTypeIndex=12" << "DevTypeName=Kelvro"
-        << QStringLiteral("DevAddr=%1").arg(kKelvroAddress) << "DevMemo=Feeder Classic";
-    if (line == Line::Serial) ini << "[SerialPorts]" << "COM5=" + pty->deviceB();
-    WritePeloraIni(ini);
-    Start();
-    main->showNormal();
-    main->resize(1280, 860);
-    ASSERT_EQ(main->DeviceWindows().size(), 2);
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({{kPlusAddress, "kelvro-plus", 13, "Kelvro+", "Feeder Plus"},
+                                            {kKelvroAddress, "kelvro", 12, "Kelvro", "Feeder Classic"}},
+                                           line));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kConnection, {"Baudrate=9600", "Parity=None 1"}));
     plus = Window(kmKelvroPlus);
     classic = Window(kmKelvro);
     ASSERT_NE(plus, nullptr);
@@ -108,72 +69,25 @@ protected:
     ASSERT_TRUE(WaitFor([&] { return Ui(plus)->CurrentPage && Ui(classic)->CurrentPage; })) << "the first pages open";
   }
 
-  TFormKelvroForm *Window(int model) const {
-    for (TDeviceWindow *w : main->DeviceWindows())
-      if (auto *window = dynamic_cast<TFormKelvroForm *>(w); window && window->ModelIndex == model) return window;
-    return nullptr;
-  }
-
-  TFormPModbus &Port() const { return *Ports.first(); }
-
-  void StartPolling() {
-    Port().Master().QueryTimeout = 500;
-    ASSERT_TRUE(Port().Master().Open());
-    ASSERT_TRUE(Port().StartPolling());
-  }
-
-  // The window in front is the one the connection reads for its pages.
-  void Activate(TFormKelvroForm *window) {
-    main->MdiArea->setActiveSubWindow(Sub(window));
-    Port().ActiveDevice = window;
-  }
-
   QList<quint16> Holding(uint8_t address, quint16 start, int count) const {
     return sim->bank().read(address, Table::HoldingRegisters, start, count);
   }
 
-  static QMdiSubWindow *Sub(QWidget *window) { return qobject_cast<QMdiSubWindow *>(window->parentWidget()); }
-  static TFormKelvro *Ui(const TFormKelvroForm *window) { return static_cast<TFormKelvro *>(window->UIFrame); }
-  template <class T> static T *Page(const TFormKelvroForm *window) {
-    return Ui(window) ? qobject_cast<T *>(Ui(window)->CurrentPage) : nullptr;
-  }
-  template <class T = QWidget> static T *Find(const TFormKelvroForm *window, const QString &name) {
-    const TFormKelvro *ui = Ui(window);
-    return ui && ui->CurrentPage ? ui->CurrentPage->findChild<T *>(name) : nullptr;
-  }
-  static QString Text(const TFormKelvroForm *window, const QString &name) {
-    const auto *label = Find<QLabel>(window, name);
-    return label ? label->text() : QString();
-  }
   static QColor TextColor(const TFormKelvroForm *window, const QString &name) {
     const auto *label = Find<QLabel>(window, name);
     return label ? label->palette().color(QPalette::WindowText) : QColor();
   }
 
-  static QTreeWidgetItem *Node(QTreeWidget *tree, const QString &text) {
-    const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
-  }
   static QStringList Texts(const QList<QTreeWidgetItem *> &items) {
     QStringList texts;
     for (const QTreeWidgetItem *item : items) texts << item->text(0);
     return texts;
   }
-  static QStringList Roots(QTreeWidget *tree) {
-    QList<QTreeWidgetItem *> roots;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) roots << tree->topLevelItem(i);
-    return Texts(roots);
-  }
+  static QStringList Roots(QTreeWidget *tree) { return NodeTexts(tree); }
   static QStringList Children(QTreeWidgetItem *node) {
     QList<QTreeWidgetItem *> children;
     for (int i = 0; node && i < node->childCount(); ++i) children << node->child(i);
     return Texts(children);
-  }
-  // Opens a page as the user does: its tab, then its node.
-  static void OpenReadings(TFormKelvroForm *window, const QString &text) {
-    TFormKelvro *ui = Ui(window);
-    ui->PageControlIndex->setCurrentWidget(ui->TabSheetDataView);
-    ui->TreeViewData->setCurrentItem(Node(ui->TreeViewData, text));
   }
 
   // Switches the meter's voltage wiring (0 "3LN", 2 "2LL") and reads the general block.
@@ -185,10 +99,6 @@ protected:
   // The answers of the password gate on a network connection: the meter's password.
   static void AnswerPassword(ScriptedDialogs &dialogs) { dialogs.AnswerText("0000"); }
 
-  static bool WaitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, kLimitMs); }
-
-  std::optional<PtyPair> pty;
-  std::unique_ptr<SimulatorThread> sim;
   TFormKelvroForm *plus = nullptr;
   TFormKelvroForm *classic = nullptr;
 };

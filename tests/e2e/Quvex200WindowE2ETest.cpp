@@ -18,8 +18,9 @@
 #include "families/small/frmQuvex200Form.h"
 #include "platform/SerialPortMap.h"
 #include "platform/ShowModal.h"
-#include "support/MainWindowFixture.h"
+#include "support/FamilyWindowFixture.h"
 #include "support/PtyPair.h"
+#include "support/ScreenshotPath.h"
 #include "support/ScriptedForms.h"
 
 #include <QComboBox>
@@ -40,93 +41,29 @@
 
 namespace {
 
-constexpr int kLimitMs = 10000;
 constexpr uint8_t k220Address = 1;
 constexpr uint8_t k240Address = 2;
 const QString kConnection = QStringLiteral("Line");
 
-enum class TLine { Tcp, Serial };
+using TLine = TSimLine;
 
-class Quvex200WindowE2E : public MainWindowFixture, public testing::WithParamInterface<TLine> {
+class Quvex200WindowE2E : public TFamilyWindowFixture<TFormQuvex200Form, TFormQuvex200>,
+                          public testing::WithParamInterface<TLine> {
 protected:
-  void SetUp() override {
-    MainWindowFixture::SetUp();
-    // A form nobody scripted is closed at once, so no dialog ever blocks.
-    SetModalRunner([](QDialog &) { return int(QDialog::Rejected); });
-  }
-
-  void TearDown() override {
-    if (main && !Ports.isEmpty() && Port().StopPolling()) {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return !Port().Started; }, kLimitMs));
-    }
-    SetModalRunner({});
-    MainWindowFixture::TearDown();
-    sim.reset();
-    pty.reset();
-  }
-
   bool Serial() const { return GetParam() == TLine::Serial; }
 
   // A Quvex 240 at address 2 ([Meter_0], on top) and a Quvex 220 at address
   // 1 on one connection: Modbus TCP, or a serial line on a pty.
   void StartWithBothMeters() {
-    SimulatorConfig config;
-    config.slaves.clear();
-    config.profiles = {{k220Address, "quvex-220"}, {k240Address, "quvex-240"}};
-    QStringList line{"[Port_0]", "Name=" + kConnection};
-    if (Serial()) {
-      pty = std::make_unique<PtyPair>();
-      ASSERT_TRUE(pty->isOpen()) << pty->errorString().toStdString();
-      config.rtuPaths = {pty->deviceA()};
-      line << "Type=0" << "PortNum=5" << "Baudrate=19200" << "QueryInterval=30";
-    } else {
-      config.tcpPort = 0;
-    }
-    sim = std::make_unique<SimulatorThread>(config);
-    ASSERT_TRUE(sim->isServing()) << sim->errorString().toStdString();
-    if (!Serial())
-      line << "Type=1" << "Host=127.0.0.1" << QStringLiteral("Port=%1").arg(sim->tcpPort()) << "QueryInterval=30";
-    QStringList ini{"[Comm]", "ComCount=1"};
-    ini << line << "[Monitoring]" << "MonCount=2" << "[Meter_0]" << "PortID=" + kConnection << "DevTypeIndex=15"
-        << "DevTypeName=Quvex 240" << QStringLiteral("DevAddr=%1").arg(k240Address) << "DevMemo=Feeder 240"
-        << "[Meter_1]" << "PortID=" + kConnection << "DevTypeIndex=14" << "DevTypeName=Quvex 220"
-        << QStringLiteral("DevAddr=%1").arg(k220Address) << "DevMemo=Feeder 220";
-    if (Serial()) ini << "[SerialPorts]" << "COM5=" + pty->deviceB();
-    WritePeloraIni(ini);
-    Start();
-    main->showNormal();
-    main->resize(1280, 860);
-    ASSERT_EQ(main->DeviceWindows().size(), 2);
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({{k240Address, "quvex-240", 15, "Quvex 240", "Feeder 240"},
+                                            {k220Address, "quvex-220", 14, "Quvex 220", "Feeder 220"}},
+                                           GetParam()));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kConnection, {"Baudrate=19200"}));
     q240 = Window(kmQuvex240);
     q220 = Window(kmQuvex220);
     ASSERT_NE(q240, nullptr);
     ASSERT_NE(q220, nullptr);
     ASSERT_TRUE(WaitFor([&] { return Ui(q240)->CurrentPage && Ui(q220)->CurrentPage; })) << "the first pages open";
-  }
-
-  TFormQuvex200Form *Window(int model) const {
-    for (TDeviceWindow *w : main->DeviceWindows())
-      if (auto *window = dynamic_cast<TFormQuvex200Form *>(w); window && window->ModelIndex == model) return window;
-    return nullptr;
-  }
-
-  TFormPModbus &Port() const { return *Ports.first(); }
-
-  void StartPolling() {
-    Port().Master().QueryTimeout = 500;
-    ASSERT_TRUE(Port().Master().Open());
-    ASSERT_TRUE(Port().StartPolling());
-  }
-
-  void StopPolling() {
-    ASSERT_TRUE(Port().StopPolling());
-    ASSERT_TRUE(WaitFor([&] { return !Port().Started; }));
-  }
-
-  // The window in front is the one the connection reads for its pages.
-  void Activate(TFormQuvex200Form *window) {
-    main->MdiArea->setActiveSubWindow(Sub(window));
-    Port().ActiveDevice = window;
   }
 
   // The requests the meters received, as request texts without the check sum or header.
@@ -139,19 +76,6 @@ protected:
     return texts;
   }
 
-  static QMdiSubWindow *Sub(QWidget *window) { return qobject_cast<QMdiSubWindow *>(window->parentWidget()); }
-  static TFormQuvex200 *Ui(const TFormQuvex200Form *window) { return static_cast<TFormQuvex200 *>(window->UIFrame); }
-  template <class T> static T *Page(const TFormQuvex200Form *window) {
-    return Ui(window) ? qobject_cast<T *>(Ui(window)->CurrentPage) : nullptr;
-  }
-  template <class T = QWidget> static T *Find(const TFormQuvex200Form *window, const QString &name) {
-    const TFormQuvex200 *ui = Ui(window);
-    return ui && ui->CurrentPage ? ui->CurrentPage->findChild<T *>(name) : nullptr;
-  }
-  static QString Text(const TFormQuvex200Form *window, const QString &name) {
-    const auto *label = Find<QLabel>(window, name);
-    return label ? label->text() : QString();
-  }
   // Whether a field's control and caption are both hidden.
   static bool Hidden(const TFormQuvex200Form *window, const QString &name) {
     const QWidget *control = Find(window, name);
@@ -159,44 +83,11 @@ protected:
     return control && control->isHidden() && (!caption || caption->isHidden());
   }
 
-  static QTreeWidgetItem *Node(QTreeWidget *tree, const QString &text) {
-    const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? nullptr : found.first();
-  }
-  static QStringList NodeTexts(QTreeWidget *tree) {
-    QStringList texts;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) texts << tree->topLevelItem(i)->text(0);
-    return texts;
-  }
-  static void OpenReadings(TFormQuvex200Form *window, const QString &text) {
-    TFormQuvex200 *ui = Ui(window);
-    ui->PageControlIndex->setCurrentWidget(ui->TabSheetDataView);
-    ui->TreeViewData->setCurrentItem(Node(ui->TreeViewData, text));
-  }
-  static void OpenGeneral(TFormQuvex200Form *window) {
-    TFormQuvex200 *ui = Ui(window);
-    ui->PageControlIndex->setCurrentWidget(ui->TabSheetParaSet);
-    ui->TreeViewSettings->setCurrentItem(Node(ui->TreeViewSettings, "General"));
-  }
+  static void OpenGeneral(TFormQuvex200Form *window) { OpenSettings(window, "General"); }
 
-  static bool WaitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, kLimitMs); }
-
-  std::unique_ptr<PtyPair> pty;
-  std::unique_ptr<SimulatorThread> sim;
   TFormQuvex200Form *q240 = nullptr;
   TFormQuvex200Form *q220 = nullptr;
 };
-
-// Where the screenshots go: the build folder.
-QString ShotPath(const QString &name) {
-#ifdef PELORA_SCREENSHOT_DIR
-  const QString folder = QStringLiteral(PELORA_SCREENSHOT_DIR);
-#else
-  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-#endif
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(name);
-}
 
 TEST_P(Quvex200WindowE2E, RealTimeMeteringShowsEachModelsValuesAndHidesWhatItDoesNotHave) {
   StartWithBothMeters();
@@ -536,7 +427,7 @@ TEST_P(Quvex200WindowE2E, ThePagesAreGrabbedToPng) {
     // Both tabs of the explorer bar show whole, however the window was first sized.
     const QTabWidget *bar = window->UIFrame->PageControlIndex;
     EXPECT_GE(bar->width(), bar->tabBar()->sizeHint().width()) << name.toStdString();
-    const QString path = ShotPath(name);
+    const QString path = ScreenshotPath(name);
     ASSERT_TRUE(main->grab().save(path)) << path.toStdString();
     shots << path;
   };
