@@ -173,7 +173,9 @@ TEST_P(KelvroSettingsPagesE2E, TheGeneralPageLoadsAChangeIsConfirmedWrittenAndRe
   // The password is edited on a serial line; a network connection asks for it.
   EXPECT_EQ(Find(plus, "EditPassword")->isHidden(), Network());
   EXPECT_EQ(Find(plus, "ButtonChangePassword")->isHidden(), !Network());
-  if (!Network()) EXPECT_EQ(EditText(plus, "EditPassword"), "0000");
+  if (!Network()) {
+    EXPECT_EQ(EditText(plus, "EditPassword"), "0000");
+  }
   const std::vector<std::pair<const char *, const char *>> hints{
       {"EditPassword", "Range: 0~9999"},     {"EditDevAddr", "Range: 1~247"},
       {"EditPT1", "Range: 100~500000"},      {"EditPT2", "Range: 100~400"},

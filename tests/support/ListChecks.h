@@ -17,5 +17,7 @@ inline void ExpectColumnsShowTheirTexts(const QTreeWidget &List, bool AllInView)
     EXPECT_GE(List.columnWidth(column), view.sizeHintForColumn(column)) << "a text cut under " << caption.toStdString();
     total += List.columnWidth(column);
   }
-  if (AllInView) EXPECT_LE(total, List.viewport()->width()) << "columns beyond the list's right edge";
+  if (AllInView) {
+    EXPECT_LE(total, List.viewport()->width()) << "columns beyond the list's right edge";
+  }
 }
