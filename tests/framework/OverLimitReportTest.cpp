@@ -35,7 +35,9 @@ TEST(OverLimitReport, OnlyAFunctionTenWriteRefusedWithCodeFourIsReported) {
     EXPECT_TRUE(dialogs.Shown.isEmpty()) << "nothing is shown inside the reply";
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs.Messages(), c.reported ? QStringList{kOverLimitMessage} : QStringList{});
-    if (c.reported) EXPECT_EQ(dialogs.Shown[0].Buttons, TMsgButtons::OK);
+    if (c.reported) {
+      EXPECT_EQ(dialogs.Shown[0].Buttons, TMsgButtons::OK);
+    }
   }
 }
 

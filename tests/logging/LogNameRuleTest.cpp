@@ -21,7 +21,9 @@ TEST(LogNameRule, ANameThatBeginsWithADotIsRefused) {
   for (const Case &c : cases) {
     const QString fault = LogNameFault(c.name);
     EXPECT_EQ(!fault.isEmpty(), c.refused) << c.name;
-    if (c.refused) EXPECT_TRUE(fault.contains("cannot begin with \".\"")) << fault.toStdString();
+    if (c.refused) {
+      EXPECT_TRUE(fault.contains("cannot begin with \".\"")) << fault.toStdString();
+    }
   }
 }
 
