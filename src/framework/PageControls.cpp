@@ -12,6 +12,12 @@ void ShowOnOff(QLabel *Label, bool On) {
   Label->setPalette(palette);
 }
 
+void ShowOnOffLabels(const QWidget *Page, const QString &NamePattern, int Count, const QVector<bool> &Values) {
+  if (!Page) return;
+  for (int i = 0; i < Count && i < Values.size(); ++i)
+    if (auto *label = Page->findChild<QLabel *>(NamePattern.arg(i + 1))) ShowOnOff(label, Values[i]);
+}
+
 void ShowPasswordControls(const TFormPModbus *Port, QWidget *PasswordEdit, QWidget *Caption, QWidget *ChangeButton) {
   const bool network = Port && Port->IsNetwork;
   for (QWidget *serialOnly : {PasswordEdit, Caption})

@@ -1,6 +1,7 @@
 #pragma once
 // Small behaviours of page controls every family shares.
 #include <QString>
+#include <QVector>
 
 class QLabel;
 class QWidget;
@@ -12,6 +13,11 @@ inline const QString SStateOff = QStringLiteral("OFF");
 // A digital input or output state: "ON" in red or "OFF" in lime; the text is
 // written only when it changes.
 void ShowOnOff(QLabel *Label, bool On);
+
+// The labels NamePattern.arg(1) .. NamePattern.arg(Count) of Page (e.g.
+// "LabelDI%1") show Values[0], Values[1], ... as ON/OFF; a reply with fewer
+// bits leaves the rest as they are.
+void ShowOnOffLabels(const QWidget *Page, const QString &NamePattern, int Count, const QVector<bool> &Values);
 
 // The password controls of a general settings page: a serial connection
 // shows the password to edit (PasswordEdit and its Caption); a network

@@ -12,7 +12,6 @@
 #include "framework/PageFrame.h"
 #include "framework/RegisterWords.h"
 
-#include <QLabel>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -67,13 +66,6 @@ const QStringList &PhaseToNeutralValues() {
       QStringLiteral("LabelSc"),  QStringLiteral("LabelPFa"), QStringLiteral("LabelPFb"), QStringLiteral("LabelPFc"),
       QStringLiteral("LabelIn")};
   return names;
-}
-
-// Sets the "ON"/"OFF" labels Names[i] of the page on show from Values[i].
-void ShowStates(TPageFrame *Page, const QStringList &Names, const QVector<bool> &Values) {
-  if (!Page) return;
-  for (int i = 0; i < Names.size() && i < Values.size(); ++i)
-    if (auto *label = Page->findChild<QLabel *>(Names[i])) ShowOnOff(label, Values[i]);
 }
 
 } // namespace
@@ -135,15 +127,12 @@ void TFormKelvro::PageActivated() {
 
 void TFormKelvro::ShowCoils(uint16_t, const QVector<bool> &Values) {
   if (PageIndex() != KelvroPage::DigitalIO) return;
-  ShowStates(CurrentPage, {QStringLiteral("LabelDO1"), QStringLiteral("LabelDO2")}, Values);
+  ShowOnOffLabels(CurrentPage, QStringLiteral("LabelDO%1"), 2, Values);
 }
 
 void TFormKelvro::ShowDiscreteInputs(uint16_t, const QVector<bool> &Values) {
   if (PageIndex() != KelvroPage::DigitalIO) return;
-  ShowStates(CurrentPage,
-             {QStringLiteral("LabelDI1"), QStringLiteral("LabelDI2"), QStringLiteral("LabelDI3"),
-              QStringLiteral("LabelDI4")},
-             Values);
+  ShowOnOffLabels(CurrentPage, QStringLiteral("LabelDI%1"), 4, Values);
 }
 
 void TFormKelvro::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {

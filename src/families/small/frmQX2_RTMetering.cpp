@@ -137,11 +137,9 @@ const TPageTable &TFrameQX2_RTMetering::Table() {
 }
 
 void TFrameQX2_RTMetering::ShowRelays(const QVector<bool> &Values) {
-  for (int i = 0; i < kRelays && i < Values.size(); ++i)
-    if (auto *label = ControlAs<QLabel>(RelayName(i + 1))) ShowOnOff(label, Values[i]);
+  ShowOnOffLabels(this, QStringLiteral("LabelRO%1"), kRelays, Values);
 }
 
 void TFrameQX2_RTMetering::ShowDiscreteInputs(const QVector<bool> &Values) {
-  for (int i = 0; i < kDigitalInputs && i < Values.size(); ++i)
-    if (auto *label = ControlAs<QLabel>(InputName(i + 1))) ShowOnOff(label, Values[i]);
+  ShowOnOffLabels(this, QStringLiteral("LabelDI%1"), kDigitalInputs, Values);
 }

@@ -93,8 +93,7 @@ const TPageTable &TFrameYL_Base::Table() {
 }
 
 void TFrameYL_Base::ShowDiscreteInputs(const QVector<bool> &Values) {
-  for (int i = 0; i < 4 && i < Values.size(); ++i)
-    if (auto *label = ControlAs<QLabel>(QStringLiteral("LabelDI%1").arg(i + 1))) ShowOnOff(label, Values[i]);
+  ShowOnOffLabels(this, QStringLiteral("LabelDI%1"), 4, Values);
 }
 
 const QStringList &TFrameYL_Base::PhaseToNeutralValues() {
