@@ -57,9 +57,9 @@ template <typename TBlock> struct TFamilyPage {
   QString Path;
   TPageClass Class;
   TModelSet Models = kAllModels;
-  QVector<TBlock> Rotation{};
-  QVector<TBlock> OpenReads{};
-  QVector<TBlockRoute<TBlock>> Routes{};
+  QVector<TBlock> Rotation;
+  QVector<TBlock> OpenReads;
+  QVector<TBlockRoute<TBlock>> Routes;
 };
 
 // A section of the write-all: its tree path (CurrentSection), its models and its writer.
@@ -102,5 +102,24 @@ template <class W, typename TBlock, std::size_t Models> struct TFamilyDescriptor
         if (!any) any = &row;
       }
     return any;
+  }
+
+  // The reads plan: the cyclic reads of Page in turn and the read at a poll
+  // step, the reads when it opens, when polling starts and of a logging
+  // cycle; each of the blocks Model has.
+  QVector<TBlock> Rotation(int Page, int Model) const {
+    const TFamilyPage<TBlock> *row = PageOf(Page, Model);
+    return row ? Map.Available(row->Rotation, Model) : QVector<TBlock>();
+  }
+  std::optional<TPollRead<TBlock>> PollRead(int Page, int Model, int PollStep) const {
+    return PollReadOf(Rotation(Page, Model), PollStep);
+  }
+  QVector<TBlock> OpenReads(int Page, int Model) const {
+    const TFamilyPage<TBlock> *row = PageOf(Page, Model);
+    return row ? Map.Available(row->OpenReads, Model) : QVector<TBlock>();
+  }
+  QVector<TBlock> ConnectReadsOf(int Model) const { return Map.Available(ConnectReads, Model); }
+  QVector<TBlock> LoggingReads(const TLogItems &Items, int Model) const {
+    return Map.LoggingReads(Logging, Items, Model);
   }
 };

@@ -61,9 +61,7 @@ public:
         return;
       }
     }
-    const TFamilyPage<TBlock> *page = PageOnShow();
-    const auto read = PollReadOf(page ? W::Family().Map.Available(page->Rotation, ModelIndex) : QVector<TBlock>(),
-                                 PollStep);
+    const auto read = W::Family().PollRead(PageOnShow(), ModelIndex, PollStep);
     if (!read) {
       // Settings pages read once, when they open.
       Request.clear();
@@ -76,14 +74,12 @@ public:
 
   bool QueuePageReads() override {
     if (!TFormDeviceLogic::QueuePageReads()) return false;
-    if (const TFamilyPage<TBlock> *page = PageOnShow())
-      for (const TBlock block : W::Family().Map.Available(page->OpenReads, ModelIndex)) RequestQueue << ReadText(block);
+    for (const TBlock block : W::Family().OpenReads(PageOnShow(), ModelIndex)) RequestQueue << ReadText(block);
     return true;
   }
 
   bool QueueConnectReads() override {
-    for (const TBlock block : W::Family().Map.Available(W::Family().ConnectReads, ModelIndex))
-      LoggingQueue << ReadText(block);
+    for (const TBlock block : W::Family().ConnectReadsOf(ModelIndex)) LoggingQueue << ReadText(block);
     return TFormDeviceLogic::QueueConnectReads();
   }
 
@@ -145,14 +141,12 @@ private:
     TBlock Block;
   };
 
-  const TFamilyPage<TBlock> *PageOnShow() const {
-    return UIFrame ? W::Family().PageOf(UIFrame->PageIndex(), ModelIndex) : nullptr;
-  }
+  int PageOnShow() const { return UIFrame ? UIFrame->PageIndex() : -1; }
   std::optional<TRegisterRead> ClockRead() const {
     const auto &clock = W::Family().Clock;
     return clock ? Read(*clock) : std::nullopt;
   }
-  QVector<TBlock> LoggingReads() const { return W::Family().Map.LoggingReads(W::Family().Logging, LogItems, ModelIndex); }
+  QVector<TBlock> LoggingReads() const { return W::Family().LoggingReads(LogItems, ModelIndex); }
 
   std::vector<QVector<uint16_t>> blocks_;
   std::optional<TReply> lastReply_;

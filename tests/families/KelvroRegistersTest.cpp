@@ -3,12 +3,23 @@
 // page's rotation, the reads queued on opening a page, on connecting and per
 // logging item, and the identity rules.
 #include "families/small/KelvroRegisters.h"
+#include "families/small/frmKelvroForm.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using B = TKelvroBlock;
+
+// The reads the family declares (its page, connect and logging rows).
+std::optional<TKelvroPollRead> KelvroPollRead(int Page, int Model, int PollStep) {
+  return TFormKelvroForm::Family().PollRead(Page, Model, PollStep);
+}
+QVector<B> KelvroPageOpenReads(int Page) { return TFormKelvroForm::Family().OpenReads(Page, kmKelvroPlus); }
+QVector<B> KelvroConnectReads() { return TFormKelvroForm::Family().ConnectReadsOf(kmKelvro); }
+QVector<B> KelvroLoggingReads(const TLogItems &Items) {
+  return TFormKelvroForm::Family().LoggingReads(Items, kmKelvroPlus);
+}
 
 struct BlockCase {
   B Block;

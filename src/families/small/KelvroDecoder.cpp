@@ -1,7 +1,7 @@
-// The classic family's reply decoder: a block is recognised by its start
-// address and exact word count, decoded into the settings mirror, the last
-// blocks and, while a logging cycle is pending, the logging arrays; the base
-// then hands it on to the UI frame, also when decoding raised.
+// The classic family's decoding of a block the base named and kept: into
+// the settings mirror, the ratios and, while a logging cycle is pending, the
+// logging arrays; the base then hands it on to the UI frame, also when
+// decoding raised.
 #include "families/small/KelvroSettings.h"
 #include "families/small/frmKelvroForm.h"
 
@@ -11,12 +11,7 @@
 
 using K = TKelvroKind;
 
-void TFormKelvroForm::DecodeReply(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  if (const auto which = KelvroBlockOf(StartAddr, Values, ModelIndex)) DecodeBlock(*which, Values);
-}
-
 void TFormKelvroForm::DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) {
-  blocks_[size_t(Which)] = Values;
   switch (Which) {
   case TKelvroBlock::General: DecodeGeneral(Values); break;
   case TKelvroBlock::DemandWindow: WordsToSettings(KelvroDemandWindowSettings(), Values, *this); break;

@@ -10,10 +10,12 @@ constexpr uint8_t F03 = kReadHoldingRegisters;
 
 using B = TKelvroBlock;
 using K = TKelvroKind;
-// Reads on the Kelvro and on the Kelvro+; both models have the same map.
-using TMap = TBlockMap<B, 2>;
+using TMap = TKelvroMap;
 
-const TMap &Map() {
+} // namespace
+
+// Reads on the Kelvro and on the Kelvro+; both models have the same map.
+const TKelvroMap &KelvroMap() {
   static const TMap map{
       TMap::Same(B::General, F03, 0x0100, 19),
       TMap::Same(B::DemandWindow, F03, 0x0113, 1),
@@ -36,61 +38,16 @@ const TMap &Map() {
   return map;
 }
 
-} // namespace
-
-std::optional<TRegisterRead> KelvroRead(TKelvroBlock Block, int Model) { return Map().Read(Block, Model); }
+std::optional<TRegisterRead> KelvroRead(TKelvroBlock Block, int Model) { return KelvroMap().Read(Block, Model); }
 
 std::optional<TKelvroBlock> KelvroBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model) {
-  return Map().BlockOf(F03, StartAddr, Values, Model);
-}
-
-QVector<TKelvroBlock> KelvroPageRotation(int Page, int Model) {
-  static const QVector<TMap::TPageBlocks> rotations{
-      {KelvroPage::RealTime, {B::RealTime}},
-      {KelvroPage::DigitalIO, {B::Relays, B::DigitalInputs}},
-      {KelvroPage::Energy, {B::Energy}},
-      {KelvroPage::Thd, {B::Thd, B::VoltageHarmonics, B::CurrentHarmonics}},
-      {KelvroPage::VoltageSpectrum, {B::VoltageHarmonics}},
-      {KelvroPage::CurrentSpectrum, {B::CurrentHarmonics}},
-      {KelvroPage::PhaseAngles, {B::PhaseAngles}},
-      {KelvroPage::MaxMin, {B::Maxima, B::Minima}},
-      {KelvroPage::AlarmLog, {B::AlarmLog}},
-      {KelvroPage::DeviceInformation, {B::Identity, B::Clock}},
-  };
-  return Map().PageReads(rotations, Page, Model);
-}
-
-std::optional<TKelvroPollRead> KelvroPollRead(int Page, int Model, int PollStep) {
-  return PollReadOf(KelvroPageRotation(Page, Model), PollStep);
-}
-
-QVector<TKelvroBlock> KelvroPageOpenReads(int Page) {
-  static const QVector<TMap::TPageBlocks> openReads{
-      {KelvroPage::DeviceInformation, {B::DefaultFrequency}},
-      {KelvroPage::General, {B::General, B::DemandWindow}},
-      {KelvroPage::Alarm, {B::AlarmSettings}},
-  };
-  return Map().PageReads(openReads, Page, kmKelvro);
+  return KelvroMap().BlockOf(F03, StartAddr, Values, Model);
 }
 
 TPageBlock KelvroPageBlock(TKelvroBlock Block, TBlockAction Action) {
   // Both models read every block alike.
   const TRegisterRead read = *KelvroRead(Block, kmKelvro);
   return {read.Start, int(read.Count), Action};
-}
-
-QVector<TKelvroBlock> KelvroConnectReads() { return {B::Identity, B::General}; }
-
-QVector<TKelvroBlock> KelvroLoggingReads(const TLogItems &Items) {
-  static const QVector<TMap::TLoggingRead> reads{
-      {B::RealTime, {liRealTime, liDemand}},
-      {B::Energy, {liEnergy}},
-      {B::Thd, {liTHD}},
-      // The harmonic blocks carry the odd/even THD, crest and K factors of the THD log too.
-      {B::VoltageHarmonics, {liTHD, liSpectrum}},
-      {B::CurrentHarmonics, {liTHD, liSpectrum}},
-  };
-  return Map().LoggingReads(reads, Items, kmKelvro);
 }
 
 const std::array<TKelvroKind, kKelvroRealTimeWords> KelvroRealTimeKinds{{

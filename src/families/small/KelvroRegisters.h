@@ -1,8 +1,7 @@
 #pragma once
 // The register map of the classic family (Kelvro, Kelvro+) as tables: the
-// blocks each model reads, the cyclic reads of each page in turn, the reads
-// queued when a page opens or polling starts, the reads of each logging
-// item, the word layouts of the general, real-time, harmonic, max/min,
+// blocks each model reads (the pages' reads are rows of the family's
+// declaration, KelvroFamily.cpp), the word layouts of the general, real-time, harmonic, max/min,
 // alarm and identity blocks, and the registers the writers address. Nothing
 // else knows a register address or a word count of this family.
 #include "families/small/KelvroScaling.h"
@@ -51,19 +50,13 @@ enum class TKelvroBlock {
 };
 inline constexpr int kKelvroBlockCount = int(TKelvroBlock::DigitalInputs) + 1;
 
-// The family's lookups on its block map (framework/BlockMap.h): a block's
-// read per model, the function-03 block a reply is, each page's cyclic reads
-// and the read at a poll step, the reads queued when a page opens, when
-// polling starts and in a logging cycle.
+// The family's register map (framework/BlockMap.h): a read per model, Kelvro and Kelvro+.
+using TKelvroMap = TBlockMap<TKelvroBlock, 2>;
+const TKelvroMap &KelvroMap();
+// A block's read per model and the function-03 block a reply is.
 std::optional<TRegisterRead> KelvroRead(TKelvroBlock Block, int Model);
 std::optional<TKelvroBlock> KelvroBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model);
-QVector<TKelvroBlock> KelvroPageRotation(int Page, int Model);
 using TKelvroPollRead = TPollRead<TKelvroBlock>;
-std::optional<TKelvroPollRead> KelvroPollRead(int Page, int Model, int PollStep);
-QVector<TKelvroBlock> KelvroPageOpenReads(int Page);
-// Identity first, so the current rating is known when the general block sets the CT ratio.
-QVector<TKelvroBlock> KelvroConnectReads();
-QVector<TKelvroBlock> KelvroLoggingReads(const TLogItems &Items);
 // The entry of a page table (framework/PageTable.h) that takes Block.
 TPageBlock KelvroPageBlock(TKelvroBlock Block, TBlockAction Action);
 

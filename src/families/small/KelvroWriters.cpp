@@ -80,12 +80,6 @@ void TFormKelvroForm::WriteAlarmSection() {
                << ReadText(TKelvroBlock::AlarmSettings);
 }
 
-void TFormKelvroForm::SendAllSettings() {
-  std::vector<TSettingsSection> sections{{SKelvroSectionGeneral, [this] { WriteGeneralSection(); }}};
-  if (ModelIndex == kmKelvroPlus) sections.push_back({SKelvroSectionAlarm, [this] { WriteAlarmSection(); }});
-  WriteSettingsSections(sections);
-}
-
 bool TFormKelvroForm::RunCommand(TKelvroCommand Command) {
   const TKelvroCommandRow &row = KelvroCommandRow(Command);
   if (!ConfirmYesNo(row.Confirmation, row.Caption)) return false;

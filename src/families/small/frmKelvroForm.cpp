@@ -7,7 +7,7 @@
 #include "platform/SysUtils.h"
 
 TFormKelvroForm::TFormKelvroForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
-    : TFormDeviceLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {
+    : TFamilyLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {
   if (const TDeviceTypeRow *type = DeviceTypeRow(kKelvroFirstTypeIndex + ModelIndex)) SetDeviceType(*type);
   TemplateName = SKelvroTemplate;
   LogValues[lcRealTime].resize(kKelvroRealTimeLogValues);
@@ -53,54 +53,3 @@ QString TFormKelvroForm::FormatItemValue(int Item, uint16_t Raw) const {
 uint16_t TFormKelvroForm::ParseAlarmItem(int Item, const QString &Text) const {
   return KelvroAlarmItems().ParseAlarmItem(Item, Text, Ratios());
 }
-
-// ---- Polling -------------------------------------------------------------------
-
-int TFormKelvroForm::CurrentPageIndex() const { return UIFrame ? UIFrame->PageIndex() : -1; }
-
-QString TFormKelvroForm::ReadText(TKelvroBlock Which) const {
-  const auto read = KelvroRead(Which, ModelIndex);
-  return read ? read->RequestText() : QString();
-}
-
-void TFormKelvroForm::GetPollRequest(QString &Request) {
-  if (ClockSetRequested) {
-    // The clock write takes this turn's place; the PC's time as it goes out.
-    ClockSetRequested = false;
-    const QDateTime now = QDateTime::currentDateTime();
-    Request = WriteRegistersHead(kKelvroClockStart, kKelvroClockWords) + DateToHexText(now.date()) +
-              TimeToHexText(now.time());
-    return;
-  }
-  const auto read = KelvroPollRead(CurrentPageIndex(), ModelIndex, PollStep);
-  if (!read) {
-    // Settings pages read once, when they open.
-    Request.clear();
-    return;
-  }
-  if (read->Restarts) PollStep = 0;
-  Request = ReadText(read->Block);
-  ++PollStep;
-}
-
-bool TFormKelvroForm::QueuePageReads() {
-  if (!TFormDeviceLogic::QueuePageReads()) return false;
-  for (const TKelvroBlock block : KelvroPageOpenReads(CurrentPageIndex())) RequestQueue << ReadText(block);
-  return true;
-}
-
-bool TFormKelvroForm::QueueConnectReads() {
-  for (const TKelvroBlock block : KelvroConnectReads()) LoggingQueue << ReadText(block);
-  return TFormDeviceLogic::QueueConnectReads();
-}
-
-// ---- Logging -------------------------------------------------------------------
-
-bool TFormKelvroForm::StartLoggingCycle() {
-  const QVector<TKelvroBlock> reads = KelvroLoggingReads(LogItems);
-  if (reads.isEmpty()) return false;
-  for (const TKelvroBlock block : reads) LoggingQueue << ReadText(block);
-  return TFormDeviceLogic::StartLoggingCycle();
-}
-
-int TFormKelvroForm::LoggingRequestCount() const { return int(KelvroLoggingReads(LogItems).size()); }

@@ -10,7 +10,7 @@
 // decoder in KelvroDecoder.cpp.
 #include "families/small/KelvroRegisters.h"
 #include "families/small/KelvroScaling.h"
-#include "framework/frmDeviceLogic.h"
+#include "framework/FamilyLogic.h"
 
 #include <QDateTime>
 #include <QString>
@@ -37,10 +37,13 @@ struct TKelvroCommandRow {
 };
 const TKelvroCommandRow &KelvroCommandRow(TKelvroCommand Command);
 
-class TFormKelvroForm : public TFormDeviceLogic {
+class TFormKelvroForm : public TFamilyLogic<TFormKelvroForm, TKelvroBlock, 2> {
   Q_OBJECT
 public:
   TFormKelvroForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
+
+  // The family's declaration (KelvroFamily.cpp).
+  static const TFamily &Family();
 
   // PT1 / PT2: multiplies every voltage and power; 1.0 until first read.
   double PtRatio = 1.0;
@@ -82,9 +85,6 @@ public:
   std::array<TKelvroAlarmRule, kKelvroAlarmRules> AlarmRules;
   int AlarmDelay = 0; // index 0..255, 300 ms each
 
-  // The last reply of a block, as the meter sent it (empty before the first).
-  const QVector<uint16_t> &Block(TKelvroBlock Which) const { return blocks_[size_t(Which)]; }
-
   TMeterRatios Ratios() const { return {PtRatio, CtRatio}; }
   // The display texts of a register value (a dword for the energies), with unit.
   QString FormatVoltage(uint16_t Raw) const;
@@ -108,18 +108,6 @@ public:
   QString FormatItemValue(int Item, uint16_t Raw) const;
   uint16_t ParseAlarmItem(int Item, const QString &Text) const;
 
-  // The virtual operations the family fills in.
-  void GetPollRequest(QString &Request) override;
-  bool QueuePageReads() override;
-  bool QueueConnectReads() override;
-  bool LoadParameterFile(const QString &FileName) override;
-  void SaveParameterFile(const QString &FileName, bool FromPage) override;
-  void SendAllSettings() override;
-  bool StartLoggingCycle() override;
-  int LoggingRequestCount() const override;
-  // Both models keep a clock at 0x032A.
-  bool HasDeviceClock() const override { return true; }
-
   // ---- Writers (the caller has asked the password gate and confirmed) ----
   // The general block and its read-back, then on a Kelvro+ the demand
   // window and its read-back; false, after "Invalid device address", when
@@ -141,17 +129,14 @@ public:
   void ChangePassword(const QString &NewPassword);
 
 protected:
-  void DecodeReply(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
+  // KelvroDecoder.cpp
+  void DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) override;
 
 private:
-  int CurrentPageIndex() const;
   QString ValueText(TKelvroKind Kind, uint32_t Raw) const;
-  QString ReadText(TKelvroBlock Which) const;
   double LogValue(TKelvroKind Kind, uint32_t Raw) const;
   bool Logs(int Item) const;
 
-  // KelvroDecoder.cpp
-  void DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &Values);
   void DecodeGeneral(const QVector<uint16_t> &Values);
   void UpdateCtRatio();
   void DecodeAlarmSettings(const QVector<uint16_t> &Values);
@@ -161,6 +146,4 @@ private:
   void LogVoltageHarmonics(const QVector<uint16_t> &Values);
   void LogCurrentHarmonics(const QVector<uint16_t> &Values);
   void CheckIdentity(const QVector<uint16_t> &Values);
-
-  std::array<QVector<uint16_t>, kKelvroBlockCount> blocks_;
 };
