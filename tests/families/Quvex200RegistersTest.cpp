@@ -6,6 +6,7 @@
 // and the Device Information texts.
 #include "families/small/Quvex200Registers.h"
 #include "families/small/Quvex200Scaling.h"
+#include "families/small/frmQuvex200Form.h"
 #include "platform/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,16 @@ namespace {
 
 using B = TQuvex200Block;
 using namespace Quvex200Format;
+
+// The reads the family declares (its page, connect and logging rows).
+std::optional<TQuvex200PollRead> Quvex200PollRead(int Page, int Model, int PollStep) {
+  return TFormQuvex200Form::Family().PollRead(Page, Model, PollStep);
+}
+QVector<B> Quvex200PageOpenReads(int Page, int Model) { return TFormQuvex200Form::Family().OpenReads(Page, Model); }
+QVector<B> Quvex200ConnectReads(int Model) { return TFormQuvex200Form::Family().ConnectReadsOf(Model); }
+QVector<B> Quvex200LoggingReads(const TLogItems &Items, int Model) {
+  return TFormQuvex200Form::Family().LoggingReads(Items, Model);
+}
 
 struct BlockCase {
   B Block;

@@ -1,19 +1,13 @@
-// The Quvex family's reply decoder: a block is recognised by its start
-// address and its exact word count, decoded into the settings mirror, the
-// last blocks and, while a logging cycle is pending, the logging arrays; the
-// base then hands it on to the UI frame.
+// The Quvex family's decoding of a block the base named and kept: into the
+// settings mirror and, while a logging cycle is pending, the logging arrays;
+// the base then hands it on to the UI frame.
 #include "families/small/Quvex200Settings.h"
 #include "families/small/frmQuvex200Form.h"
 
 #include "comm/frmPModbus.h"
 #include "framework/IdentityReport.h"
 
-void TFormQuvex200Form::DecodeReply(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  if (const auto which = Quvex200BlockOf(StartAddr, Values, ModelIndex)) DecodeBlock(*which, Values);
-}
-
 void TFormQuvex200Form::DecodeBlock(TQuvex200Block Which, const QVector<uint16_t> &Values) {
-  blocks_[size_t(Which)] = Values;
   switch (Which) {
   case TQuvex200Block::General: DecodeGeneral(Values); break;
   case TQuvex200Block::VoltageSensor: WordsToSettings(Quvex220VoltageSensorSettings(), Values, *this); break;

@@ -9,10 +9,12 @@ constexpr uint8_t F02 = kReadDiscreteInputs;
 constexpr uint8_t F03 = kReadHoldingRegisters;
 
 using B = TQuvex200Block;
-// Reads on the Quvex 220 and on the Quvex 240.
-using TMap = TBlockMap<B, 2>;
+using TMap = TQuvex200Map;
 
-const TMap &Map() {
+} // namespace
+
+// Reads on the Quvex 220 and on the Quvex 240.
+const TQuvex200Map &Quvex200Map() {
   static const TMap map{
       {B::General, {{{F03, 0x0100, 21}, {F03, 0x0100, 34}}}},
       {B::Energy220, {{{F03, 0x0115, 2}, kNoRead}}},
@@ -29,44 +31,10 @@ const TMap &Map() {
   return map;
 }
 
-} // namespace
-
-std::optional<TRegisterRead> Quvex200Read(TQuvex200Block Block, int Model) { return Map().Read(Block, Model); }
+std::optional<TRegisterRead> Quvex200Read(TQuvex200Block Block, int Model) { return Quvex200Map().Read(Block, Model); }
 
 std::optional<TQuvex200Block> Quvex200BlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model) {
-  return Map().BlockOf(F03, StartAddr, Values, Model);
-}
-
-// Each model reads only its own energy, sensor, run-time and serial-number blocks.
-QVector<TQuvex200Block> Quvex200PageRotation(int Page, int Model) {
-  static const QVector<TMap::TPageBlocks> rotations{
-      {Quvex200Page::RealTime, {B::Readings, B::Relays, B::DigitalInputs, B::Energy220, B::Energy240}},
-      {Quvex200Page::DeviceInformation, {B::RunTimes}},
-  };
-  return Map().PageReads(rotations, Page, Model);
-}
-
-std::optional<TQuvex200PollRead> Quvex200PollRead(int Page, int Model, int PollStep) {
-  return PollReadOf(Quvex200PageRotation(Page, Model), PollStep);
-}
-
-QVector<TQuvex200Block> Quvex200PageOpenReads(int Page, int Model) {
-  static const QVector<TMap::TPageBlocks> openReads{
-      {Quvex200Page::DeviceInformation, {B::Identity, B::SerialNumber, B::AnalogOutput}},
-      {Quvex200Page::General, {B::General, B::VoltageSensor}},
-  };
-  return Map().PageReads(openReads, Page, Model);
-}
-
-QVector<TQuvex200Block> Quvex200ConnectReads(int /*Model*/) { return {B::Identity, B::AnalogOutput, B::General}; }
-
-QVector<TQuvex200Block> Quvex200LoggingReads(const TLogItems &Items, int Model) {
-  static const QVector<TMap::TLoggingRead> reads{
-      {B::Readings, {liRealTime}},
-      {B::Energy220, {liEnergy}},
-      {B::Energy240, {liEnergy}},
-  };
-  return Map().LoggingReads(reads, Items, Model);
+  return Quvex200Map().BlockOf(F03, StartAddr, Values, Model);
 }
 
 const TQuvex200ReadingWords &Quvex200ReadingWords(int Model) {

@@ -1,8 +1,6 @@
 #pragma once
 // The register maps of the Quvex family (Quvex 220, Quvex 240) as tables:
-// the blocks each model reads, the cyclic reads of each page in turn, the
-// reads queued when a page opens or polling starts, the reads of each
-// logging item, the word layouts of the general blocks, and the registers
+// the blocks each model reads, the word layouts of the general blocks, and the registers
 // the writers and commands address. Nothing else knows a register address
 // or a word count of this family.
 #include "framework/BlockMap.h"
@@ -39,18 +37,14 @@ enum class TQuvex200Block {
 };
 inline constexpr int kQuvex200BlockCount = int(TQuvex200Block::DigitalInputs) + 1;
 
-// The family's lookups on its block map (framework/BlockMap.h): a block's
-// read per model, the function-03 block a reply is, the page rotations and
-// the read at a poll step, the reads on opening a page, on connecting and in
-// a logging cycle. Each model reads only the blocks it has.
+// The family's register map (framework/BlockMap.h), a read per model (the
+// pages' reads are rows of the family's declaration, Quvex200Family.cpp),
+// a block's read per model and the function-03 block a reply is.
+using TQuvex200Map = TBlockMap<TQuvex200Block, 2>;
+const TQuvex200Map &Quvex200Map();
 std::optional<TRegisterRead> Quvex200Read(TQuvex200Block Block, int Model);
 std::optional<TQuvex200Block> Quvex200BlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model);
-QVector<TQuvex200Block> Quvex200PageRotation(int Page, int Model);
 using TQuvex200PollRead = TPollRead<TQuvex200Block>;
-std::optional<TQuvex200PollRead> Quvex200PollRead(int Page, int Model, int PollStep);
-QVector<TQuvex200Block> Quvex200PageOpenReads(int Page, int Model);
-QVector<TQuvex200Block> Quvex200ConnectReads(int Model);
-QVector<TQuvex200Block> Quvex200LoggingReads(const TLogItems &Items, int Model);
 
 // ---- General block of the Quvex 220 (0x0100, 21 words) ---------------------
 namespace Quvex220GeneralWord {

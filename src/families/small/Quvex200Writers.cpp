@@ -75,13 +75,6 @@ bool TFormQuvex200Form::WriteGeneralSection240() {
   return true;
 }
 
-void TFormQuvex200Form::SendAllSettings() {
-  WriteSettingsSections({{SQuvex200SectionGeneral, [this] {
-                            if (ModelIndex == kmQuvex240) WriteGeneralSection240();
-                            else WriteGeneralSection220();
-                          }}});
-}
-
 QString TFormQuvex200Form::CommandRequest(TQuvex200Command Command) const {
   const auto clear = [](uint16_t Register) { return WriteRegistersText(Register, {kQuvex240ClearValue}); };
   switch (Command) {

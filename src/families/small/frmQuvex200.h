@@ -5,19 +5,14 @@
 // that shows it, the relay and input states of Real-Time Metering, the
 // password controls of the General page by the kind of connection, and the
 // report of a settings write the meter refused as over its limits.
-#include "framework/frmDeviceUI.h"
+#include "families/small/frmQuvex200Form.h"
+#include "framework/FamilyUI.h"
 
-class TFormQuvex200Form;
-
-class TFormQuvex200 : public TFormDeviceUI {
+class TFormQuvex200 : public TFamilyUI<TFormQuvex200Form> {
   Q_OBJECT
 public:
   explicit TFormQuvex200(TFormDeviceLogic *AOwner);
 
-  TFormQuvex200Form &Window() const;
-
-  void BuildTrees() override;
-  TPageFrame *CreatePage(int Index) override;
   void PageActivated() override;
   // A function-10 write refused with exception 04 shows "Parameters are over
   // limit. Writing failed." once the reply has been handled; every other
@@ -28,5 +23,4 @@ public:
   // DI 1 to DI 4 from as many bits as the reply holds, while Real-Time
   // Metering is on show.
   void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override;
-  void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
 };

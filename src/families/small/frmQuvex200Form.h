@@ -10,7 +10,7 @@
 // Quvex200Parameters.cpp); the decoder is in Quvex200Decoder.cpp.
 #include "families/small/Quvex200Registers.h"
 #include "families/small/Quvex200Scaling.h"
-#include "framework/frmDeviceLogic.h"
+#include "framework/FamilyLogic.h"
 
 #include <QString>
 #include <QVector>
@@ -29,10 +29,13 @@ enum class TQuvex200Command {
   ClearLoadRunTime,   // 240
 };
 
-class TFormQuvex200Form : public TFormDeviceLogic {
+class TFormQuvex200Form : public TFamilyLogic<TFormQuvex200Form, TQuvex200Block, 2> {
   Q_OBJECT
 public:
   TFormQuvex200Form(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
+
+  // The family's declaration (Quvex200Family.cpp).
+  static const TFamily &Family();
 
   // The slave address a write of the general block carries; the window
   // moves to it when the meter acknowledges that write.
@@ -91,21 +94,8 @@ public:
   int AO2LLOpt = 0;
   QString AO2LowLimit;
 
-  // The last reply of a block this model reads, as the meter sent it (empty
-  // before the first); the pages show their values from these.
-  const QVector<uint16_t> &Block(TQuvex200Block Which) const { return blocks_[size_t(Which)]; }
   // The 18 characters of the identity block last read ("" before the first).
   QString IdentityText() const;
-
-  // The virtual operations the family fills in.
-  void GetPollRequest(QString &Request) override;
-  bool QueuePageReads() override;
-  bool QueueConnectReads() override;
-  bool LoadParameterFile(const QString &FileName) override;
-  void SaveParameterFile(const QString &FileName, bool FromPage) override;
-  void SendAllSettings() override;
-  bool StartLoggingCycle() override;
-  int LoggingRequestCount() const override;
 
   // ---- Writers (the caller has asked the password gate and confirmed) ----
   // The general block of the model and its read-backs; false, after
@@ -129,22 +119,16 @@ public:
   void ChangePassword(const QString &NewPassword);
 
 protected:
-  void DecodeReply(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
+  // Quvex200Decoder.cpp
+  void DecodeBlock(TQuvex200Block Which, const QVector<uint16_t> &Values) override;
 
 private:
-  int CurrentPageIndex() const;
-  QString ReadText(TQuvex200Block Which) const;
-  void QueueReads(QStringList &Queue, const QVector<TQuvex200Block> &Blocks) const;
   // The preset write of counter Counter, when the model has it.
   void QueuePreset(int Counter, qint64 Hundredths);
 
-  // Quvex200Decoder.cpp
-  void DecodeBlock(TQuvex200Block Which, const QVector<uint16_t> &Values);
   void DecodeGeneral(const QVector<uint16_t> &Values);
   void DecodeAnalogOutput(const QVector<uint16_t> &Values);
   void LogReadings(const QVector<uint16_t> &Values);
   void LogEnergy(const QVector<uint16_t> &Values);
   void CheckIdentity(const QVector<uint16_t> &Values);
-
-  std::array<QVector<uint16_t>, kQuvex200BlockCount> blocks_;
 };
