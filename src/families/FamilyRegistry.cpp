@@ -1,14 +1,14 @@
 #include "families/FamilyRegistry.h"
 
-#include "families/small/KelvroRegisters.h"
-#include "families/small/Quvex200Registers.h"
-#include "families/small/cstKelvroL.h"
-#include "families/small/frmKelvroL.h"
-#include "families/small/frmKelvroLForm.h"
-#include "families/small/frmKelvro.h"
-#include "families/small/frmKelvroForm.h"
-#include "families/small/frmQuvex200.h"
-#include "families/small/frmQuvex200Form.h"
+#include "families/small/kelvro/KelvroRegisters.h"
+#include "families/small/quvex/Quvex200Registers.h"
+#include "families/small/kelvrol/cstKelvroL.h"
+#include "families/small/kelvrol/frmKelvroL.h"
+#include "families/small/kelvrol/frmKelvroLForm.h"
+#include "families/small/kelvro/frmKelvro.h"
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "families/small/quvex/frmQuvex200.h"
+#include "families/small/quvex/frmQuvex200Form.h"
 
 namespace {
 

@@ -34,6 +34,10 @@ QString WriteRegistersText(uint16_t Start, const QVector<uint16_t> &Words) {
   return text;
 }
 
+QString WriteCoilText(uint16_t Coil, bool On) {
+  return QStringLiteral("01,05") + WordToHexText(Coil) + WordToHexText(On ? 0xFF00 : 0x0000);
+}
+
 TWordPair SplitDWord(uint32_t Value, TWordOrder Order) {
   const auto high = uint16_t(Value >> 16), low = uint16_t(Value & 0xFFFF);
   return Order == TWordOrder::HighFirst ? TWordPair{high, low} : TWordPair{low, high};

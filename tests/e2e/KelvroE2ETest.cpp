@@ -5,7 +5,7 @@
 // the parameter file exported, imported and written back.
 #include "comm/frmPModbus.h"
 #include "core/MeterBank.h"
-#include "families/small/frmKelvroForm.h"
+#include "families/small/kelvro/frmKelvroForm.h"
 #include "framework/DeviceWindowHooks.h"
 #include "logging/LogFileNames.h"
 #include "shell/glbMain.h"

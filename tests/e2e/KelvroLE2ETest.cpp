@@ -5,7 +5,7 @@
 // and the parameter file exported, imported and written back.
 #include "comm/frmPModbus.h"
 #include "core/MeterBank.h"
-#include "families/small/frmKelvroLForm.h"
+#include "families/small/kelvrol/frmKelvroLForm.h"
 #include "framework/DeviceWindowHooks.h"
 #include "logging/LogFileNames.h"
 #include "shell/glbMain.h"

@@ -5,8 +5,8 @@
 // meter to a new address followed by its read-back there. Each step runs
 // after a fixed number of exchanges, so the run is the same on every
 // machine; a change in the window's wiring that alters a request fails it.
-#include "families/small/frmKelvroL.h"
-#include "families/small/frmKelvroLForm.h"
+#include "families/small/kelvrol/frmKelvroL.h"
+#include "families/small/kelvrol/frmKelvroLForm.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 

@@ -5,7 +5,7 @@
 // the hold, and a refused write that is not retried.
 #include "comm/frmPModbus.h"
 #include "core/MeterBank.h"
-#include "families/small/frmQuvex200Form.h"
+#include "families/small/quvex/frmQuvex200Form.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"

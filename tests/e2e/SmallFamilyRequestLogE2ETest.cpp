@@ -6,10 +6,10 @@
 // meter to a new address, and each command of the family. Each step runs
 // after a fixed number of exchanges, so the run is the same on every
 // machine; a change in a window's wiring that alters a request fails it.
-#include "families/small/frmKelvro.h"
-#include "families/small/frmKelvroForm.h"
-#include "families/small/frmQuvex200.h"
-#include "families/small/frmQuvex200Form.h"
+#include "families/small/kelvro/frmKelvro.h"
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "families/small/quvex/frmQuvex200.h"
+#include "families/small/quvex/frmQuvex200Form.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 

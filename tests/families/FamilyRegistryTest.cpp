@@ -2,7 +2,7 @@
 // order, and device windows answering the port object and the logging from
 // their row.
 #include "families/FamilyRegistry.h"
-#include "families/small/frmKelvroLForm.h"
+#include "families/small/kelvrol/frmKelvroLForm.h"
 #include "support/PageIndexUI.h"
 
 #include <gtest/gtest.h>

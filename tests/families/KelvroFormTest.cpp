@@ -2,8 +2,9 @@
 // every page in turn, the clock write, the decoder's effect on the settings
 // mirror, the ratios and the logging arrays, and the identity check.
 #include "comm/frmPModbus.h"
-#include "families/small/frmKelvroForm.h"
+#include "families/small/kelvro/frmKelvroForm.h"
 #include "shell/glbMain.h"
+#include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
 
@@ -14,24 +15,10 @@
 
 namespace {
 
-std::unique_ptr<TFormKelvroForm> NewWindow(int model) {
-  auto window = std::make_unique<TFormKelvroForm>(nullptr, model, PageIndexUIClass());
-  window->DevAddr = 1;
-  window->DevMemo = QStringLiteral("Meter");
-  window->SetCaption(window->BuildCaption(window->Caption()));
-  return window;
-}
+std::unique_ptr<TFormKelvroForm> NewWindow(int model) { return NewFamilyWindow<TFormKelvroForm>(model); }
 
-QStringList Requests(TFormKelvroForm &window, int page, int n) {
-  PageIndexUI(window)->ShowPage(page);
-  QStringList texts;
-  for (int i = 0; i < n; ++i) {
-    QString request;
-    window.NextRequest(request);
-    texts << request;
-  }
-  return texts;
-}
+// The next N requests the window hands out on page Page.
+QStringList Requests(TFormKelvroForm &window, int page, int n) { return PageRequests(window, page, n); }
 
 const QString RT = "01,03,01,30,00,24", EN = "01,03,01,56,00,10", THD = "01,03,01,68,00,08",
               VH = "01,03,01,70,00,66", IH = "01,03,01,D6,00,63", ID = "01,03,05,10,00,09",

@@ -3,8 +3,9 @@
 // the ratios, the logging arrays and the identity check, and the reads of a
 // logging cycle.
 #include "comm/frmPModbus.h"
-#include "families/small/frmKelvroLForm.h"
+#include "families/small/kelvrol/frmKelvroLForm.h"
 #include "shell/glbMain.h"
+#include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
 
@@ -15,25 +16,10 @@
 
 namespace {
 
-std::unique_ptr<TFormKelvroLForm> NewWindow(int model) {
-  auto window = std::make_unique<TFormKelvroLForm>(nullptr, model, PageIndexUIClass());
-  window->DevAddr = 1;
-  window->DevMemo = QStringLiteral("Meter");
-  window->SetCaption(window->BuildCaption(window->Caption()));
-  return window;
-}
+std::unique_ptr<TFormKelvroLForm> NewWindow(int model) { return NewFamilyWindow<TFormKelvroLForm>(model); }
 
 // The next N requests the window hands out on page Page.
-QStringList Requests(TFormKelvroLForm &window, int page, int n) {
-  PageIndexUI(window)->ShowPage(page);
-  QStringList texts;
-  for (int i = 0; i < n; ++i) {
-    QString request;
-    window.NextRequest(request);
-    texts << request;
-  }
-  return texts;
-}
+QStringList Requests(TFormKelvroLForm &window, int page, int n) { return PageRequests(window, page, n); }
 
 struct RotationCase {
   const char *Name;

@@ -2,7 +2,7 @@
 // is not "-" (sv_SE: U+2212; ar_EG and fa_IR: a direction mark and a minus)
 // or whose decimal separator is not ".": the shown text, a setpoint text and
 // the logged text all read back with TextToFloat to the same number.
-#include "families/small/KelvroLScaling.h"
+#include "families/small/kelvrol/KelvroLScaling.h"
 #include "logging/LogText.h"
 #include "shell/glbMain.h"
 

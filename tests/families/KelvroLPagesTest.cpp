@@ -2,9 +2,9 @@
 // and save through the General page does to values its spin boxes cannot
 // show, and how "Update Device" refuses them.
 #include "comm/frmPModbus.h"
-#include "families/small/frmKelvroL.h"
-#include "families/small/frmKelvroLForm.h"
-#include "families/small/frmYL_BaseSettings.h"
+#include "families/small/kelvrol/frmKelvroL.h"
+#include "families/small/kelvrol/frmKelvroLForm.h"
+#include "families/small/kelvrol/frmYL_BaseSettings.h"
 #include "support/FakePortHost.h"
 #include "support/ScriptedDialogs.h"
 

@@ -1,7 +1,7 @@
 // The "KelVro-L" parameter file as written byte for byte: a fixed settings
 // mirror saved into a new file must give exactly the committed file, so a
 // change in how the section is declared cannot change what users' files hold.
-#include "families/small/frmKelvroLForm.h"
+#include "families/small/kelvrol/frmKelvroLForm.h"
 #include "support/PageIndexUI.h"
 #include "support/TestEnv.h"
 

@@ -1,7 +1,7 @@
 // The -L family's value texts and alarm items: the examples the family's
 // documentation gives, rounding of ties to even, and the refusals of
 // setpoints that do not fit their register.
-#include "families/small/KelvroLScaling.h"
+#include "families/small/kelvrol/KelvroLScaling.h"
 #include "shell/glbMain.h"
 
 #include <gtest/gtest.h>

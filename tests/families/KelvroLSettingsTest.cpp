@@ -1,7 +1,7 @@
 // The -L settings pages take their range hints, spin ranges and lists from
 // the family's settings tables: each editor shows the hint, range and
 // items it has always shown.
-#include "families/small/frmYL_BaseSettings.h"
+#include "families/small/kelvrol/frmYL_BaseSettings.h"
 
 #include <gtest/gtest.h>
 

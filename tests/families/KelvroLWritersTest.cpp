@@ -2,7 +2,7 @@
 // texts, the rounding of decimal settings, the refusal of values that do not
 // fit their registers with nothing queued, and the "KelVro-L" section.
 #include "comm/frmPModbus.h"
-#include "families/small/frmKelvroLForm.h"
+#include "families/small/kelvrol/frmKelvroLForm.h"
 #include "framework/AddressAdoption.h"
 #include "platform/TMemIniFile.h"
 #include "shell/glbMain.h"

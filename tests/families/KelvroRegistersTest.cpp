@@ -2,8 +2,8 @@
 // family's documentation lists it, the exact-count rule of replies, each
 // page's rotation, the reads queued on opening a page, on connecting and per
 // logging item, and the identity rules.
-#include "families/small/KelvroRegisters.h"
-#include "families/small/frmKelvroForm.h"
+#include "families/small/kelvro/KelvroRegisters.h"
+#include "families/small/kelvro/frmKelvroForm.h"
 
 #include <gtest/gtest.h>
 

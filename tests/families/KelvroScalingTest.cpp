@@ -1,7 +1,7 @@
 // The classic family's value texts and alarm items: magnitude decimals,
 // signed powers, exactly 100 as "100 %", angles with the degree sign, ties
 // rounded to even, and setpoints both ways with their refusals.
-#include "families/small/KelvroScaling.h"
+#include "families/small/kelvro/KelvroScaling.h"
 #include "platform/SysUtils.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // setpoint text that another alarm item leaves as it is and converts with
 // its own scaling when sent.
 #include "comm/frmPModbus.h"
-#include "families/small/frmKelvro.h"
-#include "families/small/frmKelvroForm.h"
-#include "families/small/frmYB_AlarmSettings.h"
-#include "families/small/frmYB_BaseSettings.h"
+#include "families/small/kelvro/frmKelvro.h"
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "families/small/kelvro/frmYB_AlarmSettings.h"
+#include "families/small/kelvro/frmYB_BaseSettings.h"
 #include "support/FakePortHost.h"
 #include "support/ScriptedDialogs.h"
 

@@ -2,7 +2,7 @@
 // request texts, the refusal of values that do not fit their registers with
 // nothing queued, and the "KelVro" section.
 #include "comm/frmPModbus.h"
-#include "families/small/frmKelvroForm.h"
+#include "families/small/kelvro/frmKelvroForm.h"
 #include "framework/AddressAdoption.h"
 #include "platform/TMemIniFile.h"
 #include "shell/glbMain.h"
@@ -64,7 +64,6 @@ TEST(KelvroWriters, GeneralSectionOnAKelvroWritesOnlyTheGeneralBlock) {
   auto window = NewWindow(kmKelvro);
   ASSERT_TRUE(window->WriteGeneralSection());
   EXPECT_EQ(window->RequestQueue, (QStringList{kGeneralWrite, kGeneralRead}));
-  EXPECT_EQ(window->NewAddress, 17);
   EXPECT_EQ(window->DevAddr, 5) << "the address changes with the acknowledgement";
 }
 
@@ -229,7 +228,6 @@ TEST(KelvroWriters, ClockPasswordAndEnergyPreset) {
   window->PasswordEntered = true;
   window->ChangePassword("0007");
   EXPECT_EQ(window->RequestQueue, (QStringList{"01,10,01,00,00,01,02,00,07", kGeneralRead}));
-  EXPECT_EQ(window->NewAddress, 5);
   EXPECT_FALSE(window->PasswordEntered);
   EXPECT_ANY_THROW(window->ChangePassword("10000"));
 

@@ -3,7 +3,7 @@
 // writers' exact request texts and refusals with nothing queued, the
 // commands, and the two parameter-file sections.
 #include "comm/frmPModbus.h"
-#include "families/small/frmQuvex200Form.h"
+#include "families/small/quvex/frmQuvex200Form.h"
 #include "platform/SysUtils.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
@@ -171,7 +171,6 @@ TEST(Quvex200Writers, Quvex220WritesTheGeneralBlockInTwoPartsAndTheSensorPair) {
                          "00,01,00,01,00,05,00,00,3F,C0,00,00",
                          "01,10,01,11,00,04,08,00,00,00,00,43,96,00,00", "01,03,01,00,00,15",
                          "01,10,01,17,00,02,04,01,F4,00,05", "01,03,01,17,00,02"}));
-  EXPECT_EQ(window->NewAddress, 17);
   // A setpoint of an alarm on nothing is written as 0.0 whatever its text.
   window->RequestQueue.clear();
   window->AlarmItems = 0;
@@ -207,7 +206,6 @@ TEST_P(Quvex200Refusal, NothingIsQueued) {
   if (c.Conversion) EXPECT_THROW(window->SendAllSettings(), EConvertError);
   else EXPECT_THROW(window->SendAllSettings(), ERangeError);
   EXPECT_TRUE(window->RequestQueue.isEmpty());
-  EXPECT_EQ(window->NewAddress, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,9 +4,9 @@
 // connecting and per logging item, the identity codes, and the texts and
 // words of singles and hundredths (NaN and infinity shown empty, ties to even),
 // and the Device Information texts.
-#include "families/small/Quvex200Registers.h"
-#include "families/small/Quvex200Scaling.h"
-#include "families/small/frmQuvex200Form.h"
+#include "families/small/quvex/Quvex200Registers.h"
+#include "families/small/quvex/Quvex200Scaling.h"
+#include "families/small/quvex/frmQuvex200Form.h"
 #include "platform/SysUtils.h"
 
 #include <gtest/gtest.h>

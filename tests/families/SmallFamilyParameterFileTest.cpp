@@ -3,8 +3,8 @@
 // must give exactly the committed file, fresh and after the file has been
 // loaded into another window and saved again, so a change in how a family
 // declares its sections cannot change what users' files hold.
-#include "families/small/frmKelvroForm.h"
-#include "families/small/frmQuvex200Form.h"
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "families/small/quvex/frmQuvex200Form.h"
 #include "support/PageIndexUI.h"
 #include "support/TestEnv.h"
 

@@ -179,3 +179,21 @@ TEST(WordBuilders, TextHeldInTheLowByteOfEachWord) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WordBuilders, CoilWritesSwitchOneCoil) {
+  struct Case {
+    uint16_t coil;
+    bool on;
+    const char *text;
+  };
+  const Case cases[] = {
+      {0, true, "01,05,00,00,FF,00"},
+      {1, false, "01,05,00,01,00,00"},
+      {0x1234, true, "01,05,12,34,FF,00"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(WriteCoilText(c.coil, c.on), QString::fromLatin1(c.text)) << c.text;
+}
+
+} // namespace

@@ -1,8 +1,0 @@
-#include "families/small/frmYL_ChangePassword.h"
-
-#include "families/small/frmKelvroLForm.h"
-
-TFormYLChangePassword::TFormYLChangePassword(TFormKelvroLForm &Window, QWidget *AOwner)
-    : TFormChangePassword({[&Window] { return Window.DevicePassword; },
-                           [&Window](const QString &NewPassword) { Window.ChangePassword(NewPassword); }},
-                          AOwner) {}

@@ -1,0 +1,99 @@
+// The classic family declared for the bases (framework/FamilyLogic.h,
+// framework/FamilyUI.h): its pages, each in one row with its tree place,
+// class, models, reads and routes; the reads when polling starts (identity
+// first, so the current rating is known when the general block sets the CT
+// ratio) and of a logging cycle; the device clock; the write-all; the
+// parameter file, one section "KelVro" for both models: the general keys,
+// the demand window, the nine alarm rules and the alarm delay.
+#include "families/small/kelvro/KelvroSettings.h"
+#include "families/small/kelvro/cstKelvro.h"
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "families/small/kelvro/frmYB_AlarmSettings.h"
+#include "families/small/kelvro/frmYB_Base.h"
+#include "families/small/kelvro/frmYB_BaseSettings.h"
+#include "families/small/kelvro/frmYB_MaxMin.h"
+#include "families/small/kelvro/frmYB_MeterInfo.h"
+#include "families/small/kelvro/frmYB_THD.h"
+
+namespace {
+
+using W = TFormKelvroForm;
+using R = TKelvroAlarmRule;
+using B = TKelvroBlock;
+using A = TRouteAction;
+namespace P = KelvroPage;
+constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
+// A Kelvro has no spectra, max/min or alarm records.
+constexpr TModelSet Plus = OnlyModel(kmKelvroPlus);
+
+const TParameterKeys<W> &ParameterKeys() {
+  static const TParameterKeys<W> keys = JoinKeys<W>(
+      {SettingParameterKeys(KelvroGeneralSettings()), SettingParameterKeys(KelvroDemandWindowSettings()),
+       RecordKeys<W>("AlarmRule%1", &W::AlarmRules,
+                     {{"Enabled", &R::Enabled},
+                      {"Items", &R::Items},
+                      {"Operator", &R::Operator},
+                      {"TargetValue", &R::TargetValue},
+                      {"ToDO1", &R::ToDO1},
+                      {"ToDO2", &R::ToDO2}}),
+       {{"AlarmDelay", &W::AlarmDelay}}});
+  return keys;
+}
+
+QString Harmonics(const QString &Node) { return SKelvroNodeHarmonics + QStringLiteral(" > ") + Node; }
+
+} // namespace
+
+const W::TFamily &TFormKelvroForm::Family() {
+  static const TFamily family{
+      .Map = KelvroMap(),
+      .Pages =
+          {
+              {P::RealTime, Readings, SKelvroNodeRealTime, NewPage<TFrameYB_Base>, kAllModels, {B::RealTime}, {},
+               {{B::RealTime}}},
+              {P::DigitalIO, Readings, SKelvroNodeDigitalIO, NewPage<TFrameYB_DIDO>, kAllModels,
+               {B::Relays, B::DigitalInputs}},
+              {P::Energy, Readings, SKelvroNodeEnergy, NewPage<TFrameYB_RTEnergy>, kAllModels, {B::Energy}, {},
+               {{B::Energy}}},
+              // "Harmonics" only groups its children: selecting it opens no page.
+              {P::Thd, Readings, Harmonics(SKelvroNodeThd), NewPage<TFrameYB_THD_total>, kAllModels,
+               {B::Thd, B::VoltageHarmonics, B::CurrentHarmonics}, {},
+               {{B::Thd}, {B::VoltageHarmonics}, {B::CurrentHarmonics}}},
+              {P::VoltageSpectrum, Readings, Harmonics(SKelvroNodeVoltageSpectrum), NewPage<TFrameYB_THD_V>, Plus,
+               {B::VoltageHarmonics}, {}, {{B::VoltageHarmonics}}},
+              {P::CurrentSpectrum, Readings, Harmonics(SKelvroNodeCurrentSpectrum), NewPage<TFrameYB_THD_I>, Plus,
+               {B::CurrentHarmonics}, {}, {{B::CurrentHarmonics}}},
+              // The angles go into the window before the diagram repaints (TFormKelvro::RouteBlock).
+              {P::PhaseAngles, Readings, SKelvroNodePhaseAngles, NewPage<TFrameYB_PhaseAngle>, kAllModels,
+               {B::PhaseAngles}, {}, {{B::PhaseAngles, A::Family}}},
+              {P::MaxMin, Readings, SKelvroNodeMaxMin, NewPage<TFrameYB_MaxMin>, Plus, {B::Maxima, B::Minima}, {},
+               {{B::Maxima}, {B::Minima}}},
+              {P::AlarmLog, Readings, SKelvroNodeAlarmLog, NewPage<TFrameYB_Alarm>, Plus, {B::AlarmLog}, {},
+               {{B::AlarmLog}}},
+              {P::DeviceInformation, Readings, SKelvroNodeDeviceInformation, NewPage<TFrameYB_MeterInfo>, kAllModels,
+               {B::Identity, B::Clock}, {B::DefaultFrequency}, {{B::Clock}, {B::Identity}, {B::DefaultFrequency}}},
+              {P::General, Settings, SKelvroSectionGeneral, NewPage<TFrameYB_BaseSettings>, kAllModels, {},
+               {B::General, B::DemandWindow}, {{B::General, A::LoadFromData}, {B::DemandWindow, A::LoadFromData}}},
+              {P::Alarm, Settings, SKelvroSectionAlarm, NewPage<TFrameYB_AlarmSettings>, Plus, {}, {B::AlarmSettings},
+               {{B::AlarmSettings, A::LoadFromData}}},
+          },
+      .ConnectReads = {B::Identity, B::General},
+      .Logging =
+          {
+              {B::RealTime, {liRealTime, liDemand}},
+              {B::Energy, {liEnergy}},
+              {B::Thd, {liTHD}},
+              // The harmonic blocks carry the odd/even THD, crest and K factors of the THD log too.
+              {B::VoltageHarmonics, {liTHD, liSpectrum}},
+              {B::CurrentHarmonics, {liTHD, liSpectrum}},
+          },
+      .Clock = B::Clock,
+      .Sections =
+          {
+              {SKelvroSectionGeneral, kAllModels, &W::WriteGeneralSection},
+              {SKelvroSectionAlarm, Plus, &W::WriteAlarmSection},
+          },
+      .Parameters = {{SKelvroSection, kAllModels, ParameterKeys}},
+  };
+  return family;
+}

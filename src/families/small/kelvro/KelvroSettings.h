@@ -1,0 +1,15 @@
+#pragma once
+// The classic family's settings sections as tables: the general block, the
+// demand window (Kelvro+) and the alarm rules' item, operator and setpoint
+// words. The decoder, the writers, the parameter file and the pages' lists
+// all read these rows.
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "framework/SettingsTable.h"
+
+const TSettingsTable<TFormKelvroForm> &KelvroGeneralSettings();
+const TSettingsTable<TFormKelvroForm> &KelvroDemandWindowSettings();
+// Words 4 to 30 of the alarm block; the enable and DO bit words and the
+// delay are packed by the alarm writer and decoder.
+const TSettingsTable<TFormKelvroForm> &KelvroAlarmRuleSettings();
+// The alarm delay is an index of 300 ms steps, 0 to 255.
+inline constexpr int kKelvroAlarmDelaySteps = 256;

@@ -1,0 +1,70 @@
+#include "families/small/kelvro/frmKelvro.h"
+
+#include "families/small/kelvro/frmYB_BaseSettings.h"
+#include "families/small/kelvro/frmYB_THD.h"
+#include "framework/PageControls.h"
+#include "framework/PageFrame.h"
+#include "framework/RegisterWords.h"
+
+namespace {
+
+// The real-time values that mean nothing on a "2LL" wiring.
+const QStringList &PhaseToNeutralValues() {
+  static const QStringList names{
+      QStringLiteral("LabelVa"),  QStringLiteral("LabelVb"),  QStringLiteral("LabelVc"),  QStringLiteral("LabelVnavg"),
+      QStringLiteral("LabelPa"),  QStringLiteral("LabelPb"),  QStringLiteral("LabelPc"),  QStringLiteral("LabelQa"),
+      QStringLiteral("LabelQb"),  QStringLiteral("LabelQc"),  QStringLiteral("LabelSa"),  QStringLiteral("LabelSb"),
+      QStringLiteral("LabelSc"),  QStringLiteral("LabelPFa"), QStringLiteral("LabelPFb"), QStringLiteral("LabelPFc"),
+      QStringLiteral("LabelIn")};
+  return names;
+}
+
+} // namespace
+
+TFormKelvro::TFormKelvro(TFormDeviceLogic *AOwner) : TFamilyUI(AOwner) {}
+
+const QStringList &TFormKelvro::LineLineDisabledValues() { return PhaseToNeutralValues(); }
+
+void TFormKelvro::PageActivated() {
+  TFamilyUI::PageActivated();
+  ApplyWiringMode();
+  if (auto *general = qobject_cast<TFrameYB_BaseSettings *>(CurrentPage); general && Window().Port)
+    general->ShowPasswordControls();
+}
+
+void TFormKelvro::ShowCoils(uint16_t, const QVector<bool> &Values) {
+  if (PageIndex() != KelvroPage::DigitalIO) return;
+  ShowOnOffLabels(CurrentPage, QStringLiteral("LabelDO%1"), 2, Values);
+}
+
+void TFormKelvro::ShowDiscreteInputs(uint16_t, const QVector<bool> &Values) {
+  if (PageIndex() != KelvroPage::DigitalIO) return;
+  ShowOnOffLabels(CurrentPage, QStringLiteral("LabelDI%1"), 4, Values);
+}
+
+void TFormKelvro::RouteBlock(TKelvroBlock Which, uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  if (Which != TKelvroBlock::PhaseAngles) return;
+  // The diagram draws from the window's angles: they are in place before it repaints.
+  TFormKelvroForm &window = Window();
+  for (int i = 0; i < kKelvroPhaseAngles; ++i) window.PhaseAngles[size_t(i)] = SignedWord(Values[i]);
+  window.PhaseAnglesValid = true;
+  CurrentPage->ShowRegisters(StartAddr, Values);
+}
+
+void TFormKelvro::BlockShown(TKelvroBlock Which) {
+  if (Which == TKelvroBlock::General) ApplyWiringMode();
+}
+
+void TFormKelvro::ApplyWiringMode() {
+  if (!CurrentPage) return;
+  const bool lineLine = Window().LineLineWiring;
+  if (PageIndex() == KelvroPage::RealTime) {
+    for (const QString &name : PhaseToNeutralValues())
+      if (auto *value = CurrentPage->findChild<QWidget *>(name)) value->setEnabled(!lineLine);
+  } else if (auto *angles = qobject_cast<TFrameYB_PhaseAngle *>(CurrentPage)) {
+    if (auto *ln = angles->findChild<QWidget *>(QStringLiteral("PanelPhaseAngleLN"))) ln->setVisible(!lineLine);
+    if (auto *ll = angles->findChild<QWidget *>(QStringLiteral("PanelPhaseAngleLL"))) ll->setVisible(lineLine);
+    // The diagram draws the phasors of the wiring.
+    angles->ShowAngles();
+  }
+}

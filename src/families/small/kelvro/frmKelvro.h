@@ -1,0 +1,32 @@
+#pragma once
+// The UI frame of the classic family: the Readings and Settings trees of the
+// window's model, one page per node, the routing of each register block the
+// window decoded to the page that shows it, the relay and digital-input
+// states, and the pages' layout for a "2LL" wiring (the real-time values
+// without meaning greyed, the line-line phasor panel shown).
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "framework/FamilyUI.h"
+
+#include <QStringList>
+
+class TFormKelvro : public TFamilyUI<TFormKelvroForm> {
+  Q_OBJECT
+public:
+  explicit TFormKelvro(TFormDeviceLogic *AOwner);
+
+  void PageActivated() override;
+  void ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) override;
+  void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override;
+
+  // Follows the window's LineLineWiring: greys the phase-to-neutral values
+  // of the real-time page and shows the matching panel of the phase angles.
+  void ApplyWiringMode();
+  // The real-time values ApplyWiringMode greys on a "2LL" wiring.
+  static const QStringList &LineLineDisabledValues();
+
+protected:
+  // The phase angles go into the window, then the diagram redraws.
+  void RouteBlock(TKelvroBlock Which, uint16_t StartAddr, const QVector<uint16_t> &Values) override;
+  // The wiring may have changed with the general block: the page on show follows at once.
+  void BlockShown(TKelvroBlock Which) override;
+};

@@ -1,0 +1,109 @@
+#include "families/small/kelvro/frmYB_MaxMin.h"
+
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "framework/MaxMinList.h"
+#include "framework/PasswordGate.h"
+#include "platform/SysUtils.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using W = TFormKelvroForm;
+
+const QStringList kChannels{
+    QStringLiteral("Volts AN"),          QStringLiteral("Volts BN"),           QStringLiteral("Volts CN"),
+    QStringLiteral("Volts AB"),          QStringLiteral("Volts BC"),           QStringLiteral("Volts CA"),
+    QStringLiteral("I A"),               QStringLiteral("I B"),                QStringLiteral("I C"),
+    QStringLiteral("Watt Total"),        QStringLiteral("VAR Total"),          QStringLiteral("VA Total"),
+    QStringLiteral("Pwr Factor Total"),  QStringLiteral("Frequency"),          QStringLiteral("Watt Total (Demand)"),
+    QStringLiteral("VAR Total (Demand)"), QStringLiteral("VA Total (Demand)")};
+
+// Six words from At: year, month, day, hour, minute, second.
+QString StampText(const QVector<uint16_t> &Values, int At) {
+  return FormatDeviceDateTime(Values[At], Values[At + 1], Values[At + 2], Values[At + 3], Values[At + 4],
+                              Values[At + 5]);
+}
+
+QStringList RecordNumbers() {
+  QStringList rows;
+  for (int record = 1; record <= kKelvroAlarmLogRecords; ++record) rows << QString::number(record);
+  return rows;
+}
+
+const QString SStatusIn = QStringLiteral("In");
+const QString SStatusOut = QStringLiteral("Out");
+const QColor kValueColor(Qt::blue);
+const QColor kStatusOutColor(Qt::red);
+const QColor kStatusInColor(0x00, 0xFF, 0x00);
+
+} // namespace
+
+TFrameYB_List::TFrameYB_List(TFormDeviceUI *AOwner, const QStringList &Columns, const QStringList &Rows,
+                             const QString &ResetCaption, std::function<void()> Reset)
+    : TPageFrame(AOwner) {
+  auto *layout = new QVBoxLayout(this);
+  List = new TMaxMinList(this, Columns, Rows, ResetCaption, std::move(Reset));
+  ButtonSave = List->ButtonSave;
+  layout->addWidget(List);
+  layout->addStretch(1);
+}
+
+QString TFrameYB_List::CellText(int Row, int Column) const { return List->CellText(Row, Column); }
+
+TFrameYB_MaxMin::TFrameYB_MaxMin(TFormDeviceUI *AOwner)
+    : TFrameYB_List(AOwner,
+                    {QStringLiteral("Channel"), QStringLiteral("Maximum"), QStringLiteral("Time Stamp"),
+                     QStringLiteral("Minimum"), QStringLiteral("Time Stamp")},
+                    kChannels, QStringLiteral("Reset Max and Min"), [this] {
+                      auto &window = WindowAs<W>();
+                      if (CheckPassword(&window)) window.RunCommand(TKelvroCommand::ResetMaxMin);
+                    }) {
+  ListViewMaxMin = List->ListViewMaxMin;
+  ButtonClearMaxMin = List->ButtonReset;
+  ButtonClearMaxMin->setObjectName(QStringLiteral("ButtonClearMaxMin"));
+}
+
+void TFrameYB_MaxMin::UpdatePageControls(bool Polling) { ButtonClearMaxMin->setEnabled(Polling); }
+
+void TFrameYB_MaxMin::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  const auto &window = WindowAs<W>();
+  const auto block = KelvroBlockOf(StartAddr, Values, window.ModelIndex);
+  if (block != TKelvroBlock::Maxima && block != TKelvroBlock::Minima) return;
+  const int column = block == TKelvroBlock::Maxima ? 1 : 3;
+  for (int row = 0; row < kKelvroMaxMinRecords; ++row) {
+    const int at = row * kKelvroMaxMinRecordWords;
+    List->SetStamped(row, column, KelvroValueText(KelvroMaxMinKinds[size_t(row)], Values[at], window.Ratios()),
+                     StampText(Values, at + 1));
+  }
+}
+
+TFrameYB_Alarm::TFrameYB_Alarm(TFormDeviceUI *AOwner)
+    : TFrameYB_List(AOwner,
+                    {QStringLiteral("No."), QStringLiteral("Time Stamp"), QStringLiteral("Alarm Channel"),
+                     QStringLiteral("Value"), QStringLiteral("Status")},
+                    RecordNumbers()) {
+  ListViewAlarm = List->ListViewMaxMin;
+  ListViewAlarm->setObjectName(QStringLiteral("ListViewAlarm"));
+  List->SetCellColor([](int Column, const QString &Text) {
+    if (Column != ColumnStatus) return kValueColor;
+    return Text.contains(SStatusOut) ? kStatusOutColor : kStatusInColor;
+  });
+}
+
+void TFrameYB_Alarm::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  const auto &window = WindowAs<W>();
+  if (KelvroBlockOf(StartAddr, Values, window.ModelIndex) != TKelvroBlock::AlarmLog) return;
+  for (int row = 0; row < kKelvroAlarmLogRecords; ++row) {
+    const int at = KelvroAlarmLogRecordWord(row);
+    const uint16_t status = Values[at];
+    const int item = status & ~kKelvroAlarmLogIn;
+    const auto *known = KelvroAlarmItems().At(item);
+    List->SetCell(row, ColumnTimeStamp, StampText(Values, at + 2));
+    List->SetCell(row, ColumnChannel, known ? QString::fromUtf8(known->Text) : QString());
+    List->SetCell(row, ColumnValue, window.FormatItemValue(item, Values[at + 1]));
+    List->SetCell(row, ColumnStatus, status & kKelvroAlarmLogIn ? SStatusIn : SStatusOut);
+  }
+}

@@ -1,0 +1,37 @@
+#include "families/small/kelvrol/frmKelvroL.h"
+
+#include "families/small/kelvrol/cstKelvroL.h"
+#include "families/small/kelvrol/frmKelvroLForm.h"
+#include "families/small/kelvrol/frmYL_Base.h"
+#include "families/small/kelvrol/frmYL_BaseSettings.h"
+
+namespace {
+
+template <class TPage> TPage *PageAs(TPageFrame *Page) { return qobject_cast<TPage *>(Page); }
+
+} // namespace
+
+TFormKelvroL::TFormKelvroL(TFormDeviceLogic *AOwner) : TFamilyUI(AOwner) {}
+
+void TFormKelvroL::PageActivated() {
+  TFamilyUI::PageActivated();
+  ApplyWiringMode();
+  if (auto *general = PageAs<TFrameYL_BaseSettings>(CurrentPage); general && Window().Port)
+    general->ShowPasswordControls();
+}
+
+void TFormKelvroL::ShowDiscreteInputs(uint16_t, const QVector<bool> &Values) {
+  if (auto *realTime = PageAs<TFrameYL_Base>(CurrentPage)) realTime->ShowDiscreteInputs(Values);
+}
+
+void TFormKelvroL::BlockShown(TKelvroLBlock Which) {
+  if (Which == TKelvroLBlock::Settings) ApplyWiringMode();
+}
+
+void TFormKelvroL::ApplyWiringMode() {
+  auto *realTime = PageAs<TFrameYL_Base>(CurrentPage);
+  if (!realTime) return;
+  const bool lineLine = Window().LineLineWiring;
+  for (const QString &name : TFrameYL_Base::PhaseToNeutralValues())
+    if (QWidget *value = realTime->Control(name)) value->setEnabled(!lineLine);
+}

@@ -1,0 +1,110 @@
+#include "families/small/kelvrol/frmYL_MaxMin.h"
+
+#include "families/small/kelvrol/frmKelvroLForm.h"
+#include "framework/MaxMinList.h"
+#include "framework/PasswordGate.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace {
+
+const QStringList kChannels{
+    QStringLiteral("Volts AN"),           QStringLiteral("Volts BN"),           QStringLiteral("Volts CN"),
+    QStringLiteral("Volts AB"),           QStringLiteral("Volts BC"),           QStringLiteral("Volts CA"),
+    QStringLiteral("I A"),                QStringLiteral("I B"),                QStringLiteral("I C"),
+    QStringLiteral("Watt Total (Demand)"), QStringLiteral("VAR Total (Demand)"), QStringLiteral("VA Total (Demand)"),
+    QStringLiteral("I A (Demand)"),       QStringLiteral("I B (Demand)"),       QStringLiteral("I C (Demand)")};
+
+// The meter sends the demand maxima as Watt, VAR, I A, I B, I C, VA: their rows.
+constexpr std::array<int, 6> kDemandRows{9, 10, 12, 13, 14, 11};
+// Rows 0 to 8 have a maximum and a minimum of their own.
+constexpr int kChannelRows = 9;
+
+} // namespace
+
+TFrameYL_MaxMinList::TFrameYL_MaxMinList(TFormDeviceUI *AOwner, const QStringList &Columns,
+                                         const QString &ResetCaption)
+    : TPageFrame(AOwner) {
+  auto *layout = new QVBoxLayout(this);
+  List = new TMaxMinList(this, Columns, kChannels, ResetCaption, [this] {
+    auto &window = WindowAs<TFormKelvroLForm>();
+    if (CheckPassword(&window)) window.RunCommand(TKelvroLCommand::ResetMaxMin);
+  });
+  ListViewMaxMin = List->ListViewMaxMin;
+  ButtonReset = List->ButtonReset;
+  ButtonSave = List->ButtonSave;
+  layout->addWidget(List);
+  layout->addStretch(1);
+}
+
+void TFrameYL_MaxMinList::UpdatePageControls(bool Polling) { ButtonReset->setEnabled(Polling); }
+
+QString TFrameYL_MaxMinList::CellText(int Row, int Column) const { return List->CellText(Row, Column); }
+
+QString TFrameYL_MaxMinList::RowValueText(int Row, uint16_t Raw) const {
+  const auto &window = WindowAs<TFormKelvroLForm>();
+  switch (Row) {
+  case 0: case 1: case 2: case 3: case 4: case 5: return window.FormatVoltage(Raw);
+  case 9: return window.FormatActivePower(Raw);
+  case 10: return window.FormatReactivePower(Raw);
+  case 11: return window.FormatApparentPower(Raw);
+  default: return window.FormatCurrent(Raw);
+  }
+}
+
+TFrameYL_MaxMin::TFrameYL_MaxMin(TFormDeviceUI *AOwner)
+    : TFrameYL_MaxMinList(AOwner,
+                          {QStringLiteral("Channel"), QStringLiteral("Maximum"), QStringLiteral("Minimum"),
+                           QStringLiteral("Peak")},
+                          QStringLiteral("Reset Max and Min and Peak")) {
+  for (int row = 0; row < kRows; ++row) {
+    if (row < kFirstDemandRow) {
+      List->SetCell(row, 3, SNoValue);
+    } else {
+      List->SetCell(row, 1, SNoValue);
+      List->SetCell(row, 2, SNoValue);
+    }
+  }
+}
+
+void TFrameYL_MaxMin::ShowRegisters(uint16_t, const QVector<uint16_t> &Values) {
+  // Maxima in words 0 to 8, peak demands in 9 to 14, minima in 16 to 24.
+  constexpr int kPeakWord = 9, kMinimumWord = 16;
+  if (Values.size() < kMinimumWord + kChannelRows) return;
+  for (int row = 0; row < kChannelRows; ++row) {
+    List->SetCell(row, 1, RowValueText(row, Values[row]));
+    List->SetCell(row, 2, RowValueText(row, Values[kMinimumWord + row]));
+  }
+  for (size_t i = 0; i < kDemandRows.size(); ++i) {
+    const int row = kDemandRows[i];
+    List->SetCell(row, 3, RowValueText(row, Values[kPeakWord + int(i)]));
+  }
+}
+
+TFrameYLP_MaxMin::TFrameYLP_MaxMin(TFormDeviceUI *AOwner)
+    : TFrameYL_MaxMinList(AOwner,
+                          {QStringLiteral("Channel"), QStringLiteral("Maximum"), QStringLiteral("Time Stamp"),
+                           QStringLiteral("Minimum"), QStringLiteral("Time Stamp")},
+                          QStringLiteral("Reset Max and Min")) {
+  for (int row = kFirstDemandRow; row < kRows; ++row) List->SetStamped(row, 3, SNoValue, SNoValue);
+}
+
+void TFrameYLP_MaxMin::ShowRegisters(uint16_t, const QVector<uint16_t> &Values) {
+  // 24 records of a value and its time stamp: the maxima of rows 0 to 8,
+  // the demand maxima, then the minima of rows 0 to 8.
+  constexpr int kRecordWords = 4, kRecords = 24, kFirstMinimum = 15;
+  if (Values.size() < kRecords * kRecordWords) return;
+  const auto show = [&](int Record, int Row, int Column) {
+    const int at = Record * kRecordWords;
+    List->SetStamped(Row, Column, RowValueText(Row, Values[at]),
+                     TMaxMinList::PackedStampText(Values[at + 1], Values[at + 2], Values[at + 3]));
+  };
+  for (int row = 0; row < kChannelRows; ++row) {
+    show(row, row, 1);
+    show(kFirstMinimum + row, row, 3);
+  }
+  for (size_t i = 0; i < kDemandRows.size(); ++i) show(kChannelRows + int(i), kDemandRows[i], 1);
+}

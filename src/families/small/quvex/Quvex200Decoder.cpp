@@ -1,0 +1,73 @@
+// The Quvex family's decoding of a block the base named and kept: into the
+// settings mirror and, while a logging cycle is pending, the logging arrays;
+// the base then hands it on to the UI frame.
+#include "families/small/quvex/Quvex200Settings.h"
+#include "families/small/quvex/frmQuvex200Form.h"
+
+#include "comm/frmPModbus.h"
+#include "framework/IdentityReport.h"
+
+void TFormQuvex200Form::DecodeBlock(TQuvex200Block Which, const QVector<uint16_t> &Values) {
+  switch (Which) {
+  case TQuvex200Block::General: DecodeGeneral(Values); break;
+  case TQuvex200Block::VoltageSensor: WordsToSettings(Quvex220VoltageSensorSettings(), Values, *this); break;
+  case TQuvex200Block::AnalogOutput: DecodeAnalogOutput(Values); break;
+  case TQuvex200Block::Readings: LogReadings(Values); break;
+  case TQuvex200Block::Energy220:
+  case TQuvex200Block::Energy240: LogEnergy(Values); break;
+  case TQuvex200Block::Identity: CheckIdentity(Values); break;
+  default: break;
+  }
+}
+
+void TFormQuvex200Form::DecodeGeneral(const QVector<uint16_t> &Values) {
+  using namespace Quvex200Format;
+  WordsToSettings(Quvex200GeneralSettings(ModelIndex), Values, *this);
+  // The setpoint singles in the format of the quantity chosen in the same block.
+  if (ModelIndex == kmQuvex240) {
+    namespace W = Quvex240GeneralWord;
+    RO1AlarmSetpoint = FormatSetpointByItem(Values[W::RO1AlarmVar], Values, W::RO1AlarmSetpoint);
+    RO2AlarmSetpoint = FormatSetpointByItem(Values[W::RO2AlarmVar], Values, W::RO2AlarmSetpoint);
+  } else {
+    namespace W = Quvex220GeneralWord;
+    AlarmSetpoint = FormatSetpointByItem(Values[W::AlarmItems], Values, W::AlarmSetpoint);
+    LowLimit = FormatLimitByChannel(Values[W::AOObject], Values, W::LowLimit);
+    HighLimit = FormatLimitByChannel(Values[W::AOObject], Values, W::HighLimit);
+  }
+  DevicePassword = Password;
+  // A network connection asks for the password instead of showing it.
+  if (Port && Port->IsNetwork) Password.clear();
+}
+
+void TFormQuvex200Form::DecodeAnalogOutput(const QVector<uint16_t> &Values) {
+  AOTypeCode = Values[kQuvex200AOTypeWord];
+  SensorCode = Values[Quvex200SensorCodeWord(ModelIndex)];
+}
+
+void TFormQuvex200Form::LogReadings(const QVector<uint16_t> &Values) {
+  if (!LoggingCyclePending || !LogItems[liRealTime]) return;
+  using namespace Quvex200Format;
+  const TQuvex200ReadingWords &words = Quvex200ReadingWords(ModelIndex);
+  // The shown texts parsed back: a log keeps the precision of the page, and
+  // a NaN reading stays NaN (an empty field).
+  QVector<double> &log = LogValues[lcRealTime];
+  log[0] = Quvex200LoggedValue(FormatVoltageReg(Values, words.Voltage));
+  log[1] = Quvex200LoggedValue(FormatCurrentReg(Values, words.Current));
+  log[2] = Quvex200LoggedValue(FormatPowerReg(Values, words.Power));
+  CategoryReceived[lcRealTime] = true;
+}
+
+void TFormQuvex200Form::LogEnergy(const QVector<uint16_t> &Values) {
+  if (!LoggingCyclePending || !LogItems[liEnergy]) return;
+  // The 220's one counter is slot 0; its other slots stay 0.
+  for (int counter = 0; 2 * counter + 1 < Values.size(); ++counter)
+    LogValues[lcEnergy][counter] = Quvex200LoggedValue(Quvex200Format::FormatEnergyReg(Values, 2 * counter));
+  CategoryReceived[lcEnergy] = true;
+}
+
+void TFormQuvex200Form::CheckIdentity(const QVector<uint16_t> &Values) {
+  const QString identity = Quvex200IdentityText(Values);
+  // A window minimised without its frame is marked without the message.
+  ApplyIdentityVerdict(*this, ModelMismatch, Quvex200ModelAccepts(ModelIndex, identity), identity.left(4),
+                       UIFrame != nullptr);
+}

@@ -1,0 +1,131 @@
+#include "families/small/quvex/Quvex200Settings.h"
+
+#include "families/small/quvex/cstQuvex200.h"
+#include "platform/SysUtils.h"
+
+#include <limits>
+
+namespace {
+
+using F = TFormQuvex200Form;
+using S = TSettingRow<F>;
+
+// A word the meter takes as it is: the pages' ranges are hints only (the
+// meter refuses what it cannot use), but a value must fit its register.
+constexpr TSettingRange kWord{0, std::numeric_limits<uint16_t>::max()};
+constexpr TSettingRange kPassword{0, 9999};
+constexpr TSettingRange kAddress{kFirstDeviceAddress, kLastDeviceAddress};
+
+const QStringList &RelayModes() {
+  static const QStringList items{QStringLiteral("Latch"), QStringLiteral("Momentary"), QStringLiteral("Alarm")};
+  return items;
+}
+const QStringList &Quantities() {
+  static const QStringList items{QStringLiteral("Voltage"), QStringLiteral("Current"), QStringLiteral("Power")};
+  return items;
+}
+const QStringList &AlarmItems() {
+  static const QStringList items{QStringLiteral("None"), QStringLiteral("Voltage"), QStringLiteral("Current"),
+                                 QStringLiteral("Power")};
+  return items;
+}
+const QStringList &Operators() {
+  static const QStringList items{QStringLiteral("  <"), QStringLiteral("  >")};
+  return items;
+}
+const QStringList &LimitSigns() {
+  static const QStringList items{QStringLiteral(" +"), QStringLiteral(" -"), QStringLiteral(" +-")};
+  return items;
+}
+
+// The 220's U-max: the number of the text, whose unit follows the sensor
+// code read from the meter.
+S UmaxRow(int Word) {
+  return S::Custom(
+      Word, "Umax", &F::Umax, SQuvexCaptionUmax,
+      [](const F &, const QString &Text) {
+        const int value = TextToInt(Text);
+        CheckSettingRange(SQuvexCaptionUmax, value, kWord.Min, kWord.Max);
+        return uint16_t(value);
+      },
+      [](const F &Window, uint16_t Raw) { return Quvex220UmaxText(Window.SensorCode, Raw); });
+}
+
+} // namespace
+
+const TSettingsTable<F> &Quvex220GeneralSettings() {
+  namespace W = Quvex220GeneralWord;
+  static const TSettingsTable<F> table{
+      W::Count,
+      {S::Integer(W::Password, "Password", &F::Password, SQuvexCaptionPassword, kPassword).ZeroPadded(4),
+       S::Integer(W::Address, "Address", &F::Address, SQuvexCaptionAddress, kAddress),
+       S::Integer(W::Baudrate, "Baudrate", &F::Baudrate, SQuvexCaptionBaudRate, kWord),
+       S::Integer(W::Imax, "Imax", &F::Imax, SQuvexCaptionImax, kWord),
+       UmaxRow(W::Umax),
+       S::List(W::RO1Output, "RO1Output", &F::RO1Output, SQuvexCaptionRO1Output, RelayModes()),
+       S::Integer(W::RO1MomentaryOnTime, "RO1MomentaryOnTime", &F::RO1MomentaryOnTime, SQuvexCaptionRO1OnTime, kWord),
+       S::List(W::RO2Output, "RO2Output", &F::RO2Output, SQuvexCaptionRO2Output, RelayModes()),
+       S::Integer(W::RO2MomentaryOnTime, "RO2MomentaryOnTime", &F::RO2MomentaryOnTime, SQuvexCaptionRO2OnTime, kWord),
+       S::List(W::AOObject, "AOObject", &F::AOObject, SQuvexCaptionAOObject, Quantities()),
+       S::Integer(W::BacklightTime, "BacklightTime", &F::BacklightTime, SQuvexCaptionBacklight, kWord),
+       S::List(W::AlarmItems, "AlarmItems", &F::AlarmItems, SQuvexCaptionAlarmItems, AlarmItems()),
+       S::List(W::AlarmOperator, "AlarmOperator", &F::AlarmOperator, SQuvexCaptionAlarmOperator, Operators()),
+       S::Integer(W::AlarmDelay, "AlarmDelay", &F::AlarmDelay, SQuvexCaptionAlarmDelay, kWord),
+       S::List(W::AlarmOutput, "AlarmOutput", &F::AlarmOutput, SQuvexCaptionAlarmOutput,
+               {QStringLiteral("RO1"), QStringLiteral("RO2"), QStringLiteral("RO1 and RO2")})}};
+  return table;
+}
+
+const TSettingsTable<F> &Quvex220VoltageSensorSettings() {
+  static const TSettingsTable<F> table{
+      2,
+      {S::Integer(0, "VSensorInput", &F::VSensorInput, SQuvexCaptionVSensorInput, kWord),
+       S::Integer(1, "VSensorOutput", &F::VSensorOutput, SQuvexCaptionVSensorOutput, kWord)}};
+  return table;
+}
+
+const TSettingsTable<F> &Quvex240GeneralSettings() {
+  namespace W = Quvex240GeneralWord;
+  static const TSettingsTable<F> table{
+      W::Count,
+      {S::Integer(W::Password, "Password", &F::Password, SQuvexCaptionPassword, kPassword).ZeroPadded(4),
+       S::Integer(W::Address, "Address", &F::Address, SQuvexCaptionAddress, kAddress),
+       S::Integer(W::Baudrate, "Baudrate", &F::Baudrate, SQuvexCaptionBaudRate, kWord),
+       S::List(W::Parity, "Parity", &F::Parity, SQuvexCaptionParity,
+               {QStringLiteral("Even"), QStringLiteral("Odd"), QStringLiteral("None 2"), QStringLiteral("None 1")}),
+       S::Integer(W::IMaxInput, "IMaxInput", &F::IMaxInput, SQuvexCaptionIMaxInput, kWord),
+       S::Integer(W::IDividerOutput, "IDividerOutput", &F::IDividerOutput, SQuvexCaptionIDividerOutput, kWord),
+       S::List(W::ISensorType, "ISensorType", &F::ISensorType, SQuvexCaptionISensorType,
+               {QStringLiteral("0~5V/4~20mA"), QStringLiteral("0~4V/4~12~20mA")}),
+       S::Integer(W::VMaxInput, "VMaxInput", &F::VMaxInput, SQuvexCaptionVMaxInput, kWord),
+       S::List(W::VSensorType, "VSensorType", &F::VSensorType, SQuvexCaptionVSensorType,
+               {QStringLiteral("0~5V"), QStringLiteral("0~4V")}),
+       S::List(W::AO1Channel, "AO1Channel", &F::AO1Channel, SQuvexCaptionAO1Channel, Quantities()),
+       S::List(W::AO1LLOpt, "AO1LLOpt", &F::AO1LLOpt, SQuvexCaptionAO1LLOpt, LimitSigns()),
+       S::Integer(W::AO1LowLimit, "AO1LowLimit", &F::AO1LowLimit, SQuvexCaptionAO1LowLimit, kWord),
+       S::List(W::AO1HLOpt, "AO1HLOpt", &F::AO1HLOpt, SQuvexCaptionAO1HLOpt, LimitSigns()),
+       S::Integer(W::AO1HighLimit, "AO1HighLimit", &F::AO1HighLimit, SQuvexCaptionAO1HighLimit, kWord),
+       S::List(W::AO2Channel, "AO2Channel", &F::AO2Channel, SQuvexCaptionAO2Channel, Quantities()),
+       S::List(W::AO2LLOpt, "AO2LLOpt", &F::AO2LLOpt, SQuvexCaptionAO2LLOpt, LimitSigns()),
+       S::Integer(W::AO2LowLimit, "AO2LowLimit", &F::AO2LowLimit, SQuvexCaptionAO2LowLimit, kWord),
+       S::List(W::AO2HLOpt, "AO2HLOpt", &F::AO2HLOpt, SQuvexCaptionAO2HLOpt, LimitSigns()),
+       S::Integer(W::AO2HighLimit, "AO2HighLimit", &F::AO2HighLimit, SQuvexCaptionAO2HighLimit, kWord),
+       S::List(W::RO1Output, "RO1Output", &F::RO1Output, SQuvexCaptionRO1Output, RelayModes()),
+       S::Integer(W::RO1MomentaryOnTime, "RO1MomentaryOnTime", &F::RO1MomentaryOnTime, SQuvexCaptionRO1OnTime, kWord),
+       S::List(W::RO1AlarmVar, "RO1AlarmVar", &F::RO1AlarmVar, SQuvexCaptionRO1AlarmVar, AlarmItems()),
+       S::List(W::RO1AlarmOperator, "RO1AlarmOperator", &F::RO1AlarmOperator, SQuvexCaptionRO1AlarmOperator,
+               Operators()),
+       S::Integer(W::RO1AlarmDelay, "RO1AlarmDelay", &F::RO1AlarmDelay, SQuvexCaptionRO1AlarmDelay, kWord),
+       S::List(W::RO2Output, "RO2Output", &F::RO2Output, SQuvexCaptionRO2Output, RelayModes()),
+       S::Integer(W::RO2MomentaryOnTime, "RO2MomentaryOnTime", &F::RO2MomentaryOnTime, SQuvexCaptionRO2OnTime, kWord),
+       S::List(W::RO2AlarmVar, "RO2AlarmVar", &F::RO2AlarmVar, SQuvexCaptionRO2AlarmVar, AlarmItems()),
+       S::List(W::RO2AlarmOperator, "RO2AlarmOperator", &F::RO2AlarmOperator, SQuvexCaptionRO2AlarmOperator,
+               Operators()),
+       S::Integer(W::RO2AlarmDelay, "RO2AlarmDelay", &F::RO2AlarmDelay, SQuvexCaptionRO2AlarmDelay, kWord),
+       S::Integer(W::BacklightTime, "BacklightTime", &F::BacklightTime, SQuvexCaptionBacklight, kWord)}};
+  return table;
+}
+
+const TSettingsTable<F> &Quvex200GeneralSettings(int Model) {
+  return Model == kmQuvex240 ? Quvex240GeneralSettings() : Quvex220GeneralSettings();
+}

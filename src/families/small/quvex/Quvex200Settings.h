@@ -1,0 +1,14 @@
+#pragma once
+// The Quvex family's settings sections as tables: the general block of each
+// model and the 220's voltage-sensor pair. The decoder, the writers and the
+// pages' lists and hints read these rows. The setpoint and limit singles
+// follow the quantity chosen in the same block and are converted beside
+// the tables (Quvex200SetpointWords, Quvex200LimitWords).
+#include "families/small/quvex/frmQuvex200Form.h"
+#include "framework/SettingsTable.h"
+
+const TSettingsTable<TFormQuvex200Form> &Quvex220GeneralSettings();
+const TSettingsTable<TFormQuvex200Form> &Quvex220VoltageSensorSettings();
+const TSettingsTable<TFormQuvex200Form> &Quvex240GeneralSettings();
+// The general table of the window's model.
+const TSettingsTable<TFormQuvex200Form> &Quvex200GeneralSettings(int Model);

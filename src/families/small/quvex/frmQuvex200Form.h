@@ -1,0 +1,131 @@
+#pragma once
+// The device window of the Quvex family: Quvex 220 (model 0) and Quvex 240
+// (model 1), direct-current panel meters without a clock. It fills in the
+// family's side of the polling contract: the cyclic reads of the page on
+// show (the four-read rotation of Real-Time Metering, the 240's run times),
+// the reads when a page opens or polling starts, the decoding of every reply
+// block into the settings mirror, the last blocks the pages show and the
+// logging arrays, and the identity check. Its writers, commands and
+// parameter file encode the settings mirror (Quvex200Writers.cpp,
+// Quvex200Parameters.cpp); the decoder is in Quvex200Decoder.cpp.
+#include "families/small/quvex/Quvex200Registers.h"
+#include "families/small/quvex/Quvex200Scaling.h"
+#include "framework/FamilyLogic.h"
+
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <cstdint>
+
+// The one-shot commands of the pages, queued after their confirmations.
+enum class TQuvex200Command {
+  Relay1On,
+  Relay1Off,
+  Relay2On,
+  Relay2Off,
+  ClearEnergy,
+  ClearDeviceRunTime, // 240
+  ClearLoadRunTime,   // 240
+};
+
+class TFormQuvex200Form : public TFamilyLogic<TFormQuvex200Form, TQuvex200Block, 2> {
+  Q_OBJECT
+public:
+  TFormQuvex200Form(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
+
+  // The family's declaration (Quvex200Family.cpp).
+  static const TFamily &Family();
+
+  // Word 0 of the analog-output block: the output's hardware type (the unit
+  // of the analog-output readings).
+  int AOTypeCode = 0;
+  // The 220's unit of U-max (the 240 keeps its code unused).
+  int SensorCode = 0;
+
+  // The settings mirror: one field per key of the parameter files. Texts
+  // hold what an edit box shows, integers the item index of a list or
+  // radio group. Both models share the fields of the settings they share.
+  QString Password;
+  QString Address;
+  QString Baudrate;
+  QString Imax;          // 220
+  QString Umax;          // 220, with its unit
+  QString VSensorInput;  // 220
+  QString VSensorOutput; // 220
+  int RO1Output = 0;
+  QString RO1MomentaryOnTime;
+  int RO2Output = 0;
+  QString RO2MomentaryOnTime;
+  int AOObject = 0;  // 220
+  QString HighLimit; // 220
+  QString LowLimit;  // 220
+  QString BacklightTime;
+  int AlarmItems = 0;    // 220
+  int AlarmOperator = 0; // 220
+  QString AlarmSetpoint; // 220
+  QString AlarmDelay;    // 220
+  int AlarmOutput = 0;   // 220
+  int Parity = 0;        // 240 from here on
+  QString VMaxInput;
+  int VSensorType = 0;
+  QString IMaxInput;
+  QString IDividerOutput;
+  int ISensorType = 0;
+  int RO1AlarmVar = 0;
+  int RO1AlarmOperator = 0;
+  QString RO1AlarmSetpoint;
+  QString RO1AlarmDelay;
+  int RO2AlarmVar = 0;
+  int RO2AlarmOperator = 0;
+  QString RO2AlarmSetpoint;
+  QString RO2AlarmDelay;
+  int AO1Channel = 0;
+  int AO1HLOpt = 0;
+  QString AO1HighLimit;
+  int AO1LLOpt = 0;
+  QString AO1LowLimit;
+  int AO2Channel = 0;
+  int AO2HLOpt = 0;
+  QString AO2HighLimit;
+  int AO2LLOpt = 0;
+  QString AO2LowLimit;
+
+  // The 18 characters of the identity block last read ("" before the first).
+  QString IdentityText() const;
+
+  // ---- Writers (the caller has asked the password gate and confirmed) ----
+  // The general block of the model and its read-backs; false, after
+  // "Invalid device address", when Address is not 1 to 247. A value that is
+  // not a number or does not fit its register raises, and nothing is queued.
+  bool WriteGeneralSection220();
+  bool WriteGeneralSection240();
+
+  // ---- Commands (the caller has asked the password gate and confirmed) ---
+  void RunCommand(TQuvex200Command Command);
+  // The request of a command, before address substitution.
+  QString CommandRequest(TQuvex200Command Command) const;
+  // The preset of energy counter Counter (the 220's one counter is 0; the
+  // 240's 0 E_imp to 3 E_net) to the kWh of Text; raises, queueing nothing,
+  // for a text that is not a number or a value outside the register.
+  void PresetEnergy(int Counter, const QString &Text);
+  // Asks for the new value of the counter, proposing ShownText without its
+  // unit; true when the preset was queued.
+  bool AskPresetEnergy(int Counter, const QString &ShownText);
+  // Writes the new meter password (0 to 9999) and reads the block back.
+  void ChangePassword(const QString &NewPassword);
+
+protected:
+  // Quvex200Decoder.cpp
+  void DecodeBlock(TQuvex200Block Which, const QVector<uint16_t> &Values) override;
+
+private:
+  // The preset write of counter Counter, when the model has it.
+  void QueuePreset(int Counter, qint64 Hundredths);
+
+  void DecodeGeneral(const QVector<uint16_t> &Values);
+  void DecodeAnalogOutput(const QVector<uint16_t> &Values);
+  void LogReadings(const QVector<uint16_t> &Values);
+  void LogEnergy(const QVector<uint16_t> &Values);
+  void CheckIdentity(const QVector<uint16_t> &Values);
+};
