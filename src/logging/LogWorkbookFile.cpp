@@ -1,5 +1,6 @@
 #include "logging/LogWorkbookFile.h"
 
+#include "logging/LogFileIO.h"
 #include "platform/ExcelValues.h"
 #include "platform/Workbook.h"
 
@@ -385,7 +386,8 @@ private:
     Put16(Out, quint16(V >> 16));
   }
   bool Write(const QByteArray &Data) {
-    if (file_.write(Data) != Data.size()) return Fail(file_.errorString());
+    QString error;
+    if (!LogFileIO().WriteAt(file_, qint64(offset_), Data, error)) return Fail(error);
     offset_ += quint64(Data.size());
     return true;
   }
@@ -479,7 +481,11 @@ bool SaveLogWorkbook(const TLogWorkbookImage &Image, const QString &FileName, QS
   };
   if (!QDir().mkpath(QFileInfo(FileName).absolutePath())) return fail(QStringLiteral("the folder cannot be created"));
   QSaveFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+  // Unbuffered: a write that fails (a full disk) fails where it happens. A
+  // buffered QSaveFile flushes its last bytes only inside commit(), which
+  // does not notice when that flush fails and renames a cut-off file (even
+  // an empty one) over the workbook.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file.errorString());
   TZipWriter zip(file);
   const int sheets = int(Image.Sheets.size());
   bool ok = zip.AddStored("[Content_Types].xml", ContentTypes(sheets)) && zip.AddStored("_rels/.rels", kPackageRels) &&
@@ -507,6 +513,10 @@ bool SaveLogWorkbook(const TLogWorkbookImage &Image, const QString &FileName, QS
   if (!ok) {
     file.cancelWriting();
     return fail(zip.Error);
+  }
+  if (file.error() != QFileDevice::NoError) {
+    file.cancelWriting();
+    return fail(file.errorString());
   }
   if (!file.commit()) return fail(file.errorString());
   return true;
