@@ -159,7 +159,7 @@ TEST_F(MainConfigTest, AnUnreadableFileIsReportedAtStartAndKeptAsideAtExit) {
   } cases[] = {
       {"zeroed", QByteArray(8192, '\0'), "it is not a text file."},
       {"binary", QByteArray::fromHex("7f454c460201010000000000") + "[Comm]\nComCount=1\n", "it is not a text file."},
-      {"over 1 MiB", "[Comm]\r\nComCount=0\r\n" + QByteArray(TMemIniFile::kMaxFileSize, ';'), "it is larger than 1 MiB."},
+      {"over 1 MiB", "[Comm]\r\nComCount=0\r\n" + QByteArray(1024 * 1024, ';'), "it is larger than 1 MiB."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -187,7 +187,7 @@ TEST_F(MainConfigTest, AnUnreadableFileIsReportedAtStartAndKeptAsideAtExit) {
     QFile old(QDir(TestDir()).filePath(kept.first()));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_TRUE(old.readAll() == c.Bytes) << "kept as it was";
-    EXPECT_EQ(Written().LoadStatus(), TMemIniFile::TLoadStatus::Loaded);
+    EXPECT_TRUE(Written().SectionExists("Comm")) << "a new file";
     EXPECT_EQ(Value("Comm", "ComCount"), "0");
   }
 }
