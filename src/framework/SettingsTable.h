@@ -37,6 +37,8 @@
 #include <variant>
 #include <vector>
 
+class TFormDeviceLogic;
+
 enum class TSettingKind {
   Integer,   // a decimal integer text within a range; the word counts Divisor units
   Choice,    // a decimal integer text that is one of a few values (a baud rate)
@@ -224,7 +226,8 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
           using T = std::remove_cvref_t<decltype(Field.Access(fields))>;
           const T &value = Field.Access(fields);
           if constexpr (std::is_same_v<T, QString>) {
-            if (row.Kind == TSettingKind::Custom) return {row.Encode(Window, value)};
+            if (row.Kind == TSettingKind::Custom)
+              return {NamedConversion(row.Caption, [&] { return row.Encode(Window, value); })};
             for (const auto &[member, replacement] : Overrides)
               if (Field.Member && member == Field.Member) return SettingWords(SettingSpec(row, &Window), replacement);
             return SettingWords(SettingSpec(row, &Window), value);
@@ -275,6 +278,29 @@ template <class W> std::vector<TSettingRow<W>> JoinRows(std::initializer_list<st
   std::vector<TSettingRow<W>> rows;
   for (const std::vector<TSettingRow<W>> &piece : Pieces) rows.insert(rows.end(), piece.begin(), piece.end());
   return rows;
+}
+
+// The check a page makes of its editors' texts before it asks anything
+// (TPageTable::SettingChecks): the row whose value lives at Where converts
+// Text as the writer will, and a text that is no number raises the
+// conversion error naming the row's caption. Ranges are left to the writer,
+// which judges them with every value of the page in place (a setpoint's
+// range follows its item, CT1's the CT secondary).
+template <class W> auto SettingTextCheck(const TSettingsTable<W> &Table) {
+  return [&Table](const TFormDeviceLogic &Window, const void *Where, const QString &Text) {
+    // The accessors hand out references for reading and writing alike; nothing is written here.
+    W &fields = const_cast<W &>(static_cast<const W &>(Window));
+    for (const TSettingRow<W> &row : Table.Rows) {
+      const auto *field = std::get_if<TSettingField<W, QString>>(&row.Field);
+      if (!field || static_cast<const void *>(&field->Access(fields)) != Where) continue;
+      try {
+        if (row.Kind == TSettingKind::Custom) NamedConversion(row.Caption, [&] { return row.Encode(fields, Text); });
+        else SettingWords(SettingSpec(row, &fields), Text);
+      } catch (const ERangeError &) {
+      }
+      return;
+    }
+  };
 }
 
 // The section's parameter keys: one per row, in row order.

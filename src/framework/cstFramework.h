@@ -6,6 +6,9 @@
 inline const QString SValueNotInRange = QStringLiteral("The value %1 is not in the range %2 to %3.");
 // A setting on a page outside the range it may be sent with; %1 is the setting's caption.
 inline const QString SSettingOutOfRange = QStringLiteral("%1 must be from %2 to %3.");
+// A setting whose text is not a number; %1 is the setting's caption, %2 the
+// conversion error's own text ("'abc' is not a valid integer value").
+inline const QString SSettingNotConverted = QStringLiteral("%1: %2");
 // A page's hint of the values a setting takes; %1 is "50.0~400.0" or "1 or 5".
 inline const QString SSettingRangeHint = QStringLiteral("Range: %1");
 // A text setting longer than its registers hold; %1 is the caption, %2 the characters they hold.
