@@ -245,9 +245,15 @@ int TFormPModbus::PollCostMs() {
   return std::max(Master().QueryInterval, IsNetwork ? kLeastCostNetworkMs : kLeastCostSerialMs) + kCostMarginMs;
 }
 
-bool TFormPModbus::PollLoadFeasible() {
+qint64 TFormPModbus::LogRecordLineMs() {
   const qint64 cost = PollCostMs();
   qint64 busyMs = 0;
+  for (const TDeviceRef &w : Devices)
+    if (w && w->GetMonEnabled()) busyMs += cost * w->LoggingRequestCount();
+  return busyMs;
+}
+
+bool TFormPModbus::PollLoadFeasible() {
   int shortestSeconds = kLongestIntervalSeconds;
   for (const TDeviceRef &w : Devices) {
     if (!w || !w->GetMonEnabled()) continue;
@@ -255,10 +261,9 @@ bool TFormPModbus::PollLoadFeasible() {
     // second is logged every two) is refused like one whose reads do not
     // fit: accepting it would log at another interval than the one chosen.
     if (w->ChosenLogIntervalSeconds() < w->LogIntervalSeconds()) return false;
-    busyMs += cost * w->LoggingRequestCount();
     shortestSeconds = std::min(shortestSeconds, w->LogIntervalSeconds());
   }
-  return qint64(shortestSeconds) * 1000 >= busyMs;
+  return qint64(shortestSeconds) * 1000 >= LogRecordLineMs();
 }
 
 void TFormPModbus::AdvanceRoundRobin() {

@@ -61,6 +61,9 @@ public:
   bool PollLoadFeasible();
   // The wait per request that the load check assumes, in ms.
   int PollCostMs();
+  // The time one logging record of the attached logging windows takes on
+  // the line, in ms: PollCostMs for each of their logging requests.
+  qint64 LogRecordLineMs();
 
   bool PortOpen();
   bool IsReady();

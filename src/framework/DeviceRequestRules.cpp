@@ -1,6 +1,7 @@
 #include "framework/DeviceRequestRules.h"
 
 #include "comm/DeviceWindow.h"
+#include "logging/LogCycle.h"
 
 #include <algorithm>
 
@@ -11,8 +12,6 @@ constexpr int kLastUnicast = 247;
 // Writes whose failure is never repeated: a repeated write could act twice.
 const QString kWriteCoil = QStringLiteral("05");
 const QString kWriteRegisters = QStringLiteral("10");
-// The shortest logging interval, in seconds.
-constexpr int kLeastLogIntervalSeconds = 2;
 
 // Deletes OldCaption up to and including the first `mark`, when it has one.
 void CutThrough(QString &text, QChar mark) {

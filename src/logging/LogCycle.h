@@ -10,6 +10,10 @@
 // ExcelSheetMaxRow setting.
 extern int MaxSheetRow;
 
+// The shortest interval a device is logged at: a chosen interval of one
+// second is logged every two.
+inline constexpr int kLeastLogIntervalSeconds = 2;
+
 // The slack that lets a due instant fall on a tick up to this early.
 inline constexpr quint32 kLogTickSlackMs = 55;
 

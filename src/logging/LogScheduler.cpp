@@ -3,10 +3,13 @@
 #include "comm/DeviceWindow.h"
 #include "comm/PortHost.h"
 #include "comm/frmPModbus.h"
+#include "logging/LogCycle.h"
 #include "logging/LogDevice.h"
 #include "logging/LogRecordHook.h"
 #include "logging/cstLogging.h"
+#include "logging/MonitorParaRules.h"
 #include "platform/Dialogs.h"
+#include "platform/SysUtils.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -47,6 +50,21 @@ QList<TFormPModbus *> OverloadedPorts() {
   return overloaded;
 }
 
+QString LoadRefusalText(TFormPModbus &Port) {
+  const qint64 lineMs = Port.LogRecordLineMs();
+  constexpr qint64 kMsPerSecond = 1000;
+  constexpr int kSecondsPerMinute = 60;
+  const qint64 seconds = std::max<qint64>(kLeastLogIntervalSeconds, (lineMs + kMsPerSecond - 1) / kMsPerSecond);
+  // The dialog takes at most kGreatestInterval of either unit.
+  const QString shortest = seconds <= kGreatestInterval
+                               ? IntervalText(int(seconds), true)
+                               : IntervalText(int((seconds + kSecondsPerMinute - 1) / kSecondsPerMinute), false);
+  QLocale locale = SystemLocale();
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  return SLoadTooHigh.arg(Port.ConnectionName) + QLatin1Char('\n') +
+         SLoadDetail.arg(Port.ConnectionName, locale.toString(double(lineMs) / kMsPerSecond, 'f', 1), shortest);
+}
+
 TLogScheduler::TLogScheduler(TLogSchedulerHost &Host, QObject *Parent) : QObject(Parent), host_(Host) {
   SetLogRecordReceiver(this, [this](int Row, const QPointer<QObject> &Window) { OnLogRecord(Row, Window.data()); });
 }
@@ -66,7 +84,7 @@ bool TLogScheduler::OperateStartMonitorExecute() {
   if (loggingActive_) return false;
   const QList<TFormPModbus *> overloaded = OverloadedPorts();
   if (!overloaded.isEmpty()) {
-    ShowError(SLoadTooHigh.arg(overloaded.first()->ConnectionName));
+    ShowError(LoadRefusalText(*overloaded.first()));
     return false;
   }
   if (!ConfirmYesNo(SStartLogging)) return false;

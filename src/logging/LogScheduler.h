@@ -58,6 +58,10 @@ struct TLogClock {
 // The connections whose logging load does not fit their shortest logging
 // interval (TFormPModbus::PollLoadFeasible), in the Connection Manager's order.
 QList<TFormPModbus *> OverloadedPorts();
+// The load check's refusal of Port: its message and, on a line of its own,
+// how long one record of its logging devices takes on the line and the
+// shortest logging interval that fits it.
+QString LoadRefusalText(TFormPModbus &Port);
 
 class TLogScheduler : public QObject {
   Q_OBJECT

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kLeastInterval = 1;
-constexpr int kGreatestInterval = 1440;
 constexpr int kDefaultInterval = 15;
 
 } // namespace

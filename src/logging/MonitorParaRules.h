@@ -47,6 +47,10 @@ QString TimeRemainingText(int Interval, bool UnitIsSec, int CurrentRow, int MaxS
 // Empty when Name may be used, else the message that says the rule.
 QString LogNameFault(const QString &Name);
 
+// The range of the interval field, in either unit.
+inline constexpr int kLeastInterval = 1;
+inline constexpr int kGreatestInterval = 1440;
+
 // A typed interval: the whole number from 1 to 1440, or -1.
 int IntervalValue(const QString &Text);
 // The interval a left field keeps: unreadable 15, below 1 1, above 1440 1440.

@@ -6,6 +6,11 @@
 inline const QString SLoadTooHigh = QStringLiteral(
     "Too many monitoring devices and options in list. Please disable some devices in '%1', or change the Logging "
     "Data Interval to a greater value, or deselect some Logging Items.");
+// Follows SLoadTooHigh on a line of its own: the connection, the seconds one
+// record of its logging devices takes on the line, the shortest interval.
+inline const QString SLoadDetail =
+    QStringLiteral("'%1': one record of its logging devices takes %2 s on the line; the shortest logging interval "
+                   "that fits is %3.");
 inline const QString SStartLogging = QStringLiteral("Are you sure you want to start data logging?");
 inline const QString SStopLogging = QStringLiteral("Are you sure you want to stop data logging?");
 inline const QString SOpenTemplateFailed = QStringLiteral("Failed to open the template - ");

@@ -510,11 +510,9 @@ void TFormMonitorPara::EditRecordIntervalExit() {
 }
 
 void TFormMonitorPara::UpDownIntervalClick(int Step) {
-  constexpr int kLeast = 1;
-  constexpr int kGreatest = 1440;
   int interval = FixedInterval(EditRecordInterval->text()) + Step;
-  if (interval > kGreatest) interval = kLeast;
-  if (interval < kLeast) interval = kGreatest;
+  if (interval > kGreatestInterval) interval = kLeastInterval;
+  if (interval < kLeastInterval) interval = kGreatestInterval;
   EditRecordInterval->setText(QString::number(interval));
 }
 
@@ -554,33 +552,49 @@ void TFormMonitorPara::ButtonOkClick() {
       return;
     }
   }
-  const bool polling =
-      std::any_of(Ports.cbegin(), Ports.cend(), [](const TFormPModbus *port) { return port->IsPolling(); });
+  QList<TDeviceLogOptions> before;
   for (const TRow &row : std::as_const(rows_)) {
-    TDeviceWindow *window = row.Window.get();
-    if (!window) continue;
-    TDeviceLogOptions options = row.Log->GetLogOptions();
-    options.MonEnabled = row.Checked;
-    options.LogItems = LogItemsOf(row.Items, row.Log->LogFacts());
-    options.MonIntervalMin = row.Interval;
-    options.MonUnitIsSec = row.UnitIsSec;
-    options.LogFileDurationFlag = row.DurationFlag;
-    options.MonDays = row.Days;
-    options.LogFileFormat = row.Format;
-    options.LogColumnName = row.ColumnName;
-    options.DefaultLogFileName = DefaultName(row);
-    // Kept cleaned: a name pasted with a path in it cannot lead out of the folder.
-    const QString name = CleanLogFileName(row.FileName);
-    options.LogFileName = name.isEmpty() ? options.DefaultLogFileName : name;
-    const QString folder = ResolvedFolder(row.FilePath);
-    options.LogFilePath = !row.FilePath.trimmed().isEmpty() && QFileInfo(folder).isDir() ? folder : MonDataFolder();
-    row.Log->SetLogOptions(options);
-    if (polling) window->SetCaptionRefreshPending(true);
-    else window->SetCaption(window->BuildCaption(window->Caption()));
+    before << (row.Window ? row.Log->GetLogOptions() : TDeviceLogOptions());
+    if (row.Window) ApplyOptions(row, RowOptions(row));
   }
   const QList<TFormPModbus *> overloaded = OverloadedPorts();
-  for (const TFormPModbus *port : overloaded) ShowError(SLoadTooHigh.arg(port->ConnectionName));
-  if (overloaded.isEmpty()) accept();
+  if (overloaded.isEmpty()) {
+    accept();
+    return;
+  }
+  // A refused set-up is not left behind: the devices keep the options they
+  // had, and the rows keep the edits for the user to change.
+  for (int row = 0; row < RowCount(); ++row)
+    if (rows_[row].Window) ApplyOptions(rows_[row], before[row]);
+  for (TFormPModbus *port : overloaded) ShowError(LoadRefusalText(*port));
+}
+
+TDeviceLogOptions TFormMonitorPara::RowOptions(const TRow &Row) const {
+  TDeviceLogOptions options = Row.Log->GetLogOptions();
+  options.MonEnabled = Row.Checked;
+  options.LogItems = LogItemsOf(Row.Items, Row.Log->LogFacts());
+  options.MonIntervalMin = Row.Interval;
+  options.MonUnitIsSec = Row.UnitIsSec;
+  options.LogFileDurationFlag = Row.DurationFlag;
+  options.MonDays = Row.Days;
+  options.LogFileFormat = Row.Format;
+  options.LogColumnName = Row.ColumnName;
+  options.DefaultLogFileName = DefaultName(Row);
+  // Kept cleaned: a name pasted with a path in it cannot lead out of the folder.
+  const QString name = CleanLogFileName(Row.FileName);
+  options.LogFileName = name.isEmpty() ? options.DefaultLogFileName : name;
+  const QString folder = ResolvedFolder(Row.FilePath);
+  options.LogFilePath = !Row.FilePath.trimmed().isEmpty() && QFileInfo(folder).isDir() ? folder : MonDataFolder();
+  return options;
+}
+
+void TFormMonitorPara::ApplyOptions(const TRow &Row, const TDeviceLogOptions &Options) {
+  TDeviceWindow *window = Row.Window.get();
+  Row.Log->SetLogOptions(Options);
+  const bool polling =
+      std::any_of(Ports.cbegin(), Ports.cend(), [](const TFormPModbus *port) { return port->IsPolling(); });
+  if (polling) window->SetCaptionRefreshPending(true);
+  else window->SetCaption(window->BuildCaption(window->Caption()));
 }
 
 bool TFormMonitorPara::eventFilter(QObject *Watched, QEvent *Event) {

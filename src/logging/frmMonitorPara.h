@@ -140,6 +140,11 @@ private:
   QWidget *BuildFileGroup();
   void AddRow(TDeviceWindow *Window);
   void UpdateRowCaption(int Row);
+  // The options Row sets, over those its device has.
+  TDeviceLogOptions RowOptions(const TRow &Row) const;
+  // Gives Row's device Options and rebuilds its caption (after its current
+  // exchange while a connection polls).
+  static void ApplyOptions(const TRow &Row, const TDeviceLogOptions &Options);
   void EnableItemBoxes();
   void EnableControls(bool Enabled);
   void SetColumn(int Row, int Column, const QString &Text);

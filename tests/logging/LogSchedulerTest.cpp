@@ -64,7 +64,9 @@ TEST_F(LogScheduler, StartIsRefusedWhenAConnectionIsOverloaded) {
   EXPECT_EQ(dialogs.Messages(), QStringList{"Error: " + QStringLiteral(
                                                 "Too many monitoring devices and options in list. Please disable some "
                                                 "devices in 'COM4', or change the Logging Data Interval to a greater "
-                                                "value, or deselect some Logging Items.")});
+                                                "value, or deselect some Logging Items.\n'COM4': one record of its "
+                                                "logging devices takes 2.4 s on the line; the shortest logging "
+                                                "interval that fits is 3 sec.")});
   EXPECT_FALSE(scheduler->LoggingActive());
   w.LoggingReads = 3;
   dialogs.Answer(TMsgResult::No);
@@ -72,6 +74,29 @@ TEST_F(LogScheduler, StartIsRefusedWhenAConnectionIsOverloaded) {
   EXPECT_EQ(dialogs.Messages().last(), "Confirm: Are you sure you want to start data logging?");
   EXPECT_TRUE(host.ActiveChanges.isEmpty());
   EXPECT_EQ(host.ReadingsShown, 0);
+}
+
+TEST_F(LogScheduler, TheLoadRefusalSaysHowLongARecordTakesAndWhichIntervalFits) {
+  TTestFamilyForm &a = Add(1, "A");
+  TTestFamilyForm &b = Add(2, "B");
+  b.MonEnabled = false; // not logged: its reads take no time
+  b.LoggingReads = 50;
+  const struct {
+    int reads;
+    const char *detail;
+  } cases[] = {
+      {1, "takes 0.6 s on the line; the shortest logging interval that fits is 2 sec."},
+      {4, "takes 2.4 s on the line; the shortest logging interval that fits is 3 sec."},
+      {10, "takes 6.0 s on the line; the shortest logging interval that fits is 6 sec."},
+      {2401, "takes 1440.6 s on the line; the shortest logging interval that fits is 25 min."},
+  };
+  for (const auto &c : cases) {
+    a.LoggingReads = c.reads;
+    const QStringList lines = LoadRefusalText(*port).split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains("'COM4'"));
+    EXPECT_EQ(lines[1], "'COM4': one record of its logging devices " + QString(c.detail)) << c.reads;
+  }
 }
 
 TEST_F(LogScheduler, FirstTickStartsTheCyclesAndTheRecordMessageWritesTheRecord) {

@@ -215,7 +215,7 @@ TEST_F(MonitorPara, AFolderThatIsNoFolderBecomesMonData) {
   EXPECT_EQ(form->EditFilePath->text(), TestDir() + "/MonData") << "also when the field is left";
 }
 
-TEST_F(MonitorPara, TooMuchLoadKeepsTheDialogOpenWithTheSettingsApplied) {
+TEST_F(MonitorPara, TooMuchLoadKeepsTheDialogOpenAndTheDevicesAsTheyWere) {
   TTestFamilyForm &a = Add(1, "A");
   a.LoggingReads = 4; // 4 x 600 ms in 2 s
   const auto form = Open();
@@ -224,8 +224,18 @@ TEST_F(MonitorPara, TooMuchLoadKeepsTheDialogOpenWithTheSettingsApplied) {
   EXPECT_NE(form->result(), QDialog::Accepted);
   ASSERT_EQ(dialogs.Shown.size(), 1);
   EXPECT_EQ(dialogs.Shown[0].Caption, "Error");
-  EXPECT_TRUE(dialogs.Shown[0].Text.contains("'COM4'"));
-  EXPECT_EQ(a.MonIntervalMin, 1);
+  const QStringList lines = dialogs.Shown[0].Text.split('\n');
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].startsWith("Too many monitoring devices and options in list.")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains("'COM4'"));
+  EXPECT_EQ(lines[1], "'COM4': one record of its logging devices takes 2.4 s on the line; the shortest logging "
+                      "interval that fits is 3 sec.");
+  EXPECT_EQ(a.MonIntervalMin, 2) << "the refused interval is not applied";
+  EXPECT_EQ(Cell(*form, 0, TFormMonitorPara::colInterval), "1 sec") << "the row keeps the edit";
+  form->EditRecordInterval->setText("3");
+  form->ButtonOkClick();
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_EQ(a.MonIntervalMin, 3);
 }
 
 TEST_F(MonitorPara, TwoRowsCannotShareNameAndFolder) {

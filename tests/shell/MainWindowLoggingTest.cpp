@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -102,6 +103,36 @@ TEST_F(MainWindowLoggingTest, TheSettingsDialogShowsTheRunningSetsTimesEverySeco
   main->SetMonitorPara->trigger();
   EXPECT_EQ(shown, "3 min") << "refreshed by the tick";
   EXPECT_TRUE(main->MonitorPara.isNull());
+}
+
+TEST_F(MainWindowLoggingTest, ARefusedSetUpLeavesNothingAppliedWhenTheSettingsAreCancelled) {
+  window->MonIntervalMin = 10;
+  window->LoggingReads = 4; // 4 x 600 ms on the line: fits 10 s, not 2 s
+  ScriptedDialogs dialogs;
+  SetModalRunner([&](QDialog &form) {
+    auto &para = static_cast<TFormMonitorPara &>(form);
+    para.EditRecordInterval->setText("2");
+    para.ButtonOk->click();
+    EXPECT_NE(para.result(), QDialog::Accepted) << "the dialog stays open";
+    para.ButtonCancel->click();
+    return para.result();
+  });
+  main->UpdateActions();
+  main->SetMonitorPara->trigger();
+  ASSERT_EQ(dialogs.Shown.size(), 1);
+  EXPECT_EQ(dialogs.Shown[0].Caption, "Error");
+  EXPECT_EQ(dialogs.Shown[0].Text,
+            "Too many monitoring devices and options in list. Please disable some devices in 'Plant', or change the "
+            "Logging Data Interval to a greater value, or deselect some Logging Items.\n"
+            "'Plant': one record of its logging devices takes 2.4 s on the line; the shortest logging interval that "
+            "fits is 3 sec.");
+  EXPECT_EQ(window->MonIntervalMin, 10) << "the refused interval is not kept";
+
+  port->Started = true;
+  main->UpdateLoggingActions();
+  dialogs.Answer(TMsgResult::Yes);
+  main->OperateStartMonitor->trigger();
+  EXPECT_TRUE(main->LoggingActive) << dialogs.Messages().join(" | ").toStdString();
 }
 
 } // namespace
