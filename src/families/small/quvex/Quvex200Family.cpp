@@ -4,6 +4,7 @@
 // logging cycle; the write-all; the parameter file: the Quvex 220 keeps its
 // settings in the section "Ortan", the Quvex 240 in "Quvex 240", each key
 // in the order the file lists it. The family has no clock.
+#include "families/small/quvex/Quvex200Settings.h"
 #include "families/small/quvex/cstQuvex200.h"
 #include "families/small/quvex/frmQX2_DeviceInfo.h"
 #include "families/small/quvex/frmQX2_GeneralSettings.h"
@@ -20,7 +21,7 @@ constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settin
 constexpr TModelSet Q220 = OnlyModel(kmQuvex220), Q240 = OnlyModel(kmQuvex240);
 
 const TParameterKeys<W> &Quvex220Keys() {
-  static const TParameterKeys<W> keys{
+  static const TParameterKeys<W> keys = CheckedAsSettings<W>({
       {"Password", &W::Password},
       {"Address", &W::Address},
       {"Baudrate", &W::Baudrate},
@@ -41,13 +42,13 @@ const TParameterKeys<W> &Quvex220Keys() {
       {"AlarmSetpoint", &W::AlarmSetpoint},
       {"AlarmDelay", &W::AlarmDelay},
       {"AlarmOutput", &W::AlarmOutput},
-  };
+  }, {&Quvex220GeneralSettings(), &Quvex220VoltageSensorSettings()});
   return keys;
 }
 
 // The 240 reads its AO2 high-limit sign and its backlight from the keys it writes.
 const TParameterKeys<W> &Quvex240Keys() {
-  static const TParameterKeys<W> keys{
+  static const TParameterKeys<W> keys = CheckedAsSettings<W>({
       {"Password", &W::Password},
       {"Address", &W::Address},
       {"Baudrate", &W::Baudrate},
@@ -80,7 +81,7 @@ const TParameterKeys<W> &Quvex240Keys() {
       {"AO2LLOpt", &W::AO2LLOpt},
       {"AO2LowLimit", &W::AO2LowLimit},
       {"BacklightTime", &W::BacklightTime},
-  };
+  }, {&Quvex240GeneralSettings()});
   return keys;
 }
 
