@@ -117,6 +117,15 @@ TLogSetSpec EveryCategory(const QString &Folder, int Format) {
   return spec;
 }
 
+// The program's resident memory now (VmRSS), in MB.
+double ResidentMB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+  return 0;
+}
+
 // A workbook set of every category whose next record goes into row Row,
 // built by writing its records (once per row count for both benchmarks).
 TExcelLogWriter *WorkbookAtRow(int Row, const TLogValues &Values, const TCategoryReceived &Received) {
@@ -169,6 +178,8 @@ void BM_WorkbookSavedRecordAtRow(benchmark::State &state) {
                                         "20240105")));
   state.counters["row"] = double(state.range(0));
   state.counters["file_MB"] = double(file.size()) / 1e6;
+  // The program's memory with the set open (compare the rows: the set holds no rows in memory).
+  state.counters["rss_MB"] = ResidentMB();
 }
 BENCHMARK(BM_WorkbookSavedRecordAtRow)->Arg(10)->Arg(60000)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
@@ -276,17 +287,25 @@ void BM_LoggingSecond128Devices(benchmark::State &state) {
 }
 BENCHMARK(BM_LoggingSecond128Devices)->Iterations(50)->Unit(benchmark::kMillisecond);
 
+// The files of a folder.
+int FilesIn(const QString &Folder) { return int(QDir(Folder).entryList(QDir::Files).size()); }
+
 // The start of logging with 128 devices as the window thread sees it, each
 // step one pass of its event loop: Start Data Logging (every set opened from
-// the templates, the first cycles started) and the first due tick, in which
-// every device writes the first record of its 13 new files. The time of an
-// iteration is the longer of the two passes; both are counters.
+// the templates, the first cycles started), the first due tick, in which
+// every device has the first record of its 13 new files written, and every
+// pass of the event loop after it until all 1,664 files are on disk (work
+// the logging leaves to later passes). The time of an iteration is the
+// longest pass; each step's longest is a counter, and later_passes counts
+// the passes after the tick.
 void BM_StartLogging128DevicesLongestPass(benchmark::State &state) {
   YesDialogs dialogs;
   SetDialogs(&dialogs);
   int run = 0;
+  double laterPasses = 0;
   for (auto _ : state) {
-    TBenchPlant plant(benchDir->filePath(QStringLiteral("start%1").arg(run++)));
+    const QString folder = benchDir->filePath(QStringLiteral("start%1").arg(run++));
+    TBenchPlant plant(folder);
     quint32 tick = 0;
     TLogScheduler scheduler(plant.Host);
     scheduler.Clock = {[&tick] { return tick; }, [] { return QDateTime::currentDateTime(); }};
@@ -303,14 +322,26 @@ void BM_StartLogging128DevicesLongestPass(benchmark::State &state) {
     pass.restart();
     scheduler.MonitoringTimerTimer();
     const double firstRecordsMs = double(pass.nsecsElapsed()) / 1e6;
-    state.SetIterationTime(std::max(startMs, firstRecordsMs) / 1e3);
+    double laterMs = 0;
+    QElapsedTimer patience;
+    patience.start();
+    while (FilesIn(folder) < kDevices * kLogCategoryCount && patience.elapsed() < 10000) {
+      pass.restart();
+      QCoreApplication::processEvents();
+      laterMs = std::max(laterMs, double(pass.nsecsElapsed()) / 1e6);
+      ++laterPasses;
+    }
+    if (FilesIn(folder) < kDevices * kLogCategoryCount) state.SkipWithError("the first records did not reach the disk");
+    state.SetIterationTime(std::max({startMs, firstRecordsMs, laterMs}) / 1e3);
     state.counters["start_ms"] += startMs;
     state.counters["first_records_ms"] += firstRecordsMs;
+    state.counters["later_pass_ms"] += laterMs;
     scheduler.StopLogging();
     if (plant.Windows.front()->CurrentRow != 3) state.SkipWithError("a first record was missed");
   }
-  state.counters["start_ms"] /= double(state.iterations());
-  state.counters["first_records_ms"] /= double(state.iterations());
+  for (const char *counter : {"start_ms", "first_records_ms", "later_pass_ms"})
+    state.counters[counter] /= double(state.iterations());
+  state.counters["later_passes"] = laterPasses / double(state.iterations());
   SetDialogs(nullptr);
 }
 BENCHMARK(BM_StartLogging128DevicesLongestPass)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

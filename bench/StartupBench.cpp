@@ -9,6 +9,9 @@
 //   window_thread_cpu_pct: the part of it spent on the window thread (the
 //     thread running the event loop), the rest being the connections' reader
 //     and writer threads.
+//   idle_cpu_pct: CPU of this process, in percent of one core, over
+//     kIdleSeconds after the start settled and before Connect: the program
+//     with its 128 windows, not connected, left alone.
 // The second run (/1) also logs every category of every meter to text files
 // every 5 s while it polls; the CPU figures then include the logging.
 // Run: build/bench/StartupBench  (QT_QPA_PLATFORM defaults to offscreen)
@@ -47,6 +50,7 @@ constexpr int kDevices = 128;
 constexpr int kVisibleWindows = 20;
 constexpr int kQueryIntervalMs = 500;
 constexpr int kPollSeconds = 10;
+constexpr int kIdleSeconds = 10;
 constexpr int kLogIntervalSec = 5;
 // The Kelvro-PY type of the device list.
 constexpr int kKelvroPyType = 5;
@@ -188,7 +192,7 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   }
   WritePlant(sim.Port(), logging, folder.filePath(QStringLiteral("Logs")));
   TInstanceSlots instanceSlots(TestInstanceStore(folder.path()));
-  double startMs = -1, cpuPercent = -1, windowThreadPercent = -1, exchangesPerSecond = 0;
+  double startMs = -1, cpuPercent = -1, windowThreadPercent = -1, exchangesPerSecond = 0, idlePercent = -1;
   int windows = 0;
   for (auto _ : state) {
     QElapsedTimer elapsed;
@@ -199,6 +203,13 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
     main->TimerShowDialog->stop();
     startMs = UntilIdle(*main, elapsed);
     windows = int(main->DeviceWindows().size());
+    {
+      const double idleBefore = CpuSeconds();
+      QElapsedTimer idle;
+      idle.start();
+      RunFor(kIdleSeconds * 1000);
+      idlePercent = 100.0 * (CpuSeconds() - idleBefore) / (idle.nsecsElapsed() / 1e9);
+    }
 
     for (int row = 0; row < main->PortManager->RowCount(); ++row) main->PortManager->TestPort(row);
     {
@@ -243,6 +254,7 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   state.counters["poll_cpu_pct"] = cpuPercent;
   state.counters["window_thread_cpu_pct"] = windowThreadPercent;
   state.counters["exchanges_per_s"] = exchangesPerSecond;
+  state.counters["idle_cpu_pct"] = idlePercent;
 }
 BENCHMARK(BM_Start128DevicesThenPoll)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -195,6 +195,12 @@ QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, i
 // "Range: 50.0~1000000.0", "Range: 1 or 5", "Range: 1~10000 or 5~50000";
 // empty for lists, Booleans, texts and custom settings.
 QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives);
+// The check of an imported value of the setting: what its writer takes
+// (with any of Alternatives as its range), an item of its list, a number for
+// a custom setting. An empty text passes for a setting the mirror holds as
+// text: a page never read, or the password a network connection does not
+// show, is exported empty.
+TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives);
 
 template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row, const W *Window = nullptr) {
   TSettingSpec spec{Row.Kind, Row.Caption, Row.Range, &Row.Values, &Row.Items, Row.Scale, Row.Divisor,
@@ -307,10 +313,23 @@ template <class W> TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W
           using T = std::remove_cvref_t<decltype(Field.Access(std::declval<W &>()))>;
           keys.emplace_back(
               row.Key, [Access = Field.Access](W &Window) { return TParameterRef(&Access(Window)); },
-              DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))));
+              DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))),
+              SettingParameterCheck(SettingSpec(row), row.Alternatives));
         },
         row.Field);
   return keys;
+}
+
+// Keys whose imported values are checked as the row of the same key in
+// Tables checks them (keys listed apart from their tables); other keys keep
+// their checks.
+template <class W>
+TParameterKeys<W> CheckedAsSettings(TParameterKeys<W> Keys, std::initializer_list<const TSettingsTable<W> *> Tables) {
+  for (TParameterKey<W> &key : Keys)
+    for (const TSettingsTable<W> *table : Tables)
+      for (const TSettingRow<W> &row : table->Rows)
+        if (row.Key == key.Key) key.Check = SettingParameterCheck(SettingSpec(row), row.Alternatives);
+  return Keys;
 }
 
 // The row of Member, or nullptr.

@@ -20,3 +20,21 @@ inline const QString SConfirmSendSettings = QStringLiteral("Are you sure you wan
 // A text that is not a date or a time a page can store.
 inline const QString SNotADate = QStringLiteral("'%1' is not a valid date");
 inline const QString SNotATime = QStringLiteral("'%1' is not a valid time");
+
+// An imported parameter file refused as a whole; %1 is the file, %2 why.
+inline const QString SParameterFileRefused =
+    QStringLiteral("The file \"%1\" was not imported; the device settings were not changed.\n%2");
+inline const QString SParameterFileUnreadable = QStringLiteral("It cannot be read: %1");
+inline const QString SParameterFileTooLarge = QStringLiteral("It is larger than %1 MiB, which no parameter file is.");
+inline const QString SParameterSectionMissing = QStringLiteral("It has no section [%1].");
+// A line of the section that is not "key=value" (a file cut short); %1 the section, %2 the line.
+inline const QString SParameterStrayLine = QStringLiteral("[%1] \"%2\": not a key=value line.");
+// %1 the section, %2 the key, %3 the value, %4 why it is refused.
+inline const QString SParameterValueRefused = QStringLiteral("[%1] %2=\"%3\": %4");
+// Why a value is refused.
+inline const QString SParameterControlCharacter = QStringLiteral("It holds a control character.");
+inline const QString SParameterNotInteger = QStringLiteral("Not an integer.");
+inline const QString SParameterNotNumber = QStringLiteral("Not a number.");
+inline const QString SParameterNotInList = QStringLiteral("Not an item of its list (0 to %1).");
+inline const QString SParameterNotDate = QStringLiteral("Not a date (%1).");
+inline const QString SParameterNotTime = QStringLiteral("Not a time (%1).");

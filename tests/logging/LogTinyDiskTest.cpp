@@ -1,5 +1,5 @@
 // A full disk never tears a log, on a real disk: PELORA_TINY_DISK names a
-// folder on a tmpfs of 64 KiB mounted by tests/support/tiny-tmpfs.sh (the
+// folder on a tmpfs of 128 KiB mounted by tests/support/tiny-tmpfs.sh (the
 // ctest LogDiskFull.OnARealTinyTmpfs); skipped without it.
 #include "LogDiskFullFixture.h"
 #include "logging/ExcelLogWriter.h"
@@ -64,9 +64,9 @@ TEST_F(LogDiskFull, WorkbookOnATinyTmpfs) {
   struct statvfs status{};
   ASSERT_EQ(statvfs(QFile::encodeName(disk).constData(), &status), 0);
   const qint64 room = qint64(status.f_bavail) * qint64(status.f_frsize);
-  ASSERT_GT(room, 32768) << "the tmpfs is too small";
+  ASSERT_GT(room, 65536) << "the tmpfs is too small";
   const QString filler = disk + "/filler-workbook";
-  WriteFiller(filler, int(room - 24576));
+  WriteFiller(filler, int(room - 49152));
   const QString folder = disk + "/MonData";
   TLogSetSpec spec = Spec(folder);
   spec.Format = lfExcel;
@@ -100,7 +100,7 @@ TEST_F(LogDiskFull, WorkbookOnATinyTmpfs) {
   })};
 
   TExcelLogWriter writer;
-  writer.Open(spec, false, settings);
+  ASSERT_NO_THROW(writer.Open(spec, false, settings)) << "room for the workbook";
   int failures = 0, n = 0;
   for (; n < 2000 && failures < 3; ++n) {
     QString error;
@@ -124,8 +124,7 @@ TEST_F(LogDiskFull, WorkbookOnATinyTmpfs) {
   ASSERT_EQ(failures, 3) << "the disk never filled";
   ASSERT_GE(n, 5) << "too little room for records";
   ASSERT_TRUE(QFile::remove(filler));
-  Write(writer, n, settings);
-  writer.Flush();
+  ASSERT_NO_THROW(Write(writer, n, settings); writer.Flush()) << "room again";
   EXPECT_EQ(ReadBack(fileName).Records, n + 1) << "every record, those that waited for room too";
   done = true;
   std::lock_guard<std::mutex> guard(lock);
