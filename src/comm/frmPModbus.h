@@ -79,6 +79,8 @@ public:
 private:
   void NotifyPollingStarted();
   void NotifyPollingStopped();
+  // The connection was lost and opened again while polling.
+  void NotifyConnectionReopened();
   // Stops the masters after the exchange in flight; the query-finish handler completes it.
   void EndPolling();
   void AdvanceRoundRobin();

@@ -81,10 +81,10 @@ public:
     return true;
   }
 
-  bool QueueConnectReads() override {
-    for (const TBlock block : W::Family().Map.Available(W::Family().ConnectReads, ModelIndex))
-      LoggingQueue << ReadText(block);
-    return TFormDeviceLogic::QueueConnectReads();
+  QStringList ConnectReads() const override {
+    QStringList reads;
+    for (const TBlock block : W::Family().Map.Available(W::Family().ConnectReads, ModelIndex)) reads << ReadText(block);
+    return reads;
   }
 
   bool StartLoggingCycle() override {

@@ -89,9 +89,10 @@ bool TFormKelvroForm::QueuePageReads() {
   return true;
 }
 
-bool TFormKelvroForm::QueueConnectReads() {
-  for (const TKelvroBlock block : KelvroConnectReads()) LoggingQueue << ReadText(block);
-  return TFormDeviceLogic::QueueConnectReads();
+QStringList TFormKelvroForm::ConnectReads() const {
+  QStringList reads;
+  for (const TKelvroBlock block : KelvroConnectReads()) reads << ReadText(block);
+  return reads;
 }
 
 // ---- Logging -------------------------------------------------------------------

@@ -111,7 +111,7 @@ public:
   // The virtual operations the family fills in.
   void GetPollRequest(QString &Request) override;
   bool QueuePageReads() override;
-  bool QueueConnectReads() override;
+  QStringList ConnectReads() const override;
   bool LoadParameterFile(const QString &FileName) override;
   void SaveParameterFile(const QString &FileName, bool FromPage) override;
   void SendAllSettings() override;

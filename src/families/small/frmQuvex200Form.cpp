@@ -51,9 +51,10 @@ bool TFormQuvex200Form::QueuePageReads() {
   return true;
 }
 
-bool TFormQuvex200Form::QueueConnectReads() {
-  QueueReads(LoggingQueue, Quvex200ConnectReads(ModelIndex));
-  return TFormDeviceLogic::QueueConnectReads();
+QStringList TFormQuvex200Form::ConnectReads() const {
+  QStringList reads;
+  QueueReads(reads, Quvex200ConnectReads(ModelIndex));
+  return reads;
 }
 
 // ---- Logging -------------------------------------------------------------------
