@@ -160,6 +160,9 @@ public:
   void OpenTextLogFiles(bool Continue, const TLogSettings &Settings);
   void OpenExcelLogFiles(bool Continue, const TLogSettings &Settings);
   bool WriteLogRecord(int Row, const TLogSettings &Settings) override;
+  bool WriteLogRecordLater(int Row, const TLogSettings &Settings) override;
+  bool HasLaterLogRecords() const override { return LogWriter && LogWriter->HasLaterRecords(); }
+  void WriteLaterLogRecords() override;
   void CloseLogFiles() override {
     LogWriter.reset();
     LogWriteFailed = false;
@@ -239,6 +242,8 @@ private:
   void FollowAddressWrite(uint16_t StartAddr);
   // The end of a hand-out: the request is remembered and counted.
   void HandOut(const QString &Request);
+  // Runs a write into the log set: LogWriteFailed tells whether it failed.
+  void NoteLogWrite(const std::function<void()> &Write);
   void WatchSubWindow();
   void FollowWindowState();
 
