@@ -117,6 +117,15 @@ TLogSetSpec EveryCategory(const QString &Folder, int Format) {
   return spec;
 }
 
+// The program's resident memory now (VmRSS), in MB.
+double ResidentMB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+  return 0;
+}
+
 // A workbook set of every category whose next record goes into row Row,
 // built by writing its records (once per row count for both benchmarks).
 TExcelLogWriter *WorkbookAtRow(int Row, const TLogValues &Values, const TCategoryReceived &Received) {
@@ -169,6 +178,8 @@ void BM_WorkbookSavedRecordAtRow(benchmark::State &state) {
                                         "20240105")));
   state.counters["row"] = double(state.range(0));
   state.counters["file_MB"] = double(file.size()) / 1e6;
+  // The program's memory with the set open (compare the rows: the set holds no rows in memory).
+  state.counters["rss_MB"] = ResidentMB();
 }
 BENCHMARK(BM_WorkbookSavedRecordAtRow)->Arg(10)->Arg(60000)->Iterations(20)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,10 @@
 // Trend frame: the time of a full Redraw with six series of 10 thousand and
 // 1 million points, on a narrow (500 pixels) and the widest image (6000
-// pixels); beside it the same points drawn as one plain polyline each, which
-// is what drawing by pixel column saves; and one cursor move with its
-// read-out over the longest series.
+// pixels), of a frame already drawn (what every zoom, switch and tag does)
+// and of one whose samples were all written anew (the summaries of its
+// columns made again); beside it the same points drawn as one plain polyline
+// each, which is what drawing by pixel column saves; and one cursor move
+// with its read-out over the longest series.
 #include "trend/VxTrend.h"
 #include "trend/VxTrendDraw.h"
 #include "trend/VxTrendImage.h"
@@ -43,6 +45,7 @@ void BM_Redraw(benchmark::State &State) {
   const int width = int(State.range(1));
   TVxTrend trend(nullptr);
   Fill(trend, points, width);
+  trend.Redraw();
   for (auto _ : State) trend.Redraw();
   if (trend.Image1->Picture.width() != width) State.SkipWithError("the image has the wrong width");
   State.counters["points"] = 6.0 * points;
@@ -51,6 +54,31 @@ BENCHMARK(BM_Redraw)
     ->ArgNames({"points", "width"})
     ->Args({10000, 500})
     ->Args({10000, 6000})
+    ->Args({1000000, 500})
+    ->Args({1000000, 6000})
+    ->Unit(benchmark::kMillisecond);
+
+// A host that wrote every sample again (a new record shown): the redraw
+// summarises all of them anew.
+void BM_RedrawAllSamplesNew(benchmark::State &State) {
+  const int points = int(State.range(0));
+  const int width = int(State.range(1));
+  TVxTrend trend(nullptr);
+  Fill(trend, points, width);
+  trend.Redraw();
+  for (auto _ : State) {
+    State.PauseTiming();
+    // A writable pointer to the samples counts as writing every one.
+    for (int series = 0; series < kTrendSeriesCount; ++series) static_cast<void>(trend.Values[series].data());
+    static_cast<void>(trend.Times.data());
+    State.ResumeTiming();
+    trend.Redraw();
+  }
+  State.counters["points"] = 6.0 * points;
+}
+BENCHMARK(BM_RedrawAllSamplesNew)
+    ->ArgNames({"points", "width"})
+    ->Args({10000, 500})
     ->Args({1000000, 500})
     ->Args({1000000, 6000})
     ->Unit(benchmark::kMillisecond);

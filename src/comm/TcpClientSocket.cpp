@@ -146,11 +146,14 @@ QByteArray TcpClientSocket::ReadAvailableOrWake(int timeoutMs, int wakeFd) {
     if (ready < 0 && errno != EINTR) Fail();
     return data;
   }
-  std::vector<char> buffer(size_t(std::max(1, ReceiveBufferSize)));
+  buffer_.resize(size_t(std::max(1, ReceiveBufferSize)));
   for (;;) {
-    const ssize_t count = recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+    const ssize_t count = recv(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT);
     if (count > 0) {
-      data.append(buffer.data(), count);
+      data.append(buffer_.data(), count);
+      // A read that did not fill the buffer took all there was: asking again
+      // would only find the socket empty. What comes later wakes the next wait.
+      if (size_t(count) < buffer_.size()) return data;
       continue;
     }
     if (count < 0 && errno == EINTR) continue;

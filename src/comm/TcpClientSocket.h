@@ -1,7 +1,8 @@
 #pragma once
 // The blocking TCP client under the Modbus TCP transport (POSIX): connect with
 // a time-out that another thread can cancel, read with a time-out, write all,
-// TCP_NODELAY. Reads on one thread and writes on another may run at once.
+// TCP_NODELAY. Reads on one thread and writes on another may run at once;
+// reads are made by one thread at a time.
 #include "comm/TcpConnection.h"
 
 #include <QString>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <stop_token>
+#include <vector>
 
 // A connect that failed, timed out or was cancelled.
 class ETcpSocketError : public std::runtime_error {
@@ -47,4 +49,6 @@ private:
 
   int fd_ = -1;
   std::atomic<bool> broken_{false};
+  // Used by reads only, which one thread makes at a time.
+  std::vector<char> buffer_;
 };

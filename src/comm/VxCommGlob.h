@@ -94,11 +94,11 @@ public:
   TVxMessageCount WriteMessages{Signals};
 
   // Set before the threads start; they only read them.
-  // The reader waits for input (or a stop) and reads it as it arrives. Once
-  // data came, it waits at most SleepTime for more before the burst ends.
-  // After a burst it goes on waiting for input when SleepAfterRead is set;
-  // otherwise it waits to be told to read again (the writer does so after
-  // every frame it writes, since a reply is expected then).
+  // With SleepAfterRead the reader reads on its own: it waits for input (or
+  // a stop) and reads it as it arrives, for as long as it runs. Without it,
+  // it reads once it is told to (the writer does so after every frame it
+  // writes, since a reply is expected then), goes on while more data comes
+  // within SleepTime, and then waits to be told again.
   bool SleepAfterRead = true;
   // The longest wait of one read attempt on a connection that cannot be woken
   // by a stop. A socket reader waits on its stop handle beside the socket and

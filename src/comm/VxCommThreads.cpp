@@ -50,6 +50,13 @@ void TVxReadThread::Execute() {
       const bool signalled =
           g.Signals.WaitFor(kLoopWaitMs, [&g] { return g.ReadStop.IsSetLocked() || g.ReadGo.IsSetLocked(); });
       if (!signalled || g.ReadStop.IsSet()) continue;
+      if (g.SleepAfterRead) {
+        // Reading on its own: each wait ends as soon as input or a stop
+        // comes, so the reader waits for the next input straight away, with
+        // no pause and no wake-up between replies.
+        if (!ReadUntilStopped()) break;
+        continue;
+      }
       const std::uint64_t go = g.ReadGo.Generation();
       // An idle connection costs one wake-up per loop wait, not one per read.
       if (!ReadOnce(kLoopWaitMs)) break;
@@ -58,12 +65,18 @@ void TVxReadThread::Execute() {
       while (reading && !Item.Data.isEmpty() && !Stopped()) reading = ReadOnce(g.SleepTime);
       if (!reading) break;
       // A frame written meanwhile set the go signal again: its reply is read.
-      if (!g.SleepAfterRead) g.ReadGo.ResetUnlessSetSince(go);
+      g.ReadGo.ResetUnlessSetSince(go);
     }
   } catch (const std::exception &e) {
     DoError(e);
   }
   g.WriteStop.Set();
+}
+
+bool TVxReadThread::ReadUntilStopped() {
+  while (!Stopped())
+    if (!ReadOnce(kLoopWaitMs)) return false;
+  return true;
 }
 
 bool TVxReadThread::ReadOnce(int waitMs) {
@@ -103,8 +116,9 @@ bool TVxWriteThread::WriteOnce() {
   Item = {};
   if (!Global().PopWrite(Item)) return false;
   if (!DoIO()) return false;
-  // A reader that waits to be told to read again reads the reply.
-  Global().StartReading();
+  // A reader that waits to be told to read again reads the reply; one that
+  // reads on its own is not woken for it.
+  if (!Global().SleepAfterRead) Global().StartReading();
   return true;
 }
 

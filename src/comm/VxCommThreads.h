@@ -2,7 +2,8 @@
 // The reader and writer threads of a transport. The reader waits for its go
 // signal, then waits for input on the connection (or a stop), queues what came
 // and posts it to the UI thread as it arrives; the writer writes one queued
-// frame per message it is posted and tells the reader that a reply may come. Either one ending stops the other. The owner starts
+// frame per message it is posted and, when the reader waits to be told,
+// tells it that a reply may come. Either one ending stops the other. The owner starts
 // them with Resume and ends them through TVxThreadGlobal::Stop*Thread, which
 // joins them: a thread object is never destroyed while its thread runs.
 #include "comm/VxCommGlob.h"
@@ -56,6 +57,8 @@ protected:
 
 private:
   bool ReadOnce(int waitMs);
+  // Reads as input comes until a stop; false when reading cannot go on.
+  bool ReadUntilStopped();
 };
 
 class TVxWriteThread : public TVxBaseThread {

@@ -114,6 +114,11 @@ template <typename F> void TVxModbus::Guarded(F &&call) { GuardedHandlerCall(thi
 
 void TVxModbus::Fail(uint8_t code) {
   resultCode_ = code;
+  // The reply may still be on its way. The line gets one more time-out
+  // before the next request goes out, and the send discards what came in
+  // meanwhile, so a late reply is never taken for the next exchange's (as
+  // RTU masters do after a time-out).
+  HoldNextQuery(EffectiveTimeout());
   Guarded([this] {
     if (OnResponseError) OnResponseError(this);
   });

@@ -92,6 +92,12 @@ void TVxPolling::Reopen(std::function<void(bool)> done) {
   });
 }
 
-bool TVxPolling::WriteLine(const QByteArray &frame) { return comm_->WriteCommData(frame); }
+bool TVxPolling::WriteLine(const QByteArray &frame) {
+  // An RTU reply carries nothing that names its request: whatever came in
+  // before this request (a late reply to an earlier one) must not be taken
+  // for its reply.
+  comm_->PurgeInput();
+  return comm_->WriteCommData(frame);
+}
 
 void TVxPolling::CommReceiveError(int) {}

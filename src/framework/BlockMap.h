@@ -4,15 +4,19 @@
 // family needs on it: a block's read, the block a reply is, the blocks a page
 // reads in turn or on opening, and the blocks a logging cycle reads. A model
 // reads only the blocks it has, so one page or logging table serves every
-// model of the family. Family-neutral: the block enum and the model count are
-// the family's.
+// model of the family. A row may also take a range of starts (its index
+// taken from the address), further word counts, and a condition on the
+// family's run-time facts beside the model. Family-neutral: the block enum,
+// the model count and the facts are the family's.
 #include "framework/RegisterWords.h"
 #include "logging/LogCategories.h"
 
 #include <QVector>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -38,12 +42,56 @@ std::optional<TPollRead<TBlock>> PollReadOf(const QVector<TBlock> &Rotation, int
   return TPollRead<TBlock>{Rotation.front(), true};
 }
 
-template <typename TBlock, std::size_t Models>
+// The run-time facts of a map whose rows depend on nothing but the model.
+struct TNoFacts {};
+
+// A reply named by a map: its block, and for a ranged block the index its
+// start address gives (0 for any other block).
+template <typename TBlock>
+struct TBlockMatch {
+  TBlock Block;
+  int Index = 0;
+  bool operator==(const TBlockMatch &) const = default;
+};
+
+// TFacts: what a row may depend on beside the model, known only at run time
+// (a firmware version, a setting read earlier); the family's own type.
+template <typename TBlock, std::size_t Models, typename TFacts = TNoFacts>
 class TBlockMap {
 public:
+  using TWhen = std::function<bool(const TFacts &)>;
+
   struct TRow {
     TBlock Block;
     std::array<TRegisterRead, Models> Reads; // by model index
+    // Further word counts a reply of the block may have beside the one its
+    // read asks for (a short form an older firmware sends).
+    QVector<uint16_t> OtherCounts{};
+    // A ranged block: every start from its read's start to Last, Stride
+    // words apart, is the block with the count of its read; the index of a
+    // reply is its distance from the first start in strides (sample pages,
+    // schedules of a table). 0: the block has its one start.
+    uint16_t Last = 0;
+    uint16_t Stride = 1;
+    // Beside the model: the block exists only while When holds.
+    TWhen When{};
+
+    TRow Counts(std::initializer_list<uint16_t> Others) const {
+      TRow row = *this;
+      row.OtherCounts = Others;
+      return row;
+    }
+    TRow Ranged(uint16_t LastStart, uint16_t Step = 1) const {
+      TRow row = *this;
+      row.Last = LastStart;
+      row.Stride = Step ? Step : 1;
+      return row;
+    }
+    TRow If(TWhen Condition) const {
+      TRow row = *this;
+      row.When = std::move(Condition);
+      return row;
+    }
   };
   // The blocks a page reads (in turn, or once on opening), in order.
   struct TPageBlocks {
@@ -59,67 +107,101 @@ public:
   TBlockMap(std::initializer_list<TRow> Rows) : rows_(Rows) {}
 
   // A row whose block every model reads alike.
-  static constexpr TRow Same(TBlock Block, uint8_t Function, uint16_t Start, uint16_t Count) {
+  static TRow Same(TBlock Block, uint8_t Function, uint16_t Start, uint16_t Count) {
     TRow row{Block, {}};
     row.Reads.fill(TRegisterRead{Function, Start, Count});
     return row;
   }
 
-  // The read of Block on Model; nullopt when the model does not have it. A
-  // model index outside the map is taken as the first model.
-  std::optional<TRegisterRead> Read(TBlock Block, int Model) const {
+  // The read of Block on Model (of a ranged block, its first start);
+  // nullopt when the model does not have it, or its row's condition does not
+  // hold for Facts (or no Facts are given). A model index outside the map is
+  // taken as the first model.
+  std::optional<TRegisterRead> Read(TBlock Block, int Model, const TFacts *Facts = nullptr) const {
     for (const TRow &row : rows_)
       if (row.Block == Block) {
         const TRegisterRead &read = ReadOf(row, Model);
-        if (read.Count == 0) return std::nullopt;
+        if (read.Count == 0 || !Holds(row, Facts)) return std::nullopt;
         return read;
       }
     return std::nullopt;
   }
 
-  bool Has(TBlock Block, int Model) const { return Read(Block, Model).has_value(); }
+  // The read of the ranged Block's start of index Index; nullopt outside its range.
+  std::optional<TRegisterRead> ReadAt(TBlock Block, int Index, int Model, const TFacts *Facts = nullptr) const {
+    for (const TRow &row : rows_)
+      if (row.Block == Block) {
+        std::optional<TRegisterRead> read = Read(Block, Model, Facts);
+        const int start = read ? read->Start + Index * row.Stride : 0;
+        if (!read || Index < 0 || start > std::max<int>(row.Last, read->Start)) return std::nullopt;
+        read->Start = uint16_t(start);
+        return read;
+      }
+    return std::nullopt;
+  }
 
-  // The block Model reads with Function at StartAddr and exactly
-  // Values.size() words, if any: a known start with another count is no
-  // block. Where two rows match, the first in the table wins.
-  std::optional<TBlock> BlockOf(uint8_t Function, uint16_t StartAddr, const QVector<uint16_t> &Values,
-                                int Model) const {
+  bool Has(TBlock Block, int Model, const TFacts *Facts = nullptr) const {
+    return Read(Block, Model, Facts).has_value();
+  }
+
+  // The block Model reads with Function that a reply of Count words at
+  // StartAddr is, if any: a known start with a count the block does not
+  // have is no block. Where two rows match, the first in the table wins, so
+  // a ranged row below the blocks inside its range takes only the others.
+  std::optional<TBlockMatch<TBlock>> Match(uint8_t Function, uint16_t StartAddr, int Count, int Model,
+                                           const TFacts *Facts = nullptr) const {
     for (const TRow &row : rows_) {
       const TRegisterRead &read = ReadOf(row, Model);
-      if (read.Function == Function && read.Count > 0 && read.Matches(StartAddr, Values)) return row.Block;
+      if (read.Function != Function || read.Count == 0) continue;
+      if (Count != read.Count && !row.OtherCounts.contains(uint16_t(Count))) continue;
+      const int offset = int(StartAddr) - read.Start;
+      const bool inRange = row.Last > read.Start ? offset >= 0 && StartAddr <= row.Last && offset % row.Stride == 0
+                                                 : offset == 0;
+      if (inRange && Holds(row, Facts)) return TBlockMatch<TBlock>{row.Block, offset / row.Stride};
     }
     return std::nullopt;
   }
 
+  // The block of a reply of Values at StartAddr (Match without the index).
+  std::optional<TBlock> BlockOf(uint8_t Function, uint16_t StartAddr, const QVector<uint16_t> &Values, int Model,
+                                const TFacts *Facts = nullptr) const {
+    const auto match = Match(Function, StartAddr, int(Values.size()), Model, Facts);
+    return match ? std::optional<TBlock>(match->Block) : std::nullopt;
+  }
+
   // The blocks of Blocks that Model has, in order.
-  QVector<TBlock> Available(const QVector<TBlock> &Blocks, int Model) const {
+  QVector<TBlock> Available(const QVector<TBlock> &Blocks, int Model, const TFacts *Facts = nullptr) const {
     QVector<TBlock> blocks;
     for (const TBlock block : Blocks)
-      if (Has(block, Model)) blocks << block;
+      if (Has(block, Model, Facts)) blocks << block;
     return blocks;
   }
 
   // The blocks Table gives Page that Model has; empty for a page not in it.
-  QVector<TBlock> PageReads(const QVector<TPageBlocks> &Table, int Page, int Model) const {
+  QVector<TBlock> PageReads(const QVector<TPageBlocks> &Table, int Page, int Model,
+                            const TFacts *Facts = nullptr) const {
     for (const TPageBlocks &row : Table)
-      if (row.Page == Page) return Available(row.Blocks, Model);
+      if (row.Page == Page) return Available(row.Blocks, Model, Facts);
     return {};
   }
 
   // The reads of one logging cycle for the chosen Items: each row's block
   // once when any of its items is chosen and Model has it, in table order.
-  QVector<TBlock> LoggingReads(const QVector<TLoggingRead> &Table, const TLogItems &Items, int Model) const {
+  QVector<TBlock> LoggingReads(const QVector<TLoggingRead> &Table, const TLogItems &Items, int Model,
+                               const TFacts *Facts = nullptr) const {
     QVector<TBlock> blocks;
     for (const TLoggingRead &read : Table)
       for (const TLogItem item : read.Items)
         if (Items[item]) {
-          if (Has(read.Block, Model)) blocks << read.Block;
+          if (Has(read.Block, Model, Facts)) blocks << read.Block;
           break;
         }
     return blocks;
   }
 
 private:
+  static bool Holds(const TRow &Row, const TFacts *Facts) { return !Row.When || (Facts && Row.When(*Facts)); }
+
   static const TRegisterRead &ReadOf(const TRow &Row, int Model) {
     return Row.Reads[Model >= 0 && std::size_t(Model) < Models ? std::size_t(Model) : 0];
   }

@@ -62,6 +62,9 @@ struct TFieldAccess {
   // Raises EConvertError for a text that is not a number and ERangeError
   // for one that does not fit the field's type.
   std::function<void(TFormDeviceLogic &, const QString &)> Set;
+  // Where the value lives in the window: a settings table finds the row that
+  // sends it by this address.
+  std::function<const void *(const TFormDeviceLogic &)> Where;
 };
 
 // The values an editor may send.
@@ -159,7 +162,16 @@ struct TPageButton {
   QString Hint;
   // Buttons write to the meter unless told otherwise (a Save button does not).
   bool IsWriteControl = true;
+  // The field whose row the button stands on, right of its control (a
+  // relay's "Control" beside the relay's state); empty: in the button row.
+  QString BesideField;
 };
+
+// What a settings section's writer makes of an editor's text: Where is the
+// value's address in Window (TFieldAccess::Where). Raises the conversion
+// error (EConvertError, naming the setting) of a text the writer could not
+// convert; does nothing for a value none of its settings sends.
+using TSettingTextCheck = std::function<void(const TFormDeviceLogic &Window, const void *Where, const QString &Text)>;
 
 // What a page does with a register block the window decoded.
 enum class TBlockAction {
@@ -188,6 +200,10 @@ struct TPageTable {
   // The page keeps the design text size whatever size the user chose (its
   // geometry is drawn to scale, a waveform for instance).
   bool KeepsDesignTextSize = false;
+  // The settings sections the page's writers send (SettingTextCheck of
+  // SettingsTable.h): "Update Device" refuses an editor's text that one of
+  // them would not convert before anything is asked.
+  std::vector<TSettingTextCheck> SettingChecks;
 };
 
 // ---- Value texts ---------------------------------------------------------
@@ -255,13 +271,15 @@ struct TPlaceValue<W, P> {
 
 // The access of a place of one value, shown with Decimals.
 template <class W, class P> TFieldAccess PlaceAccess(P Place, int Decimals = -1) {
-  return {[Place, Decimals](const TFormDeviceLogic &Window) {
-            // Accessors take the window as it is edited; reading changes nothing.
-            return PageValue::ToText(std::invoke(Place, const_cast<W &>(FamilyWindow<W>(Window))), Decimals);
-          },
+  // Accessors take the window as it is edited; reading changes nothing.
+  const auto value = [Place](const TFormDeviceLogic &Window) -> decltype(auto) {
+    return std::invoke(Place, const_cast<W &>(FamilyWindow<W>(Window)));
+  };
+  return {[value, Decimals](const TFormDeviceLogic &Window) { return PageValue::ToText(value(Window), Decimals); },
           [Place](TFormDeviceLogic &Window, const QString &Text) {
             PageValue::FromText(Text, std::invoke(Place, FamilyWindow<W>(Window)));
-          }};
+          },
+          [value](const TFormDeviceLogic &Window) -> const void * { return &value(Window); }};
 }
 
 // The field Member of the device window class W, shown with Decimals.

@@ -1,5 +1,6 @@
 #include "framework/ParameterKeys.h"
 
+#include "framework/cstFramework.h"
 #include "platform/NumberText.h"
 #include "platform/SysUtils.h"
 
@@ -25,13 +26,16 @@ std::optional<QString> KeyText(const TMemIniFile &Ini, const QString &Section, c
   return Ini.ReadString(Section, Key, QString()).trimmed();
 }
 
-std::optional<double> RealOf(const QString &Text) {
-  QLocale locale = SystemLocale();
-  locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
-  bool ok = false;
-  const double value = locale.toDouble(Text, &ok);
-  if (!ok) return std::nullopt;
-  return value;
+std::optional<QDate> DateOf(const QString &Text) {
+  const QDate date = SystemLocale().toDate(Text, ShortDateFormat());
+  if (!date.isValid()) return std::nullopt;
+  return date;
+}
+
+std::optional<QTime> TimeOf(const QString &Text) {
+  const QTime time = SystemLocale().toTime(Text, LongTimeFormat());
+  if (!time.isValid()) return std::nullopt;
+  return time;
 }
 } // namespace
 
@@ -58,15 +62,9 @@ void ReadParameterValue(const TMemIniFile &Ini, const QString &Section, const QS
           const std::optional<QString> text = KeyText(Ini, Section, Key);
           *Field = fallback;
           if (!text) return;
-          if constexpr (std::is_same_v<T, double>) {
-            if (const auto value = RealOf(*text)) *Field = *value;
-          } else if constexpr (std::is_same_v<T, QDate>) {
-            const QDate date = SystemLocale().toDate(*text, ShortDateFormat());
-            if (date.isValid()) *Field = date;
-          } else {
-            const QTime time = SystemLocale().toTime(*text, LongTimeFormat());
-            if (time.isValid()) *Field = time;
-          }
+          if constexpr (std::is_same_v<T, double>) *Field = TMemIniFile::RealOf(*text).value_or(fallback);
+          else if constexpr (std::is_same_v<T, QDate>) *Field = DateOf(*text).value_or(fallback);
+          else *Field = TimeOf(*text).value_or(fallback);
         }
       },
       Ref);
@@ -77,7 +75,7 @@ void WriteParameterValue(TMemIniFile &Ini, const QString &Section, const QString
                          [&](int *Field) { Ini.WriteInteger(Section, Key, *Field); },
                          [&](bool *Field) { Ini.WriteBool(Section, Key, *Field); },
                          [&](double *Field) {
-                           Ini.WriteString(Section, Key, NumberText(*Field, 'g', kRealDigits, SystemLocale()));
+                           Ini.WriteString(Section, Key, NumberText(*Field, 'g', kRealDigits, QLocale::c()));
                          },
                          [&](QDate *Field) {
                            Ini.WriteString(Section, Key, SystemLocale().toString(*Field, ShortDateFormat()));
@@ -86,4 +84,28 @@ void WriteParameterValue(TMemIniFile &Ini, const QString &Section, const QString
                            Ini.WriteString(Section, Key, SystemLocale().toString(*Field, LongTimeFormat()));
                          }},
              Ref);
+}
+
+TParameterCheck ParameterTypeCheck(const TParameterValue &Kind) {
+  return std::visit(
+      TOverloaded{[](const QString &) { return TParameterCheck(); },
+                  [](const auto &Value) {
+                    using T = std::remove_cvref_t<decltype(Value)>;
+                    return TParameterCheck([](const QString &Text) -> QString {
+                      if constexpr (std::is_same_v<T, int> || std::is_same_v<T, bool>)
+                        return TMemIniFile::IntegerOf(Text) ? QString() : SParameterNotInteger;
+                      else if constexpr (std::is_same_v<T, double>)
+                        return TMemIniFile::RealOf(Text) ? QString() : SParameterNotNumber;
+                      else if constexpr (std::is_same_v<T, QDate>)
+                        return DateOf(Text) ? QString() : SParameterNotDate.arg(ShortDateFormat());
+                      else
+                        return TimeOf(Text) ? QString() : SParameterNotTime.arg(LongTimeFormat());
+                    });
+                  }},
+      Kind);
+}
+
+std::function<void()> ParameterRestorer(const TParameterRef &Ref) {
+  return std::visit([](auto *Field) -> std::function<void()> { return [Field, value = *Field] { *Field = value; }; },
+                    Ref);
 }

@@ -7,20 +7,30 @@
 //   QString  text, as it stands (the file reader trims it)       default ""
 //   int      decimal; read also as hexadecimal after "0x" or "$" default 0
 //   bool     "1" or "0"; any integer other than 0 reads true    default false
-//   double   up to 15 significant digits, the locale's decimal
-//            separator                                          default 0.0
+//   double   up to 15 significant digits with "." whatever the
+//            locale; read with "." or ","                        default 0.0
 //   QDate    the user's short date format                       default 2000-01-01
 //   QTime    the user's long time format                        default 00:00:00
 //
-// A key that is missing or does not read as its type gives its row's
-// default (the type's, unless the row names one). Records of an array
-// ("AlarmRule1Enabled", "AlarmRule1Items", ..., "AlarmRule2Enabled", ...)
-// are rows made by RecordKeys. Family-neutral:
+// Reals take one form in every family's files, so a file saved under a
+// decimal comma reads the same under a decimal point.
+//
+// A window's own file loaded at start: a key that is missing or does not
+// read as its type gives its row's default (the type's, unless the row
+// names one). A file the user imports (ParameterImport.h) is checked first:
+// each key's Check says whether its text is a value of the key (by default
+// whether it reads as its type; keys made from a settings table check what
+// the row's writer would take: an integer or number in its range, an item
+// of its list, a text that fits its registers), and a key the file does not
+// hold keeps the window's value. Records of an array ("AlarmRule1Enabled",
+// "AlarmRule1Items", ..., "AlarmRule2Enabled", ...) are rows made by
+// RecordKeys. Family-neutral:
 //
 //   static const TParameterKeys<W> keys = JoinKeys<W>({
 //       {{"Password", &W::Password}, {"RatioA", &W::RatioA, 1.0}},
 //       RecordKeys<W>("AlarmRule%1", &W::AlarmRules, {{"Enabled", &TAlarmRule::Enabled}, ...})});
 //   const bool found = LoadParameterSection(fileName, "KelVro", keys, window);
+#include "framework/ParameterImport.h"
 #include "platform/TMemIniFile.h"
 
 #include <QDate>
@@ -44,23 +54,31 @@ TParameterValue DefaultParameterValue(const TParameterRef &Ref);
 void ReadParameterValue(const TMemIniFile &Ini, const QString &Section, const QString &Key,
                         const TParameterRef &Ref, const TParameterValue &Default);
 void WriteParameterValue(TMemIniFile &Ini, const QString &Section, const QString &Key, const TParameterRef &Ref);
+// The check of a key of Kind's type: its text reads as that type.
+TParameterCheck ParameterTypeCheck(const TParameterValue &Kind);
+// Puts back the value Ref holds now.
+std::function<void()> ParameterRestorer(const TParameterRef &Ref);
 
 template <class W> struct TParameterKey {
   QString Key;
   std::function<TParameterRef(W &)> Field;
   TParameterValue Default;
+  // Whether an imported file's text is a value of the key.
+  TParameterCheck Check;
 
   // A field of the window: {"PT1", &W::PT1} or, with its own default, {"Ratio", &W::Ratio, 1.0}.
   template <class T>
   TParameterKey(const char *AKey, T W::*Member)
       : Key(QString::fromLatin1(AKey)), Field([Member](W &Window) { return TParameterRef(&(Window.*Member)); }),
-        Default(DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr)))) {}
+        Default(DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr)))), Check(ParameterTypeCheck(Default)) {}
   template <class T, class D>
   TParameterKey(const char *AKey, T W::*Member, D ADefault) : TParameterKey(AKey, Member) {
     Default = T(ADefault);
   }
-  TParameterKey(QString AKey, std::function<TParameterRef(W &)> AField, TParameterValue ADefault)
-      : Key(std::move(AKey)), Field(std::move(AField)), Default(std::move(ADefault)) {}
+  TParameterKey(QString AKey, std::function<TParameterRef(W &)> AField, TParameterValue ADefault,
+                TParameterCheck ACheck = {})
+      : Key(std::move(AKey)), Field(std::move(AField)), Default(std::move(ADefault)),
+        Check(ACheck ? std::move(ACheck) : ParameterTypeCheck(Default)) {}
 };
 
 template <class W> using TParameterKeys = std::vector<TParameterKey<W>>;
@@ -109,11 +127,26 @@ template <class W> TParameterKeys<W> JoinKeys(std::initializer_list<TParameterKe
 
 // Reads every key of Keys from Section into Window; true when the file has
 // the section (without it every field now holds its default, which a caller
-// must not send to a meter).
+// must not send to a meter). While Ini's file is imported, the section and
+// every value are checked before a field changes (a refusal raises
+// EParameterFileError), and only the keys the file holds are read.
 template <class W>
 bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TParameterKeys<W> &Keys, W &Window) {
-  for (const TParameterKey<W> &key : Keys) ReadParameterValue(Ini, Section, key.Key, key.Field(Window), key.Default);
-  return Ini.SectionExists(Section);
+  TParameterImport *import = TParameterImport::Of(Ini);
+  if (!import) {
+    for (const TParameterKey<W> &key : Keys) ReadParameterValue(Ini, Section, key.Key, key.Field(Window), key.Default);
+    return Ini.SectionExists(Section);
+  }
+  import->CheckSection(Section);
+  std::vector<const TParameterKey<W> *> held;
+  for (const TParameterKey<W> &key : Keys)
+    if (import->CheckValue(Section, key.Key, key.Check)) held.push_back(&key);
+  for (const TParameterKey<W> *key : held) {
+    const TParameterRef field = key->Field(Window);
+    import->OnUndo(ParameterRestorer(field));
+    ReadParameterValue(import->Ini(), Section, key->Key, field, key->Default);
+  }
+  return true;
 }
 
 template <class W>
@@ -127,6 +160,9 @@ void WriteParameterKeys(TMemIniFile &Ini, const QString &Section, const TParamet
 // Opens FileName, reads Section into Window and answers whether the file had the section.
 template <class W>
 bool LoadParameterSection(const QString &FileName, const QString &Section, const TParameterKeys<W> &Keys, W &Window) {
+  // An import has read the file already.
+  if (const TParameterImport *import = TParameterImport::Of(FileName))
+    return ReadParameterKeys(import->Ini(), Section, Keys, Window);
   const TMemIniFile ini(FileName);
   return ReadParameterKeys(ini, Section, Keys, Window);
 }

@@ -23,13 +23,17 @@ const QString SSingleMax = QStringLiteral("3.4028235E38");
 
 QString RangeNumberText(double Value) { return NumberText(Value, 'f', QLocale::FloatingPointShortest, SystemLocale()); }
 
+void RaiseNamedConversionError(const QString &Caption, const EConvertError &Error) {
+  throw EConvertError(SSettingNotConverted.arg(Caption, Error.Message()));
+}
+
 void CheckSettingRange(const QString &Caption, double Value, double Min, double Max) {
   if (!(Value >= Min && Value <= Max))
     throw ERangeError(SSettingOutOfRange.arg(Caption, RangeNumberText(Min), RangeNumberText(Max)));
 }
 
 int SettingInteger(const QString &Caption, const QString &Text, int Min, int Max) {
-  const int value = TextToInt(Text);
+  const int value = NamedConversion(Caption, [&] { return TextToInt(Text); });
   CheckSettingRange(Caption, value, Min, Max);
   return value;
 }
@@ -40,7 +44,7 @@ int CheckedIndex(const QString &Caption, int Index, int Count) {
 }
 
 int SettingChoice(const QString &Caption, const QString &Text, const QList<int> &Allowed) {
-  const int value = TextToInt(Text);
+  const int value = NamedConversion(Caption, [&] { return TextToInt(Text); });
   if (!Allowed.contains(value)) {
     QStringList texts;
     for (const int allowed : Allowed) texts << QString::number(allowed);
@@ -50,7 +54,7 @@ int SettingChoice(const QString &Caption, const QString &Text, const QList<int> 
 }
 
 qint64 ScaledSetting(const QString &Caption, const QString &Text, double Factor, double Min, double Max) {
-  const double value = TextToFloat(Text);
+  const double value = NamedConversion(Caption, [&] { return TextToFloat(Text); });
   CheckSettingRange(Caption, value, Min, Max);
   return RoundHalfEven(value * Factor);
 }
@@ -77,7 +81,7 @@ TWordPair Int32Words(const QString &Caption, qint64 Value, TWordOrder Order) {
 }
 
 qint32 ScaledInt32Setting(const QString &Caption, const QString &Text, double Factor) {
-  const double scaled = TextToFloat(Text) * Factor;
+  const double scaled = NamedConversion(Caption, [&] { return TextToFloat(Text); }) * Factor;
   const auto refuse = [&] {
     return ERangeError(SSettingOutOfRange.arg(Caption, RangeNumberText(kInt32Min / Factor),
                                               RangeNumberText(kInt32Max / Factor)));

@@ -6,6 +6,7 @@
 // that are not numbers raise the parsers' EConvertError; values outside their
 // range raise ERangeError. Family-neutral.
 #include "framework/RegisterWords.h"
+#include "platform/SysUtils.h"
 
 #include <QList>
 #include <QString>
@@ -28,6 +29,17 @@ struct TSettingRange {
   double Min = 0;
   double Max = 0;
 };
+
+// Convert's value; a conversion error it raises is raised again naming
+// Caption (SSettingNotConverted), so the user learns which setting is no number.
+[[noreturn]] void RaiseNamedConversionError(const QString &Caption, const EConvertError &Error);
+template <class F> auto NamedConversion(const QString &Caption, F &&Convert) -> decltype(Convert()) {
+  try {
+    return Convert();
+  } catch (const EConvertError &e) {
+    RaiseNamedConversionError(Caption, e);
+  }
+}
 
 // Caption's Value lies in Min to Max, else ERangeError (SSettingOutOfRange).
 void CheckSettingRange(const QString &Caption, double Value, double Min, double Max);

@@ -90,3 +90,46 @@ QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRang
   }
   return SSettingRangeHint.arg(ranges.join(QStringLiteral(" or ")));
 }
+
+TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives) {
+  switch (Spec.Kind) {
+  case TSettingKind::ListIndex:
+    return [count = int(Spec.Items->size())](const QString &Text) -> QString {
+      const std::optional<int> index = TMemIniFile::IntegerOf(Text);
+      if (!index) return SParameterNotInteger;
+      return *index >= 0 && *index < count ? QString() : SParameterNotInList.arg(count - 1);
+    };
+  case TSettingKind::Flag:
+    return [](const QString &Text) { return TMemIniFile::IntegerOf(Text) ? QString() : SParameterNotInteger; };
+  case TSettingKind::Custom:
+    // The family converts it by the window's other settings; a number it is in any case.
+    return [](const QString &Text) -> QString {
+      if (Text.isEmpty()) return {};
+      try {
+        TextToFloat(Text);
+        return {};
+      } catch (const EConvertError &) {
+        return SParameterNotNumber;
+      }
+    };
+  default:
+    // The spec's lists live in the static settings tables, as long as the keys do.
+    return [Spec, Alternatives](const QString &Text) -> QString {
+      if (Text.isEmpty()) return {};
+      TSettingSpec spec = Spec;
+      const std::vector<TSettingRange> ranges = Alternatives.empty() ? std::vector<TSettingRange>{Spec.Range} : Alternatives;
+      for (const TSettingRange &range : ranges) {
+        spec.Range = range;
+        try {
+          SettingWords(spec, Text);
+          return {};
+        } catch (const EConvertError &) {
+          return Spec.Kind == TSettingKind::Scaled ? SParameterNotNumber : SParameterNotInteger;
+        } catch (const ERangeError &e) {
+          if (Alternatives.empty()) return e.Message();
+        }
+      }
+      return SettingHintText(Spec, Alternatives) + QLatin1Char('.');
+    };
+  }
+}

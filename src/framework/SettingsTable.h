@@ -37,6 +37,8 @@
 #include <variant>
 #include <vector>
 
+class TFormDeviceLogic;
+
 enum class TSettingKind {
   Integer,   // a decimal integer text within a range; the word counts Divisor units
   Choice,    // a decimal integer text that is one of a few values (a baud rate)
@@ -193,6 +195,12 @@ QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, i
 // "Range: 50.0~1000000.0", "Range: 1 or 5", "Range: 1~10000 or 5~50000";
 // empty for lists, Booleans, texts and custom settings.
 QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives);
+// The check of an imported value of the setting: what its writer takes
+// (with any of Alternatives as its range), an item of its list, a number for
+// a custom setting. An empty text passes for a setting the mirror holds as
+// text: a page never read, or the password a network connection does not
+// show, is exported empty.
+TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives);
 
 template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row, const W *Window = nullptr) {
   TSettingSpec spec{Row.Kind, Row.Caption, Row.Range, &Row.Values, &Row.Items, Row.Scale, Row.Divisor,
@@ -218,7 +226,8 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
           using T = std::remove_cvref_t<decltype(Field.Access(fields))>;
           const T &value = Field.Access(fields);
           if constexpr (std::is_same_v<T, QString>) {
-            if (row.Kind == TSettingKind::Custom) return {row.Encode(Window, value)};
+            if (row.Kind == TSettingKind::Custom)
+              return {NamedConversion(row.Caption, [&] { return row.Encode(Window, value); })};
             for (const auto &[member, replacement] : Overrides)
               if (Field.Member && member == Field.Member) return SettingWords(SettingSpec(row, &Window), replacement);
             return SettingWords(SettingSpec(row, &Window), value);
@@ -271,6 +280,29 @@ template <class W> std::vector<TSettingRow<W>> JoinRows(std::initializer_list<st
   return rows;
 }
 
+// The check a page makes of its editors' texts before it asks anything
+// (TPageTable::SettingChecks): the row whose value lives at Where converts
+// Text as the writer will, and a text that is no number raises the
+// conversion error naming the row's caption. Ranges are left to the writer,
+// which judges them with every value of the page in place (a setpoint's
+// range follows its item, CT1's the CT secondary).
+template <class W> auto SettingTextCheck(const TSettingsTable<W> &Table) {
+  return [&Table](const TFormDeviceLogic &Window, const void *Where, const QString &Text) {
+    // The accessors hand out references for reading and writing alike; nothing is written here.
+    W &fields = const_cast<W &>(static_cast<const W &>(Window));
+    for (const TSettingRow<W> &row : Table.Rows) {
+      const auto *field = std::get_if<TSettingField<W, QString>>(&row.Field);
+      if (!field || static_cast<const void *>(&field->Access(fields)) != Where) continue;
+      try {
+        if (row.Kind == TSettingKind::Custom) NamedConversion(row.Caption, [&] { return row.Encode(fields, Text); });
+        else SettingWords(SettingSpec(row, &fields), Text);
+      } catch (const ERangeError &) {
+      }
+      return;
+    }
+  };
+}
+
 // The section's parameter keys: one per row, in row order.
 template <class W> TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W> &Table) {
   TParameterKeys<W> keys;
@@ -281,10 +313,23 @@ template <class W> TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W
           using T = std::remove_cvref_t<decltype(Field.Access(std::declval<W &>()))>;
           keys.emplace_back(
               row.Key, [Access = Field.Access](W &Window) { return TParameterRef(&Access(Window)); },
-              DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))));
+              DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))),
+              SettingParameterCheck(SettingSpec(row), row.Alternatives));
         },
         row.Field);
   return keys;
+}
+
+// Keys whose imported values are checked as the row of the same key in
+// Tables checks them (keys listed apart from their tables); other keys keep
+// their checks.
+template <class W>
+TParameterKeys<W> CheckedAsSettings(TParameterKeys<W> Keys, std::initializer_list<const TSettingsTable<W> *> Tables) {
+  for (TParameterKey<W> &key : Keys)
+    for (const TSettingsTable<W> *table : Tables)
+      for (const TSettingRow<W> &row : table->Rows)
+        if (row.Key == key.Key) key.Check = SettingParameterCheck(SettingSpec(row), row.Alternatives);
+  return Keys;
 }
 
 // The row of Member, or nullptr.

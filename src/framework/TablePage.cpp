@@ -65,6 +65,7 @@ public:
     // Arrows pressed next start from the range.
     setValue(minimum());
     lineEdit()->setText(Text);
+    lineEdit()->setCursorPosition(0);
   }
   QString Text() const { return shown_ ? *shown_ : QString::number(value()); }
 
@@ -117,24 +118,38 @@ void TTablePage::BuildControls() {
   groupsRow->addStretch(1);
   outer->addLayout(groupsRow);
 
-  if (!table_.Buttons.empty()) {
-    auto *buttonRow = new QHBoxLayout;
-    for (const TPageButton &button : table_.Buttons) {
-      auto *push = new QPushButton(button.Caption, this);
-      push->setObjectName(button.Name);
-      push->setToolTip(button.Hint);
-      connect(push, &QPushButton::clicked, this, [this, &button] {
-        RunGuarded([this, &button] {
-          if (button.Click) button.Click(*this);
-        });
+  auto *buttonRow = new QHBoxLayout;
+  for (const TPageButton &button : table_.Buttons) {
+    auto *push = new QPushButton(button.Caption, this);
+    push->setObjectName(button.Name);
+    push->setToolTip(button.Hint);
+    connect(push, &QPushButton::clicked, this, [this, &button] {
+      RunGuarded([this, &button] {
+        if (button.Click) button.Click(*this);
       });
-      buttonRow->addWidget(push);
-      buttons_.emplace_back(&button, push);
-    }
+    });
+    if (!PlaceBeside(push, button.BesideField)) buttonRow->addWidget(push);
+    buttons_.emplace_back(&button, push);
+  }
+  if (buttonRow->isEmpty()) {
+    delete buttonRow;
+  } else {
     buttonRow->addStretch(1);
     outer->addLayout(buttonRow);
   }
   outer->addStretch(1);
+}
+
+bool TTablePage::PlaceBeside(QWidget *Widget, const QString &FieldName) {
+  const TBoundField *bound = FieldName.isEmpty() ? nullptr : Bound(FieldName);
+  auto *grid = bound ? qobject_cast<QGridLayout *>(bound->Control->parentWidget()->layout()) : nullptr;
+  const int at = grid ? grid->indexOf(bound->Control) : -1;
+  if (at < 0) return false;
+  int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+  grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+  // The cell after the control: its unit's, which a read-out leaves empty.
+  grid->addWidget(Widget, row, column + columnSpan, Qt::AlignLeft);
+  return true;
 }
 
 QWidget *TTablePage::BuildGroup(const TPageGroup &Group) {
@@ -325,9 +340,13 @@ void TTablePage::SetControlText(const TBoundField &Bound, const QString &Text) {
   case TFieldKind::Readout:
     if (auto *label = static_cast<QLabel *>(control); label->text() != Text) label->setText(Text);
     break;
-  case TFieldKind::Edit:
-    static_cast<QLineEdit *>(control)->setText(Text);
+  case TFieldKind::Edit: {
+    auto *edit = static_cast<QLineEdit *>(control);
+    edit->setText(Text);
+    // A number longer than the box shows from its first character, not its tail.
+    edit->setCursorPosition(0);
     break;
+  }
   case TFieldKind::Spin:
     static_cast<TTextSpin *>(control)->SetText(Text);
     break;
@@ -412,9 +431,14 @@ void TTablePage::LoadFromData() {
   }
 }
 
+bool TTablePage::Shown(const TBoundField &Bound) const { return Bound.Control->isVisibleTo(this); }
+
 void TTablePage::SaveToData() {
+  // A field the page does not show (a group the model lacks, the password
+  // on a network connection) keeps the window's value.
   for (const TBoundField &bound : fields_)
-    if (IsEditor(*bound.Field) && bound.Field->Access.Set) bound.Field->Access.Set(*Window(), ControlText(bound));
+    if (IsEditor(*bound.Field) && bound.Field->Access.Set && Shown(bound))
+      bound.Field->Access.Set(*Window(), ControlText(bound));
 }
 
 void TTablePage::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
@@ -439,31 +463,52 @@ void TTablePage::UpdateWriteControls() { UpdatePageControls(Polling()); }
 
 bool TTablePage::CheckRanges() {
   for (const TBoundField &bound : fields_) {
-    const TPageField &field = *bound.Field;
-    const bool numeric = field.Kind == TFieldKind::Edit || field.Kind == TFieldKind::Spin;
-    if (!numeric || (!field.ValueRange && !field.IntegerValue)) continue;
+    // What the user cannot see is neither checked nor sent.
+    if (!Shown(bound)) continue;
     const QString text = ControlText(bound);
-    const QString caption = field.Caption.isEmpty() ? field.Name : field.Caption;
-    // A spin box shows a value it cannot hold as it is: it is refused by name.
-    bool isWhole = false;
-    if (field.Kind == TFieldKind::Spin) text.trimmed().toInt(&isWhole);
-    const auto refuseRange = [&] {
-      ShowPrompt(SSettingOutOfRange.arg(caption, FormatNumber(field.ValueRange->Min, -1),
-                                        FormatNumber(field.ValueRange->Max, -1)),
-                 TMsgIcon::Information);
-      bound.Control->setFocus();
-      return false;
-    };
-    if (field.Kind == TFieldKind::Spin && field.ValueRange && !isWhole) return refuseRange();
-    double value = 0;
-    try {
-      value = field.IntegerValue ? double(TextToInt(text)) : TextToFloat(text);
-    } catch (const EConvertError &e) {
-      ShowError(e.Message());
-      bound.Control->setFocus();
-      return false;
-    }
-    if (field.ValueRange && (value < field.ValueRange->Min || value > field.ValueRange->Max)) return refuseRange();
+    if (!CheckRange(bound, text) || !CheckConversions(bound, text)) return false;
+  }
+  return true;
+}
+
+bool TTablePage::CheckRange(const TBoundField &Bound, const QString &Text) {
+  const TPageField &field = *Bound.Field;
+  const bool numeric = field.Kind == TFieldKind::Edit || field.Kind == TFieldKind::Spin;
+  if (!numeric || (!field.ValueRange && !field.IntegerValue)) return true;
+  const QString caption = field.Caption.isEmpty() ? field.Name : field.Caption;
+  // A spin box shows a value it cannot hold as it is: it is refused by name.
+  bool isWhole = false;
+  if (field.Kind == TFieldKind::Spin) Text.trimmed().toInt(&isWhole);
+  const auto refuseRange = [&] {
+    ShowPrompt(SSettingOutOfRange.arg(caption, FormatNumber(field.ValueRange->Min, -1),
+                                      FormatNumber(field.ValueRange->Max, -1)),
+               TMsgIcon::Information);
+    Bound.Control->setFocus();
+    return false;
+  };
+  if (field.Kind == TFieldKind::Spin && field.ValueRange && !isWhole) return refuseRange();
+  double value = 0;
+  try {
+    value = field.IntegerValue ? double(TextToInt(Text)) : TextToFloat(Text);
+  } catch (const EConvertError &e) {
+    ShowError(SSettingNotConverted.arg(caption, e.Message()));
+    Bound.Control->setFocus();
+    return false;
+  }
+  if (field.ValueRange && (value < field.ValueRange->Min || value > field.ValueRange->Max)) return refuseRange();
+  return true;
+}
+
+bool TTablePage::CheckConversions(const TBoundField &Bound, const QString &Text) {
+  const TPageField &field = *Bound.Field;
+  const bool text = field.Kind == TFieldKind::Edit || field.Kind == TFieldKind::Spin || field.Kind == TFieldKind::ComboText;
+  if (!text || !field.Access.Where) return true;
+  try {
+    for (const TSettingTextCheck &check : table_.SettingChecks) check(*Window(), field.Access.Where(*Window()), Text);
+  } catch (const EConvertError &e) {
+    ShowError(e.Message());
+    Bound.Control->setFocus();
+    return false;
   }
   return true;
 }

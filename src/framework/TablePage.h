@@ -43,6 +43,8 @@ public:
   // The read-outs show the window's fields; a label is written only when its text changes.
   void ShowReadouts();
   void LoadFromData() override;
+  // The editors the page shows into the window's fields; a hidden one
+  // leaves its field as it is.
   void SaveToData() override;
   // A block the table lists is shown as its action says; others are ignored.
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
@@ -51,8 +53,10 @@ public:
   // Asks WritesEnabled again, after the page's own state changed.
   void UpdateWriteControls();
 
-  // Every editor holds a number of its field's kind within its range. The
-  // first that does not is named in a message and gets the focus.
+  // Every editor the page shows holds a number of its field's kind within
+  // its range, and a text the page's settings sections convert
+  // (TPageTable::SettingChecks). The first that does not is named in a
+  // message and gets the focus. A hidden editor is not checked.
   bool CheckRanges();
   // "Update Device": the ranges, then the questions before a write
   // (ConfirmSettingsWrite), then the controls into the fields and Writer,
@@ -72,6 +76,8 @@ private:
   };
 
   void BuildControls();
+  // Puts Widget in the cell after field FieldName's control; false when there is no such field.
+  bool PlaceBeside(QWidget *Widget, const QString &FieldName);
   QWidget *BuildGroup(const TPageGroup &Group);
   void BuildRowGrid(const TPageGroup &Group, class QGridLayout *Grid);
   void BuildField(const TPageField &Field, class QGridLayout *Grid, int &Row, int &Column, int Columns);
@@ -79,6 +85,11 @@ private:
   QString ControlText(const TBoundField &Bound) const;
   void SetControlText(const TBoundField &Bound, const QString &Text);
   const TBoundField *Bound(const QString &Name) const;
+  // The field's control is shown with the page (no hidden group or field).
+  bool Shown(const TBoundField &Bound) const;
+  // The page's own range of the field, then what its settings sections convert.
+  bool CheckRange(const TBoundField &Bound, const QString &Text);
+  bool CheckConversions(const TBoundField &Bound, const QString &Text);
 
   TPageTable table_;
   // The fields of the row grids, one per row and declared field.

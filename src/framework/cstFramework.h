@@ -6,6 +6,9 @@
 inline const QString SValueNotInRange = QStringLiteral("The value %1 is not in the range %2 to %3.");
 // A setting on a page outside the range it may be sent with; %1 is the setting's caption.
 inline const QString SSettingOutOfRange = QStringLiteral("%1 must be from %2 to %3.");
+// A setting whose text is not a number; %1 is the setting's caption, %2 the
+// conversion error's own text ("'abc' is not a valid integer value").
+inline const QString SSettingNotConverted = QStringLiteral("%1: %2");
 // A page's hint of the values a setting takes; %1 is "50.0~400.0" or "1 or 5".
 inline const QString SSettingRangeHint = QStringLiteral("Range: %1");
 // A text setting longer than its registers hold; %1 is the caption, %2 the characters they hold.
@@ -17,3 +20,21 @@ inline const QString SConfirmSendSettings = QStringLiteral("Are you sure you wan
 // A text that is not a date or a time a page can store.
 inline const QString SNotADate = QStringLiteral("'%1' is not a valid date");
 inline const QString SNotATime = QStringLiteral("'%1' is not a valid time");
+
+// An imported parameter file refused as a whole; %1 is the file, %2 why.
+inline const QString SParameterFileRefused =
+    QStringLiteral("The file \"%1\" was not imported; the device settings were not changed.\n%2");
+inline const QString SParameterFileUnreadable = QStringLiteral("It cannot be read: %1");
+inline const QString SParameterFileTooLarge = QStringLiteral("It is larger than %1 MiB, which no parameter file is.");
+inline const QString SParameterSectionMissing = QStringLiteral("It has no section [%1].");
+// A line of the section that is not "key=value" (a file cut short); %1 the section, %2 the line.
+inline const QString SParameterStrayLine = QStringLiteral("[%1] \"%2\": not a key=value line.");
+// %1 the section, %2 the key, %3 the value, %4 why it is refused.
+inline const QString SParameterValueRefused = QStringLiteral("[%1] %2=\"%3\": %4");
+// Why a value is refused.
+inline const QString SParameterControlCharacter = QStringLiteral("It holds a control character.");
+inline const QString SParameterNotInteger = QStringLiteral("Not an integer.");
+inline const QString SParameterNotNumber = QStringLiteral("Not a number.");
+inline const QString SParameterNotInList = QStringLiteral("Not an item of its list (0 to %1).");
+inline const QString SParameterNotDate = QStringLiteral("Not a date (%1).");
+inline const QString SParameterNotTime = QStringLiteral("Not a time (%1).");

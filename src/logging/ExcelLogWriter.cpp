@@ -56,7 +56,7 @@ int TExcelLogWriter::Open(const TLogSetSpec &Spec, bool Continue, const TLogSett
     // moves aside, then the new set is saved under the name at once.
     KeepEarlierFiles(set.Folder, set.Base, {QStringLiteral(".xlsx")});
     QString error;
-    if (!saver->SaveNow(file.Image(), &error)) throw ELogFileError(error);
+    if (!saver->SaveNow(file.TakeImage(), &error)) throw ELogFileError(error);
   }
   file_.emplace(std::move(file));
   saver_ = std::move(saver);
@@ -111,7 +111,7 @@ void TExcelLogWriter::Write(const TLogRecord &Record, const TLogSettings &Settin
       for (const double value : Record.Values[c]) cells << (std::isfinite(value) ? QVariant(value) : QVariant());
     file_->AppendRow(sheets_[c], cells, Settings.MonDataStartRow, Settings.AppendEOFLine);
   }
-  saver_->Save(file_->Image());
+  saver_->Save(file_->TakeImage());
   // A save that failed is told with the next record; that record's save
   // writes the earlier records again.
   const QString error = saver_->TakeError();

@@ -5,7 +5,10 @@
 // at once) or continued from the workbook of an earlier run of the same day.
 // Column A of a record row holds the record time as a date, the columns
 // from B the category's values; with AppendEOFLine the cell under the last
-// record reads "EOF". Every record is saved atomically, off the UI thread.
+// record reads "EOF". Every record is saved at once: its rows go into the
+// file in place, each sheet's in one write (LogWorkbookSaver.h). A workbook
+// of an earlier version is written anew in that layout with the first
+// record.
 #include "logging/LogWorkbookFile.h"
 #include "logging/LogWorkbookSaver.h"
 #include "logging/LogWriter.h"

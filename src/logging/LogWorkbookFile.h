@@ -1,16 +1,16 @@
 #pragma once
 // A log workbook (.xlsx) that only ever grows at the bottom of its sheets.
-// Each sheet's rows are serialised and deflated once, when they are written,
-// and kept as deflated bytes; a save writes the package from those bytes and
-// a few small parts, so neither the sheets nor the cells are rebuilt for a
-// record. The open end of a sheet is its "EOF" row: a record takes its place
-// and a new "EOF" row follows, so the bytes of every earlier row stay as they
-// are. Cells hold texts (inline strings), numbers, booleans and dates (serial
-// numbers in a date format); number formats and column widths of the
-// workbook the file starts from are kept.
+// Each row is serialised once, when it is written, and handed on to be
+// added to the file (LogWorkbookPackage.h) with the next image; nothing of
+// it stays here, so the object stays small however large the set grows.
+// The open end of a sheet is its "EOF" row: a record takes its place and a
+// new "EOF" row follows, so the bytes of every earlier row stay as they
+// are. Cells hold texts (inline strings), numbers, booleans and dates
+// (serial numbers in a date format); number formats and column widths of
+// the workbook the file starts from are kept.
 //   TLogWorkbookFile file(book);              // a template or a continued set
 //   file.AppendRow(sheet, {time, 230.5}, 2, true);
-//   SaveLogWorkbook(file.Image(), fileName, &error);
+//   package.Save(image = file.TakeImage(), &error);   // LogWorkbookPackage.h
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -21,21 +21,22 @@
 
 class TWorkbook;
 
-// What a save writes: the kept bytes of every sheet (shared, not copied) and
-// the texts of the small parts. It can be written on another thread while
-// the file goes on taking rows.
+// What the workbook got since the last image was taken: per sheet the rows
+// (in the first image the sheet's head and every row it started with) and
+// how the sheet ends now. Images are taken on the UI thread and written on
+// another.
 struct TLogWorkbookImage {
   struct Sheet {
     QString Name;
-    // The deflated head and rows, in pieces; each piece ends on a byte boundary.
-    std::vector<QByteArray> Deflated;
-    // Not deflated: the open "EOF" row and the end of the sheet.
+    QByteArray Rows;
+    // The open "EOF" row, when there is one, and the end of the sheet.
     QByteArray Tail;
-    quint32 Crc = 0; // of the head and rows
-    quint64 Size = 0;
   };
   std::vector<Sheet> Sheets;
   QStringList NumberFormats; // cell format i + 1 shows NumberFormats[i]
+
+  // Later's rows follow these; its tails and formats replace these.
+  void Append(TLogWorkbookImage &&Later);
 };
 
 class TLogWorkbookFile {
@@ -60,28 +61,23 @@ public:
   // when the row or the cells lie beyond the sheet's grid.
   int AppendRow(int Sheet, const QVariantList &Cells, int MinRow, bool AppendEof);
 
-  TLogWorkbookImage Image() const;
+  // Hands over what the sheets got since the last image.
+  TLogWorkbookImage TakeImage();
 
 private:
   struct TSheet {
     QString Name;
-    std::vector<QByteArray> Sealed;
-    QByteArray Open;
-    // The last bytes of the head and rows, for the next rows to refer back into.
-    QByteArray Recent;
-    quint32 Crc = 0;
-    quint64 Size = 0;
-    int LastRow = 0; // the last row kept in the deflated bytes
+    QByteArray Rows; // not yet handed over
+    int LastRow = 0; // the last row written
     int EofRow = 0;  // the open "EOF" row below it; 0 when none
   };
   int FormatIndex(const QString &Code);
-  QByteArray RowXml(int Row, const QVariantList &Cells);
-  void AddRows(TSheet &Sheet, const QByteArray &Xml);
+  void AppendRowXml(QByteArray &Xml, int Row, const QVariantList &Cells);
 
   std::vector<TSheet> sheets_;
   QStringList formats_;
 };
 
-// Writes Image as FileName, replacing the file whole: the new file is
-// complete or the old one stays. False, with Error set, on failure.
-bool SaveLogWorkbook(const TLogWorkbookImage &Image, const QString &FileName, QString *Error);
+// Text as XML character data or attribute value: escaped, with the
+// characters XML cannot carry left out.
+QByteArray LogXmlEscaped(const QString &Text);

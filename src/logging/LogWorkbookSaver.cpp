@@ -1,5 +1,7 @@
 #include "logging/LogWorkbookSaver.h"
 
+#include "logging/LogWorkbookPackage.h"
+
 #include <QThreadPool>
 
 #include <condition_variable>
@@ -8,13 +10,14 @@
 
 namespace {
 
-// One save thread for every log workbook: saves are bound by the disk, and
-// one at a time keeps a burst of records from competing for it.
+// The save tasks of every log workbook. A record's save writes what the
+// record added, so saves are short and each workbook's run beside the
+// others'; only a workbook written anew takes a while, and it then delays
+// no other workbook.
 QThreadPool &SavePool() {
   static QThreadPool *pool = [] {
     auto *p = new QThreadPool;
-    p->setMaxThreadCount(1);
-    p->setExpiryTimeout(-1);
+    p->setMaxThreadCount(4096);
     return p;
   }();
   return *pool;
@@ -23,29 +26,54 @@ QThreadPool &SavePool() {
 } // namespace
 
 struct TLogWorkbookSaver::TState {
-  QString FileName;
+  explicit TState(const QString &FileName) : Package(FileName) {}
   std::mutex Lock;
   std::condition_variable Idle;
+  // Used by one save at a time, on the save task or in SaveNow.
+  TLogWorkbookPackage Package;
   std::optional<TLogWorkbookImage> Pending;
   bool Running = false;
   QString Error;
 };
 
 TLogWorkbookSaver::TLogWorkbookSaver(QString FileName)
-    : fileName_(std::move(FileName)), state_(std::make_shared<TState>()) {
-  state_->FileName = fileName_;
-}
+    : fileName_(std::move(FileName)), state_(std::make_shared<TState>(fileName_)) {}
 
 TLogWorkbookSaver::~TLogWorkbookSaver() { Wait(); }
 
-bool TLogWorkbookSaver::SaveNow(const TLogWorkbookImage &Image, QString *Error) {
+bool TLogWorkbookSaver::SaveNow(TLogWorkbookImage Image, QString *Error) {
   Wait();
-  return SaveLogWorkbook(Image, fileName_, Error);
+  std::optional<TLogWorkbookImage> earlier;
+  {
+    std::lock_guard<std::mutex> lock(state_->Lock);
+    earlier.swap(state_->Pending);
+  }
+  if (earlier) {
+    earlier->Append(std::move(Image));
+    Image = std::move(*earlier);
+  }
+  if (state_->Package.Save(Image, Error)) return true;
+  std::lock_guard<std::mutex> lock(state_->Lock);
+  state_->Pending = std::move(Image);
+  return false;
 }
 
 void TLogWorkbookSaver::Save(TLogWorkbookImage Image) {
   std::lock_guard<std::mutex> lock(state_->Lock);
-  state_->Pending = std::move(Image);
+  if (!state_->Running && !state_->Pending && state_->Package.AddsInPlace(Image)) {
+    // A record that fits in the file's room is written at once, on the
+    // calling thread: it costs about what a text log's record costs.
+    QString error;
+    if (state_->Package.Save(Image, &error)) {
+      state_->Error.clear();
+      return;
+    }
+    state_->Error = error;
+    state_->Pending = std::move(Image);
+    return;
+  }
+  if (state_->Pending) state_->Pending->Append(std::move(Image));
+  else state_->Pending = std::move(Image);
   if (state_->Running) return;
   state_->Running = true;
   SavePool().start([state = state_] { Run(state); });
@@ -64,10 +92,18 @@ void TLogWorkbookSaver::Run(const std::shared_ptr<TState> &State) {
       image.swap(State->Pending);
     }
     QString error;
-    const bool saved = SaveLogWorkbook(*image, State->FileName, &error);
+    const bool saved = State->Package.Save(*image, &error);
     std::lock_guard<std::mutex> lock(State->Lock);
-    // A later save writes every record again, so only a failure that stands is told.
+    // A later save writes what this one could not, so only a failure that stands is told.
     State->Error = saved ? QString() : error;
+    if (saved) continue;
+    // What was not written goes first with the next record's save; until
+    // then nothing is tried again.
+    if (State->Pending) image->Append(std::move(*State->Pending));
+    State->Pending = std::move(image);
+    State->Running = false;
+    State->Idle.notify_all();
+    return;
   }
 }
 

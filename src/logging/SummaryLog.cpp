@@ -132,7 +132,7 @@ int TSummaryLog::OpenWorkbook(bool Continue, const TLogSettings &Settings) {
   if (!continued) {
     KeepEarlierFiles(SumPath, SumFileDate, {QStringLiteral(".xlsx")});
     QString error;
-    if (!saver->SaveNow(file.Image(), &error)) throw ELogFileError(error);
+    if (!saver->SaveNow(file.TakeImage(), &error)) throw ELogFileError(error);
   }
   workbook_.emplace(std::move(file));
   saver_ = std::move(saver);
@@ -239,7 +239,7 @@ void TSummaryLog::WriteWorkbookRecord(const TLogSettings &Settings) {
     if (complete || Settings.InsertEmptyRow)
       workbook_->AppendRow(q, cells, Settings.MonDataStartRow, Settings.AppendEOFLine);
   }
-  saver_->Save(workbook_->Image());
+  saver_->Save(workbook_->TakeImage());
   const QString error = saver_->TakeError();
   if (!error.isEmpty()) throw ELogFileError(error);
 }

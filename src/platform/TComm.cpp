@@ -67,6 +67,10 @@ bool TComm::WriteCommData(const QByteArray &data) {
   return port_->write(data) == data.size();
 }
 
+void TComm::PurgeInput() {
+  if (port_ && port_->isOpen()) port_->clear(QSerialPort::Input);
+}
+
 void TComm::DeliverReceived(const QByteArray &data) {
   if (!data.isEmpty() && OnReceiveData) OnReceiveData(data);
 }

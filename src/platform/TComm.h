@@ -57,6 +57,9 @@ public:
   virtual bool IsOpen() const;
   // False when the port is closed, the data is empty or the write fails.
   virtual bool WriteCommData(const QByteArray &data);
+  // Discards what the line received and has not been delivered yet (in the
+  // driver and in the port's own buffer).
+  virtual void PurgeInput();
 
   std::function<void(const QByteArray &data)> OnReceiveData;
   std::function<void(int eventMask)> OnReceiveError;

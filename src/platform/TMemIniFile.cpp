@@ -21,18 +21,23 @@ bool IsComment(const QString &Trimmed) {
   return Trimmed.startsWith(QLatin1Char(';')) || Trimmed.startsWith(QLatin1Char('#'));
 }
 
-// The lines of a file in UTF-8, or in Latin-1 when it is not valid UTF-8
+// The lines of file data in UTF-8, or in Latin-1 when it is not valid UTF-8
 // (files kept from older installations), with LF, CRLF or CR line ends.
-QStringList ReadLines(const QString &FileName) {
-  QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray data = file.readAll();
+QStringList LinesOf(const QByteArray &Data) {
   QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8(data);
-  if (utf8.hasError()) text = QString::fromLatin1(data);
+  QString text = utf8(Data);
+  if (utf8.hasError()) text = QString::fromLatin1(Data);
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\r|\\n"));
   return text.split(lineEnd);
+}
+
+// Text holds no NUL and no control character but tab and line ends.
+bool IsText(const QByteArray &Data) {
+  return std::none_of(Data.begin(), Data.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F;
+  });
 }
 
 // A value is one line of the file: a line break inside it would cut it and
@@ -45,8 +50,30 @@ QString OneLine(QString Value) {
 
 } // namespace
 
-TMemIniFile::TMemIniFile(const QString &FileName) : fileName_(FileName) {
-  if (QFile::exists(fileName_)) SetStrings(ReadLines(fileName_));
+TMemIniFile::TMemIniFile(const QString &FileName) : fileName_(FileName) { Load(); }
+
+void TMemIniFile::Load() {
+  QFile file(fileName_);
+  if (!file.exists()) return;
+  if (file.size() > kMaxFileSize) {
+    loadStatus_ = TLoadStatus::TooLarge;
+    return;
+  }
+  // Read one byte past the limit, so a file that grew since its size was
+  // asked is still not taken whole.
+  QByteArray data;
+  if (file.open(QIODevice::ReadOnly)) data = file.read(kMaxFileSize + 1);
+  if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+    loadStatus_ = TLoadStatus::Unreadable;
+    loadError_ = file.errorString();
+    return;
+  }
+  if (data.size() > kMaxFileSize) {
+    loadStatus_ = TLoadStatus::TooLarge;
+    return;
+  }
+  loadStatus_ = IsText(data) ? TLoadStatus::Loaded : TLoadStatus::NotText;
+  SetStrings(LinesOf(data));
 }
 
 QString TMemIniFile::LineText(const TLine &Line) {
@@ -101,8 +128,8 @@ QString TMemIniFile::ReadString(const QString &Section, const QString &Ident, co
   return index < 0 ? Default : section->Lines[index].Text;
 }
 
-int TMemIniFile::ReadInteger(const QString &Section, const QString &Ident, int Default) const {
-  const QString text = ReadString(Section, Ident, QString()).trimmed();
+std::optional<int> TMemIniFile::IntegerOf(const QString &Text) {
+  const QString text = Text.trimmed();
   bool ok = false;
   // Hexadecimal as C writes it ("0x1F") or as Pascal does ("$1F").
   const qsizetype prefix = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? 2
@@ -113,22 +140,33 @@ int TMemIniFile::ReadInteger(const QString &Section, const QString &Ident, int D
   const bool hexDigits = prefix > 0 && !digits.isEmpty() &&
                          std::all_of(digits.begin(), digits.end(), [](QChar c) { return isxdigit(c.toLatin1()); });
   const int value = prefix > 0 ? (hexDigits ? digits.toInt(&ok, 16) : 0) : text.toInt(&ok, 10);
-  return ok ? value : Default;
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+int TMemIniFile::ReadInteger(const QString &Section, const QString &Ident, int Default) const {
+  return IntegerOf(ReadString(Section, Ident, QString())).value_or(Default);
 }
 
 bool TMemIniFile::ReadBool(const QString &Section, const QString &Ident, bool Default) const {
   return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
 }
 
-double TMemIniFile::ReadFloat(const QString &Section, const QString &Ident, double Default) const {
-  QString text = ReadString(Section, Ident, QString()).trimmed();
+std::optional<double> TMemIniFile::RealOf(const QString &Text) {
+  QString text = Text.trimmed();
   // Files written where "," is the decimal separator read the same.
   if (!text.contains(QLatin1Char('.'))) text.replace(QLatin1Char(','), QLatin1Char('.'));
   QLocale c = QLocale::c();
   c.setNumberOptions(QLocale::RejectGroupSeparator);
   bool ok = false;
   const double value = c.toDouble(text, &ok);
-  return ok ? value : Default;
+  // "inf" and "nan" are no value a setting holds.
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+double TMemIniFile::ReadFloat(const QString &Section, const QString &Ident, double Default) const {
+  return RealOf(ReadString(Section, Ident, QString())).value_or(Default);
 }
 
 void TMemIniFile::WriteString(const QString &Section, const QString &Ident, const QString &Value) {
@@ -169,6 +207,14 @@ QStringList TMemIniFile::ReadSection(const QString &Section) const {
     for (qsizetype i = 0; i < section->Lines.size(); ++i)
       if (IndexOfKey(*section, section->Lines[i].Key) == i) keys.append(section->Lines[i].Key);
   return keys;
+}
+
+QStringList TMemIniFile::StrayLines(const QString &Section) const {
+  QStringList lines;
+  if (const TSection *section = FindSection(Section))
+    for (const TLine &line : section->Lines)
+      if (line.Key.isEmpty() && !IsComment(line.Text)) lines.append(line.Text);
+  return lines;
 }
 
 QStringList TMemIniFile::ReadSections() const {

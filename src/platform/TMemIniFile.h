@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 
 // The file could not be written; the file on disk is left as it was.
@@ -20,10 +21,28 @@ public:
 
 class TMemIniFile {
 public:
+  // No INI file the program keeps comes near this size; a larger file is not
+  // read (it would hold the window for seconds and take hundreds of MB).
+  static constexpr qint64 kMaxFileSize = 1024 * 1024;
+
+  // How loading the file went. A file that is missing, cannot be read or is
+  // too large gives an empty INI; a file that is not text (a NUL byte or
+  // another control character than tab and line ends, as binary data or a
+  // file zeroed by a crash holds) is read as far as it goes.
+  enum class TLoadStatus { Loaded, Missing, Unreadable, TooLarge, NotText };
+
   // Loads FileName when it exists; a missing file gives an empty INI.
   explicit TMemIniFile(const QString &FileName);
 
   QString FileName() const { return fileName_; }
+  TLoadStatus LoadStatus() const { return loadStatus_; }
+  // Why the file could not be read (Unreadable), for a message.
+  QString LoadErrorText() const { return loadError_; }
+  // A decimal integer, or hexadecimal after "0x" or "$", as ReadInteger reads it.
+  static std::optional<int> IntegerOf(const QString &Text);
+  // A decimal number with "." or "," as its decimal separator, whatever the
+  // locale, as ReadFloat reads it.
+  static std::optional<double> RealOf(const QString &Text);
 
   // A missing section or key, or a value that does not parse, gives Default.
   QString ReadString(const QString &Section, const QString &Ident, const QString &Default) const;
@@ -47,6 +66,9 @@ public:
   bool ValueExists(const QString &Section, const QString &Ident) const;
   // The keys of Section in file order (empty for a missing section).
   QStringList ReadSection(const QString &Section) const;
+  // The lines of Section that are neither "key=value" nor a comment (a line
+  // cut short).
+  QStringList StrayLines(const QString &Section) const;
   QStringList ReadSections() const;
   void EraseSection(const QString &Section);
   void DeleteKey(const QString &Section, const QString &Ident);
@@ -89,10 +111,13 @@ private:
   static void ReindexKeys(TSection &Section);
   void ReindexSections();
   void RestrictToOwner() const;
+  void Load();
 
   QString fileName_;
   QList<TLine> preamble_; // lines before the first section
   QList<TSection> sections_;
   QHash<QString, qsizetype> sectionIndex_; // case-folded name -> index in sections_
   bool ownerOnly_ = false;
+  TLoadStatus loadStatus_ = TLoadStatus::Missing;
+  QString loadError_;
 };

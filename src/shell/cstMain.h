@@ -7,3 +7,13 @@
 
 // Two devices on one connection at one address; %1 is the connection's name.
 inline const QString SDuplicateAddress = QStringLiteral("Device address in '%1' does not allow duplicates");
+
+// "Pelora.ini" could not be read at start; %1 is the file, %2 why, %3 the name it is kept under.
+inline const QString SConfigUnreadable = QStringLiteral(
+    "The configuration file \"%1\" cannot be read: %2\nPelora starts without it. Before a new one is written at "
+    "Exit, it is kept as \"%3\".");
+inline const QString SConfigTooLarge = QStringLiteral("it is larger than %1 MiB.");
+inline const QString SConfigNotText = QStringLiteral("it is not a text file.");
+// The unreadable "Pelora.ini" could not be kept aside, so no new one was written; %1 the file, %2 why.
+inline const QString SConfigNotKeptAside =
+    QStringLiteral("The configuration file \"%1\" could not be kept aside (%2), so the settings were not saved.");

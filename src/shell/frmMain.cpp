@@ -15,6 +15,7 @@
 #include "shell/AnyPort.h"
 #include "shell/DeviceWindowFactory.h"
 #include "shell/InstanceSlots.h"
+#include "shell/cstMain.h"
 #include "shell/frmCommPara.h"
 #include "shell/frmDevice.h"
 #include "shell/frmDeviceManager.h"
@@ -24,7 +25,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
@@ -157,8 +161,7 @@ TFormPelora::TFormPelora(TInstanceSlots &Slots) : slots_(Slots) {
   HelpFile = AppDir() + QStringLiteral("Pelora.pdf");
   setWindowState(Qt::WindowMaximized);
 
-  IniFile = std::make_unique<TMemIniFile>(AppDir() + QStringLiteral("Pelora.ini"));
-  IniStrings = IniFile->GetStrings();
+  LoadConfiguration();
   // Which device each COM number opens on this machine.
   for (const QString &key : IniFile->ReadSection(kSerialPorts)) {
     static const QRegularExpression comKey(QStringLiteral("^COM(\\d+)$"), QRegularExpression::CaseInsensitiveOption);
@@ -203,6 +206,32 @@ TFormPelora::TFormPelora(TInstanceSlots &Slots) : slots_(Slots) {
   SetPasswordAlwaysOption([this] { return PasswordAlways; });
 }
 
+void TFormPelora::LoadConfiguration() {
+  IniFile = std::make_unique<TMemIniFile>(AppDir() + QStringLiteral("Pelora.ini"));
+  switch (IniFile->LoadStatus()) {
+  case TMemIniFile::TLoadStatus::Unreadable: unreadableConfig_ = IniFile->LoadErrorText() + QLatin1Char('.'); break;
+  case TMemIniFile::TLoadStatus::TooLarge: unreadableConfig_ = SConfigTooLarge.arg(TMemIniFile::kMaxFileSize >> 20); break;
+  case TMemIniFile::TLoadStatus::NotText: unreadableConfig_ = SConfigNotText; break;
+  default: break;
+  }
+  if (!unreadableConfig_.isEmpty()) {
+    // Binary data, or a file a crash left zeroed, is no configuration to run on.
+    IniFile->Clear();
+    keptConfigName_ = IniFile->FileName() + QStringLiteral(".bad-") +
+                      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  }
+  IniStrings = IniFile->GetStrings();
+}
+
+bool TFormPelora::KeepUnreadableConfiguration() {
+  // Only a file is moved: a folder in its place makes the write fail, which is reported.
+  if (keptConfigName_.isEmpty() || !QFileInfo(IniFile->FileName()).isFile()) return true;
+  QFile file(IniFile->FileName());
+  if (file.rename(keptConfigName_)) return true;
+  exitErrors_ << SConfigNotKeptAside.arg(QDir::toNativeSeparators(IniFile->FileName()), file.errorString());
+  return false;
+}
+
 TFormPelora::~TFormPelora() {
   MdiArea->disconnect(this);
   // No master may poll a device window that is going away.
@@ -214,7 +243,7 @@ TFormPelora::~TFormPelora() {
   delete PortManager;
   PortManager = nullptr;
   slots_.Release();
-  if (IniFile && IniFile->GetStrings() != IniStrings) {
+  if (IniFile && IniFile->GetStrings() != IniStrings && KeepUnreadableConfiguration()) {
     try {
       IniFile->UpdateFile();
     } catch (const EIniFileError &e) {
@@ -283,6 +312,9 @@ void TFormPelora::showEvent(QShowEvent *event) {
 }
 
 void TFormPelora::FormShow() {
+  if (!unreadableConfig_.isEmpty())
+    ShowWarning(SConfigUnreadable.arg(QDir::toNativeSeparators(IniFile->FileName()), unreadableConfig_,
+                                      QDir::toNativeSeparators(keptConfigName_)));
   LabelError->clear();
   WindowExplorerBar->setChecked(true);
   PasswordAlways = IniFile->ReadBool(kComm, QStringLiteral("PasswordAlways"), true);

@@ -260,6 +260,14 @@ private:
   bool totalsStale_ = false;
   // What could not be written at exit, reported together once.
   QStringList exitErrors_;
+  // "Pelora.ini" could not be read at start: why, and the name it is kept
+  // under before a new one is written (empty when it was read).
+  QString unreadableConfig_;
+  QString keptConfigName_;
+  // Reads "Pelora.ini"; a file that cannot be read leaves the configuration empty.
+  void LoadConfiguration();
+  // Renames an unreadable "Pelora.ini" out of the way of the new one; false when that failed.
+  bool KeepUnreadableConfiguration();
   // [Meter_<i>] sections of devices that cannot be built yet, in file order,
   // as key and value pairs: written back as they are.
   QList<QList<QPair<QString, QString>>> keptDeviceSections_;

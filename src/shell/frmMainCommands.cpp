@@ -8,6 +8,7 @@
 #include "comm/frmPModbus.h"
 #include "comm/frmSearchDevice.h"
 #include "comm/frmTestConnect.h"
+#include "framework/ParameterImport.h"
 #include "framework/PasswordGate.h"
 #include "framework/frmDeviceLogic.h"
 #include "framework/frmDeviceUI.h"
@@ -37,6 +38,9 @@ namespace {
 const QString SStopLoggingBeforeDisconnect = QStringLiteral("Please stop data logging before disconnecting.");
 const QString SConfirmDeleteDevice = QStringLiteral("Are you sure you want to delete the device window '%1'?");
 const QString SLoadSucceeded = QStringLiteral("Load the device settings successfully.");
+// After SLoadSucceeded, on its own line: the file lacked some keys (a file of an older meter).
+const QString SKeysNotInFile =
+    QStringLiteral("The file held no value for %1 of the %2 settings; they keep the values the window had.");
 // The chosen file holds none of the sections the window's family reads.
 const QString SNoDeviceSettings = QStringLiteral("'%1' holds no settings for this device type.");
 const QString SConfirmExport = QStringLiteral(
@@ -140,13 +144,18 @@ QString TFormPelora::ImportParameters(TDeviceWindow &Window, bool &Loaded) {
   const TDeviceRef guarded(&Window);
   const QString file = Dialogs().OpenFileName(SCaptionOpen, ParameterFolder(), SParameterFilter);
   if (file.isEmpty() || !guarded) return file;
+  TParameterImportResult result;
   try {
-    Loaded = Window.LoadParameterFile(file);
+    // Checked before anything changes: a refused file leaves the window as it was.
+    result = ImportParameterFile(file, [&] { return Window.LoadParameterFile(file); });
+    Loaded = result.Loaded;
   } catch (const std::exception &e) {
     ShowError(QString::fromUtf8(e.what()));
     return file;
   }
-  if (Loaded)
+  if (Loaded && result.Missing > 0)
+    ShowPrompt(SLoadSucceeded + QLatin1Char('\n') + SKeysNotInFile.arg(result.Missing).arg(result.Keys));
+  else if (Loaded)
     ShowPrompt(SLoadSucceeded);
   else
     ShowError(SNoDeviceSettings.arg(QDir::toNativeSeparators(file)));

@@ -3,6 +3,7 @@
 // time axis.
 #include "trend/VxTrend.h"
 
+#include "trend/VxTrendColumns.h"
 #include "trend/VxTrendDraw.h"
 #include "trend/VxTrendImage.h"
 #include "trend/VxTrendLayout.h"
@@ -15,13 +16,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 using namespace trendlayout;
 
 void TVxCustomTrend::SetCapacity(int Count) {
   Capacity = std::max(Count, 0);
   Tags.assign(Capacity, false);
-  for (std::vector<double> &series : Values) series.assign(Capacity, 0.0);
+  for (TTrendSamples &series : Values) series.assign(Capacity, 0.0);
   Times.assign(Capacity, 0.0);
   SetLastIndex(LastIndex);
 }
@@ -41,7 +45,7 @@ void TVxCustomTrend::FitArrays() {
   const auto size = static_cast<std::size_t>(Capacity);
   if (Tags.size() != size) Tags.resize(size, false);
   if (Times.size() != size) Times.resize(size, 0.0);
-  for (std::vector<double> &series : Values)
+  for (TTrendSamples &series : Values)
     if (series.size() != size) series.resize(size, 0.0);
   SetLastIndex(LastIndex);
 }
@@ -58,10 +62,15 @@ QSize TVxCustomTrend::TextExtent(const QString &Text) const {
 void TVxCustomTrend::Redraw() {
   FitArrays();
   if (!NoTailRepeat && Capacity >= 2) {
-    for (std::vector<double> &series : Values) series[Capacity - 1] = series[Capacity - 2];
-    Times[Capacity - 1] = EndTime;
+    // Written only when different, so that an unchanged frame keeps its
+    // curves' summaries.
+    const auto repeat = [](TTrendSamples &Samples, int Slot, double Value) {
+      if (std::as_const(Samples)[Slot] != Value) Samples[Slot] = Value;
+    };
+    for (TTrendSamples &series : Values) repeat(series, Capacity - 1, std::as_const(series)[Capacity - 2]);
+    repeat(Times, Capacity - 1, EndTime);
   }
-  RightTime = Capacity > 0 ? Times[Capacity - 1] : EndTime;
+  RightTime = Capacity > 0 ? std::as_const(Times)[Capacity - 1] : EndTime;
   LeftTime = RightTime - TimeSpan;
   const TTimePatterns patterns = TimePatterns(TimeFormat);
   LabelTimeRight->setText(FormatDateTime(patterns.Right, RightTime));
@@ -145,15 +154,22 @@ void TVxCustomTrend::DrawCurves() {
   const double currentScale = Zoom * CurrentFullScale * kCurrentK / halfOrFull;
   const int currentPane = VoltagePaneOn() ? 1 : 0;
   {
-    QPainter canvas(&Image1->Picture);
-    canvas.setRenderHint(QPainter::Antialiasing, false);
+    double days = 0;
+    PixelTime(days);
+    std::vector<TTrendSamples *> values;
+    for (TTrendSamples &series : Values) values.push_back(&series);
+    curves_.Update(values, Times, LastIndex, ImageWidth(), 1.0 / days);
+    const auto drawSeries = [&](int Series, int Baseline, double K, double Scale) {
+      if (Scale == 0.0) Scale = 1.0;
+      const QPolygon line = curves_.Line(Series, std::as_const(Values[Series]), Baseline, K / Scale);
+      DrawWideScreenLine(Image1->Picture, line, SeriesColors[Series]);
+    };
     if (VoltagePaneOn())
       for (int series = 0; series < 3; ++series)
-        if (SeriesVisible[series]) DrawSeries(canvas, PaneTop(0) + halfOrFull, series, kVoltageK, voltageScale);
+        if (SeriesVisible[series]) drawSeries(series, PaneTop(0) + halfOrFull, kVoltageK, voltageScale);
     if (CurrentPaneOn())
       for (int series = 3; series < kTrendSeriesCount; ++series)
-        if (SeriesVisible[series])
-          DrawSeries(canvas, PaneTop(currentPane) + halfOrFull, series, kCurrentK, currentScale);
+        if (SeriesVisible[series]) drawSeries(series, PaneTop(currentPane) + halfOrFull, kCurrentK, currentScale);
   }
   DrawAxisLabels({Label8, Label81, Label82, Label83, Label9}, VoltagePaneOn(), PaneTop(0), kVoltageK, voltageScale,
                  false, STrendVoltUnit);
@@ -162,33 +178,6 @@ void TVxCustomTrend::DrawCurves() {
   updateGeometry();
   resize(std::max(width(), sizeHint().width()), height());
   DrawTags();
-}
-
-void TVxCustomTrend::DrawSeries(QPainter &Canvas, int Baseline, int Series, double K, double Scale) {
-  if (Scale == 0.0) Scale = 1.0;
-  const std::vector<double> &values = Values[Series];
-  const int width = ImageWidth();
-  double days = 0;
-  PixelTime(days);
-  // Factors instead of divisions: this loop may run over millions of samples.
-  const double pixelsPerDay = 1.0 / days;
-  const double pixelsPerUnit = K / Scale;
-  const TDateTime newest = Times[Capacity - 1];
-
-  TColumnPolyline line;
-  int y = 0;
-  if (RoundToPixel(values[Capacity - 1] * pixelsPerUnit, y)) line.Add(width, Baseline - y);
-  for (int i = 0; i < LastIndex; ++i) {
-    const int slot = Capacity - 2 - i;
-    const double age = newest - Times[slot];
-    if (age > kMaxAgeDays) break;
-    int pixels = 0;
-    if (!RoundToPixel(age * pixelsPerDay, pixels) || !RoundToPixel(values[slot] * pixelsPerUnit, y)) continue;
-    const int x = width - pixels;
-    line.Add(x, Baseline - y);
-    if (x <= 0) break;
-  }
-  DrawWideScreenLine(Canvas, line.Points(), SeriesColors[Series]);
 }
 
 void TVxCustomTrend::DrawAxisLabels(const std::array<QLabel *, 5> &Labels, bool On, int Top, double K, double Scale,
@@ -213,18 +202,42 @@ void TVxCustomTrend::DrawAxisLabels(const std::array<QLabel *, 5> &Labels, bool 
   }
 }
 
+namespace {
+
+// The newest tagged slot from From down to Floor, or Floor - 1 when there is
+// none. Thirty-two slots are tested at a time: a redraw looks through every
+// sample's tag.
+int NewestTag(const std::vector<char> &Tags, int From, int Floor) {
+  int slot = From;
+  while (slot >= Floor) {
+    if (slot - Floor >= 31) {
+      std::uint64_t words[4];
+      std::memcpy(words, Tags.data() + slot - 31, sizeof words);
+      if ((words[0] | words[1] | words[2] | words[3]) == 0) {
+        slot -= 32;
+        continue;
+      }
+    }
+    if (Tags[slot]) return slot;
+    --slot;
+  }
+  return Floor - 1;
+}
+
+} // namespace
+
 void TVxCustomTrend::DrawTags() {
   double days = 0;
   if (Capacity == 0 || !PixelTime(days)) return;
   const int width = ImageWidth();
-  const TDateTime newest = Times[Capacity - 1];
+  const TTrendSamples &times = Times;
+  const TDateTime newest = times[Capacity - 1];
   const QString pattern = TimePatterns(TimeFormat).Tag;
   QPainter canvas(&Image1->Picture);
   canvas.setFont(PanelBack->font());
-  for (int i = 0; i <= LastIndex; ++i) {
-    const int slot = Capacity - 1 - i;
-    if (!Tags[slot]) continue;
-    const double age = newest - Times[slot];
+  const int oldest = Capacity - 1 - LastIndex;
+  for (int slot = NewestTag(Tags, Capacity - 1, oldest); slot >= oldest; slot = NewestTag(Tags, slot - 1, oldest)) {
+    const double age = newest - times[slot];
     if (age > kMaxAgeDays) break;
     int pixels = 0;
     if (!RoundToPixel(age * (1.0 / days), pixels)) continue;
@@ -235,7 +248,7 @@ void TVxCustomTrend::DrawTags() {
     for (int pane = 0; pane < PaneCount(); ++pane)
       canvas.drawLine(x, PaneTop(pane), x, PaneTop(pane) + PaneHeight() - 1);
     canvas.restore();
-    const QString text = FormatDateTime(pattern, Times[slot]);
+    const QString text = FormatDateTime(pattern, times[slot]);
     const QSize extent = TextExtent(text);
     const QRect box(x - extent.width() / 2, LabelTime->y() - 2, extent.width(), extent.height());
     canvas.fillRect(box, kButtonFaceColor);

@@ -10,9 +10,12 @@
 // Capacity - 1; slot Capacity - 1 is the newest and is drawn at the image's
 // right edge. Times are date-time values in days; ages and spans too.
 //
-// The form is built in VxTrendForm.cpp, the drawing is in VxTrend.cpp, the
-// cursor, tags, menu and switches in VxTrendCursor.cpp, printing in
-// VxTrendPrint.cpp.
+// The form is built in VxTrendForm.cpp, the drawing is in VxTrend.cpp (its
+// curves by pixel column in VxTrendColumns.cpp, their pixels in
+// VxTrendRaster.cpp), the cursor, tags, menu and switches in
+// VxTrendCursor.cpp, printing in VxTrendPrint.cpp.
+#include "trend/VxTrendColumns.h"
+#include "trend/VxTrendSamples.h"
 #include "trend/VxTrendTime.h"
 
 #include <QColor>
@@ -65,7 +68,7 @@ public:
   bool ShowValues = true;                          // show the read-out panel
   int CursorX = -1;                                // x of the cursor drawn last, -1 when none
   int LastImageWidth = 0;                          // image width at the last layout
-  std::vector<bool> Tags;                          // tagged samples, Capacity long
+  std::vector<char> Tags;                          // tagged samples (non-zero), Capacity long
 
   // ---- Print layout, in printer device pixels, set for each printout -------
   int PageHeight = 0;
@@ -96,8 +99,9 @@ public:
   QColor PaneColor;
   QColor GridColor;
   std::array<QColor, kTrendSeriesCount> SeriesColors;
-  std::array<std::vector<double>, kTrendSeriesCount> Values;
-  std::vector<TDateTime> Times;
+  // Written like vectors of double; see TTrendSamples for what a redraw sees.
+  std::array<TTrendSamples, kTrendSeriesCount> Values;
+  TTrendSamples Times;
   std::array<bool, kTrendSeriesCount> SeriesVisible{};
 
   // ---- Controls ------------------------------------------------------------
@@ -196,7 +200,6 @@ private:
   bool DrawAxes();
   void PlaceImage(int Width);
   void DrawCurves();
-  void DrawSeries(QPainter &Canvas, int Baseline, int Series, double K, double Scale);
   void DrawAxisLabels(const std::array<QLabel *, 5> &Labels, bool On, int Top, double K, double Scale,
                       bool OneDecimal, const QString &Unit);
   void DrawTags();
@@ -213,6 +216,9 @@ private:
   void PrintText(QPainter &Canvas, int X, int Y, const QString &Text) const;
 
   QWidget *scrollContent_ = nullptr;
+  // Summaries of Values and Times and the curves' columns, brought up to
+  // date by each redraw.
+  TTrendCurves curves_{kTrendSeriesCount};
   std::unique_ptr<QPrinter> printer_;
 };
 

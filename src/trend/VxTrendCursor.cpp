@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -61,8 +62,8 @@ void TVxCustomTrend::Image1MouseMove(Qt::KeyboardModifiers Shift, int X, int Y) 
   if (Capacity == 0 || Image1->Picture.isNull() || !PixelTime(days)) return;
   MouseTime = RightTime - days * (ImageWidth() - X);
   for (int i = 1; i <= LastIndex; ++i) {
-    const TDateTime older = Times[Capacity - 1 - i];
-    const TDateTime newer = Times[Capacity - i];
+    const TDateTime older = std::as_const(Times)[Capacity - 1 - i];
+    const TDateTime newer = std::as_const(Times)[Capacity - i];
     if (older > MouseTime) continue;
     // A tie at the midpoint goes to the newer sample.
     MouseTime = MouseTime >= newer - (newer - older) / 2 ? newer : older;
@@ -75,7 +76,7 @@ void TVxCustomTrend::Image1MouseMove(Qt::KeyboardModifiers Shift, int X, int Y) 
   if (!ReadOutWanted()) return;
   for (int i = 0; i <= LastIndex; ++i) {
     const int slot = Capacity - 1 - i;
-    if (Times[slot] != MouseTime) continue;
+    if (std::as_const(Times)[slot] != MouseTime) continue;
     const QString text = ReadOutLines(slot).join(QLatin1Char('\n'));
     const QSize extent = ValueLabel->fontMetrics().boundingRect(QRect(), Qt::AlignLeft, text).size();
     // The mouse point in the scroll box's visible area.
@@ -159,7 +160,7 @@ bool TVxCustomTrend::TagTime(TDateTime Time) {
   FitArrays();
   for (int i = 0; i <= LastIndex && i < Capacity; ++i) {
     const int slot = Capacity - 1 - i;
-    if (Times[slot] != Time) continue;
+    if (std::as_const(Times)[slot] != Time) continue;
     Tags[slot] = true;
     return true;
   }

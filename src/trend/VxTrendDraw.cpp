@@ -1,6 +1,7 @@
 #include "trend/VxTrendDraw.h"
 
 #include "platform/SysUtils.h"
+#include "trend/VxTrendRaster.h"
 
 #include <QPainter>
 
@@ -26,6 +27,15 @@ void DrawWideScreenLine(QPainter &Painter, const QPolygon &Line, const QColor &C
     else
       Painter.drawPolyline(Line.translated(shift));
   }
+}
+
+void DrawWideScreenLine(QImage &Image, const QPolygon &Line, const QColor &Color) {
+  if (Line.isEmpty() || DrawWidePixelPolyline(Image, Line, Color)) return;
+  QPainter painter(&Image);
+  // With a clip the raster engine writes a one-pixel line's pixels directly
+  // instead of through its span buffer; the pixels are the same.
+  painter.setClipRect(Image.rect());
+  DrawWideScreenLine(painter, Line, Color);
 }
 
 QString AxisLabelText(double Value, bool OneDecimalBelowTen, const QString &Unit) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+class QImage;
 class QPainter;
 
 // The window colours the frame is painted in.
@@ -54,6 +55,10 @@ inline constexpr int kCursorDotPhase = 1;
 // pixel. The raster engine draws one-pixel lines directly, while a wider pen
 // goes through its path stroker, which is many times slower on a long curve.
 void DrawWideScreenLine(QPainter &Painter, const QPolygon &Line, const QColor &Color);
+// The same pixels written straight into Image where DrawPixelPolyline can
+// (VxTrendRaster.h), with QPainter where it cannot. No painter may be active
+// on Image.
+void DrawWideScreenLine(QImage &Image, const QPolygon &Line, const QColor &Color);
 
 // An axis value rounded to a whole number (or, when OneDecimalBelowTen and
 // its magnitude is below 10, to one decimal), written as its shortest

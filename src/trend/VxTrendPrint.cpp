@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -137,7 +138,7 @@ void TVxCustomTrend::PreparePrintPages() {
     FirstSampleX[page] = (page + 1) * PageWidth - distance;
     int sample = FirstSample[page] + 1;
     for (; sample <= LastIndex; ++sample) {
-      const double age = Times[Capacity - 1] - Times[Capacity - 1 - sample];
+      const double age = std::as_const(Times)[Capacity - 1] - std::as_const(Times)[Capacity - 1 - sample];
       if (age > kMaxAgeDays || !SampleDistance(sample, distance)) break;
       if (distance > (page + 1) * PageWidth || distance > ChartEnd) break;
     }
@@ -190,15 +191,15 @@ void TVxCustomTrend::PrintContents(QPainter &Canvas, int PageIndex) {
   const auto drawSeries = [&](int Series, int Pane, double K, double Scale) {
     if (Scale == 0.0) Scale = 1.0;
     const int baseline = ChartTop + Pane * PaneOffsetP + (Bipolar ? paneHeight / 2 : paneHeight);
-    const TDateTime pageFirst = Times[Capacity - 1 - FirstSample[PageIndex]];
+    const TDateTime pageFirst = std::as_const(Times)[Capacity - 1 - FirstSample[PageIndex]];
     TColumnPolyline line;
     for (int sample = FirstSample[PageIndex]; sample <= LastSample[PageIndex]; ++sample) {
       const int slot = Capacity - 1 - sample;
-      if (pageFirst - Times[slot] > kMaxAgeDays) break;
+      if (pageFirst - std::as_const(Times)[slot] > kMaxAgeDays) break;
       bool ok = false;
       const int x = PrintedX(PageIndex, sample, ok);
       int height = 0;
-      if (!ok || !RoundToPixel(Values[Series][slot] * K / Scale, height)) continue;
+      if (!ok || !RoundToPixel(std::as_const(Values[Series])[slot] * K / Scale, height)) continue;
       line.Add(x, baseline - ScaleToPrinter(height));
       if (x <= 0) break;
     }
@@ -263,7 +264,7 @@ void TVxCustomTrend::PrintTags(QPainter &Canvas, int PageIndex) {
   for (int sample = from; sample <= to && sample <= LastIndex; ++sample) {
     const int slot = Capacity - 1 - sample;
     if (!Tags[slot]) continue;
-    if (Times[Capacity - 1] - Times[slot] > kMaxAgeDays) break;
+    if (std::as_const(Times)[Capacity - 1] - std::as_const(Times)[slot] > kMaxAgeDays) break;
     bool ok = false;
     const int x = PrintedX(PageIndex, sample, ok);
     if (!ok) continue;
@@ -276,7 +277,7 @@ void TVxCustomTrend::PrintTags(QPainter &Canvas, int PageIndex) {
       Canvas.drawLine(x, top, x, top + paneHeight);
     }
     Canvas.setPen(Qt::black);
-    const QString text = FormatDateTime(pattern, Times[slot]);
+    const QString text = FormatDateTime(pattern, std::as_const(Times)[slot]);
     const int left = x - Canvas.fontMetrics().horizontalAdvance(text) / 2;
     PrintText(Canvas, left, ScaleToPrinter(LabelTime->y() - 2) + ChartTop, text);
     if (!readOut) continue;

@@ -62,6 +62,21 @@ TEST_F(TcpClientSocketTest, ThePeersCloseIsReportedOnce) {
   EXPECT_TRUE(client.Write("again"));
 }
 
+// A read takes what has arrived, also more than its buffer holds; the peer's
+// close after its last data is reported once, after that data was read.
+TEST_F(TcpClientSocketTest, ReadsEverythingThatArrivedThenTheClose) {
+  client.ReceiveBufferSize = 4;
+  ASSERT_NO_FATAL_FAILURE(ConnectPeer());
+  const QByteArray sent = "a reply longer than the buffer";
+  peer->write(sent);
+  ASSERT_TRUE(peer->waitForBytesWritten(kLimitMs));
+  peer->disconnectFromHost();
+  QByteArray atClient;
+  while (client.Connected()) atClient += client.ReadAvailable(kLimitMs);
+  EXPECT_EQ(atClient, sent);
+  EXPECT_EQ(disconnects, 1);
+}
+
 TEST_F(TcpClientSocketTest, ARefusedConnectThrows) {
   server.close();
   EXPECT_THROW(client.Connect(kLimitMs, {}), ETcpSocketError);

@@ -176,6 +176,20 @@ TEST_P(ReaderModeTest, EveryReplyArrivesAsItComes) {
   EXPECT_TRUE(onUiThread);
 }
 
+// Only a reader that waits to be told is woken by the frames written; one that
+// reads on its own waits for the replies alone.
+TEST_P(ReaderModeTest, TheWriterTellsOnlyAReaderThatWaitsToBeTold) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
+  const std::uint64_t before = comm.Global().ReadGo.Generation();
+  for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(Exchange("q" + QByteArray::number(i), {"reply"}));
+  const std::uint64_t told = comm.Global().ReadGo.Generation() - before;
+  if (GetParam()) {
+    EXPECT_EQ(told, 0u);
+  } else {
+    EXPECT_EQ(told, 3u);
+  }
+}
+
 TEST_P(ReaderModeTest, AStopWakesAWaitingReader) {
   ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
   ASSERT_NO_FATAL_FAILURE(Exchange("q", {"reply"}));

@@ -6,7 +6,10 @@
 // password dialog compares the old password with the meter's four digits,
 // needs the new one for a second change, refuses before the password is
 // read and refuses a password the register cannot hold; the write buttons
-// follow the polling state; the pages are grabbed to PNG files.
+// follow the polling state; a Kelvro writes its General block whatever its
+// hidden demand window holds; a text that is no number is refused by name
+// before the password; the pages' groups line up in their columns and the
+// pages are grabbed to PNG files.
 #include "comm/frmPModbus.h"
 #include "core/MeterBank.h"
 #include "core/SimulatorThread.h"
@@ -18,6 +21,7 @@
 #include "framework/PasswordGate.h"
 #include "platform/ShowModal.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/PageLayoutChecks.h"
 #include "support/PtyPair.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedForms.h"
@@ -234,8 +238,67 @@ TEST_P(KelvroSettingsPagesE2E, TheGeneralPageLoadsAChangeIsConfirmedWrittenAndRe
   EXPECT_EQ(Find<QSpinBox>(kelvro, "EditDevAddr")->value(), kKelvroAddress);
 }
 
+// A plain Kelvro keeps no demand window: its page hides the Demand group and
+// its writer never sends it, so what register 0x0113 holds (0 here, outside
+// the group's 1 to 30) is neither checked nor written, and the General
+// block goes out.
+TEST_P(KelvroSettingsPagesE2E, AKelvroWritesItsGeneralBlockWhateverItsHiddenDemandWindowHolds) {
+  StartWithBothMeters([](MeterBank &bank) { bank.write(kKelvroAddress, H::HoldingRegisters, 0x0113, {0}); });
+  StartPolling();
+  Activate(kelvro);
+  OpenSettings(kelvro, "General");
+  ASSERT_TRUE(WaitFor([&] { return EditText(kelvro, "EditCT1") == "100"; }));
+  ASSERT_TRUE(Find(kelvro, "GroupBoxDemand")->isHidden());
+  Find<QLineEdit>(kelvro, "EditCT1")->setText("200");
+  ScriptedDialogs dialogs;
+  ClickUpdate(kelvro, "ButtonSetBaseSettings", dialogs);
+  EXPECT_EQ(dialogs.Messages(), QStringList{kConfirmSend});
+  // Word 8 of the General block is CT1.
+  EXPECT_TRUE(WaitFor([&] { return Registers(kKelvroAddress, 0x0108, 1) == QList<quint16>{200}; }));
+  ASSERT_TRUE(WaitFor([&] { return kelvro->RequestQueue.isEmpty(); }));
+  EXPECT_EQ(WritesReceived(), 1) << "the General block alone";
+  EXPECT_EQ(Registers(kKelvroAddress, 0x0113, 1), QList<quint16>{0});
+  EXPECT_EQ(kelvro->ErrorCount, 0);
+}
+
+// A text that is no number is refused by its setting's name before the
+// password or the question is asked; nothing is queued and the window keeps
+// its settings.
+TEST_P(KelvroSettingsPagesE2E, AValueThatIsNoNumberIsRefusedByNameBeforeThePassword) {
+  StartWithBothMeters();
+  StartPolling();
+  Activate(plus);
+  OpenSettings(plus, "General");
+  ASSERT_TRUE(WaitForGeneral(plus));
+  const struct {
+    const char *Edit;
+    const char *Text;
+    const char *Message;
+  } cases[] = {
+      {"EditCT1", "abc", "Error: CT1 (A): 'abc' is not a valid integer value"},
+      {"EditPT1", "4O0", "Error: PT1 (V): '4O0' is not a valid floating point value"},
+      {"EditDOPulseConst", "", "Error: 1 Pulse = (x 0.1kWh/kvarh): '' is not a valid integer value"},
+      {"EditRO2PulseWidth", "1e3", "Error: RO2 On Time (ms): '1e3' is not a valid integer value"},
+  };
+  for (const auto &c : cases) {
+    auto *edit = Find<QLineEdit>(plus, c.Edit);
+    const QString shown = edit->text();
+    edit->setText(c.Text);
+    ScriptedDialogs dialogs;
+    Find<QPushButton>(plus, "ButtonSetBaseSettings")->click();
+    EXPECT_EQ(dialogs.Messages(), QStringList{c.Message}) << c.Edit;
+    EXPECT_EQ(WritesQueued(plus), 0) << c.Edit;
+    edit->setText(shown);
+  }
+  EXPECT_EQ(plus->CT1, "100");
+  EXPECT_EQ(plus->PT1, "400");
+  ASSERT_TRUE(WaitFor([&] { return plus->RequestQueue.isEmpty(); }));
+  EXPECT_EQ(WritesReceived(), 0);
+}
+
 // The meter reports 14400 bd, which the list lacks: nothing is selected and
-// sending stops at the empty baud rate, before anything is queued.
+// sending stops at the empty baud rate, named, before the password or the
+// question is asked and before anything is queued.
 TEST_P(KelvroSettingsPagesE2E, ABaudRateNotInTheListWritesNothing) {
   StartWithBothMeters([](MeterBank &bank) { bank.write(kPlusAddress, H::HoldingRegisters, 0x0102, {14400}); });
   StartPolling();
@@ -246,13 +309,10 @@ TEST_P(KelvroSettingsPagesE2E, ABaudRateNotInTheListWritesNothing) {
   EXPECT_EQ(Find<QComboBox>(plus, "ComboDevBaud")->currentIndex(), -1);
   const QList<quint16> before = Registers(kPlusAddress, 0x0100, 19);
   ScriptedDialogs dialogs;
-  ClickUpdate(plus, "ButtonSetBaseSettings", dialogs);
-  const QStringList messages = dialogs.Messages();
-  ASSERT_EQ(messages.size(), 2) << messages.join('\n').toStdString();
-  EXPECT_EQ(messages[0], kConfirmSend);
-  EXPECT_TRUE(messages[1].startsWith("Error: ")) << messages[1].toStdString();
+  Find<QPushButton>(plus, "ButtonSetBaseSettings")->click();
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Error: Baud Rate: '' is not a valid integer value"});
   EXPECT_EQ(WritesQueued(plus), 0) << plus->RequestQueue.join(' ').toStdString();
-  EXPECT_EQ(plus->Baudrate, "") << "the page's values went into the mirror first";
+  EXPECT_EQ(plus->Baudrate, "14400") << "nothing of the page went into the mirror";
   ASSERT_TRUE(WaitFor([&] { return plus->RequestQueue.isEmpty(); }));
   EXPECT_EQ(WritesReceived(), 0);
   EXPECT_EQ(Registers(kPlusAddress, 0x0100, 19), before);
@@ -442,8 +502,13 @@ TEST_P(KelvroPasswordE2E, NothingGoesOutBeforeThePasswordIsRead) {
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: " + SPasswordUnknown});
   }
   {
-    // The page holds nothing read: the user steps the spin boxes into their ranges.
+    // The page holds nothing read: the user steps the spin boxes into their
+    // ranges and fills in the numbers, which are checked before the password.
     for (const char *name : {"EditDevAddr", "EditLightTime", "EditDemandTime"}) Find<QSpinBox>(plus, name)->stepUp();
+    for (const char *name : {"EditPT1", "EditPT2", "EditCT1", "EditDOPulseWidth", "EditDOPulseConst",
+                             "EditRO1PulseWidth", "EditRO2PulseWidth"})
+      Find<QLineEdit>(plus, name)->setText("100");
+    Find<QComboBox>(plus, "ComboDevBaud")->setCurrentText("9600");
     ScriptedDialogs dialogs;
     Find<QPushButton>(plus, "ButtonSetBaseSettings")->click();
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: " + SPasswordUnknown});
@@ -501,9 +566,20 @@ TEST_P(KelvroPasswordE2E, TheSettingsPagesAreGrabbedToPng) {
     ASSERT_TRUE(main->grab().save(path)) << path.toStdString();
     shots << path;
   };
+  // The groups of each column line up, "DO Type" among them.
+  const std::vector<QStringList> columns{
+      {"Security", "Wiring", "DO Type", "RO1 Output Mode", "Other"},
+      {"Communication", "PT and CT Ratios", "DO Energy Pulse Mode", "RO2 Output Mode", "Demand"}};
   OpenSettings(plus, "General");
   ASSERT_TRUE(WaitForGeneral(plus));
   shoot("kelvro-plus-general-settings.png");
+  ExpectGroupColumns(Ui(plus)->CurrentPage, columns);
+  // And so at a larger text size (the page is built anew).
+  main->SetTextLarge2->trigger();
+  ASSERT_TRUE(WaitForGeneral(plus));
+  shoot("kelvro-plus-general-settings-12pt.png");
+  ExpectGroupColumns(Ui(plus)->CurrentPage, columns);
+  main->SetTextNormal->trigger();
   OpenSettings(plus, "Alarm");
   ASSERT_TRUE(WaitFor([&] { return EditText(plus, "EditAlarmTarget1") == "253.0"; }));
   shoot("kelvro-plus-alarm-settings.png");
@@ -513,6 +589,9 @@ TEST_P(KelvroPasswordE2E, TheSettingsPagesAreGrabbedToPng) {
   OpenSettings(kelvro, "General");
   ASSERT_TRUE(WaitFor([&] { return EditText(kelvro, "EditPT1") == "400"; }));
   shoot("kelvro-general-settings.png");
+  ExpectGroupColumns(Ui(kelvro)->CurrentPage, {{"Security", "Wiring", "DO Type", "RO1 Output Mode", "Other"},
+                                                {"Communication", "PT and CT Ratios", "DO Energy Pulse Mode",
+                                                 "RO2 Output Mode"}});
   for (const QString &path : shots) {
     EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
     std::cout << "screenshot: " << QDir::cleanPath(path).toStdString() << "\n";

@@ -3,10 +3,10 @@
 // both windows come back from "Pelora.ini" with their model's trees, the
 // Readings pages show the meters' values with their units, a "2LL" wiring
 // greys the real-time page and switches the phasor panels, the relays and
-// inputs take their colours and the relays are switched, an energy counter
-// is preset, the max/min and alarm lists fill, colour and save, the device
-// information and both clock commands reach the meter, and the pages are
-// grabbed to PNG files.
+// inputs take their colours and the relays are switched by the "Control"
+// on each relay's row, an energy counter is preset, the max/min and alarm
+// lists fill, colour and save, the device information and both clock
+// commands reach the meter, and the pages are grabbed to PNG files.
 #include "comm/frmPModbus.h"
 #include "core/MeterBank.h"
 #include "core/SimulatorThread.h"
@@ -23,6 +23,7 @@
 #include "platform/ShowModal.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/Openpyxl.h"
+#include "support/PageLayoutChecks.h"
 #include "support/PtyPair.h"
 #include "support/ScreenshotPath.h"
 
@@ -296,6 +297,29 @@ TEST_F(KelvroWindowE2E, WriteControlsFollowPollingAndTheRelaysAreSwitchedUnderPr
   ASSERT_TRUE(WaitFor([&] { return sim->bank().read(kPlusAddress, Table::Coils, 0, 2) == QList<quint16>{0, 1}; }));
   ASSERT_TRUE(WaitFor([&] { return Text(plus, "LabelDO2") == "ON" && Text(plus, "LabelDO1") == "OFF"; }));
   EXPECT_EQ(TextColor(plus, "LabelDO1"), lime);
+}
+
+// Each relay's "Control" stands on its relay's row, right of its state, so
+// the user sees which relay it switches; so too at a larger text size.
+TEST_F(KelvroWindowE2E, EachRelaysControlStandsOnItsRelaysRow) {
+  StartWithBothMeters();
+  Sub(plus)->showMaximized();
+  StartPolling();
+  Activate(plus);
+  OpenReadings(plus, "Digital I/O");
+  ASSERT_TRUE(WaitFor([&] { return Text(plus, "LabelDI4") == "ON" && Text(plus, "LabelDO1") == "ON"; }));
+  const auto expectRows = [&] {
+    for (int relay = 1; relay <= 2; ++relay)
+      ExpectOnRowOf(Ui(plus)->CurrentPage, Find(plus, QStringLiteral("SpeedDO%1").arg(relay)),
+                    Find(plus, QStringLiteral("LabelDO%1").arg(relay)));
+  };
+  Shoot(*main, QStringLiteral("kelvro-plus-digital-io.png"));
+  expectRows();
+  main->SetTextLarge2->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Text(plus, "LabelDO1") == "ON"; }));
+  Shoot(*main, QStringLiteral("kelvro-plus-digital-io-12pt.png"));
+  expectRows();
+  main->SetTextNormal->trigger();
 }
 
 TEST_F(KelvroWindowE2E, AnEnergyClickOffersTheNumberAndPresetsItTimesTen) {

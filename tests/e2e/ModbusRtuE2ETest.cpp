@@ -8,6 +8,7 @@
 #include "support/PtyPair.h"
 
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,6 +162,72 @@ INSTANTIATE_TEST_SUITE_P(Faults, RtuFaults,
                                          FaultCase{"LateButInTime", Fault::delay(150), mrSuccess},
                                          FaultCase{"TooLate", Fault::delay(700), mrNoReply, 800}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// An RTU reply names no request: a reply that comes after its exchange has
+// ended must never be taken for a later exchange's. Each exchange reads a
+// register of its own value, so a reply taken for the wrong exchange shows.
+class RtuLateReplies : public RtuE2E {
+protected:
+  // Late by half the time-out beyond it: a reply that comes during the
+  // exchange after its own.
+  static constexpr int kTimeoutMs = 300;
+  static constexpr int kLateMs = 450;
+  static constexpr uint16_t kFirst = 0x0100;
+
+  void SetUp() override {
+    RtuE2E::SetUp();
+    sim->bank().write(1, Table::HoldingRegisters, kFirst, {0xA0, 0xA1, 0xA2, 0xA3});
+    master.QueryTimeout = kTimeoutMs;
+  }
+  static QByteArray ReadOf(int index) {
+    return QStringLiteral("01,03,01,%1,00,01").arg(index, 2, 16, QLatin1Char('0')).toUpper().toLatin1();
+  }
+};
+
+TEST_F(RtuLateReplies, AreNotTakenByTheExchangesThatFollow) {
+  // Every second reply comes too late, three times, while the master polls on.
+  sim->bank().addFault(Fault::delay(kLateMs).atRate(0.5).times(3));
+  struct Exchanged {
+    int index;
+    int result;
+    int value;
+  };
+  QList<Exchanged> exchanges;
+  int index = -1, value = -1;
+  master.OnQueryData = [&](QObject *, QByteArray &text) {
+    index = int(exchanges.size()) % 4;
+    value = -1;
+    text = ReadOf(index);
+  };
+  master.OnF03Response = [&](QObject *, uint8_t, uint16_t, const QVector<uint16_t> &words) { value = words.value(0); };
+  master.OnAfterResponse = [&](QObject *) {
+    exchanges << Exchanged{index, master.ResultCode(), value};
+    if (exchanges.size() == 8) master.StopLoop();
+  };
+  bool finished = false;
+  master.OnQueryFinish = [&](QObject *) { finished = true; };
+  ASSERT_TRUE(master.Start(true));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 15000));
+  int answered = 0;
+  for (const Exchanged &e : exchanges) {
+    if (e.result != mrSuccess) continue;
+    ++answered;
+    EXPECT_EQ(e.value, 0xA0 + e.index) << "exchange reading register " << e.index << " took another one's reply";
+  }
+  EXPECT_EQ(answered, 5);
+}
+
+TEST_F(RtuLateReplies, ThatCameBeforeTheNextRequestAreDiscarded) {
+  sim->bank().addFault(Fault::delay(kLateMs));
+  EXPECT_EQ(Exchange(ReadOf(0)).result, mrNoReply);
+  // The late reply reaches the line while the thread is busy elsewhere (no
+  // events run, as on a UI thread drawing a page): it waits, unread, in the
+  // driver when the next request goes out.
+  QThread::msleep(kLateMs + 100);
+  const Outcome o = Exchange(ReadOf(1));
+  EXPECT_EQ(o.result, mrSuccess);
+  EXPECT_EQ(o.words, QVector<uint16_t>{0xA1});
+}
 
 TEST_F(RtuE2E, BroadcastExpectsNoReply) {
   int sent = sim->bank().requestCount();

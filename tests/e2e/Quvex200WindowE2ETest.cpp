@@ -6,7 +6,9 @@
 // the General page loads the settings and shows the password controls of
 // its connection, the energy preset proposes the number shown, the write
 // controls follow the polling state, a write the meter refuses as over its
-// limits is reported once, and the pages are grabbed to PNG files.
+// limits is reported once, a number longer than its box shows from its first
+// character, the General pages' groups line up in their columns, and the
+// pages are grabbed to PNG files.
 #include "comm/frmPModbus.h"
 #include "core/MeterBank.h"
 #include "core/SimulatorThread.h"
@@ -19,6 +21,7 @@
 #include "platform/SerialPortMap.h"
 #include "platform/ShowModal.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/PageLayoutChecks.h"
 #include "support/PtyPair.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedForms.h"
@@ -440,9 +443,28 @@ TEST_P(Quvex200WindowE2E, ThePagesAreGrabbedToPng) {
   ASSERT_TRUE(WaitFor([&] { return !Text(q240, "LabelLoadRunTime").isEmpty() && !Text(q240, "labelSerial").isEmpty(); }));
   shoot(q240, "quvex-240-device-information.png");
 
+  // The groups line up in their columns, the relays' side by side, RO1 left;
+  // so too at a larger text size (the page is built anew).
+  const std::vector<QStringList> columns240{
+      {"Security", "Raw Channel of AO1", "RO1 Output Mode", "Current", "Other"},
+      {"Communication", "Raw Channel of AO2", "RO2 Output Mode", "Voltage", "RO Alarm Limit"}};
+  const auto expectRelaysSideBySide = [&](const QWidget *page) {
+    const QGroupBox *ro1 = ShownGroup(page, "RO1 Output Mode");
+    const QGroupBox *ro2 = ShownGroup(page, "RO2 Output Mode");
+    ASSERT_TRUE(ro1 && ro2);
+    EXPECT_EQ(ro1->mapTo(page, QPoint(0, 0)).y(), ro2->mapTo(page, QPoint(0, 0)).y());
+  };
   OpenGeneral(q240);
   ASSERT_TRUE(WaitFor([&] { return Find<QLineEdit>(q240, "EditRO2AlarmSetpoint")->text() == "180.0"; }));
   shoot(q240, "quvex-240-general.png");
+  ExpectGroupColumns(Ui(q240)->CurrentPage, columns240);
+  expectRelaysSideBySide(Ui(q240)->CurrentPage);
+  main->SetTextLarge2->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Find<QLineEdit>(q240, "EditRO2AlarmSetpoint")->text() == "180.0"; }));
+  shoot(q240, "quvex-240-general-12pt.png");
+  ExpectGroupColumns(Ui(q240)->CurrentPage, columns240);
+  expectRelaysSideBySide(Ui(q240)->CurrentPage);
+  main->SetTextNormal->trigger();
 
   Activate(q220);
   ASSERT_TRUE(WaitFor([&] { return Text(q220, "LabelEp_total") == "12345.67 kWh" && Text(q220, "LabelDI4") == "OFF"; }));
@@ -452,6 +474,10 @@ TEST_P(Quvex200WindowE2E, ThePagesAreGrabbedToPng) {
   OpenGeneral(q220);
   ASSERT_TRUE(WaitFor([&] { return Find<QLineEdit>(q220, "EditVSensorInput")->text() == "500"; }));
   shoot(q220, "quvex-220-general.png");
+  ExpectGroupColumns(Ui(q220)->CurrentPage,
+                     {{"Security", "Raw Channel of AO", "RO1 Output Mode", "Current Divider", "Voltage Sensor"},
+                      {"Communication", "Other", "RO2 Output Mode", "Alarm Limit"}});
+  expectRelaysSideBySide(Ui(q220)->CurrentPage);
 
   for (const QString &path : shots) {
     const QImage image(path);
@@ -459,6 +485,30 @@ TEST_P(Quvex200WindowE2E, ThePagesAreGrabbedToPng) {
     EXPECT_EQ(image.size(), QSize(1280, 860));
     std::cout << "screenshot: " << QDir::cleanPath(path).toStdString() << "\n";
   }
+}
+
+// A number longer than its box shows from its first character: the largest
+// single as the 220's High Limit (word 19 of the General block), which the
+// box once showed only the tail of.
+TEST_P(Quvex200WindowE2E, ANumberLongerThanItsBoxShowsFromItsFirstCharacter) {
+  if (Serial()) GTEST_SKIP() << "the page looks the same on either line";
+  StartWithBothMeters();
+  sim->bank().write(k220Address, Table::HoldingRegisters, 0x0113, {0x7F7F, 0xFFFF});
+  StartPolling();
+  Sub(q220)->showMaximized();
+  Activate(q220);
+  OpenGeneral(q220);
+  auto *edit = Find<QLineEdit>(q220, "EditHighLimit");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return edit->text().startsWith("340282346638528859811704183484516925440"); }))
+      << edit->text().toStdString();
+  // The layouts settle on the texts that just arrived.
+  QTest::qWait(100);
+  EXPECT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->contentsRect().width()) << "longer than its box";
+  EXPECT_EQ(edit->cursorPosition(), 0) << "the box shows the text from its first character";
+  const QString path = ScreenshotPath(QStringLiteral("quvex-220-general-largest-high-limit.png"));
+  ASSERT_TRUE(main->grab().save(path)) << path.toStdString();
+  std::cout << "screenshot: " << QDir::cleanPath(path).toStdString() << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, Quvex200WindowE2E, testing::Values(TLine::Tcp, TLine::Serial),

@@ -74,6 +74,13 @@ TEST_F(KelvroLPages, ASpinBoxNeverChangesAValueItCannotShow) {
 TEST_F(KelvroLPages, UpdateDeviceRefusesASpinValueOutOfRangeByItsName) {
   port.Started = true;
   window->PollingStateChanged();
+  // Every other setting converts: the spin box is the one refused.
+  window->PT1 = QStringLiteral("400");
+  window->PT2 = QStringLiteral("400");
+  window->CT1 = QStringLiteral("100");
+  window->CT2 = QStringLiteral("5");
+  window->Baudrate = QStringLiteral("9600");
+  window->Password = QStringLiteral("0");
   for (const SpinCase &spin : kSpins) {
     for (const QString &value : {QString(), QStringLiteral("0"), QStringLiteral("300")}) {
       if (spin.Field == &TFormKelvroLForm::BacklightTime && value == QStringLiteral("0")) continue; // in range
@@ -88,12 +95,6 @@ TEST_F(KelvroLPages, UpdateDeviceRefusesASpinValueOutOfRangeByItsName) {
   }
   // A value in the range goes as it is.
   SetSpins(kSpins[0], QStringLiteral("7"));
-  window->PT1 = QStringLiteral("400");
-  window->PT2 = QStringLiteral("400");
-  window->CT1 = QStringLiteral("100");
-  window->CT2 = QStringLiteral("5");
-  window->Baudrate = QStringLiteral("9600");
-  window->Password = QStringLiteral("0");
   TFrameYL_BaseSettings *page = OpenGeneral();
   ScriptedDialogs dialogs;
   dialogs.Answer(TMsgResult::Yes);

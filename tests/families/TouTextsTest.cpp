@@ -1,6 +1,6 @@
 // Time-of-use texts, packed time stamps and their request bytes: the
 // documented examples, the fields that would shift a request (leading
-// blanks, a field of three digits) refused or mended, and the radio pairs.
+// blanks, a field of three digits) mended or refused, and the radio pairs.
 #include "families/common/TouTexts.h"
 #include "shell/glbMain.h"
 
@@ -29,9 +29,19 @@ TEST(TouTexts, PackTwoDigitFieldsPadsEveryField) {
       {"1/5", "0105"},
       {"1--5", "01005"}, // two separators in a row give a field "0"
       {"", "0"},
-      {"123-5 3", "1230503"}, // stays whole: the encoders refuse its length
+      {"7/4/2013", "07042013"}, // a date's year keeps its four digits
   };
   for (const auto &c : cases) EXPECT_EQ(PackTwoDigitFields(QString::fromLatin1(c.Text)), QString::fromLatin1(c.Packed)) << "'" << c.Text << "'";
+}
+
+// A field of more than two digits would shift the fields after it; two of
+// them cancel out into a text of the right length ("011-022" packed as
+// "011022" went out as month 1, day 10, schedule 22). Refused by the packer
+// itself, whatever the encoder after it.
+TEST(TouTexts, PackTwoDigitFieldsRefusesAFieldOfMoreThanTwoDigits) {
+  for (const char *text : {"011-022", "123-456 78", "123-5 3", "1-5 123", "01 00:00:000", "1234-56", "2013",
+                           "07/2013/04", "07-04-2013", "12/31/20130"})
+    EXPECT_THROW(PackTwoDigitFields(QString::fromLatin1(text)), EConvertError) << text;
 }
 
 TEST(TouTexts, DigitEncodersSendEachPairAndRefuseOtherLengths) {
@@ -40,7 +50,7 @@ TEST(TouTexts, DigitEncodersSendEachPairAndRefuseOtherLengths) {
   EXPECT_EQ(DigitPairsToHexWords(PackTwoDigitFields("01 00:00:00")), ",00,01,00,00,00,00,00,00");
   EXPECT_EQ(DigitPairsToHexWords("07042013"), ",00,07,00,04,00,14,00,0D");
   EXPECT_EQ(DateDigitsToHexBytes(PackTwoDigitFields("07/04/2013")), ",07,04,0D");
-  // A field of three digits would shift every later field: refused.
+  // A text of another length than the encoder reads: refused.
   for (const char *digits : {"1230503", "0", "01050", "0105033", "01a503", "01 503"})
     EXPECT_THROW(SixDigitsToHexWords(QString::fromLatin1(digits)), EConvertError) << digits;
   for (const char *digits : {"0704201", "070420133", "07-04-13", "0"}) {

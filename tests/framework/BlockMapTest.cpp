@@ -131,3 +131,101 @@ TEST(BlockMap, PollStepsTurnThroughTheRotation) {
 }
 
 } // namespace
+
+namespace {
+
+// A map with what larger families need: a ranged block (sample pages at any
+// start of a range; schedules every 0x2A words), a block with a short form,
+// and a block that exists only while a fact read earlier holds.
+struct Facts {
+  QString Firmware;
+};
+enum class Big { Settings, Samples, Schedule, NetModule2, Identity };
+using TBigMap = TBlockMap<Big, 2, Facts>;
+
+const TBigMap &BigMap() {
+  static const TBigMap map{
+      TBigMap::Same(Big::Identity, kReadHoldingRegisters, 0xF000, 6),
+      TBigMap::Same(Big::Settings, kReadHoldingRegisters, 0x1000, 29).Counts({28}),
+      TBigMap::Same(Big::Schedule, kReadHoldingRegisters, 0x7844, 43).Counts({42}).Ranged(0x7844 + 13 * 0x2A, 0x2A),
+      // Below the blocks inside its range: it takes only starts no row names.
+      {Big::Samples, {TRegisterRead{kReadHoldingRegisters, 0x8021, 64}, kNoRead}},
+      TBigMap::Same(Big::NetModule2, kReadHoldingRegisters, 0x0200, 15).If([](const Facts &f) {
+        return f.Firmware >= QStringLiteral("2.01");
+      }),
+  };
+  return map;
+}
+
+TEST(BlockMap, RangedBlocksSeveralCountsAndConditionsNameTheirReplies) {
+  const Facts oldFirmware{"1.40"}, newFirmware{"2.10"};
+  static TBigMap withRange{
+      {Big::Samples, {TRegisterRead{kReadHoldingRegisters, 0x8021, 64}, kNoRead}, {}, 0x8C2E}};
+  struct Case {
+    const TBigMap *Map;
+    uint16_t Start;
+    int Words;
+    int Model;
+    const Facts *Known;
+    std::optional<TBlockMatch<Big>> Match;
+  };
+  const Case cases[] = {
+      {&BigMap(), 0x1000, 29, 0, nullptr, TBlockMatch<Big>{Big::Settings, 0}},
+      {&BigMap(), 0x1000, 28, 1, nullptr, TBlockMatch<Big>{Big::Settings, 0}}, // the short form
+      {&BigMap(), 0x1000, 27, 0, nullptr, std::nullopt},
+      {&BigMap(), 0x7844, 43, 0, nullptr, TBlockMatch<Big>{Big::Schedule, 0}},
+      {&BigMap(), 0x7844 + 0x2A, 42, 0, nullptr, TBlockMatch<Big>{Big::Schedule, 1}},
+      {&BigMap(), 0x7844 + 13 * 0x2A, 43, 1, nullptr, TBlockMatch<Big>{Big::Schedule, 13}},
+      {&BigMap(), 0x7844 + 14 * 0x2A, 43, 0, nullptr, std::nullopt}, // past the last start
+      {&BigMap(), 0x7845, 43, 0, nullptr, std::nullopt},               // between two starts
+      {&BigMap(), 0x8021, 64, 0, nullptr, TBlockMatch<Big>{Big::Samples, 0}},
+      {&BigMap(), 0x8022, 64, 0, nullptr, std::nullopt}, // not ranged in this map
+      {&withRange, 0x8021, 64, 0, nullptr, TBlockMatch<Big>{Big::Samples, 0}},
+      {&withRange, 0x8030 + 0x100, 64, 0, nullptr, TBlockMatch<Big>{Big::Samples, 0x8030 + 0x100 - 0x8021}},
+      {&withRange, 0x8C2E, 64, 0, nullptr, TBlockMatch<Big>{Big::Samples, 0x8C2E - 0x8021}},
+      {&withRange, 0x8C2F, 64, 0, nullptr, std::nullopt},
+      {&withRange, 0x8020, 64, 0, nullptr, std::nullopt},
+      {&withRange, 0x8100, 63, 0, nullptr, std::nullopt},
+      {&withRange, 0x8100, 64, 1, nullptr, std::nullopt}, // model 1 has no samples
+      {&BigMap(), 0x0200, 15, 0, nullptr, std::nullopt},  // facts not known yet
+      {&BigMap(), 0x0200, 15, 0, &oldFirmware, std::nullopt},
+      {&BigMap(), 0x0200, 15, 0, &newFirmware, TBlockMatch<Big>{Big::NetModule2, 0}},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(c.Map->Match(kReadHoldingRegisters, c.Start, c.Words, c.Model, c.Known), c.Match)
+        << "start " << std::hex << c.Start << std::dec << ", " << c.Words << " words, model " << c.Model;
+}
+
+TEST(BlockMap, RangedReadsAndConditionalBlocksInPageTables) {
+  struct Case {
+    Big Block;
+    int Index;
+    const char *Request; // nullptr: no such read
+  };
+  const Case cases[] = {
+      {Big::Schedule, 0, "01,03,78,44,00,2B"},
+      {Big::Schedule, 1, "01,03,78,6E,00,2B"},
+      {Big::Schedule, 13, "01,03,7A,66,00,2B"},
+      {Big::Schedule, 14, nullptr},
+      {Big::Schedule, -1, nullptr},
+      {Big::Settings, 0, "01,03,10,00,00,1D"},
+      {Big::Settings, 1, nullptr}, // not ranged: index 0 only
+  };
+  for (const Case &c : cases) {
+    const auto read = BigMap().ReadAt(c.Block, c.Index, 0);
+    ASSERT_EQ(read.has_value(), c.Request != nullptr) << int(c.Block) << " " << c.Index;
+    if (read) {
+      EXPECT_EQ(read->RequestText(), QString::fromLatin1(c.Request));
+    }
+  }
+
+  const QVector<TBigMap::TPageBlocks> pages{{0, {Big::Identity, Big::NetModule2, Big::Samples}}};
+  const Facts oldFirmware{"1.40"}, newFirmware{"2.01"};
+  EXPECT_EQ(BigMap().PageReads(pages, 0, 0), (QVector<Big>{Big::Identity, Big::Samples}));
+  EXPECT_EQ(BigMap().PageReads(pages, 0, 0, &oldFirmware), (QVector<Big>{Big::Identity, Big::Samples}));
+  EXPECT_EQ(BigMap().PageReads(pages, 0, 0, &newFirmware),
+            (QVector<Big>{Big::Identity, Big::NetModule2, Big::Samples}));
+  EXPECT_EQ(BigMap().PageReads(pages, 0, 1, &newFirmware), (QVector<Big>{Big::Identity, Big::NetModule2}));
+}
+
+} // namespace

@@ -78,8 +78,8 @@ TEST_P(ParameterKeysUnderLocale, EveryKindWritesItsTextAndReadsBack) {
   const bool german = QLocale().decimalPoint() == QStringLiteral(",");
   SaveParameterSection(FileName(), "Meter", Keys(), Filled());
   const QByteArray expected = QByteArray("[Meter]\r\nName=Feeder 3\r\nMode=-1\r\nEnabled=1\r\n") +
-                              (german ? "Ratio=1234,5678\r\nOffset=-0,1\r\nStart=29.02.2024\r\nAt=13:05:09\r\n"
-                                      : "Ratio=1234.5678\r\nOffset=-0.1\r\nStart=2/29/2024\r\nAt=1:05:09 PM\r\n") +
+                              "Ratio=1234.5678\r\nOffset=-0.1\r\n" +
+                              (german ? "Start=29.02.2024\r\nAt=13:05:09\r\n" : "Start=2/29/2024\r\nAt=1:05:09 PM\r\n") +
                               "Rule1Enabled=1\r\nRule1Items=7\r\nRule1TargetValue=253.0\r\n"
                               "Rule2Enabled=0\r\nRule2Items=34\r\nRule2TargetValue=\r\n"
                               "Delay=250\r\n\r\n";
@@ -101,6 +101,29 @@ TEST_P(ParameterKeysUnderLocale, EveryKindWritesItsTextAndReadsBack) {
     EXPECT_EQ(loaded.Rules[i].Items, filled.Rules[i].Items);
     EXPECT_EQ(loaded.Rules[i].TargetValue, filled.Rules[i].TargetValue);
   }
+}
+
+// A file saved under either decimal separator reads the same under both.
+TEST_P(ParameterKeysUnderLocale, RealsReadWithEitherSeparator) {
+  const struct {
+    const char *Text;
+    double Value;
+  } cases[] = {{"1234,5678", 1234.5678}, {"1234.5678", 1234.5678}, {"-0,1", -0.1}, {"2,5e3", 2500},
+               {"0.000012345678901234", 0.000012345678901234}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Text);
+    QFile::remove(FileName());
+    TMemIniFile ini(FileName());
+    ini.WriteString("Meter", "Ratio", c.Text);
+    ini.UpdateFile();
+    TMirror loaded;
+    ASSERT_TRUE(LoadParameterSection(FileName(), "Meter", Keys(), loaded));
+    EXPECT_DOUBLE_EQ(loaded.Ratio, c.Value);
+  }
+  TMirror small = Filled();
+  small.Ratio = 0.1 + 0.2;
+  SaveParameterSection(FileName(), "Meter", Keys(), small);
+  EXPECT_EQ(TMemIniFile(FileName()).ReadString("Meter", "Ratio", ""), "0.3") << "15 significant digits";
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ParameterKeysUnderLocale, testing::Values("en_US", "de_DE"));
@@ -138,7 +161,10 @@ TEST(ParameterKeys, UnreadableValuesGiveTheirDefaults) {
       {"Mode", "0x1F", [](const M &m) { return m.Mode == 31; }},
       {"Mode", "$1f", [](const M &m) { return m.Mode == 31; }},
       {"Mode", "seven", [](const M &m) { return m.Mode == 0; }},
-      {"Ratio", "1,5e3", [](const M &m) { return m.Ratio == 1.0; }},
+      {"Ratio", "1,5e3", [](const M &m) { return m.Ratio == 1500.0; }},
+      {"Ratio", "1.000,5", [](const M &m) { return m.Ratio == 1.0; }},
+      {"Ratio", "1,000,000", [](const M &m) { return m.Ratio == 1.0; }},
+      {"Ratio", "inf", [](const M &m) { return m.Ratio == 1.0; }},
       {"Ratio", "1e-05", [](const M &m) { return m.Ratio == 0.00001; }},
       {"Ratio", "", [](const M &m) { return m.Ratio == 1.0; }},
       {"Start", "2024-02-29", [](const M &m) { return m.Start == QDate(2000, 1, 1); }},

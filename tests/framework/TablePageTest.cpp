@@ -186,9 +186,9 @@ TEST_F(TablePage, UpdateDeviceRefusesWhatDoesNotFitBeforeAnythingIsQueued) {
   const Case cases[] = {
       {"EditCT1", "0", "Prompt: CT1 must be from 1 to 10000."},
       {"EditCT1", "10001", "Prompt: CT1 must be from 1 to 10000."},
-      {"EditCT1", "2.5", "Error: '2.5' is not a valid integer value"},
+      {"EditCT1", "2.5", "Error: CT1: '2.5' is not a valid integer value"},
       {"EditPT2", "49.9", "Prompt: PT2 must be from 50 to 400."},
-      {"EditPT2", "abc", "Error: 'abc' is not a valid floating point value"},
+      {"EditPT2", "abc", "Error: PT2: 'abc' is not a valid floating point value"},
   };
   SetPolling(true);
   for (const Case &c : cases) {
@@ -200,6 +200,22 @@ TEST_F(TablePage, UpdateDeviceRefusesWhatDoesNotFitBeforeAnythingIsQueued) {
     EXPECT_TRUE(window->RequestQueue.isEmpty()) << c.text;
     EXPECT_EQ(window->CT1, 5) << "fields keep their values";
   }
+}
+
+// A field the page does not show (a group the model lacks) is neither
+// checked nor copied into the window: the window's value goes out.
+TEST_F(TablePage, AFieldThePageDoesNotShowIsNeitherCheckedNorWritten) {
+  window->DemandPeriod = 0; // outside the spin box's 1 to 30
+  SetPolling(true);
+  TTablePage *page = Open(TTestPagesForm::kGeneralPage);
+  page->findChild<QWidget *>("GroupBox19")->hide();
+  window->DemandPeriod = 7;
+  ScriptedDialogs dialogs;
+  dialogs.Answer(TMsgResult::Yes);
+  Control<QPushButton>("ButtonSetBaseSettings")->click();
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: " + SConfirmSendSettings});
+  EXPECT_EQ(window->DemandPeriod, 7) << "the hidden spin box's 0 stayed on the page";
+  EXPECT_EQ(window->RequestQueue, (QStringList{"01,10,02,10,00,04,08,00,05,00,07,00,00,03,E8", TTestPagesForm::kSettingsRead}));
 }
 
 TEST_F(TablePage, UpdateDeviceAsksAndQueuesTheWriteWithItsReadBack) {

@@ -40,12 +40,12 @@ protected:
 
   // Record n: a Real-Time row with a long tail of values, so a record is
   // larger than the room a nearly full disk leaves.
-  void Write(TTextLogWriter &Writer, int n) {
+  void Write(TLogWriter &Writer, int n, const TLogSettings &Settings = {}) {
     values[lcRealTime].clear();
     for (int i = 0; i < 40; ++i) values[lcRealTime] << 1000.0 * n + i + 0.25;
     received[lcRealTime] = true;
     time = kDiskFullFirst.addSecs(n);
-    Writer.Write({time, values, received}, {});
+    Writer.Write({time, values, received}, Settings);
   }
 
   QString Line(int n) const {

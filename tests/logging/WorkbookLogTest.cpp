@@ -1,9 +1,9 @@
-// The log workbook kept as deflated rows (large sets cross its pieces and
-// read back whole, by our reader and by openpyxl; the "EOF" option turned
+// The log workbook written whole (large sets read back whole, by our
+// reader and by openpyxl; the "EOF" option turned
 // during a run loses no record), the summary's members and values per
 // family, and a summary whose members changed going on in a new set.
 #include "families/FamilyRegistry.h"
-#include "logging/LogWorkbookFile.h"
+#include "logging/LogWorkbookPackage.h"
 #include "logging/SummaryLog.h"
 #include "platform/Workbook.h"
 #include "support/LogTemplates.h"
@@ -35,7 +35,7 @@ TEST(LogWorkbookFileTest, LargeSetsReadBackWholeAndGoOnWhenContinued) {
       ASSERT_EQ(log.AppendRow(0, cells, 2, true), r + 2);
     }
     QString error;
-    ASSERT_TRUE(SaveLogWorkbook(log.Image(), file, &error)) << error.toStdString();
+    ASSERT_TRUE(SaveLogWorkbook(log.TakeImage(), file, &error)) << error.toStdString();
   }
   TWorkbook read;
   QString error;
@@ -57,7 +57,7 @@ TEST(LogWorkbookFileTest, LargeSetsReadBackWholeAndGoOnWhenContinued) {
   EXPECT_EQ(log.AppendRow(0, {start, 2.5}, 2, false), kRows + 3);
   EXPECT_EQ(log.AppendRow(0, {start, 3.5}, 2, true), kRows + 4);
   EXPECT_EQ(log.AppendRow(1, {start, QVariant(), 7.0}, 5, true), 5) << "never above the first data row";
-  ASSERT_TRUE(SaveLogWorkbook(log.Image(), file, &error)) << error.toStdString();
+  ASSERT_TRUE(SaveLogWorkbook(log.TakeImage(), file, &error)) << error.toStdString();
 
   const OpenpyxlBook checked = ReadWithOpenpyxl(file);
   ASSERT_TRUE(checked.Error.isEmpty()) << checked.Error.toStdString();

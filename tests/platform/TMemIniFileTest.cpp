@@ -313,3 +313,41 @@ TEST(TMemIniFileTest, AMissingFileStartsEmptyAndIsCreated) {
   EXPECT_FALSE(ini.UpdateFile());
   EXPECT_TRUE(QFile::exists(IniPath()));
 }
+
+TEST(TMemIniFileTest, TheLoadSaysWhatKeptTheFileFromBeingRead) {
+  const struct {
+    const char *Name;
+    QByteArray Bytes;
+    TMemIniFile::TLoadStatus Status;
+    int Sections;
+  } cases[] = {
+      {"text", "[Comm]\r\nCount=1\tx\r\n", TMemIniFile::TLoadStatus::Loaded, 1},
+      {"exactly the limit", "[Comm]\n" + QByteArray(TMemIniFile::kMaxFileSize - 7, ';'), TMemIniFile::TLoadStatus::Loaded, 1},
+      {"one byte over", "[Comm]\n" + QByteArray(TMemIniFile::kMaxFileSize - 6, ';'), TMemIniFile::TLoadStatus::TooLarge, 0},
+      {"zeroed by a crash", QByteArray(4096, '\0'), TMemIniFile::TLoadStatus::NotText, 0},
+      {"a NUL in a value, read as far as it goes", QByteArray("[Comm]\nCount=1\0\n", 16),
+       TMemIniFile::TLoadStatus::NotText, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteBytes(IniPath(), c.Bytes);
+    const TMemIniFile ini(IniPath());
+    EXPECT_EQ(ini.LoadStatus(), c.Status);
+    EXPECT_EQ(ini.ReadSections().size(), c.Sections);
+  }
+  QFile::remove(IniPath());
+  EXPECT_EQ(TMemIniFile(IniPath()).LoadStatus(), TMemIniFile::TLoadStatus::Missing);
+  const QString folder = QDir(TestDir()).filePath(QStringLiteral("folder.ini"));
+  ASSERT_TRUE(QDir(TestDir()).mkdir(QStringLiteral("folder.ini")));
+  const TMemIniFile unreadable(folder);
+  EXPECT_EQ(unreadable.LoadStatus(), TMemIniFile::TLoadStatus::Unreadable);
+  EXPECT_FALSE(unreadable.LoadErrorText().isEmpty());
+}
+
+TEST(TMemIniFileTest, StrayLinesAreTheSectionsLinesThatAreNoKeys) {
+  WriteBytes(IniPath(), "[A]\r\nKey=1\r\n; comment\r\n# comment\r\nPulseWi\r\n=x\r\n[B]\r\nKey=2\r\n");
+  const TMemIniFile ini(IniPath());
+  EXPECT_EQ(ini.StrayLines(QStringLiteral("A")), (QStringList{QStringLiteral("PulseWi"), QStringLiteral("=x")}));
+  EXPECT_TRUE(ini.StrayLines(QStringLiteral("B")).isEmpty());
+  EXPECT_TRUE(ini.StrayLines(QStringLiteral("C")).isEmpty());
+}

@@ -3,16 +3,20 @@
 // with another simulator port moves the "Demo" connection to that port.
 #include "comm/frmPModbus.h"
 #include "core/SimulatorThread.h"
+#include "framework/PasswordGate.h"
 #include "framework/frmDeviceLogic.h"
 #include "platform/TMemIniFile.h"
 #include "shell/frmPortManager.h"
 
 #include "support/MainWindowFixture.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedForms.h"
 
 #include <QLabel>
 #include <QMap>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -38,6 +42,26 @@ protected:
     return label ? label->text() : QString();
   }
 
+  // The simulator as run.sh starts it.
+  static SimulatorConfig DemoSimulator() {
+    SimulatorConfig config;
+    config.tcpPort = 0;
+    config.demo = true;
+    config.profiles = {{2, "kelvro-py"}, {3, "kelvro-plus"}, {4, "quvex-240"}};
+    return config;
+  }
+
+  // Connect with the demo connection tested, so no dialog opens.
+  void ConnectDemo() {
+    ASSERT_EQ(main->DeviceWindows().size(), 3);
+    main->PortManager->TestPort(0);
+    {
+      ScriptedForms noDialog;
+      main->OperateStartCommExecute();
+    }
+    ASSERT_TRUE(Ports.value(0) && Ports[0]->IsPolling());
+  }
+
   QStringList Memos() const {
     QStringList memos;
     for (TDeviceWindow *window : main->DeviceWindows()) memos << dynamic_cast<TFormDeviceLogic *>(window)->DevMemo;
@@ -47,11 +71,7 @@ protected:
 };
 
 TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
-  SimulatorConfig config;
-  config.tcpPort = 0;
-  config.demo = true;
-  config.profiles = {{2, "kelvro-py"}, {3, "kelvro-plus"}, {4, "quvex-240"}};
-  SimulatorThread sim(config);
+  SimulatorThread sim(DemoSimulator());
   ASSERT_TRUE(sim.isServing()) << sim.errorString().toStdString();
 
   // First run on a port the simulator does not serve, then the real one.
@@ -77,13 +97,7 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   }
 
   Start();
-  ASSERT_EQ(main->DeviceWindows().size(), 3);
-  main->PortManager->TestPort(0);
-  {
-    ScriptedForms noDialog;
-    main->OperateStartCommExecute();
-  }
-  ASSERT_TRUE(Ports.value(0) && Ports[0]->IsPolling());
+  ASSERT_NO_FATAL_FAILURE(ConnectDemo());
   // Each window, put in front of the connection, shows its meter's values.
   const QMap<QString, std::pair<QString, QString>> shown{
       {"Demo PY", {"LabelVa", "230.1 V"}},
@@ -96,6 +110,40 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
     Ports[0]->ActiveDevice = window;
     EXPECT_TRUE(QTest::qWaitFor([&] { return ShownText(window, label) == value; }, kLimitMs))
         << ShownText(window, label).toStdString();
+  }
+  main->OperateStopCommExecute();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Ports[0]->Started; }, kLimitMs));
+  Quit();
+}
+
+// The password the README gives for the demo meters opens each of them on
+// the demo's network connection, typed as its four digits; the same number
+// without its leading zeros does not.
+TEST_F(DemoConfigTest, TheReadmesDemoPasswordOpensEveryDemoMeterAsFourDigits) {
+  QFile readme(QStringLiteral(PELORA_SOURCE_DIR "/README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QRegularExpressionMatch stated =
+      QRegularExpression(QStringLiteral("demo meters' password is \"(\\d{4})\"")).match(QString::fromUtf8(readme.readAll()));
+  ASSERT_TRUE(stated.hasMatch()) << "the README names the demo meters' password";
+  const QString password = stated.captured(1);
+  const QString unpadded = QString::number(password.toInt());
+  ASSERT_NE(unpadded, password);
+
+  SimulatorThread sim(DemoSimulator());
+  ASSERT_TRUE(sim.isServing()) << sim.errorString().toStdString();
+  WriteDemoConfig(sim.tcpPort());
+  Start();
+  ASSERT_NO_FATAL_FAILURE(ConnectDemo());
+  for (TDeviceWindow *window : main->DeviceWindows()) {
+    auto *logic = dynamic_cast<TFormDeviceLogic *>(window);
+    SCOPED_TRACE(logic->DevMemo.toStdString());
+    Ports[0]->ActiveDevice = window;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !logic->DevicePassword.isEmpty(); }, kLimitMs)) << "read from the meter";
+    ScriptedDialogs dialogs;
+    dialogs.AnswerText(unpadded);
+    dialogs.AnswerText(password);
+    EXPECT_FALSE(CheckPassword(logic));
+    EXPECT_TRUE(CheckPassword(logic));
   }
   main->OperateStopCommExecute();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Ports[0]->Started; }, kLimitMs));

@@ -133,7 +133,12 @@ TEST_F(MainConfigTest, AChangedFileIsReplacedWholeNotRewrittenInPlace) {
 
 TEST_F(MainConfigTest, AFileThatCannotBeWrittenIsReported) {
   ASSERT_TRUE(QDir().mkpath(PeloraIniPath()));
-  Start();
+  {
+    ScriptedDialogs start;
+    Start();
+    ASSERT_EQ(start.Shown.size(), 1) << "the folder cannot be read either";
+    EXPECT_EQ(start.Shown[0].Caption, SCaptionWarning);
+  }
   ScriptedDialogs dialogs;
   dialogs.Answer(TMsgResult::Yes);
   ASSERT_TRUE(main->close());
@@ -141,6 +146,50 @@ TEST_F(MainConfigTest, AFileThatCannotBeWrittenIsReported) {
   ASSERT_EQ(dialogs.Shown.size(), 2);
   EXPECT_EQ(dialogs.Shown[1].Caption, SCaptionError);
   EXPECT_TRUE(dialogs.Shown[1].Text.contains(QStringLiteral("Pelora.ini"))) << dialogs.Shown[1].Text.toStdString();
+}
+
+// A file that is no configuration (binary data, zeros a crash left, a file
+// too large to be one) is reported at start; at exit it is kept under its
+// name with ".bad-" and the time before the new one is written.
+TEST_F(MainConfigTest, AnUnreadableFileIsReportedAtStartAndKeptAsideAtExit) {
+  const struct {
+    const char *Name;
+    QByteArray Bytes;
+    const char *Why;
+  } cases[] = {
+      {"zeroed", QByteArray(8192, '\0'), "it is not a text file."},
+      {"binary", QByteArray::fromHex("7f454c460201010000000000") + "[Comm]\nComCount=1\n", "it is not a text file."},
+      {"over 1 MiB", "[Comm]\r\nComCount=0\r\n" + QByteArray(1024 * 1024, ';'), "it is larger than 1 MiB."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const QString &name : QDir(TestDir()).entryList(QDir::Files)) QFile::remove(QDir(TestDir()).filePath(name));
+    {
+      QFile file(PeloraIniPath());
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.Bytes);
+    }
+    {
+      ScriptedDialogs start;
+      Start();
+      ASSERT_EQ(start.Shown.size(), 1);
+      EXPECT_EQ(start.Shown[0].Caption, SCaptionWarning);
+      const QString text = start.Shown[0].Text;
+      EXPECT_TRUE(text.startsWith(QStringLiteral("The configuration file \"%1\" cannot be read: %2\nPelora starts without it.")
+                                      .arg(QDir::toNativeSeparators(PeloraIniPath()), c.Why)))
+          << text.toStdString();
+      EXPECT_TRUE(text.contains(QStringLiteral("Pelora.ini.bad-"))) << text.toStdString();
+    }
+    EXPECT_EQ(main->PortManager->RowCount(), 0) << "started without it";
+    Quit();
+    const QStringList kept = QDir(TestDir()).entryList({QStringLiteral("Pelora.ini.bad-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    QFile old(QDir(TestDir()).filePath(kept.first()));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(old.readAll() == c.Bytes) << "kept as it was";
+    EXPECT_TRUE(Written().SectionExists("Comm")) << "a new file";
+    EXPECT_EQ(Value("Comm", "ComCount"), "0");
+  }
 }
 
 TEST_F(MainConfigTest, DeviceSectionsWithGapsAreRestoredAndWrittenBackRenumbered) {

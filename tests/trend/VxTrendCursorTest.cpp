@@ -160,7 +160,7 @@ TEST_F(TrendCursorTest, ATagStaysAtItsTimeThroughPaneZoomAndFormatChanges) {
   // Pictures with and without the tag differ only in the tag's column.
   const auto tagColumns = [this] {
     const QImage tagged = trend.Image1->Picture.copy();
-    const std::vector<bool> tags = trend.Tags;
+    const auto tags = trend.Tags;
     std::fill(trend.Tags.begin(), trend.Tags.end(), false);
     trend.Redraw();
     const QImage untagged = trend.Image1->Picture.copy();

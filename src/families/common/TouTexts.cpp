@@ -16,8 +16,16 @@ bool IsFieldSeparator(QChar C) {
 
 bool IsDigit(QChar C) { return C >= QLatin1Char('0') && C <= QLatin1Char('9'); }
 
-// A field of fewer than two characters (blanks aside) gets a leading "0".
-QString PaddedField(const QString &Field) { return Field.trimmed().size() < 2 ? QLatin1Char('0') + Field : Field; }
+// The characters of a date's year ("07/04/2013").
+constexpr int kYearChars = 4;
+
+// A field of fewer than two characters (blanks aside) gets a leading "0";
+// one of more than two is refused, unless it is a date's year.
+QString PaddedField(const QString &Text, const QString &Field, bool Year) {
+  const qsizetype size = Field.trimmed().size();
+  if (size > 2 && !(Year && size == kYearChars)) throw EConvertError(SFieldTooLong.arg(Text, Field));
+  return size < 2 ? QLatin1Char('0') + Field : Field;
+}
 
 // Digits must be exactly Count decimal digits.
 void CheckDigits(const QString &Digits, int Count) {
@@ -43,14 +51,16 @@ uint8_t Low(uint16_t Word) { return uint8_t(Word & 0xFF); }
 QString PackTwoDigitFields(const QString &Text) {
   // Trimmed before the scan: the walk from the end must start at the text's
   // last character, or leading blanks would cut fields short.
-  QString rest = Text.trimmed();
+  const QString text = Text.trimmed();
+  QString rest = text;
   QString packed;
   for (qsizetype i = rest.size() - 1; i >= 0; --i) {
     if (!IsFieldSeparator(rest[i])) continue;
-    packed.prepend(PaddedField(rest.mid(i + 1)));
+    const bool year = packed.isEmpty() && rest[i] == QLatin1Char('/');
+    packed.prepend(PaddedField(text, rest.mid(i + 1), year));
     rest.truncate(i);
   }
-  return PaddedField(rest.trimmed()) + packed;
+  return PaddedField(text, rest.trimmed(), false) + packed;
 }
 
 QString SixDigitsToHexWords(const QString &Digits) { return PairWords(Digits, 3); }

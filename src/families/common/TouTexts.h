@@ -26,8 +26,11 @@ class QAbstractButton;
 // The fields of Text, split at blanks, "-", "/" and ":", each padded on the
 // left with "0" to two characters and joined: "1-5 3" gives "010503",
 // "07/04/2013" "07042013". Blanks around the text are dropped first; two
-// separators in a row give a field "0"; a field of three or more characters
-// stays whole (the encoders then refuse the text's length).
+// separators in a row give a field "0". A field of more than two characters
+// raises EConvertError: packed, it would shift the fields after it, and two
+// such fields cancel out into a text of the right length ("011-022" would
+// pack to "011022", month 1, day 10). The one exception is the year of a
+// date, the last field after a "/", which keeps its four characters.
 QString PackTwoDigitFields(const QString &Text);
 // Six digits as three words (characters 1-2, 3-4, 5-6).
 QString SixDigitsToHexWords(const QString &Digits);

@@ -1,7 +1,6 @@
-// The -L family's reply decoder: a block is recognised by its start address
-// and its exact word count, decoded into the settings mirror, the last
-// blocks and, while a logging cycle is pending, the logging arrays; the
-// base then hands it on to the UI frame.
+// The -L family's decoding of a block the base named and kept: into the
+// settings mirror, the ratios and, while a logging cycle is pending, the
+// logging arrays; the base then hands it on to the UI frame.
 #include "families/small/KelvroLSettings.h"
 #include "families/small/cstKelvroL.h"
 #include "families/small/frmKelvroLForm.h"
@@ -13,12 +12,7 @@
 
 #include <QMetaObject>
 
-void TFormKelvroLForm::DecodeReply(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  if (const auto which = KelvroLBlockOf(StartAddr, Values, ModelIndex)) DecodeBlock(*which, Values);
-}
-
 void TFormKelvroLForm::DecodeBlock(TKelvroLBlock Which, const QVector<uint16_t> &Values) {
-  blocks_[size_t(Which)] = Values;
   switch (Which) {
   case TKelvroLBlock::Settings: DecodeSettings(Values); break;
   case TKelvroLBlock::DigitalIO: DecodeDigitalIO(Values); break;

@@ -9,11 +9,13 @@ namespace {
 
 using B = TKelvroLBlock;
 using K = TKelvroLKind;
-using TMap = TBlockMap<TKelvroLBlock, 2>; // by model: Kelvro-PJ, Kelvro-PY
+using TMap = TKelvroLMap;
 
 constexpr uint8_t F03 = kReadHoldingRegisters;
 
-const TMap &Map() {
+} // namespace
+
+const TKelvroLMap &KelvroLMap() {
   // The Identity row stands above IdentityAtConnect: both start at 0xF000 and
   // the first matching row names a reply.
   static const TMap map{
@@ -38,37 +40,10 @@ const TMap &Map() {
   return map;
 }
 
-// The blocks each readings page reads in turn; a model reads those it has.
-const QVector<TMap::TPageBlocks> &Rotations() {
-  static const QVector<TMap::TPageBlocks> rotations{
-      {kpRealTime, {B::RealTime, B::DigitalInputs}},
-      {kpEnergyThd, {B::Energy, B::Thd}},
-      {kpVoltageSpectrum, {B::VoltageHarmonics}},
-      {kpCurrentSpectrum, {B::CurrentHarmonics}},
-      {kpMaxMin, {B::MaxMinStamps, B::MaxMinPeak}},
-      {kpDeviceInformation, {B::Identity, B::RunTimes, B::DeviceRunTime, B::Clock, B::SerialNumber}},
-  };
-  return rotations;
-}
-
-// The blocks a logging cycle reads, and the logging items that need each.
-const QVector<TMap::TLoggingRead> &LoggingTable() {
-  static const QVector<TMap::TLoggingRead> reads{
-      {B::RealTime, {liRealTime, liDemand}},
-      {B::Energy, {liEnergy}},
-      {B::Thd, {liTHD}},
-      {B::VoltageHarmonics, {liSpectrum}},
-      {B::CurrentHarmonics, {liSpectrum}},
-  };
-  return reads;
-}
-
-} // namespace
-
-std::optional<TRegisterRead> KelvroLRead(TKelvroLBlock Block, int Model) { return Map().Read(Block, Model); }
+std::optional<TRegisterRead> KelvroLRead(TKelvroLBlock Block, int Model) { return KelvroLMap().Read(Block, Model); }
 
 std::optional<TKelvroLBlock> KelvroLBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model) {
-  return Map().BlockOf(F03, StartAddr, Values, Model);
+  return KelvroLMap().BlockOf(F03, StartAddr, Values, Model);
 }
 
 TPageBlock KelvroLPageBlock(TKelvroLBlock Block, TBlockAction Action) {
@@ -77,24 +52,6 @@ TPageBlock KelvroLPageBlock(TKelvroLBlock Block, TBlockAction Action) {
   const TRegisterRead &read = py ? *py : *pj;
   const bool sameCount = !pj || !py || pj->Count == py->Count;
   return {read.Start, sameCount ? int(read.Count) : -1, Action};
-}
-
-QVector<TKelvroLBlock> KelvroLPageRotation(int Page, int Model) { return Map().PageReads(Rotations(), Page, Model); }
-
-std::optional<TKelvroLBlock> KelvroLPageOpenRead(int Page) {
-  switch (Page) {
-  case kpDeviceInformation: return B::DefaultFrequency;
-  case kpGeneral: return B::Settings;
-  case kpDigitalIO: return B::DigitalIO;
-  default: return std::nullopt;
-  }
-}
-
-QVector<TKelvroLBlock> KelvroLConnectReads() { return {B::IdentityAtConnect, B::Settings}; }
-
-QVector<TKelvroLBlock> KelvroLLoggingReads(const TLogItems &Items) {
-  // Both models have every block a logging cycle reads.
-  return Map().LoggingReads(LoggingTable(), Items, kmKelvroPJ);
 }
 
 uint16_t KelvroLAddressRegister() {

@@ -5,6 +5,7 @@
 // commands. The device window, its writers and the pages all read these
 // tables; nothing else knows a register address.
 #include "families/small/KelvroLScaling.h"
+#include "framework/BlockMap.h"
 #include "framework/RegisterWords.h"
 #include "logging/LogCategories.h"
 
@@ -55,6 +56,10 @@ enum class TKelvroLBlock {
 };
 inline constexpr int kKelvroLBlockCount = int(TKelvroLBlock::DigitalInputs) + 1;
 
+// The family's register map: a row per block, a read per model (Kelvro-PJ, Kelvro-PY).
+using TKelvroLMap = TBlockMap<TKelvroLBlock, 2>;
+const TKelvroLMap &KelvroLMap();
+
 // The read of Block on Model; nullopt when the model does not have it.
 std::optional<TRegisterRead> KelvroLRead(TKelvroLBlock Block, int Model);
 // The block Model reads at StartAddr with exactly Values.size() words, if any
@@ -65,17 +70,6 @@ std::optional<TKelvroLBlock> KelvroLBlockOf(uint16_t StartAddr, const QVector<ui
 // models read the same (else any count; the UI frame hands a page only the
 // blocks of its window's model).
 TPageBlock KelvroLPageBlock(TKelvroLBlock Block, TBlockAction Action);
-
-// The cyclic reads of a page, in turn: the first is the read of step 0 and
-// of every step past the end (which starts the turn again).
-QVector<TKelvroLBlock> KelvroLPageRotation(int Page, int Model);
-// The read queued once when a page opens.
-std::optional<TKelvroLBlock> KelvroLPageOpenRead(int Page);
-// The reads queued when polling starts: the identity, then the settings.
-QVector<TKelvroLBlock> KelvroLConnectReads();
-// The reads of a logging cycle for the chosen Items, in the order they are
-// queued; a block two items log from is read once.
-QVector<TKelvroLBlock> KelvroLLoggingReads(const TLogItems &Items);
 
 // ---- Settings block (0x0100), word indexes -------------------------------
 namespace KelvroLSettingsWord {

@@ -43,12 +43,6 @@ void TFormKelvroLForm::WriteDigitalIOSection() {
                << ReadText(TKelvroLBlock::DigitalIO);
 }
 
-void TFormKelvroLForm::SendAllSettings() {
-  std::vector<TSettingsSection> sections{{SSectionGeneral, [this] { WriteGeneralSection(); }}};
-  if (ModelIndex == kmKelvroPY) sections.push_back({SSectionDigitalIO, [this] { WriteDigitalIOSection(); }});
-  WriteSettingsSections(sections);
-}
-
 bool TFormKelvroLForm::RunCommand(TKelvroLCommand Command) {
   const TKelvroLCommandRow &row = KelvroLCommandRow(Command);
   if (!ConfirmYesNo(row.Confirmation)) return false;

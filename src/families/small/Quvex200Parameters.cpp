@@ -1,6 +1,7 @@
 // The Quvex family's parameter file: the Quvex 220 keeps its settings in
 // the section "Ortan", the Quvex 240 in "Quvex 240", each key in the order
 // the file lists it.
+#include "families/small/Quvex200Settings.h"
 #include "families/small/cstQuvex200.h"
 #include "families/small/frmQuvex200Form.h"
 
@@ -10,7 +11,7 @@ namespace {
 using W = TFormQuvex200Form;
 
 const TParameterKeys<W> &Quvex220Keys() {
-  static const TParameterKeys<W> keys{
+  static const TParameterKeys<W> keys = CheckedAsSettings<W>({
       {"Password", &W::Password},
       {"Address", &W::Address},
       {"Baudrate", &W::Baudrate},
@@ -31,13 +32,13 @@ const TParameterKeys<W> &Quvex220Keys() {
       {"AlarmSetpoint", &W::AlarmSetpoint},
       {"AlarmDelay", &W::AlarmDelay},
       {"AlarmOutput", &W::AlarmOutput},
-  };
+  }, {&Quvex220GeneralSettings(), &Quvex220VoltageSensorSettings()});
   return keys;
 }
 
 // The 240 reads its AO2 high-limit sign and its backlight from the keys it writes.
 const TParameterKeys<W> &Quvex240Keys() {
-  static const TParameterKeys<W> keys{
+  static const TParameterKeys<W> keys = CheckedAsSettings<W>({
       {"Password", &W::Password},
       {"Address", &W::Address},
       {"Baudrate", &W::Baudrate},
@@ -70,7 +71,7 @@ const TParameterKeys<W> &Quvex240Keys() {
       {"AO2LLOpt", &W::AO2LLOpt},
       {"AO2LowLimit", &W::AO2LowLimit},
       {"BacklightTime", &W::BacklightTime},
-  };
+  }, {&Quvex240GeneralSettings()});
   return keys;
 }
 } // namespace

@@ -5,24 +5,22 @@
 // the polling state (each page enables its own: TPageFrame::UpdatePageControls),
 // and the real-time page greyed where the wiring ("2LL")
 // leaves the phase-to-neutral values without meaning.
-#include "framework/frmDeviceUI.h"
+#include "families/small/frmKelvroLForm.h"
+#include "framework/FamilyUI.h"
 
-class TFormKelvroLForm;
-
-class TFormKelvroL : public TFormDeviceUI {
+class TFormKelvroL : public TFamilyUI<TFormKelvroLForm> {
   Q_OBJECT
 public:
   explicit TFormKelvroL(TFormDeviceLogic *AOwner);
 
-  TFormKelvroLForm &Window() const;
-
-  void BuildTrees() override;
-  TPageFrame *CreatePage(int Index) override;
   void PageActivated() override;
   void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override;
-  void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
 
   // Greys the phase-to-neutral values of the real-time page while the
   // meter is wired "2LL".
   void ApplyWiringMode();
+
+protected:
+  // The wiring may have changed with the settings block: the real-time page follows at once.
+  void BlockShown(TKelvroLBlock Which) override;
 };

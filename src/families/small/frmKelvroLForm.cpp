@@ -8,7 +8,7 @@
 #include "platform/SysUtils.h"
 
 TFormKelvroLForm::TFormKelvroLForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
-    : TFormDeviceLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {
+    : TFamilyLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {
   if (const TDeviceTypeRow *type = DeviceTypeRow(kKelvroLFirstTypeIndex + ModelIndex)) SetDeviceType(*type);
   TemplateName = SKelvroLTemplate;
   LogValues[lcRealTime].resize(kKelvroLRealTimeLogValues);
@@ -81,50 +81,7 @@ QString TFormKelvroLForm::TypeCode() const {
   return RegisterCharacters(Block(TKelvroLBlock::Identity), 0, kKelvroLTypeCodeLength);
 }
 
-// ---- Polling -------------------------------------------------------------------
-
-int TFormKelvroLForm::CurrentPageIndex() const { return UIFrame ? UIFrame->PageIndex() : -1; }
-
-QString TFormKelvroLForm::ReadText(TKelvroLBlock Which) const {
-  const auto read = KelvroLRead(Which, ModelIndex);
-  return read ? read->RequestText() : QString();
-}
-
-void TFormKelvroLForm::GetPollRequest(QString &Request) {
-  if (ClockSetRequested) {
-    ClockSetRequested = false;
-    // A Kelvro-PJ has no clock to set; its page read goes out instead.
-    if (HasDeviceClock()) {
-      const QDateTime now = QDateTime::currentDateTime();
-      Request = WriteRegistersHead(kKelvroLClockStart, kKelvroLClockWords) + DateToHexText(now.date()) +
-                TimeToHexText(now.time());
-      return;
-    }
-  }
-  const QVector<TKelvroLBlock> rotation = KelvroLPageRotation(CurrentPageIndex(), ModelIndex);
-  if (rotation.isEmpty()) {
-    // Settings pages read once, when they open.
-    Request.clear();
-    return;
-  }
-  if (PollStep < 1 || PollStep >= rotation.size()) PollStep = 0;
-  Request = ReadText(rotation[PollStep]);
-  ++PollStep;
-}
-
-bool TFormKelvroLForm::QueuePageReads() {
-  if (!TFormDeviceLogic::QueuePageReads()) return false;
-  if (const auto read = KelvroLPageOpenRead(CurrentPageIndex())) {
-    const QString text = ReadText(*read);
-    if (!text.isEmpty()) RequestQueue << text;
-  }
-  return true;
-}
-
-bool TFormKelvroLForm::QueueConnectReads() {
-  for (const TKelvroLBlock block : KelvroLConnectReads()) LoggingQueue << ReadText(block);
-  return TFormDeviceLogic::QueueConnectReads();
-}
+// ---- Replies ------------------------------------------------------------------
 
 void TFormKelvroLForm::OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) {
   const auto inputs = KelvroLRead(TKelvroLBlock::DigitalInputs, ModelIndex);
@@ -132,14 +89,3 @@ void TFormKelvroLForm::OnInputsResponse(uint16_t StartAddr, const QVector<bool> 
     DigitalInputs = Values.mid(0, inputs->Count);
   TFormDeviceLogic::OnInputsResponse(StartAddr, Values);
 }
-
-// ---- Logging -------------------------------------------------------------------
-
-bool TFormKelvroLForm::StartLoggingCycle() {
-  const QVector<TKelvroLBlock> reads = KelvroLLoggingReads(LogItems);
-  if (reads.isEmpty()) return false;
-  for (const TKelvroLBlock block : reads) LoggingQueue << ReadText(block);
-  return TFormDeviceLogic::StartLoggingCycle();
-}
-
-int TFormKelvroLForm::LoggingRequestCount() const { return int(KelvroLLoggingReads(LogItems).size()); }

@@ -9,7 +9,7 @@
 // KelvroLParameters.cpp); the decoder is in KelvroLDecoder.cpp.
 #include "families/small/KelvroLRegisters.h"
 #include "families/small/KelvroLScaling.h"
-#include "framework/frmDeviceLogic.h"
+#include "framework/FamilyLogic.h"
 
 #include <QDateTime>
 #include <QString>
@@ -18,10 +18,13 @@
 #include <array>
 #include <cstdint>
 
-class TFormKelvroLForm : public TFormDeviceLogic {
+class TFormKelvroLForm : public TFamilyLogic<TFormKelvroLForm, TKelvroLBlock, 2> {
   Q_OBJECT
 public:
   TFormKelvroLForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
+
+  // The family's declaration (KelvroLFamily.cpp).
+  static const TFamily &Family();
 
   // PT1 / PT2: multiplies every voltage and power. 1.0 until the settings
   // block is first read, so values shown before then are unscaled.
@@ -68,10 +71,6 @@ public:
   // Digital inputs DI1 to DI4 as last read (Kelvro-PY).
   QVector<bool> DigitalInputs;
 
-  // The last reply of a block this model reads, as the meter sent it (empty
-  // before the first); the pages show their values from these.
-  const QVector<uint16_t> &Block(TKelvroLBlock Which) const { return blocks_[size_t(Which)]; }
-
   TKelvroLRatios Ratios() const { return {PtRatio, CtRatio}; }
   // The display texts of a register value (of a dword for the energies), with unit.
   QString FormatVoltage(uint16_t Raw) const;
@@ -97,18 +96,7 @@ public:
   // Characters 1 to 4 of the identity block, as the meter sent them.
   QString TypeCode() const;
 
-  // The virtual operations the family fills in.
-  void GetPollRequest(QString &Request) override;
-  bool QueuePageReads() override;
-  bool QueueConnectReads() override;
   void OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
-  bool LoadParameterFile(const QString &FileName) override;
-  void SaveParameterFile(const QString &FileName, bool FromPage) override;
-  void SendAllSettings() override;
-  bool StartLoggingCycle() override;
-  int LoggingRequestCount() const override;
-  // Only the Kelvro-PY has a clock in its register map.
-  bool HasDeviceClock() const override { return ModelIndex == kmKelvroPY; }
 
   // ---- Writers (the caller has asked the password gate and confirmed) ----
   // The settings block and its read-back; false, after "Invalid device
@@ -130,17 +118,14 @@ public:
   void ChangePassword(const QString &NewPassword);
 
 protected:
-  void DecodeReply(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
+  // KelvroLDecoder.cpp
+  void DecodeBlock(TKelvroLBlock Which, const QVector<uint16_t> &Values) override;
 
 private:
-  int CurrentPageIndex() const;
   QString ValueText(TKelvroLKind Kind, uint32_t Raw) const;
-  QString ReadText(TKelvroLBlock Which) const;
   QString BlockText(TKelvroLBlock Which, int Index, TKelvroLKind Kind, bool DWord) const;
   double LogValue(TKelvroLKind Kind, uint32_t Raw) const;
 
-  // KelvroLDecoder.cpp
-  void DecodeBlock(TKelvroLBlock Which, const QVector<uint16_t> &Values);
   void DecodeSettings(const QVector<uint16_t> &Values);
   void DecodeDigitalIO(const QVector<uint16_t> &Values);
   void LogRealTime(const QVector<uint16_t> &Values);
@@ -148,6 +133,4 @@ private:
   void LogThd(const QVector<uint16_t> &Values);
   void LogSpectrum(int Category, const QVector<uint16_t> &Values);
   void CheckIdentity(const QVector<uint16_t> &Values);
-
-  std::array<QVector<uint16_t>, kKelvroLBlockCount> blocks_;
 };

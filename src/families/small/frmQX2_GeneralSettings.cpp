@@ -1,5 +1,6 @@
 #include "families/small/frmQX2_GeneralSettings.h"
 
+#include "families/small/Quvex200Settings.h"
 #include "families/small/cstQuvex200.h"
 #include "families/small/frmQX2_ChangePassword.h"
 #include "families/small/frmQuvex200Form.h"
@@ -146,7 +147,8 @@ const TPageTable &TFrameQX22_GeneralSettings::Table() {
                   {EditText("Input", "EditVSensorInput", &W::VSensorInput, "Range: 5~1500", "V"),
                    EditText("Output", "EditVSensorOutput", &W::VSensorOutput, "Range: 5", "V")}}},
       .Buttons = {UpdateButton(&W::WriteGeneralSection220), ChangePasswordButton()},
-      .GroupColumns = 2};
+      .GroupColumns = 2,
+      .SettingChecks = {SettingTextCheck(Quvex220GeneralSettings()), SettingTextCheck(Quvex220VoltageSensorSettings())}};
   return table;
 }
 
@@ -183,9 +185,6 @@ const TPageTable &TFrameQX24_GeneralSettings::Table() {
                          4)}},
                  AnalogOutputGroup(1, &W::AO1Channel, &W::AO1HLOpt, &W::AO1HighLimit, &W::AO1LLOpt, &W::AO1LowLimit),
                  AnalogOutputGroup(2, &W::AO2Channel, &W::AO2HLOpt, &W::AO2HighLimit, &W::AO2LLOpt, &W::AO2LowLimit),
-                 {QStringLiteral("Other"),
-                  QStringLiteral("GroupOther"),
-                  {Hinted(SpinText("Backlight Adjustment", "EditLightTime", &W::BacklightTime, 1, 5), "Range: 1~5")}},
                  RelayGroup(1, &W::RO1Output, &W::RO1MomentaryOnTime, "Range: 300~5000"),
                  RelayGroup(2, &W::RO2Output, &W::RO2MomentaryOnTime, "Range: 300~5000"),
                  {QStringLiteral("Current"),
@@ -199,6 +198,10 @@ const TPageTable &TFrameQX24_GeneralSettings::Table() {
                   {EditText("Rated Input", "EditVMaxInput", &W::VMaxInput, "Range: 5~1200", "V"),
                    Radio(QStringLiteral("Sensor Type"), QStringLiteral("RadioGroupVSensorType"), &W::VSensorType,
                          {QStringLiteral("0~5V"), QStringLiteral("0~4V")}, 2)}},
+                 // Left of "RO Alarm Limit": the relays' groups stand side by side, RO1 left.
+                 {QStringLiteral("Other"),
+                  QStringLiteral("GroupOther"),
+                  {Hinted(SpinText("Backlight Adjustment", "EditLightTime", &W::BacklightTime, 1, 5), "Range: 1~5")}},
                  {QStringLiteral("RO Alarm Limit"),
                   QStringLiteral("GroupROAlarm"),
                   {ComboIndex<W>(QStringLiteral("Alarm Channel"), QStringLiteral("ComboRO%1AlarmVar"),
@@ -216,6 +219,7 @@ const TPageTable &TFrameQX24_GeneralSettings::Table() {
                   2,
                   QStringLiteral("RO%1")}},
       .Buttons = {UpdateButton(&W::WriteGeneralSection240), ChangePasswordButton()},
-      .GroupColumns = 2};
+      .GroupColumns = 2,
+      .SettingChecks = {SettingTextCheck(Quvex240GeneralSettings())}};
   return table;
 }

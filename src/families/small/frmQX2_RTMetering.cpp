@@ -87,20 +87,8 @@ const QStringList kQuvex240Only{QStringLiteral("LabelE_imp"), QStringLiteral("La
 } // namespace
 
 TFrameQX2_RTMetering::TFrameQX2_RTMetering(TFormDeviceUI *AOwner) : TTablePage(AOwner, Table()) {
-  PlaceRelayButtons();
   for (const QString &name : WindowAs<W>().ModelIndex == kmQuvex240 ? kQuvex220Only : kQuvex240Only)
     HideField(name);
-}
-
-void TFrameQX2_RTMetering::PlaceRelayButtons() {
-  // Each "Control" stands beside its relay's state.
-  for (int relay = 1; relay <= kRelays; ++relay) {
-    QWidget *state = Control(RelayName(relay));
-    auto *grid = static_cast<QGridLayout *>(state->parentWidget()->layout());
-    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-    grid->getItemPosition(grid->indexOf(state), &row, &column, &rowSpan, &columnSpan);
-    grid->addWidget(Control(QStringLiteral("SpeedRO%1").arg(relay)), row, column + 1);
-  }
 }
 
 const TPageTable &TFrameQX2_RTMetering::Table() {
@@ -129,10 +117,11 @@ const TPageTable &TFrameQX2_RTMetering::Table() {
                      if (CheckPassword(&window) && ConfirmYesNo(SQuvex200ConfirmResetEnergy))
                        window.RunCommand(TQuvex200Command::ClearEnergy);
                    }},
+                  // Each "Control" stands beside its relay's state.
                   {QStringLiteral("SpeedRO1"), QStringLiteral("Control"),
-                   [](TTablePage &Page) { ControlRelay(Page, 1); }, SQuvex200ControlRelay},
+                   [](TTablePage &Page) { ControlRelay(Page, 1); }, SQuvex200ControlRelay, true, RelayName(1)},
                   {QStringLiteral("SpeedRO2"), QStringLiteral("Control"),
-                   [](TTablePage &Page) { ControlRelay(Page, 2); }, SQuvex200ControlRelay}}};
+                   [](TTablePage &Page) { ControlRelay(Page, 2); }, SQuvex200ControlRelay, true, RelayName(2)}}};
   return table;
 }
 

@@ -16,7 +16,4 @@ public:
   void ShowRelays(const QVector<bool> &Values);
   // DI 1 to DI 4 from as many of Values as there are, at most four.
   void ShowDiscreteInputs(const QVector<bool> &Values);
-
-private:
-  void PlaceRelayButtons();
 };

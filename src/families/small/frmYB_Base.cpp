@@ -38,16 +38,23 @@ TPageField State(const QString &Caption, const QString &Name) {
   return TPageField{TFieldKind::Readout, Caption, Name};
 }
 
-// A relay's "Control": switches the relay to the state its label does not show.
+QString RelayName(int Relay) { return QStringLiteral("LabelDO%1").arg(Relay); }
+
+// A relay's "Control", on the relay's row: switches the relay to the state its label does not show.
 TPageButton RelayControl(int Relay) {
-  return {QStringLiteral("SpeedDO%1").arg(Relay), QStringLiteral("Control"), [Relay](TTablePage &Page) {
+  return {QStringLiteral("SpeedDO%1").arg(Relay),
+          QStringLiteral("Control"),
+          [Relay](TTablePage &Page) {
             auto &window = Page.WindowAs<W>();
             if (!CheckPassword(&window)) return;
-            const auto *label = Page.ControlAs<QLabel>(QStringLiteral("LabelDO%1").arg(Relay));
+            const auto *label = Page.ControlAs<QLabel>(RelayName(Relay));
             const bool on = label && label->text() == SStateOn;
             using C = TKelvroCommand;
             window.RunCommand(Relay == 1 ? (on ? C::Relay1Off : C::Relay1On) : (on ? C::Relay2Off : C::Relay2On));
-          }};
+          },
+          QString(),
+          true,
+          RelayName(Relay)};
 }
 
 // An energy counter: clicking it presets the counter after the password gate.
@@ -152,8 +159,7 @@ const TPageTable &TFrameYB_DIDO::Table() {
       .Groups = {{QStringLiteral("Digital Inputs"), QStringLiteral("GroupDI"), inputs()},
                  {QStringLiteral("Relay Outputs"),
                   QStringLiteral("GroupDO"),
-                  {State(QStringLiteral("Relay 1"), QStringLiteral("LabelDO1")),
-                   State(QStringLiteral("Relay 2"), QStringLiteral("LabelDO2"))}}},
+                  {State(QStringLiteral("Relay 1"), RelayName(1)), State(QStringLiteral("Relay 2"), RelayName(2))}}},
       .Buttons = {RelayControl(1), RelayControl(2)},
       .GroupColumns = 2};
   return table;

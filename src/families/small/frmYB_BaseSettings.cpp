@@ -88,9 +88,10 @@ const TPageTable &TFrameYB_BaseSettings::Table() {
                   {HintedEdit("PT1", "EditPT1", &W::PT1, kPT1Hint, "V"),
                    HintedEdit("PT2", "EditPT2", &W::PT2, kPT2Hint, "V"),
                    HintedEdit("CT1", "EditCT1", &W::CT1, kCT1Hint, "A")}},
-                 {QString(),
+                 // A group like its neighbours, so it lines up in its column.
+                 {QStringLiteral("DO Type"),
                   QStringLiteral("PanelDOType"),
-                  {Radio(QStringLiteral("DO Type"), QStringLiteral("RadioGroupDOWorkings"), &W::DOWorking,
+                  {Radio(QString(), QStringLiteral("RadioGroupDOWorkings"), &W::DOWorking,
                          SettingItems(KelvroGeneralSettings(), &W::DOWorking), 2)}},
                  {QStringLiteral("DO Energy Pulse Mode"),
                   QStringLiteral("GroupBoxPulse"),
@@ -121,6 +122,7 @@ const TPageTable &TFrameYB_BaseSettings::Table() {
                    }}},
       .Blocks = {KelvroPageBlock(TKelvroBlock::General, TBlockAction::LoadFromData),
                  KelvroPageBlock(TKelvroBlock::DemandWindow, TBlockAction::LoadFromData)},
-      .GroupColumns = 2};
+      .GroupColumns = 2,
+      .SettingChecks = {SettingTextCheck(KelvroGeneralSettings()), SettingTextCheck(KelvroDemandWindowSettings())}};
   return table;
 }

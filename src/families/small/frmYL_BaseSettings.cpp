@@ -89,7 +89,8 @@ const TPageTable &TFrameYL_BaseSettings::Table() {
                      ShowModal(dialog);
                    }}},
       .Blocks = {KelvroLPageBlock(TKelvroLBlock::Settings, TBlockAction::LoadFromData)},
-      .GroupColumns = 2};
+      .GroupColumns = 2,
+      .SettingChecks = {SettingTextCheck(general)}};
   return table;
 }
 
@@ -144,6 +145,7 @@ const TPageTable &TFrameYL_OutputSettings::Table() {
                              SettingItems(dio, &W::Baudrate2), QStringLiteral("bps"))}}},
       .Buttons = {{QStringLiteral("ButtonSetOutputSettings"), QStringLiteral("Update Device"),
                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteDigitalIOSection(); }); }}},
-      .Blocks = {KelvroLPageBlock(TKelvroLBlock::DigitalIO, TBlockAction::LoadFromData)}};
+      .Blocks = {KelvroLPageBlock(TKelvroLBlock::DigitalIO, TBlockAction::LoadFromData)},
+      .SettingChecks = {SettingTextCheck(dio)}};
   return table;
 }

@@ -1,0 +1,77 @@
+// The -L family declared for the bases (framework/FamilyLogic.h,
+// framework/FamilyUI.h): its pages, each in one row with its tree place,
+// class, models, reads and routes; the reads when polling starts and of a
+// logging cycle; the device clock; the write-all; the parameter file, one
+// section "KelVro-L" with a key per row of the settings tables.
+#include "families/small/KelvroLSettings.h"
+#include "families/small/cstKelvroL.h"
+#include "families/small/frmKelvroLForm.h"
+#include "families/small/frmYL_Base.h"
+#include "families/small/frmYL_BaseSettings.h"
+#include "families/small/frmYL_MaxMin.h"
+#include "families/small/frmYL_MeterInfo.h"
+#include "families/small/frmYL_THD.h"
+
+namespace {
+
+using W = TFormKelvroLForm;
+using B = TKelvroLBlock;
+using A = TRouteAction;
+constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
+constexpr TModelSet PJ = OnlyModel(kmKelvroPJ), PY = OnlyModel(kmKelvroPY);
+
+const TParameterKeys<W> &ParameterKeys() {
+  static const TParameterKeys<W> keys = JoinKeys<W>(
+      {SettingParameterKeys(KelvroLGeneralSettings()), SettingParameterKeys(KelvroLDigitalIOSettings())});
+  return keys;
+}
+
+} // namespace
+
+const W::TFamily &TFormKelvroLForm::Family() {
+  // A model reads only the blocks it has, so one row serves both models
+  // where their pages differ only in the blocks read.
+  static const TFamily family{
+      .Map = KelvroLMap(),
+      .Pages =
+          {
+              {kpRealTime, Readings, SNodeRealTime, NewPage<TFrameYL_Base>, kAllModels,
+               {B::RealTime, B::DigitalInputs}, {}, {{B::RealTime}}},
+              {kpEnergyThd, Readings, SNodeEnergyThd, NewPage<TFrameYL_EnergyTHD>, kAllModels,
+               {B::Energy, B::Thd}, {}, {{B::Energy}, {B::Thd}}},
+              {kpVoltageSpectrum, Readings, SNodeVoltageSpectrum, NewPage<TFrameYL_THD_V>, kAllModels,
+               {B::VoltageHarmonics}, {}, {{B::VoltageHarmonics}}},
+              {kpCurrentSpectrum, Readings, SNodeCurrentSpectrum, NewPage<TFrameYL_THD_I>, kAllModels,
+               {B::CurrentHarmonics}, {}, {{B::CurrentHarmonics}}},
+              {kpMaxMin, Readings, SNodeMaxMinPeak, NewPage<TFrameYL_MaxMin>, PJ, {B::MaxMinStamps, B::MaxMinPeak}, {},
+               {{B::MaxMinPeak}}},
+              {kpMaxMin, Readings, SNodeMaxMin, NewPage<TFrameYLP_MaxMin>, PY, {B::MaxMinStamps, B::MaxMinPeak}, {},
+               {{B::MaxMinStamps}}},
+              {kpDeviceInformation, Readings, SNodeDeviceInformation, NewPage<TFrameYL_MeterInfo>, kAllModels,
+               {B::Identity, B::RunTimes, B::DeviceRunTime, B::Clock, B::SerialNumber}, {B::DefaultFrequency},
+               {{B::RunTimes}, {B::DeviceRunTime}, {B::Clock}, {B::Identity}, {B::SerialNumber}, {B::DefaultFrequency}}},
+              {kpGeneral, Settings, SSectionGeneral, NewPage<TFrameYL_BaseSettings>, kAllModels, {}, {B::Settings},
+               {{B::Settings, A::LoadFromData}}},
+              // Only a Kelvro-PY has digital outputs.
+              {kpDigitalIO, Settings, SSectionDigitalIO, NewPage<TFrameYL_OutputSettings>, PY, {}, {B::DigitalIO},
+               {{B::DigitalIO}}},
+          },
+      .ConnectReads = {B::IdentityAtConnect, B::Settings},
+      .Logging =
+          {
+              {B::RealTime, {liRealTime, liDemand}},
+              {B::Energy, {liEnergy}},
+              {B::Thd, {liTHD}},
+              {B::VoltageHarmonics, {liSpectrum}},
+              {B::CurrentHarmonics, {liSpectrum}},
+          },
+      .Clock = B::Clock,
+      .Sections =
+          {
+              {SSectionGeneral, kAllModels, &W::WriteGeneralSection},
+              {SSectionDigitalIO, PY, &W::WriteDigitalIOSection},
+          },
+      .Parameters = {{SKelvroLSection, kAllModels, ParameterKeys}},
+  };
+  return family;
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The device window of a family declared as a TFamilyDescriptor: it does
+// from the declaration what every family's window did by hand: the cyclic
+// read of the page on show (or the clock write in its place), the reads
+// when a page opens and when polling starts, the reads of a logging cycle
+// and their count, naming a reply's block once and keeping its words, the
+// write-all by sections and the parameter file's sections. What stays in
+// the family is DecodeBlock (its value rules, identity check and the blocks
+// no settings table decodes), its writers and commands.
+//   class TFormKelvroForm : public TFamilyLogic<TFormKelvroForm, TKelvroBlock, 2> {
+//     static const TFamily &Family();  // the family's declaration
+//     void DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) override;
+//   };
+#include "framework/FamilyDescriptor.h"
+#include "framework/frmDeviceLogic.h"
+#include "framework/frmDeviceUI.h"
+#include "platform/SysUtils.h"
+
+#include <QDateTime>
+
+#include <vector>
+
+template <class W, typename TBlock, std::size_t Models> class TFamilyLogic : public TFormDeviceLogic {
+public:
+  using TFamily = TFamilyDescriptor<W, TBlock, Models>;
+  using TBlockType = TBlock;
+
+  TFamilyLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
+      : TFormDeviceLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {}
+
+  // The last reply of a block this model reads, as the meter sent it (empty
+  // before the first); the pages show their values from these.
+  const QVector<uint16_t> &Block(TBlock Which) const {
+    static const QVector<uint16_t> none;
+    return size_t(Which) < blocks_.size() ? blocks_[size_t(Which)] : none;
+  }
+
+  // The read of Which on this window's model, and its request text ("" when the model lacks it).
+  std::optional<TRegisterRead> Read(TBlock Which) const { return W::Family().Map.Read(Which, ModelIndex); }
+  QString ReadText(TBlock Which) const {
+    const auto read = Read(Which);
+    return read ? read->RequestText() : QString();
+  }
+
+  // The block a function-03 reply is: the one named when the window decoded
+  // it, or for another reply the map's answer.
+  std::optional<TBlock> ReplyBlock(uint16_t StartAddr, const QVector<uint16_t> &Values) const {
+    if (lastReply_ && lastReply_->Start == StartAddr && lastReply_->Count == Values.size()) return lastReply_->Block;
+    return W::Family().Map.BlockOf(kReadHoldingRegisters, StartAddr, Values, ModelIndex);
+  }
+
+  void GetPollRequest(QString &Request) override {
+    if (ClockSetRequested) {
+      // The clock write takes this turn's place, with the PC's time as it goes
+      // out; a meter without a clock reads its page instead.
+      ClockSetRequested = false;
+      if (const auto clock = ClockRead()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        Request = WriteRegistersHead(clock->Start, clock->Count) + DateToHexText(now.date()) +
+                  TimeToHexText(now.time());
+        return;
+      }
+    }
+    const TFamilyPage<TBlock> *page = PageOnShow();
+    const auto read = PollReadOf(page ? W::Family().Map.Available(page->Rotation, ModelIndex) : QVector<TBlock>(),
+                                 PollStep);
+    if (!read) {
+      // Settings pages read once, when they open.
+      Request.clear();
+      return;
+    }
+    if (read->Restarts) PollStep = 0;
+    Request = ReadText(read->Block);
+    ++PollStep;
+  }
+
+  bool QueuePageReads() override {
+    if (!TFormDeviceLogic::QueuePageReads()) return false;
+    if (const TFamilyPage<TBlock> *page = PageOnShow())
+      for (const TBlock block : W::Family().Map.Available(page->OpenReads, ModelIndex)) RequestQueue << ReadText(block);
+    return true;
+  }
+
+  bool QueueConnectReads() override {
+    for (const TBlock block : W::Family().Map.Available(W::Family().ConnectReads, ModelIndex))
+      LoggingQueue << ReadText(block);
+    return TFormDeviceLogic::QueueConnectReads();
+  }
+
+  bool StartLoggingCycle() override {
+    const QVector<TBlock> reads = LoggingReads();
+    if (reads.isEmpty()) return false;
+    for (const TBlock block : reads) LoggingQueue << ReadText(block);
+    return TFormDeviceLogic::StartLoggingCycle();
+  }
+  int LoggingRequestCount() const override { return int(LoggingReads().size()); }
+
+  bool HasDeviceClock() const override { return ClockRead().has_value(); }
+
+  bool LoadParameterFile(const QString &FileName) override {
+    // Without a section the mirror now holds empty texts and zeros: the
+    // caller must not send them.
+    bool found = true;
+    for (const TParameterSection<W> &section : W::Family().Parameters)
+      if (HasModel(section.Models, ModelIndex))
+        found = LoadParameterSection(FileName, section.Name, section.Keys(), Self()) && found;
+    return TFormDeviceLogic::LoadParameterFile(FileName) && found;
+  }
+
+  void SaveParameterFile(const QString &FileName, bool FromPage) override {
+    TFormDeviceLogic::SaveParameterFile(FileName, FromPage);
+    // Owner-only: the file can hold the meter password in the clear.
+    for (const TParameterSection<W> &section : W::Family().Parameters)
+      if (HasModel(section.Models, ModelIndex)) SaveParameterSection(FileName, section.Name, section.Keys(), Self());
+  }
+
+  void SendAllSettings() override {
+    std::vector<TSettingsSection> sections;
+    for (const TSectionWrite<W> &section : W::Family().Sections)
+      if (HasModel(section.Models, ModelIndex))
+        sections.push_back({section.Caption, [this, &section] { section.Write(Self()); }});
+    WriteSettingsSections(sections);
+  }
+
+protected:
+  // The family's decoding of a block of its map; the words are kept already.
+  virtual void DecodeBlock([[maybe_unused]] TBlock Which, [[maybe_unused]] const QVector<uint16_t> &Values) {}
+
+  void DecodeReply(uint16_t StartAddr, const QVector<uint16_t> &Values) final {
+    const auto which = W::Family().Map.BlockOf(kReadHoldingRegisters, StartAddr, Values, ModelIndex);
+    lastReply_.reset();
+    if (!which) return;
+    lastReply_ = TReply{StartAddr, Values.size(), *which};
+    if (blocks_.size() <= size_t(*which)) blocks_.resize(size_t(*which) + 1);
+    blocks_[size_t(*which)] = Values;
+    DecodeBlock(*which, Values);
+  }
+
+  W &Self() { return static_cast<W &>(*this); }
+
+private:
+  struct TReply {
+    uint16_t Start;
+    qsizetype Count;
+    TBlock Block;
+  };
+
+  const TFamilyPage<TBlock> *PageOnShow() const {
+    return UIFrame ? W::Family().PageOf(UIFrame->PageIndex(), ModelIndex) : nullptr;
+  }
+  std::optional<TRegisterRead> ClockRead() const {
+    const auto &clock = W::Family().Clock;
+    return clock ? Read(*clock) : std::nullopt;
+  }
+  QVector<TBlock> LoggingReads() const { return W::Family().Map.LoggingReads(W::Family().Logging, LogItems, ModelIndex); }
+
+  std::vector<QVector<uint16_t>> blocks_;
+  std::optional<TReply> lastReply_;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// A parameter file that the user imports into a device window (Import,
+// Import and Update). Unlike the window's own file loaded at start, where a
+// missing or unreadable value gives its default, an imported file is
+// checked before it changes anything: a file that cannot be read or is over
+// TMemIniFile::kMaxFileSize, a missing section, a line of the section that
+// is not "key=value", or a value its key's check refuses (ParameterKeys.h)
+// refuses the whole file with one EParameterFileError that names the file,
+// the section, the key and the value. A key the file does not hold keeps the
+// window's value (files of older meters lack some keys); the import counts
+// them. The families need nothing of their own: their loaders read through
+// ReadParameterKeys, which works by these rules while an import runs.
+//
+//   const TParameterImportResult result =
+//       ImportParameterFile(fileName, [&] { return window.LoadParameterFile(fileName); });
+#include "platform/TMemIniFile.h"
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+// Why Text is not a value of its key ("Not an integer."), or empty when it is.
+using TParameterCheck = std::function<QString(const QString &Text)>;
+
+// An imported file refused; the message is for the user as it stands.
+class EParameterFileError : public std::runtime_error {
+public:
+  explicit EParameterFileError(const QString &Message);
+  QString Message() const { return QString::fromUtf8(what()); }
+};
+
+class TParameterImport {
+public:
+  // Reads FileName; raises EParameterFileError when it cannot be read or is
+  // too large. The import runs until the object goes.
+  explicit TParameterImport(const QString &FileName);
+  ~TParameterImport();
+  TParameterImport(const TParameterImport &) = delete;
+  TParameterImport &operator=(const TParameterImport &) = delete;
+
+  // The import that runs for Ini's file, or nullptr (a file loaded at start,
+  // or some other file).
+  static TParameterImport *Of(const TMemIniFile &Ini);
+  // The import that runs for FileName, or nullptr.
+  static TParameterImport *Of(const QString &FileName);
+
+  const TMemIniFile &Ini() const { return ini_; }
+
+  // Raises when Section is missing or holds a line that is not "key=value".
+  void CheckSection(const QString &Section) const;
+  // Raises when Key's value holds a control character or Check refuses it;
+  // answers whether the file holds Key (a missing key is counted).
+  bool CheckValue(const QString &Section, const QString &Key, const TParameterCheck &Check);
+  // Restore puts back a value the import changed, should a later section be refused.
+  void OnUndo(std::function<void()> Restore) { undo_.push_back(std::move(Restore)); }
+  void Undo();
+
+  int KeyCount() const { return keyCount_; }
+  int MissingKeys() const { return missingKeys_; }
+
+private:
+  [[noreturn]] void Refuse(const QString &Reason) const;
+
+  TMemIniFile ini_;
+  TParameterImport *outer_;
+  std::vector<std::function<void()>> undo_;
+  int keyCount_ = 0;
+  int missingKeys_ = 0;
+};
+
+struct TParameterImportResult {
+  bool Loaded = false; // what Load answered
+  int Keys = 0;        // the keys the window's sections have
+  int Missing = 0;     // of them, the keys the file did not hold
+};
+
+// Runs Load (the window's LoadParameterFile of FileName) as an import. On a
+// refusal or any other error every value the import changed is put back and
+// the error goes on to the caller.
+TParameterImportResult ImportParameterFile(const QString &FileName, const std::function<bool()> &Load);
+
+// Text for a message: control characters as C escapes ("\x00", "\t",
+// "\x1B"), a backslash doubled, and at most Limit characters, "..." after.
+QString EscapedValueText(const QString &Text, int Limit = 40);

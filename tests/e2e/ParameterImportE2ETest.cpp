@@ -1,0 +1,254 @@
+// Import and Import and Update in the running main window against
+// pelora-sim, for the classic family (Kelvro+) and the Quvex family (Quvex
+// 240): every kind of bad parameter file (no section, a value of each kind
+// that does not read, a file cut in a line, binary garbage, a NUL byte, a
+// file over 1 MiB, a Quvex 220 file in a Quvex 240 window) is refused with
+// one message naming the file, section, key and value; the window's settings
+// stay as they were and no write reaches the simulator. A file that lacks
+// some keys imports the rest, says how many it lacked, and Import and Update
+// leaves the meter's registers of the missing keys as they were.
+#include "families/small/cstKelvro.h"
+#include "families/small/cstQuvex200.h"
+#include "families/small/frmKelvro.h"
+#include "families/small/frmKelvroForm.h"
+#include "families/small/frmQuvex200.h"
+#include "families/small/frmQuvex200Form.h"
+#include "support/FamilyWindowFixture.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr uint8_t kAddress = 1;
+// The largest parameter file read.
+constexpr int kMiB = 1024 * 1024;
+const QString kConnection = QStringLiteral("LAN");
+const QString kLoaded = QStringLiteral("Prompt: Load the device settings successfully.");
+const QString kConfirmSendAll =
+    QStringLiteral("Confirm: Are you sure you want to send the parameters of all pages to the device?");
+
+QByteArray ReadBytes(const QString &Path) {
+  QFile file(Path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString &Path, const QByteArray &Bytes) {
+  QFile file(Path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(file.write(Bytes), Bytes.size());
+}
+
+// Text with the line of Key replaced by Line.
+QByteArray WithLine(QByteArray Text, const QByteArray &Key, const QByteArray &Line) {
+  const qsizetype from = Text.indexOf("\r\n" + Key + "=") + 2;
+  EXPECT_GT(from, 1) << Key.toStdString();
+  const qsizetype to = Text.indexOf("\r\n", from);
+  return Text.replace(from, to - from, Line);
+}
+
+// One bad file and the reason its message gives after the common head.
+struct TBadFile {
+  const char *Name;
+  QByteArray Bytes;
+  QString Reason;
+};
+
+template <class TForm, class TFrame> class ParameterImportFixture : public TFamilyWindowFixture<TForm, TFrame> {
+protected:
+  using Base = TFamilyWindowFixture<TForm, TFrame>;
+
+  // The window's settings as its export writes them.
+  QByteArray Settings(TForm *window) const {
+    const QString file = QDir(TestDir()).filePath("snapshot.pmt");
+    QFile::remove(file);
+    window->SaveParameterFile(file, false);
+    return ReadBytes(file);
+  }
+
+  // Writes that reached the simulator: function codes 05, 06, 0F and 10.
+  int Writes() const {
+    int writes = 0;
+    for (const LoggedRequest &request : this->sim->bank().requests()) {
+      const int at = request.line.startsWith(QStringLiteral("tcp:")) ? 7 : 1;
+      if (request.frame.size() > at && QByteArray("\x05\x06\x0F\x10", 4).contains(request.frame.at(at))) ++writes;
+    }
+    return writes;
+  }
+
+  static QString Refused(const QString &File, const QString &Reason) {
+    return QStringLiteral("Error: The file \"%1\" was not imported; the device settings were not changed.\n%2")
+        .arg(QDir::toNativeSeparators(File), Reason);
+  }
+
+  // Each file through Import and through Import and Update: its one
+  // message, the window's settings unchanged, no write to the simulator.
+  void ExpectRefused(TForm *window, const std::vector<TBadFile> &Files) {
+    const QByteArray before = Settings(window);
+    const int writes = Writes();
+    for (const TBadFile &bad : Files) {
+      SCOPED_TRACE(bad.Name);
+      const QString file = QDir(TestDir()).filePath(QStringLiteral("bad.pmt"));
+      WriteBytes(file, bad.Bytes);
+      for (QAction *action : {this->main->ToolsImportDevicePara, this->main->ToolsDeviceAllPara}) {
+        SCOPED_TRACE(action->text().toStdString());
+        ScriptedDialogs dialogs;
+        dialogs.AnswerPath(file);
+        this->main->UpdateActions();
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        EXPECT_EQ(dialogs.Messages().join('|').toStdString(), Refused(file, bad.Reason).toStdString());
+        EXPECT_TRUE(window->RequestQueue.filter(QStringLiteral(",10,")).isEmpty()) << "nothing queued";
+        EXPECT_TRUE(Settings(window) == before) << "the settings as they were";
+      }
+    }
+    // Whatever was queued would have gone out by the next poll turns.
+    QTest::qWait(300);
+    EXPECT_EQ(Writes(), writes) << "no write reached the meter";
+  }
+};
+
+// ---- Classic family ------------------------------------------------------
+
+class ClassicImportE2E : public ParameterImportFixture<TFormKelvroForm, TFormKelvro> {
+protected:
+  // A Kelvro+ whose alarm delay (0x0331) is 10, its General and Alarm
+  // settings read into the window.
+  void StartKelvroPlus() {
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({{kAddress, "kelvro-plus", 13, "Kelvro+", "Feeder"}}, TSimLine::Tcp,
+                                           [](MeterBank &bank) { bank.write(kAddress, Table::HoldingRegisters, 0x0331, {10}); }));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kConnection, {}));
+    window = Window(kmKelvroPlus);
+    ASSERT_NE(window, nullptr);
+    Activate(window);
+    ASSERT_NO_FATAL_FAILURE(StartPolling());
+    ASSERT_TRUE(WaitFor([&] { return Ui(window)->CurrentPage; }));
+    OpenSettings(window, SKelvroSectionAlarm);
+    ASSERT_TRUE(WaitFor([&] { return window->AlarmDelay == 10; }));
+    OpenSettings(window, SKelvroSectionGeneral);
+    ASSERT_TRUE(WaitFor([&] { return window->CT1 == "100" && window->DevicePassword == "0000"; }));
+    const QString file = QDir(TestDir()).filePath("good.pmt");
+    window->SaveParameterFile(file, false);
+    good = ReadBytes(file);
+    ASSERT_TRUE(good.contains("\r\nAlarmDelay=10\r\n"));
+  }
+
+  TFormKelvroForm *window = nullptr;
+  QByteArray good;
+};
+
+TEST_F(ClassicImportE2E, BadFilesAreRefusedWholeAndNothingReachesTheMeter) {
+  ASSERT_NO_FATAL_FAILURE(StartKelvroPlus());
+  const qsizetype cut = good.indexOf("PulseWidth=") + 7;
+  ExpectRefused(window, {
+      {"no section", "[KelVro-L]\r\nCT1=100\r\n", "It has no section [KelVro]."},
+      {"integer", WithLine(good, "CT1", "CT1=abc"), "[KelVro] CT1=\"abc\": Not an integer."},
+      {"integer out of range", WithLine(good, "Address", "Address=248"),
+       "[KelVro] Address=\"248\": Address must be from 1 to 247."},
+      {"list index", WithLine(good, "VoltageWiring", "VoltageWiring=7"),
+       "[KelVro] VoltageWiring=\"7\": Not an item of its list (0 to 2)."},
+      {"number", WithLine(good, "PT1", "PT1=high"), "[KelVro] PT1=\"high\": Not a number."},
+      {"Boolean", WithLine(good, "AlarmRule1Enabled", "AlarmRule1Enabled=yes"),
+       "[KelVro] AlarmRule1Enabled=\"yes\": Not an integer."},
+      {"a NUL byte", WithLine(good, "CT1", QByteArray("CT1=1\0" "00", 8)),
+       "[KelVro] CT1=\"1\\x0000\": It holds a control character."},
+      {"cut in a line", good.left(cut), "[KelVro] \"PulseWi\": not a key=value line."},
+      {"binary garbage", QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") + QByteArray(500, '\x9c'),
+       "It has no section [KelVro]."},
+      {"over 1 MiB", good + "[Notes]\r\n" + QByteArray(kMiB, 'n'),
+       "It is larger than 1 MiB, which no parameter file is."},
+  });
+}
+
+TEST_F(ClassicImportE2E, AFileCutAfterALineImportsTheRestAndTheMeterKeepsTheOthers) {
+  ASSERT_NO_FATAL_FAILURE(StartKelvroPlus());
+  // The general keys only, CT1 changed; the demand window, the nine alarm
+  // rules and the alarm delay are missing (56 of 74 keys).
+  const QByteArray cut = WithLine(good.left(good.indexOf("DemandWndInterval=")), "CT1", "CT1=150");
+  const QString file = QDir(TestDir()).filePath("cut.pmt");
+  WriteBytes(file, cut);
+  const QList<quint16> alarm = sim->bank().read(kAddress, Table::HoldingRegisters, 0x0330, 31);
+  const QList<quint16> demand = sim->bank().read(kAddress, Table::HoldingRegisters, 0x0113, 1);
+
+  ScriptedDialogs dialogs;
+  dialogs.AnswerPath(file);
+  dialogs.Answer(TMsgResult::Yes);
+  dialogs.AnswerText(QStringLiteral("0000"));
+  main->UpdateActions();
+  main->ToolsDeviceAllPara->trigger();
+  EXPECT_EQ(dialogs.Messages().join('|').toStdString(),
+            (kLoaded + "\nThe file held no value for 56 of the 74 settings; they keep the values the window had.|" +
+             kConfirmSendAll)
+                .toStdString());
+  EXPECT_EQ(window->CT1, "150");
+  EXPECT_EQ(window->AlarmDelay, 10);
+  ASSERT_TRUE(WaitFor([&] { return sim->bank().read(kAddress, Table::HoldingRegisters, 0x0108, 1).first() == 150; }));
+  ASSERT_TRUE(WaitFor([&] { return window->RequestQueue.isEmpty(); }));
+  QTest::qWait(300);
+  EXPECT_EQ(sim->bank().read(kAddress, Table::HoldingRegisters, 0x0331, 1), QList<quint16>{10}) << "alarm delay kept";
+  EXPECT_EQ(sim->bank().read(kAddress, Table::HoldingRegisters, 0x0330, 31), alarm);
+  EXPECT_EQ(sim->bank().read(kAddress, Table::HoldingRegisters, 0x0113, 1), demand);
+}
+
+// ---- Quvex family --------------------------------------------------------
+
+class QuvexImportE2E : public ParameterImportFixture<TFormQuvex200Form, TFormQuvex200> {
+protected:
+  void StartQuvex240() {
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({{kAddress, "quvex-240", 15, "Quvex 240", "Feeder 240"}}, TSimLine::Tcp));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kConnection, {}));
+    window = Window(kmQuvex240);
+    ASSERT_NE(window, nullptr);
+    Activate(window);
+    ASSERT_NO_FATAL_FAILURE(StartPolling());
+    ASSERT_TRUE(WaitFor([&] { return Ui(window)->CurrentPage; }));
+    OpenSettings(window, SQuvex200SectionGeneral);
+    ASSERT_TRUE(WaitFor([&] { return !window->Address.isEmpty() && !window->Baudrate.isEmpty(); }));
+    const QString file = QDir(TestDir()).filePath("good.pmt");
+    window->SaveParameterFile(file, false);
+    good = ReadBytes(file);
+  }
+
+  TFormQuvex200Form *window = nullptr;
+  QByteArray good;
+};
+
+TEST_F(QuvexImportE2E, BadFilesAreRefusedWholeAndNothingReachesTheMeter) {
+  ASSERT_NO_FATAL_FAILURE(StartQuvex240());
+  const QByteArray quvex220 = "[Ortan]\r\nPassword=0000\r\nAddress=1\r\nBaudrate=9600\r\nImax=5\r\nUmax=500 mV\r\n"
+                              "RO1Output=0\r\nRO2Output=1\r\nAOObject=0\r\nHighLimit=100\r\nLowLimit=0\r\n";
+  ExpectRefused(window, {
+      {"a Quvex 220 file", quvex220, "It has no section [Quvex 240]."},
+      {"integer", WithLine(good, "Address", "Address=one"), "[Quvex 240] Address=\"one\": Not an integer."},
+      {"list index", WithLine(good, "Parity", "Parity=4"), "[Quvex 240] Parity=\"4\": Not an item of its list (0 to 3)."},
+      {"list index of a plain key", WithLine(good, "RO1AlarmVar", "RO1AlarmVar=x"),
+       "[Quvex 240] RO1AlarmVar=\"x\": Not an integer."},
+      {"too large for its register", WithLine(good, "BacklightTime", "BacklightTime=70000"),
+       "[Quvex 240] BacklightTime=\"70000\": Backlight must be from 0 to 65535."},
+      {"a NUL byte", WithLine(good, "IMaxInput", QByteArray("IMaxInput=5\0", 12)),
+       "[Quvex 240] IMaxInput=\"5\\x00\": It holds a control character."},
+      {"binary garbage", QByteArray(2000, '\xff'), "It has no section [Quvex 240]."},
+      {"over 1 MiB", QByteArray(kMiB + 1, '\n'), "It is larger than 1 MiB, which no parameter file is."},
+  });
+}
+
+TEST_F(QuvexImportE2E, AFileWithoutSomeKeysKeepsTheWindowsValuesForThem) {
+  ASSERT_NO_FATAL_FAILURE(StartQuvex240());
+  const QString backlight = window->BacklightTime;
+  const QString file = QDir(TestDir()).filePath("older.pmt");
+  WriteBytes(file, WithLine(good.left(good.indexOf("BacklightTime=")), "IMaxInput", "IMaxInput=7"));
+  ScriptedDialogs dialogs;
+  dialogs.AnswerPath(file);
+  main->UpdateActions();
+  main->ToolsImportDevicePara->trigger();
+  EXPECT_EQ(dialogs.Messages().join('|').toStdString(),
+            (kLoaded + "\nThe file held no value for 1 of the 32 settings; they keep the values the window had.")
+                .toStdString());
+  EXPECT_EQ(window->IMaxInput, "7");
+  EXPECT_EQ(window->BacklightTime, backlight);
+  EXPECT_FALSE(backlight.isEmpty());
+}
+
+} // namespace

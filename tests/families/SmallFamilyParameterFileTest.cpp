@@ -1,0 +1,163 @@
+// The classic ("KelVro") and Quvex ("Ortan", "Quvex 240") parameter files
+// as written byte for byte: a fixed settings mirror saved into a new file
+// must give exactly the committed file, fresh and after the file has been
+// loaded into another window and saved again, so a change in how a family
+// declares its sections cannot change what users' files hold.
+#include "families/small/frmKelvroForm.h"
+#include "families/small/frmQuvex200Form.h"
+#include "support/PageIndexUI.h"
+#include "support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray FileBytes(const QString &Name) {
+  QFile file(Name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+template <class TWindow> struct GoldenCase {
+  const char *Name;
+  int Model;
+  std::function<void(TWindow &)> Mirror;
+  const char *Golden;
+};
+
+// Saves a window of Case's model holding Case's mirror, loads the file into
+// a fresh window and saves that again: both files must be the golden one.
+template <class TWindow> void ExpectGoldenFile(const GoldenCase<TWindow> &Case) {
+  TWindow window(nullptr, Case.Model, PageIndexUIClass());
+  Case.Mirror(window);
+  const QString saved = TestDir() + QStringLiteral("/saved.pmt");
+  window.SaveParameterFile(saved, false);
+  const QByteArray golden = FileBytes(QStringLiteral(PELORA_SOURCE_DIR "/tests/families/golden/") + Case.Golden);
+  if (golden.isEmpty()) {
+    QFile::copy(saved, QCoreApplication::applicationDirPath() + "/" + Case.Golden + ".actual");
+    FAIL() << "no golden file " << Case.Golden;
+  }
+  EXPECT_EQ(FileBytes(saved), golden);
+
+  TWindow loaded(nullptr, Case.Model, PageIndexUIClass());
+  ASSERT_TRUE(loaded.LoadParameterFile(saved));
+  const QString again = TestDir() + QStringLiteral("/again.pmt");
+  loaded.SaveParameterFile(again, false);
+  EXPECT_EQ(FileBytes(again), golden);
+}
+
+// ---- Classic family ----------------------------------------------------------
+
+// Every field set: an empty text, a padded password, an index of -1 (no
+// selection), rules on and off, both relay targets.
+void FixedKelvroMirror(TFormKelvroForm &w) {
+  w.Password = "0042";
+  w.Address = "17";
+  w.Baudrate = "19200";
+  w.VoltageWiring = 2;
+  w.CurrentWiring = -1;
+  w.PT1 = "10000.0";
+  w.PT2 = "100.0";
+  w.CT1 = "2500";
+  w.DOWorking = 1;
+  w.DO1Output = 3;
+  w.DO2Output = 0;
+  w.PulseWidth = "80";
+  w.PulseConst = "";
+  w.RO1Output = 1;
+  w.RO1OnTime = "25";
+  w.RO2Output = 2;
+  w.RO2OnTime = "0";
+  w.BacklightTime = "5";
+  w.DemandWndInterval = "15";
+  for (int k = 0; k < kKelvroAlarmRules; ++k) {
+    TKelvroAlarmRule &rule = w.AlarmRules[size_t(k)];
+    rule.Enabled = k % 2 == 0;
+    rule.Items = 3 * k + 1;
+    rule.Operator = k % 2;
+    rule.TargetValue = k == 4 ? QString() : QString::number(100.5 * k, 'f', 1);
+    rule.ToDO1 = k % 3 == 0;
+    rule.ToDO2 = k % 3 == 1;
+  }
+  w.AlarmDelay = 200;
+}
+
+using KelvroCase = GoldenCase<TFormKelvroForm>;
+class KelvroParameterFile : public testing::TestWithParam<KelvroCase> {};
+
+TEST_P(KelvroParameterFile, SavedFileIsTheCommittedOne) { ExpectGoldenFile(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Mirrors, KelvroParameterFile,
+                         testing::Values(KelvroCase{"FixedPlus", kmKelvroPlus, FixedKelvroMirror, "Kelvro-fixed.pmt"},
+                                         KelvroCase{"Fixed", kmKelvro, FixedKelvroMirror, "Kelvro-fixed.pmt"},
+                                         KelvroCase{"FreshWindow", kmKelvro, [](TFormKelvroForm &) {},
+                                                    "Kelvro-fresh.pmt"}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+// ---- Quvex family ------------------------------------------------------------
+
+// Every field of both models set; each model saves the keys of its section.
+void FixedQuvexMirror(TFormQuvex200Form &w) {
+  w.Password = "0007";
+  w.Address = "33";
+  w.Baudrate = "4800";
+  w.Imax = "50";
+  w.Umax = "300 V";
+  w.VSensorInput = "500";
+  w.VSensorOutput = "";
+  w.RO1Output = 2;
+  w.RO1MomentaryOnTime = "12";
+  w.RO2Output = -1;
+  w.RO2MomentaryOnTime = "3";
+  w.AOObject = 1;
+  w.HighLimit = "45.5";
+  w.LowLimit = "-2.25";
+  w.BacklightTime = "60";
+  w.AlarmItems = 2;
+  w.AlarmOperator = 1;
+  w.AlarmSetpoint = "-10.75";
+  w.AlarmDelay = "30";
+  w.AlarmOutput = 1;
+  w.Parity = 2;
+  w.VMaxInput = "1000";
+  w.VSensorType = 1;
+  w.IMaxInput = "200";
+  w.IDividerOutput = "75";
+  w.ISensorType = 0;
+  w.RO1AlarmVar = 3;
+  w.RO1AlarmOperator = 0;
+  w.RO1AlarmSetpoint = "180.5";
+  w.RO1AlarmDelay = "4";
+  w.RO2AlarmVar = 1;
+  w.RO2AlarmOperator = 1;
+  w.RO2AlarmSetpoint = "";
+  w.RO2AlarmDelay = "0";
+  w.AO1Channel = 2;
+  w.AO1HLOpt = 1;
+  w.AO1HighLimit = "20.0";
+  w.AO1LLOpt = 0;
+  w.AO1LowLimit = "4.0";
+  w.AO2Channel = 1;
+  w.AO2HLOpt = 0;
+  w.AO2HighLimit = "-5.5";
+  w.AO2LLOpt = 1;
+  w.AO2LowLimit = "-20";
+}
+
+using QuvexCase = GoldenCase<TFormQuvex200Form>;
+class Quvex200ParameterFile : public testing::TestWithParam<QuvexCase> {};
+
+TEST_P(Quvex200ParameterFile, SavedFileIsTheCommittedOne) { ExpectGoldenFile(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Mirrors, Quvex200ParameterFile,
+    testing::Values(QuvexCase{"Fixed220", kmQuvex220, FixedQuvexMirror, "Quvex220-fixed.pmt"},
+                    QuvexCase{"Fixed240", kmQuvex240, FixedQuvexMirror, "Quvex240-fixed.pmt"},
+                    QuvexCase{"Fresh220", kmQuvex220, [](TFormQuvex200Form &) {}, "Quvex220-fresh.pmt"},
+                    QuvexCase{"Fresh240", kmQuvex240, [](TFormQuvex200Form &) {}, "Quvex240-fresh.pmt"}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+} // namespace

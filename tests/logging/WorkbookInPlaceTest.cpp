@@ -1,0 +1,232 @@
+// A log workbook takes its records in place: between the rewrites that give
+// a sheet more room the file keeps its size and every state of it is a
+// complete workbook; a workbook of an earlier version (compressed) is
+// written anew once and then goes on taking records; a writer killed with
+// SIGKILL in the middle of a run of records leaves a workbook that openpyxl
+// reads with every record but at most the one in flight, and the set goes
+// on from it.
+#include "logging/ExcelLogWriter.h"
+#include "logging/LogFileNames.h"
+#include "logging/LogWorkbookPackage.h"
+#include "platform/Workbook.h"
+#include "support/LogPrinters.h"
+#include "support/LogTemplates.h"
+#include "support/Openpyxl.h"
+#include "support/TestEnv.h"
+#include "support/TestFamily.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+const QString kDate = QStringLiteral("20240105");
+const QDateTime kFirst(QDate(2024, 1, 5), QTime(10, 0, 0));
+constexpr int kValues = 12;
+// The categories the records fill: two sheets of the test family's template.
+constexpr int kCategories[] = {lcRealTime, lcEnergy};
+
+TLogSetSpec Spec(const QString &Folder) {
+  TLogSetSpec spec;
+  spec.LogFilePath = Folder;
+  spec.LogFileName = QStringLiteral("Boiler");
+  spec.FileDate = kDate;
+  spec.TemplateName = TTestFamilyForm::kTemplateName;
+  spec.Format = lfExcel;
+  for (const int c : kCategories) spec.Categories[c] = true;
+  return spec;
+}
+
+QString SetFile(const QString &Folder) { return LogWorkbookFile(LogSetName(Folder, QStringLiteral("Boiler"), kDate)); }
+
+double Value(int Record, int Category, int Column) { return Record * 1000.0 + Category * 100 + Column + 0.5; }
+
+void WriteRecord(TLogWriter &Writer, int Record) {
+  TLogValues values;
+  TCategoryReceived received{};
+  for (const int c : kCategories) {
+    for (int i = 0; i < kValues; ++i) values[c] << Value(Record, c, i);
+    received[c] = true;
+  }
+  Writer.Write({kFirst.addSecs(Record), values, received}, {});
+}
+
+// How many records each sheet of the file holds, read by our reader, all
+// checked: rows from 2 on, in order, each with its values, then "EOF". An
+// error text when the file is not such a workbook.
+QString CountRecords(const QString &FileName, std::vector<int> &Records) {
+  TWorkbook book;
+  QString error;
+  if (!book.Open(FileName, &error)) return error;
+  Records.clear();
+  for (const int c : kCategories) {
+    const TWorksheet *sheet = book.Sheet(LogCategory(c));
+    if (!sheet) return QStringLiteral("no sheet ") + LogCategory(c);
+    int n = 0;
+    for (; sheet->Cell(n + 2, 1).typeId() == QMetaType::QDateTime; ++n) {
+      if (sheet->Cell(n + 2, 1).toDateTime() != kFirst.addSecs(n)) return QStringLiteral("record %1 out of place").arg(n);
+      for (int i = 0; i < kValues; ++i)
+        if (sheet->Cell(n + 2, i + 2).toDouble() != Value(n, c, i))
+          return QStringLiteral("record %1, value %2 wrong").arg(n).arg(i);
+    }
+    if (n > 0 && sheet->Cell(n + 2, 1).toString() != QLatin1String("EOF")) return QStringLiteral("no EOF row");
+    Records.push_back(n);
+  }
+  return {};
+}
+
+// Through openpyxl: per sheet the index of its last record (-1 for none).
+// Every row's values must be those of its record (found by its time), and
+// the records in order; after a kill a sheet may lack the one in flight.
+QString LastRecordsWithOpenpyxl(const QString &FileName, std::vector<int> &Last) {
+  const OpenpyxlBook book = ReadWithOpenpyxl(FileName);
+  if (!book.Error.isEmpty()) return book.Error;
+  Last.clear();
+  for (const int c : kCategories) {
+    const auto sheet = std::find_if(book.Sheets.cbegin(), book.Sheets.cend(),
+                                    [&](const OpenpyxlSheet &s) { return s.Name == LogCategory(c); });
+    if (sheet == book.Sheets.cend()) return QStringLiteral("no sheet ") + LogCategory(c);
+    int row = 2, last = -1;
+    for (; sheet->Cells.value({row, 1}).Type == QLatin1String("date"); ++row) {
+      const int n = int(kFirst.secsTo(QDateTime::fromString(sheet->Cells.value({row, 1}).Value.toString(), Qt::ISODate)));
+      if (n <= last) return QStringLiteral("row %1 out of order").arg(row);
+      for (int i = 0; i < kValues; ++i)
+        if (sheet->Cells.value({row, i + 2}).Value.toDouble() != Value(n, c, i))
+          return QStringLiteral("row %1, value %2 wrong").arg(row).arg(i);
+      last = n;
+    }
+    if (row > 2 && sheet->Cells.value({row, 1}).Value.toString() != QLatin1String("EOF"))
+      return QStringLiteral("no EOF row");
+    Last.push_back(last);
+  }
+  return {};
+}
+
+class WorkbookInPlace : public testing::Test {
+protected:
+  void SetUp() override { ASSERT_TRUE(InstallTestTemplates()); }
+};
+
+TEST_F(WorkbookInPlace, RecordsGoInPlaceAndEveryStateIsAWholeWorkbook) {
+  const QString folder = TestDir() + "/MonData";
+  const QString file = SetFile(folder);
+  TExcelLogWriter writer;
+  ASSERT_EQ(writer.Open(Spec(folder), false, {}), 1);
+  int inPlace = 0, rewrites = 0;
+  qint64 size = QFileInfo(file).size();
+  for (int n = 0; n < 400; ++n) {
+    WriteRecord(writer, n);
+    writer.Flush();
+    const qint64 now = QFileInfo(file).size();
+    (now == size ? inPlace : rewrites) += 1;
+    size = now;
+    if (n % 37 != 0 && n != 399) continue;
+    std::vector<int> records;
+    const QString error = CountRecords(file, records);
+    ASSERT_TRUE(error.isEmpty()) << "after record " << n << ": " << error.toStdString();
+    EXPECT_EQ(records, std::vector<int>(std::size(kCategories), n + 1)) << "after record " << n;
+  }
+  EXPECT_GT(inPlace, 350) << "records go into the file in place";
+  EXPECT_GE(rewrites, 2) << "the sheets outgrew their room";
+  std::vector<int> last;
+  const QString error = LastRecordsWithOpenpyxl(file, last);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_EQ(last, std::vector<int>(std::size(kCategories), 399));
+}
+
+TEST_F(WorkbookInPlace, AWorkbookOfAnEarlierVersionIsWrittenAnewOnceAndGoesOn) {
+  const QString folder = TestDir() + "/MonData";
+  const QString file = SetFile(folder);
+  // The earlier set, compressed as libxlsxwriter writes it.
+  TWorkbook earlier;
+  QString error;
+  ASSERT_TRUE(earlier.Open(LogWorkbookTemplate(TTestFamilyForm::kTemplateName), &error)) << error.toStdString();
+  for (const int c : kCategories) {
+    TWorksheet *sheet = earlier.Sheet(LogCategory(c));
+    ASSERT_TRUE(sheet);
+    for (int n = 0; n < 30; ++n) {
+      QVariantList cells{kFirst.addSecs(n)};
+      for (int i = 0; i < kValues; ++i) cells << Value(n, c, i);
+      sheet->SetRow(n + 2, 1, cells);
+    }
+    sheet->SetCell(32, 1, QStringLiteral("EOF"));
+  }
+  QDir().mkpath(folder);
+  ASSERT_TRUE(earlier.SaveAs(file, &error)) << error.toStdString();
+  const qint64 compressed = QFileInfo(file).size();
+
+  TExcelLogWriter writer;
+  ASSERT_EQ(writer.Open(Spec(folder), true, {}), 31);
+  for (int n = 30; n < 60; ++n) WriteRecord(writer, n);
+  writer.Flush();
+  EXPECT_GT(QFileInfo(file).size(), compressed) << "written anew, stored";
+  std::vector<int> records;
+  error = CountRecords(file, records);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_EQ(records, std::vector<int>(std::size(kCategories), 60));
+  std::vector<int> last;
+  error = LastRecordsWithOpenpyxl(file, last);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_EQ(last, std::vector<int>(std::size(kCategories), 59));
+}
+
+// The writer of WrittenUntilKilled, run as a child process: writes records
+// into the set in PELORA_KILL_WORKBOOK (continued when it is there) and
+// prints after each, once it is saved, how many it has written (the index
+// of the next).
+TEST_F(WorkbookInPlace, WriterToBeKilled) {
+  const QString folder = qEnvironmentVariable("PELORA_KILL_WORKBOOK");
+  if (folder.isEmpty()) GTEST_SKIP() << "run by WrittenUntilKilled";
+  TExcelLogWriter writer;
+  const int first = writer.Open(Spec(folder), QFileInfo::exists(SetFile(folder)), {}) - 1;
+  for (int n = first;; ++n) {
+    WriteRecord(writer, n);
+    writer.Flush();
+    std::printf("written %d\n", n + 1);
+    std::fflush(stdout);
+  }
+}
+
+TEST_F(WorkbookInPlace, WrittenUntilKilled) {
+  const QString folder = TestDir() + "/MonData";
+  const QString file = SetFile(folder);
+  int next = 0;
+  for (int round = 0; round < 3; ++round) {
+    QProcess writer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PELORA_KILL_WORKBOOK"), folder);
+    writer.setProcessEnvironment(environment);
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=WorkbookInPlace.WriterToBeKilled")});
+    ASSERT_TRUE(writer.waitForStarted(10000));
+    // Killed at some record of the run, the sheets' rooms used up or not.
+    const int killAt = next + 20 + int(QRandomGenerator::global()->bounded(300));
+    int written = 0;
+    QByteArray output;
+    while (written < killAt && writer.state() == QProcess::Running) {
+      writer.waitForReadyRead(10000);
+      output += writer.readAllStandardOutput();
+      const qsizetype last = output.lastIndexOf("written ");
+      if (last >= 0) written = output.mid(last + 8).split('\n').value(0).toInt();
+    }
+    ASSERT_GE(written, killAt) << output.right(500).toStdString();
+    writer.kill();
+    ASSERT_TRUE(writer.waitForFinished(10000));
+    std::vector<int> last;
+    const QString error = LastRecordsWithOpenpyxl(file, last);
+    ASSERT_TRUE(error.isEmpty()) << "round " << round << ": " << error.toStdString();
+    ASSERT_EQ(last.size(), std::size(kCategories));
+    const auto [fewest, most] = std::minmax_element(last.cbegin(), last.cend());
+    EXPECT_GE(*fewest, written - 1) << "round " << round << ": a record the writer had written is lost";
+    EXPECT_LE(*most - *fewest, 1) << "round " << round << ": only the record in flight may be missing";
+    next = *most + 1;
+  }
+}
+
+} // namespace
