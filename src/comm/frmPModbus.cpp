@@ -367,7 +367,9 @@ void TFormPModbus::ModbusRtuAfterResponse(QObject *) {
   } else {
     window->AfterResponse();
   }
-  PortHost().RecountFailureTotals();
+  // Only the served window's part of the totals can have changed.
+  if (TDeviceWindow *served = CurrentDevice.get()) PortHost().RecountFailureTotals(*served);
+  else PortHost().RecountFailureTotals();
 }
 
 void TFormPModbus::ModbusRtuQueryFinish(QObject *) {

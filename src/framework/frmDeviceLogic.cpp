@@ -288,15 +288,28 @@ TSumEntry TFormDeviceLogic::SumEntry(int Quantity) const {
 
 bool TFormDeviceLogic::WriteLogRecord(int Row, const TLogSettings &Settings) {
   if (!AcceptRecordRow(Row, CurrentRow, RecordWritten)) return false;
-  if (!LogWriter) return true;
+  if (LogWriter) NoteLogWrite([&] { LogWriter->Write({RecordTime, LogValues, CategoryReceived}, Settings); });
+  return true;
+}
+
+bool TFormDeviceLogic::WriteLogRecordLater(int Row, const TLogSettings &Settings) {
+  if (!AcceptRecordRow(Row, CurrentRow, RecordWritten)) return false;
+  if (LogWriter) LogWriter->WriteLater({RecordTime, LogValues, CategoryReceived}, Settings);
+  return true;
+}
+
+void TFormDeviceLogic::WriteLaterLogRecords() {
+  if (LogWriter) NoteLogWrite([&] { LogWriter->WriteLaterRecords(); });
+}
+
+void TFormDeviceLogic::NoteLogWrite(const std::function<void()> &Write) {
   try {
-    LogWriter->Write({RecordTime, LogValues, CategoryReceived}, Settings);
+    Write();
   } catch (...) {
     LogWriteFailed = true;
     throw;
   }
   LogWriteFailed = false;
-  return true;
 }
 
 void TFormDeviceLogic::HandOut(const QString &Request) {

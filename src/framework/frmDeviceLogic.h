@@ -170,6 +170,9 @@ public:
   void OpenTextLogFiles(bool Continue, const TLogSettings &Settings);
   void OpenExcelLogFiles(bool Continue, const TLogSettings &Settings);
   bool WriteLogRecord(int Row, const TLogSettings &Settings) override;
+  bool WriteLogRecordLater(int Row, const TLogSettings &Settings) override;
+  bool HasLaterLogRecords() const override { return LogWriter && LogWriter->HasLaterRecords(); }
+  void WriteLaterLogRecords() override;
   void CloseLogFiles() override {
     LogWriter.reset();
     LogWriteFailed = false;
@@ -253,6 +256,8 @@ private:
   // window would send now (so the window takes no more turns of its
   // connection than it would); false when none is due.
   bool HandOutDueConnectRead(QString &Request, int Kind);
+  // Runs a write into the log set: LogWriteFailed tells whether it failed.
+  void NoteLogWrite(const std::function<void()> &Write);
   void WatchSubWindow();
   void FollowWindowState();
 
