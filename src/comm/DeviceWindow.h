@@ -81,6 +81,8 @@ public:
   virtual void PollingStateChanged() = 0;
   virtual bool QueueConnectReads() = 0;
   virtual void ResetRequests() = 0;
+  // The connection was lost and opened again while polling.
+  virtual void ConnectionReopened() {}
 
   // Logging cycle, driven by the logging scheduler.
   virtual bool StartLoggingCycle() = 0;

@@ -4,7 +4,10 @@
 
 #include <QMetaObject>
 
-TVxThreadGlobal::TVxThreadGlobal() { ReadStop.AttachWakeHandle(&ReadStopHandle); }
+TVxThreadGlobal::TVxThreadGlobal() {
+  ReadStop.AttachWaker(&ReadStopHandle);
+  WriteStop.AttachWaker(&WriteMessages);
+}
 
 TVxThreadGlobal::~TVxThreadGlobal() {
   StopReadThread();

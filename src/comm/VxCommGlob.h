@@ -90,8 +90,9 @@ public:
   TVxEvent ReadGo{Signals};
   TVxEvent WriteStop{Signals};
   TVxEvent WriteReady{Signals};
-  // The writer's "data waiting" messages.
-  TVxMessageCount WriteMessages{Signals};
+  // The writer's "data waiting" messages; WriteStop adds one, so that a
+  // stop ends the writer's wait.
+  TVxMessageCount WriteMessages;
 
   // Set before the threads start; they only read them.
   // With SleepAfterRead the reader reads on its own: it waits for input (or

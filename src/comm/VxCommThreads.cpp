@@ -100,11 +100,9 @@ void TVxWriteThread::Execute() {
   g.WriteReady.Set();
   try {
     while (!Stopped()) {
-      if (g.WriteMessages.Take()) {
-        if (!WriteOnce()) break;
-        continue;
-      }
-      g.Signals.WaitFor(kLoopWaitMs, [&g] { return g.WriteStop.IsSetLocked() || g.WriteMessages.PendingLocked(); });
+      // One message per queued frame, and one more for a stop.
+      if (!g.WriteMessages.Wait(kLoopWaitMs) || Stopped()) continue;
+      if (!WriteOnce()) break;
     }
   } catch (const std::exception &e) {
     DoError(e);

@@ -161,29 +161,47 @@ void TVxModbus::ProcessResponse() {
 
 bool TVxModbus::CheckFrame() { return Mode == TTransmissionMode::tmRtu ? CheckRtuFrame() : CheckAsciiFrame(); }
 
+namespace {
+// The length of the reply (or, in the standard set, exception reply) to Query
+// that starts d, by its address and function code; 0 when d starts none.
+int RtuFrameLength(const QByteArray &d, const TSerialQuery &Query, bool Old) {
+  if (d.size() < 2 || uint8_t(d[0]) != uint8_t(Query.RequestBytes[0])) return 0;
+  const int fc = uint8_t(Query.RequestBytes[1]);
+  const int replyFc = uint8_t(d[1]);
+  if (replyFc == fc) return Query.ReplyLength;
+  return !Old && replyFc == fc + 0x80 ? Query.ExceptionLength : 0;
+}
+
+// The CRC of the Length-byte frame at the start of d is right (low byte first).
+bool RtuCrcValid(const QByteArray &d, int Length) {
+  if (Length < 3 || d.size() < Length) return false;
+  const uint16_t crc = ModbusCrc16(d.constData(), Length - 2);
+  return uint8_t(d[Length - 2]) == (crc & 0xFF) && uint8_t(d[Length - 1]) == (crc >> 8);
+}
+} // namespace
+
 // Synchronises on the request's address and function code, cuts the reply to
 // its expected length and verifies the CRC. A reply shorter than expected
 // fails: its data would not be there to read.
 bool TVxModbus::CheckRtuFrame() {
   const bool old = protocolVersion_ == TProtocolVersion::pvOldFormat;
-  const uint8_t address = uint8_t(query_.RequestBytes[0]);
-  const int fc = uint8_t(query_.RequestBytes[1]);
   QByteArray &d = rxData_;
   for (;;) {
-    if (d.size() >= 2 && uint8_t(d[0]) == address) {
-      const int replyFc = uint8_t(d[1]);
-      const bool normal = replyFc == fc;
-      const bool exception = !old && replyFc == fc + 0x80;
-      if (normal || exception) {
-        const int expected = normal ? query_.ReplyLength : query_.ExceptionLength;
-        if (d.size() < expected || expected < 3) return false;
-        d.truncate(expected);
-        const uint16_t crc = ModbusCrc16(d.constData(), expected - 2);
-        if (uint8_t(d[expected - 2]) != (crc & 0xFF) || uint8_t(d[expected - 1]) != (crc >> 8)) return false;
-        d.chop(2);
-        reply_ = d;
-        return true;
+    if (int expected = RtuFrameLength(d, query_, old)) {
+      if (d.size() < expected || expected < 3) return false;
+      if (!RtuCrcValid(d, expected)) return false;
+      // Replies back to back: a slave answers one request at a time, in
+      // order, so the earlier one answered an exchange that has ended (a
+      // late reply) and the last one is this exchange's.
+      for (int next = RtuFrameLength(d.mid(expected), query_, old); RtuCrcValid(d.mid(expected), next);
+           next = RtuFrameLength(d.mid(expected), query_, old)) {
+        d.remove(0, expected);
+        expected = next;
       }
+      d.truncate(expected);
+      d.chop(2);
+      reply_ = d;
+      return true;
     }
     const bool longer = old ? d.size() > query_.ReplyLength
                             : (d.size() > query_.ReplyLength || d.size() > query_.ExceptionLength);

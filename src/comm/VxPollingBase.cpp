@@ -213,7 +213,9 @@ void TVxPollingBase::QueryDone() {
   const int held = std::exchange(holdMs_, 0);
   if (loop_) {
     const int a = PauseAfterExchange() + held;
-    nextSendUs_ = dueUs_ + a * qint64(1000);
+    // A hold runs from now: the line is left alone that long after the
+    // exchange really ended, however late its evaluation ran.
+    nextSendUs_ = (held > 0 ? std::max(dueUs_, NowUs()) : dueUs_) + a * qint64(1000);
     if (a > 0)
       gapTimer_->Arm(WholeMsUntil(nextSendUs_, NowUs()));
     else

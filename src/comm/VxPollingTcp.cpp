@@ -80,7 +80,9 @@ void TVxPollingTcp::BeforeQuery() {
   } catch (const std::exception &) {
     // Silent: the next query tries again.
   }
-  if (self && connected) needReconnect_ = false;
+  if (!self || !connected) return;
+  needReconnect_ = false;
+  if (OnReconnect) OnReconnect(this);
 }
 
 bool TVxPollingTcp::WriteLine(const QByteArray &frame) { return comm_->Send(frame); }

@@ -29,6 +29,8 @@ public:
   // Reconnect before the next query after the connection was lost.
   bool AutoConnect = true;
   bool NeedReconnect() const { return needReconnect_; }
+  // Raised when a lost connection was connected again before a query.
+  TNotifyEvent OnReconnect;
 
   bool Open() override;
   void Close() override;

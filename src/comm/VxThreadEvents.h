@@ -1,9 +1,10 @@
 #pragma once
 // The stop and go signals of the transport threads and the writer's message
-// queue. They share one mutex and condition variable, so a thread can wait for
-// whichever of several signals comes first. An event can also be watched by
-// poll() through a wake handle, so a thread blocked on a socket wakes when it
-// is set.
+// queue. The signals share one mutex and condition variable, so a thread can
+// wait for whichever of several signals comes first. An event can also wake a
+// thread that waits on something else: a reader blocked in poll() on its
+// socket, a writer waiting for its messages.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -34,17 +35,26 @@ private:
   std::condition_variable changed_;
 };
 
+// What a thread waits on besides the event group: told when an event is set
+// and when it is reset, so that the wait ends while the event is set.
+class TVxWaker {
+public:
+  virtual ~TVxWaker() = default;
+  virtual void Raise() const = 0;
+  virtual void Lower() const {}
+};
+
 // A file descriptor that poll() sees readable while its event is set (an
 // eventfd: one handle, no pipe to keep in step).
-class TVxWakeHandle {
+class TVxWakeHandle final : public TVxWaker {
 public:
   TVxWakeHandle();
-  ~TVxWakeHandle();
+  ~TVxWakeHandle() override;
   TVxWakeHandle(const TVxWakeHandle &) = delete;
   TVxWakeHandle &operator=(const TVxWakeHandle &) = delete;
   int Fd() const { return fd_; }
-  void Raise() const;
-  void Lower() const;
+  void Raise() const override;
+  void Lower() const override;
 
 private:
   int fd_ = -1;
@@ -76,8 +86,8 @@ public:
   bool Wait(int ms) { return group_.WaitFor(ms, [this] { return set_; }); }
   // For predicates passed to TVxEventGroup::WaitFor, which hold the lock.
   bool IsSetLocked() const { return set_; }
-  // Mirrors the event on `wake` from now on (its fd is readable while set).
-  void AttachWakeHandle(const TVxWakeHandle *wake) {
+  // Tells `wake` of the event from now on.
+  void AttachWaker(const TVxWaker *wake) {
     group_.Change([this, wake] {
       wake_ = wake;
       if (set_) wake_->Raise();
@@ -93,27 +103,25 @@ private:
   TVxEventGroup &group_;
   bool set_ = false;
   std::uint64_t generation_ = 0;
-  const TVxWakeHandle *wake_ = nullptr;
+  const TVxWaker *wake_ = nullptr;
 };
 
-// A thread's message queue reduced to what the writer needs: how many "data
-// waiting" messages have been posted and not yet taken.
-class TVxMessageCount {
+// A thread's message queue reduced to what the writer needs: the "data
+// waiting" messages posted and not yet taken, counted in one word the writer
+// sleeps on (a futex). Posting wakes a sleeping writer with one system call
+// and a wait costs one, with no lock handed back and forth (a condition
+// variable costs the writer a second call to hand its lock back). As a waker of an event it adds a message that
+// carries nothing, so that the wait ends; the waiter then looks at the event.
+class TVxMessageCount final : public TVxWaker {
 public:
-  explicit TVxMessageCount(TVxEventGroup &group) : group_(group) {}
-  void Post() { group_.Change([this] { ++pending_; }); }
-  void Clear() { group_.Change([this] { pending_ = 0; }); }
-  bool Take() {
-    bool taken = false;
-    group_.Change([&] {
-      taken = pending_ > 0;
-      if (taken) --pending_;
-    });
-    return taken;
-  }
-  bool PendingLocked() const { return pending_ > 0; }
+  void Post() const;
+  // Waits up to ms for a message and takes it; false when none came.
+  bool Wait(int ms) const;
+  // Drops every message; only while nobody waits.
+  void Clear() const;
+  void Raise() const override { Post(); }
 
 private:
-  TVxEventGroup &group_;
-  int pending_ = 0;
+  mutable std::atomic<int> count_{0};
+  mutable std::atomic<int> waiters_{0};
 };

@@ -98,6 +98,7 @@ TFormPModbus::TFormPModbus(QObject *parent, TComm *comm, TcpClientSocket *client
   };
   wire(ModbusRtu, ModbusRtu);
   wire(ModbusTcp, ModbusTcp);
+  ModbusTcp.OnReconnect = [this](QObject *) { NotifyConnectionReopened(); };
 }
 
 TFormPModbus::~TFormPModbus() {
@@ -168,6 +169,11 @@ void TFormPModbus::NotifyPollingStopped() {
     w->PollingStateChanged();
     w->ResetRequests();
   }
+}
+
+void TFormPModbus::NotifyConnectionReopened() {
+  for (const TDeviceRef &w : Devices)
+    if (w) w->ConnectionReopened();
 }
 
 void TFormPModbus::HoldNextExchange(int ms) { Master().HoldNextQuery(ms); }
@@ -361,7 +367,9 @@ void TFormPModbus::ModbusRtuAfterResponse(QObject *) {
   } else {
     window->AfterResponse();
   }
-  PortHost().RecountFailureTotals();
+  // Only the served window's part of the totals can have changed.
+  if (TDeviceWindow *served = CurrentDevice.get()) PortHost().RecountFailureTotals(*served);
+  else PortHost().RecountFailureTotals();
 }
 
 void TFormPModbus::ModbusRtuQueryFinish(QObject *) {

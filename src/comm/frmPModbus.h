@@ -69,7 +69,9 @@ public:
   bool IsReady();
   // Started and not stopping: windows queue reads and enable writes only then.
   bool IsPolling() const { return Started && !Stopping; }
-  bool IsActive() { return IsReady() && IsPolling(); }
+  // Polling is asked first: it costs nothing, and the program asks it of
+  // every connection ten times a second.
+  bool IsActive() { return IsPolling() && IsReady(); }
   bool IsLogging();
 
   // The next exchange of this connection waits ms longer, without blocking
@@ -79,6 +81,8 @@ public:
 private:
   void NotifyPollingStarted();
   void NotifyPollingStopped();
+  // The connection was lost and opened again while polling.
+  void NotifyConnectionReopened();
   // Stops the masters after the exchange in flight; the query-finish handler completes it.
   void EndPolling();
   void AdvanceRoundRobin();

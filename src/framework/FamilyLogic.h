@@ -78,9 +78,10 @@ public:
     return true;
   }
 
-  bool QueueConnectReads() override {
-    for (const TBlock block : W::Family().ConnectReadsOf(ModelIndex)) LoggingQueue << ReadText(block);
-    return TFormDeviceLogic::QueueConnectReads();
+  QStringList ConnectReads() const override {
+    QStringList reads;
+    for (const TBlock block : W::Family().ConnectReadsOf(ModelIndex)) reads << ReadText(block);
+    return reads;
   }
 
   bool StartLoggingCycle() override {

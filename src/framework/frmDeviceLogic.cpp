@@ -17,6 +17,8 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TFormDeviceLogic::TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
     : QWidget(AOwner), ModelIndex(ModelIndex), UIFrameClass(std::move(UIFrameClass)) {
   auto *layout = new QVBoxLayout(this);
@@ -89,11 +91,27 @@ void TFormDeviceLogic::GetPollRequest(QString &Request) { Request.clear(); }
 
 bool TFormDeviceLogic::QueuePageReads() { return Port && Port->IsPolling(); }
 
-bool TFormDeviceLogic::QueueConnectReads() { return QueuePageReads(); }
+bool TFormDeviceLogic::QueueConnectReads() {
+  LoggingQueue = ConnectReads() + LoggingQueue;
+  return QueuePageReads();
+}
+
+void TFormDeviceLogic::ConnectionReopened() { connectReadsDue_ = ConnectReads(); }
+
+bool TFormDeviceLogic::HandOutDueConnectRead(QString &Request, int Kind) {
+  if (connectReadsDue_.isEmpty()) return false;
+  Request = SubstituteAddress(connectReadsDue_.first(), DevAddr);
+  RequestKind = Kind;
+  dueConnectRead_ = true;
+  HandOut(Request);
+  return true;
+}
 
 void TFormDeviceLogic::ResetRequests() {
   RequestQueue.clear();
   LoggingQueue.clear();
+  connectReadsDue_.clear();
+  dueConnectRead_ = false;
   ClockSetRequested = false;
   PasswordEntered = false;
 }
@@ -143,10 +161,17 @@ void TFormDeviceLogic::OnResponseError(bool NoResponse) {
 }
 
 void TFormDeviceLogic::AfterResponse() {
+  const bool wasFailing = CommStatus == csFailure;
+  const bool dueConnectRead = std::exchange(dueConnectRead_, false);
   const TRetryOutcome outcome =
       ApplyRetryRule(RequestFailed, LastRequest, RequestKind, {RetryCount, CommStatus, LostDataCount, LostCount});
-  // A failed cyclic read comes back as a one-shot request.
-  if (outcome == TRetryOutcome::Requeue) (RequestKind == rkLogging ? LoggingQueue : RequestQueue).prepend(LastRequest);
+  // A failed cyclic read comes back as a one-shot request; a connect read
+  // that is due stays due until it is answered.
+  if (outcome == TRetryOutcome::Requeue && !dueConnectRead)
+    (RequestKind == rkLogging ? LoggingQueue : RequestQueue).prepend(LastRequest);
+  if (dueConnectRead && !RequestFailed) connectReadsDue_.removeFirst();
+  // The meter stopped answering: it may come back with other settings.
+  if (CommStatus == csFailure && !wasFailing) connectReadsDue_ = ConnectReads();
   if (CaptionRefreshPending) {
     SetCaption(BuildCaption(Caption()));
     CaptionRefreshPending = false;
@@ -263,15 +288,28 @@ TSumEntry TFormDeviceLogic::SumEntry(int Quantity) const {
 
 bool TFormDeviceLogic::WriteLogRecord(int Row, const TLogSettings &Settings) {
   if (!AcceptRecordRow(Row, CurrentRow, RecordWritten)) return false;
-  if (!LogWriter) return true;
+  if (LogWriter) NoteLogWrite([&] { LogWriter->Write({RecordTime, LogValues, CategoryReceived}, Settings); });
+  return true;
+}
+
+bool TFormDeviceLogic::WriteLogRecordLater(int Row, const TLogSettings &Settings) {
+  if (!AcceptRecordRow(Row, CurrentRow, RecordWritten)) return false;
+  if (LogWriter) LogWriter->WriteLater({RecordTime, LogValues, CategoryReceived}, Settings);
+  return true;
+}
+
+void TFormDeviceLogic::WriteLaterLogRecords() {
+  if (LogWriter) NoteLogWrite([&] { LogWriter->WriteLaterRecords(); });
+}
+
+void TFormDeviceLogic::NoteLogWrite(const std::function<void()> &Write) {
   try {
-    LogWriter->Write({RecordTime, LogValues, CategoryReceived}, Settings);
+    Write();
   } catch (...) {
     LogWriteFailed = true;
     throw;
   }
   LogWriteFailed = false;
-  return true;
 }
 
 void TFormDeviceLogic::HandOut(const QString &Request) {
@@ -283,7 +321,10 @@ void TFormDeviceLogic::HandOut(const QString &Request) {
 bool TFormDeviceLogic::NextLoggingRequest(QString &Request) {
   RequestKind = rkCyclic;
   RequestFailed = false;
+  dueConnectRead_ = false;
   if (!LoggingQueue.isEmpty()) {
+    // A connect read that is due goes in the logging read's place.
+    if (HandOutDueConnectRead(Request, rkLogging)) return true;
     Request = SubstituteAddress(LoggingQueue.takeFirst(), DevAddr);
     RequestKind = rkLogging;
     HandOut(Request);
@@ -300,6 +341,8 @@ bool TFormDeviceLogic::NextLoggingRequest(QString &Request) {
 void TFormDeviceLogic::NextRequest(QString &Request) {
   RequestKind = rkCyclic;
   RequestFailed = false;
+  dueConnectRead_ = false;
+  if (HandOutDueConnectRead(Request, rkOneShot)) return;
   if (!RequestQueue.isEmpty()) {
     Request = RequestQueue.takeFirst();
     RequestKind = rkOneShot;

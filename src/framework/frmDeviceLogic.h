@@ -112,6 +112,7 @@ public:
   // The virtual operations of the families, in slot order.
   virtual void GetPollRequest(QString &Request);
   virtual bool QueuePageReads();
+  // Puts ConnectReads at the head of LoggingQueue, then queues the page reads.
   bool QueueConnectReads() override;
   void ResetRequests() override;
   void OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
@@ -126,6 +127,15 @@ public:
   bool StartLoggingCycle() override;
   void FinishLoggingCycle() override;
   int LoggingRequestCount() const override;
+
+  // The family's identification and settings reads (address "01"), which
+  // hold the blocks its values are scaled by (ratios, wiring); read when
+  // polling starts, and again before any other request of the window when it
+  // comes back from Failure or its connection was opened again, so no value
+  // is shown or logged with the scaling of a meter that has since changed.
+  virtual QStringList ConnectReads() const { return {}; }
+  // The connection was opened again (the meter may have restarted meanwhile).
+  void ConnectionReopened() override;
 
   // Called by the port object, one window at a time.
   bool NextLoggingRequest(QString &Request) override;
@@ -160,6 +170,9 @@ public:
   void OpenTextLogFiles(bool Continue, const TLogSettings &Settings);
   void OpenExcelLogFiles(bool Continue, const TLogSettings &Settings);
   bool WriteLogRecord(int Row, const TLogSettings &Settings) override;
+  bool WriteLogRecordLater(int Row, const TLogSettings &Settings) override;
+  bool HasLaterLogRecords() const override { return LogWriter && LogWriter->HasLaterRecords(); }
+  void WriteLaterLogRecords() override;
   void CloseLogFiles() override {
     LogWriter.reset();
     LogWriteFailed = false;
@@ -239,8 +252,19 @@ private:
   void FollowAddressWrite(uint16_t StartAddr);
   // The end of a hand-out: the request is remembered and counted.
   void HandOut(const QString &Request);
+  // Hands out the first connect read still due, in place of the request the
+  // window would send now (so the window takes no more turns of its
+  // connection than it would); false when none is due.
+  bool HandOutDueConnectRead(QString &Request, int Kind);
+  // Runs a write into the log set: LogWriteFailed tells whether it failed.
+  void NoteLogWrite(const std::function<void()> &Write);
   void WatchSubWindow();
   void FollowWindowState();
 
   QPointer<QObject> watchedSubWindow_;
+  // Connect reads (as ConnectReads writes them) that must be answered before
+  // the window's other requests go out, and whether the request in flight is
+  // the first of them.
+  QStringList connectReadsDue_;
+  bool dueConnectRead_ = false;
 };

@@ -65,6 +65,15 @@ public:
   // written; true when it was written. Throws ELogFileError when a file
   // could not be written (the record then counts as written).
   virtual bool WriteLogRecord(int Row, const TLogSettings &Settings) = 0;
+  // As WriteLogRecord, but the set may keep the record and write it with
+  // WriteLaterLogRecords, in order and with its own time, so a busy pass of
+  // the window thread leaves the disk work to the passes that follow. The
+  // default writes at once.
+  virtual bool WriteLogRecordLater(int Row, const TLogSettings &Settings) { return WriteLogRecord(Row, Settings); }
+  // Records kept by WriteLogRecordLater wait to be written.
+  virtual bool HasLaterLogRecords() const { return false; }
+  // Writes them. Throws ELogFileError like WriteLogRecord.
+  virtual void WriteLaterLogRecords() {}
   // Forgets the open set (the files keep what was written).
   virtual void CloseLogFiles() = 0;
   // Returns once every record written is in the files. Throws ELogFileError

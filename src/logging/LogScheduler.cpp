@@ -133,18 +133,26 @@ void TLogScheduler::StopLogging() {
     device.Window->FinishLoggingCycle();
     device.Window->SetLostAtLastLog(0);
   }
-  // Every window forgets its set, also one that stopped logging meanwhile.
-  for (TDeviceWindow *window : host_.DeviceWindows())
-    if (TLogDevice *log = window ? window->LogDevice() : nullptr) log->CloseLogFiles();
+  // Every window forgets its set, also one that stopped logging meanwhile;
+  // records kept for a later pass go into it first.
+  for (TDeviceWindow *window : host_.DeviceWindows()) {
+    TLogDevice *log = window ? window->LogDevice() : nullptr;
+    if (!log) continue;
+    WriteKeptRecords({window, log});
+    log->CloseLogFiles();
+  }
+  later_.clear();
   Summary.Close();
   const bool wasActive = loggingActive_;
   loggingActive_ = false;
   failing_.clear();
   if (wasActive) host_.LoggingActiveChanged(false);
+  PortHost().RecountFailureTotals();
 }
 
 void TLogScheduler::MonitoringTimerTimer() {
   if (!loggingActive_) return;
+  pass_.start();
   const TLogSettings settings = host_.LogSettings();
   const QList<TLogging> devices = LoggingDevices();
   const quint32 tick = Clock.TickCount();
@@ -161,6 +169,8 @@ void TLogScheduler::MonitoringTimerTimer() {
       ++Summary.SumWrittenCount;
   }
   WriteSummaryWhenComplete(Summary.SumRow, settings);
+  // The closed cycles changed the lost requests the totals count.
+  PortHost().RecountFailureTotals();
   CountDueRecords(devices);
   if (!StartNewSets(devices, now, settings)) return;
   host_.RefreshLogTimes();
@@ -206,6 +216,8 @@ bool TLogScheduler::StartNewSets(const QList<TLogging> &Devices, const QDateTime
   bool summaryStarted = false;
   for (const TLogging &device : Devices) {
     if (!device.Log->GetRecordDue() || !device.Log->LogSetEnded(Now)) continue;
+    // The records the set keeps belong to it, not to the new one.
+    WriteKeptRecords(device);
     try {
       device.Log->OpenLogFiles(false, Settings);
     } catch (const std::exception &e) {
@@ -250,6 +262,7 @@ void TLogScheduler::WriteSummaryWhenComplete(int Row, const TLogSettings &Settin
 
 void TLogScheduler::OnLogRecord(int Row, QObject *Window) {
   if (!Window || !loggingActive_) return;
+  pass_.start();
   for (TDeviceWindow *window : host_.DeviceWindows()) {
     if (!window || window->WindowObject() != Window) continue;
     TLogDevice *log = window->LogDevice();
@@ -257,21 +270,68 @@ void TLogScheduler::OnLogRecord(int Row, QObject *Window) {
     const TLogSettings settings = host_.LogSettings();
     if (WriteRecord({window, log}, Row, settings) && log->GetSumMember()) ++Summary.SumWrittenCount;
     WriteSummaryWhenComplete(Row, settings);
+    // The window's lost requests of the cycle were taken when it posted the record.
+    PortHost().RecountFailureTotals(*window);
     return;
   }
 }
 
 bool TLogScheduler::WriteRecord(const TLogging &Device, int Row, const TLogSettings &Settings) {
+  const bool later = pass_.isValid() && pass_.elapsed() >= PassBudgetMs;
+  bool written = false;
+  if (later) {
+    // Nothing is written yet: the device's failure, if any, stands until it is.
+    written = Device.Log->WriteLogRecordLater(Row, Settings);
+  } else if (!GuardWrite(Device, [&] { return written = Device.Log->WriteLogRecord(Row, Settings); })) {
+    // A record that failed does not count towards the summary row.
+    return false;
+  }
+  if (!written) return false;
+  if (Device.Log->HasLaterLogRecords()) {
+    if (!later_.contains(Device.Window)) later_.append(Device.Window);
+    if (!laterPosted_) {
+      laterPosted_ = true;
+      QMetaObject::invokeMethod(this, &TLogScheduler::WriteLaterRecords, Qt::QueuedConnection);
+    }
+  }
+  return true;
+}
+
+void TLogScheduler::WriteLaterRecords() {
+  laterPosted_ = false;
+  pass_.start();
+  bool wrote = false;
+  while (!later_.isEmpty()) {
+    if (wrote && pass_.elapsed() >= PassBudgetMs) {
+      laterPosted_ = true;
+      QMetaObject::invokeMethod(this, &TLogScheduler::WriteLaterRecords, Qt::QueuedConnection);
+      return;
+    }
+    TDeviceWindow *window = later_.takeFirst().get();
+    TLogDevice *log = window ? window->LogDevice() : nullptr;
+    if (!log || !log->HasLaterLogRecords()) continue;
+    WriteKeptRecords({window, log});
+    wrote = true;
+  }
+}
+
+void TLogScheduler::WriteKeptRecords(const TLogging &Device) {
+  if (!Device.Log->HasLaterLogRecords()) return;
+  GuardWrite(Device, [&] {
+    Device.Log->WriteLaterLogRecords();
+    return true;
+  });
+}
+
+bool TLogScheduler::GuardWrite(const TLogging &Device, const std::function<bool()> &Write) {
   QObject *window = Device.Window->WindowObject();
   try {
-    if (!Device.Log->WriteLogRecord(Row, Settings)) return false;
     // The status bar and the Device Manager stop counting the window's failure.
-    if (failing_.remove(window)) PortHost().RecountFailureTotals();
+    if (Write() && failing_.remove(window)) PortHost().RecountFailureTotals();
     return true;
   } catch (const std::exception &e) {
     // Each device's write stands alone: a failure costs no other device its
-    // record, and is told once, not every interval. A record that failed
-    // does not count towards the summary row.
+    // record, and is told once, not every interval.
     if (failing_.contains(window)) return false;
     failing_.insert(window);
     PortHost().RecountFailureTotals();

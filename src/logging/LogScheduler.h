@@ -8,6 +8,10 @@
 // cycles start. A device whose logging reads have all been served posts its
 // record message, which writes its record at once. Once a day between 03:30
 // and 04:00 the meters' clocks are set. Everything runs on the UI thread.
+// A pass of the window thread (a tick, a record message) writes records
+// until it has used PassBudgetMs; the devices after that keep their records
+// (with their own times) and later passes write them, in order, so 128
+// devices whose first records create 1,664 files never stall the window.
 // A device logs when MonEnabled is set and it hangs on a connection. With
 // MonSumEnabled the devices that log Energy or Demand with the same interval,
 // format and folder also keep the summary log (SummaryLog.h); its members
@@ -15,7 +19,10 @@
 #include "logging/LogSettings.h"
 #include "logging/SummaryLog.h"
 
+#include "comm/DeviceWindow.h"
+
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -23,7 +30,6 @@
 
 #include <functional>
 
-class TDeviceWindow;
 class TFormPModbus;
 class TLogDevice;
 
@@ -68,6 +74,8 @@ class TLogScheduler : public QObject {
 public:
   // The interval of the main window's MonitoringTimer.
   static constexpr int kMonitoringIntervalMs = 1000;
+  // How long a pass writes records before it leaves the rest to later passes.
+  static constexpr int kPassBudgetMs = 10;
 
   // Registers itself as the receiver of the devices' record messages.
   explicit TLogScheduler(TLogSchedulerHost &Host, QObject *Parent = nullptr);
@@ -78,6 +86,7 @@ public:
   bool ClockSetDone = false;
   // The summary log of this run; its members are chosen at the start.
   TSummaryLog Summary;
+  int PassBudgetMs = kPassBudgetMs;
 
   bool LoggingActive() const { return loggingActive_; }
 
@@ -103,8 +112,17 @@ private:
   void CountDueRecords(const QList<TLogging> &Devices);
   // Opens every due device's new set; false when one failed and logging stopped.
   bool StartNewSets(const QList<TLogging> &Devices, const QDateTime &Now, const TLogSettings &Settings);
-  // True when the record was written now.
+  // True when the record was written now or kept for a later pass.
   bool WriteRecord(const TLogging &Device, int Row, const TLogSettings &Settings);
+  // A later pass: the kept records of the devices in turn, as long as the
+  // pass has time; then another pass for the rest.
+  void WriteLaterRecords();
+  // Writes the records Device keeps now (before its set is closed or replaced).
+  void WriteKeptRecords(const TLogging &Device);
+  // Runs Write, a write into Device's set that answers whether it wrote:
+  // true when it did not fail. A failure is reported once until the device
+  // writes again.
+  bool GuardWrite(const TLogging &Device, const std::function<bool()> &Write);
   // Writes the summary row once every member has written its record.
   void WriteSummaryWhenComplete(int Row, const TLogSettings &Settings);
   // Opens the summary under the set date of Member; false when it failed and logging stopped.
@@ -119,4 +137,9 @@ private:
   QSet<QObject *> failing_;
   QStringList reports_;
   bool reportPosted_ = false;
+  // The pass of the window thread in progress, since it began.
+  QElapsedTimer pass_;
+  // Devices whose sets keep records for a later pass, in order.
+  QList<TDeviceRef> later_;
+  bool laterPosted_ = false;
 };

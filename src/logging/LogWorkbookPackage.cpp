@@ -7,14 +7,19 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <limits>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ExcelValues;
 
@@ -23,7 +28,9 @@ namespace {
 // Room a sheet gets after its end when the file is written whole: half
 // what it holds, so rewrites become rarer as the set grows (each row is
 // copied about twice over the set's life), and at least kRecordsInRoom of
-// the largest records so far, at least kLeastRoom.
+// the largest records so far, at least kLeastRoom; rows waiting for the
+// rewrite come on top. A rewrite starts when half the room is used, so
+// records go on in place while it runs.
 constexpr qint64 kLeastRoom = 4096;
 constexpr qint64 kRecordsInRoom = 32;
 // Rows already in the file are copied over in portions of this size.
@@ -219,63 +226,36 @@ QByteArray StylesXml(const QStringList &Formats) {
                "</styleSheet>";
 }
 
-} // namespace
-
-TLogWorkbookPackage::TLogWorkbookPackage(QString FileName) : fileName_(std::move(FileName)) {}
-
-TLogWorkbookPackage::~TLogWorkbookPackage() = default;
-
-bool TLogWorkbookPackage::Save(TLogWorkbookImage &Image, QString *Error) {
-  QString error;
-  if (AddsInPlace(Image) ? AppendInPlace(Image, error) : WriteWhole(Image, error)) return true;
-  if (Error)
-    *Error = QStringLiteral("Cannot write the workbook \"%1\": %2").arg(QDir::toNativeSeparators(fileName_), error);
-  return false;
-}
-
-bool TLogWorkbookPackage::AddsInPlace(const TLogWorkbookImage &Image) {
-  return file_ && Image.NumberFormats == formats_ && Image.Sheets.size() == sheets_.size() && Fits(Image) &&
-         StillOurs();
-}
-
-bool TLogWorkbookPackage::Fits(const TLogWorkbookImage &Image) const {
-  for (size_t s = 0; s < sheets_.size(); ++s) {
-    const TSheet &sheet = sheets_[s];
-    const auto &in = Image.Sheets[s];
-    if (sheet.Used + in.Rows.size() + in.Tail.size() + kCrcForgeBytes > sheet.Size) return false;
-  }
-  return true;
-}
-
-// The name still leads to the file this object wrote, and nothing changed its size.
-bool TLogWorkbookPackage::StillOurs() {
-  struct stat byName{}, byHandle{};
-  return ::stat(QFile::encodeName(fileName_).constData(), &byName) == 0 && ::fstat(file_->handle(), &byHandle) == 0 &&
-         byName.st_dev == byHandle.st_dev && byName.st_ino == byHandle.st_ino && byHandle.st_size == fileSize_;
-}
-
-bool TLogWorkbookPackage::AppendInPlace(TLogWorkbookImage &Image, QString &Error) {
-  for (size_t s = 0; s < sheets_.size(); ++s) {
-    TSheet &sheet = sheets_[s];
+// Adds Image's rows to the sheets of File in place (see the header): each
+// sheet in one write, over its end, keeping its CRC. Rows written are taken
+// out of Image. False with Error set when a write fails; that sheet then
+// gets its earlier end back.
+bool AppendRows(QFile &File, std::vector<TLogWorkbookPackage::TSheet> &Sheets, TLogWorkbookImage &Image,
+                QString &Error) {
+  for (size_t s = 0; s < Sheets.size(); ++s) {
+    TLogWorkbookPackage::TSheet &sheet = Sheets[s];
     auto &in = Image.Sheets[s];
     if (in.Rows.isEmpty() && in.Tail == sheet.Tail) continue;
     const quint32 usedCrc = Crc(sheet.UsedCrc, in.Rows);
     const qint64 used = sheet.Used + in.Rows.size();
     const qint64 end = used + in.Tail.size() + kCrcForgeBytes;
-    const QByteArray forge = CrcForgeBytes(Crc(usedCrc, in.Tail), quint64(sheet.Size - end), sheet.Crc);
-    if (forge.isEmpty()) return WriteWhole(Image, Error);
+    const QByteArray forge =
+        end <= sheet.Size ? CrcForgeBytes(Crc(usedCrc, in.Tail), quint64(sheet.Size - end), sheet.Crc) : QByteArray();
+    if (forge.isEmpty()) {
+      Error = QStringLiteral("no room in sheet %1").arg(s + 1);
+      return false;
+    }
     // The new rows, the sheet's end and the bytes that keep the CRC, and
     // spaces over whatever of the earlier end they do not cover.
     QByteArray data = in.Rows + in.Tail + forge;
     const qint64 earlierEnd = sheet.Used + sheet.Tail.size() + sheet.Forge.size();
     if (earlierEnd > end) data += QByteArray(earlierEnd - end, ' ');
     const qint64 at = sheet.Data + sheet.Used;
-    if (!LogFileIO().WriteAt(*file_, at, data, Error)) {
-      // The sheet gets its earlier end back, so it holds whole rows only.
+    if (!LogFileIO().WriteAt(File, at, data, Error)) {
       QString ignored;
       QByteArray earlier = sheet.Tail + sheet.Forge;
       earlier += QByteArray(data.size() - earlier.size(), ' ');
-      if (!LogFileIO().WriteAt(*file_, at, earlier, ignored)) file_.reset();
+      LogFileIO().WriteAt(File, at, earlier, ignored);
       return false;
     }
     sheet.Used = used;
@@ -288,76 +268,235 @@ bool TLogWorkbookPackage::AppendInPlace(TLogWorkbookImage &Image, QString &Error
   return true;
 }
 
-bool TLogWorkbookPackage::WriteWhole(TLogWorkbookImage &Image, QString &Error) {
-  if (!QDir().mkpath(QFileInfo(fileName_).absolutePath())) {
-    Error = QStringLiteral("the folder cannot be created");
-    return false;
+bool ReadAt(int Fd, qint64 Offset, qint64 Size, QByteArray &Data) {
+  Data.resize(Size);
+  for (qint64 done = 0; done < Size;) {
+    const ssize_t n = ::pread(Fd, Data.data() + done, size_t(Size - done), off_t(Offset + done));
+    if (n <= 0) return false;
+    done += n;
   }
-  // The rows already in the file are taken from it when it is in this
-  // layout with these sheets; else the image holds the whole workbook.
-  const bool copy = file_ && Image.Sheets.size() == sheets_.size();
-  QSaveFile out(fileName_);
-  // Unbuffered: a write that fails (a full disk) fails where it happens. A
-  // buffered QSaveFile flushes its last bytes only inside commit(), which
-  // does not notice when that flush fails and renames a cut-off file (even
-  // an empty one) over the workbook.
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    Error = out.errorString();
-    return false;
+  return true;
+}
+
+QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+} // namespace
+
+struct TLogWorkbookPackage::TRewrite {
+  ~TRewrite() {
+    if (Source >= 0) ::close(Source);
+    if (File && !TemporaryName.isEmpty()) ::unlink(TemporaryName.constData());
   }
-  TZipWriter zip(out);
-  const int count = int(Image.Sheets.size());
-  bool ok = zip.AddStored("[Content_Types].xml", ContentTypes(count)) && zip.AddStored("_rels/.rels", kPackageRels) &&
-            zip.AddStored("xl/workbook.xml", WorkbookXml(Image)) &&
-            zip.AddStored("xl/_rels/workbook.xml.rels", WorkbookRels(count)) &&
-            zip.AddStored("xl/styles.xml", StylesXml(Image.NumberFormats));
-  std::vector<TSheet> written;
-  for (size_t s = 0; ok && s < Image.Sheets.size(); ++s) {
+  // What is written: the old file's rows (read from Source) or Whole.
+  int Source = -1;
+  std::vector<TSheet> Old;
+  TLogWorkbookImage Whole;
+  QStringList Names, Formats;
+  // Rows per sheet waiting for this rewrite: room for them comes on top.
+  std::vector<qint64> Waiting;
+  // The new file, unnamed until Finish where the system allows.
+  std::unique_ptr<QFile> File;
+  QByteArray TemporaryName;
+  std::vector<TSheet> New;
+  qint64 Size = 0;
+};
+
+TLogWorkbookPackage::TLogWorkbookPackage(QString FileName) : fileName_(std::move(FileName)) {}
+
+TLogWorkbookPackage::~TLogWorkbookPackage() = default;
+
+bool TLogWorkbookPackage::Fail(const QString &Why, QString *Error) const {
+  if (Error)
+    *Error = QStringLiteral("Cannot write the workbook \"%1\": %2").arg(QDir::toNativeSeparators(fileName_), Why);
+  return false;
+}
+
+bool TLogWorkbookPackage::Save(TLogWorkbookImage &Image, QString *Error) {
+  if (AddsInPlace(Image)) return Append(Image, Error);
+  const TRewritePtr rewrite = BeginRewrite(Image);
+  if (WriteRewrite(*rewrite, Error) && FinishRewrite(*rewrite, Image, Error)) return true;
+  Image = TakeUnwritten(*rewrite);
+  return false;
+}
+
+TLogWorkbookImage TLogWorkbookPackage::TakeUnwritten(TRewrite &Rewrite) {
+  TLogWorkbookImage whole = std::move(Rewrite.Whole);
+  Rewrite.Whole = {};
+  return whole;
+}
+
+bool TLogWorkbookPackage::AddsInPlace(const TLogWorkbookImage &Image) {
+  if (!file_ || Image.Sheets.size() != sheets_.size() || Image.NumberFormats != formats_) return false;
+  for (size_t s = 0; s < sheets_.size(); ++s) {
+    const TSheet &sheet = sheets_[s];
     const auto &in = Image.Sheets[s];
-    const TSheet *earlier = copy ? &sheets_[s] : nullptr;
+    if (sheet.Used + in.Rows.size() + in.Tail.size() + kCrcForgeBytes > sheet.Size) return false;
+  }
+  return StillOurs();
+}
+
+// The name still leads to the file this object wrote, and nothing changed its size.
+bool TLogWorkbookPackage::StillOurs() {
+  struct stat byName{}, byHandle{};
+  return ::stat(QFile::encodeName(fileName_).constData(), &byName) == 0 && ::fstat(file_->handle(), &byHandle) == 0 &&
+         byName.st_dev == byHandle.st_dev && byName.st_ino == byHandle.st_ino && byHandle.st_size == fileSize_;
+}
+
+bool TLogWorkbookPackage::Append(TLogWorkbookImage &Image, QString *Error) {
+  QString why;
+  if (AppendRows(*file_, sheets_, Image, why)) return true;
+  // The rows already in the file are whole whatever the write left after
+  // them: the next save writes the file anew from them.
+  fileSize_ = -1;
+  return Fail(why, Error);
+}
+
+bool TLogWorkbookPackage::WantsRoom() const {
+  if (!file_) return false;
+  for (const TSheet &sheet : sheets_)
+    if (sheet.Size - sheet.Used - sheet.Tail.size() - kCrcForgeBytes < sheet.Room / 2) return true;
+  return false;
+}
+
+void TLogWorkbookPackage::TRewriteEnd::operator()(TRewrite *Rewrite) const { delete Rewrite; }
+
+TLogWorkbookPackage::TRewritePtr TLogWorkbookPackage::BeginRewrite(TLogWorkbookImage &Image) {
+  TRewritePtr rewrite(new TRewrite);
+  const bool fromFile = file_ && (Image.Sheets.empty() || Image.Sheets.size() == sheets_.size());
+  if (fromFile) rewrite->Source = ::dup(file_->handle());
+  if (rewrite->Source >= 0) {
+    rewrite->Old = sheets_;
+    rewrite->Names = names_;
+    rewrite->Formats = Image.Sheets.empty() ? formats_ : Image.NumberFormats;
+    for (const auto &sheet : Image.Sheets) rewrite->Waiting.push_back(sheet.Rows.size() + sheet.Tail.size());
+  } else {
+    rewrite->Whole = std::move(Image);
+    Image = {};
+    for (const auto &sheet : rewrite->Whole.Sheets) rewrite->Names << sheet.Name;
+    rewrite->Formats = rewrite->Whole.NumberFormats;
+  }
+  return rewrite;
+}
+
+bool TLogWorkbookPackage::WriteRewrite(TRewrite &Rewrite, QString *Error) {
+  const QString folder = QFileInfo(fileName_).absolutePath();
+  if (!QDir().mkpath(folder)) return Fail(QStringLiteral("the folder cannot be created"), Error);
+  // An unnamed file, named only once complete, so a crash leaves nothing
+  // behind; a named temporary one where the file system has no such files.
+  int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Rewrite.TemporaryName = QFile::encodeName(fileName_) + ".XXXXXX";
+    fd = ::mkostemp(Rewrite.TemporaryName.data(), O_CLOEXEC);
+    if (fd < 0) {
+      Rewrite.TemporaryName.clear();
+      return Fail(SystemError(), Error);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+  Rewrite.File = std::make_unique<QFile>();
+  // Unbuffered: a write that fails (a full disk) fails where it happens.
+  Rewrite.File->open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+  TZipWriter zip(*Rewrite.File);
+  const bool fromFile = Rewrite.Source >= 0;
+  const int count = int(Rewrite.Names.size());
+  TLogWorkbookImage names;
+  for (const QString &name : std::as_const(Rewrite.Names)) names.Sheets.push_back({name, {}, {}});
+  bool ok = zip.AddStored("[Content_Types].xml", ContentTypes(count)) && zip.AddStored("_rels/.rels", kPackageRels) &&
+            zip.AddStored("xl/workbook.xml", WorkbookXml(names)) &&
+            zip.AddStored("xl/_rels/workbook.xml.rels", WorkbookRels(count)) &&
+            zip.AddStored("xl/styles.xml", StylesXml(Rewrite.Formats));
+  for (size_t s = 0; ok && s < size_t(count); ++s) {
     TSheet sheet;
+    const QByteArray *rows = fromFile ? nullptr : &Rewrite.Whole.Sheets[s].Rows;
+    if (fromFile) sheet = Rewrite.Old[s];
     sheet.Entry = SheetEntry(s);
-    sheet.Used = (earlier ? earlier->Used : 0) + in.Rows.size();
-    sheet.UsedCrc = Crc(earlier ? earlier->UsedCrc : EmptyCrc(), in.Rows);
-    sheet.Tail = in.Tail;
-    sheet.Record = earlier ? earlier->Record : 0;
-    const qint64 room = std::max({sheet.Used / 2, kRecordsInRoom * sheet.Record, kLeastRoom}) + kCrcForgeBytes;
-    sheet.Size = sheet.Used + sheet.Tail.size() + room;
-    sheet.Crc = CrcAfterSpaces(Crc(sheet.UsedCrc, sheet.Tail), quint64(room));
+    if (!fromFile) {
+      sheet.Used = rows->size();
+      sheet.UsedCrc = Crc(EmptyCrc(), *rows);
+      sheet.Tail = Rewrite.Whole.Sheets[s].Tail;
+    }
+    sheet.Forge.clear();
+    sheet.Room = std::max({sheet.Used / 2, kRecordsInRoom * sheet.Record, kLeastRoom}) + kCrcForgeBytes +
+                 (s < Rewrite.Waiting.size() ? Rewrite.Waiting[s] : 0);
+    sheet.Size = sheet.Used + sheet.Tail.size() + sheet.Room;
+    sheet.Crc = CrcAfterSpaces(Crc(sheet.UsedCrc, sheet.Tail), quint64(sheet.Room));
+    const qint64 from = fromFile ? Rewrite.Old[s].Data : 0;
     sheet.Data = zip.Begin(sheet.Entry, sheet.Crc, quint64(sheet.Size));
     ok = sheet.Data >= 0;
-    for (qint64 done = 0; ok && earlier && done < earlier->Used; done += kCopyPortion) {
-      const qint64 n = std::min(kCopyPortion, earlier->Used - done);
-      if (!file_->seek(earlier->Data + done)) ok = false;
-      const QByteArray portion = ok ? file_->read(n) : QByteArray();
-      if (portion.size() != n) {
-        zip.Error = file_->errorString();
+    for (qint64 done = 0; ok && fromFile && done < sheet.Used; done += kCopyPortion) {
+      QByteArray portion;
+      if (!ReadAt(Rewrite.Source, from + done, std::min(kCopyPortion, sheet.Used - done), portion)) {
+        zip.Error = SystemError();
         ok = false;
       }
       ok = ok && zip.Write(portion);
     }
-    ok = ok && zip.Write(in.Rows + in.Tail);
-    for (qint64 left = room; ok && left > 0; left -= kCopyPortion)
+    ok = ok && zip.Write(fromFile ? sheet.Tail : *rows + sheet.Tail);
+    for (qint64 left = sheet.Room; ok && left > 0; left -= kCopyPortion)
       ok = zip.Write(QByteArray(std::min(left, kCopyPortion), ' '));
-    written.push_back(std::move(sheet));
+    Rewrite.New.push_back(std::move(sheet));
   }
   ok = ok && zip.Finish();
+  // On the disk before it replaces the old file, which holds records logged earlier.
+  if (ok && ::fdatasync(fd) != 0 && errno != EINVAL) {
+    zip.Error = SystemError();
+    ok = false;
+  }
+  Rewrite.Size = zip.Size();
   if (!ok) {
-    out.cancelWriting();
-    Error = zip.Error;
-    return false;
+    Rewrite.File.reset();
+    if (!Rewrite.TemporaryName.isEmpty()) ::unlink(Rewrite.TemporaryName.constData());
+    Rewrite.TemporaryName.clear();
+    return Fail(zip.Error, Error);
   }
-  if (out.error() != QFileDevice::NoError || !out.commit()) {
-    Error = out.errorString();
-    return false;
+  return true;
+}
+
+bool TLogWorkbookPackage::FinishRewrite(TRewrite &Rewrite, TLogWorkbookImage &Image, QString *Error) {
+  QString why;
+  if (Rewrite.Source >= 0) {
+    // The rows the old file took since the copy, and its sheets' ends as they stand.
+    TLogWorkbookImage since;
+    for (size_t s = 0; s < Rewrite.Old.size(); ++s) {
+      TLogWorkbookImage::Sheet sheet;
+      const qint64 from = Rewrite.Old[s].Data + Rewrite.Old[s].Used;
+      if (!ReadAt(Rewrite.Source, from, sheets_[s].Used - Rewrite.Old[s].Used, sheet.Rows))
+        return Fail(SystemError(), Error);
+      sheet.Tail = sheets_[s].Tail;
+      since.Sheets.push_back(std::move(sheet));
+    }
+    if (!AppendRows(*Rewrite.File, Rewrite.New, since, why)) return Fail(why, Error);
   }
-  // From now on records go into the new file in place.
-  for (auto &in : Image.Sheets) in.Rows.clear();
-  sheets_ = std::move(written);
-  formats_ = Image.NumberFormats;
-  fileSize_ = zip.Size();
-  file_ = std::make_unique<QFile>(fileName_);
-  if (!file_->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) file_.reset();
+  // Image goes along when it fits; else it waits for the next rewrite.
+  TLogWorkbookImage along = Image;
+  bool fits = along.Sheets.size() == Rewrite.New.size() && along.NumberFormats == Rewrite.Formats;
+  for (size_t s = 0; fits && s < Rewrite.New.size(); ++s)
+    fits = Rewrite.New[s].Used + along.Sheets[s].Rows.size() + along.Sheets[s].Tail.size() + kCrcForgeBytes <=
+           Rewrite.New[s].Size;
+  if (fits && !AppendRows(*Rewrite.File, Rewrite.New, along, why)) return Fail(why, Error);
+  const QByteArray target = QFile::encodeName(fileName_);
+  if (Rewrite.TemporaryName.isEmpty()) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(Rewrite.File->handle());
+    for (int attempt = 0; attempt < 16 && Rewrite.TemporaryName.isEmpty(); ++attempt) {
+      const QByteArray name = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+      if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        Rewrite.TemporaryName = name;
+      else if (errno != EEXIST)
+        return Fail(SystemError(), Error);
+    }
+  }
+  if (Rewrite.TemporaryName.isEmpty() || ::rename(Rewrite.TemporaryName.constData(), target.constData()) != 0)
+    return Fail(SystemError(), Error);
+  Rewrite.TemporaryName.clear();
+  Rewrite.Whole = {};
+  if (fits) Image = std::move(along);
+  file_ = std::move(Rewrite.File);
+  sheets_ = std::move(Rewrite.New);
+  names_ = Rewrite.Names;
+  formats_ = Rewrite.Formats;
+  fileSize_ = Rewrite.Size;
   return true;
 }
 

@@ -29,15 +29,39 @@ public:
   TLogWorkbookPackage(const TLogWorkbookPackage &) = delete;
   TLogWorkbookPackage &operator=(const TLogWorkbookPackage &) = delete;
 
-  // Brings the file up to Image: the first image of a workbook writes it
-  // whole, later ones add their rows. Rows that reach the file are taken
-  // out of Image, so on failure (false, Error set) Image holds what is still
-  // to be written; the file holds whole rows only.
+  // Brings the file up to Image: in place when it fits, else by writing it
+  // anew, on the calling thread. Rows that reach the file are taken out of
+  // Image, so on failure (false, Error set) Image holds what is still to be
+  // written; the file holds whole rows only.
   bool Save(TLogWorkbookImage &Image, QString *Error);
-  // Whether Save adds Image in place (short), or writes the file whole.
-  bool AddsInPlace(const TLogWorkbookImage &Image);
 
-private:
+  // Whether Image goes into the file in place: the file is in this layout,
+  // Image's rows fit in its sheets' room and the number formats are the same.
+  bool AddsInPlace(const TLogWorkbookImage &Image);
+  // Adds Image in place (AddsInPlace). On failure the file is as it was.
+  bool Append(TLogWorkbookImage &Image, QString *Error);
+  // Half a sheet's room is used: time to write the file anew with more
+  // room, while records still go into the old one.
+  bool WantsRoom() const;
+
+  // Writing the file anew, in three steps, so that records go on in place
+  // while the long middle one runs on another thread. Begin notes what the
+  // file holds; without a file in this layout it takes Image whole (then
+  // empty). Write writes the new file under a temporary name (it reads only
+  // rows no record changes). Finish adds what the old file got meanwhile
+  // and what it can of Image (taken out of it), then puts the new file in
+  // place of the old. Begin and Finish run where no record is added.
+  struct TRewrite;
+  struct TRewriteEnd {
+    void operator()(TRewrite *Rewrite) const;
+  };
+  using TRewritePtr = std::unique_ptr<TRewrite, TRewriteEnd>;
+  TRewritePtr BeginRewrite(TLogWorkbookImage &Image);
+  bool WriteRewrite(TRewrite &Rewrite, QString *Error);
+  bool FinishRewrite(TRewrite &Rewrite, TLogWorkbookImage &Image, QString *Error);
+  // After a rewrite that failed: the images Begin took whole (or nothing).
+  static TLogWorkbookImage TakeUnwritten(TRewrite &Rewrite);
+
   struct TSheet {
     QByteArray Entry;   // the entry's name
     qint64 Data = 0;    // where its data starts in the file
@@ -47,18 +71,19 @@ private:
     quint32 Crc = 0;    // the entry's CRC
     QByteArray Tail;    // the sheet's end as it stands after the rows
     QByteArray Forge;   // the bytes after it that keep the CRC
+    qint64 Room = 0;    // the room it got when the file was written
     qint64 Record = 0;  // the most one save added to it
   };
 
-  bool Fits(const TLogWorkbookImage &Image) const;
-  bool AppendInPlace(TLogWorkbookImage &Image, QString &Error);
-  bool WriteWhole(TLogWorkbookImage &Image, QString &Error);
+private:
+  bool Fail(const QString &Why, QString *Error) const;
   bool StillOurs();
 
   QString fileName_;
   std::unique_ptr<QFile> file_; // open while the file is in this layout
   qint64 fileSize_ = 0;
   std::vector<TSheet> sheets_;
+  QStringList names_;
   QStringList formats_;
 };
 

@@ -46,6 +46,16 @@ public:
   // Adds Record to every category of the set. Throws ELogFileError when a
   // file could not be written; the other categories are written still.
   virtual void Write(const TLogRecord &Record, const TLogSettings &Settings) = 0;
+  // Adds Record like Write, or keeps a copy of it for WriteLaterRecords:
+  // a pass of the window thread that has used its time leaves the disk work
+  // to the passes that follow. Records keep their order and their times
+  // either way (Write writes the kept ones first). The default writes at once.
+  virtual void WriteLater(const TLogRecord &Record, const TLogSettings &Settings) { Write(Record, Settings); }
+  // Records kept by WriteLater wait to be written.
+  virtual bool HasLaterRecords() const { return false; }
+  // Writes the kept records, in order. Throws ELogFileError like Write; the
+  // records are not kept after it.
+  virtual void WriteLaterRecords() {}
   // Returns once every record written so far is in the files (a workbook is
   // saved off the UI thread).
   virtual void Flush() {}

@@ -5,6 +5,7 @@
 #include "logging/LogText.h"
 
 #include <algorithm>
+#include <utility>
 
 int TTextLogWriter::Open(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings) {
   files_ = {};
@@ -64,6 +65,39 @@ void TTextLogWriter::WriteChannelHeaders(TFiles &Files, const TLogSetSpec &Spec)
 }
 
 void TTextLogWriter::Write(const TLogRecord &Record, const TLogSettings &Settings) {
+  std::optional<ELogFileError> failure;
+  try {
+    WriteLaterRecords();
+  } catch (const ELogFileError &e) {
+    failure = e;
+  }
+  try {
+    WriteNow(Record, Settings);
+  } catch (const ELogFileError &e) {
+    if (!failure) failure = e;
+  }
+  if (failure) throw *failure;
+}
+
+void TTextLogWriter::WriteLater(const TLogRecord &Record, const TLogSettings &Settings) {
+  later_.append({Record.Time, Record.Values, Record.Received, Settings});
+}
+
+void TTextLogWriter::WriteLaterRecords() {
+  std::optional<ELogFileError> failure;
+  // Taken first: a record is written once, also when a file fails.
+  const QList<TLaterRecord> records = std::exchange(later_, {});
+  for (const TLaterRecord &record : records) {
+    try {
+      WriteNow({record.Time, record.Values, record.Received}, record.Settings);
+    } catch (const ELogFileError &e) {
+      if (!failure) failure = e;
+    }
+  }
+  if (failure) throw *failure;
+}
+
+void TTextLogWriter::WriteNow(const TLogRecord &Record, const TLogSettings &Settings) {
   std::optional<ELogFileError> failure;
   const TLogRecordFormat line(Record.Time, format_);
   for (int c = 0; c < kLogCategoryCount; ++c) {

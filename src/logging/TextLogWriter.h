@@ -6,6 +6,8 @@
 #include "logging/LogWriter.h"
 #include "logging/TextLogFile.h"
 
+#include <QList>
+
 #include <array>
 #include <optional>
 
@@ -13,6 +15,10 @@ class TTextLogWriter final : public TLogWriter {
 public:
   int Open(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings) override;
   void Write(const TLogRecord &Record, const TLogSettings &Settings) override;
+  void WriteLater(const TLogRecord &Record, const TLogSettings &Settings) override;
+  bool HasLaterRecords() const override { return !later_.isEmpty(); }
+  void WriteLaterRecords() override;
+  void Flush() override { WriteLaterRecords(); }
 
 private:
   using TFiles = std::array<std::optional<TTextLogFile>, kLogCategoryCount>;
@@ -21,7 +27,18 @@ private:
   static int ContinueSet(TFiles &Files, const TLogSetSpec &Spec, const TLogSettings &Settings);
   static int StartSet(TFiles &Files, const TLogSetSpec &Spec, const TLogSettings &Settings);
   static void WriteChannelHeaders(TFiles &Files, const TLogSetSpec &Spec);
+  void WriteNow(const TLogRecord &Record, const TLogSettings &Settings);
+
+  // A record kept by WriteLater: copies of the device's buffers as they
+  // stood (the values are shared until the device changes them).
+  struct TLaterRecord {
+    QDateTime Time;
+    TLogValues Values;
+    TCategoryReceived Received;
+    TLogSettings Settings;
+  };
 
   TFiles files_;
+  QList<TLaterRecord> later_;
   int format_ = lfText;
 };

@@ -88,6 +88,7 @@ public:
   QString TrafficPanel(int Panel) const override { return form_.PanelText(Panel); }
   void SetTrafficPanel(int Panel, const QString &Text) override { form_.SetPanelText(Panel, Text); }
   void RecountFailureTotals() override { form_.UpdateFailureTotals(); }
+  void RecountFailureTotals(TDeviceWindow &Exchanged) override { form_.UpdateFailureTotals(Exchanged); }
 
 private:
   TFormPelora &form_;
@@ -456,7 +457,12 @@ bool TFormPelora::FormCloseQuery() {
 QMdiSubWindow *TFormPelora::AddDeviceWindow(QWidget *Window) {
   QMdiSubWindow *sub = MdiArea->addSubWindow(Window);
   sub->installEventFilter(this);
-  if (auto *device = dynamic_cast<TDeviceWindow *>(Window)) deviceWindowList_.append(TDeviceRef(device));
+  if (auto *device = dynamic_cast<TDeviceWindow *>(Window)) {
+    deviceWindowList_.append(TDeviceRef(device));
+    DeviceWindowsChanged();
+    for (QObject *leaving : {static_cast<QObject *>(Window), static_cast<QObject *>(sub)})
+      connect(leaving, &QObject::destroyed, this, &TFormPelora::DeviceWindowsChanged);
+  }
   connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates Old, Qt::WindowStates New) {
     // A window minimised while active is not deactivated: its frame goes now.
     if (!restoring_ && (New & Qt::WindowMinimized) && !(Old & Qt::WindowMinimized)) LimitVisibleWindows(nullptr);
@@ -492,10 +498,19 @@ QList<TDeviceWindow *> TFormPelora::ListedDeviceWindows() const {
   return windows;
 }
 
-// Asked after every exchange: the first window found answers.
-bool TFormPelora::AnyDeviceWindow() const {
-  return std::any_of(deviceWindowList_.cbegin(), deviceWindowList_.cend(),
-                     [this](const TDeviceRef &Ref) { return InMdiArea(MdiArea, Ref.get()); });
+bool TFormPelora::AnyDeviceWindow() const { return DeviceWindowCount() > 0; }
+
+int TFormPelora::DeviceWindowCount() const {
+  if (countStale_) {
+    deviceWindowCount_ = int(ListedDeviceWindows().size());
+    countStale_ = false;
+  }
+  return deviceWindowCount_;
+}
+
+void TFormPelora::DeviceWindowsChanged() {
+  countStale_ = true;
+  totalsStale_ = true;
 }
 
 void TFormPelora::ShowReadingsPages() {
@@ -554,16 +569,56 @@ void TFormPelora::ApplyTextSize(QWidget *Frame) const {
   Frame->setFont(font);
 }
 
+namespace {
+// What a device window adds to the four totals, one bit each.
+enum TTotalsBit : quint8 { tbNormal = 1, tbFailure = 2, tbLogging = 4, tbLogFailure = 8 };
+
+quint8 TotalsPart(const TDeviceWindow &Window) {
+  quint8 part = 0;
+  if (Window.GetCommStatus() == csNormal) part |= tbNormal;
+  if (Window.GetCommStatus() == csFailure) part |= tbFailure;
+  if (Window.GetMonEnabled() && Window.GetPort()) part |= tbLogging;
+  if (LogFailing(Window)) part |= tbLogFailure;
+  return part;
+}
+} // namespace
+
 void TFormPelora::UpdateFailureTotals() {
   UpdateLoggingActions();
   NormalTotal = FailureTotal = LoggingTotal = LogFailureTotal = 0;
   deviceWindowList_.removeIf([](const TDeviceRef &Ref) { return !Ref; });
-  for (const TDeviceWindow *window : ListedDeviceWindows()) {
-    if (window->GetCommStatus() == csNormal) ++NormalTotal;
-    if (window->GetCommStatus() == csFailure) ++FailureTotal;
-    if (window->GetMonEnabled() && window->GetPort()) ++LoggingTotal;
-    if (LogFailing(*window)) ++LogFailureTotal;
+  totalsParts_.clear();
+  for (TDeviceWindow *window : ListedDeviceWindows()) {
+    const quint8 part = TotalsPart(*window);
+    totalsParts_.insert(window->WindowObject(), part);
+    NormalTotal += (part & tbNormal) != 0;
+    FailureTotal += (part & tbFailure) != 0;
+    LoggingTotal += (part & tbLogging) != 0;
+    LogFailureTotal += (part & tbLogFailure) != 0;
   }
+  totalsStale_ = false;
+  ShowFailureTotals();
+}
+
+void TFormPelora::UpdateFailureTotals(TDeviceWindow &Window) {
+  if (totalsStale_) return UpdateFailureTotals();
+  const auto known = totalsParts_.find(Window.WindowObject());
+  // A window that is not one of the main window's is not counted.
+  if (known == totalsParts_.end() && !InMdiArea(MdiArea, &Window)) return ShowFailureTotals();
+  const quint8 before = known == totalsParts_.end() ? 0 : *known;
+  const quint8 part = TotalsPart(Window);
+  if (part != before) {
+    const auto change = [&](int &Total, quint8 Bit) { Total += int((part & Bit) != 0) - int((before & Bit) != 0); };
+    change(NormalTotal, tbNormal);
+    change(FailureTotal, tbFailure);
+    change(LoggingTotal, tbLogging);
+    change(LogFailureTotal, tbLogFailure);
+    totalsParts_.insert(Window.WindowObject(), part);
+  }
+  ShowFailureTotals();
+}
+
+void TFormPelora::ShowFailureTotals() {
   if (FormDeviceManager) FormDeviceManager->ShowTotals();
   const QString text = AnyPortStarted() ? SComFailure.arg(FailureTotal).arg(LogFailureTotal) : QString();
   if (text == LabelError->text()) return;

@@ -9,6 +9,7 @@
 // start-up dialogs) are in frmMainActions.cpp and frmMainCommands.cpp.
 #include "comm/DeviceWindow.h"
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPair>
@@ -147,11 +148,16 @@ public:
   void ApplyTextSize(QWidget *Frame) const;
   // Recounts the totals and shows the failures while a connection is started.
   void UpdateFailureTotals();
+  // The same after an exchange of Window: only its part is counted again.
+  void UpdateFailureTotals(TDeviceWindow &Window);
   // Start Data Logging: every device window with a UI frame shows its
   // Readings tab and the first page of its Readings tree.
   void ShowReadingsPages();
   // Some device window is open in the main window.
   bool AnyDeviceWindow() const;
+  // The device windows in the main window, counted again only after one
+  // joined or left it.
+  int DeviceWindowCount() const;
 
   // Applies every action's enabling rule.
   void UpdateActions();
@@ -222,6 +228,11 @@ private:
   // totals after every exchange count them without asking the MDI area for
   // its stacking order.
   QList<TDeviceWindow *> ListedDeviceWindows() const;
+  // A device window joined or left the main window: the count and the
+  // totals are taken anew at their next use.
+  void DeviceWindowsChanged();
+  // LabelError and the Device Manager's totals from the four totals.
+  void ShowFailureTotals();
   int SaveDeviceWindows();
   void FillWindowMenu();
   void SubWindowActivated(QMdiSubWindow *Active);
@@ -242,6 +253,11 @@ private:
   bool restoreMinimised_ = false;
   // Every device window added, while it lives.
   QList<TDeviceRef> deviceWindowList_;
+  mutable int deviceWindowCount_ = 0;
+  mutable bool countStale_ = false;
+  // What each device window adds to the totals (TotalsPart), as last counted.
+  QHash<const QObject *, quint8> totalsParts_;
+  bool totalsStale_ = false;
   // What could not be written at exit, reported together once.
   QStringList exitErrors_;
   // "Pelora.ini" could not be read at start: why, and the name it is kept

@@ -303,7 +303,7 @@ void TFormPelora::UpdateActions() {
   if (!OperateStartComm) return;
   const bool started = AnyPortStarted();
   const bool attached = AnyDeviceAttached();
-  const int windows = int(ListedDeviceWindows().size());
+  const int windows = DeviceWindowCount();
   const bool anyWindow = windows > 0;
   OperateStartComm->setEnabled(attached && !started);
   OperateStopComm->setEnabled(attached && started);
@@ -317,7 +317,7 @@ void TFormPelora::UpdateActions() {
   WindowExplorerBar->setEnabled(anyWindow);
   SetTextSize->setEnabled(anyWindow);
   // The MDI rule: arranging needs a window to arrange.
-  const bool anySub = !MdiArea->subWindowList().isEmpty();
+  const bool anySub = anyWindow || !MdiArea->subWindowList().isEmpty();
   for (QAction *a : {WindowTileHorizontal, WindowTileVertical, WindowCascade, WindowMinimizeAll}) a->setEnabled(anySub);
   UpdateLoggingActions();
 }

@@ -119,6 +119,7 @@ void TFormPelora::OperateDeleteDeviceExecute() {
   if (sub) {
     // Out of the window list at once; freed once the current event is done.
     MdiArea->removeSubWindow(sub);
+    DeviceWindowsChanged();
     sub->deleteLater();
   } else {
     window->WindowObject()->deleteLater();

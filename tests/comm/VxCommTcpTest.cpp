@@ -182,11 +182,14 @@ TEST_P(ReaderModeTest, TheWriterTellsOnlyAReaderThatWaitsToBeTold) {
   ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
   const std::uint64_t before = comm.Global().ReadGo.Generation();
   for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(Exchange("q" + QByteArray::number(i), {"reply"}));
-  const std::uint64_t told = comm.Global().ReadGo.Generation() - before;
+  // The writer tells the reader after its write returns, which can come after
+  // the reply has already reached the UI thread: wait for the third telling.
+  const auto told = [&] { return comm.Global().ReadGo.Generation() - before; };
   if (GetParam()) {
-    EXPECT_EQ(told, 0u);
+    EXPECT_EQ(told(), 0u);
   } else {
-    EXPECT_EQ(told, 3u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told() >= 3u; }, kLimitMs));
+    EXPECT_EQ(told(), 3u);
   }
 }
 

@@ -299,6 +299,16 @@ TEST_P(ReplyTest, ResultCode) {
 INSTANTIATE_TEST_SUITE_P(Replies, ReplyTest, testing::ValuesIn(ReplyCases()),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A slave answers one request at a time: of two replies back to back, the
+// first answered an earlier exchange that had ended (a late reply).
+TEST_F(MasterFixture, OfTwoRepliesBackToBackTheLaterIsTaken) {
+  QByteArray own = Hex("01 03 1A");
+  for (int i = 0; i < 13; ++i) own.append("\x12\x34", 2);
+  const Evaluation e = RunOne("01,03,01,00,00,0D", Read13Reply() + RtuFrame(own), 40);
+  EXPECT_EQ(e.result, mrSuccess);
+  EXPECT_EQ(f03.values, QVector<uint16_t>(13, 0x1234));
+}
+
 TEST_F(MasterFixture, ParityErrorDuringTheQueryFailsAGoodReply) {
   requests = {"01,03,01,00,00,0D"};
   ASSERT_TRUE(master->Start(false));

@@ -96,10 +96,18 @@ protected:
         SCOPED_TRACE(action->text().toStdString());
         ScriptedDialogs dialogs;
         dialogs.AnswerPath(file);
+        // Were the file taken, Import and Update would be confirmed and the password given.
+        const bool update = action == this->main->ToolsDeviceAllPara;
+        if (update) {
+          dialogs.Answer(TMsgResult::Yes);
+          dialogs.AnswerText(window->DevicePassword);
+        }
         this->main->UpdateActions();
         ASSERT_TRUE(action->isEnabled());
         action->trigger();
         EXPECT_EQ(dialogs.Messages().join('|').toStdString(), Refused(file, bad.Reason).toStdString());
+        EXPECT_EQ(dialogs.Replies.size(), update ? 2 : 0) << "neither confirmation nor password asked";
+        dialogs.Replies.clear();
         EXPECT_TRUE(window->RequestQueue.filter(QStringLiteral(",10,")).isEmpty()) << "nothing queued";
         EXPECT_TRUE(Settings(window) == before) << "the settings as they were";
       }

@@ -83,6 +83,43 @@ TEST(DeviceLogic, FailingReadIsSentFourTimesThenLost) {
   EXPECT_EQ(window.CommStatus, csNormal);
 }
 
+// A meter that was away may come back with other settings: its connect
+// reads go in place of the window's other requests, also after a logging
+// cycle was closed, until the meter has answered them. They take only the
+// turns the window would have taken.
+TEST(DeviceLogic, ConnectReadsGoFirstAfterAFailureOrAReopenedConnectionUntilAnswered) {
+  TTestFamilyForm window(5);
+  window.IdentifyOnConnect = true;
+  const QString ident = QStringLiteral("05,03,00,00,00,02");
+  const QString logging = QStringLiteral("05,03,03,00,00,08");
+  const auto loggingTurn = [&](bool fail) {
+    QString request;
+    if (!window.NextLoggingRequest(request)) return QString();
+    if (fail) window.OnResponseError(true);
+    window.AfterResponse();
+    return request;
+  };
+  window.RequestQueue << QStringLiteral("01,03,05,00,00,01");
+  for (int sending = 1; sending <= 4; ++sending) Exchange(window, true);
+  ASSERT_EQ(window.CommStatus, csFailure);
+  EXPECT_EQ(loggingTurn(true), QString()) << "no logging read, no extra turn";
+  EXPECT_EQ(Exchange(window, true), ident) << "the meter is still away";
+  window.LoggingQueue << TTestFamilyForm::kLoggingRead;
+  EXPECT_EQ(loggingTurn(true), ident) << "in the logging read's place";
+  window.FinishLoggingCycle();
+  for (int sending = 1; sending <= 4; ++sending) EXPECT_EQ(Exchange(window, true), ident) << "sending " << sending;
+  EXPECT_TRUE(window.RequestQueue.isEmpty());
+  EXPECT_TRUE(window.LoggingQueue.isEmpty());
+  EXPECT_EQ(Exchange(window, false), ident) << "the meter is back";
+  EXPECT_EQ(window.CommStatus, csNormal);
+  EXPECT_EQ(Exchange(window, false), "05,03,01,00,00,04") << "answered once, it is no longer due";
+
+  window.ConnectionReopened();
+  window.LoggingQueue << TTestFamilyForm::kLoggingRead;
+  EXPECT_EQ(loggingTurn(false), ident);
+  EXPECT_EQ(loggingTurn(false), logging);
+}
+
 TEST(DeviceLogic, FailedCyclicReadComesBackAsOneShot) {
   TTestFamilyForm window(2);
   EXPECT_EQ(Exchange(window, true), "02,03,01,00,00,04");

@@ -3,6 +3,7 @@
 // tick, new sets by row limit and duration, stopping and continuing, failed
 // writes and the daily clock setting.
 #include "LogFixture.h"
+#include "logging/LogText.h"
 #include "logging/LogCycle.h"
 #include "support/FakePortHost.h"
 
@@ -97,6 +98,35 @@ TEST_F(LogScheduler, TheLoadRefusalSaysHowLongARecordTakesAndWhichIntervalFits) 
     EXPECT_TRUE(lines[0].contains("'COM4'"));
     EXPECT_EQ(lines[1], "'COM4': one record of its logging devices " + QString(c.detail)) << c.reads;
   }
+}
+
+// A pass that has used its time keeps the records of the devices after it:
+// later passes write them into the files in order, each with the time and
+// the values of its own cycle, and stopping writes what is still kept.
+TEST_F(LogScheduler, RecordsLeftToLaterPassesReachTheFilesInOrderWithTheirTimes) {
+  TTestFamilyForm &a = Add(1, "A");
+  scheduler->PassBudgetMs = 0;
+  ASSERT_TRUE(Start());
+  QStringList times;
+  for (const quint16 base : {2300, 2400}) {
+    times << LogTimeText(a.RecordTime);
+    Serve(a, 1, base); // answered, but the cycle is closed by the next due tick
+    TickAfter(2000);
+  }
+  EXPECT_FALSE(QFile::exists(SetFile(a, lcRealTime))) << "the first record waits for a later pass";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ReadCrlfLines(SetFile(a, lcRealTime)).size() == 4; }, 5000));
+  const QStringList lines = ReadCrlfLines(SetFile(a, lcRealTime));
+  EXPECT_EQ(lines[1], times[0] + "\t230\t230.1");
+  EXPECT_EQ(lines[2], times[1] + "\t240\t240.1");
+  EXPECT_EQ(lines[3], "EOF");
+
+  times << LogTimeText(a.RecordTime);
+  Serve(a, 1, 2500);
+  TickAfter(2000);
+  scheduler->StopLogging();
+  const QStringList stopped = ReadCrlfLines(SetFile(a, lcRealTime));
+  ASSERT_EQ(stopped.size(), 5) << "written when logging stops";
+  EXPECT_EQ(stopped[3], times[2] + "\t250\t250.1");
 }
 
 TEST_F(LogScheduler, FirstTickStartsTheCyclesAndTheRecordMessageWritesTheRecord) {

@@ -3,13 +3,12 @@
 // ctest LogDiskFull.OnARealTinyTmpfs); skipped without it.
 #include "LogDiskFullFixture.h"
 #include "logging/ExcelLogWriter.h"
+#include "logging/LogFileIO.h"
 #include "platform/Workbook.h"
 
 #include <QFileInfo>
 
-#include <atomic>
 #include <mutex>
-#include <thread>
 
 #include <sys/statvfs.h>
 
@@ -53,10 +52,48 @@ TReadBack ReadBack(const QString &FileName) {
   return {{}, records};
 }
 
+// The file layer, looking at the workbook after every write that reaches
+// the disk: those are the states a crash (kill -9) can leave. A write and
+// the look after it go together, so no look sees a write half done, which
+// a process reading beside the writer could.
+class TLookingIO final : public TLogFileIO {
+public:
+  explicit TLookingIO(QString FileName) : fileName_(std::move(FileName)) { SetLogFileIO(this); }
+  ~TLookingIO() override { SetLogFileIO(nullptr); }
+  TLookingIO(const TLookingIO &) = delete;
+  TLookingIO &operator=(const TLookingIO &) = delete;
+
+  bool WriteAt(QFileDevice &File, qint64 Offset, const QByteArray &Data, QString &Error) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    const bool written = TLogFileIO::WriteAt(File, Offset, Data, Error);
+    if (!QFileInfo::exists(fileName_)) return written;
+    const TReadBack seen = ReadBack(fileName_);
+    ++Looks;
+    if (Torn.isEmpty() && !seen.Error.isEmpty()) Torn = seen.Error;
+    if (Torn.isEmpty() && seen.Records < Held)
+      Torn = QStringLiteral("%1 records where %2 were").arg(seen.Records).arg(Held);
+    Held = std::max(Held, seen.Records);
+    return written;
+  }
+
+  // How many looks, and the first one that found no whole workbook.
+  std::pair<int, QString> Seen() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return {Looks, Torn};
+  }
+
+private:
+  QString fileName_;
+  std::mutex lock_;
+  int Looks = 0;
+  int Held = 0;
+  QString Torn;
+};
+
 // The workbook log on a disk that fills up: the file on disk is at every
-// moment a complete workbook (a reader thread looks at it all the time), it
-// never loses a record it held, and once there is room again it holds every
-// record.
+// moment a complete workbook (looked at after each write and each record),
+// it never loses a record it held, and once there is room again it holds
+// every record.
 TEST_F(LogDiskFull, WorkbookOnATinyTmpfs) {
   const QString disk = qEnvironmentVariable("PELORA_TINY_DISK");
   if (disk.isEmpty()) GTEST_SKIP() << "run by tests/support/tiny-tmpfs.sh on a tmpfs of its own";
@@ -73,31 +110,8 @@ TEST_F(LogDiskFull, WorkbookOnATinyTmpfs) {
   const QString fileName = LogWorkbookFile(LogSetName(folder, spec.LogFileName, spec.FileDate));
   TLogSettings settings;
   settings.AppendEOFLine = true;
-
-  std::atomic<bool> done = false;
-  std::atomic<int> held = 0; // records the file is known to hold
-  std::mutex lock;
-  QString torn;
-  int looks = 0;
-  struct TJoin {
-    std::atomic<bool> &Done;
-    std::thread Thread;
-    ~TJoin() {
-      Done = true;
-      Thread.join();
-    }
-  } reader{done, std::thread([&] {
-    while (!done) {
-      if (!QFileInfo::exists(fileName)) continue;
-      const int before = held;
-      const TReadBack seen = ReadBack(fileName);
-      std::lock_guard<std::mutex> guard(lock);
-      ++looks;
-      if (torn.isEmpty() && !seen.Error.isEmpty() && QFileInfo::exists(fileName)) torn = seen.Error;
-      if (torn.isEmpty() && seen.Error.isEmpty() && seen.Records < before)
-        torn = QStringLiteral("%1 records where %2 were").arg(seen.Records).arg(before);
-    }
-  })};
+  TLookingIO looking(fileName);
+  int held = 0; // records the file is known to hold
 
   TExcelLogWriter writer;
   ASSERT_NO_THROW(writer.Open(spec, false, settings)) << "room for the workbook";
@@ -116,7 +130,7 @@ TEST_F(LogDiskFull, WorkbookOnATinyTmpfs) {
       ASSERT_EQ(now.Records, n + 1);
     } else {
       EXPECT_TRUE(error.contains(QLatin1String(kNoSpace))) << error.toStdString();
-      EXPECT_GE(now.Records, held.load()) << "a record the file held is lost";
+      EXPECT_GE(now.Records, held) << "a record the file held is lost";
       ++failures;
     }
     held = now.Records;
@@ -126,9 +140,8 @@ TEST_F(LogDiskFull, WorkbookOnATinyTmpfs) {
   ASSERT_TRUE(QFile::remove(filler));
   ASSERT_NO_THROW(Write(writer, n, settings); writer.Flush()) << "room again";
   EXPECT_EQ(ReadBack(fileName).Records, n + 1) << "every record, those that waited for room too";
-  done = true;
-  std::lock_guard<std::mutex> guard(lock);
-  EXPECT_GT(looks, 0);
+  const auto [looks, torn] = looking.Seen();
+  EXPECT_GE(looks, n) << "every record was looked at";
   EXPECT_TRUE(torn.isEmpty()) << "seen on disk: " << torn.toStdString();
 }
 

@@ -140,6 +140,56 @@ TEST_F(MainWindowTest, FailureTotalsShowWhileAConnectionIsStarted) {
   port->Started = false;
 }
 
+// After an exchange only the served window is counted again; the totals and
+// the label stay what a full recount gives, also as windows come and go.
+TEST_F(MainWindowTest, TheTotalsAfterAnExchangeCountTheServedWindowAgain) {
+  auto *port = new TFormPModbus(main->PortManager);
+  Ports.append(port);
+  port->ConnectionName = "Plant";
+  const QList<TTestFamilyForm *> windows = {AddWindow("A"), AddWindow("B")};
+  for (TTestFamilyForm *window : windows) port->AddDevice(window);
+  port->Started = true;
+  main->UpdateFailureTotals();
+  const auto totals = [&] {
+    return QList<int>{main->NormalTotal, main->FailureTotal, main->LoggingTotal, main->LogFailureTotal};
+  };
+  EXPECT_EQ(totals(), (QList<int>{0, 0, 0, 0}));
+  const struct {
+    int window, status, lost;
+    bool logging;
+    QList<int> totals;
+    const char *label;
+  } steps[] = {
+      {0, csNormal, 0, false, {1, 0, 0, 0}, "Com Failure= 0, Log Failure= 0"},
+      {1, csFailure, 0, true, {1, 1, 1, 0}, "Com Failure= 1, Log Failure= 0"},
+      {1, csFailure, 3, true, {1, 1, 1, 1}, "Com Failure= 1, Log Failure= 1"},
+      {0, csFailure, 0, false, {0, 2, 1, 1}, "Com Failure= 2, Log Failure= 1"},
+      {1, csNormal, 0, false, {1, 1, 0, 0}, "Com Failure= 1, Log Failure= 0"},
+  };
+  for (const auto &step : steps) {
+    TTestFamilyForm &window = *windows[step.window];
+    window.CommStatus = step.status;
+    window.LostAtLastLog = step.lost;
+    window.MonEnabled = step.logging;
+    main->UpdateFailureTotals(window);
+    EXPECT_EQ(totals(), step.totals) << step.label;
+    EXPECT_EQ(main->LabelError->text(), step.label);
+    main->UpdateFailureTotals();
+    EXPECT_EQ(totals(), step.totals) << "as a full recount gives";
+  }
+  // A window that joins is counted; one that goes no longer is.
+  TTestFamilyForm *c = AddWindow("C");
+  port->AddDevice(c);
+  c->CommStatus = csFailure;
+  main->UpdateFailureTotals(*windows[0]);
+  EXPECT_EQ(totals(), (QList<int>{1, 2, 0, 0}));
+  delete windows[1];
+  main->UpdateFailureTotals(*windows[0]);
+  EXPECT_EQ(totals(), (QList<int>{0, 2, 0, 0}));
+  EXPECT_EQ(main->DeviceWindowCount(), 2);
+  port->Started = false;
+}
+
 TEST_F(MainWindowTest, ARecordThatCouldNotBeWrittenCountsAsALogFailure) {
   auto *port = new TFormPModbus(main->PortManager);
   Ports.append(port);

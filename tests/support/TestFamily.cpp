@@ -59,9 +59,8 @@ void TTestFamilyForm::GetPollRequest(QString &Request) {
   else Request = kCyclicRead;
 }
 
-bool TTestFamilyForm::QueueConnectReads() {
-  if (IdentifyOnConnect) LoggingQueue << kIdentRead;
-  return TFormDeviceLogic::QueueConnectReads();
+QStringList TTestFamilyForm::ConnectReads() const {
+  return IdentifyOnConnect ? QStringList{kIdentRead} : QStringList{};
 }
 
 void TTestFamilyForm::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {

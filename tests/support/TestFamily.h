@@ -59,7 +59,7 @@ public:
   static constexpr int kLoggingWords = 8;
   static inline const QString kTemplateName = QStringLiteral("Mon_TestMeter");
 
-  // Queue the identification read when polling starts.
+  // The identification read is the connect read.
   bool IdentifyOnConnect = false;
   // Take function 03 replies from address 254 (as the VQ family does).
   bool AnswersFrom254 = false;
@@ -79,7 +79,7 @@ public:
   void WriteRelay(bool on);
 
   void GetPollRequest(QString &Request) override;
-  bool QueueConnectReads() override;
+  QStringList ConnectReads() const override;
   void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
   bool StartLoggingCycle() override;
   int LoggingRequestCount() const override { return LoggingReads; }
