@@ -86,6 +86,11 @@ template <class W> struct TSettingRow {
   int Words = 1;      // 2: a 32-bit value, high word first; Text: the words the characters fill
   std::function<uint16_t(const W &, const QString &)> Encode; // Custom
   std::function<QString(const W &, uint16_t)> Decode;         // Custom
+  // What a page offers where it is narrower than what the writer takes: the
+  // range its hint states and its arrows keep to, the values its list holds.
+  // A value outside them that the register holds is the meter's to judge.
+  std::optional<TSettingRange> Offered;
+  QList<int> OfferedValues;
 
   static TSettingRow Integer(int Word, QString Key, TSettingField<W, QString> Field, QString Caption, TSettingRange Range) {
     return Row(Word, std::move(Key), std::move(Field), TSettingKind::Integer, std::move(Caption)).WithRange(Range);
@@ -122,6 +127,15 @@ template <class W> struct TSettingRow {
     row.Encode = std::move(Encode);
     row.Decode = std::move(Decode);
     return row;
+  }
+
+  TSettingRow Offering(TSettingRange ARange) && {
+    Offered = ARange;
+    return std::move(*this);
+  }
+  TSettingRow OfferingValues(QList<int> AValues) && {
+    OfferedValues = std::move(AValues);
+    return std::move(*this);
   }
 
   // The word counts Units of the value (a pulse width in 20 ms steps).
@@ -348,23 +362,31 @@ QVector<uint16_t> SettingWordsOf(const TSettingsTable<W> &Table, QString W::*Mem
   return SettingWords(SettingSpec(*row), Text);
 }
 
-// The range hint a page shows beside the editor of Member.
+// The range hint a page shows beside the editor of Member: what the row
+// offers, else what its writer takes.
 template <class W, class T> QString SettingHint(const TSettingsTable<W> &Table, T W::*Member) {
   const TSettingRow<W> *row = SettingRowOf(Table, Member);
-  return row ? SettingHintText(SettingSpec(*row), row->Alternatives) : QString();
+  if (!row) return {};
+  if (!row->Offered) return SettingHintText(SettingSpec(*row), row->Alternatives);
+  TSettingSpec offered = SettingSpec(*row);
+  offered.Range = *row->Offered;
+  return SettingHintText(offered, {});
 }
 
-// The range of Member's editor (a spin box's limits).
+// The range of Member's editor (a spin box's limits): what the row offers,
+// else what its writer takes.
 template <class W, class T> TSettingRange SettingRange(const TSettingsTable<W> &Table, T W::*Member) {
   const TSettingRow<W> *row = SettingRowOf(Table, Member);
-  return row ? row->Range : TSettingRange{};
+  return row ? row->Offered.value_or(row->Range) : TSettingRange{};
 }
 
-// The item texts of Member's list, or the values of its choice as texts.
+// The item texts of Member's list, or the values of its choice (or those it
+// offers) as texts.
 template <class W, class T> QStringList SettingItems(const TSettingsTable<W> &Table, T W::*Member) {
   const TSettingRow<W> *row = SettingRowOf(Table, Member);
   if (!row) return {};
   QStringList items = row->Items;
   for (const int value : row->Values) items << QString::number(value);
+  for (const int value : row->OfferedValues) items << QString::number(value);
   return items;
 }

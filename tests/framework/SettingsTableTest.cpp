@@ -199,6 +199,23 @@ TEST(SettingsTable, PagesTakeTheirHintsRangesAndListsFromTheRows) {
   EXPECT_EQ(SettingItems(Table(), &M::Wiring), (QStringList{"3LN", "2LN", "2LL"}));
 }
 
+// What a page offers can be narrower than what the writer takes: the page
+// states and keeps to the offer, the writer still sends what the word holds.
+TEST(SettingsTable, APageKeepsToWhatARowOffersWhileTheWriterTakesTheWholeWord) {
+  static const TSettingsTable<M> offered{
+      2,
+      {S::Integer(0, "Baudrate", &M::Baudrate, "Baud Rate", {0, 65535}).OfferingValues({4800, 9600}),
+       S::Integer(1, "Width", &M::Width, "Pulse Width (ms)", {0, 65535}).Offering({50, 3000})}};
+  EXPECT_EQ(SettingItems(offered, &M::Baudrate), (QStringList{"4800", "9600"}));
+  EXPECT_EQ(SettingHint(offered, &M::Width), "Range: 50~3000");
+  EXPECT_EQ(SettingRange(offered, &M::Width).Min, 50);
+  EXPECT_EQ(SettingRange(offered, &M::Width).Max, 3000);
+  TMirror m;
+  m.Baudrate = "600";
+  m.Width = "60000";
+  EXPECT_EQ(SettingsToWords(offered, m), (QVector<uint16_t>{600, 60000}));
+}
+
 // An array of records in the block: two alarm rules of three words each
 // after a word of their own.
 struct TRule {

@@ -13,27 +13,18 @@ namespace {
 
 using W = TFormKelvroForm;
 
-// The ranges the page states beside its editors. They are hints: the
-// writer refuses only what does not fit the meter's register.
-const QString kPasswordHint = QStringLiteral("Range: 0~9999");
-const QString kPT1Hint = QStringLiteral("Range: 100~500000");
-const QString kPT2Hint = QStringLiteral("Range: 100~400");
-const QString kCT1Hint = QStringLiteral("Range: 5~10000");
-const QString kPulseWidthHint = QStringLiteral("Range: 20~1000");
-const QString kPulseConstHint = QStringLiteral("Range: 1~6000");
-const QString kRelayOnTimeHint = QStringLiteral("Range: 50~3000");
-// The up and down arrows' limits.
-constexpr int kLastBacklightMinutes = 120;
-constexpr int kFirstDemandMinutes = 1;
-constexpr int kLastDemandMinutes = 30;
+// An editor of a setting, with the range hint of its row.
+TPageField HintedEdit(const char *Caption, const char *Name, QString W::*Member, const char *Unit = "") {
+  return Edit(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, QString::fromLatin1(Unit))
+      .Hint(SettingHint(KelvroGeneralSettings(), Member));
+}
 
-const QStringList kBaudRates{QStringLiteral("600"),  QStringLiteral("1200"),  QStringLiteral("2400"),
-                             QStringLiteral("4800"), QStringLiteral("9600"),  QStringLiteral("19200"),
-                             QStringLiteral("38400")};
-
-TPageField HintedEdit(const char *Caption, const char *Name, QString W::*Member, const QString &Hint,
-                      const char *Unit = "") {
-  return Edit(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, QString::fromLatin1(Unit)).Hint(Hint);
+// A setting edited with up and down arrows within the range its row offers.
+TPageField SpinOf(const TSettingsTable<W> &Table, const char *Caption, const char *Name, QString W::*Member,
+                  const char *Unit = "") {
+  const TSettingRange range = SettingRange(Table, Member);
+  return Spin(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, int(range.Min), int(range.Max),
+              QString::fromLatin1(Unit));
 }
 
 TPageField ListOf(const char *Caption, const char *Name, int W::*Member) {
@@ -47,7 +38,7 @@ TPageGroup RelayGroup(const char *Caption, const char *GroupName, const char *Ra
   return {QString::fromLatin1(Caption),
           QString::fromLatin1(GroupName),
           {Radio(QString(), QString::fromLatin1(RadioName), Mode, SettingItems(KelvroGeneralSettings(), Mode), 2),
-           HintedEdit("On Time", OnTimeName, OnTime, kRelayOnTimeHint, "ms")}};
+           HintedEdit("On Time", OnTimeName, OnTime, "ms")}};
 }
 
 } // namespace
@@ -68,26 +59,24 @@ void TFrameYB_BaseSettings::ShowPasswordControls() {
 }
 
 const TPageTable &TFrameYB_BaseSettings::Table() {
-  const TSettingRange address = SettingRange(KelvroGeneralSettings(), &W::Address);
   static const TPageTable table{
       .Groups = {{QStringLiteral("Security"),
                   QStringLiteral("GroupBoxSecurity"),
-                  {HintedEdit("Password", "EditPassword", &W::Password, kPasswordHint)}},
+                  {HintedEdit("Password", "EditPassword", &W::Password)}},
                  {QStringLiteral("Communication"),
                   QStringLiteral("GroupBoxCommunication"),
-                  {Spin(QStringLiteral("Address"), QStringLiteral("EditDevAddr"), &W::Address, int(address.Min),
-                        int(address.Max)),
-                   ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &W::Baudrate, kBaudRates,
-                             QStringLiteral("bps"))}},
+                  {SpinOf(KelvroGeneralSettings(), "Address", "EditDevAddr", &W::Address),
+                   ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &W::Baudrate,
+                             SettingItems(KelvroGeneralSettings(), &W::Baudrate), QStringLiteral("bps"))}},
                  {QStringLiteral("Wiring"),
                   QStringLiteral("GroupBoxWiring"),
                   {ListOf("Voltage", "ComboVWire", &W::VoltageWiring),
                    ListOf("Current", "ComboIWire", &W::CurrentWiring)}},
                  {QStringLiteral("PT and CT Ratios"),
                   QStringLiteral("GroupBoxRatios"),
-                  {HintedEdit("PT1", "EditPT1", &W::PT1, kPT1Hint, "V"),
-                   HintedEdit("PT2", "EditPT2", &W::PT2, kPT2Hint, "V"),
-                   HintedEdit("CT1", "EditCT1", &W::CT1, kCT1Hint, "A")}},
+                  {HintedEdit("PT1", "EditPT1", &W::PT1, "V"),
+                   HintedEdit("PT2", "EditPT2", &W::PT2, "V"),
+                   HintedEdit("CT1", "EditCT1", &W::CT1, "A")}},
                  // A group like its neighbours, so it lines up in its column.
                  {QStringLiteral("DO Type"),
                   QStringLiteral("PanelDOType"),
@@ -97,21 +86,19 @@ const TPageTable &TFrameYB_BaseSettings::Table() {
                   QStringLiteral("GroupBoxPulse"),
                   {ListOf("DO1 Output", "ComboDO1Output", &W::DO1Output),
                    ListOf("DO2 Output", "ComboDO2Output", &W::DO2Output),
-                   HintedEdit("Pulse Width", "EditDOPulseWidth", &W::PulseWidth, kPulseWidthHint, "ms"),
-                   HintedEdit("1 Pulse =", "EditDOPulseConst", &W::PulseConst, kPulseConstHint,
-                              "* 0.1kWh/kvarh")}},
+                   HintedEdit("Pulse Width", "EditDOPulseWidth", &W::PulseWidth, "ms"),
+                   HintedEdit("1 Pulse =", "EditDOPulseConst", &W::PulseConst, "* 0.1kWh/kvarh")}},
                  RelayGroup("RO1 Output Mode", "GroupBoxRO1", "RadioButtonRO1Output", &W::RO1Output,
                             "EditRO1PulseWidth", &W::RO1OnTime),
                  RelayGroup("RO2 Output Mode", "GroupBoxRO2", "RadioButtonRO2Output", &W::RO2Output,
                             "EditRO2PulseWidth", &W::RO2OnTime),
                  {QStringLiteral("Other"),
                   QStringLiteral("GroupBoxOther"),
-                  {Spin(QStringLiteral("Turn On the Backlight"), QStringLiteral("EditLightTime"), &W::BacklightTime, 0,
-                        kLastBacklightMinutes, QStringLiteral("min"))}},
+                  {SpinOf(KelvroGeneralSettings(), "Turn On the Backlight", "EditLightTime", &W::BacklightTime, "min")}},
                  {QStringLiteral("Demand"),
                   QStringLiteral("GroupBoxDemand"),
-                  {Spin(QStringLiteral("Averaging Interval Window"), QStringLiteral("EditDemandTime"),
-                        &W::DemandWndInterval, kFirstDemandMinutes, kLastDemandMinutes, QStringLiteral("min"))}}},
+                  {SpinOf(KelvroDemandWindowSettings(), "Averaging Interval Window", "EditDemandTime",
+                          &W::DemandWndInterval, "min")}}},
       .Buttons = {{QStringLiteral("ButtonSetBaseSettings"), QStringLiteral("Update Device"),
                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteGeneralSection(); }); }},
                   {QStringLiteral("ButtonChangePassword"), QStringLiteral("Change Password"),
