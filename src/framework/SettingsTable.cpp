@@ -60,7 +60,7 @@ QVector<uint16_t> SettingWords(const TSettingSpec &Spec, int Index) {
     CheckSettingRange(Spec.Caption, Index, Spec.Range.Min, Spec.Range.Max);
     return ValueWords(Spec, Index);
   }
-  return {uint16_t(CheckedIndex(Spec.Caption, Index, int(Spec.Items->size())))};
+  return {uint16_t(CheckedIndex(Spec.Caption, Index, int(Spec.Items->size())) + Spec.FirstItem)};
 }
 
 QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, int First) {

@@ -88,6 +88,7 @@ template <class W> struct TSettingRow {
   // word, beside other rows in the same word; -1: the whole word.
   int Bit = -1;
   int BitWidth = 1;
+  int FirstItem = 0;  // ListIndex: the register holds the index plus FirstItem
   std::function<uint16_t(const W &, const QString &)> Encode; // Custom
   std::function<QString(const W &, uint16_t)> Decode;         // Custom
   // What a page offers where it is narrower than what the writer takes: the
@@ -108,6 +109,11 @@ template <class W> struct TSettingRow {
     TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::ListIndex, std::move(Caption));
     row.Items = std::move(Items);
     return row;
+  }
+  // An integer code the mirror holds as a number (a register code without a
+  // list of texts of its own), within Range.
+  static TSettingRow Code(int Word, QString Key, TSettingField<W, int> Field, QString Caption, TSettingRange Range) {
+    return Row(Word, std::move(Key), std::move(Field), TSettingKind::Integer, std::move(Caption)).WithRange(Range);
   }
   static TSettingRow Scaled(int Word, QString Key, TSettingField<W, QString> Field, QString Caption, double Scale,
                             TSettingRange Range, int Decimals) {
@@ -153,6 +159,11 @@ template <class W> struct TSettingRow {
   TSettingRow Bits(int First, int Width = 1) && {
     Bit = First;
     BitWidth = Width;
+    return std::move(*this);
+  }
+  // The register counts a list's items from First (1: the first item is 1).
+  TSettingRow ItemsFrom(int First) && {
+    FirstItem = First;
     return std::move(*this);
   }
   TSettingRow DWord() && {
@@ -210,6 +221,7 @@ struct TSettingSpec {
   int Words = 1;
   int Bit = -1;
   int BitWidth = 1;
+  int FirstItem = 0;
 };
 
 // The register words of a setting from its mirror text (Integer, Choice,
@@ -238,7 +250,7 @@ TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vecto
 template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row, const W *Window = nullptr) {
   TSettingSpec spec{Row.Kind,     Row.Caption,  Row.Range,    &Row.Values, &Row.Items, Row.Scale,
                     Row.Divisor,  Row.Truncate, Row.Decimals, Row.PadWidth, Row.Words, Row.Bit,
-                    Row.BitWidth};
+                    Row.BitWidth, Row.FirstItem};
   if (Window && Row.AlternativeOf) spec.Range = Row.Alternatives.at(size_t(Row.AlternativeOf(*Window)));
   return spec;
 }
@@ -301,7 +313,7 @@ template <class W> void WordsToSettings(const TSettingsTable<W> &Table, const QV
                                                      : SettingText(SettingSpec(row), Values, row.Word);
           else if (row.Bit >= 0) value = T(SettingBitsValue(SettingSpec(row), Values[row.Word]));
           else if constexpr (std::is_same_v<T, bool>) value = Values[row.Word] != 0;
-          else value = Values[row.Word];
+          else value = T(Values[row.Word]) - (row.Kind == TSettingKind::ListIndex ? row.FirstItem : 0);
         },
         row.Field);
   }
