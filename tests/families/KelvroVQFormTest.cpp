@@ -4,6 +4,7 @@
 // channel names, and the window's side of write acknowledgements. Replies
 // are written out word by word as the meter's register tables give them.
 #include "comm/frmPModbus.h"
+#include "families/vq/KelvroVQSettings.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
@@ -295,6 +296,34 @@ TEST(KelvroVQForm, PollingStopEndsTheLogReads) {
   EXPECT_EQ(window->EventReadProgress, 0);
   EXPECT_EQ(window->EventReadTarget, 0);
   EXPECT_TRUE(window->RequestQueue.isEmpty());
+}
+
+TEST(KelvroVQForm, TheWritersWordsAreTheWordsTheMeterSent) {
+  // What the decoder made of a block, written back, gives the block again
+  // (the words no row names as 0); the layout from 0x0FFF is the same one
+  // word on, after the first port's parity.
+  auto window = NewFamilyWindow<W>(vqVQ);
+  QVector<uint16_t> general = General();
+  window->DecodeRegisters(0x1000, general);
+  window->DecodeRegisters(0x0FFF, {3});
+  EXPECT_EQ(SettingsToWords(KelvroVQGeneralSettings(), window->General), general);
+  EXPECT_EQ(SettingsToWords(KelvroVQGeneralFrom0FFFSettings(), window->General), QVector<uint16_t>{3} + general);
+
+  QVector<uint16_t> alarm(88, 0);
+  for (int r = 0; r < 16; ++r) alarm[9 + 5 * r] = 1; // every operator "greater than", counted from 1
+  alarm[0] = 1, alarm[2] = 0x8001, alarm[3] = 0x0080, alarm[4] = 0x0003, alarm[7] = 0x8000;
+  alarm[8] = 5, alarm[9] = 2, alarm[11] = 150, alarm[12] = 3;
+  alarm[9 + 10] = 3;
+  window->DecodeRegisters(0x1046, alarm);
+  alarm[10] = 0; // the setpoint is the alarm writer's to convert
+  QVector<uint16_t> written = SettingsToWords(KelvroVQAlarmSettings(), window->Alarm);
+  EXPECT_EQ(written, alarm);
+
+  QVector<uint16_t> modules(40, 0);
+  modules[0] = 0x0025, modules[1] = 100, modules[4] = 500, modules[5] = 0x000F, modules[11] = 2, modules[36] = 7;
+  modules[30] = 0x0009, modules[35] = 3;
+  window->DecodeRegisters(0x109E, modules);
+  EXPECT_EQ(SettingsToWords(KelvroVQModuleSettings(), window->Modules), modules);
 }
 
 } // namespace

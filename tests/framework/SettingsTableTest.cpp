@@ -376,4 +376,36 @@ TEST(SettingsTable, ABitFieldRefusesAValueWiderThanItsBitsByItsCaption) {
   }
 }
 
+// A code the mirror holds as a number, and a list the register counts from 1.
+struct TCodeMirror {
+  int Object = 0;
+  int Method = 0;
+};
+
+TEST(SettingsTable, CodesAndListsCountedFromOne) {
+  using C = TCodeMirror;
+  using R = TSettingRow<C>;
+  const TSettingsTable<C> table{
+      2, {R::Code(0, "Object", &C::Object, "AO Object", {0, 40}),
+          R::List(1, "Method", &C::Method, "Demand Method", {"Sliding", "Thermal"}).ItemsFrom(1)}};
+  EXPECT_EQ(SettingsToWords(table, C{7, 0}), (QVector<uint16_t>{7, 1}));
+  EXPECT_EQ(SettingsToWords(table, C{40, 1}), (QVector<uint16_t>{40, 2}));
+  C decoded;
+  WordsToSettings(table, {12, 2}, decoded);
+  EXPECT_EQ(decoded.Object, 12);
+  EXPECT_EQ(decoded.Method, 1);
+  struct Case {
+    C Mirror;
+    const char *Refusal;
+  };
+  for (const Case &c : {Case{{41, 0}, "AO Object must be from 0 to 40."}, Case{{0, 2}, "Demand Method must be from 0 to 1."}}) {
+    try {
+      SettingsToWords(table, c.Mirror);
+      ADD_FAILURE() << "not refused: " << c.Refusal;
+    } catch (const ERangeError &e) {
+      EXPECT_STREQ(e.what(), c.Refusal);
+    }
+  }
+}
+
 } // namespace

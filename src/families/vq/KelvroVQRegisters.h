@@ -1,7 +1,8 @@
 #pragma once
 // The register map of the VQ family (Kelvro VQ, VQD, VQT, VQF) as one
 // table: every block the family reads, with the models that have it and the
-// firmware gates under which it is read; the word layouts of the identity,
+// firmware gates under which it is read (a reply of a gated block is
+// decoded whatever the gate); the word layouts of the identity,
 // General, status, I/O module and alarm blocks; the registers the writers
 // and commands address. The pages' reads are rows of the family's
 // declaration (KelvroVQFamily.cpp). Nothing else knows a register address or
