@@ -190,6 +190,26 @@ TEST_P(KelvroVQE2E, AParityWriteAt0FFFBelow221MovesNothingAndHoldsNothing) {
   EXPECT_EQ(sim->bank().read(1, H::HoldingRegisters, 0x0FFF, 1), QList<quint16>{2});
 }
 
+TEST_P(KelvroVQE2E, TheNetModulePageReadsTheMacAddressAt254OverANetworkConnection) {
+  Start();
+  TFormKelvroVQForm &w = Attach(vqVQ, "W");
+  port->ActiveDevice = &w;
+  OpenPage(w, P::PhaseAngle);
+  ASSERT_TRUE(port->StartPolling());
+  ASSERT_TRUE(WaitFor([&] { return w.FirmwareVersion == "2.21"; }));
+  OpenPage(w, P::NetModuleSettings);
+  ASSERT_TRUE(WaitForReceived("01,03,01,02,00,0D"));
+  if (GetParam() == Line::Tcp) {
+    ASSERT_TRUE(WaitFor([&] { return !w.Block(TKelvroVQBlock::MacAddress).isEmpty(); }))
+        << Received().join(' ').toStdString();
+    EXPECT_EQ(Count("FE,03,F0,60,00,03"), 1) << "sent to 254 as written";
+  } else {
+    ASSERT_TRUE(WaitForQueueHandled(w, QStringLiteral("01,03,F0,00,00,06")));
+    EXPECT_EQ(Count("FE,"), 0) << "a serial line reads no MAC address";
+  }
+  EXPECT_EQ(w.ErrorCount, 0);
+}
+
 TEST_P(KelvroVQE2E, TheClockGoesOutOnceInTheLayoutOfTheFirmware) {
   Start();
   TFormKelvroVQForm &vq = Attach(vqVQ, "VQ");
