@@ -1,15 +1,17 @@
 // The VQ family's reads as its declaration and window give them: the cyclic
 // reads of a page by model and firmware, the reads when a page opens or
 // polling starts, the clock write in both layouts and the reads of a
-// logging cycle. Expected requests are written out as the meter's register
-// tables give them.
+// logging cycle, and the pages each model's trees list. Expected requests
+// are written out as the meter's register tables give them.
 #include "families/vq/frmKelvroVQForm.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -231,6 +233,27 @@ TEST(KelvroVQRegisters, LoggingReadsOfTheItemsChosen) {
     EXPECT_EQ(window->StartLoggingCycle(), !c.Expected.isEmpty());
     EXPECT_EQ(window->LoggingQueue, c.Expected);
     EXPECT_EQ(window->RealTimeBlockReceived, c.Expected.isEmpty()) << "cleared by a cycle that reads";
+  }
+}
+
+TEST(KelvroVQRegisters, EachModelsTreesListTheirPages) {
+  // Every page but these is on every model's trees.
+  const QMap<int, QList<int>> only{{P::SumTimeEnergy, {vqVQT}},          {P::UltimoTimeEnergy, {vqVQT}},
+                                   {P::DataLog, {vqVQD, vqVQT, vqVQF}},    {P::DataLog1Settings, {vqVQD, vqVQT, vqVQF}},
+                                   {P::DataLog2Settings, {vqVQD, vqVQT, vqVQF}},
+                                   {P::DataLog3Settings, {vqVQD, vqVQT, vqVQF}},
+                                   {P::TOUSettings, {vqVQT}},            {P::TOUHolidaySettings, {vqVQT}},
+                                   {P::Waveform, {vqVQF}},               {P::EventLog, {vqVQF}},
+                                   {P::WaveSettings, {vqVQF}}};
+  for (int model = 0; model < kKelvroVQModels; ++model) {
+    QList<int> pages;
+    for (const TFamilyPage<TKelvroVQBlock> &row : W::Family().Pages)
+      if (HasModel(row.Models, model)) pages << row.Page;
+    std::sort(pages.begin(), pages.end());
+    QList<int> expected;
+    for (int page = 0; page <= P::WaveSettings; ++page)
+      if (!only.contains(page) || only[page].contains(model)) expected << page;
+    EXPECT_EQ(pages, expected) << "model " << model;
   }
 }
 
