@@ -62,7 +62,7 @@ QVector<uint16_t> SettingWords(const TSettingSpec &Spec, int Index) {
     CheckSettingRange(Spec.Caption, Index, Spec.Range.Min, Spec.Range.Max);
     return ValueWords(Spec, Index);
   }
-  return {uint16_t(CheckedIndex(Spec.Caption, Index, int(Spec.Items->size())))};
+  return {uint16_t(CheckedIndex(Spec.Caption, Index, int(Spec.Items->size())) + Spec.FirstItem)};
 }
 
 QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, int First) {
@@ -76,6 +76,21 @@ QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, i
   const qint64 value = qint64(raw) * Spec.Divisor;
   return QStringLiteral("%1").arg(value, Spec.PadWidth, 10, QLatin1Char('0'));
 }
+
+namespace {
+uint16_t BitMask(const TSettingSpec &Spec) { return uint16_t(((1u << Spec.BitWidth) - 1u) << Spec.Bit); }
+} // namespace
+
+uint16_t SettingBits(const TSettingSpec &Spec, uint16_t Word, int Value) {
+  int bits = Value != 0 ? 1 : 0;
+  if (Spec.Kind != TSettingKind::Flag) {
+    bits = Spec.Items && !Spec.Items->isEmpty() ? CheckedIndex(Spec.Caption, Value, int(Spec.Items->size())) : Value;
+    CheckSettingRange(Spec.Caption, bits, 0, (1 << Spec.BitWidth) - 1);
+  }
+  return uint16_t((Word & ~BitMask(Spec)) | ((unsigned(bits) << Spec.Bit) & BitMask(Spec)));
+}
+
+int SettingBitsValue(const TSettingSpec &Spec, uint16_t Word) { return (Word & BitMask(Spec)) >> Spec.Bit; }
 
 QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives) {
   QStringList ranges;
