@@ -1,4 +1,4 @@
-// The classic (Kelvro, Kelvro+) and Quvex (220, 240) meter profiles as a bare
+// The classic (Kelvro, Kelvro+), Quvex (220, 240) and -X (Kelvro-HU to -HZ) meter profiles as a bare
 // master sees them over TCP and over a pty: the identity each model answers
 // with, one block of every kind the family reads, a write stored and read
 // back, relays switched, the command registers, and the address register
@@ -42,6 +42,7 @@ struct ProfileCase {
   std::vector<BlockCheck> blocks; // the first is the identity
   const char *write;              // function 10 after the slave address; its words are read back
   std::vector<CommandCheck> commands;
+  quint16 addressRegister = 0x0101; // the meter's own address
 };
 
 // Characters one a word in the low byte.
@@ -74,6 +75,23 @@ std::vector<BlockCheck> ClassicBlocks(const char *identity) {
       {0x03, 0x052D, 3, {{0, 0}}},
       {0x01, 0x0000, 2, {{0, 1}, {1, 0}}},
       {0x02, 0x0000, 4, {{0, 1}, {1, 0}, {2, 0}, {3, 1}}},
+  };
+}
+
+// The -X map's blocks: the identity (model code, then "11"), the general
+// block with the address and the PT and CT, demand, the clock, a readings
+// block, relays and inputs.
+std::vector<BlockCheck> XBlocks(quint16 modelCode) {
+  return {
+      {0x03, 0x0400, 10, {{0, modelCode}, {1, 0x3131}}},
+      {0x03, 0x1000, 19, {{0, 0}, {1, kSlave}, {2, 9600}, {3, 0}, {5, 0}, {6, 40000}, {7, 1000}, {8, 100}, {18, 5}}},
+      {0x03, 0x1009, 22, {{1, 1}, {3, 1}, {8, 500}}},
+      {0x03, 0x1013, 7, {{0, 15}, {5, 1}, {6, 1}}},
+      {0x03, 0x1027, 2, {{0, 15}}},
+      {0x03, 0x1080, 6, {{0, 2026}, {1, 3}, {2, 14}}},
+      {0x03, 0x4124, 108, {{0, 0}}},
+      {0x01, 0x0000, 2, {{0, 1}, {1, 0}}},
+      {0x02, 0x0000, 4, {{0, 1}, {1, 0}, {2, 1}, {3, 0}}},
   };
 }
 
@@ -110,6 +128,10 @@ const ProfileCase kCases[] = {
      },
      "10030000020400000064",
      {{"10012200010200" "0A", 0x0300, 8}, {"10012300010200" "0A", 0x0280, 2}, {"10012400010200" "0A", 0x0282, 2}}},
+    {"kelvro-hu", XBlocks(0x4241), "10101300010200" "1E", {}, 0x1001}, // "BA"
+    {"kelvro-hv", XBlocks(0x4242), "10101300010200" "1E", {}, 0x1001},
+    {"kelvro-hw", XBlocks(0x4243), "10101300010200" "1E", {}, 0x1001},
+    {"kelvro-hz", XBlocks(0x4244), "10108000060C07EA00030014000C00000000", {}, 0x1001},
 };
 
 struct Param {
@@ -207,15 +229,16 @@ TEST_P(FamilyProfiles, WritesAreStoredAndCommandsClearTheirBlocks) {
 }
 
 TEST_P(FamilyProfiles, TheAddressRegisterMovesTheMeter) {
-  // Write single register 0x0101 (the meter's own address): answered from
+  // Write the meter's own address register with function 06: answered from
   // the old address, then served at the new one.
-  EXPECT_EQ(Exchange(kSlave, "0601010009", 5), QByteArray::fromHex("0601010009"));
+  const QByteArray reg = QByteArray::number(meter().addressRegister, 16).rightJustified(4, '0');
+  EXPECT_EQ(Exchange(kSlave, "06" + reg + "0009", 5), QByteArray::fromHex("06" + reg + "0009"));
   const BlockCheck &identity = meter().blocks.front();
   const QList<quint16> moved = Read(kMovedTo, identity.function, identity.start, identity.count);
   ASSERT_EQ(moved.size(), identity.count);
   EXPECT_EQ(moved[0], identity.words.front().second) << "the same meter";
-  EXPECT_EQ(Read(kMovedTo, 0x03, 0x0101, 1), QList<quint16>{kMovedTo});
-  EXPECT_TRUE(Exchange(kSlave, "0301010001", 4, LineClient::kSilenceMs).isEmpty()) << "nobody at the old address";
+  EXPECT_EQ(Read(kMovedTo, 0x03, meter().addressRegister, 1), QList<quint16>{kMovedTo});
+  EXPECT_TRUE(Exchange(kSlave, "03" + reg + "0001", 4, LineClient::kSilenceMs).isEmpty()) << "nobody at the old address";
 }
 
 std::vector<Param> Params() {
