@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -146,6 +147,26 @@ TEST_P(KelVroXWindowE2E, AGeneralWriteMovesTheWindowAfterTheHoldAlsoWithAPasswor
   EXPECT_FALSE(sim->bank().hasSlave(kX));
   EXPECT_EQ(sim->bank().read(kMovedTo, Table::HoldingRegisters, 0x1000, 2), (QList<quint16>{1234, kMovedTo}));
   EXPECT_EQ(x->ErrorCount, 0);
+}
+
+TEST_P(KelVroXWindowE2E, TheConnectionServesTheXWindowOnceTheUserActivatesIt) {
+  host.Multiwindow = false;
+  QObject::connect(&area, &QMdiArea::subWindowActivated, [this](QMdiSubWindow *sub) {
+    host.Active = sub ? dynamic_cast<TDeviceWindow *>(sub->widget()) : nullptr;
+  });
+  area.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+  const auto subOf = [](QWidget *window) { return qobject_cast<QMdiSubWindow *>(window->parentWidget()); };
+  area.setActiveSubWindow(subOf(classic));
+  ASSERT_TRUE(WaitFor([&] { return port->ActiveDevice.get() == classic; }));
+  x->PageIndex = KelVroXPage::RealTime;
+  ASSERT_TRUE(port->StartPolling());
+  ASSERT_TRUE(WaitForReceived("05,03,10,00,00,13")) << "the identification reads go out in pass 1";
+  ASSERT_TRUE(WaitFor([&] { return ReceivedBy(kClassic).size() >= 6; })) << "the active classic window is polled";
+  EXPECT_EQ(ReceivedBy(kX).filter("05,03,40,00,00,42"), QStringList()) << "pass 2 serves only the active window";
+  area.setActiveSubWindow(subOf(x));
+  ASSERT_TRUE(WaitFor([&] { return port->ActiveDevice.get() == x; }));
+  EXPECT_TRUE(WaitForReceived("05,03,40,00,00,42", 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KelVroXWindowE2E, testing::Values(Line::Tcp, Line::Serial),

@@ -6,7 +6,13 @@
 #include "families/x/frmKelVroXForm.h"
 #include "framework/DeviceRequestRules.h"
 
+#include "framework/UIFrameDeferral.h"
+
 #include <QDateTime>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -268,6 +274,33 @@ TEST(KelVroXAddressChange, TheWindowFollowsTheAddressTheAcknowledgedWriteCarried
   window->OnWriteDone(0x1013, 1);
   EXPECT_EQ(window->DevAddr, 9);
   EXPECT_EQ(Turns(*window, 1), QStringList({""}));
+}
+
+TEST(KelVroXFrame, AMinimisedWindowFreesItsFrameAndARestoredOneBuildsItAgain) {
+  int built = 0;
+  auto *window = new TFormKelVroXForm(nullptr, kmKelvroHU, [&built](TFormKelVroXForm *Owner) {
+    ++built;
+    return new QWidget(Owner);
+  });
+  ASSERT_NE(window->UIFrame, nullptr);
+  EXPECT_TRUE(window->EditFocus->isHidden());
+  QMdiArea area;
+  QMdiSubWindow *sub = area.addSubWindow(window);
+  area.show();
+  sub->showMinimized();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->UIFrame == nullptr; }, 5000));
+  EXPECT_FALSE(window->EditFocus->isHidden());
+  sub->showNormal();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->UIFrame != nullptr; }, 5000));
+  EXPECT_EQ(built, 2);
+  EXPECT_TRUE(window->EditFocus->isHidden());
+  {
+    // Windows restored beyond the visible limit start without a frame.
+    const TUIFrameDeferral deferral;
+    TFormKelVroXForm deferred(nullptr, kmKelvroHU, [](TFormKelVroXForm *Owner) { return new QWidget(Owner); });
+    EXPECT_EQ(deferred.UIFrame, nullptr);
+    EXPECT_FALSE(deferred.EditFocus->isHidden());
+  }
 }
 
 } // namespace
