@@ -6,6 +6,7 @@
 // old address, held, then polled at the new one, also with a password
 // change queued behind it.
 #include "comm/frmPModbus.h"
+#include "core/FaultPlan.h"
 #include "core/MeterBank.h"
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "families/x/KelVroXRegisters.h"
@@ -167,6 +168,29 @@ TEST_P(KelVroXWindowE2E, TheConnectionServesTheXWindowOnceTheUserActivatesIt) {
   area.setActiveSubWindow(subOf(x));
   ASSERT_TRUE(WaitFor([&] { return port->ActiveDevice.get() == x; }));
   EXPECT_TRUE(WaitForReceived("05,03,40,00,00,42", 2));
+}
+
+TEST_P(KelVroXWindowE2E, AnExceptionReplyIsNotRetriedAndASilentReadIsDroppedAtTheFourthFailure) {
+  x->PageIndex = KelVroXPage::DigitalIOSettings;
+  ASSERT_TRUE(port->StartPolling());
+  ASSERT_TRUE(WaitForReceived("05,03,10,00,00,13"));
+  sim->bank().addFault(Fault::exception(0x02).forSlave(kX).forFunction(0x03));
+  x->RequestQueue << TKelVroXRequest{"00,03,05,2D,00,03"} << TKelVroXRequest{"00,03,10,1A,00,03"};
+  ASSERT_TRUE(WaitForReceived("05,03,10,1A,00,03")) << Received().join(' ').toStdString();
+  EXPECT_EQ(ReceivedBy(kX).count("05,03,05,2D,00,03"), 1) << "the exception reply ends the request";
+  EXPECT_EQ(x->ErrorCount, 0);
+  EXPECT_EQ(x->LostDataCount, 0);
+
+  sim->bank().addFault(Fault::noReply().forSlave(kX).times(4));
+  x->RequestQueue << TKelVroXRequest{"00,03,10,09,00,16"} << TKelVroXRequest{"00,03,10,13,00,07"};
+  ASSERT_TRUE(WaitForReceived("05,03,10,13,00,07")) << Received().join(' ').toStdString();
+  const QStringList xRequests = ReceivedBy(kX);
+  // The page's own read of the block went out when polling started.
+  EXPECT_EQ(xRequests.mid(xRequests.indexOf("05,03,10,1A,00,03")).count("05,03,10,09,00,16"), 4)
+      << "sent four times, then given up";
+  EXPECT_EQ(x->NoResponseCount, 4);
+  EXPECT_EQ(x->LostDataCount, 1);
+  EXPECT_TRUE(WaitFor([&] { return x->CommStatus == csNormal; })) << "the next read was answered";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KelVroXWindowE2E, testing::Values(Line::Tcp, Line::Serial),
