@@ -50,13 +50,15 @@ void TDeviceLogging::OpenLogFiles(bool Continue, const TLogSettings &Settings) {
   const TWaitCursor waitCursor;
   FileStartTime = QDateTime::currentDateTime();
   FileDate = LogFileDate(FileStartTime);
-  if (LogFileFormat == lfExcel) OpenExcelLogFiles(Continue, Settings);
-  else OpenTextLogFiles(Continue, Settings);
+  if (LogFileFormat == lfExcel)
+    OpenExcelLogFiles(Continue, Settings);
+  else
+    OpenTextLogFiles(Continue, Settings);
 }
 
 TLogSetSpec TDeviceLogging::SetSpec() const {
-  return {LogFilePath,   LogFileName,    FileDate,       TemplateName, LogFileFormat,
-          EnabledCategories(LogItems), PulseChannels, AnalogChannels, LogColumnName};
+  return {LogFilePath,   LogFileName,    FileDate,     TemplateName, LogFileFormat, EnabledCategories(LogItems),
+          PulseChannels, AnalogChannels, LogColumnName};
 }
 
 void TDeviceLogging::OpenTextLogFiles(bool Continue, const TLogSettings &Settings) {

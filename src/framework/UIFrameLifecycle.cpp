@@ -71,13 +71,13 @@ void TUIFrameLifecycle::WatchSubWindow() {
   if (watchedSubWindow_) disconnect(watchedSubWindow_, nullptr, this, nullptr);
   watchedSubWindow_ = subWindow;
   if (!subWindow) return;
-  connect(subWindow, &QMdiSubWindow::windowStateChanged, this,
-          [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
-            FollowWindowState();
-            if ((newState & Qt::WindowActive) && !(oldState & Qt::WindowActive) && hooks_.Activated)
-              hooks_.Activated();
-          },
-          Qt::QueuedConnection);
+  connect(
+      subWindow, &QMdiSubWindow::windowStateChanged, this,
+      [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
+        FollowWindowState();
+        if ((newState & Qt::WindowActive) && !(oldState & Qt::WindowActive) && hooks_.Activated) hooks_.Activated();
+      },
+      Qt::QueuedConnection);
 }
 
 // The window has a UI frame exactly while it is not minimised: a restored

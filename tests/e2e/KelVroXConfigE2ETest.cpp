@@ -55,11 +55,21 @@ protected:
 
 TEST_F(KelVroXConfigE2E, TheSectionComesBackAndTheRestoredWindowPolls) {
   const QString logFolder = TestDir() + "/XLogs";
-  const QStringList meter{"PortID=LAN",         "DevTypeIndex=3",          "DevTypeName=Kelvro-HZ",
-                          "DevAddr=5",          "DevMemo=Feeder",          "MonEnabled=1",
-                          "MonIntervalMin=30",  "MonUnitIsSec=1",          "LogFileDurationFlag=1",
-                          "MonDays=3",          "LogFileFormat=1",         "LogColumnName=0",
-                          "LogFileName=Feeder log", "LogFilePath=" + logFolder, "MonItems=1,0,1,1,0"};
+  const QStringList meter{"PortID=LAN",
+                          "DevTypeIndex=3",
+                          "DevTypeName=Kelvro-HZ",
+                          "DevAddr=5",
+                          "DevMemo=Feeder",
+                          "MonEnabled=1",
+                          "MonIntervalMin=30",
+                          "MonUnitIsSec=1",
+                          "LogFileDurationFlag=1",
+                          "MonDays=3",
+                          "LogFileFormat=1",
+                          "LogColumnName=0",
+                          "LogFileName=Feeder log",
+                          "LogFilePath=" + logFolder,
+                          "MonItems=1,0,1,1,0"};
   WritePeloraIni(QStringList{"[Comm]", "ComCount=1", "[Port_0]", "Name=LAN", "Type=1", "Host=127.0.0.1",
                              QStringLiteral("Port=%1").arg(sim->tcpPort()), "QueryInterval=30", "[Monitoring]",
                              "MonCount=1", "[Meter_0]"} +

@@ -67,8 +67,7 @@ TEST(KelVroXAddress, EveryRequestGoesToTheDeviceUnlessSentAsWritten) {
   window->RequestQueue << TKelVroXRequest{"00,03,10,00,00,13"};
   window->QueueDemandSync();
   window->RequestQueue << TKelVroXRequest{"00,03,10,1A,00,03"};
-  EXPECT_EQ(Turns(*window, 3),
-            QStringList({"07,03,10,00,00,13", "00,10,80,00,00,01,02,FF,00", "07,03,10,1A,00,03"}));
+  EXPECT_EQ(Turns(*window, 3), QStringList({"07,03,10,00,00,13", "00,10,80,00,00,01,02,FF,00", "07,03,10,1A,00,03"}));
 }
 
 TEST(KelVroXRotation, PagesReadTheirBlocksInTurn) {
@@ -79,8 +78,7 @@ TEST(KelVroXRotation, PagesReadTheirBlocksInTurn) {
   const Case cases[] = {
       {KelVroXPage::RealTime, {"01,03,40,00,00,42", "01,03,40,00,00,42"}},
       {KelVroXPage::DigitalIO, {"01,01,00,00,00,02", "01,02,00,00,00,04", "01,01,00,00,00,02"}},
-      {KelVroXPage::Demand,
-       {"01,03,41,1E,00,06", "01,03,41,24,00,6C", "01,03,41,90,00,56", "01,03,41,1E,00,06"}},
+      {KelVroXPage::Demand, {"01,03,41,1E,00,06", "01,03,41,24,00,6C", "01,03,41,90,00,56", "01,03,41,1E,00,06"}},
       {16, {"01,03,13,00,00,06", "01,03,13,46,00,20", "01,03,13,00,00,06"}},
       {KelVroXPage::MaxMinPrior,
        {"01,03,43,44,00,06", "01,03,43,4A,00,5B", "01,03,43,A5,00,54", "01,03,43,F9,00,5B", "01,03,44,54,00,54",

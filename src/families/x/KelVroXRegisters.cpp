@@ -181,11 +181,19 @@ const QVector<TKelVroXMap::TPageBlocks> &KelVroXRotations() {
       {29, {B::FrozenTime, B::FrozenCumulativeTouC}},
       {30, {B::MaxMinCurrent1, B::MaxMinCurrent2, B::MaxMinCurrent3, B::MaxMinCurrent4}},
       {31, {B::MaxMinPriorTime, B::MaxMinPrior1, B::MaxMinPrior2, B::MaxMinPrior3, B::MaxMinPrior4}},
-      {32, {B::EligibilityDaily1, B::EligibilityDaily2, B::EligibilityDaily3, B::EligibilityDaily4, B::EligibilityDaily5}},
-      {33, {B::EligibilityMonthly1, B::EligibilityMonthly2, B::EligibilityMonthly3, B::EligibilityMonthly4, B::EligibilityMonthly5}},
-      {34, {B::EligibilityYearly1, B::EligibilityYearly2, B::EligibilityYearly3, B::EligibilityYearly4, B::EligibilityYearly5}},
+      {32,
+       {B::EligibilityDaily1, B::EligibilityDaily2, B::EligibilityDaily3, B::EligibilityDaily4, B::EligibilityDaily5}},
+      {33,
+       {B::EligibilityMonthly1, B::EligibilityMonthly2, B::EligibilityMonthly3, B::EligibilityMonthly4,
+        B::EligibilityMonthly5}},
+      {34,
+       {B::EligibilityYearly1, B::EligibilityYearly2, B::EligibilityYearly3, B::EligibilityYearly4,
+        B::EligibilityYearly5}},
       {35, {B::EligibilityCumulative1, B::EligibilityCumulative2}},
-      {36, {B::EligibilityFrozenTime, B::EligibilityFrozen1, B::EligibilityFrozen2, B::EligibilityFrozen3, B::EligibilityFrozen4, B::EligibilityFrozen5, B::EligibilityFrozen6, B::EligibilityFrozen7, B::EligibilityFrozen8}},
+      {36,
+       {B::EligibilityFrozenTime, B::EligibilityFrozen1, B::EligibilityFrozen2, B::EligibilityFrozen3,
+        B::EligibilityFrozen4, B::EligibilityFrozen5, B::EligibilityFrozen6, B::EligibilityFrozen7,
+        B::EligibilityFrozen8}},
       {37, {B::SoeLog1, B::SoeLog2}},
       {38, {B::AlarmLog1, B::AlarmLog2}},
       {39, {B::WaveformLog1, B::WaveformLog2, B::WaveformLog3, B::WaveformLog4, B::WaveformLog5}},
@@ -222,7 +230,7 @@ QString KelVroXClockWriteText(const QDateTime &Now) {
   const std::optional<TRegisterRead> clock = KelVroXMap().Read(B::Clock, 0);
   const QDate date = Now.date();
   const QTime time = Now.time();
-  const QVector<uint16_t> words{uint16_t(date.year()), uint16_t(date.month()), uint16_t(date.day()),
+  const QVector<uint16_t> words{uint16_t(date.year()), uint16_t(date.month()),  uint16_t(date.day()),
                                 uint16_t(time.hour()), uint16_t(time.minute()), uint16_t(time.second())};
   return WithFamilyAddress(WriteRegistersText(clock->Start, words));
 }

@@ -22,34 +22,34 @@ inline constexpr int kKelVroXModels = 4;
 
 // The family's page indexes (the UI frame's PageIndex) that the window itself names.
 namespace KelVroXPage {
-inline constexpr int RealTime = 0, DigitalIO = 1, Demand = 2, MaxMinPrior = 31, DeviceInformation = 42,
-                     General = 43, DigitalIOSettings = 44, Other = 50;
+inline constexpr int RealTime = 0, DigitalIO = 1, Demand = 2, MaxMinPrior = 31, DeviceInformation = 42, General = 43,
+                     DigitalIOSettings = 44, Other = 50;
 } // namespace KelVroXPage
 
 enum class TKelVroXBlock {
-  Identity, // model code and rated current, 20 characters
-  DeviceInfoExtra, // device information page extra
-  General, // general settings; word 1 holds the address
-  Outputs, // digital and relay outputs
-  DemandSettings, // demand period, method, sub-interval
-  OtherSettings, // other settings
+  Identity,         // model code and rated current, 20 characters
+  DeviceInfoExtra,  // device information page extra
+  General,          // general settings; word 1 holds the address
+  Outputs,          // digital and relay outputs
+  DemandSettings,   // demand period, method, sub-interval
+  OtherSettings,    // other settings
   BacklightAndMore, // general page, second part
-  AlarmSettings, // alarm settings
-  AlarmEnable, // alarm settings, enable word
-  TrendInterval, // trend record interval
-  EnergySettings, // energy settings
-  AlarmOutput, // alarm output
-  EnergySettings2, // energy settings, second part
-  DemandSync, // demand synchronisation by digital input
-  SystemStatus, // system status
+  AlarmSettings,    // alarm settings
+  AlarmEnable,      // alarm settings, enable word
+  TrendInterval,    // trend record interval
+  EnergySettings,   // energy settings
+  AlarmOutput,      // alarm output
+  EnergySettings2,  // energy settings, second part
+  DemandSync,       // demand synchronisation by digital input
+  SystemStatus,     // system status
   SystemStatusLogs, // system status, log flags and pointers
-  Clock, // device clock: year, month, day, hour, minute, second
-  TouSchedule1, // TOU schedules, part 1
-  TouSchedule2, // TOU schedules, part 2
-  TouSchedule3, // TOU schedules, part 3
-  TouSchedule4, // TOU schedules, part 4
-  EnergyRealTime, // energy
-  FrozenTime, // time of the frozen copy
+  Clock,            // device clock: year, month, day, hour, minute, second
+  TouSchedule1,     // TOU schedules, part 1
+  TouSchedule2,     // TOU schedules, part 2
+  TouSchedule3,     // TOU schedules, part 3
+  TouSchedule4,     // TOU schedules, part 4
+  EnergyRealTime,   // energy
+  FrozenTime,       // time of the frozen copy
   FrozenCumulativeTouA,
   FrozenCumulativeTouB,
   FrozenCumulativeTouC,
@@ -109,14 +109,14 @@ enum class TKelVroXBlock {
   EligibilityMonthly3,
   EligibilityYearly3,
   EligibilityFrozenTime,
-  RealTime, // real-time metering
-  Sequence, // sequence components
-  Thd, // THD
+  RealTime,        // real-time metering
+  Sequence,        // sequence components
+  Thd,             // THD
   VoltageSpectrum, // voltage harmonics
   CurrentSpectrum, // current harmonics
-  DemandHead, // demand
-  Demand, // demand
-  PeakDemand, // peak demand
+  DemandHead,      // demand
+  Demand,          // demand
+  PeakDemand,      // peak demand
   MaxMinCurrent1,
   MaxMinCurrent2,
   MaxMinCurrent3,
@@ -126,9 +126,9 @@ enum class TKelVroXBlock {
   MaxMinPrior2,
   MaxMinPrior3,
   MaxMinPrior4,
-  Unbalance, // sequence components, unbalance
-  PhaseAngles, // phase angles
-  Relays, // relay states (coils)
+  Unbalance,     // sequence components, unbalance
+  PhaseAngles,   // phase angles
+  Relays,        // relay states (coils)
   DigitalInputs, // digital inputs
 };
 

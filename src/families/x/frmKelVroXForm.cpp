@@ -88,8 +88,7 @@ QString TFormKelVroXForm::CyclicRead() {
     LastPageIndex = PageIndex;
     PollStep = 0;
   }
-  const QVector<TKelVroXBlock> rotation =
-      KelVroXMap().PageReads(KelVroXRotations(), PageIndex, ModelVariant - 1);
+  const QVector<TKelVroXBlock> rotation = KelVroXMap().PageReads(KelVroXRotations(), PageIndex, ModelVariant - 1);
   const std::optional<TPollRead<TKelVroXBlock>> read = PollReadOf(rotation, PollStep);
   if (!read) return {};
   if (read->Restarts) PollStep = 0;
@@ -105,7 +104,8 @@ bool TFormKelVroXForm::QueuePageReads() {
 }
 
 bool TFormKelVroXForm::QueueConnectReads() {
-  for (const TKelVroXBlock block : KelVroXConnectReads()) LoggingQueue << KelVroXReadText(block, ModelVariant);
+  for (const TKelVroXBlock block : KelVroXConnectReads())
+    LoggingQueue << KelVroXReadText(block, ModelVariant);
   return QueuePageReads();
 }
 

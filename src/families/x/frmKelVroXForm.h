@@ -87,7 +87,6 @@ public:
   // Shown only while the UI frame is freed.
   QLineEdit *EditFocus = nullptr;
 
-
   // The port object's turn.
   bool NextLoggingRequest(QString &Request) override;
   void NextRequest(QString &Request) override;
