@@ -4,6 +4,7 @@
 #include "core/ProfileKelvro.h"
 #include "core/ProfileKelvroL.h"
 #include "core/ProfileKelvroVQ.h"
+#include "core/ProfileKelvroX.h"
 #include "core/ProfileQuvex200.h"
 
 #include <QMutex>
@@ -11,6 +12,12 @@
 #include <algorithm>
 
 namespace {
+
+MeterProfile KelvroXRow(const QString &name, const QString &meter, KelvroXModel model) {
+  return {name, meter + QStringLiteral(" panel meter (-X family), three-phase load through 4000/100 V PT and 100/5 A CT"),
+          [model](RegisterStore &store, int slave) { LoadKelvroXProfile(store, model, slave); },
+          kKelvroXAddressRegister};
+}
 
 QList<MeterProfile> &Profiles() {
   static QList<MeterProfile> profiles{
@@ -49,6 +56,10 @@ QList<MeterProfile> &Profiles() {
        QStringLiteral("Quvex 240 direct-current panel meter with four energy counters, run times, DI1-DI2"),
        [](RegisterStore &store, int slave) { LoadQuvex200Profile(store, Quvex200Model::Quvex240, slave); },
        kQuvex200AddressRegister, Quvex240WriteHook},
+      KelvroXRow(QStringLiteral("kelvro-hu"), QStringLiteral("Kelvro-HU"), KelvroXModel::KelvroHU),
+      KelvroXRow(QStringLiteral("kelvro-hv"), QStringLiteral("Kelvro-HV"), KelvroXModel::KelvroHV),
+      KelvroXRow(QStringLiteral("kelvro-hw"), QStringLiteral("Kelvro-HW"), KelvroXModel::KelvroHW),
+      KelvroXRow(QStringLiteral("kelvro-hz"), QStringLiteral("Kelvro-HZ"), KelvroXModel::KelvroHZ),
   };
   return profiles;
 }

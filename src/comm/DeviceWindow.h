@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+class TDeviceWindowShell;
 class TFormPModbus;
 class TLogDevice;
 
@@ -98,6 +99,9 @@ public:
   // The window's data-logging role (options, open log set, clock setting);
   // null for a window that does not log.
   virtual TLogDevice *LogDevice() { return nullptr; }
+  // The window's part towards the main window (framework/DeviceWindowShell.h):
+  // its type row, page commands and password gate.
+  virtual TDeviceWindowShell *Shell() = 0;
 
   // Parameter file and writing every setting. LoadParameterFile answers
   // false when the file holds none of the family's sections (a foreign or

@@ -1,6 +1,7 @@
 #include "families/FamilyRegistry.h"
 
 #include "families/small/kelvro/KelvroRegisters.h"
+#include "families/x/KelVroXRegisters.h"
 #include "families/small/quvex/Quvex200Registers.h"
 #include "families/small/kelvrol/cstKelvroL.h"
 #include "families/small/kelvrol/frmKelvroL.h"
@@ -14,7 +15,7 @@
 namespace {
 
 // The logging items each family's MonItems lists, in its order.
-const std::vector<int> kXItems{};
+const std::vector<int> kXItems{liRealTime, liDemand, liTHD, liSpectrum, liEnergy};
 const std::vector<int> kLItems{liRealTime, liDemand, liTHD, liSpectrum, liEnergy};
 const std::vector<int> kSJItems{liRealTime, liDemand, liEnergy, liPulseInput, liCounter, liEnergyTou};
 const std::vector<int> kVQItems{liRealTime, liDemand,   liTHD,        liSpectrum,    liEnergy,
@@ -41,6 +42,15 @@ TDeviceTypeRow VQRow(int TypeIndex, const QString &Name, int Model, const TRowIt
           .AddressRegister = TAddressRegister{kKelvroVQGeneralStart, KelvroVQGeneralWord::Address}};
 }
 
+// The -X family: its window comes with its UI frame; the model is ModelVariant.
+TDeviceTypeRow XRow(int TypeIndex, const QString &Name, int ModelVariant) {
+  return {.TypeIndex = TypeIndex,
+          .Name = Name,
+          .ModelIndex = ModelVariant,
+          .MonItemOrder = kXItems,
+          .AddressRegister = KelVroXAddressRegister()};
+}
+
 // Where the meters keep their own address: a word of the settings block.
 constexpr TAddressRegister kKelvroLAddress{kKelvroLSettingsStart, KelvroLSettingsWord::Address};
 constexpr TAddressRegister kKelvroAddress{kKelvroGeneralStart, KelvroGeneralWord::Address};
@@ -53,10 +63,10 @@ const std::array<TDeviceTypeRow, kDeviceTypeCount> &DeviceTypeRows() {
   // VQ: TFormKelvroVQForm with TFormKelvroVQ. Classic: TFormKelvroForm with
   // TFormKelvro. Quvex: TFormQuvex200Form with TFormQuvex200.
   static const std::array<TDeviceTypeRow, kDeviceTypeCount> rows{{
-      {.TypeIndex = 0, .Name = QStringLiteral("Kelvro-HU"), .ModelIndex = 1, .MonItemOrder = kXItems},
-      {.TypeIndex = 1, .Name = QStringLiteral("Kelvro-HV"), .ModelIndex = 2, .MonItemOrder = kXItems},
-      {.TypeIndex = 2, .Name = QStringLiteral("Kelvro-HW"), .ModelIndex = 3, .MonItemOrder = kXItems},
-      {.TypeIndex = 3, .Name = QStringLiteral("Kelvro-HZ"), .ModelIndex = 4, .MonItemOrder = kXItems},
+      XRow(0, QStringLiteral("Kelvro-HU"), kmKelvroHU),
+      XRow(1, QStringLiteral("Kelvro-HV"), kmKelvroHV),
+      XRow(2, QStringLiteral("Kelvro-HW"), kmKelvroHW),
+      XRow(3, QStringLiteral("Kelvro-HZ"), kmKelvroHZ),
       {.TypeIndex = kKelvroLFirstTypeIndex + kmKelvroPJ,
        .Name = SKelvroPJ,
        .ModelIndex = kmKelvroPJ,

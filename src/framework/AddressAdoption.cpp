@@ -1,6 +1,7 @@
 #include "framework/AddressAdoption.h"
 
 #include "comm/DeviceWindow.h"
+#include "comm/frmPModbus.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingValues.h"
 
@@ -46,4 +47,14 @@ bool AdoptWrittenAddress(TDeviceWindow &Window, const QString &AcknowledgedReque
   Window.SetDevAddr(*address);
   Window.SetCaptionRefreshPending(true);
   return true;
+}
+
+void FollowAddressWrite(TDeviceWindow &Window, const std::optional<TAddressRegister> &Address, uint16_t StartAddr,
+                        const QString &AcknowledgedRequest) {
+  if (!Address || StartAddr != Address->BlockStart) return;
+  AdoptWrittenAddress(Window, AcknowledgedRequest, Address->Register());
+  // The meter needs the time to apply a new address or baud rate; the
+  // connection defers its next exchange, the thread runs on.
+  if (TFormPModbus *port = Window.GetPort()) port->HoldNextExchange(kAddressChangeHoldMs);
+  Window.SetCaptionRefreshPending(true);
 }

@@ -34,3 +34,17 @@ std::optional<uint8_t> WrittenAddress(const QString &Request, uint16_t AddressRe
 // Window to the address that write carried at AddressRegister and has its
 // caption rebuilt. False, and nothing changes, when it carried none.
 bool AdoptWrittenAddress(TDeviceWindow &Window, const QString &AcknowledgedRequest, uint16_t AddressRegister);
+
+// A meter that has taken a new address (or baud rate) is left alone this long.
+inline constexpr int kAddressChangeHoldMs = 2000;
+
+// The step every device window takes on an acknowledged function-10 write at
+// StartAddr: when the write starts at the block of Address, the window
+// follows the address AcknowledgedRequest (its last request) carried there,
+// the next exchange of its connection is held kAddressChangeHoldMs and its
+// caption is rebuilt after the exchange. Nothing happens for a write
+// elsewhere or for a window without an address register. A password change
+// queued behind a General write carries no address and leaves the window
+// where that write moved it.
+void FollowAddressWrite(TDeviceWindow &Window, const std::optional<TAddressRegister> &Address, uint16_t StartAddr,
+                        const QString &AcknowledgedRequest);

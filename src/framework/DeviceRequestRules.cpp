@@ -25,6 +25,11 @@ QString SubstituteAddress(const QString &Request, uint8_t DevAddr) {
   const int written = Request.left(2).toInt(&ok, 16);
   const int address = ok ? (written & 0xFF) : 0;
   if (address < kFirstUnicast || address > kLastUnicast) return Request;
+  return PutDeviceAddress(Request, DevAddr);
+}
+
+QString PutDeviceAddress(const QString &Request, uint8_t DevAddr) {
+  if (Request.size() < 2) return Request;
   return QStringLiteral("%1").arg(uint(DevAddr), 2, 16, QChar('0')).toUpper() + Request.mid(2);
 }
 

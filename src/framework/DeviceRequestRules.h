@@ -15,6 +15,13 @@ enum TRequestKind : int { rkCyclic = 0, rkOneShot = 1, rkLogging = 2 };
 // "FE"), the empty text and the null query stay as written.
 QString SubstituteAddress(const QString &Request, uint8_t DevAddr);
 
+// The -X family's address rule: its requests are written to "00" and every
+// one goes to the device's own address, whatever its first byte says; only
+// a request the family marks to go out as written (its demand
+// synchronisation broadcast) is not passed through here. A text too short
+// to carry an address (empty, the null query) stays as it is.
+QString PutDeviceAddress(const QString &Request, uint8_t DevAddr);
+
 // The function code of a request text (its second byte) as written, e.g. "03".
 QString RequestFunctionText(const QString &Request);
 

@@ -2,7 +2,7 @@
 // While one exists, device windows are built without a UI frame. The main
 // window restores the windows beyond its visible limit minimised, and a frame
 // built for them would be freed at once; such a window builds its frame when
-// it is restored (TFormDeviceLogic::FollowWindowState).
+// it is restored (TUIFrameLifecycle).
 class TUIFrameDeferral {
 public:
   TUIFrameDeferral() { ++depth_; }

@@ -4,36 +4,24 @@
 #include "framework/DeviceType.h"
 #include "framework/DeviceWindowHooks.h"
 #include "framework/PageFrame.h"
-#include "framework/UIFrameDeferral.h"
+#include "framework/PasswordGate.h"
+#include "framework/UIFrameLifecycle.h"
 #include "framework/frmDeviceUI.h"
-#include "logging/ExcelLogWriter.h"
-#include "logging/LogCycle.h"
-#include "logging/LogFileNames.h"
-#include "logging/TextLogWriter.h"
-#include "logging/WaitCursor.h"
 
-#include <QEvent>
-#include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QVBoxLayout>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTreeWidget>
+
 
 #include <utility>
 
 TFormDeviceLogic::TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
     : QWidget(AOwner), ModelIndex(ModelIndex), UIFrameClass(std::move(UIFrameClass)) {
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  EditFocus = new QLineEdit(this);
-  EditFocus->setFrame(false);
-  EditFocus->setReadOnly(true);
-  EditFocus->setBackgroundRole(QPalette::Window);
-  EditFocus->move(0, 0);
-  EditFocus->installEventFilter(this);
-  EditFocus->hide();
-  if (TUIFrameDeferral::Active())
-    EditFocus->show();
-  else
-    CreateUIFrame();
+  frameLifecycle_ = TUIFrameLifecycle::For<TFormDeviceUI>(*this, *this, UIFrame, [this]() -> TFormDeviceUI * {
+    return this->UIFrameClass ? this->UIFrameClass(this) : nullptr;
+  });
+  EditFocus = frameLifecycle_->EditFocus;
+  frameLifecycle_->Start();
 }
 
 TFormDeviceLogic::~TFormDeviceLogic() {
@@ -41,6 +29,7 @@ TFormDeviceLogic::~TFormDeviceLogic() {
   // stay listed by its port object.
   if (Port) Port->RemoveDevice(this);
   FreeUIFrame();
+  delete frameLifecycle_;
 }
 
 void TFormDeviceLogic::SetDeviceType(const TDeviceTypeRow &Row) {
@@ -57,31 +46,37 @@ std::optional<TAddressRegister> TFormDeviceLogic::AddressRegister() const {
   return DeviceType ? DeviceType->AddressRegister : std::nullopt;
 }
 
-void TFormDeviceLogic::CreateUIFrame() {
-  if (UIFrame || !UIFrameClass) return;
-  EditFocus->hide();
-  try {
-    UIFrame = UIFrameClass(this);
-  } catch (...) {
-    // The window must stay restorable when its frame could not be built.
-    EditFocus->show();
-    throw;
-  }
-  layout()->addWidget(UIFrame);
-}
+void TFormDeviceLogic::CreateUIFrame() { frameLifecycle_->CreateUIFrame(); }
 
-void TFormDeviceLogic::FreeUIFrame() {
-  if (!UIFrame) return;
-  delete UIFrame;
-  UIFrame = nullptr;
-  EditFocus->show();
-}
+void TFormDeviceLogic::FreeUIFrame() { frameLifecycle_->FreeUIFrame(); }
 
 void TFormDeviceLogic::EditFocusEnter() { CreateUIFrame(); }
 
 void TFormDeviceLogic::ReactivatePage() {
   if (UIFrame) UIFrame->PageActivated();
 }
+
+void TFormDeviceLogic::ShowFirstReadingsPage() {
+  if (!UIFrame) return;
+  {
+    // The first leaf is selected below, whichever node the tab change would select again.
+    const QSignalBlocker quiet(UIFrame->PageControlIndex);
+    UIFrame->PageControlIndex->setCurrentWidget(UIFrame->TabSheetDataView);
+  }
+  UIFrame->TreeViewData->setCurrentItem(nullptr);
+  UIFrame->TreeViewData->clearSelection();
+  TFormDeviceUI::SelectFirstNodeAtLevel(UIFrame->TreeViewData, -1);
+}
+
+void TFormDeviceLogic::PageControlIndexChange() {
+  if (UIFrame) UIFrame->PageControlIndexChange();
+}
+
+void TFormDeviceLogic::SetExplorerBarVisible(bool Visible) {
+  if (UIFrame) UIFrame->SetExplorerBarVisible(Visible);
+}
+
+bool TFormDeviceLogic::CheckPassword() { return ::CheckPassword(this); }
 
 void TFormDeviceLogic::PollingStateChanged() {
   if (UIFrame) UIFrame->UpdatePageControls();
@@ -135,19 +130,8 @@ void TFormDeviceLogic::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_
 }
 
 void TFormDeviceLogic::OnWriteDone(uint16_t StartAddr, uint16_t Count) {
-  FollowAddressWrite(StartAddr);
+  FollowAddressWrite(*this, AddressRegister(), StartAddr, LastRequest);
   if (UIFrame) UIFrame->ShowWriteDone(StartAddr, Count);
-}
-
-void TFormDeviceLogic::FollowAddressWrite(uint16_t StartAddr) {
-  const std::optional<TAddressRegister> address = AddressRegister();
-  if (!address || StartAddr != address->BlockStart) return;
-  // The window follows the address the acknowledged write carried (a
-  // password change carries none and leaves it where it is).
-  AdoptWrittenAddress(*this, LastRequest, address->Register());
-  // The meter needs the time to apply a new address or baud rate.
-  HoldNextExchange(kAddressChangeHoldMs);
-  CaptionRefreshPending = true;
 }
 
 void TFormDeviceLogic::OnExceptionResponse(uint8_t FuncCode, int ExceptionCode) {
@@ -204,13 +188,9 @@ void TFormDeviceLogic::WriteSettingsSections(const std::vector<TSettingsSection>
 }
 
 bool TFormDeviceLogic::StartLoggingCycle() {
-  CategoryReceived.fill(false);
+  BeginLogRecord();
   LostCount = 0;
   LoggingCyclePending = true;
-  RecordWritten = false;
-  const QDateTime now = QDateTime::currentDateTime();
-  const QTime time = now.time();
-  RecordTime = QDateTime(now.date(), QTime(time.hour(), time.minute(), MonUnitIsSec ? time.second() : 0));
   return true;
 }
 
@@ -223,94 +203,9 @@ void TFormDeviceLogic::FinishLoggingCycle() {
 
 int TFormDeviceLogic::LoggingRequestCount() const { return 0; }
 
-int TFormDeviceLogic::LogIntervalSeconds() const { return LogIntervalSecondsFor(MonIntervalMin, MonUnitIsSec); }
+int TFormDeviceLogic::LogIntervalSeconds() const { return LoggedIntervalSeconds(); }
 
-int TFormDeviceLogic::ChosenLogIntervalSeconds() const { return MonUnitIsSec ? MonIntervalMin : MonIntervalMin * 60; }
-
-TDeviceLogOptions TFormDeviceLogic::GetLogOptions() const {
-  return {MonEnabled,    LogItems,      MonIntervalMin, MonUnitIsSec, LogFileDurationFlag, MonDays,
-          LogFileFormat, LogColumnName, LogFileName,    LogFilePath,  DefaultLogFileName};
-}
-
-void TFormDeviceLogic::SetLogOptions(const TDeviceLogOptions &Options) {
-  MonEnabled = Options.MonEnabled;
-  LogItems = Options.LogItems;
-  MonIntervalMin = Options.MonIntervalMin;
-  MonUnitIsSec = Options.MonUnitIsSec;
-  LogFileDurationFlag = Options.LogFileDurationFlag;
-  MonDays = Options.MonDays;
-  LogFileFormat = Options.LogFileFormat;
-  LogColumnName = Options.LogColumnName;
-  LogFileName = Options.LogFileName;
-  LogFilePath = Options.LogFilePath;
-  DefaultLogFileName = Options.DefaultLogFileName;
-}
-
-void TFormDeviceLogic::AdvanceLogTimer(quint32 Tick) {
-  ::AdvanceLogTimer(Tick, LogIntervalSeconds(), SecondsElapsed, RecordDue, LastTick);
-}
-
-bool TFormDeviceLogic::LogSetEnded(const QDateTime &Now) const {
-  return ::LogSetEnded(CurrentRow, LogFileDurationFlag, MonDays, FileStartTime, Now);
-}
-
-void TFormDeviceLogic::OpenLogFiles(bool Continue, const TLogSettings &Settings) {
-  const TWaitCursor waitCursor;
-  FileStartTime = QDateTime::currentDateTime();
-  FileDate = LogFileDate(FileStartTime);
-  if (LogFileFormat == lfExcel) OpenExcelLogFiles(Continue, Settings);
-  else OpenTextLogFiles(Continue, Settings);
-}
-
-void TFormDeviceLogic::OpenTextLogFiles(bool Continue, const TLogSettings &Settings) {
-  if (!MonEnabled || !Port) return;
-  const TLogSetSpec spec{LogFilePath,   LogFileName,    FileDate,       TemplateName, LogFileFormat,
-                         EnabledCategories(LogItems), PulseChannels, AnalogChannels, LogColumnName};
-  auto writer = std::make_unique<TTextLogWriter>();
-  CurrentRow = writer->Open(spec, Continue, Settings);
-  LogWriter = std::move(writer);
-}
-
-void TFormDeviceLogic::OpenExcelLogFiles(bool Continue, const TLogSettings &Settings) {
-  // The workbook of an earlier set is saved and closed first.
-  LogWriter.reset();
-  if (!MonEnabled || !Port) return;
-  const TLogSetSpec spec{LogFilePath,   LogFileName,    FileDate,       TemplateName, LogFileFormat,
-                         EnabledCategories(LogItems), PulseChannels, AnalogChannels, LogColumnName};
-  auto writer = std::make_unique<TExcelLogWriter>();
-  CurrentRow = writer->Open(spec, Continue, Settings);
-  LogWriter = std::move(writer);
-}
-
-TSumEntry TFormDeviceLogic::SumEntry(int Quantity) const {
-  return SumEntryOf(LogFacts(), Quantity, LogItems, LogValues, CategoryReceived);
-}
-
-bool TFormDeviceLogic::WriteLogRecord(int Row, const TLogSettings &Settings) {
-  if (!AcceptRecordRow(Row, CurrentRow, RecordWritten)) return false;
-  if (LogWriter) NoteLogWrite([&] { LogWriter->Write({RecordTime, LogValues, CategoryReceived}, Settings); });
-  return true;
-}
-
-bool TFormDeviceLogic::WriteLogRecordLater(int Row, const TLogSettings &Settings) {
-  if (!AcceptRecordRow(Row, CurrentRow, RecordWritten)) return false;
-  if (LogWriter) LogWriter->WriteLater({RecordTime, LogValues, CategoryReceived}, Settings);
-  return true;
-}
-
-void TFormDeviceLogic::WriteLaterLogRecords() {
-  if (LogWriter) NoteLogWrite([&] { LogWriter->WriteLaterRecords(); });
-}
-
-void TFormDeviceLogic::NoteLogWrite(const std::function<void()> &Write) {
-  try {
-    Write();
-  } catch (...) {
-    LogWriteFailed = true;
-    throw;
-  }
-  LogWriteFailed = false;
-}
+int TFormDeviceLogic::ChosenLogIntervalSeconds() const { return ChosenIntervalSeconds(); }
 
 void TFormDeviceLogic::HandOut(const QString &Request) {
   LastRequest = Request;
@@ -357,61 +252,4 @@ void TFormDeviceLogic::NextRequest(QString &Request) {
   }
   Request = SubstituteAddress(Request, DevAddr);
   HandOut(Request);
-}
-
-QString TFormDeviceLogic::BuildCaption(const QString &OldCaption) const {
-  return BuildCaptionText(DevMemo, Port ? Port->ConnectionName : QString(), Port != nullptr, DevAddr, MonEnabled,
-                          ModelMismatch, OldCaption);
-}
-
-void TFormDeviceLogic::ResetCounters() {
-  SentCount = 0;
-  ErrorCount = 0;
-  NoResponseCount = 0;
-  LostDataCount = 0;
-  LostAtLastLog = 0;
-}
-
-void TFormDeviceLogic::HoldNextExchange(int ms) {
-  if (Port) Port->HoldNextExchange(ms);
-}
-
-bool TFormDeviceLogic::event(QEvent *e) {
-  if (e->type() == QEvent::ParentChange) WatchSubWindow();
-  return QWidget::event(e);
-}
-
-bool TFormDeviceLogic::eventFilter(QObject *watched, QEvent *e) {
-  if (watched == EditFocus && e->type() == QEvent::FocusIn) RunGuarded([this] { EditFocusEnter(); });
-  return QWidget::eventFilter(watched, e);
-}
-
-// An MDI child learns that it became active from its sub-window's state. The
-// call is queued so the MDI area has finished its own bookkeeping (and told
-// the main window which child is active) before the port object asks.
-void TFormDeviceLogic::WatchSubWindow() {
-  auto *subWindow = qobject_cast<QMdiSubWindow *>(parentWidget());
-  if (subWindow == watchedSubWindow_) return;
-  if (watchedSubWindow_) disconnect(watchedSubWindow_, nullptr, this, nullptr);
-  watchedSubWindow_ = subWindow;
-  if (!subWindow) return;
-  connect(subWindow, &QMdiSubWindow::windowStateChanged, this,
-          [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
-            FollowWindowState();
-            if ((newState & Qt::WindowActive) && !(oldState & Qt::WindowActive) && OnActivate) OnActivate();
-          },
-          Qt::QueuedConnection);
-}
-
-// The window has a UI frame exactly while it is not minimised: a restored
-// window builds a new frame, whose start-up queues the connect reads again.
-// The state is read when the queued call runs, so a quick minimise and
-// restore ends in the state the window is in.
-void TFormDeviceLogic::FollowWindowState() {
-  const QWidget *subWindow = parentWidget();
-  if (!subWindow) return;
-  if (subWindow->isMinimized())
-    FreeUIFrame();
-  else
-    RunGuarded([this] { CreateUIFrame(); });
 }

@@ -8,8 +8,9 @@
 #include "comm/DeviceWindow.h"
 #include "framework/AddressAdoption.h"
 #include "framework/DeviceRequestRules.h"
-#include "logging/LogDevice.h"
-#include "logging/LogWriter.h"
+#include "framework/DeviceWindowFields.h"
+#include "framework/DeviceWindowShell.h"
+#include "framework/DeviceLogging.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -24,6 +25,7 @@
 #include <vector>
 
 class QLineEdit;
+class TUIFrameLifecycle;
 class TFormDeviceUI;
 struct TDeviceTypeRow;
 class TFormDeviceLogic;
@@ -31,14 +33,17 @@ class TFormDeviceLogic;
 // Constructs a family's UI frame for its window (the frame's parent).
 using TUIFrameClass = std::function<TFormDeviceUI *(TFormDeviceLogic *owner)>;
 
-class TFormDeviceLogic : public QWidget, public TDeviceWindow, public TLogDevice {
+class TFormDeviceLogic : public QWidget,
+                         public TDeviceWindowFields<TFormDeviceLogic>,
+                         public TDeviceLogging,
+                         public TDeviceWindowShell {
   Q_OBJECT
 public:
   TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
   ~TFormDeviceLogic() override;
 
   // A meter that has taken a new address is left alone this long.
-  static constexpr int kAddressChangeHoldMs = 2000;
+  static constexpr int kAddressChangeHoldMs = ::kAddressChangeHoldMs;
 
   QString LastRequest;
   int RequestKind = rkCyclic;
@@ -46,7 +51,6 @@ public:
   bool RequestFailed = false;
   int RetryCount = 0;
   int LostCount = 0;
-  quint32 LastTick = 0;
   bool ModelMismatch = false;
   int PollStep = 0;
   bool LoggingCyclePending = false;
@@ -73,37 +77,8 @@ public:
   int NoResponseCount = 0;
   int LostDataCount = 0;
   int LostAtLastLog = 0;
-  // The last record could not be written; cleared by the next one written.
-  bool LogWriteFailed = false;
   QString DevicePassword;
   bool PasswordEntered = false;
-  QVector<TLogChannel> PulseChannels;
-  QVector<TLogChannel> AnalogChannels;
-  bool MonEnabled = false;
-  TLogItems LogItems{};
-  TLogValues LogValues;
-  TCategoryReceived CategoryReceived{};
-  int MonIntervalMin = 0;
-  bool MonUnitIsSec = false;
-  bool LogFileDurationFlag = false;
-  int MonDays = 0;
-  int LogFileFormat = 0;
-  QString LogFileName;
-  QString LogFilePath;
-  int LogColumnName = 0;
-  QString DefaultLogFileName;
-  // The log writer's state.
-  QString TemplateName;
-  bool SumMember = false;
-  qint64 SecondsElapsed = 0;
-  bool RecordDue = false;
-  int CurrentRow = 0;
-  bool RecordWritten = false;
-  QDateTime FileStartTime;
-  QString FileDate;
-  QDateTime RecordTime;
-  // The open set (its files or workbook); none while logging is stopped.
-  std::unique_ptr<TLogWriter> LogWriter;
 
   // Shown only while the UI frame is freed; its focus (the window was
   // restored) brings the frame back.
@@ -143,43 +118,13 @@ public:
   void OnResponseError(bool NoResponse) override;
   void OnExceptionResponse(uint8_t FuncCode, int ExceptionCode) override;
   void PollingStateChanged() override;
-  QString BuildCaption(const QString &OldCaption) const override;
 
   bool IsLoggingCyclePending() const override { return LoggingCyclePending; }
   int LogIntervalSeconds() const override;
   int ChosenLogIntervalSeconds() const override;
 
-  // The log writer, driven by the logging scheduler (TLogDevice).
+  // The logging half (TDeviceLogging), driven by the logging scheduler.
   TLogDevice *LogDevice() override { return this; }
-  TDeviceLogOptions GetLogOptions() const override;
-  void SetLogOptions(const TDeviceLogOptions &Options) override;
-  void AdvanceLogTimer(quint32 Tick) override;
-  qint64 GetSecondsElapsed() const override { return SecondsElapsed; }
-  void SetSecondsElapsed(qint64 Seconds) override { SecondsElapsed = Seconds; }
-  bool GetRecordDue() const override { return RecordDue; }
-  bool GetRecordWritten() const override { return RecordWritten; }
-  int GetCurrentRow() const override { return CurrentRow; }
-  void SetCurrentRow(int Row) override { CurrentRow = Row; }
-  bool GetSumMember() const override { return SumMember; }
-  void SetSumMember(bool Member) override { SumMember = Member; }
-  QString GetFileDate() const override { return FileDate; }
-  QDateTime GetRecordTime() const override { return RecordTime; }
-  TSumEntry SumEntry(int Quantity) const override;
-  bool LogSetEnded(const QDateTime &Now) const override;
-  void OpenLogFiles(bool Continue, const TLogSettings &Settings) override;
-  void OpenTextLogFiles(bool Continue, const TLogSettings &Settings);
-  void OpenExcelLogFiles(bool Continue, const TLogSettings &Settings);
-  bool WriteLogRecord(int Row, const TLogSettings &Settings) override;
-  bool WriteLogRecordLater(int Row, const TLogSettings &Settings) override;
-  bool HasLaterLogRecords() const override { return LogWriter && LogWriter->HasLaterRecords(); }
-  void WriteLaterLogRecords() override;
-  void CloseLogFiles() override {
-    LogWriter.reset();
-    LogWriteFailed = false;
-  }
-  void FlushLogFiles() override {
-    if (LogWriter) LogWriter->Flush();
-  }
   // A family whose meters have a clock in their register map answers true;
   // the daily clock setting writes to no other meter.
   bool HasDeviceClock() const override { return false; }
@@ -187,7 +132,7 @@ public:
 
   // Takes the type of Row: DevTypeIndex, DevTypeName and the facts the
   // port object and the logging ask for.
-  void SetDeviceType(const TDeviceTypeRow &Row);
+  void SetDeviceType(const TDeviceTypeRow &Row) override;
   TLogFacts LogFacts() const override;
   bool TakesReplyFrom254() const override;
   // Where the meters keep their own address (the type's row); OnWriteDone
@@ -195,33 +140,21 @@ public:
   virtual std::optional<TAddressRegister> AddressRegister() const;
 
   void CreateUIFrame();
-  void FreeUIFrame();
+  void FreeUIFrame() override;
   // Lets the page on show adapt again (after identification changed what it shows).
-  void ReactivatePage();
+  void ReactivatePage() override;
+
+  // The shell's part (TDeviceWindowShell).
+  TDeviceWindowShell *Shell() override { return this; }
+  void SetDevTypeIndex(int Index) override { DevTypeIndex = Index; }
+  void SetDevTypeName(const QString &Name) override { DevTypeName = Name; }
+  void ShowFirstReadingsPage() override;
+  void PageControlIndexChange() override;
+  void SetExplorerBarVisible(bool Visible) override;
+  // The framework's gate (PasswordGate.h).
+  bool CheckPassword() override;
   void EditFocusEnter();
 
-  // TDeviceWindow access to the fields above.
-  QObject *WindowObject() override { return this; }
-  uint8_t GetDevAddr() const override { return DevAddr; }
-  void SetDevAddr(uint8_t Address) override { DevAddr = Address; }
-  int GetDevTypeIndex() const override { return DevTypeIndex; }
-  QString GetDevTypeName() const override { return DevTypeName; }
-  QString GetDevMemo() const override { return DevMemo; }
-  void SetDevMemo(const QString &Memo) override { DevMemo = Memo; }
-  bool GetMonEnabled() const override { return MonEnabled; }
-  bool GetCaptionRefreshPending() const override { return CaptionRefreshPending; }
-  void SetCaptionRefreshPending(bool pending) override { CaptionRefreshPending = pending; }
-  int GetCommStatus() const override { return CommStatus; }
-  void SetCommStatus(int status) override { CommStatus = status; }
-  int GetLostAtLastLog() const override { return LostAtLastLog; }
-  bool GetLogWriteFailed() const override { return LogWriteFailed; }
-  void SetLostAtLastLog(int lost) override { LostAtLastLog = lost; }
-  TFormPModbus *GetPort() const override { return Port; }
-  void SetPort(TFormPModbus *port) override { Port = port; }
-  QString Caption() const override { return windowTitle(); }
-  void SetCaption(const QString &caption) override { setWindowTitle(caption); }
-  TCommCounters Counters() const override { return {SentCount, ErrorCount, NoResponseCount, LostDataCount}; }
-  void ResetCounters() override;
   bool TakesExceptionReplies() const override { return true; }
 
 protected:
@@ -239,29 +172,17 @@ protected:
   // the value can be mended.
   void WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
 
-  // The next exchange of the window's connection waits ms longer (after an
-  // acknowledged address change the meter needs the time); the thread runs on.
-  void HoldNextExchange(int ms);
-  bool event(QEvent *e) override;
-  bool eventFilter(QObject *watched, QEvent *e) override;
+  bool LogAttached() const override { return Port != nullptr; }
 
 private:
-  // After an acknowledged write at the start of the address register's block:
-  // the window takes the address the write carried there, holds its next
-  // exchange and has its caption rebuilt.
-  void FollowAddressWrite(uint16_t StartAddr);
   // The end of a hand-out: the request is remembered and counted.
   void HandOut(const QString &Request);
   // Hands out the first connect read still due, in place of the request the
   // window would send now (so the window takes no more turns of its
   // connection than it would); false when none is due.
   bool HandOutDueConnectRead(QString &Request, int Kind);
-  // Runs a write into the log set: LogWriteFailed tells whether it failed.
-  void NoteLogWrite(const std::function<void()> &Write);
-  void WatchSubWindow();
-  void FollowWindowState();
-
-  QPointer<QObject> watchedSubWindow_;
+  // The frame's life while the window is minimised and restored.
+  TUIFrameLifecycle *frameLifecycle_ = nullptr;
   // Connect reads (as ConnectReads writes them) that must be answered before
   // the window's other requests go out, and whether the request in flight is
   // the first of them.

@@ -1,6 +1,7 @@
 #pragma once
 // The hourglass cursor for the life of the object, restored also when the
 // work in between throws.
+#include <QCursor>
 #include <QGuiApplication>
 
 class TWaitCursor {

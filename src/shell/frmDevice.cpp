@@ -2,7 +2,7 @@
 
 #include "comm/PortHost.h"
 #include "comm/frmPModbus.h"
-#include "framework/frmDeviceLogic.h"
+#include "framework/DeviceWindowShell.h"
 #include "logging/LogCategories.h"
 #include "logging/WaitCursor.h"
 #include "platform/Dialogs.h"
@@ -93,19 +93,25 @@ int DeviceModelIndex(int DevTypeIndex) { return ValidType(DevTypeIndex) ? Device
 
 bool DeviceTypeSupported(int DevTypeIndex) { return bool(WindowClassOf(DevTypeIndex)); }
 
-QString MonItemsText(const TFormDeviceLogic &Window) {
-  if (!ValidType(Window.DevTypeIndex)) return {};
+QString MonItemsText(TDeviceWindow &Window) {
+  const TLogDevice *log = Window.LogDevice();
+  if (!log || !ValidType(Window.GetDevTypeIndex())) return {};
+  const TLogItems logItems = log->GetLogOptions().LogItems;
   QStringList items;
-  for (int item : DeviceTypeRow(Window.DevTypeIndex)->MonItemOrder) items << (Window.LogItems[size_t(item)] ? QStringLiteral("1") : QStringLiteral("0"));
+  for (int item : DeviceTypeRow(Window.GetDevTypeIndex())->MonItemOrder)
+    items << (logItems[size_t(item)] ? QStringLiteral("1") : QStringLiteral("0"));
   return items.join(QLatin1Char(','));
 }
 
-void ApplyMonItems(TFormDeviceLogic &Window, const QString &MonItems) {
-  if (MonItems.isEmpty() || !ValidType(Window.DevTypeIndex)) return;
-  const TDeviceTypeRow &type = *DeviceTypeRow(Window.DevTypeIndex);
+void ApplyMonItems(TDeviceWindow &Window, const QString &MonItems) {
+  TLogDevice *log = Window.LogDevice();
+  if (MonItems.isEmpty() || !log || !ValidType(Window.GetDevTypeIndex())) return;
+  const TDeviceTypeRow &type = *DeviceTypeRow(Window.GetDevTypeIndex());
+  TDeviceLogOptions options = log->GetLogOptions();
   QString rest = MonItems;
-  for (int item : type.MonItemOrder) Window.LogItems[size_t(item)] = TokenIsTrue(CutFirstToken(rest));
-  if (type.LogFacts.Spectrum32FollowsSpectrum) Window.LogItems[liSpectrum32] = Window.LogItems[liSpectrum];
+  for (int item : type.MonItemOrder) options.LogItems[size_t(item)] = TokenIsTrue(CutFirstToken(rest));
+  if (type.LogFacts.Spectrum32FollowsSpectrum) options.LogItems[liSpectrum32] = options.LogItems[liSpectrum];
+  log->SetLogOptions(options);
 }
 
 void SetDeviceWindowClassForTests(int DevTypeIndex, TDeviceWindowClass Class) {
@@ -131,60 +137,69 @@ TDeviceWindow *TFamilyWindowFactory::CreateDeviceWindow(const TDeviceSection &De
   if (!windowClass) return nullptr;
   const TWaitCursor wait;
   TDeviceWindow *window = windowClass(nullptr, DeviceModelIndex(Device.DevTypeIndex));
-  auto *logic = dynamic_cast<TFormDeviceLogic *>(window);
-  if (!logic) {
-    // The -X family sets its own window up when it lands.
+  auto *widget = qobject_cast<QWidget *>(window->WindowObject());
+  if (!widget || !window->Shell() || !window->LogDevice()) {
+    // A window the shell could neither set up nor keep in "Pelora.ini".
     delete window->WindowObject();
     return nullptr;
   }
-  if (host_) host_(logic);
+  if (host_) host_(widget);
   port->AddDevice(window);
-  SetupDeviceWindow(*logic, Device, LoadParameterFile);
-  ApplyMonItems(*logic, Device.MonItems);
+  SetupDeviceWindow(*window, Device, LoadParameterFile);
+  ApplyMonItems(*window, Device.MonItems);
   return window;
 }
 
 TDeviceSection TFamilyWindowFactory::DeviceSection(TDeviceWindow *Window) const {
   TDeviceSection device;
-  const auto *logic = dynamic_cast<const TFormDeviceLogic *>(Window);
-  if (!logic) return device;
-  device.DevTypeIndex = logic->DevTypeIndex;
-  device.DevTypeName = logic->DevTypeName;
-  device.DevAddr = logic->DevAddr;
-  device.DevMemo = logic->DevMemo;
-  device.MonEnabled = logic->MonEnabled;
-  device.MonItems = MonItemsText(*logic);
-  device.MonIntervalMin = logic->MonIntervalMin;
-  device.MonUnitIsSec = logic->MonUnitIsSec;
-  device.LogFileDurationFlag = logic->LogFileDurationFlag;
-  device.MonDays = logic->MonDays;
-  device.LogFileFormat = logic->LogFileFormat;
-  device.LogColumnName = logic->LogColumnName;
-  device.LogFileName = logic->LogFileName;
-  device.LogFilePath = logic->LogFilePath;
-  device.DefaultLogFileName = logic->DefaultLogFileName;
+  TLogDevice *log = Window ? Window->LogDevice() : nullptr;
+  if (!log) return device;
+  device.DevTypeIndex = Window->GetDevTypeIndex();
+  device.DevTypeName = Window->GetDevTypeName();
+  device.DevAddr = Window->GetDevAddr();
+  device.DevMemo = Window->GetDevMemo();
+  const TDeviceLogOptions options = log->GetLogOptions();
+  device.MonEnabled = options.MonEnabled;
+  device.MonItems = MonItemsText(*Window);
+  device.MonIntervalMin = options.MonIntervalMin;
+  device.MonUnitIsSec = options.MonUnitIsSec;
+  device.LogFileDurationFlag = options.LogFileDurationFlag;
+  device.MonDays = options.MonDays;
+  device.LogFileFormat = options.LogFileFormat;
+  device.LogColumnName = options.LogColumnName;
+  device.LogFileName = options.LogFileName;
+  device.LogFilePath = options.LogFilePath;
+  device.DefaultLogFileName = options.DefaultLogFileName;
   return device;
 }
 
-void SetupDeviceWindow(TFormDeviceLogic &Window, const TDeviceSection &Device, bool LoadParameters) {
-  if (const TDeviceTypeRow *type = DeviceTypeRow(Device.DevTypeIndex)) Window.SetDeviceType(*type);
-  Window.DevTypeIndex = Device.DevTypeIndex;
-  Window.DevTypeName = Device.DevTypeName;
-  Window.DevAddr = uint8_t(Device.DevAddr);
-  Window.DevMemo = Device.DevMemo;
-  Window.MonEnabled = Device.MonEnabled;
-  Window.MonIntervalMin = Device.MonIntervalMin;
-  Window.MonUnitIsSec = Device.MonUnitIsSec;
-  Window.LogFileDurationFlag = Device.LogFileDurationFlag;
-  Window.MonDays = Device.MonDays;
-  Window.LogFileFormat = Device.LogFileFormat;
-  Window.LogColumnName = Device.LogColumnName;
-  Window.LogFileName = Device.LogFileName;
-  Window.LogFilePath = WithoutTrailingSeparator(Device.LogFilePath);
-  Window.DefaultLogFileName = Device.DefaultLogFileName;
+void SetupDeviceWindow(TDeviceWindow &Window, const TDeviceSection &Device, bool LoadParameters) {
+  if (TDeviceWindowShell *shell = Window.Shell()) {
+    if (const TDeviceTypeRow *type = DeviceTypeRow(Device.DevTypeIndex)) shell->SetDeviceType(*type);
+    shell->SetDevTypeIndex(Device.DevTypeIndex);
+    shell->SetDevTypeName(Device.DevTypeName);
+  }
+  Window.SetDevAddr(uint8_t(Device.DevAddr));
+  Window.SetDevMemo(Device.DevMemo);
+  if (TLogDevice *log = Window.LogDevice()) {
+    TDeviceLogOptions options = log->GetLogOptions();
+    options.MonEnabled = Device.MonEnabled;
+    options.MonIntervalMin = Device.MonIntervalMin;
+    options.MonUnitIsSec = Device.MonUnitIsSec;
+    options.LogFileDurationFlag = Device.LogFileDurationFlag;
+    options.MonDays = Device.MonDays;
+    options.LogFileFormat = Device.LogFileFormat;
+    options.LogColumnName = Device.LogColumnName;
+    options.LogFileName = Device.LogFileName;
+    options.LogFilePath = WithoutTrailingSeparator(Device.LogFilePath);
+    options.DefaultLogFileName = Device.DefaultLogFileName;
+    log->SetLogOptions(options);
+  }
   Window.SetCaption(Window.BuildCaption(Window.Caption()));
   // A window restored beyond the visible limit stays minimised.
-  if (auto *sub = qobject_cast<QMdiSubWindow *>(Window.parentWidget()); sub && !sub->isMinimized()) sub->showMaximized();
+  const auto *widget = qobject_cast<QWidget *>(Window.WindowObject());
+  if (auto *sub = widget ? qobject_cast<QMdiSubWindow *>(widget->parentWidget()) : nullptr; sub && !sub->isMinimized())
+    sub->showMaximized();
   if (!LoadParameters) return;
   const QString file = ParameterFilePath(Window.Caption());
   if (QFile::exists(file)) Window.LoadParameterFile(file);

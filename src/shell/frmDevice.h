@@ -22,7 +22,6 @@ class QMdiSubWindow;
 class QPushButton;
 class QToolButton;
 class TDeviceWindow;
-class TFormDeviceLogic;
 class TFormPModbus;
 
 // ---- Device types ------------------------------------------------------
@@ -38,13 +37,13 @@ int DeviceModelIndex(int DevTypeIndex);
 // The family of the type is built (or stood in for by a test).
 bool DeviceTypeSupported(int DevTypeIndex);
 
-// MonItems of a framework window: its logging flags as "1" and "0" joined
+// MonItems of a device window: its logging flags as "1" and "0" joined
 // by ",", in its family's order.
-QString MonItemsText(const TFormDeviceLogic &Window);
+QString MonItemsText(TDeviceWindow &Window);
 // Sets the window's logging flags from MonItems in its family's order; a
 // missing or unreadable item reads as False, flags the family does not name
 // stay False. An empty MonItems changes nothing.
-void ApplyMonItems(TFormDeviceLogic &Window, const QString &MonItems);
+void ApplyMonItems(TDeviceWindow &Window, const QString &MonItems);
 
 // Tests stand a window class in for the family of one device type (the test
 // family, before any real family exists); an empty class removes it.
@@ -72,10 +71,10 @@ private:
   TMdiHost host_;
 };
 
-// The second half of the factory for the framework families: identity and
-// logging options into the window, its caption, maximised, and its
+// The second half of the factory for both kinds of window: type, identity
+// and logging options into the window, its caption, maximised, and its
 // parameter file loaded when LoadParameters and the file exists.
-void SetupDeviceWindow(TFormDeviceLogic &Window, const TDeviceSection &Device, bool LoadParameters);
+void SetupDeviceWindow(TDeviceWindow &Window, const TDeviceSection &Device, bool LoadParameters);
 
 // ---- The dialog --------------------------------------------------------
 class TFormDevice : public QDialog {

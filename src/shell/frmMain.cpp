@@ -5,8 +5,7 @@
 #include "framework/DeviceWindowHooks.h"
 #include "framework/PasswordGate.h"
 #include "framework/UIFrameDeferral.h"
-#include "framework/frmDeviceLogic.h"
-#include "framework/frmDeviceUI.h"
+#include "framework/DeviceWindowShell.h"
 #include "logging/LogScheduler.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialPortMap.h"
@@ -514,19 +513,8 @@ void TFormPelora::DeviceWindowsChanged() {
 }
 
 void TFormPelora::ShowReadingsPages() {
-  for (TDeviceWindow *window : DeviceWindows()) {
-    auto *logic = dynamic_cast<TFormDeviceLogic *>(window);
-    TFormDeviceUI *ui = logic ? logic->UIFrame : nullptr;
-    if (!ui) continue;
-    {
-      // The first leaf is selected below, whichever node the tab change would select again.
-      const QSignalBlocker quiet(ui->PageControlIndex);
-      ui->PageControlIndex->setCurrentWidget(ui->TabSheetDataView);
-    }
-    ui->TreeViewData->setCurrentItem(nullptr);
-    ui->TreeViewData->clearSelection();
-    TFormDeviceUI::SelectFirstNodeAtLevel(ui->TreeViewData, -1);
-  }
+  for (TDeviceWindow *window : DeviceWindows())
+    if (TDeviceWindowShell *shell = window->Shell()) shell->ShowFirstReadingsPage();
 }
 
 void TFormPelora::SubWindowActivated(QMdiSubWindow *Active) {
@@ -553,7 +541,8 @@ void TFormPelora::LimitVisibleWindows(QWidget *Window) {
   }
   for (QMdiSubWindow *sub : subs)
     if (sub->isMinimized())
-      if (auto *logic = dynamic_cast<TFormDeviceLogic *>(sub->widget())) logic->FreeUIFrame();
+      if (auto *window = dynamic_cast<TDeviceWindow *>(sub->widget()); window && window->Shell())
+        window->Shell()->FreeUIFrame();
 }
 
 void TFormPelora::ApplyTextSize(QWidget *Frame) const {

@@ -5,7 +5,7 @@
 #include "shell/frmMain.h"
 
 #include "comm/frmPModbus.h"
-#include "framework/frmDeviceLogic.h"
+#include "framework/DeviceWindowShell.h"
 #include "shell/AnyPort.h"
 #include "shell/glbMain.h"
 

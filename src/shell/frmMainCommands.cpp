@@ -10,8 +10,7 @@
 #include "comm/frmTestConnect.h"
 #include "framework/ParameterImport.h"
 #include "framework/PasswordGate.h"
-#include "framework/frmDeviceLogic.h"
-#include "framework/frmDeviceUI.h"
+#include "framework/DeviceWindowShell.h"
 #include "platform/Dialogs.h"
 #include "platform/ShowModal.h"
 #include "platform/TMemIniFile.h"
@@ -54,9 +53,7 @@ const QString SCaptionSaveAs = QStringLiteral("Save As");
 const QString SParameterFilter = QStringLiteral("Device Settings file (*.pmt *.txt);;Any file (*)");
 const QString SParameterExtension = QStringLiteral("pmt");
 
-TFormDeviceLogic *FrameworkWindow(TDeviceWindow *Window) {
-  return Window ? dynamic_cast<TFormDeviceLogic *>(Window->WindowObject()) : nullptr;
-}
+TDeviceWindowShell *ShellOf(TDeviceWindow *Window) { return Window ? Window->Shell() : nullptr; }
 
 // Where the parameter-file dialogs start: "PMT/" when it exists.
 QString ParameterFolder() {
@@ -194,8 +191,7 @@ void TFormPelora::ToolsDeviceAllParaExecute() {
   // none, the window would send whatever it held before, or its defaults.
   if (!loaded || !guarded) return;
   if (!ConfirmYesNo(SConfirmSendAll) || !guarded) return;
-  // The framework windows' password gate; the -X family's window has its own in its send-all.
-  if (TFormDeviceLogic *logic = FrameworkWindow(window); logic && !CheckPassword(logic)) return;
+  if (TDeviceWindowShell *shell = ShellOf(window); shell && !shell->CheckPassword()) return;
   try {
     window->SendAllSettings();
   } catch (const std::exception &e) {
@@ -223,7 +219,7 @@ void TFormPelora::SetTextSizeButtonExecute() { SetTextSizeExecute(NextTextSize);
 
 void TFormPelora::RefreshAllPages() {
   for (TDeviceWindow *window : DeviceWindows())
-    if (TFormDeviceLogic *logic = FrameworkWindow(window); logic && logic->UIFrame) logic->UIFrame->PageControlIndexChange();
+    if (TDeviceWindowShell *shell = ShellOf(window)) shell->PageControlIndexChange();
 }
 
 // ---- Windows -------------------------------------------------------------------
@@ -275,7 +271,7 @@ void TFormPelora::WindowTileVerticalExecute() { TileBands(*MdiArea, false); }
 void TFormPelora::WindowExplorerBarExecute() {
   const bool visible = WindowExplorerBar->isChecked();
   for (TDeviceWindow *window : DeviceWindows())
-    if (TFormDeviceLogic *logic = FrameworkWindow(window); logic && logic->UIFrame) logic->UIFrame->SetExplorerBarVisible(visible);
+    if (TDeviceWindowShell *shell = ShellOf(window)) shell->SetExplorerBarVisible(visible);
 }
 
 // ---- Dialogs -------------------------------------------------------------------

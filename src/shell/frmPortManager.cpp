@@ -1,7 +1,7 @@
 #include "shell/frmPortManager.h"
 
 #include "comm/frmPModbus.h"
-#include "framework/frmDeviceLogic.h"
+#include "framework/DeviceWindowShell.h"
 #include "platform/Dialogs.h"
 #include "platform/ShowModal.h"
 #include "platform/TMemIniFile.h"
@@ -236,8 +236,7 @@ void TFormPortManager::ApplyPortSettings(int Index, const QString &OldName) {
       rtu.Close();
   }
   for (const TDeviceRef &window : port->Devices)
-    if (auto *logic = window ? dynamic_cast<TFormDeviceLogic *>(window->WindowObject()) : nullptr)
-      logic->ReactivatePage();
+    if (TDeviceWindowShell *shell = window ? window->Shell() : nullptr) shell->ReactivatePage();
 }
 
 void TFormPortManager::TestPort(int Index) {

@@ -1,0 +1,34 @@
+#pragma once
+#include "core/MeterBank.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+class RegisterStore;
+
+// A Kelvro-HU, -HV, -HW or -HZ panel meter (-X family) on a three-phase
+// load through a 4000/100 V PT and a 100/5 A CT. Written from the family's
+// register tables, independently of the application's decoders:
+//   0x0400 10  identity: 20 characters, the model code ("BA" HU, "BB" HV,
+//              "BC" HW, "BD" HZ) first; the fourth character selects the
+//              rated current ('2' or '4': 1 A, else 5 A)
+//   0x1000 19  general settings: password 0000, address = the slave (0x1001),
+//              9600 bit/s, wiring 3LN and 3CT, PT 4000.0/100.0 V, CT 100 A,
+//              outputs (0x1009..), backlight 5 min (0x1012)
+//   0x1013  7  demand: 15 min window, sliding, 1 min sub-interval
+//   0x1027  2  trend record interval 15 min
+//   0x1040  2  demand synchronisation by DI: disabled
+//   0x1080  6  device clock
+//   coils 0-1 relays, discrete inputs 0-3
+// Every other block of the map (readings, energy, logs) reads from the
+// store's zero-filled registers; writes are stored and read back.
+enum class KelvroXModel { KelvroHU, KelvroHV, KelvroHW, KelvroHZ };
+
+void LoadKelvroXProfile(RegisterStore &store, KelvroXModel model, int slave);
+
+// Rewrites the identity: Code (two characters) and the fourth character.
+void SetKelvroXIdentity(RegisterStore &store, const QByteArray &Code, char Fourth);
+
+// The general block's word 1 holds the meter's own address: a write there
+// moves the meter (MeterBank::setAddressRegister).
+constexpr quint16 kKelvroXAddressRegister = 0x1001;

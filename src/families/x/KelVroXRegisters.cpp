@@ -1,0 +1,240 @@
+#include "families/x/KelVroXRegisters.h"
+
+#include "framework/RegisterWords.h"
+
+#include <QDateTime>
+
+namespace {
+
+constexpr uint8_t F01 = kReadCoils;
+constexpr uint8_t F02 = kReadDiscreteInputs;
+constexpr uint8_t F03 = kReadHoldingRegisters;
+
+using B = TKelVroXBlock;
+using TMap = TKelVroXMap;
+
+// The general block's words: the address is word 1.
+constexpr uint16_t kGeneralStart = 0x1000;
+constexpr uint16_t kAddressWord = 1;
+// The demand synchronisation command: 0xFF00 into 0x8000.
+constexpr uint16_t kDemandSyncRegister = 0x8000;
+constexpr uint16_t kDemandSyncValue = 0xFF00;
+
+int ModelIndexOf(int ModelVariant) { return ModelVariant - 1; }
+
+// The family writes its requests to address "00"; the window puts in the
+// device's address (all but the demand synchronisation broadcast).
+QString WithFamilyAddress(const QString &Text) { return QStringLiteral("00") + Text.mid(2); }
+
+} // namespace
+
+// Reads on the Kelvro-HU, -HV, -HW and -HZ.
+const TKelVroXMap &KelVroXMap() {
+  static const TMap map{
+      TMap::Same(B::Identity, F03, 0x0400, 10),
+      TMap::Same(B::DeviceInfoExtra, F03, 0x052D, 3),
+      TMap::Same(B::General, F03, 0x1000, 19),
+      TMap::Same(B::Outputs, F03, 0x1009, 22),
+      TMap::Same(B::DemandSettings, F03, 0x1013, 7),
+      TMap::Same(B::OtherSettings, F03, 0x1015, 1),
+      TMap::Same(B::BacklightAndMore, F03, 0x101A, 3),
+      TMap::Same(B::AlarmSettings, F03, 0x101D, 8),
+      TMap::Same(B::AlarmEnable, F03, 0x1025, 1),
+      TMap::Same(B::TrendInterval, F03, 0x1027, 2),
+      TMap::Same(B::EnergySettings, F03, 0x1028, 20),
+      TMap::Same(B::AlarmOutput, F03, 0x103D, 1),
+      TMap::Same(B::EnergySettings2, F03, 0x103E, 2),
+      TMap::Same(B::DemandSync, F03, 0x1040, 2),
+      TMap::Same(B::SystemStatus, F03, 0x1046, 1),
+      TMap::Same(B::SystemStatusLogs, F03, 0x1078, 7),
+      TMap::Same(B::Clock, F03, 0x1080, 6),
+      TMap::Same(B::TouSchedule1, F03, 0x1086, 75),
+      TMap::Same(B::TouSchedule2, F03, 0x10D1, 76),
+      TMap::Same(B::TouSchedule3, F03, 0x111C, 75),
+      TMap::Same(B::TouSchedule4, F03, 0x1167, 76),
+      TMap::Same(B::EnergyRealTime, F03, 0x11B2, 18),
+      TMap::Same(B::FrozenTime, F03, 0x11C4, 6),
+      TMap::Same(B::FrozenCumulativeTouA, F03, 0x11CA, 32),
+      TMap::Same(B::FrozenCumulativeTouB, F03, 0x11EA, 32),
+      TMap::Same(B::FrozenCumulativeTouC, F03, 0x120A, 32),
+      TMap::Same(B::FrozenCumulativeTou, F03, 0x122A, 50),
+      TMap::Same(B::FrozenCurrentMonthTouA, F03, 0x125C, 32),
+      TMap::Same(B::FrozenCurrentMonthTouB, F03, 0x127C, 32),
+      TMap::Same(B::FrozenCurrentMonthTouC, F03, 0x129C, 32),
+      TMap::Same(B::FrozenCurrentMonthTou, F03, 0x12BC, 50),
+      TMap::Same(B::FrozenRealTime, F03, 0x12EE, 18),
+      TMap::Same(B::PriorMonthTime, F03, 0x1300, 6),
+      TMap::Same(B::PriorMonthTouA, F03, 0x1306, 32),
+      TMap::Same(B::PriorMonthTouB, F03, 0x1326, 32),
+      TMap::Same(B::PriorMonthTouC, F03, 0x1346, 32),
+      TMap::Same(B::PriorMonthTou, F03, 0x1366, 50),
+      TMap::Same(B::CurrentMonthTouA, F03, 0x1398, 32),
+      TMap::Same(B::CurrentMonthTouB, F03, 0x13B8, 32),
+      TMap::Same(B::CurrentMonthTouC, F03, 0x13D8, 32),
+      TMap::Same(B::CurrentMonthTou, F03, 0x13F8, 50),
+      TMap::Same(B::CumulativeTouA, F03, 0x142A, 32),
+      TMap::Same(B::CumulativeTouB, F03, 0x144A, 32),
+      TMap::Same(B::CumulativeTouC, F03, 0x146A, 32),
+      TMap::Same(B::CumulativeTou, F03, 0x148A, 50),
+      TMap::Same(B::AlarmChannels, F03, 0x14F0, 80),
+      TMap::Same(B::AlarmLog1, F03, 0x1540, 80),
+      TMap::Same(B::AlarmLog2, F03, 0x1590, 81),
+      TMap::Same(B::SoeLog1, F03, 0x15E0, 80),
+      TMap::Same(B::SoeLog2, F03, 0x1630, 81),
+      TMap::Same(B::WaveformLog1, F03, 0x1680, 10),
+      TMap::Same(B::WaveformLog2, F03, 0x1A4A, 11),
+      TMap::Same(B::WaveformLog3, F03, 0x1E14, 10),
+      TMap::Same(B::WaveformLog4, F03, 0x21DE, 11),
+      TMap::Same(B::WaveformLog5, F03, 0x25A8, 12),
+      TMap::Same(B::EligibilitySettings, F03, 0x32A8, 22),
+      TMap::Same(B::EligibilityDaily1, F03, 0x32CE, 10),
+      TMap::Same(B::EligibilityMonthly1, F03, 0x32D8, 10),
+      TMap::Same(B::EligibilityYearly1, F03, 0x32E2, 10),
+      TMap::Same(B::EligibilityCumulative1, F03, 0x32EC, 10),
+      TMap::Same(B::EligibilityDaily2, F03, 0x32F6, 8),
+      TMap::Same(B::EligibilityMonthly2, F03, 0x32FE, 8),
+      TMap::Same(B::EligibilityYearly2, F03, 0x3306, 8),
+      TMap::Same(B::EligibilityCumulative2, F03, 0x330E, 8),
+      TMap::Same(B::EligibilityFrozen1, F03, 0x3316, 10),
+      TMap::Same(B::EligibilityFrozen3, F03, 0x3320, 10),
+      TMap::Same(B::EligibilityFrozen5, F03, 0x332A, 10),
+      TMap::Same(B::EligibilityFrozen7, F03, 0x3334, 10),
+      TMap::Same(B::EligibilityFrozen2, F03, 0x333E, 8),
+      TMap::Same(B::EligibilityFrozen4, F03, 0x3346, 8),
+      TMap::Same(B::EligibilityFrozen6, F03, 0x334E, 8),
+      TMap::Same(B::EligibilityFrozen8, F03, 0x3356, 8),
+      TMap::Same(B::EligibilityDaily4, F03, 0x335E, 10),
+      TMap::Same(B::EligibilityMonthly4, F03, 0x3368, 10),
+      TMap::Same(B::EligibilityYearly4, F03, 0x3372, 10),
+      TMap::Same(B::EligibilityDaily5, F03, 0x337C, 8),
+      TMap::Same(B::EligibilityMonthly5, F03, 0x3384, 8),
+      TMap::Same(B::EligibilityYearly5, F03, 0x338C, 8),
+      TMap::Same(B::EligibilityDaily3, F03, 0x3394, 6),
+      TMap::Same(B::EligibilityMonthly3, F03, 0x339A, 6),
+      TMap::Same(B::EligibilityYearly3, F03, 0x33A0, 6),
+      TMap::Same(B::EligibilityFrozenTime, F03, 0x33AC, 6),
+      TMap::Same(B::RealTime, F03, 0x4000, 66),
+      TMap::Same(B::Sequence, F03, 0x403C, 4),
+      TMap::Same(B::Thd, F03, 0x4042, 8),
+      TMap::Same(B::VoltageSpectrum, F03, 0x404A, 102),
+      TMap::Same(B::CurrentSpectrum, F03, 0x40B0, 99),
+      TMap::Same(B::DemandHead, F03, 0x411E, 6),
+      TMap::Same(B::Demand, F03, 0x4124, 108),
+      TMap::Same(B::PeakDemand, F03, 0x4190, 86),
+      TMap::Same(B::MaxMinCurrent1, F03, 0x41E6, 91),
+      TMap::Same(B::MaxMinCurrent2, F03, 0x4241, 84),
+      TMap::Same(B::MaxMinCurrent3, F03, 0x4295, 91),
+      TMap::Same(B::MaxMinCurrent4, F03, 0x42F0, 84),
+      TMap::Same(B::MaxMinPriorTime, F03, 0x4344, 6),
+      TMap::Same(B::MaxMinPrior1, F03, 0x434A, 91),
+      TMap::Same(B::MaxMinPrior2, F03, 0x43A5, 84),
+      TMap::Same(B::MaxMinPrior3, F03, 0x43F9, 91),
+      TMap::Same(B::MaxMinPrior4, F03, 0x4454, 84),
+      TMap::Same(B::Unbalance, F03, 0x44A8, 12),
+      TMap::Same(B::PhaseAngles, F03, 0x44B4, 9),
+      TMap::Same(B::Relays, F01, 0x0000, 2),
+      TMap::Same(B::DigitalInputs, F02, 0x0000, 4),
+  };
+  return map;
+}
+
+QString KelVroXReadText(TKelVroXBlock Block, int ModelVariant) {
+  const std::optional<TRegisterRead> read = KelVroXMap().Read(Block, ModelIndexOf(ModelVariant));
+  return read ? WithFamilyAddress(read->RequestText()) : QString();
+}
+
+std::optional<TKelVroXBlock> KelVroXBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int ModelVariant) {
+  return KelVroXMap().BlockOf(F03, StartAddr, Values, ModelIndexOf(ModelVariant));
+}
+
+const QVector<TKelVroXMap::TPageBlocks> &KelVroXRotations() {
+  static const QVector<TKelVroXMap::TPageBlocks> rotations{
+      {0, {B::RealTime}},
+      {1, {B::Relays, B::DigitalInputs}},
+      {2, {B::DemandHead, B::Demand, B::PeakDemand}},
+      {3, {B::Thd, B::VoltageSpectrum, B::CurrentSpectrum}},
+      {4, {B::VoltageSpectrum}},
+      {5, {B::CurrentSpectrum}},
+      {6, {B::Sequence, B::Unbalance}},
+      {7, {B::PhaseAngles}},
+      {8, {B::EnergyRealTime}},
+      {9, {B::CurrentMonthTou}},
+      {10, {B::CurrentMonthTouA}},
+      {11, {B::CurrentMonthTouB}},
+      {12, {B::CurrentMonthTouC}},
+      {13, {B::PriorMonthTime, B::PriorMonthTou}},
+      {14, {B::PriorMonthTime, B::PriorMonthTouA}},
+      {15, {B::PriorMonthTime, B::PriorMonthTouB}},
+      {16, {B::PriorMonthTime, B::PriorMonthTouC}},
+      {17, {B::CumulativeTou}},
+      {18, {B::CumulativeTouA}},
+      {19, {B::CumulativeTouB}},
+      {20, {B::CumulativeTouC}},
+      {21, {B::FrozenTime, B::FrozenRealTime}},
+      {22, {B::FrozenTime, B::FrozenCurrentMonthTou}},
+      {23, {B::FrozenTime, B::FrozenCurrentMonthTouA}},
+      {24, {B::FrozenTime, B::FrozenCurrentMonthTouB}},
+      {25, {B::FrozenTime, B::FrozenCurrentMonthTouC}},
+      {26, {B::FrozenTime, B::FrozenCumulativeTou}},
+      {27, {B::FrozenTime, B::FrozenCumulativeTouA}},
+      {28, {B::FrozenTime, B::FrozenCumulativeTouB}},
+      {29, {B::FrozenTime, B::FrozenCumulativeTouC}},
+      {30, {B::MaxMinCurrent1, B::MaxMinCurrent2, B::MaxMinCurrent3, B::MaxMinCurrent4}},
+      {31, {B::MaxMinPriorTime, B::MaxMinPrior1, B::MaxMinPrior2, B::MaxMinPrior3, B::MaxMinPrior4}},
+      {32,
+       {B::EligibilityDaily1, B::EligibilityDaily2, B::EligibilityDaily3, B::EligibilityDaily4, B::EligibilityDaily5}},
+      {33,
+       {B::EligibilityMonthly1, B::EligibilityMonthly2, B::EligibilityMonthly3, B::EligibilityMonthly4,
+        B::EligibilityMonthly5}},
+      {34,
+       {B::EligibilityYearly1, B::EligibilityYearly2, B::EligibilityYearly3, B::EligibilityYearly4,
+        B::EligibilityYearly5}},
+      {35, {B::EligibilityCumulative1, B::EligibilityCumulative2}},
+      {36,
+       {B::EligibilityFrozenTime, B::EligibilityFrozen1, B::EligibilityFrozen2, B::EligibilityFrozen3,
+        B::EligibilityFrozen4, B::EligibilityFrozen5, B::EligibilityFrozen6, B::EligibilityFrozen7,
+        B::EligibilityFrozen8}},
+      {37, {B::SoeLog1, B::SoeLog2}},
+      {38, {B::AlarmLog1, B::AlarmLog2}},
+      {39, {B::WaveformLog1, B::WaveformLog2, B::WaveformLog3, B::WaveformLog4, B::WaveformLog5}},
+      {40, {B::TrendInterval}},
+      {41, {B::SystemStatus, B::SystemStatusLogs}},
+      {42, {B::Identity, B::Clock}},
+  };
+  return rotations;
+}
+
+const QVector<TKelVroXMap::TPageBlocks> &KelVroXPageReads() {
+  static const QVector<TKelVroXMap::TPageBlocks> reads{
+      {42, {B::DeviceInfoExtra}},
+      {43, {B::General, B::BacklightAndMore}},
+      {44, {B::Outputs}},
+      {45, {B::DemandSettings, B::DemandSync}},
+      {46, {B::EnergySettings, B::EnergySettings2}},
+      {47, {B::TouSchedule1, B::TouSchedule2, B::TouSchedule3, B::TouSchedule4}},
+      {48, {B::AlarmSettings, B::AlarmOutput, B::AlarmChannels, B::AlarmEnable}},
+      {49, {B::EligibilitySettings}},
+      {50, {B::OtherSettings, B::TrendInterval}},
+  };
+  return reads;
+}
+
+const QVector<TKelVroXBlock> &KelVroXConnectReads() {
+  static const QVector<TKelVroXBlock> reads{B::Identity, B::General};
+  return reads;
+}
+
+TAddressRegister KelVroXAddressRegister() { return {kGeneralStart, kAddressWord}; }
+
+QString KelVroXClockWriteText(const QDateTime &Now) {
+  const std::optional<TRegisterRead> clock = KelVroXMap().Read(B::Clock, 0);
+  const QDate date = Now.date();
+  const QTime time = Now.time();
+  const QVector<uint16_t> words{uint16_t(date.year()), uint16_t(date.month()),  uint16_t(date.day()),
+                                uint16_t(time.hour()), uint16_t(time.minute()), uint16_t(time.second())};
+  return WithFamilyAddress(WriteRegistersText(clock->Start, words));
+}
+
+QString KelVroXDemandSyncText() {
+  return WithFamilyAddress(WriteRegistersText(kDemandSyncRegister, {kDemandSyncValue}));
+}

@@ -1,0 +1,158 @@
+#pragma once
+// The register map of the -X family (Kelvro-HU, -HV, -HW, -HZ) as tables:
+// a row per block with the read each model sends, the cyclic reads of each
+// page in turn, the reads a page queues when it is shown and the reads when
+// polling starts. Nothing else knows a register address or a word count of
+// this family. The four models read the same blocks; their trees differ in
+// the pages they list.
+#include "framework/AddressAdoption.h"
+#include "framework/BlockMap.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <optional>
+
+class QDateTime;
+
+// ModelVariant of the family's windows: the device type index + 1.
+enum TKelVroXModel : int { kmKelvroHU = 1, kmKelvroHV = 2, kmKelvroHW = 3, kmKelvroHZ = 4 };
+inline constexpr int kKelVroXModels = 4;
+
+// The family's page indexes (the UI frame's PageIndex) that the window itself names.
+namespace KelVroXPage {
+inline constexpr int RealTime = 0, DigitalIO = 1, Demand = 2, MaxMinPrior = 31, DeviceInformation = 42, General = 43,
+                     DigitalIOSettings = 44, Other = 50;
+} // namespace KelVroXPage
+
+enum class TKelVroXBlock {
+  Identity,         // model code and rated current, 20 characters
+  DeviceInfoExtra,  // device information page extra
+  General,          // general settings; word 1 holds the address
+  Outputs,          // digital and relay outputs
+  DemandSettings,   // demand period, method, sub-interval
+  OtherSettings,    // other settings
+  BacklightAndMore, // general page, second part
+  AlarmSettings,    // alarm settings
+  AlarmEnable,      // alarm settings, enable word
+  TrendInterval,    // trend record interval
+  EnergySettings,   // energy settings
+  AlarmOutput,      // alarm output
+  EnergySettings2,  // energy settings, second part
+  DemandSync,       // demand synchronisation by digital input
+  SystemStatus,     // system status
+  SystemStatusLogs, // system status, log flags and pointers
+  Clock,            // device clock: year, month, day, hour, minute, second
+  TouSchedule1,     // TOU schedules, part 1
+  TouSchedule2,     // TOU schedules, part 2
+  TouSchedule3,     // TOU schedules, part 3
+  TouSchedule4,     // TOU schedules, part 4
+  EnergyRealTime,   // energy
+  FrozenTime,       // time of the frozen copy
+  FrozenCumulativeTouA,
+  FrozenCumulativeTouB,
+  FrozenCumulativeTouC,
+  FrozenCumulativeTou,
+  FrozenCurrentMonthTouA,
+  FrozenCurrentMonthTouB,
+  FrozenCurrentMonthTouC,
+  FrozenCurrentMonthTou,
+  FrozenRealTime,
+  PriorMonthTime, // time of the prior month's copy
+  PriorMonthTouA,
+  PriorMonthTouB,
+  PriorMonthTouC,
+  PriorMonthTou,
+  CurrentMonthTouA,
+  CurrentMonthTouB,
+  CurrentMonthTouC,
+  CurrentMonthTou,
+  CumulativeTouA,
+  CumulativeTouB,
+  CumulativeTouC,
+  CumulativeTou,
+  AlarmChannels, // alarm channel settings
+  AlarmLog1,
+  AlarmLog2,
+  SoeLog1,
+  SoeLog2,
+  WaveformLog1,
+  WaveformLog2,
+  WaveformLog3,
+  WaveformLog4,
+  WaveformLog5,
+  EligibilitySettings, // voltage eligibility settings
+  EligibilityDaily1,
+  EligibilityMonthly1,
+  EligibilityYearly1,
+  EligibilityCumulative1,
+  EligibilityDaily2,
+  EligibilityMonthly2,
+  EligibilityYearly2,
+  EligibilityCumulative2,
+  EligibilityFrozen1,
+  EligibilityFrozen3,
+  EligibilityFrozen5,
+  EligibilityFrozen7,
+  EligibilityFrozen2,
+  EligibilityFrozen4,
+  EligibilityFrozen6,
+  EligibilityFrozen8,
+  EligibilityDaily4,
+  EligibilityMonthly4,
+  EligibilityYearly4,
+  EligibilityDaily5,
+  EligibilityMonthly5,
+  EligibilityYearly5,
+  EligibilityDaily3,
+  EligibilityMonthly3,
+  EligibilityYearly3,
+  EligibilityFrozenTime,
+  RealTime,        // real-time metering
+  Sequence,        // sequence components
+  Thd,             // THD
+  VoltageSpectrum, // voltage harmonics
+  CurrentSpectrum, // current harmonics
+  DemandHead,      // demand
+  Demand,          // demand
+  PeakDemand,      // peak demand
+  MaxMinCurrent1,
+  MaxMinCurrent2,
+  MaxMinCurrent3,
+  MaxMinCurrent4,
+  MaxMinPriorTime,
+  MaxMinPrior1,
+  MaxMinPrior2,
+  MaxMinPrior3,
+  MaxMinPrior4,
+  Unbalance,     // sequence components, unbalance
+  PhaseAngles,   // phase angles
+  Relays,        // relay states (coils)
+  DigitalInputs, // digital inputs
+};
+
+// The family's register map (framework/BlockMap.h), a read per model (index ModelVariant - 1).
+using TKelVroXMap = TBlockMap<TKelVroXBlock, kKelVroXModels>;
+const TKelVroXMap &KelVroXMap();
+// The request text of Block's read on ModelVariant, address byte "00"
+// ("00,03,40,00,00,42"); empty when the model does not have it.
+QString KelVroXReadText(TKelVroXBlock Block, int ModelVariant);
+// The function-03 block a reply of Values at StartAddr is.
+std::optional<TKelVroXBlock> KelVroXBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int ModelVariant);
+
+// The cyclic reads of each page in turn, the reads queued when a page is
+// shown, and the identification reads queued when polling starts.
+const QVector<TKelVroXMap::TPageBlocks> &KelVroXRotations();
+const QVector<TKelVroXMap::TPageBlocks> &KelVroXPageReads();
+const QVector<TKelVroXBlock> &KelVroXConnectReads();
+
+// Where the meters keep their own address: word 1 of the general block.
+TAddressRegister KelVroXAddressRegister();
+
+// The clock write: the computer's date and time at Now into the clock block
+// ("00,10,10,80,00,06,0C" and six words: year, month, day, hour, minute, second).
+QString KelVroXClockWriteText(const QDateTime &Now);
+// The Demand page's demand synchronisation: 0xFF00 written to 0x8000 as a
+// broadcast ("00,10,80,00,00,01,02,FF,00"), sent as written.
+QString KelVroXDemandSyncText();

@@ -1,0 +1,168 @@
+#include "families/x/frmKelVroXForm.h"
+
+#include "comm/frmPModbus.h"
+#include "families/x/KelVroXRegisters.h"
+#include "families/x/cstKelVroX.h"
+#include "framework/AddressAdoption.h"
+#include "framework/DeviceType.h"
+#include "framework/DeviceWindowHooks.h"
+#include "framework/UIFrameLifecycle.h"
+
+#include <QDateTime>
+
+TFormKelVroXForm::TFormKelVroXForm(QWidget *AOwner, int ModelVariant, TKelVroXFrameClass FrameClass)
+    : QWidget(AOwner), ModelVariant(ModelVariant), frameClass_(std::move(FrameClass)) {
+  setWindowTitle(SKelVroXDesignCaption);
+  resize(764, 459);
+  TemplateName = SKelVroXTemplate;
+  frameLifecycle_ = TUIFrameLifecycle::For<QWidget>(
+      *this, *this, UIFrame, [this]() -> QWidget * { return frameClass_ ? frameClass_(this) : nullptr; });
+  EditFocus = frameLifecycle_->EditFocus;
+  frameLifecycle_->Start();
+}
+
+TFormKelVroXForm::~TFormKelVroXForm() {
+  // Windows are detached before they are destroyed; one that is not must not
+  // stay listed by its port object.
+  if (Port) Port->RemoveDevice(this);
+  FreeUIFrame();
+  delete frameLifecycle_;
+}
+
+void TFormKelVroXForm::SetDeviceType(const TDeviceTypeRow &Row) {
+  DeviceType = &Row;
+  DevTypeIndex = Row.TypeIndex;
+  DevTypeName = Row.Name;
+}
+
+TLogFacts TFormKelVroXForm::LogFacts() const { return DeviceType ? DeviceType->LogFacts : TLogFacts{}; }
+
+void TFormKelVroXForm::CreateUIFrame() { frameLifecycle_->CreateUIFrame(); }
+
+void TFormKelVroXForm::FreeUIFrame() { frameLifecycle_->FreeUIFrame(); }
+
+void TFormKelVroXForm::HandOut(const QString &Request) {
+  LastRequest = Request;
+  ++SentCount;
+  RefreshDeviceRow(this);
+}
+
+bool TFormKelVroXForm::NextLoggingRequest(QString &Request) {
+  RequestKind = rkCyclic;
+  RequestFailed = false;
+  if (!LoggingQueue.isEmpty()) {
+    Request = PutDeviceAddress(LoggingQueue.takeFirst(), DevAddr);
+    RequestKind = rkLogging;
+    HandOut(Request);
+    return true;
+  }
+  if (LoggingCyclePending) {
+    LostAtLastLog = LostCount;
+    LoggingCyclePending = false;
+    LogRecordMessage(CurrentRow, this);
+  }
+  return false;
+}
+
+void TFormKelVroXForm::NextRequest(QString &Request) {
+  RequestKind = rkCyclic;
+  RequestFailed = false;
+  if (!RequestQueue.isEmpty()) {
+    const TKelVroXRequest next = RequestQueue.takeFirst();
+    RequestKind = rkOneShot;
+    PollStep = 0;
+    Request = next.SendAsWritten ? next.Text : PutDeviceAddress(next.Text, DevAddr);
+  } else if (ClockSetRequested) {
+    ClockSetRequested = false;
+    RequestKind = rkOneShot;
+    Request = PutDeviceAddress(KelVroXClockWriteText(QDateTime::currentDateTime()), DevAddr);
+  } else {
+    Request = PutDeviceAddress(CyclicRead(), DevAddr);
+  }
+  // Every turn the window is asked counts, also one that sends nothing.
+  HandOut(Request);
+}
+
+QString TFormKelVroXForm::CyclicRead() {
+  if (PageIndex != LastPageIndex) {
+    LastPageIndex = PageIndex;
+    PollStep = 0;
+  }
+  const QVector<TKelVroXBlock> rotation = KelVroXMap().PageReads(KelVroXRotations(), PageIndex, ModelVariant - 1);
+  const std::optional<TPollRead<TKelVroXBlock>> read = PollReadOf(rotation, PollStep);
+  if (!read) return {};
+  if (read->Restarts) PollStep = 0;
+  ++PollStep;
+  return KelVroXReadText(read->Block, ModelVariant);
+}
+
+bool TFormKelVroXForm::QueuePageReads() {
+  if (!Port || !Port->IsPolling()) return false;
+  for (const TKelVroXBlock block : KelVroXMap().PageReads(KelVroXPageReads(), PageIndex, ModelVariant - 1))
+    RequestQueue << TKelVroXRequest{KelVroXReadText(block, ModelVariant)};
+  return true;
+}
+
+bool TFormKelVroXForm::QueueConnectReads() {
+  for (const TKelVroXBlock block : KelVroXConnectReads())
+    LoggingQueue << KelVroXReadText(block, ModelVariant);
+  return QueuePageReads();
+}
+
+void TFormKelVroXForm::QueueDemandSync() { RequestQueue << TKelVroXRequest{KelVroXDemandSyncText(), true}; }
+
+void TFormKelVroXForm::ResetRequests() {
+  RequestQueue.clear();
+  LoggingQueue.clear();
+  ClockSetRequested = false;
+  WaveReadsPending = 0;
+  TrendReadsPending = 0;
+  PasswordEntered = false;
+}
+
+// The UI frame's page controls follow the polling state once the frame is built.
+void TFormKelVroXForm::PollingStateChanged() {}
+
+void TFormKelVroXForm::OnResponseError(bool NoReply) {
+  RequestFailed = true;
+  ++ErrorCount;
+  if (NoReply) ++NoResponseCount;
+}
+
+// Relay and input states are shown by the UI frame; without one they are dropped.
+void TFormKelVroXForm::OnCoilsResponse(uint16_t, const QVector<bool> &) {}
+
+void TFormKelVroXForm::OnInputsResponse(uint16_t, const QVector<bool> &) {}
+
+// The family's decoder fills the window's fields from the blocks.
+void TFormKelVroXForm::DecodeRegisters(uint16_t, const QVector<uint16_t> &) {}
+
+void TFormKelVroXForm::OnWriteDone(uint16_t StartAddr, uint16_t) {
+  const std::optional<TAddressRegister> address =
+      DeviceType && DeviceType->AddressRegister ? DeviceType->AddressRegister : KelVroXAddressRegister();
+  FollowAddressWrite(*this, address, StartAddr, LastRequest);
+}
+
+void TFormKelVroXForm::AfterResponse() {
+  const TRetryOutcome outcome =
+      ApplyRetryRule(RequestFailed, LastRequest, RequestKind, {RetryCount, CommStatus, LostDataCount, LostCount});
+  // A failed cyclic read comes back as a one-shot request and so restarts
+  // the rotation of its page.
+  if (outcome == TRetryOutcome::Requeue) {
+    if (RequestKind == rkLogging)
+      LoggingQueue.prepend(LastRequest);
+    else
+      RequestQueue.prepend(TKelVroXRequest{LastRequest});
+  }
+  if (CaptionRefreshPending) {
+    SetCaption(BuildCaption(Caption()));
+    CaptionRefreshPending = false;
+  }
+}
+
+void TFormKelVroXForm::FinishLoggingCycle() {
+  LostCount += int(LoggingQueue.size());
+  LoggingQueue.clear();
+  LostAtLastLog = LostCount;
+  LoggingCyclePending = false;
+}

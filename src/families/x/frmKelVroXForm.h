@@ -1,0 +1,163 @@
+#pragma once
+// The device window of one meter of the -X family (Kelvro-HU, -HV, -HW,
+// -HZ): the family's counterpart of TFormDeviceLogic without deriving from
+// it. It answers its port object's two questions per turn from its own two
+// queues (every request to the device's own address, but for one sent as
+// written), the clock write and the cyclic reads of its own PageIndex (kept
+// in the window, so a window without a UI frame polls its last page),
+// applies the retry rule after every exchange and keeps the counters the
+// Device Manager shows. The logging half, the UI frame's lifecycle, the
+// retry rule, the caption and the address adoption are the shared pieces
+// both kinds of window use.
+#include "comm/DeviceWindow.h"
+#include "framework/DeviceLogging.h"
+#include "framework/DeviceRequestRules.h"
+#include "framework/DeviceWindowFields.h"
+#include "framework/DeviceWindowShell.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class TFormKelVroXForm;
+class TUIFrameLifecycle;
+struct TDeviceTypeRow;
+
+// A one-shot request of the window; SendAsWritten keeps its address byte
+// (set only on the demand synchronisation broadcast).
+struct TKelVroXRequest {
+  QString Text;
+  bool SendAsWritten = false;
+  bool operator==(const TKelVroXRequest &) const = default;
+};
+
+// Builds the window's UI frame (the window is its parent).
+using TKelVroXFrameClass = std::function<QWidget *(TFormKelVroXForm *Owner)>;
+
+class TFormKelVroXForm : public QWidget,
+                         public TDeviceWindowFields<TFormKelVroXForm>,
+                         public TDeviceLogging,
+                         public TDeviceWindowShell {
+  Q_OBJECT
+public:
+  // ModelVariant: 1 Kelvro-HU, 2 Kelvro-HV, 3 Kelvro-HW, 4 Kelvro-HZ.
+  TFormKelVroXForm(QWidget *AOwner, int ModelVariant, TKelVroXFrameClass FrameClass = {});
+  ~TFormKelVroXForm() override;
+
+  const int ModelVariant;
+  // The model as the registry row and the factory name it (ModelVariant).
+  const int ModelIndex = ModelVariant;
+  int DevTypeIndex = 0;
+  QString DevTypeName;
+  // The window's row of the family registry; null for a window built without one.
+  const TDeviceTypeRow *DeviceType = nullptr;
+  uint8_t DevAddr = 0;
+  QString DevMemo;
+  TFormPModbus *Port = nullptr;
+  bool ModelMismatch = false;
+  bool CaptionRefreshPending = false;
+  QWidget *UIFrame = nullptr;
+  // The page on show (the UI frame sets it); the cyclic reads follow it.
+  int PageIndex = 0;
+  QList<TKelVroXRequest> RequestQueue;
+  QStringList LoggingQueue;
+  bool ClockSetRequested = false;
+  QString LastRequest;
+  int RequestKind = rkCyclic;
+  int LastPageIndex = 0;
+  int PollStep = 0;
+  bool RequestFailed = false;
+  int RetryCount = 0;
+  int CommStatus = csUnknown;
+  int SentCount = 0;
+  int ErrorCount = 0;
+  int NoResponseCount = 0;
+  int LostDataCount = 0;
+  int LostCount = 0;
+  int LostAtLastLog = 0;
+  bool LoggingCyclePending = false;
+  QString DevicePassword;
+  bool PasswordEntered = false;
+  int WaveReadsPending = 0;
+  int TrendReadsPending = 0;
+  bool LineLineWiring = false;
+  double PtRatio = 1.0;
+  double CtRatio = 1.0;
+
+  // Shown only while the UI frame is freed.
+  QLineEdit *EditFocus = nullptr;
+
+  // The port object's turn.
+  bool NextLoggingRequest(QString &Request) override;
+  void NextRequest(QString &Request) override;
+  bool QueuePageReads();
+  bool QueueConnectReads() override;
+  void ResetRequests() override;
+  void PollingStateChanged() override;
+  // Queues the Demand page's demand synchronisation, sent as written.
+  void QueueDemandSync();
+
+  // Reply entry points (only replies from DevAddr arrive).
+  void OnResponseError(bool NoReply) override;
+  void OnExceptionResponse(uint8_t, int) override {}
+  void OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
+  void OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
+  void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
+  void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
+  void AfterResponse() override;
+
+  // Logging: the interval counter, options and set are the shared half;
+  // the family's cycle reads are not built yet, so a cycle queues nothing.
+  bool StartLoggingCycle() override { return false; }
+  void FinishLoggingCycle() override;
+  bool IsLoggingCyclePending() const override { return LoggingCyclePending; }
+  int LogIntervalSeconds() const override { return LoggedIntervalSeconds(); }
+  int ChosenLogIntervalSeconds() const override { return ChosenIntervalSeconds(); }
+  int LoggingRequestCount() const override { return 0; }
+  TLogDevice *LogDevice() override { return this; }
+  TLogFacts LogFacts() const override;
+  bool HasDeviceClock() const override { return true; }
+  void RequestClockSet() override { ClockSetRequested = true; }
+
+  // The family's parameter file and section writers are not built yet: a
+  // load finds no section of the family and nothing is written.
+  bool LoadParameterFile(const QString &) override { return false; }
+  void SaveParameterFile(const QString &, bool) override {}
+  void SendAllSettings() override {}
+
+  // The UI frame's life (TUIFrameLifecycle).
+  void CreateUIFrame();
+  void FreeUIFrame() override;
+
+  // TDeviceWindowShell.
+  TDeviceWindowShell *Shell() override { return this; }
+  void SetDeviceType(const TDeviceTypeRow &Row) override;
+  void SetDevTypeIndex(int Index) override { DevTypeIndex = Index; }
+  void SetDevTypeName(const QString &Name) override { DevTypeName = Name; }
+  void ShowFirstReadingsPage() override {}
+  void PageControlIndexChange() override {}
+  void SetExplorerBarVisible(bool) override {}
+  void ReactivatePage() override {}
+  // The family's gate (asked only on network connections) comes with its
+  // password dialog; until then every write may go ahead.
+  bool CheckPassword() override { return true; }
+
+  bool TakesExceptionReplies() const override { return false; }
+
+protected:
+  bool LogAttached() const override { return Port != nullptr; }
+
+private:
+  // The end of a hand-out: the request is remembered, counted and shown.
+  void HandOut(const QString &Request);
+  // The cyclic read of the page on show at PollStep (empty on a page without
+  // one), with PollStep moved on.
+  QString CyclicRead();
+
+  TKelVroXFrameClass frameClass_;
+  TUIFrameLifecycle *frameLifecycle_ = nullptr;
+};
