@@ -9,6 +9,7 @@
 #include "framework/frmDeviceUI.h"
 #include "logging/LogScheduler.h"
 #include "platform/Dialogs.h"
+#include "platform/IdleUpdate.h"
 #include "platform/SerialPortMap.h"
 #include "platform/ShowModal.h"
 #include "platform/TMemIniFile.h"
@@ -233,6 +234,9 @@ bool TFormPelora::KeepUnreadableConfiguration() {
 }
 
 TFormPelora::~TFormPelora() {
+  // No enabling rule runs on a window that is going away.
+  delete ActionUpdate;
+  ActionUpdate = nullptr;
   MdiArea->disconnect(this);
   // No master may poll a device window that is going away.
   for (TFormPModbus *port : std::as_const(Ports)) {
