@@ -494,6 +494,11 @@ bool InMdiArea(const QMdiArea *Area, TDeviceWindow *Window) {
 }
 } // namespace
 
+TDeviceWindow *TFormPelora::DeviceWindowOf(QObject *Object) const {
+  auto *window = dynamic_cast<TDeviceWindow *>(Object);
+  return InMdiArea(MdiArea, window) ? window : nullptr;
+}
+
 QList<TDeviceWindow *> TFormPelora::ListedDeviceWindows() const {
   QList<TDeviceWindow *> windows;
   windows.reserve(deviceWindowList_.size());

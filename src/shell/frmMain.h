@@ -141,6 +141,8 @@ public:
   QMdiSubWindow *AddDeviceWindow(QWidget *Window);
   // The device windows in MDI order, the top window first.
   QList<TDeviceWindow *> DeviceWindows() const;
+  // The device window that Object is, when it is one of this window's; else null.
+  TDeviceWindow *DeviceWindowOf(QObject *Object) const;
 
   // On every deactivation of a device window: minimises Window when more
   // than MaxMDIChildCount windows are not minimised, then frees the UI frame
