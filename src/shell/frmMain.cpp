@@ -285,6 +285,26 @@ void TFormPelora::StatusBarResize() {
   // Four panels of equal width, less the bar's spacing and its size grip.
   const int width = std::max(0, (statusBar()->width() - 24) / int(panels_.size()) - 4);
   for (QLabel *panel : panels_) panel->setFixedWidth(width);
+  // Then each keeps the height the bar's layout gives it. A label fixed in
+  // both directions lays nothing out again when its text changes, and the
+  // traffic panels change with every exchange of the active connection; else
+  // each change would lay out the bar and the whole main window again.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!statusBar()->isVisible()) return;
+        for (QLabel *panel : panels_) panel->setFixedHeight(panel->height());
+      },
+      Qt::QueuedConnection);
+}
+
+void TFormPelora::StatusBarFontChange() {
+  // The bar's layout chooses the panels' height for the new font.
+  for (QLabel *panel : panels_) {
+    panel->setMinimumHeight(0);
+    panel->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
+  StatusBarResize();
 }
 
 QString TFormPelora::PanelText(int Panel) const {
@@ -297,6 +317,8 @@ void TFormPelora::SetPanelText(int Panel, const QString &Text) {
 
 bool TFormPelora::eventFilter(QObject *watched, QEvent *event) {
   if (watched == statusBar() && event->type() == QEvent::Resize) StatusBarResize();
+  if (watched == statusBar() && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+    StatusBarFontChange();
   if (event->type() == QEvent::Close) {
     // The close box of a device window minimises it.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(watched); sub && sub->mdiArea() == MdiArea) {

@@ -225,6 +225,7 @@ private:
   void CreateLogging();
   void BuildStatusBar();
   void StatusBarResize();
+  void StatusBarFontChange();
   void ReadChannelNames();
   void WriteChannelNames();
   void RestoreDeviceWindows(int MonCount);
