@@ -299,12 +299,12 @@ void TFormPelora::StatusBarResize() {
 }
 
 void TFormPelora::StatusBarFontChange() {
-  // The bar's layout chooses the panels' height for the new font.
+  // The bar's layout chooses the panels' height for the new font; the resize
+  // that follows fixes it again.
   for (QLabel *panel : panels_) {
     panel->setMinimumHeight(0);
     panel->setMaximumHeight(QWIDGETSIZE_MAX);
   }
-  StatusBarResize();
 }
 
 QString TFormPelora::PanelText(int Panel) const {

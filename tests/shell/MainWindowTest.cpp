@@ -167,6 +167,16 @@ TEST_F(MainWindowTest, TrafficTextsInTheStatusBarLayNothingOutAgain) {
   }
   EXPECT_EQ(requests.count, 0);
   for (int i = 0; i < panels.size(); ++i) EXPECT_EQ(panels[i]->geometry(), geometries[i]) << "panel " << i;
+
+  // A larger font gives the panels the height its text needs.
+  main->removeEventFilter(&requests);
+  main->statusBar()->removeEventFilter(&requests);
+  QFont larger = main->statusBar()->font();
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  main->statusBar()->setFont(larger);
+  for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();
+  for (QLabel *panel : panels)
+    EXPECT_GE(panel->height(), panel->fontMetrics().height() + 2 * panel->frameWidth()) << panel->height();
 }
 
 // After an exchange only the served window is counted again; the totals and
