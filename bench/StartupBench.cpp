@@ -12,6 +12,9 @@
 //   idle_cpu_pct: CPU of this process, in percent of one core, over
 //     kIdleSeconds after the start settled and before Connect: the program
 //     with its 128 windows, not connected, left alone.
+//   idle_late_cpu_pct: the same over the last kIdleLateSeconds of that
+//     stretch, when the open windows' deferred first-show work (which the
+//     first seconds still include) is done.
 // The second run (/1) also logs every category of every meter to text files
 // every 5 s while it polls; the CPU figures then include the logging.
 // Run: build/bench/StartupBench  (QT_QPA_PLATFORM defaults to offscreen)
@@ -51,6 +54,7 @@ constexpr int kVisibleWindows = 20;
 constexpr int kQueryIntervalMs = 500;
 constexpr int kPollSeconds = 10;
 constexpr int kIdleSeconds = 10;
+constexpr int kIdleLateSeconds = 5;
 constexpr int kLogIntervalSec = 5;
 // The Kelvro-PY type of the device list.
 constexpr int kKelvroPyType = 5;
@@ -192,7 +196,8 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   }
   WritePlant(sim.Port(), logging, folder.filePath(QStringLiteral("Logs")));
   TInstanceSlots instanceSlots(TestInstanceStore(folder.path()));
-  double startMs = -1, cpuPercent = -1, windowThreadPercent = -1, exchangesPerSecond = 0, idlePercent = -1;
+  double startMs = -1, cpuPercent = -1, windowThreadPercent = -1, exchangesPerSecond = 0, idlePercent = -1,
+         idleLatePercent = -1;
   int windows = 0;
   for (auto _ : state) {
     QElapsedTimer elapsed;
@@ -207,7 +212,12 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
       const double idleBefore = CpuSeconds();
       QElapsedTimer idle;
       idle.start();
-      RunFor(kIdleSeconds * 1000);
+      RunFor((kIdleSeconds - kIdleLateSeconds) * 1000);
+      const double lateBefore = CpuSeconds();
+      QElapsedTimer late;
+      late.start();
+      RunFor(kIdleLateSeconds * 1000);
+      idleLatePercent = 100.0 * (CpuSeconds() - lateBefore) / (late.nsecsElapsed() / 1e9);
       idlePercent = 100.0 * (CpuSeconds() - idleBefore) / (idle.nsecsElapsed() / 1e9);
     }
 
@@ -255,6 +265,7 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   state.counters["window_thread_cpu_pct"] = windowThreadPercent;
   state.counters["exchanges_per_s"] = exchangesPerSecond;
   state.counters["idle_cpu_pct"] = idlePercent;
+  state.counters["idle_late_cpu_pct"] = idleLatePercent;
 }
 BENCHMARK(BM_Start128DevicesThenPoll)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -71,6 +71,12 @@ TLogScheduler::TLogScheduler(TLogSchedulerHost &Host, QObject *Parent) : QObject
 
 TLogScheduler::~TLogScheduler() { SetLogRecordReceiver(nullptr, {}); }
 
+TDeviceWindow *TLogSchedulerHost::DeviceWindowOf(QObject *Window) const {
+  for (TDeviceWindow *window : DeviceWindows())
+    if (window && window->WindowObject() == Window) return window;
+  return nullptr;
+}
+
 QList<TLogScheduler::TLogging> TLogScheduler::LoggingDevices() const {
   QList<TLogging> devices;
   for (TDeviceWindow *window : host_.DeviceWindows()) {
@@ -263,17 +269,14 @@ void TLogScheduler::WriteSummaryWhenComplete(int Row, const TLogSettings &Settin
 void TLogScheduler::OnLogRecord(int Row, QObject *Window) {
   if (!Window || !loggingActive_) return;
   pass_.start();
-  for (TDeviceWindow *window : host_.DeviceWindows()) {
-    if (!window || window->WindowObject() != Window) continue;
-    TLogDevice *log = window->LogDevice();
-    if (!log) return;
-    const TLogSettings settings = host_.LogSettings();
-    if (WriteRecord({window, log}, Row, settings) && log->GetSumMember()) ++Summary.SumWrittenCount;
-    WriteSummaryWhenComplete(Row, settings);
-    // The window's lost requests of the cycle were taken when it posted the record.
-    PortHost().RecountFailureTotals(*window);
-    return;
-  }
+  TDeviceWindow *window = host_.DeviceWindowOf(Window);
+  TLogDevice *log = window ? window->LogDevice() : nullptr;
+  if (!log) return;
+  const TLogSettings settings = host_.LogSettings();
+  if (WriteRecord({window, log}, Row, settings) && log->GetSumMember()) ++Summary.SumWrittenCount;
+  WriteSummaryWhenComplete(Row, settings);
+  // The window's lost requests of the cycle were taken when it posted the record.
+  PortHost().RecountFailureTotals(*window);
 }
 
 bool TLogScheduler::WriteRecord(const TLogging &Device, int Row, const TLogSettings &Settings) {

@@ -39,6 +39,9 @@ public:
   virtual ~TLogSchedulerHost() = default;
   // The device windows in the main window's list order.
   virtual QList<TDeviceWindow *> DeviceWindows() const = 0;
+  // The one of them whose window object is Window; null when none is. A host
+  // that can find it without walking the list says so here.
+  virtual TDeviceWindow *DeviceWindowOf(QObject *Window) const;
   // The [Monitoring] options as they stand now.
   virtual TLogSettings LogSettings() const = 0;
   // Start: every device window that has its UI frame shows its Readings tab

@@ -1,5 +1,7 @@
 #include "platform/NumberText.h"
 
+#include "platform/NumberSigns.h"
+
 #include <cstdio>
 
 QString NumberText(double Value, char Format, int Precision, const QLocale &Locale) {
@@ -14,6 +16,7 @@ QString NumberText(double Value, char Format, int Precision, const QLocale &Loca
   }
   // The exponent keeps the locale's letter where it is a Latin one ("E" in
   // most locales); any other sign would not read back.
-  if (Locale.exponential() == QLatin1String("E")) text.replace(QLatin1Char('e'), QLatin1Char('E'));
-  return text.replace(QLatin1Char('.'), Locale.decimalPoint());
+  const TNumberSigns signs = NumberSigns(Locale);
+  if (signs.Exponential == QLatin1String("E")) text.replace(QLatin1Char('e'), QLatin1Char('E'));
+  return text.replace(QLatin1Char('.'), signs.Decimal);
 }

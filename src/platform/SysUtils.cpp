@@ -1,11 +1,14 @@
 #include "platform/SysUtils.h"
 
+#include "platform/NumberSigns.h"
 #include "platform/cstSysUtils.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
+#include <optional>
 
 EConvertError::EConvertError(const QString &Message) : std::runtime_error(Message.toStdString()) {}
 ERangeError::ERangeError(const QString &Message) : std::runtime_error(Message.toStdString()) {}
@@ -60,6 +63,42 @@ QString DeleteCharacters(const QString &Text, QStringView Set) {
   QString result = Text.trimmed();
   result.removeIf([Set](QChar c) { return Set.contains(c); });
   return result;
+}
+
+// The value of Number when it is ASCII digits with at most a leading minus
+// sign and one decimal separator, both as the locale writes them: the texts
+// this program formats itself, which read the same in every locale. Read
+// without the locale's parser, which asks a system locale for its signs on
+// every call. Anything else is left to that parser (nullopt).
+std::optional<double> PlainNumber(const QString &Number, const TNumberSigns &Signs) {
+  if (Signs.Zero != QLatin1String("0") || Signs.Minus != QLatin1String("-") || Signs.Decimal.size() != 1 ||
+      Number.isEmpty() || Number.size() > 64)
+    return std::nullopt;
+  const QChar decimal = Signs.Decimal[0];
+  char ascii[64];
+  bool separator = false;
+  for (qsizetype i = 0; i < Number.size(); ++i) {
+    const QChar c = Number[i];
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+      ascii[i] = char(c.unicode());
+    } else if (c == QLatin1Char('-') && i == 0) {
+      ascii[i] = '-';
+    } else if (c == decimal && !separator) {
+      ascii[i] = '.';
+      separator = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  // Digits on both sides of the separator and no leading zero before another
+  // digit, so that the parser would read exactly the same.
+  const qsizetype from = ascii[0] == '-' ? 1 : 0;
+  const qsizetype point = separator ? qsizetype(std::find(ascii, ascii + Number.size(), '.') - ascii) : Number.size();
+  if (point == from || point + 1 == Number.size() || (ascii[from] == '0' && point > from + 1)) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(ascii, ascii + Number.size(), value);
+  if (error != std::errc() || end != ascii + Number.size()) return std::nullopt;
+  return value;
 }
 
 bool ChineseSystem() {
@@ -130,12 +169,14 @@ QString DateToHexText(const QDate &Date) {
 
 double TextToFloat(const QString &Text) {
   const QString trimmed = Text.trimmed();
+  const QString number = NumberPart(trimmed);
+  QLocale locale = SystemLocale();
+  if (const std::optional<double> plain = PlainNumber(number, NumberSigns(locale))) return *plain;
   // Group separators are refused: in a locale with "," as decimal separator
   // "12.5" must not read as 125.
-  QLocale locale = SystemLocale();
   locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
   bool ok = false;
-  const double value = locale.toDouble(NumberPart(trimmed), &ok);
+  const double value = locale.toDouble(number, &ok);
   if (!ok) throw EConvertError(SInvalidFloat.arg(trimmed));
   return value;
 }

@@ -8,6 +8,7 @@
 #include "framework/DeviceWindowShell.h"
 #include "logging/LogScheduler.h"
 #include "platform/Dialogs.h"
+#include "platform/IdleUpdate.h"
 #include "platform/SerialPortMap.h"
 #include "platform/ShowModal.h"
 #include "platform/TMemIniFile.h"
@@ -232,6 +233,9 @@ bool TFormPelora::KeepUnreadableConfiguration() {
 }
 
 TFormPelora::~TFormPelora() {
+  // No enabling rule runs on a window that is going away.
+  delete ActionUpdate;
+  ActionUpdate = nullptr;
   MdiArea->disconnect(this);
   // No master may poll a device window that is going away.
   for (TFormPModbus *port : std::as_const(Ports)) {
@@ -280,6 +284,26 @@ void TFormPelora::StatusBarResize() {
   // Four panels of equal width, less the bar's spacing and its size grip.
   const int width = std::max(0, (statusBar()->width() - 24) / int(panels_.size()) - 4);
   for (QLabel *panel : panels_) panel->setFixedWidth(width);
+  // Then each keeps the height the bar's layout gives it. A label fixed in
+  // both directions lays nothing out again when its text changes, and the
+  // traffic panels change with every exchange of the active connection; else
+  // each change would lay out the bar and the whole main window again.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!statusBar()->isVisible()) return;
+        for (QLabel *panel : panels_) panel->setFixedHeight(panel->height());
+      },
+      Qt::QueuedConnection);
+}
+
+void TFormPelora::StatusBarFontChange() {
+  // The bar's layout chooses the panels' height for the new font; the resize
+  // that follows fixes it again.
+  for (QLabel *panel : panels_) {
+    panel->setMinimumHeight(0);
+    panel->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
 }
 
 QString TFormPelora::PanelText(int Panel) const {
@@ -292,6 +316,8 @@ void TFormPelora::SetPanelText(int Panel, const QString &Text) {
 
 bool TFormPelora::eventFilter(QObject *watched, QEvent *event) {
   if (watched == statusBar() && event->type() == QEvent::Resize) StatusBarResize();
+  if (watched == statusBar() && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+    StatusBarFontChange();
   if (event->type() == QEvent::Close) {
     // The close box of a device window minimises it.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(watched); sub && sub->mdiArea() == MdiArea) {
@@ -488,6 +514,11 @@ bool InMdiArea(const QMdiArea *Area, TDeviceWindow *Window) {
   return sub && sub->mdiArea() == Area;
 }
 } // namespace
+
+TDeviceWindow *TFormPelora::DeviceWindowOf(QObject *Object) const {
+  auto *window = dynamic_cast<TDeviceWindow *>(Object);
+  return InMdiArea(MdiArea, window) ? window : nullptr;
+}
 
 QList<TDeviceWindow *> TFormPelora::ListedDeviceWindows() const {
   QList<TDeviceWindow *> windows;

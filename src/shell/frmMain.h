@@ -35,6 +35,7 @@ class TFormMonitorPara;
 class TLogScheduler;
 class TLogSchedulerHost;
 class TFormPortManager;
+class TIdleUpdate;
 class TInstanceSlots;
 class TPortHost;
 
@@ -115,9 +116,10 @@ public:
   // The start-up dialogs, once, kStartupDialogDelayMs after the window is first shown.
   QTimer *TimerShowDialog = nullptr;
   static constexpr int kStartupDialogDelayMs = 100;
-  // The enabling rules are applied on this tick while the program is idle,
-  // when a menu opens and after every command.
-  QTimer *ActionUpdateTimer = nullptr;
+  // The enabling rules are applied when the user interface goes idle after
+  // handling something (at most every kActionUpdateMs), when a menu opens and
+  // after every command.
+  TIdleUpdate *ActionUpdate = nullptr;
   static constexpr int kActionUpdateMs = 100;
 
   // Data logging (frmMainLogging.cpp): the scheduler, ticked every second by
@@ -139,6 +141,8 @@ public:
   QMdiSubWindow *AddDeviceWindow(QWidget *Window);
   // The device windows in MDI order, the top window first.
   QList<TDeviceWindow *> DeviceWindows() const;
+  // The device window that Object is, when it is one of this window's; else null.
+  TDeviceWindow *DeviceWindowOf(QObject *Object) const;
 
   // On every deactivation of a device window: minimises Window when more
   // than MaxMDIChildCount windows are not minimised, then frees the UI frame
@@ -221,6 +225,7 @@ private:
   void CreateLogging();
   void BuildStatusBar();
   void StatusBarResize();
+  void StatusBarFontChange();
   void ReadChannelNames();
   void WriteChannelNames();
   void RestoreDeviceWindows(int MonCount);

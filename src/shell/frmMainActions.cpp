@@ -1,11 +1,12 @@
 // The main window's action table: captions with their accelerators,
 // shortcuts, hints (status bar and tool tips), the main menu, the tool bar
-// and the enabling rules, which UpdateActions applies on a short timer while
-// the program is idle, when a menu opens and after every command.
+// and the enabling rules, which UpdateActions applies when the user interface
+// goes idle after handling something, when a menu opens and after every command.
 #include "shell/frmMain.h"
 
 #include "comm/frmPModbus.h"
 #include "framework/DeviceWindowShell.h"
+#include "platform/IdleUpdate.h"
 #include "shell/AnyPort.h"
 #include "shell/glbMain.h"
 
@@ -209,10 +210,7 @@ void TFormPelora::BuildActions() {
     TimerShowDialogTimer();
     UpdateActions();
   });
-  ActionUpdateTimer = new QTimer(this);
-  ActionUpdateTimer->setInterval(kActionUpdateMs);
-  connect(ActionUpdateTimer, &QTimer::timeout, this, &TFormPelora::UpdateActions);
-  ActionUpdateTimer->start();
+  ActionUpdate = new TIdleUpdate(kActionUpdateMs, [this] { UpdateActions(); }, this);
 
   BuildMenus();
   BuildToolBar();

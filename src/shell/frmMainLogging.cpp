@@ -21,6 +21,7 @@ public:
   explicit TMainLogHost(TFormPelora &Form) : form_(Form) {}
 
   QList<TDeviceWindow *> DeviceWindows() const override { return form_.DeviceWindows(); }
+  TDeviceWindow *DeviceWindowOf(QObject *Window) const override { return form_.DeviceWindowOf(Window); }
   TLogSettings LogSettings() const override {
     return {form_.MonDataStartRow, form_.InsertEmptyRow, form_.AppendEOFLine, form_.AutoTime, form_.MonSumEnabled};
   }

@@ -1,5 +1,6 @@
 #include "platform/SysUtils.h"
 
+#include "platform/NumberText.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -132,6 +134,38 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{UnitedStates, "- 5", std::nullopt}, ParseCase{UnitedStates, "1e999", std::nullopt},
                     ParseCase{German, "12,5 kW", 12.5}, ParseCase{German, " -0,25 ", -0.25},
                     ParseCase{German, "12.5", std::nullopt}, ParseCase{German, "1.234,5", std::nullopt}));
+
+// The program's own number texts, and texts next to them, read exactly as
+// the locale's parser reads them (refusals included), in locales with other
+// separators, signs and digits.
+TEST(TextToFloatTest, ReadsAsTheLocaleParserDoes) {
+  const QList<QLocale> locales = {UnitedStates, German, QLocale::c(), QLocale(QLocale::French, QLocale::France),
+                                  QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Persian, QLocale::Iran),
+                                  QLocale(QLocale::Swedish, QLocale::Sweden)};
+  const QStringList near = {"05", "5.", ".5", "-.5", "-0", "-0.0", "-", "0", "00.5", "1-2", "--1", "12.345678901234567890",
+                            "9007199254740993", "0.1", "-3.14159", "1e5"};
+  for (const QLocale &locale : locales) {
+    LocaleScope scope(locale);
+    QStringList texts;
+    for (const double value : {0.0, -0.0, 0.1, -0.04, 1.5, 230.25, -12345.678, 1e-7, 98765432.1})
+      for (const int precision : {0, 1, 3, 6}) texts << NumberText(value, 'f', precision, locale);
+    for (const QString &text : near) texts << QString(text).replace(QLatin1Char('.'), locale.decimalPoint());
+    QLocale reader = locale;
+    reader.setNumberOptions(reader.numberOptions() | QLocale::RejectGroupSeparator);
+    for (const QString &text : std::as_const(texts)) {
+      bool ok = false;
+      const double expected = reader.toDouble(text, &ok);
+      SCOPED_TRACE((locale.name() + QStringLiteral(" \"") + text + QLatin1Char('"')).toStdString());
+      if (!ok) {
+        EXPECT_THROW(TextToFloat(text), EConvertError);
+        continue;
+      }
+      const double read = TextToFloat(text);
+      EXPECT_EQ(read, expected);
+      EXPECT_EQ(std::signbit(read), std::signbit(expected));
+    }
+  }
+}
 
 TEST(TextToIntTest, Parses) {
   struct Case {

@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace {
 
@@ -138,6 +139,44 @@ TEST_F(MainWindowTest, FailureTotalsShowWhileAConnectionIsStarted) {
   EXPECT_EQ(main->LabelError->text(), "Com Failure= 0, Log Failure= 0");
   EXPECT_NE(main->LabelError->palette().color(QPalette::WindowText), QColor(Qt::red));
   port->Started = false;
+}
+
+// The traffic shown in the status bar changes with every exchange of the
+// active connection: it must not lay out the main window again each time.
+TEST_F(MainWindowTest, TrafficTextsInTheStatusBarLayNothingOutAgain) {
+  // The bar settles after the window is shown.
+  for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+  struct LayoutRequests : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *Event) override {
+      count += Event->type() == QEvent::LayoutRequest;
+      return false;
+    }
+  } requests;
+  main->installEventFilter(&requests);
+  main->statusBar()->installEventFilter(&requests);
+  QList<QLabel *> panels;
+  for (QLabel *label : main->statusBar()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) panels << label;
+  ASSERT_EQ(panels.size(), 4);
+  QList<QRect> geometries;
+  for (QLabel *panel : panels) geometries << panel->geometry();
+  for (const QString &text : {QStringLiteral("TX: 01 03 01 00 00 0D"), QString(), QStringLiteral("RX: 01 03 1A 08 99 08 99 08 99 08 99 08 99 08 99 08 99")}) {
+    main->SetPanelText(1, text);
+    main->SetPanelText(2, text);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(requests.count, 0);
+  for (int i = 0; i < panels.size(); ++i) EXPECT_EQ(panels[i]->geometry(), geometries[i]) << "panel " << i;
+
+  // A larger font gives the panels the height its text needs.
+  main->removeEventFilter(&requests);
+  main->statusBar()->removeEventFilter(&requests);
+  QFont larger = main->statusBar()->font();
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  main->statusBar()->setFont(larger);
+  for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();
+  for (QLabel *panel : panels)
+    EXPECT_GE(panel->height(), panel->fontMetrics().height() + 2 * panel->frameWidth()) << panel->height();
 }
 
 // After an exchange only the served window is counted again; the totals and
