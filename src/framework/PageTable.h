@@ -12,7 +12,7 @@
 //                   {Edit("PT1", "EditPT1", &W::PT1, "V").Range(50.0, 1000000.0),
 //                    Edit("CT2", "EditCT2", &W::CT2, "A").Range(1, 5)}}},
 //       .Buttons = {{"ButtonSetBaseSettings", "Update Device",
-//                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteGeneralSection(); }); }}},
+//                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSection(TKelvroLSection::General); }); }}},
 //       .Blocks = {{0x0100, 13, TBlockAction::LoadFromData}}};
 //
 // Values travel between field and control as texts: numbers in the system

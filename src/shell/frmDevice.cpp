@@ -2,6 +2,7 @@
 
 #include "comm/PortHost.h"
 #include "comm/frmPModbus.h"
+#include "framework/cstFramework.h"
 #include "framework/frmDeviceLogic.h"
 #include "logging/LogCategories.h"
 #include "logging/WaitCursor.h"
@@ -33,7 +34,6 @@
 namespace {
 const QString SCaptionAddDevice = QStringLiteral("Add Device");
 const QString SCaptionDeviceProperties = QStringLiteral("Device Properties");
-const QString SInvalidDeviceAddress = QStringLiteral("Invalid device address");
 const QString SDeviceTypeNotSupported = QStringLiteral("%1 devices are not supported yet.");
 const QString SAddressHint = QStringLiteral("Range: 1~247");
 // The characters CleanDeviceMemo removes: the description is part of file names.

@@ -215,7 +215,7 @@ TEST_F(KelvroE2E, GeneralWriteMovesTheWindowAfterTheHoldAlsoWithAPasswordChangeB
   ASSERT_TRUE(WaitFor([&] { return w.DemandWndInterval == "15"; }));
   w.Address = "9";
   w.DemandWndInterval = "30";
-  ASSERT_TRUE(w.WriteGeneralSection());
+  ASSERT_TRUE(w.WriteSection(TKelvroSection::General));
   w.ChangePassword("0321");
   const QString passwordWrite = "09,10,01,00,00,01,02,01,41";
   ASSERT_TRUE(WaitForReceived(passwordWrite)) << Received().join(' ').toStdString();

@@ -291,7 +291,7 @@ TEST_F(KelvroLE2E, GeneralWriteMovesTheWindowToTheNewAddressAfterTheHold) {
   w.PT1 = "10000.0";
   w.CT1 = "200";
   w.BacklightTime = "0";
-  ASSERT_TRUE(w.WriteGeneralSection());
+  ASSERT_TRUE(w.WriteSection(TKelvroLSection::General));
   ASSERT_TRUE(WaitForReceived("09,03,01,00,00,0D"));
   ASSERT_TRUE(WaitFor([&] { return w.Address == "9"; }));
 
@@ -321,7 +321,7 @@ TEST_F(KelvroLE2E, PasswordChangeQueuedBehindAnAddressChangeLeavesTheWindowAtThe
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForSettings(w));
   w.Address = "5";
-  ASSERT_TRUE(w.WriteGeneralSection());
+  ASSERT_TRUE(w.WriteSection(TKelvroLSection::General));
   // Queued before the meter acknowledged the address change.
   w.ChangePassword("0321");
   const QString passwordWrite = "05,10,01,00,00,01,02,01,41";
@@ -351,7 +351,7 @@ TEST_F(KelvroLE2E, WritersAndCommandsSendExactlyTheirRequests) {
   w.DO2AlarmSetpoint = "-12.5";
   w.DOAlarmDelay = "450";
   w.Baudrate2 = "19200";
-  w.WriteDigitalIOSection();
+  w.WriteSection(TKelvroLSection::DigitalIO);
   dialogs.Answer(TMsgResult::Yes);
   ASSERT_TRUE(w.RunCommand(TKelvroLCommand::ResetMaxMin));
   dialogs.AnswerText("77.7");

@@ -91,7 +91,7 @@ TEST_P(KelvroLRequestLog, ScriptedRunSendsTheRecordedRequests) {
          w.PT1 = "10000.0";
          w.CT1 = "200";
          w.BacklightTime = "0";
-         w.WriteGeneralSection();
+         w.WriteSection(TKelvroLSection::General);
        }},
       {47, [&] { w.OpenPage(kpRealTime); }},
   };

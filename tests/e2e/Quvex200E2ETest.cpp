@@ -133,7 +133,7 @@ TEST_P(Quvex200E2E, GeneralWriteMovesTheWindowToTheNewAddressAfterTheHold) {
     ASSERT_TRUE(WaitFor([&] { return w.Address == QString::number(address); }));
     ASSERT_TRUE(WaitFor([&] { return model == kmQuvex240 || w.VSensorInput == "500"; }));
     w.Address = QString::number(moved);
-    ASSERT_TRUE(model == kmQuvex240 ? w.WriteGeneralSection240() : w.WriteGeneralSection220());
+    ASSERT_TRUE(w.WriteSection(TQuvex200Section::General));
     const QStringList expected = w.RequestQueue;
     ASSERT_TRUE(WaitForReceived(Hex(moved) + expected.last().mid(2)));
 

@@ -167,7 +167,7 @@ TEST_P(KelvroRequestLog, ScriptedRunSendsTheRecordedRequests) {
   if (plus)
     script.insert(script.end(), {
                                     {4, page(KelvroPage::Alarm)},
-                                    {1, [&] { w.WriteAlarmSection(); }},
+                                    {1, [&] { w.WriteSection(TKelvroSection::Alarm); }},
                                     {3, page(KelvroPage::General)},
                                 });
   else
@@ -177,7 +177,7 @@ TEST_P(KelvroRequestLog, ScriptedRunSendsTheRecordedRequests) {
                                    [&] {
                                      w.Address = "9";
                                      w.DemandWndInterval = "30";
-                                     w.WriteGeneralSection();
+                                     w.WriteSection(TKelvroSection::General);
                                    }},
                                   {plus ? 4 : 2, page(KelvroPage::RealTime)},
                               });
@@ -233,8 +233,7 @@ TEST_P(Quvex200RequestLog, ScriptedRunSendsTheRecordedRequests) {
       {quvex240 ? 1 : 2,
        [&] {
          w.Address = "9";
-         if (quvex240) w.WriteGeneralSection240();
-         else w.WriteGeneralSection220();
+         w.WriteSection(TQuvex200Section::General);
        }},
       {quvex240 ? 3 : 5, page(Quvex200Page::RealTime)},
   });

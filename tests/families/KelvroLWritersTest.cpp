@@ -57,7 +57,7 @@ std::unique_ptr<TFormKelvroLForm> NewWindow(int model) {
 TEST(KelvroLWriters, GeneralSectionWritesTheSettingsBlockAndReadsItBack) {
   auto window = NewWindow(kmKelvroPY);
   window->Address = "17";
-  ASSERT_TRUE(window->WriteGeneralSection());
+  ASSERT_TRUE(window->WriteSection(TKelvroLSection::General));
   EXPECT_EQ(window->RequestQueue,
             (QStringList{"01,10,01,00,00,0D,1A,00,2A,00,11,25,80,00,03,00,02,00,00,27,10,03,E8,00,C8,00,05,00,01,00,78,00,0F",
                          kSettingsRead}));
@@ -69,7 +69,7 @@ TEST(KelvroLWriters, DecimalSettingsRoundHalvesToEven) {
   auto window = NewWindow(kmKelvroPJ);
   window->PT1 = "50.25";  // 502.5 -> 502
   window->PT2 = "100.75"; // 1007.5 -> 1008
-  ASSERT_TRUE(window->WriteGeneralSection());
+  ASSERT_TRUE(window->WriteSection(TKelvroLSection::General));
   EXPECT_TRUE(window->RequestQueue.first().contains(",00,00,01,F6,03,F0,")) << window->RequestQueue.first().toStdString();
 }
 
@@ -80,7 +80,7 @@ TEST(KelvroLWriters, NetworkConnectionSendsTheMetersOwnPassword) {
   window->Port = &port;
   window->Password.clear();
   window->DevicePassword = "0123";
-  ASSERT_TRUE(window->WriteGeneralSection());
+  ASSERT_TRUE(window->WriteSection(TKelvroLSection::General));
   EXPECT_TRUE(window->RequestQueue.first().startsWith("01,10,01,00,00,0D,1A,00,7B,00,05,"));
   window->Port = nullptr;
 }
@@ -90,7 +90,7 @@ TEST(KelvroLWriters, InvalidAddressIsRefusedWithItsMessage) {
     ScriptedDialogs dialogs;
     auto window = NewWindow(kmKelvroPY);
     window->Address = address;
-    EXPECT_FALSE(window->WriteGeneralSection());
+    EXPECT_FALSE(window->WriteSection(TKelvroLSection::General));
     EXPECT_TRUE(window->RequestQueue.isEmpty());
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
     EXPECT_EQ(dialogs.Shown.first().Icon, TMsgIcon::Information);
@@ -113,8 +113,8 @@ TEST_P(KelvroLRefusal, NothingIsQueued) {
   auto window = NewWindow(kmKelvroPY);
   c.Change(*window);
   const auto write = [&] {
-    if (c.General) window->WriteGeneralSection();
-    else window->WriteDigitalIOSection();
+    if (c.General) window->WriteSection(TKelvroLSection::General);
+    else window->WriteSection(TKelvroLSection::DigitalIO);
   };
   if (c.Conversion) EXPECT_THROW(write(), EConvertError);
   else EXPECT_THROW(write(), ERangeError);
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KelvroLWriters, DigitalIOSectionWritesTheDOBlockTheModulePortAndReadsBack) {
   auto window = NewWindow(kmKelvroPY);
-  window->WriteDigitalIOSection();
+  window->WriteSection(TKelvroLSection::DigitalIO);
   EXPECT_EQ(window->RequestQueue,
             (QStringList{"01,10,03,C0,00,0D,1A,00,00,00,01,00,0A,00,32,00,01,00,00,00,FA,00,01,00,01,09,E2,00,14,00,00,FE,0C",
                          "01,10,03,CD,00,01,02,4B,00", kDigitalIORead}));
@@ -179,7 +179,7 @@ TEST(KelvroLWriters, PulseWidthTruncatesAndAlarmDelayRoundsHalvesToEven) {
     auto window = NewWindow(kmKelvroPY);
     window->DOPulseWidth = c.Width;
     window->DOAlarmDelay = c.Delay;
-    window->WriteDigitalIOSection();
+    window->WriteSection(TKelvroLSection::DigitalIO);
     EXPECT_TRUE(window->RequestQueue.first().contains(c.Words)) << c.Width << " " << c.Delay << ": "
                                                                 << window->RequestQueue.first().toStdString();
   }

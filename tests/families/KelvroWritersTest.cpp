@@ -62,7 +62,7 @@ std::unique_ptr<TFormKelvroForm> NewWindow(int model) {
 
 TEST(KelvroWriters, GeneralSectionOnAKelvroWritesOnlyTheGeneralBlock) {
   auto window = NewWindow(kmKelvro);
-  ASSERT_TRUE(window->WriteGeneralSection());
+  ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
   EXPECT_EQ(window->RequestQueue, (QStringList{kGeneralWrite, kGeneralRead}));
   EXPECT_EQ(window->DevAddr, 5) << "the address changes with the acknowledgement";
 }
@@ -95,7 +95,7 @@ TEST(KelvroWriters, PulseWidthCountsTwentyMillisecondsDroppingTheRemainder) {
   for (const auto &[width, words] : cases) {
     auto window = NewWindow(kmKelvro);
     window->PulseWidth = width;
-    ASSERT_TRUE(window->WriteGeneralSection());
+    ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
     EXPECT_TRUE(window->RequestQueue.first().contains(words)) << width << " " << window->RequestQueue.first().toStdString();
   }
 }
@@ -107,7 +107,7 @@ TEST(KelvroWriters, NetworkConnectionSendsTheMetersOwnPassword) {
   window->Port = &port;
   window->Password.clear();
   window->DevicePassword = "0042";
-  ASSERT_TRUE(window->WriteGeneralSection());
+  ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
   EXPECT_EQ(window->RequestQueue.first(), kGeneralWrite);
   window->Port = nullptr;
 }
@@ -148,8 +148,8 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
     ScriptedDialogs dialogs;
     auto window = NewWindow(kmKelvroPlus);
     c.Change(*window);
-    if (c.Alarm) EXPECT_ANY_THROW(window->WriteAlarmSection()) << c.What;
-    else EXPECT_ANY_THROW(window->WriteGeneralSection()) << c.What;
+    if (c.Alarm) EXPECT_ANY_THROW(window->WriteSection(TKelvroSection::Alarm)) << c.What;
+    else EXPECT_ANY_THROW(window->WriteSection(TKelvroSection::General)) << c.What;
     EXPECT_TRUE(window->RequestQueue.isEmpty()) << c.What;
     EXPECT_TRUE(dialogs.Shown.isEmpty()) << c.What;
   }
@@ -159,9 +159,9 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
   window->Password = "9999";
   window->AlarmDelay = 255;
   window->AlarmRules[0].TargetValue = "-32.768";
-  ASSERT_TRUE(window->WriteGeneralSection());
+  ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
   EXPECT_TRUE(window->RequestQueue.first().startsWith("01,10,01,00,00,13,26,27,0F,00,11,25,80,00,02,00,01,FF,FF,FF,FF,"));
-  window->WriteAlarmSection();
+  window->WriteSection(TKelvroSection::Alarm);
   EXPECT_TRUE(window->RequestQueue[4].contains(",00,FF,00,01,01,00,00,0E,00,01,80,00,"));
 }
 
@@ -176,10 +176,10 @@ TEST(KelvroWriters, ZeroRatiosRefuseScaledSetpoints) {
     window->RequestQueue.clear();
     window->AlarmRules[1].TargetValue.clear(); // an empty setpoint needs no ratio
     window->AlarmRules[0] = {true, zeroPt ? 1 : 9, 1, "10", false, false};
-    EXPECT_THROW(window->WriteAlarmSection(), EConvertError) << (zeroPt ? "PT" : "CT");
+    EXPECT_THROW(window->WriteSection(TKelvroSection::Alarm), EConvertError) << (zeroPt ? "PT" : "CT");
     EXPECT_TRUE(window->RequestQueue.isEmpty());
     window->AlarmRules[0] = {true, 0, 1, "50.00", false, false};
-    window->WriteAlarmSection();
+    window->WriteSection(TKelvroSection::Alarm);
     EXPECT_EQ(window->RequestQueue.size(), 3) << "a frequency setpoint needs no ratio";
   }
 }

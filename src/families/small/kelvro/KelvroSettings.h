@@ -13,3 +13,6 @@ const TSettingsTable<TFormKelvroForm> &KelvroDemandWindowSettings();
 const TSettingsTable<TFormKelvroForm> &KelvroAlarmRuleSettings();
 // The alarm delay is an index of 300 ms steps, 0 to 255.
 inline constexpr int kKelvroAlarmDelaySteps = 256;
+// The alarm block's words no row says: the enable and DO bit words of the
+// nine rules and the alarm delay's index (raises for an index out of range).
+void KelvroAlarmBitWords(const TFormKelvroForm &Window, QVector<uint16_t> &Words);

@@ -30,12 +30,7 @@ struct TKelvroAlarmRule {
 };
 
 enum class TKelvroCommand { Relay1On, Relay1Off, Relay2On, Relay2Off, ResetEnergy, ResetMaxMin };
-struct TKelvroCommandRow {
-  QString Confirmation;
-  QString Caption;
-  QString Request;
-};
-const TKelvroCommandRow &KelvroCommandRow(TKelvroCommand Command);
+enum class TKelvroSection { General, Alarm };
 
 class TFormKelvroForm : public TFamilyLogic<TFormKelvroForm, TKelvroBlock, 2> {
   Q_OBJECT
@@ -106,18 +101,7 @@ public:
   QString FormatItemValue(int Item, uint16_t Raw) const;
   uint16_t ParseAlarmItem(int Item, const QString &Text) const;
 
-  // ---- Writers (the caller has asked the password gate and confirmed) ----
-  // The general block and its read-back, then on a Kelvro+ the demand
-  // window and its read-back; false, after "Invalid device address", when
-  // Address is not 1 to 247. A value that is not a number or does not fit
-  // its register raises, and nothing is queued.
-  bool WriteGeneralSection();
-  // The alarm block in two writes and its read-back; raises as above.
-  void WriteAlarmSection();
-
-  // ---- Commands (the caller has asked the password gate) -----------------
-  // Asks the command's Yes/No question and queues its request; true when queued.
-  bool RunCommand(TKelvroCommand Command);
+  // ---- Writers and commands beyond the rows (the caller has asked the password gate) ----
   // Asks, then writes the PC's time with the next poll (UsePcTime) or Custom's.
   bool SetDeviceClock(bool UsePcTime, const QDateTime &Custom);
   // Asks for the new value of energy counter Counter (0 Ep_imp to 7 Eq_net),

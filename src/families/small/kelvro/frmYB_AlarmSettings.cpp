@@ -67,7 +67,7 @@ const TPageTable &TFrameYB_AlarmSettings::Table() {
                   {ComboIndex(QStringLiteral("Alarm Delay"), QStringLiteral("ComboAlarmDelay"), &W::AlarmDelay,
                               AlarmDelayTexts(), QStringLiteral("ms"))}}},
       .Buttons = {{QStringLiteral("ButtonSetAlarmSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteAlarmSection(); }); }}},
+                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSection(TKelvroSection::Alarm); }); }}},
       .Blocks = {KelvroPageBlock(TKelvroBlock::AlarmSettings, TBlockAction::LoadFromData)},
       .SettingChecks = {SettingTextCheck(KelvroAlarmRuleSettings())}};
   return table;

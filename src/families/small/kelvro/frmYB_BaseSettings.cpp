@@ -100,7 +100,7 @@ const TPageTable &TFrameYB_BaseSettings::Table() {
                   {SpinOf(KelvroDemandWindowSettings(), "Averaging Interval Window", "EditDemandTime",
                           &W::DemandWndInterval, "min")}}},
       .Buttons = {{QStringLiteral("ButtonSetBaseSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteGeneralSection(); }); }},
+                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSection(TKelvroSection::General); }); }},
                   {QStringLiteral("ButtonChangePassword"), QStringLiteral("Change Password"),
                    [](TTablePage &Page) {
                      // The dialog checks the old password itself: no password gate.

@@ -98,17 +98,7 @@ public:
 
   void OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
 
-  // ---- Writers (the caller has asked the password gate and confirmed) ----
-  // The settings block and its read-back; false, after "Invalid device
-  // address", when Address is not 1 to 247. A value that is not a number or
-  // out of its range raises, and nothing is queued.
-  bool WriteGeneralSection();
-  // The DO block, the module baud rate and the read-back.
-  void WriteDigitalIOSection();
-
-  // ---- Commands (the caller has asked the password gate) -----------------
-  // Asks the command's Yes/No question and queues its request; true when queued.
-  bool RunCommand(TKelvroLCommand Command);
+  // ---- Writers and commands beyond the rows (the caller has asked the password gate) ----
   // Asks, then writes the PC's time with the next poll (UsePcTime) or Custom's.
   bool SetDeviceClock(bool UsePcTime, const QDateTime &Custom);
   // Asks for the new value of energy counter Counter (0 Ep_imp to 4 Es),

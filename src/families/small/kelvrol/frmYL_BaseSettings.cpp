@@ -81,7 +81,7 @@ const TPageTable &TFrameYL_BaseSettings::Table() {
                   {Radio(QStringLiteral("VAR Calculation Method"), QStringLiteral("RadioGroupQMode"),
                          &W::PowerQCalculationMethod, SettingItems(general, &W::PowerQCalculationMethod), 2)}}},
       .Buttons = {{QStringLiteral("ButtonSetBaseSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteGeneralSection(); }); }},
+                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSection(TKelvroLSection::General); }); }},
                   {QStringLiteral("ButtonChangePassword"), QStringLiteral("Change Password"),
                    [](TTablePage &Page) {
                      // The dialog checks the old password itself: no password gate.
@@ -144,7 +144,7 @@ const TPageTable &TFrameYL_OutputSettings::Table() {
                    ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &W::Baudrate2,
                              SettingItems(dio, &W::Baudrate2), QStringLiteral("bps"))}}},
       .Buttons = {{QStringLiteral("ButtonSetOutputSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteDigitalIOSection(); }); }}},
+                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSection(TKelvroLSection::DigitalIO); }); }}},
       .Blocks = {KelvroLPageBlock(TKelvroLBlock::DigitalIO, TBlockAction::LoadFromData)},
       .SettingChecks = {SettingTextCheck(dio)}};
   return table;

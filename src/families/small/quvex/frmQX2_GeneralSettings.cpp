@@ -59,9 +59,9 @@ const QStringList kOperators{QStringLiteral("  <"), QStringLiteral("  >")};
 const QStringList kChannels{QStringLiteral("Voltage"), QStringLiteral("Current"), QStringLiteral("Watt")};
 const QStringList kLimitSigns{QStringLiteral(" +"), QStringLiteral(" -"), QStringLiteral(" +-")};
 
-TPageButton UpdateButton(bool (W::*Writer)()) {
-  return {QStringLiteral("ButtonUpdate"), QStringLiteral("Update Device"), [Writer](TTablePage &Page) {
-            Page.SendSettings<W>([Writer](W &w) { (w.*Writer)(); });
+TPageButton UpdateButton() {
+  return {QStringLiteral("ButtonUpdate"), QStringLiteral("Update Device"), [](TTablePage &Page) {
+            Page.SendSettings<W>([](W &w) { w.WriteSection(TQuvex200Section::General); });
           }};
 }
 
@@ -146,7 +146,7 @@ const TPageTable &TFrameQX22_GeneralSettings::Table() {
                   QStringLiteral("GroupVoltageSensor"),
                   {EditText("Input", "EditVSensorInput", &W::VSensorInput, "Range: 5~1500", "V"),
                    EditText("Output", "EditVSensorOutput", &W::VSensorOutput, "Range: 5", "V")}}},
-      .Buttons = {UpdateButton(&W::WriteGeneralSection220), ChangePasswordButton()},
+      .Buttons = {UpdateButton(), ChangePasswordButton()},
       .GroupColumns = 2,
       .SettingChecks = {SettingTextCheck(Quvex220GeneralSettings()), SettingTextCheck(Quvex220VoltageSensorSettings())}};
   return table;
@@ -218,7 +218,7 @@ const TPageTable &TFrameQX24_GeneralSettings::Table() {
                   1,
                   2,
                   QStringLiteral("RO%1")}},
-      .Buttons = {UpdateButton(&W::WriteGeneralSection240), ChangePasswordButton()},
+      .Buttons = {UpdateButton(), ChangePasswordButton()},
       .GroupColumns = 2,
       .SettingChecks = {SettingTextCheck(Quvex240GeneralSettings())}};
   return table;
