@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TFormDeviceUI;
@@ -142,6 +143,11 @@ template <class W, typename TBlock, std::size_t Models> struct TFamilyDescriptor
   std::vector<TSectionWrite<W, TBlock>> Sections;
   std::vector<TCommandRow> Commands;
   std::vector<TParameterSection<W>> Parameters;
+  // The window's log template (resources/TMPL/Mon_<TemplateName>.*), its
+  // caption before it is set up, and the values of each log category it keeps.
+  QString TemplateName;
+  QString DesignCaption;
+  std::vector<std::pair<int, int>> LogValues;
 
   // The row of Page for Model, else the first row of Page (a page the
   // model's tree does not list still opens and reads, when asked for);

@@ -12,10 +12,11 @@
 //     static const TFamily &Family();  // the family's declaration
 //     void DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) override;
 //   };
+#include "comm/frmPModbus.h"
+#include "framework/DeviceType.h"
 #include "framework/FamilyDescriptor.h"
 #include "framework/frmDeviceLogic.h"
 #include "framework/frmDeviceUI.h"
-#include "comm/frmPModbus.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 
@@ -31,8 +32,20 @@ public:
   using TFamily = TFamilyDescriptor<W, TBlock, Models>;
   using TBlockType = TBlock;
 
+  // The window of a registry row, as the window factory builds it.
+  TFamilyLogic(QWidget *AOwner, const TDeviceTypeRow &Type, TUIFrameClass UIFrameClass)
+      : TFamilyLogic(AOwner, Type.ModelIndex, std::move(UIFrameClass)) {
+    SetDeviceType(Type);
+  }
+  // A window of ModelIndex without a registry row (no address register, log
+  // facts or type name: a test of the family's logic gives them with SetDeviceType).
   TFamilyLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
-      : TFormDeviceLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {}
+      : TFormDeviceLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {
+    const TFamily &family = W::Family();
+    TemplateName = family.TemplateName;
+    for (const auto &[category, count] : family.LogValues) LogValues[size_t(category)].resize(count);
+    SetCaption(family.DesignCaption);
+  }
 
   // The last reply of a block this model reads, as the meter sent it (empty
   // before the first); the pages show their values from these.

@@ -130,7 +130,7 @@ TDeviceWindow *TFamilyWindowFactory::CreateDeviceWindow(const TDeviceSection &De
   const TDeviceWindowClass windowClass = WindowClassOf(Device.DevTypeIndex);
   if (!windowClass) return nullptr;
   const TWaitCursor wait;
-  TDeviceWindow *window = windowClass(nullptr, DeviceModelIndex(Device.DevTypeIndex));
+  TDeviceWindow *window = windowClass(nullptr, *DeviceTypeRow(Device.DevTypeIndex));
   auto *logic = dynamic_cast<TFormDeviceLogic *>(window);
   if (!logic) {
     // The -X family sets its own window up when it lands.

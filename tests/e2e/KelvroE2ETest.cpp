@@ -10,6 +10,7 @@
 #include "logging/LogFileNames.h"
 #include "shell/glbMain.h"
 #include "support/LogTemplates.h"
+#include "support/FamilyTypeRow.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
@@ -41,7 +42,7 @@ protected:
   }
 
   TFormKelvroForm &Attach(int model, uint8_t address, const QString &memo) {
-    return TSimulatorFixture::Attach(address, memo, nullptr, model, PageIndexUIClass());
+    return TSimulatorFixture::Attach(address, memo, nullptr, FamilyTypeRow<TFormKelvroForm>(model), PageIndexUIClass());
   }
 
   static void OpenPage(TFormKelvroForm &window, int page) {

@@ -10,6 +10,7 @@
 #include "logging/LogFileNames.h"
 #include "shell/glbMain.h"
 #include "support/LogTemplates.h"
+#include "support/FamilyTypeRow.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
@@ -39,7 +40,7 @@ protected:
   }
 
   TFormKelvroLForm &Attach(int model, uint8_t address, const QString &memo) {
-    return TSimulatorFixture::Attach(address, memo, nullptr, model, PageIndexUIClass());
+    return TSimulatorFixture::Attach(address, memo, nullptr, FamilyTypeRow<TFormKelvroLForm>(model), PageIndexUIClass());
   }
 
   // Shows a page as its tree node does: the page, then its opening reads.

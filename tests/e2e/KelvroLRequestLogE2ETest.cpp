@@ -7,6 +7,7 @@
 // machine; a change in the window's wiring that alters a request fails it.
 #include "families/small/kelvrol/frmKelvroL.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
+#include "support/FamilyTypeRow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
@@ -24,7 +25,7 @@ namespace {
 class TScriptedKelvroL : public TFormKelvroLForm {
 public:
   explicit TScriptedKelvroL(int Model)
-      : TFormKelvroLForm(nullptr, Model, UIFrameClassOf<TFormKelvroL>()) {}
+      : TFormKelvroLForm(nullptr, FamilyTypeRow<TFormKelvroLForm>(Model), UIFrameClassOf<TFormKelvroL>()) {}
 
   void AfterResponse() override {
     TFormKelvroLForm::AfterResponse();

@@ -6,6 +6,7 @@
 #include "comm/frmPModbus.h"
 #include "core/MeterBank.h"
 #include "families/small/quvex/frmQuvex200Form.h"
+#include "support/FamilyTypeRow.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
@@ -27,7 +28,7 @@ protected:
         Profiles({{1, "quvex-220"}, {2, "quvex-240"}, {3, "quvex-220"}, {4, "quvex-240"}}), GetParam()));
   }
   TFormQuvex200Form &Attach(int model, uint8_t address, const QString &memo) {
-    return TSimulatorFixture::Attach(address, memo, nullptr, model, PageIndexUIClass());
+    return TSimulatorFixture::Attach(address, memo, nullptr, FamilyTypeRow<TFormQuvex200Form>(model), PageIndexUIClass());
   }
   static void OpenPage(TFormQuvex200Form &window, int page) {
     PageIndexUI(window)->ShowPage(page);

@@ -10,6 +10,7 @@
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "families/small/quvex/frmQuvex200.h"
 #include "families/small/quvex/frmQuvex200Form.h"
+#include "support/FamilyTypeRow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
@@ -27,7 +28,7 @@ namespace {
 // taken from it).
 template <class TForm, class TFrame> class TScripted : public TForm {
 public:
-  explicit TScripted(int Model) : TForm(nullptr, Model, UIFrameClassOf<TFrame>()) {}
+  explicit TScripted(int Model) : TForm(nullptr, FamilyTypeRow<TForm>(Model), UIFrameClassOf<TFrame>()) {}
 
   void AfterResponse() override {
     TForm::AfterResponse();

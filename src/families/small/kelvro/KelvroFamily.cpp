@@ -118,6 +118,9 @@ const W::TFamily &TFormKelvroForm::Family() {
                WriteRegistersText(kKelvroMaxMinResetRegister, {kKelvroMaxMinResetValue})},
           },
       .Parameters = {{SKelvroSection, kAllModels, ParameterKeys}},
+      .TemplateName = SKelvroTemplate,
+      .DesignCaption = SKelvroDesignCaption,
+      .LogValues = {{lcRealTime, kKelvroRealTimeLogValues}, {lcDemand, kKelvroDemandLogValues}, {lcEnergy, kKelvroEnergyLogValues}, {lcTHD, kKelvroThdLogValues}, {lcVHS, kKelvroSpectrumLogValues}, {lcIHS, kKelvroSpectrumLogValues}},
   };
   return family;
 }

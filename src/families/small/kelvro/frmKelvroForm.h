@@ -35,7 +35,7 @@ enum class TKelvroSection { General, Alarm };
 class TFormKelvroForm : public TFamilyLogic<TFormKelvroForm, TKelvroBlock, 2> {
   Q_OBJECT
 public:
-  TFormKelvroForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
+  using TFamilyLogic::TFamilyLogic;
 
   // The family's declaration (KelvroFamily.cpp).
   static const TFamily &Family();

@@ -90,6 +90,9 @@ const W::TFamily &TFormKelvroLForm::Family() {
                WriteRegistersText(kKelvroLResetLoadRunTimeRegister, {kKelvroLCommandValue})},
           },
       .Parameters = {{SKelvroLSection, kAllModels, ParameterKeys}},
+      .TemplateName = SKelvroLTemplate,
+      .DesignCaption = SKelvroLDesignCaption,
+      .LogValues = {{lcRealTime, kKelvroLRealTimeLogValues}, {lcDemand, kKelvroLDemandLogValues}, {lcEnergy, kKelvroLEnergyCounters}, {lcTHD, kKelvroLThdValues}, {lcVHS, kKelvroLSpectrumLogValues}, {lcIHS, kKelvroLSpectrumLogValues}},
   };
   return family;
 }

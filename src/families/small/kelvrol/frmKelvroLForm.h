@@ -21,7 +21,7 @@
 class TFormKelvroLForm : public TFamilyLogic<TFormKelvroLForm, TKelvroLBlock, 2> {
   Q_OBJECT
 public:
-  TFormKelvroLForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
+  using TFamilyLogic::TFamilyLogic;
 
   // The family's declaration (KelvroLFamily.cpp).
   static const TFamily &Family();

@@ -147,6 +147,9 @@ const W::TFamily &TFormQuvex200Form::Family() {
                WriteRegistersText(kQuvex240ClearLoadRunTimeRegister, {kQuvex240ClearValue})},
           },
       .Parameters = {{SQuvex220Section, Q220, Quvex220Keys}, {SQuvex240Section, Q240, Quvex240Keys}},
+      .TemplateName = SQuvex200Template,
+      .DesignCaption = SQuvex200DesignCaption,
+      .LogValues = {{lcRealTime, kQuvex200RealTimeLogValues}, {lcEnergy, kQuvex200EnergyLogValues}},
   };
   return family;
 }

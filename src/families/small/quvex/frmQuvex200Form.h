@@ -33,7 +33,7 @@ enum class TQuvex200Section { General };
 class TFormQuvex200Form : public TFamilyLogic<TFormQuvex200Form, TQuvex200Block, 2> {
   Q_OBJECT
 public:
-  TFormQuvex200Form(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
+  using TFamilyLogic::TFamilyLogic;
 
   // The family's declaration (Quvex200Family.cpp).
   static const TFamily &Family();
