@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -70,9 +71,11 @@ template <typename TBlock> struct TFamilyPage {
 // password row (a network connection's pages do not show it).
 template <class W> using TTableWords = std::function<QVector<uint16_t>(const W &Window, const QString *Password)>;
 
-// Table's words; the mirror's Password row takes the password to send.
+// Table's words; the mirror's Password field (a member pointer or section
+// field) takes the password to send.
 template <class W>
-TTableWords<W> TableWords(const TSettingsTable<W> &(*Table)(), QString W::*Password = nullptr) {
+TTableWords<W> TableWords(const TSettingsTable<W> &(*Table)(),
+                          std::type_identity_t<std::function<const QString &(const W &)>> Password = {}) {
   return [Table, Password](const W &Window, const QString *Send) {
     if (Password && Send) return SettingsToWords(Table(), Window, {{Password, *Send}});
     return SettingsToWords(Table(), Window);

@@ -20,12 +20,14 @@
 // no selection), Booleans as "1" and "0", dates as "yyyy-MM-dd" and times
 // as "HH:mm:ss".
 //
-// A field names its value by a member of the window class (&W::PT1) or by
-// an accessor that returns a reference to it, for values kept in arrays or
-// in records of a table:
+// A field names its value by a member of the window class (&W::PT1), by a
+// field of one of its settings sections (SectionField(&W::General,
+// &TGeneral::PT1)) or by an accessor that returns a reference to it, for
+// values kept in arrays or in records of a table:
 //   Edit<W>("Name", "EditHoliday3", [](W &w) -> QString & { return w.Holidays[3].Name; })
 // In a row grid (TPageGroup::RowCount) the accessor takes the row as well:
 //   ComboIndex<W>("Item", "ComboAlarmItem", [](W &w, int Row) -> int & { return w.Alarms[Row].Item; }, items)
+#include "framework/SectionField.h"
 #include "platform/SysUtils.h"
 
 #include <QDate>
@@ -253,6 +255,9 @@ template <class W> W &FamilyWindow(TFormDeviceLogic &Window) {
 template <class P> struct TMemberClass {};
 template <class T, class C> struct TMemberClass<T C::*> {
   using type = C;
+};
+template <class W, class S, class T> struct TMemberClass<TSectionField<W, S, T>> {
+  using type = W;
 };
 // The window class of a place: W when given, else the member pointer's class.
 template <class W, class P>

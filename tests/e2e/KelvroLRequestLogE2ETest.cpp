@@ -88,10 +88,10 @@ TEST_P(KelvroLRequestLog, ScriptedRunSendsTheRecordedRequests) {
       {44, [&] { w.OpenPage(kpGeneral); }},
       {45,
        [&] {
-         w.Address = "9";
-         w.PT1 = "10000.0";
-         w.CT1 = "200";
-         w.BacklightTime = "0";
+         w.General.Address = "9";
+         w.General.PT1 = "10000.0";
+         w.General.CT1 = "200";
+         w.General.BacklightTime = "0";
          w.WriteSection(TKelvroLSection::General);
        }},
       {47, [&] { w.OpenPage(kpRealTime); }},

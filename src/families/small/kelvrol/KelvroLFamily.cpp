@@ -72,8 +72,8 @@ const W::TFamily &TFormKelvroLForm::Family() {
       .Sections =
           {
               {int(S::General), SSectionGeneral, kAllModels,
-               {{B::Settings, TableWords(KelvroLGeneralSettings, &W::Password)}},
-               [](const W &w) { return w.Address; }},
+               {{B::Settings, TableWords(KelvroLGeneralSettings, KelvroLField::General(&TKelvroLGeneral::Password))}},
+               [](const W &w) { return w.General.Address; }},
               // Words 0 to 12 go together, the module baud rate on its own.
               {int(S::DigitalIO), SSectionDigitalIO, PY,
                {{B::DigitalIO, TableWords(KelvroLDigitalIOSettings), {KelvroLDOWord::WrittenCount, 1}}}},

@@ -46,7 +46,9 @@ bool TFormKelvroLForm::PresetEnergy(int Counter, const QString &ShownText) {
 void TFormKelvroLForm::ChangePassword(const QString &NewPassword) {
   // The write carries no address: the window stays where it is.
   RequestQueue << WriteRegistersText(kKelvroLSettingsStart,
-                                     SettingWordsOf(KelvroLGeneralSettings(), &TFormKelvroLForm::Password, NewPassword))
+                                     SettingWordsOf(KelvroLGeneralSettings(),
+                                                    KelvroLField::General(&TKelvroLGeneral::Password),
+                                                    NewPassword))
                << ReadText(TKelvroLBlock::Settings);
   // The next write on a network connection asks for the new password.
   PasswordEntered = false;
