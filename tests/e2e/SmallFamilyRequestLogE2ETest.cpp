@@ -176,8 +176,8 @@ TEST_P(KelvroRequestLog, ScriptedRunSendsTheRecordedRequests) {
   script.insert(script.end(), {
                                   {2,
                                    [&] {
-                                     w.Address = "9";
-                                     w.DemandWndInterval = "30";
+                                     w.General.Address = "9";
+                                     w.General.DemandWndInterval = "30";
                                      w.WriteSection(TKelvroSection::General);
                                    }},
                                   {plus ? 4 : 2, page(KelvroPage::RealTime)},

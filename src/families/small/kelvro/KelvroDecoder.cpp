@@ -35,9 +35,9 @@ void TFormKelvroForm::DecodeGeneral(const QVector<uint16_t> &Values) {
   UpdateCtRatio();
 
   WordsToSettings(KelvroGeneralSettings(), Values, *this);
-  DevicePassword = Password;
+  DevicePassword = General.Password;
   // A network connection asks for the password instead of showing or saving it.
-  if (Port && Port->IsNetwork) Password.clear();
+  if (Port && Port->IsNetwork) General.Password.clear();
 }
 
 void TFormKelvroForm::UpdateCtRatio() {
@@ -50,12 +50,12 @@ void TFormKelvroForm::UpdateCtRatio() {
 void TFormKelvroForm::DecodeAlarmSettings(const QVector<uint16_t> &Values) {
   namespace W = KelvroAlarmWord;
   for (int k = 0; k < kKelvroAlarmRules; ++k) {
-    TKelvroAlarmRule &rule = AlarmRules[size_t(k)];
+    TKelvroAlarmRule &rule = Alarm.Rules[size_t(k)];
     rule.Enabled = Values[W::EnableBits] & (1u << k);
     rule.ToDO1 = Values[W::DO1Bits] & (1u << k);
     rule.ToDO2 = Values[W::DO2Bits] & (1u << k);
   }
-  AlarmDelay = Values[W::AlarmDelay];
+  Alarm.Delay = Values[W::AlarmDelay];
   WordsToSettings(KelvroAlarmRuleSettings(), Values, *this);
 }
 

@@ -32,14 +32,14 @@ constexpr TModelSet Plus = OnlyModel(kmKelvroPlus);
 const TParameterKeys<W> &ParameterKeys() {
   static const TParameterKeys<W> keys = JoinKeys<W>(
       {SettingParameterKeys(KelvroGeneralSettings()), SettingParameterKeys(KelvroDemandWindowSettings()),
-       RecordKeys<W>("AlarmRule%1", &W::AlarmRules,
-                     {{"Enabled", &R::Enabled},
-                      {"Items", &R::Items},
-                      {"Operator", &R::Operator},
-                      {"TargetValue", &R::TargetValue},
-                      {"ToDO1", &R::ToDO1},
-                      {"ToDO2", &R::ToDO2}}),
-       {{"AlarmDelay", &W::AlarmDelay}}});
+       SectionKeys(&W::Alarm, JoinKeys<TKelvroAlarm>({RecordKeys<TKelvroAlarm>("AlarmRule%1", &TKelvroAlarm::Rules,
+                                                                               {{"Enabled", &R::Enabled},
+                                                                                {"Items", &R::Items},
+                                                                                {"Operator", &R::Operator},
+                                                                                {"TargetValue", &R::TargetValue},
+                                                                                {"ToDO1", &R::ToDO1},
+                                                                                {"ToDO2", &R::ToDO2}}),
+                                                        {{"AlarmDelay", &TKelvroAlarm::Delay}}}))});
   return keys;
 }
 
@@ -99,9 +99,9 @@ const W::TFamily &TFormKelvroForm::Family() {
           {
               // A Kelvro+ also keeps the demand window, in a register of its own.
               {int(S::General), SKelvroSectionGeneral, kAllModels,
-               {{B::General, TableWords(KelvroGeneralSettings, &W::Password)},
+               {{B::General, TableWords(KelvroGeneralSettings, KelvroField::General(&TKelvroGeneral::Password))},
                 {B::DemandWindow, TableWords(KelvroDemandWindowSettings), {}, {}, Plus}},
-               [](const W &w) { return w.Address; }},
+               [](const W &w) { return w.General.Address; }},
               {int(S::Alarm), SKelvroSectionAlarm, Plus,
                {{B::AlarmSettings, TableWords(KelvroAlarmRuleSettings),
                  {kKelvroAlarmFirstWriteWords, kKelvroAlarmSecondWriteWords}, KelvroAlarmBitWords}}},
@@ -120,7 +120,15 @@ const W::TFamily &TFormKelvroForm::Family() {
       .Parameters = {{SKelvroSection, kAllModels, ParameterKeys}},
       .TemplateName = SKelvroTemplate,
       .DesignCaption = SKelvroDesignCaption,
-      .LogValues = {{lcRealTime, kKelvroRealTimeLogValues}, {lcDemand, kKelvroDemandLogValues}, {lcEnergy, kKelvroEnergyLogValues}, {lcTHD, kKelvroThdLogValues}, {lcVHS, kKelvroSpectrumLogValues}, {lcIHS, kKelvroSpectrumLogValues}},
+      .LogValues =
+          {
+              {lcRealTime, kKelvroRealTimeLogValues},
+              {lcDemand, kKelvroDemandLogValues},
+              {lcEnergy, kKelvroEnergyLogValues},
+              {lcTHD, kKelvroThdLogValues},
+              {lcVHS, kKelvroSpectrumLogValues},
+              {lcIHS, kKelvroSpectrumLogValues},
+          },
   };
   return family;
 }

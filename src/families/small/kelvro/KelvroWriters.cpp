@@ -24,13 +24,13 @@ void KelvroAlarmBitWords(const TFormKelvroForm &Window, QVector<uint16_t> &Words
   namespace W = KelvroAlarmWord;
   uint16_t enabled = 0, do1 = 0, do2 = 0;
   for (int k = 0; k < kKelvroAlarmRules; ++k) {
-    const TKelvroAlarmRule &rule = Window.AlarmRules[size_t(k)];
+    const TKelvroAlarmRule &rule = Window.Alarm.Rules[size_t(k)];
     if (rule.Enabled) enabled |= uint16_t(1u << k);
     if (rule.ToDO1) do1 |= uint16_t(1u << k);
     if (rule.ToDO2) do2 |= uint16_t(1u << k);
   }
   Words[W::EnableBits] = enabled;
-  Words[W::AlarmDelay] = uint16_t(CheckedIndex(SKelvroCaptionAlarmDelay, Window.AlarmDelay, kKelvroAlarmDelaySteps));
+  Words[W::AlarmDelay] = uint16_t(CheckedIndex(SKelvroCaptionAlarmDelay, Window.Alarm.Delay, kKelvroAlarmDelaySteps));
   Words[W::DO1Bits] = do1;
   Words[W::DO2Bits] = do2;
 }
@@ -60,7 +60,7 @@ bool TFormKelvroForm::PresetEnergy(int Counter, const QString &ShownText) {
 void TFormKelvroForm::ChangePassword(const QString &NewPassword) {
   // Word 0 alone: the write carries no address, so the window stays where it is.
   RequestQueue << WriteRegistersText(kKelvroGeneralStart,
-                                     SettingWordsOf(KelvroGeneralSettings(), &TFormKelvroForm::Password, NewPassword))
+                                     SettingWordsOf(KelvroGeneralSettings(), KelvroField::General(&TKelvroGeneral::Password), NewPassword))
                << ReadText(TKelvroBlock::General);
   // The next write on a network connection asks for the new password.
   PasswordEntered = false;

@@ -29,6 +29,36 @@ struct TKelvroAlarmRule {
   bool ToDO2 = false;
 };
 
+// The settings mirror of the classic family: a plain struct per settings
+// section, in the order of the parameter file's keys. Texts hold what an
+// edit box shows, integers the item index of a list.
+struct TKelvroGeneral {
+  QString Password;
+  QString Address;
+  QString Baudrate;
+  int VoltageWiring = 0;
+  int CurrentWiring = 0;
+  QString PT1;
+  QString PT2;
+  QString CT1;
+  int DOWorking = 0;
+  int DO1Output = 0;
+  int DO2Output = 0;
+  QString PulseWidth;
+  QString PulseConst;
+  int RO1Output = 0;
+  QString RO1OnTime;
+  int RO2Output = 0;
+  QString RO2OnTime;
+  QString BacklightTime;
+  QString DemandWndInterval;
+};
+
+struct TKelvroAlarm {
+  std::array<TKelvroAlarmRule, kKelvroAlarmRules> Rules;
+  int Delay = 0; // index 0..255, 300 ms each
+};
+
 enum class TKelvroCommand { Relay1On, Relay1Off, Relay2On, Relay2Off, ResetEnergy, ResetMaxMin };
 enum class TKelvroSection { General, Alarm };
 
@@ -54,29 +84,9 @@ public:
   std::array<int32_t, kKelvroPhaseAngles> PhaseAngles{};
   bool PhaseAnglesValid = false;
 
-  // The settings mirror, in the order of the parameter file's keys. Texts
-  // hold what an edit box shows, integers the item index of a list.
-  QString Password;
-  QString Address;
-  QString Baudrate;
-  int VoltageWiring = 0;
-  int CurrentWiring = 0;
-  QString PT1;
-  QString PT2;
-  QString CT1;
-  int DOWorking = 0;
-  int DO1Output = 0;
-  int DO2Output = 0;
-  QString PulseWidth;
-  QString PulseConst;
-  int RO1Output = 0;
-  QString RO1OnTime;
-  int RO2Output = 0;
-  QString RO2OnTime;
-  QString BacklightTime;
-  QString DemandWndInterval;
-  std::array<TKelvroAlarmRule, kKelvroAlarmRules> AlarmRules;
-  int AlarmDelay = 0; // index 0..255, 300 ms each
+  // The settings mirror, a struct per settings section (KelvroSettings.cpp).
+  TKelvroGeneral General;
+  TKelvroAlarm Alarm;
 
   TMeterRatios Ratios() const { return {PtRatio, CtRatio}; }
   // The display texts of a register value (a dword for the energies), with unit.

@@ -92,7 +92,15 @@ const W::TFamily &TFormKelvroLForm::Family() {
       .Parameters = {{SKelvroLSection, kAllModels, ParameterKeys}},
       .TemplateName = SKelvroLTemplate,
       .DesignCaption = SKelvroLDesignCaption,
-      .LogValues = {{lcRealTime, kKelvroLRealTimeLogValues}, {lcDemand, kKelvroLDemandLogValues}, {lcEnergy, kKelvroLEnergyCounters}, {lcTHD, kKelvroLThdValues}, {lcVHS, kKelvroLSpectrumLogValues}, {lcIHS, kKelvroLSpectrumLogValues}},
+      .LogValues =
+          {
+              {lcRealTime, kKelvroLRealTimeLogValues},
+              {lcDemand, kKelvroLDemandLogValues},
+              {lcEnergy, kKelvroLEnergyCounters},
+              {lcTHD, kKelvroLThdValues},
+              {lcVHS, kKelvroLSpectrumLogValues},
+              {lcIHS, kKelvroLSpectrumLogValues},
+          },
   };
   return family;
 }
