@@ -12,10 +12,10 @@
 inline constexpr int kDeviceTypeCount = 16;
 
 // The window class of a framework family: a TForm (a TFormDeviceLogic
-// constructed with owner, model index and UI frame class) with TFrame frames.
+// constructed with owner, its registry row and UI frame class) with TFrame frames.
 template <class TForm, class TFrame> TDeviceWindowClass FrameworkWindowClass() {
-  return [](QWidget *Owner, int ModelIndex) -> TDeviceWindow * {
-    return new TForm(Owner, ModelIndex, UIFrameClassOf<TFrame>());
+  return [](QWidget *Owner, const TDeviceTypeRow &Type) -> TDeviceWindow * {
+    return new TForm(Owner, Type, UIFrameClassOf<TFrame>());
   };
 }
 

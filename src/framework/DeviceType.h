@@ -15,8 +15,10 @@
 
 class QWidget;
 
-// Builds a family's window: (owner, ModelIndex; for the -X family ModelVariant).
-using TDeviceWindowClass = std::function<TDeviceWindow *(QWidget *Owner, int ModelIndex)>;
+struct TDeviceTypeRow;
+// Builds a family's window for its registry row (the model: Type.ModelIndex;
+// for the -X family ModelVariant).
+using TDeviceWindowClass = std::function<TDeviceWindow *(QWidget *Owner, const TDeviceTypeRow &Type)>;
 
 struct TDeviceTypeRow {
   // DevTypeIndex: the type's place in the Add Device dialog's list, as the

@@ -8,12 +8,15 @@
 // block enum and the model count are the family's.
 #include "framework/BlockMap.h"
 #include "framework/ParameterKeys.h"
+#include "framework/SettingsTable.h"
 
 #include <QString>
 #include <QVector>
 
 #include <functional>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class TFormDeviceUI;
@@ -62,11 +65,62 @@ template <typename TBlock> struct TFamilyPage {
   QVector<TBlockRoute<TBlock>> Routes;
 };
 
-// A section of the write-all: its tree path (CurrentSection), its models and its writer.
-template <class W> struct TSectionWrite {
+// The words of a settings table from the window's mirror, every row
+// converted and checked (a refusal raises naming the setting). Password,
+// when given, is the meter's own password to send in place of the mirror's
+// password row (a network connection's pages do not show it).
+template <class W> using TTableWords = std::function<QVector<uint16_t>(const W &Window, const QString *Password)>;
+
+// Table's words; the mirror's Password field (a member pointer or section
+// field) takes the password to send.
+template <class W>
+TTableWords<W> TableWords(const TSettingsTable<W> &(*Table)(),
+                          std::type_identity_t<std::function<const QString &(const W &)>> Password = {}) {
+  return [Table, Password](const W &Window, const QString *Send) {
+    if (Password && Send) return SettingsToWords(Table(), Window, {{Password, *Send}});
+    return SettingsToWords(Table(), Window);
+  };
+}
+
+// One write of a section: the words of a settings table written from the
+// start of Block (the block read back after them) with Function (10, or the
+// maker's 6A or B0), in writes of Splits words in turn (the words after
+// them in writes of at most kMaxWriteRegisters). Adjust, when set, puts in
+// the words no table row says (bit words, setpoints that follow their
+// item); it may refuse as a row does. Models: the models that make it.
+template <class W, typename TBlock> struct TTableWrite {
+  TBlock Block;
+  TTableWords<W> Words;
+  QVector<int> Splits;
+  std::function<void(const W &, QVector<uint16_t> &)> Adjust;
+  TModelSet Models = kAllModels;
+  uint8_t Function = kWriteMultipleRegisters;
+};
+
+// A section writer: Section is the family's section (the value of its
+// section enum), Caption its tree path (CurrentSection in the write-all),
+// Models the models whose write-all has it; a section with rows for other
+// models is written with the row of the window's model. Address, when set,
+// is the mirror's device address the section carries: a text that is not
+// 1 to 247 refuses the section with "Invalid device address" before
+// anything is converted. The bases convert every write first, then queue
+// each write and its read-back in order.
+template <class W, typename TBlock> struct TSectionWrite {
+  int Section;
   QString Caption;
   TModelSet Models;
-  std::function<void(W &)> Write;
+  std::vector<TTableWrite<W, TBlock>> Writes;
+  std::function<QString(const W &)> Address;
+};
+
+// A one-shot command: its Yes/No question (none: the page asked already)
+// with its caption, and the request it queues on the window's models.
+struct TCommandRow {
+  int Command;
+  TModelSet Models;
+  QString Question;
+  QString Caption;
+  QString Request;
 };
 
 // A section of the parameter file for some models: its name and its keys.
@@ -90,8 +144,15 @@ template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFac
   // The device clock, written in the layout of its block (date, then time)
   // in place of a cyclic read; none: the family's meters have no clock.
   std::optional<TBlock> Clock;
-  std::vector<TSectionWrite<W>> Sections;
+  // The write-all's sections in order, and the section writers of the pages.
+  std::vector<TSectionWrite<W, TBlock>> Sections;
+  std::vector<TCommandRow> Commands;
   std::vector<TParameterSection<W>> Parameters;
+  // The window's log template (resources/TMPL/Mon_<TemplateName>.*), its
+  // caption before it is set up, and the values of each log category it keeps.
+  QString TemplateName;
+  QString DesignCaption;
+  std::vector<std::pair<int, int>> LogValues;
 
   // The row of Page for Model, else the first row of Page (a page the
   // model's tree does not list still opens and reads, when asked for);
@@ -125,5 +186,22 @@ template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFac
   }
   QVector<TBlock> LoggingReads(const TLogItems &Items, int Model, const TFacts *Facts = nullptr) const {
     return Map.LoggingReads(Logging, Items, Model, Facts);
+  }
+
+  // The writer of Section for Model, else its first row; nullptr when the family has none.
+  const TSectionWrite<W, TBlock> *SectionOf(int Section, int Model) const {
+    const TSectionWrite<W, TBlock> *any = nullptr;
+    for (const TSectionWrite<W, TBlock> &row : Sections)
+      if (row.Section == Section) {
+        if (HasModel(row.Models, Model)) return &row;
+        if (!any) any = &row;
+      }
+    return any;
+  }
+  // The row of Command on Model; nullptr when the model does not have it.
+  const TCommandRow *CommandOf(int Command, int Model) const {
+    for (const TCommandRow &row : Commands)
+      if (row.Command == Command && HasModel(row.Models, Model)) return &row;
+    return nullptr;
   }
 };

@@ -4,9 +4,10 @@
 // read of the page on show (or the clock write in its place), the reads
 // when a page opens and when polling starts, the reads of a logging cycle
 // and their count, naming a reply's block once and keeping its words, the
-// write-all by sections and the parameter file's sections. What stays in
-// the family is DecodeBlock (its value rules, identity check and the blocks
-// no settings table decodes), its writers and commands.
+// section writers and the write-all, the commands and the parameter file's
+// sections. What stays in the family is DecodeBlock (its value rules,
+// identity check and the blocks no settings table decodes) and the writers
+// no row can say (presets, the clock, the password change).
 //   class TFormKelvroForm : public TFamilyLogic<TFormKelvroForm, TKelvroBlock, 2> {
 //     static const TFamily &Family();  // the family's declaration
 //     void DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) override;
@@ -14,14 +15,20 @@
 // A family whose map has conditional rows names its facts type as TFacts
 // and answers them from its fields: `TFacts Facts() const;` (a firmware
 // version read at run time); every lookup here then asks them.
+#include "comm/frmPModbus.h"
+#include "framework/DeviceType.h"
 #include "framework/FamilyDescriptor.h"
 #include "framework/frmDeviceLogic.h"
 #include "framework/frmDeviceUI.h"
+#include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <type_traits>
+#include <utility>
+
 #include <vector>
 
 template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFacts>
@@ -30,8 +37,20 @@ public:
   using TFamily = TFamilyDescriptor<W, TBlock, Models, TFacts>;
   using TBlockType = TBlock;
 
+  // The window of a registry row, as the window factory builds it.
+  TFamilyLogic(QWidget *AOwner, const TDeviceTypeRow &Type, TUIFrameClass UIFrameClass)
+      : TFamilyLogic(AOwner, Type.ModelIndex, std::move(UIFrameClass)) {
+    SetDeviceType(Type);
+  }
+  // A window of ModelIndex without a registry row (no address register, log
+  // facts or type name: a test of the family's logic gives them with SetDeviceType).
   TFamilyLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
-      : TFormDeviceLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {}
+      : TFormDeviceLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {
+    const TFamily &family = W::Family();
+    TemplateName = family.TemplateName;
+    for (const auto &[category, count] : family.LogValues) LogValues[size_t(category)].resize(count);
+    SetCaption(family.DesignCaption);
+  }
 
   // The last reply of a block this model reads, as the meter sent it (empty
   // before the first); the pages show their values from these.
@@ -125,10 +144,35 @@ public:
 
   void SendAllSettings() override {
     std::vector<TSettingsSection> sections;
-    for (const TSectionWrite<W> &section : W::Family().Sections)
+    for (const TSectionWrite<W, TBlock> &section : W::Family().Sections)
       if (HasModel(section.Models, ModelIndex))
-        sections.push_back({section.Caption, [this, &section] { section.Write(Self()); }});
+        sections.push_back({section.Caption, [this, &section] { WriteSection(section); }});
     WriteSettingsSections(sections);
+  }
+
+  // The writer of Section (the family's section enum) for this window's
+  // model: every write converted and checked, then the writes and their
+  // read-backs queued; false, after "Invalid device address", when the
+  // section's address is not 1 to 247. A refused value raises and nothing
+  // is queued. The caller has asked the password gate and confirmed.
+  template <class E> bool WriteSection(E Section) {
+    const auto *section = W::Family().SectionOf(int(Section), ModelIndex);
+    return section && WriteSection(*section);
+  }
+
+  // The request of Command (the family's command enum) on this model; ""
+  // when the model does not have it.
+  template <class E> QString CommandRequest(E Command) const {
+    const TCommandRow *row = W::Family().CommandOf(int(Command), ModelIndex);
+    return row ? row->Request : QString();
+  }
+  // Asks the command's Yes/No question, if it has one, and queues its
+  // request; true when queued. The caller has asked the password gate.
+  template <class E> bool RunCommand(E Command) {
+    const TCommandRow *row = W::Family().CommandOf(int(Command), ModelIndex);
+    if (!row || (!row->Question.isEmpty() && !ConfirmYesNo(row->Question, row->Caption))) return false;
+    RequestQueue << row->Request;
+    return true;
   }
 
 protected:
@@ -154,6 +198,38 @@ private:
     qsizetype Count;
     TBlock Block;
   };
+
+  bool WriteSection(const TSectionWrite<W, TBlock> &Section) {
+    if (Section.Address && !DeviceAddressAccepted(Section.Address(Self()))) return false;
+    // On a network connection the pages show no password: the meter's own goes back.
+    const QString *password = Port && Port->IsNetwork ? &DevicePassword : nullptr;
+    std::vector<std::pair<const TTableWrite<W, TBlock> *, QVector<uint16_t>>> writes;
+    for (const TTableWrite<W, TBlock> &write : Section.Writes) {
+      if (!HasModel(write.Models, ModelIndex)) continue;
+      QVector<uint16_t> words = write.Words(Self(), password);
+      if (write.Adjust) write.Adjust(Self(), words);
+      writes.emplace_back(&write, std::move(words));
+    }
+    for (const auto &[write, words] : writes) {
+      const uint16_t start = BlockStart(write->Block);
+      qsizetype at = 0;
+      for (int split = 0; at < words.size(); ++split) {
+        const qsizetype n = split < write->Splits.size() ? write->Splits[split]
+                                                         : std::min<qsizetype>(words.size() - at, kMaxWriteRegisters);
+        RequestQueue << WriteRegistersText(write->Function, uint16_t(start + at), words.mid(at, n));
+        at += n;
+      }
+      RequestQueue << ReadText(write->Block);
+    }
+    return true;
+  }
+
+  // The start of Block on this model, else on the first model that has it.
+  uint16_t BlockStart(TBlock Which) const {
+    for (int model = -1; model < int(Models); ++model)
+      if (const auto read = W::Family().Map.Read(Which, model < 0 ? ModelIndex : model)) return read->Start;
+    return 0;
+  }
 
   int PageOnShow() const { return UIFrame ? UIFrame->PageIndex() : -1; }
   std::optional<TRegisterRead> ClockRead() const {

@@ -12,7 +12,7 @@
 //                   {Edit("PT1", "EditPT1", &W::PT1, "V").Range(50.0, 1000000.0),
 //                    Edit("CT2", "EditCT2", &W::CT2, "A").Range(1, 5)}}},
 //       .Buttons = {{"ButtonSetBaseSettings", "Update Device",
-//                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteGeneralSection(); }); }}}};
+//                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSection(TKelvroLSection::General); }); }}}};
 //
 // A page matches no reply: the window names a reply's block once, and the
 // family's declaration says what the page on show does with it
@@ -23,12 +23,14 @@
 // no selection), Booleans as "1" and "0", dates as "yyyy-MM-dd" and times
 // as "HH:mm:ss".
 //
-// A field names its value by a member of the window class (&W::PT1) or by
-// an accessor that returns a reference to it, for values kept in arrays or
-// in records of a table:
+// A field names its value by a member of the window class (&W::PT1), by a
+// field of one of its settings sections (SectionField(&W::General,
+// &TGeneral::PT1)) or by an accessor that returns a reference to it, for
+// values kept in arrays or in records of a table:
 //   Edit<W>("Name", "EditHoliday3", [](W &w) -> QString & { return w.Holidays[3].Name; })
 // In a row grid (TPageGroup::RowCount) the accessor takes the row as well:
 //   ComboIndex<W>("Item", "ComboAlarmItem", [](W &w, int Row) -> int & { return w.Alarms[Row].Item; }, items)
+#include "framework/SectionField.h"
 #include "platform/SysUtils.h"
 
 #include <QDate>
@@ -242,6 +244,9 @@ template <class W> W &FamilyWindow(TFormDeviceLogic &Window) {
 template <class P> struct TMemberClass {};
 template <class T, class C> struct TMemberClass<T C::*> {
   using type = C;
+};
+template <class W, class S, class T> struct TMemberClass<TSectionField<W, S, T>> {
+  using type = W;
 };
 // The window class of a place: W when given, else the member pointer's class.
 template <class W, class P>

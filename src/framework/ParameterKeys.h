@@ -125,6 +125,18 @@ template <class W> TParameterKeys<W> JoinKeys(std::initializer_list<TParameterKe
   return keys;
 }
 
+// The keys of a settings section the window holds as the struct Section
+// (W::General of TGeneral), as keys of the window: Keys name the struct's
+// fields ({"PT1", &TGeneral::PT1}).
+template <class W, class S> TParameterKeys<W> SectionKeys(S W::*Section, const TParameterKeys<S> &Keys) {
+  TParameterKeys<W> keys;
+  keys.reserve(Keys.size());
+  for (const TParameterKey<S> &key : Keys)
+    keys.emplace_back(
+        key.Key, [Section, Field = key.Field](W &Window) { return Field(Window.*Section); }, key.Default, key.Check);
+  return keys;
+}
+
 // Reads every key of Keys from Section into Window; true when the file has
 // the section (without it every field now holds its default, which a caller
 // must not send to a meter). While Ini's file is imported, the section and

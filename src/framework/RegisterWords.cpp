@@ -29,7 +29,11 @@ QString WriteRegistersHead(uint8_t Function, uint16_t Start, uint16_t Count) {
 }
 
 QString WriteRegistersText(uint16_t Start, const QVector<uint16_t> &Words) {
-  QString text = WriteRegistersHead(Start, uint16_t(Words.size()));
+  return WriteRegistersText(kWriteMultipleRegisters, Start, Words);
+}
+
+QString WriteRegistersText(uint8_t Function, uint16_t Start, const QVector<uint16_t> &Words) {
+  QString text = WriteRegistersHead(Function, Start, uint16_t(Words.size()));
   for (const uint16_t word : Words) text += WordToHexText(word);
   return text;
 }

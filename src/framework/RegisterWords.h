@@ -50,6 +50,8 @@ QString WriteRegistersHead(uint8_t Function, uint16_t Start, uint16_t Count);
 
 // A function-10 write of Words at Start, head and data: "01,10,01,0D,00,01,02,00,0A".
 QString WriteRegistersText(uint16_t Start, const QVector<uint16_t> &Words);
+// The same write with the write function Function (raises as WriteRegistersHead).
+QString WriteRegistersText(uint8_t Function, uint16_t Start, const QVector<uint16_t> &Words);
 
 // A function-05 write of one coil ("Modbus Application Protocol" V1.1b3,
 // 6.5): FF00 switches it on, 0000 off: "01,05,00,01,FF,00".

@@ -93,3 +93,10 @@ qint32 ScaledInt32Setting(const QString &Caption, const QString &Text, double Fa
   if (rounded < kInt32Min || rounded > kInt32Max) throw refuse();
   return qint32(rounded);
 }
+
+bool DeviceAddressAccepted(const QString &Text) {
+  const int address = TextToInt(Text);
+  if (address >= kFirstDeviceAddress && address <= kLastDeviceAddress) return true;
+  ShowPrompt(SInvalidDeviceAddress, TMsgIcon::Information);
+  return false;
+}

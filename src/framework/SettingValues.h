@@ -19,6 +19,11 @@
 inline constexpr int kFirstDeviceAddress = 1;
 inline constexpr int kLastDeviceAddress = 247;
 
+// Text is a device address, 1 to kLastDeviceAddress; else "Invalid device
+// address" is shown and the answer is false. A text that is no integer
+// raises EConvertError.
+bool DeviceAddressAccepted(const QString &Text);
+
 // A setting that must be one of a few values; %1 is the setting's caption, %2 the values.
 inline const QString SSettingNotOneOf = QStringLiteral("%1 must be one of %2.");
 

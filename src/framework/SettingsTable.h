@@ -23,6 +23,7 @@
 // converts and checks them in that order, so the first refused setting is
 // the first the file lists. Family-neutral.
 #include "framework/ParameterKeys.h"
+#include "framework/SectionField.h"
 #include "framework/SettingValues.h"
 
 #include <QList>
@@ -30,6 +31,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <any>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -49,18 +51,33 @@ enum class TSettingKind {
   Custom,    // converted by the family both ways (a setpoint that depends on its item)
 };
 
-// Where a setting lives in the mirror: a field of the window (&W::PT1) or,
-// for a record of an array, a function that reaches it
+// Where a setting lives in the mirror: a field of the window (&W::PT1), a
+// field of one of its settings sections (SectionField(&W::General,
+// &TGeneral::PT1)) or, for a record of an array, a function that reaches it
 // ([i](W &w) -> QString & { return w.AlarmRules[i].TargetValue; }).
 template <class W, class T> struct TSettingField {
   std::function<T &(W &)> Access;
-  // The window's field, when the setting is one (pages find its row by it).
-  T W::*Member = nullptr;
+  // Whether a place (a member pointer or section field) names this field;
+  // empty for a field reached by a function (pages find a row by its place).
+  std::function<bool(const std::any &)> Names;
 
-  TSettingField(T W::*AMember) : Access([AMember](W &Window) -> T & { return Window.*AMember; }), Member(AMember) {}
+  TSettingField(T W::*AMember)
+      : Access([AMember](W &Window) -> T & { return Window.*AMember; }), Names(PlaceIs(AMember)) {}
+  template <class S>
+  TSettingField(TSectionField<W, S, T> AField) : Access(AField), Names(PlaceIs(AField)) {}
   template <class F>
     requires(!std::is_member_pointer_v<F> && std::is_invocable_r_v<T &, F, W &>)
   TSettingField(F Reach) : Access(std::move(Reach)) {}
+
+  template <class P> bool Is(const P &Place) const { return Names && Names(std::any(Place)); }
+
+private:
+  template <class P> static std::function<bool(const std::any &)> PlaceIs(P Place) {
+    return [Place](const std::any &Other) {
+      const P *other = std::any_cast<P>(&Other);
+      return other && *other == Place;
+    };
+  }
 };
 
 template <class W> struct TSettingRow {
@@ -259,10 +276,12 @@ template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row, const W *
 // The section's block words from the mirror: every row converted and
 // checked, in row order, before the first word is handed back; words no
 // row names are 0. Override gives a row's text from elsewhere (a password
-// the page does not show): a member and the text to take instead.
+// the page does not show): the field's place (a member pointer, a section
+// field) and the text to take instead.
+template <class W> using TSettingOverride = std::pair<std::function<const QString &(const W &)>, QString>;
 template <class W>
 QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Window,
-                                  const std::vector<std::pair<QString W::*, QString>> &Overrides = {}) {
+                                  const std::vector<TSettingOverride<W>> &Overrides = {}) {
   // The accessors hand out references for reading and writing alike; the
   // values are only read here.
   W &fields = const_cast<W &>(Window);
@@ -286,8 +305,8 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
           if constexpr (std::is_same_v<T, QString>) {
             if (row.Kind == TSettingKind::Custom)
               return {NamedConversion(row.Caption, [&] { return row.Encode(Window, value); })};
-            for (const auto &[member, replacement] : Overrides)
-              if (Field.Member && member == Field.Member) return SettingWords(SettingSpec(row, &Window), replacement);
+            for (const auto &[place, replacement] : Overrides)
+              if (&place(Window) == &value) return SettingWords(SettingSpec(row, &Window), replacement);
             return SettingWords(SettingSpec(row, &Window), value);
           } else {
             return SettingWords(SettingSpec(row, &Window), int(value));
@@ -384,18 +403,19 @@ template <class W> TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W
   return keys;
 }
 
-// The row of Member, or nullptr.
-template <class W, class T> const TSettingRow<W> *SettingRowOf(const TSettingsTable<W> &Table, T W::*Member) {
+// The row of the field at Place (a member pointer or section field), or nullptr.
+template <class W, class P> const TSettingRow<W> *SettingRowOf(const TSettingsTable<W> &Table, const P &Place) {
+  using T = typename TPlaceTraits<P>::Value;
   for (const TSettingRow<W> &row : Table.Rows)
-    if (const auto *field = std::get_if<TSettingField<W, T>>(&row.Field); field && field->Member == Member) return &row;
+    if (const auto *field = std::get_if<TSettingField<W, T>>(&row.Field); field && field->Is(Place)) return &row;
   return nullptr;
 }
 
 // The parameter keys of a run of rows, from First's row to Last's in row
 // order: a part of a section whose file lists other keys between its parts
 // (JoinKeys puts the parts together).
-template <class W, class T, class U>
-TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W> &Table, T W::*First, U W::*Last) {
+template <class W, class P, class Q>
+TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W> &Table, const P &First, const Q &Last) {
   const TSettingRow<W> *first = SettingRowOf(Table, First);
   const TSettingRow<W> *last = SettingRowOf(Table, Last);
   Q_ASSERT(first && last && first <= last);
@@ -404,19 +424,19 @@ TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W> &Table, T W::*Fir
   return keys;
 }
 
-// The words of Member's row from Text: a setting written on its own (a new
+// The words of Place's row from Text: a setting written on its own (a new
 // password). Raises as SettingsToWords does.
-template <class W>
-QVector<uint16_t> SettingWordsOf(const TSettingsTable<W> &Table, QString W::*Member, const QString &Text) {
-  const TSettingRow<W> *row = SettingRowOf(Table, Member);
+template <class W, class P>
+QVector<uint16_t> SettingWordsOf(const TSettingsTable<W> &Table, const P &Place, const QString &Text) {
+  const TSettingRow<W> *row = SettingRowOf(Table, Place);
   Q_ASSERT(row);
   return SettingWords(SettingSpec(*row), Text);
 }
 
-// The range hint a page shows beside the editor of Member: what the row
+// The range hint a page shows beside the editor of Place: what the row
 // offers, else what its writer takes.
-template <class W, class T> QString SettingHint(const TSettingsTable<W> &Table, T W::*Member) {
-  const TSettingRow<W> *row = SettingRowOf(Table, Member);
+template <class W, class P> QString SettingHint(const TSettingsTable<W> &Table, const P &Place) {
+  const TSettingRow<W> *row = SettingRowOf(Table, Place);
   if (!row) return {};
   if (!row->Offered) return SettingHintText(SettingSpec(*row), row->Alternatives);
   TSettingSpec offered = SettingSpec(*row);
@@ -424,17 +444,17 @@ template <class W, class T> QString SettingHint(const TSettingsTable<W> &Table, 
   return SettingHintText(offered, {});
 }
 
-// The range of Member's editor (a spin box's limits): what the row offers,
+// The range of Place's editor (a spin box's limits): what the row offers,
 // else what its writer takes.
-template <class W, class T> TSettingRange SettingRange(const TSettingsTable<W> &Table, T W::*Member) {
-  const TSettingRow<W> *row = SettingRowOf(Table, Member);
+template <class W, class P> TSettingRange SettingRange(const TSettingsTable<W> &Table, const P &Place) {
+  const TSettingRow<W> *row = SettingRowOf(Table, Place);
   return row ? row->Offered.value_or(row->Range) : TSettingRange{};
 }
 
-// The item texts of Member's list, or the values of its choice (or those it
+// The item texts of Place's list, or the values of its choice (or those it
 // offers) as texts.
-template <class W, class T> QStringList SettingItems(const TSettingsTable<W> &Table, T W::*Member) {
-  const TSettingRow<W> *row = SettingRowOf(Table, Member);
+template <class W, class P> QStringList SettingItems(const TSettingsTable<W> &Table, const P &Place) {
+  const TSettingRow<W> *row = SettingRowOf(Table, Place);
   if (!row) return {};
   QStringList items = row->Items;
   for (const int value : row->Values) items << QString::number(value);

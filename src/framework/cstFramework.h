@@ -4,6 +4,8 @@
 
 // A number that does not fit the field or range it is meant for.
 inline const QString SValueNotInRange = QStringLiteral("The value %1 is not in the range %2 to %3.");
+// A device address that is not 1 to 247.
+inline const QString SInvalidDeviceAddress = QStringLiteral("Invalid device address");
 // A setting on a page outside the range it may be sent with; %1 is the setting's caption.
 inline const QString SSettingOutOfRange = QStringLiteral("%1 must be from %2 to %3.");
 // A setting whose text is not a number; %1 is the setting's caption, %2 the

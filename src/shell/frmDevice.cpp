@@ -3,6 +3,7 @@
 #include "comm/PortHost.h"
 #include "comm/frmPModbus.h"
 #include "framework/DeviceWindowShell.h"
+#include "framework/cstFramework.h"
 #include "logging/LogCategories.h"
 #include "logging/WaitCursor.h"
 #include "platform/Dialogs.h"
@@ -33,7 +34,6 @@
 namespace {
 const QString SCaptionAddDevice = QStringLiteral("Add Device");
 const QString SCaptionDeviceProperties = QStringLiteral("Device Properties");
-const QString SInvalidDeviceAddress = QStringLiteral("Invalid device address");
 const QString SDeviceTypeNotSupported = QStringLiteral("%1 devices are not supported yet.");
 const QString SAddressHint = QStringLiteral("Range: 1~247");
 // The characters CleanDeviceMemo removes: the description is part of file names.
@@ -136,7 +136,7 @@ TDeviceWindow *TFamilyWindowFactory::CreateDeviceWindow(const TDeviceSection &De
   const TDeviceWindowClass windowClass = WindowClassOf(Device.DevTypeIndex);
   if (!windowClass) return nullptr;
   const TWaitCursor wait;
-  TDeviceWindow *window = windowClass(nullptr, DeviceModelIndex(Device.DevTypeIndex));
+  TDeviceWindow *window = windowClass(nullptr, *DeviceTypeRow(Device.DevTypeIndex));
   auto *widget = qobject_cast<QWidget *>(window->WindowObject());
   if (!widget || !window->Shell() || !window->LogDevice()) {
     // A window the shell could neither set up nor keep in "Pelora.ini".

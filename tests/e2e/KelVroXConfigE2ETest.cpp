@@ -28,8 +28,8 @@ protected:
     ASSERT_TRUE(sim->isServing()) << sim->errorString().toStdString();
     SetDeviceWindowFactory(&factory);
     // The -X rows get their window with the family's UI frame.
-    SetDeviceWindowClassForTests(kHZ, [](QWidget *Owner, int ModelVariant) -> TDeviceWindow * {
-      return new TFormKelVroXForm(Owner, ModelVariant);
+    SetDeviceWindowClassForTests(kHZ, [](QWidget *Owner, const TDeviceTypeRow &Type) -> TDeviceWindow * {
+      return new TFormKelVroXForm(Owner, Type.ModelIndex);
     });
     SetModalRunner([](QDialog &) { return int(QDialog::Rejected); });
   }

@@ -10,6 +10,7 @@
 #include "logging/LogFileNames.h"
 #include "shell/glbMain.h"
 #include "support/LogTemplates.h"
+#include "support/FamilyTypeRow.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
@@ -41,7 +42,7 @@ protected:
   }
 
   TFormKelvroForm &Attach(int model, uint8_t address, const QString &memo) {
-    return TSimulatorFixture::Attach(address, memo, nullptr, model, PageIndexUIClass());
+    return TSimulatorFixture::Attach(address, memo, nullptr, FamilyTypeRow<TFormKelvroForm>(model), PageIndexUIClass());
   }
 
   static void OpenPage(TFormKelvroForm &window, int page) {
@@ -75,14 +76,14 @@ TEST_P(KelvroIdentify, IdentityChecksTheModelAndGivesTheCurrentRating) {
   // The connect reads filled the mirrors from the profile: PT 400/400, CT 100/5.
   for (TFormKelvroForm *w : {&plus, &kelvro}) {
     EXPECT_FALSE(w->ModelMismatch);
-    EXPECT_EQ(w->Address, QString::number(w->DevAddr));
-    EXPECT_EQ(w->Baudrate, "9600");
-    EXPECT_EQ(w->PT1, "400");
-    EXPECT_EQ(w->PT2, "400");
-    EXPECT_EQ(w->CT1, "100");
-    EXPECT_EQ(w->DO2Output, 3);
-    EXPECT_EQ(w->PulseWidth, "100");
-    EXPECT_EQ(w->RO1OnTime, "500");
+    EXPECT_EQ(w->General.Address, QString::number(w->DevAddr));
+    EXPECT_EQ(w->General.Baudrate, "9600");
+    EXPECT_EQ(w->General.PT1, "400");
+    EXPECT_EQ(w->General.PT2, "400");
+    EXPECT_EQ(w->General.CT1, "100");
+    EXPECT_EQ(w->General.DO2Output, 3);
+    EXPECT_EQ(w->General.PulseWidth, "100");
+    EXPECT_EQ(w->General.RO1OnTime, "500");
     EXPECT_DOUBLE_EQ(w->CtSecondary, 5.0);
     EXPECT_DOUBLE_EQ(w->CtRatio, 20.0);
     EXPECT_DOUBLE_EQ(w->PtRatio, 1.0);
@@ -110,18 +111,18 @@ TEST_P(KelvroIdentify, IdentityChecksTheModelAndGivesTheCurrentRating) {
   sim->bank().write(2, H::HoldingRegisters, 0x0510, Identity("V1.2AD02"));
   port->ActiveDevice = &kelvro;
   OpenPage(kelvro, KelvroPage::General);
-  ASSERT_TRUE(WaitFor([&] { return kelvro.CT1 == "5"; }));
+  ASSERT_TRUE(WaitFor([&] { return kelvro.General.CT1 == "5"; }));
   OpenPage(kelvro, KelvroPage::DeviceInformation);
   ASSERT_TRUE(WaitFor([&] { return kelvro.CtSecondary == 1.0; }));
   EXPECT_DOUBLE_EQ(kelvro.CtRatio, 5.0);
   // PT2 = 0 keeps the PT ratio.
   sim->bank().write(2, H::HoldingRegisters, 0x0105, {0, 4000});
   OpenPage(kelvro, KelvroPage::General);
-  ASSERT_TRUE(WaitFor([&] { return kelvro.PT1 == "4000"; }));
+  ASSERT_TRUE(WaitFor([&] { return kelvro.General.PT1 == "4000"; }));
   EXPECT_DOUBLE_EQ(kelvro.PtRatio, 10.0);
   sim->bank().write(2, H::HoldingRegisters, 0x0107, {0});
   OpenPage(kelvro, KelvroPage::General);
-  ASSERT_TRUE(WaitFor([&] { return kelvro.PT2 == "0"; }));
+  ASSERT_TRUE(WaitFor([&] { return kelvro.General.PT2 == "0"; }));
   EXPECT_DOUBLE_EQ(kelvro.PtRatio, 10.0);
   EXPECT_FALSE(kelvro.ModelMismatch);
   EXPECT_EQ(kelvro.ErrorCount, 0);
@@ -212,10 +213,10 @@ TEST_F(KelvroE2E, GeneralWriteMovesTheWindowAfterTheHoldAlsoWithAPasswordChangeB
   OpenPage(w, KelvroPage::General);
   port->ActiveDevice = &w;
   ASSERT_TRUE(port->StartPolling());
-  ASSERT_TRUE(WaitFor([&] { return w.DemandWndInterval == "15"; }));
-  w.Address = "9";
-  w.DemandWndInterval = "30";
-  ASSERT_TRUE(w.WriteGeneralSection());
+  ASSERT_TRUE(WaitFor([&] { return w.General.DemandWndInterval == "15"; }));
+  w.General.Address = "9";
+  w.General.DemandWndInterval = "30";
+  ASSERT_TRUE(w.WriteSection(TKelvroSection::General));
   w.ChangePassword("0321");
   const QString passwordWrite = "09,10,01,00,00,01,02,01,41";
   ASSERT_TRUE(WaitForReceived(passwordWrite)) << Received().join(' ').toStdString();
@@ -236,7 +237,7 @@ TEST_F(KelvroE2E, GeneralWriteMovesTheWindowAfterTheHoldAlsoWithAPasswordChangeB
   EXPECT_TRUE(sim->bank().hasSlave(9));
   EXPECT_FALSE(sim->bank().hasSlave(1));
   EXPECT_EQ(sim->bank().read(9, H::HoldingRegisters, 0x0100, 2), (QList<quint16>{0x0141, 9}));
-  ASSERT_TRUE(WaitFor([&] { return w.DemandWndInterval == "30"; }));
+  ASSERT_TRUE(WaitFor([&] { return w.General.DemandWndInterval == "30"; }));
   EXPECT_EQ(w.ErrorCount, 0);
 }
 
@@ -246,7 +247,7 @@ TEST_F(KelvroE2E, ParameterFileExportImportAndUpdateRoundTrips) {
   port->ActiveDevice = &w;
   ASSERT_TRUE(port->StartPolling());
   OpenPage(w, KelvroPage::General);
-  ASSERT_TRUE(WaitFor([&] { return w.DemandWndInterval == "15"; }));
+  ASSERT_TRUE(WaitFor([&] { return w.General.DemandWndInterval == "15"; }));
   OpenPage(w, KelvroPage::Alarm);
   ASSERT_TRUE(WaitFor([&] { return !w.Block(TKelvroBlock::AlarmSettings).isEmpty(); }));
   const QString file = TestDir() + "/classic.pmt";
@@ -260,10 +261,10 @@ TEST_F(KelvroE2E, ParameterFileExportImportAndUpdateRoundTrips) {
   sim->bank().write(1, H::HoldingRegisters, 0x0113, {5});
   sim->bank().write(1, H::HoldingRegisters, 0x0330, {0, 9, 0, 0, 3, 0, 1});
   OpenPage(w, KelvroPage::General);
-  ASSERT_TRUE(WaitFor([&] { return w.Baudrate == "19200"; }));
+  ASSERT_TRUE(WaitFor([&] { return w.General.Baudrate == "19200"; }));
 
   EXPECT_TRUE(w.LoadParameterFile(file));
-  EXPECT_EQ(w.Baudrate, "9600");
+  EXPECT_EQ(w.General.Baudrate, "9600");
   w.SendAllSettings();
   ASSERT_TRUE(WaitForQueueHandled(w, QStringLiteral("01,03,05,2D,00,03")));
   EXPECT_EQ(sim->bank().read(1, H::HoldingRegisters, 0x0100, 20), general);

@@ -10,6 +10,7 @@
 #include "logging/LogFileNames.h"
 #include "shell/glbMain.h"
 #include "support/LogTemplates.h"
+#include "support/FamilyTypeRow.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
@@ -39,7 +40,7 @@ protected:
   }
 
   TFormKelvroLForm &Attach(int model, uint8_t address, const QString &memo) {
-    return TSimulatorFixture::Attach(address, memo, nullptr, model, PageIndexUIClass());
+    return TSimulatorFixture::Attach(address, memo, nullptr, FamilyTypeRow<TFormKelvroLForm>(model), PageIndexUIClass());
   }
 
   // Shows a page as its tree node does: the page, then its opening reads.
@@ -93,9 +94,9 @@ TEST_P(KelvroLIdentify, BothModelsConnectAndAWindowOfTheOtherModelShowsTheMismat
 
   // The connect reads filled every mirror from its meter's settings block.
   for (TFormKelvroLForm *window : {&pj, &py, &pyOnPj, &pjOnPy}) {
-    EXPECT_EQ(window->Address, QString::number(window->DevAddr));
-    EXPECT_EQ(window->PT1, "400.0");
-    EXPECT_EQ(window->CT1, "100");
+    EXPECT_EQ(window->General.Address, QString::number(window->DevAddr));
+    EXPECT_EQ(window->General.PT1, "400.0");
+    EXPECT_EQ(window->General.CT1, "100");
     EXPECT_DOUBLE_EQ(window->CtRatio, 20.0);
     EXPECT_EQ(window->DevicePassword, "0000");
   }
@@ -183,19 +184,19 @@ TEST_P(KelvroLPages, EveryPageReadsItsBlocksInTurn) {
     EXPECT_EQ(w.DigitalInputs, (QVector<bool>{true, false, true, false}));
     EXPECT_EQ(w.Block(TKelvroLBlock::Clock), (QVector<uint16_t>{2024, 5, 15, 14, 30, 0}));
     EXPECT_EQ(w.Block(TKelvroLBlock::MaxMinStamps).size(), 96);
-    EXPECT_EQ(w.DO1AlarmSetpoint, "253.0");
-    EXPECT_EQ(w.DO2AlarmItems, 14);
-    EXPECT_EQ(w.DO2AlarmSetpoint, "30.00") << "1.500 kW secondary through the CT ratio of 20";
-    EXPECT_EQ(w.DOPulseWidth, "100");
-    EXPECT_EQ(w.DOAlarmDelay, "3000");
-    EXPECT_EQ(w.Baudrate2, "9600");
+    EXPECT_EQ(w.DigitalIO.DO1AlarmSetpoint, "253.0");
+    EXPECT_EQ(w.DigitalIO.DO2AlarmItems, 14);
+    EXPECT_EQ(w.DigitalIO.DO2AlarmSetpoint, "30.00") << "1.500 kW secondary through the CT ratio of 20";
+    EXPECT_EQ(w.DigitalIO.DOPulseWidth, "100");
+    EXPECT_EQ(w.DigitalIO.DOAlarmDelay, "3000");
+    EXPECT_EQ(w.DigitalIO.Baudrate2, "9600");
   } else {
     EXPECT_EQ(w.Block(TKelvroLBlock::MaxMinPeak).size(), 25);
     EXPECT_EQ(w.Block(TKelvroLBlock::DeviceRunTime), (QVector<uint16_t>{1, 0x86A0}));
   }
-  EXPECT_EQ(w.Baudrate, "9600");
-  EXPECT_EQ(w.BacklightTime, "5");
-  EXPECT_EQ(w.DemandWndInterval, "15");
+  EXPECT_EQ(w.General.Baudrate, "9600");
+  EXPECT_EQ(w.General.BacklightTime, "5");
+  EXPECT_EQ(w.General.DemandWndInterval, "15");
   EXPECT_EQ(w.ErrorCount, 0);
 }
 
@@ -287,13 +288,13 @@ TEST_F(KelvroLE2E, GeneralWriteMovesTheWindowToTheNewAddressAfterTheHold) {
   port->ActiveDevice = &w;
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForSettings(w));
-  w.Address = "9";
-  w.PT1 = "10000.0";
-  w.CT1 = "200";
-  w.BacklightTime = "0";
-  ASSERT_TRUE(w.WriteGeneralSection());
+  w.General.Address = "9";
+  w.General.PT1 = "10000.0";
+  w.General.CT1 = "200";
+  w.General.BacklightTime = "0";
+  ASSERT_TRUE(w.WriteSection(TKelvroLSection::General));
   ASSERT_TRUE(WaitForReceived("09,03,01,00,00,0D"));
-  ASSERT_TRUE(WaitFor([&] { return w.Address == "9"; }));
+  ASSERT_TRUE(WaitFor([&] { return w.General.Address == "9"; }));
 
   const QList<LoggedRequest> log = sim->bank().requests();
   const QStringList received = Received();
@@ -309,7 +310,7 @@ TEST_F(KelvroLE2E, GeneralWriteMovesTheWindowToTheNewAddressAfterTheHold) {
   EXPECT_FALSE(sim->bank().hasSlave(2));
   EXPECT_DOUBLE_EQ(w.PtRatio, 25.0);
   EXPECT_DOUBLE_EQ(w.CtRatio, 40.0);
-  EXPECT_EQ(w.BacklightTime, "0");
+  EXPECT_EQ(w.General.BacklightTime, "0");
   EXPECT_EQ(w.ErrorCount, 0);
 }
 
@@ -320,8 +321,8 @@ TEST_F(KelvroLE2E, PasswordChangeQueuedBehindAnAddressChangeLeavesTheWindowAtThe
   port->ActiveDevice = &w;
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForSettings(w));
-  w.Address = "5";
-  ASSERT_TRUE(w.WriteGeneralSection());
+  w.General.Address = "5";
+  ASSERT_TRUE(w.WriteSection(TKelvroLSection::General));
   // Queued before the meter acknowledged the address change.
   w.ChangePassword("0321");
   const QString passwordWrite = "05,10,01,00,00,01,02,01,41";
@@ -347,11 +348,11 @@ TEST_F(KelvroLE2E, WritersAndCommandsSendExactlyTheirRequests) {
   OpenPage(w, kpDigitalIO);
   ASSERT_TRUE(WaitFor([&] { return !w.Block(TKelvroLBlock::DigitalIO).isEmpty(); }));
 
-  w.DOPulseWidth = "1000";
-  w.DO2AlarmSetpoint = "-12.5";
-  w.DOAlarmDelay = "450";
-  w.Baudrate2 = "19200";
-  w.WriteDigitalIOSection();
+  w.DigitalIO.DOPulseWidth = "1000";
+  w.DigitalIO.DO2AlarmSetpoint = "-12.5";
+  w.DigitalIO.DOAlarmDelay = "450";
+  w.DigitalIO.Baudrate2 = "19200";
+  w.WriteSection(TKelvroLSection::DigitalIO);
   dialogs.Answer(TMsgResult::Yes);
   ASSERT_TRUE(w.RunCommand(TKelvroLCommand::ResetMaxMin));
   dialogs.AnswerText("77.7");
@@ -376,8 +377,8 @@ TEST_F(KelvroLE2E, WritersAndCommandsSendExactlyTheirRequests) {
   EXPECT_EQ(received.mid(first, sent.size()), sent);
   EXPECT_EQ(sim->bank().read(2, Table::HoldingRegisters, 0x03C0, 14),
             (QList<quint16>{0, 1, 10, 50, 1, 0, 2, 1, 1, 2530, 14, 1, 0xFD8F, 19200}));
-  EXPECT_EQ(w.DO2AlarmSetpoint, "-12.50");
-  EXPECT_EQ(w.DOAlarmDelay, "600");
+  EXPECT_EQ(w.DigitalIO.DO2AlarmSetpoint, "-12.50");
+  EXPECT_EQ(w.DigitalIO.DOAlarmDelay, "600");
   EXPECT_EQ(sim->bank().read(2, Table::HoldingRegisters, 0x0158, 2), (QList<quint16>{0, 777}));
   EXPECT_EQ(sim->bank().read(2, Table::HoldingRegisters, 0x0184, 6), (QList<quint16>{2030, 1, 2, 3, 4, 5}));
   EXPECT_EQ(w.DevAddr, 2) << "the password write keeps the address";
@@ -409,11 +410,11 @@ TEST_F(KelvroLE2E, ParameterFileExportImportAndUpdateRoundTrips) {
   sim->bank().write(4, Table::HoldingRegisters, 0x03C0, {1, 0, 99});
   sim->bank().write(4, Table::HoldingRegisters, 0x03CD, {38400});
   OpenPage(w, kpGeneral);
-  ASSERT_TRUE(WaitFor([&] { return w.Baudrate == "19200"; }));
+  ASSERT_TRUE(WaitFor([&] { return w.General.Baudrate == "19200"; }));
 
   EXPECT_TRUE(w.LoadParameterFile(file));
-  EXPECT_EQ(w.Baudrate, "9600");
-  EXPECT_EQ(w.VoltageWiring, 0);
+  EXPECT_EQ(w.General.Baudrate, "9600");
+  EXPECT_EQ(w.General.VoltageWiring, 0);
   w.SendAllSettings();
   ASSERT_TRUE(WaitForQueueHandled(w));
   EXPECT_EQ(sim->bank().read(4, Table::HoldingRegisters, 0x0100, 13), settings);

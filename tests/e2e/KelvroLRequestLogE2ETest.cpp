@@ -7,6 +7,7 @@
 // machine; a change in the window's wiring that alters a request fails it.
 #include "families/small/kelvrol/frmKelvroL.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
+#include "support/FamilyTypeRow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
@@ -24,7 +25,7 @@ namespace {
 class TScriptedKelvroL : public TFormKelvroLForm {
 public:
   explicit TScriptedKelvroL(int Model)
-      : TFormKelvroLForm(nullptr, Model, UIFrameClassOf<TFormKelvroL>()) {}
+      : TFormKelvroLForm(nullptr, FamilyTypeRow<TFormKelvroLForm>(Model), UIFrameClassOf<TFormKelvroL>()) {}
 
   void AfterResponse() override {
     TFormKelvroLForm::AfterResponse();
@@ -87,11 +88,11 @@ TEST_P(KelvroLRequestLog, ScriptedRunSendsTheRecordedRequests) {
       {44, [&] { w.OpenPage(kpGeneral); }},
       {45,
        [&] {
-         w.Address = "9";
-         w.PT1 = "10000.0";
-         w.CT1 = "200";
-         w.BacklightTime = "0";
-         w.WriteGeneralSection();
+         w.General.Address = "9";
+         w.General.PT1 = "10000.0";
+         w.General.CT1 = "200";
+         w.General.BacklightTime = "0";
+         w.WriteSection(TKelvroLSection::General);
        }},
       {47, [&] { w.OpenPage(kpRealTime); }},
   };

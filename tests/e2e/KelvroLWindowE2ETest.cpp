@@ -192,7 +192,7 @@ TEST_F(KelvroLWindowE2E, GeneralSettingsAreLoadedChangedConfirmedWrittenAndReadB
     dialogs.Answer(TMsgResult::No);
     update->click();
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to send these parameters to the device?"});
-    EXPECT_EQ(py->CT1, "100") << "the page's values stay on the page";
+    EXPECT_EQ(py->General.CT1, "100") << "the page's values stay on the page";
   }
   ScriptedDialogs dialogs;
   dialogs.AnswerText("0000");
@@ -207,7 +207,7 @@ TEST_F(KelvroLWindowE2E, GeneralSettingsAreLoadedChangedConfirmedWrittenAndReadB
   sim->bank().write(kPYAddress, Table::HoldingRegisters, 0x010B, {7}); // the backlight, changed at the meter's keys
   py->RequestQueue << QStringLiteral("02,03,01,00,00,0D");
   ASSERT_TRUE(WaitFor([&] { return Find<QSpinBox>(py, "EditLightTime")->value() == 7; }));
-  EXPECT_EQ(py->CT1, "200");
+  EXPECT_EQ(py->General.CT1, "200");
   EXPECT_EQ(Find<QLineEdit>(py, "EditCT1")->text(), "200");
   EXPECT_EQ(Find<QComboBox>(py, "ComboVWire")->currentText(), "3LL");
   EXPECT_EQ(Find<QSpinBox>(py, "EditDemandTime")->value(), 20);

@@ -204,7 +204,7 @@ TEST_P(KelvroSettingsPagesE2E, TheGeneralPageLoadsAChangeIsConfirmedWrittenAndRe
     dialogs.Answer(TMsgResult::No);
     update->click();
     EXPECT_EQ(dialogs.Messages(), QStringList{kConfirmSend});
-    EXPECT_EQ(plus->CT1, "100");
+    EXPECT_EQ(plus->General.CT1, "100");
     EXPECT_EQ(WritesQueued(plus), 0);
   }
   ScriptedDialogs dialogs;
@@ -290,8 +290,8 @@ TEST_P(KelvroSettingsPagesE2E, AValueThatIsNoNumberIsRefusedByNameBeforeThePassw
     EXPECT_EQ(WritesQueued(plus), 0) << c.Edit;
     edit->setText(shown);
   }
-  EXPECT_EQ(plus->CT1, "100");
-  EXPECT_EQ(plus->PT1, "400");
+  EXPECT_EQ(plus->General.CT1, "100");
+  EXPECT_EQ(plus->General.PT1, "400");
   ASSERT_TRUE(WaitFor([&] { return plus->RequestQueue.isEmpty(); }));
   EXPECT_EQ(WritesReceived(), 0);
 }
@@ -305,14 +305,14 @@ TEST_P(KelvroSettingsPagesE2E, ABaudRateNotInTheListWritesNothing) {
   Activate(plus);
   OpenSettings(plus, "General");
   ASSERT_TRUE(WaitForGeneral(plus));
-  EXPECT_EQ(plus->Baudrate, "14400");
+  EXPECT_EQ(plus->General.Baudrate, "14400");
   EXPECT_EQ(Find<QComboBox>(plus, "ComboDevBaud")->currentIndex(), -1);
   const QList<quint16> before = Registers(kPlusAddress, 0x0100, 19);
   ScriptedDialogs dialogs;
   Find<QPushButton>(plus, "ButtonSetBaseSettings")->click();
   EXPECT_EQ(dialogs.Messages(), QStringList{"Error: Baud Rate: '' is not a valid integer value"});
   EXPECT_EQ(WritesQueued(plus), 0) << plus->RequestQueue.join(' ').toStdString();
-  EXPECT_EQ(plus->Baudrate, "14400") << "nothing of the page went into the mirror";
+  EXPECT_EQ(plus->General.Baudrate, "14400") << "nothing of the page went into the mirror";
   ASSERT_TRUE(WaitFor([&] { return plus->RequestQueue.isEmpty(); }));
   EXPECT_EQ(WritesReceived(), 0);
   EXPECT_EQ(Registers(kPlusAddress, 0x0100, 19), before);

@@ -60,8 +60,8 @@ public:
 class ScopedSendingFamily {
 public:
   ScopedSendingFamily() {
-    SetDeviceWindowClassForTests(kTestDeviceType, [](QWidget *Owner, int ModelIndex) -> TDeviceWindow * {
-      return new TSendingPagesForm(Owner, ModelIndex);
+    SetDeviceWindowClassForTests(kTestDeviceType, [](QWidget *Owner, const TDeviceTypeRow &Type) -> TDeviceWindow * {
+      return new TSendingPagesForm(Owner, Type.ModelIndex);
     });
   }
   ~ScopedSendingFamily() { SetDeviceWindowClassForTests(kTestDeviceType, {}); }

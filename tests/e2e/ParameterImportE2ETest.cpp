@@ -134,9 +134,9 @@ protected:
     ASSERT_NO_FATAL_FAILURE(StartPolling());
     ASSERT_TRUE(WaitFor([&] { return Ui(window)->CurrentPage; }));
     OpenSettings(window, SKelvroSectionAlarm);
-    ASSERT_TRUE(WaitFor([&] { return window->AlarmDelay == 10; }));
+    ASSERT_TRUE(WaitFor([&] { return window->Alarm.Delay == 10; }));
     OpenSettings(window, SKelvroSectionGeneral);
-    ASSERT_TRUE(WaitFor([&] { return window->CT1 == "100" && window->DevicePassword == "0000"; }));
+    ASSERT_TRUE(WaitFor([&] { return window->General.CT1 == "100" && window->DevicePassword == "0000"; }));
     const QString file = QDir(TestDir()).filePath("good.pmt");
     window->SaveParameterFile(file, false);
     good = ReadBytes(file);
@@ -190,8 +190,8 @@ TEST_F(ClassicImportE2E, AFileCutAfterALineImportsTheRestAndTheMeterKeepsTheOthe
             (kLoaded + "\nThe file held no value for 56 of the 74 settings; they keep the values the window had.|" +
              kConfirmSendAll)
                 .toStdString());
-  EXPECT_EQ(window->CT1, "150");
-  EXPECT_EQ(window->AlarmDelay, 10);
+  EXPECT_EQ(window->General.CT1, "150");
+  EXPECT_EQ(window->Alarm.Delay, 10);
   ASSERT_TRUE(WaitFor([&] { return sim->bank().read(kAddress, Table::HoldingRegisters, 0x0108, 1).first() == 150; }));
   ASSERT_TRUE(WaitFor([&] { return window->RequestQueue.isEmpty(); }));
   QTest::qWait(300);

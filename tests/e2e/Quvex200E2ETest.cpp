@@ -6,6 +6,7 @@
 #include "comm/frmPModbus.h"
 #include "core/MeterBank.h"
 #include "families/small/quvex/frmQuvex200Form.h"
+#include "support/FamilyTypeRow.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
@@ -27,7 +28,7 @@ protected:
         Profiles({{1, "quvex-220"}, {2, "quvex-240"}, {3, "quvex-220"}, {4, "quvex-240"}}), GetParam()));
   }
   TFormQuvex200Form &Attach(int model, uint8_t address, const QString &memo) {
-    return TSimulatorFixture::Attach(address, memo, nullptr, model, PageIndexUIClass());
+    return TSimulatorFixture::Attach(address, memo, nullptr, FamilyTypeRow<TFormQuvex200Form>(model), PageIndexUIClass());
   }
   static void OpenPage(TFormQuvex200Form &window, int page) {
     PageIndexUI(window)->ShowPage(page);
@@ -133,7 +134,7 @@ TEST_P(Quvex200E2E, GeneralWriteMovesTheWindowToTheNewAddressAfterTheHold) {
     ASSERT_TRUE(WaitFor([&] { return w.Address == QString::number(address); }));
     ASSERT_TRUE(WaitFor([&] { return model == kmQuvex240 || w.VSensorInput == "500"; }));
     w.Address = QString::number(moved);
-    ASSERT_TRUE(model == kmQuvex240 ? w.WriteGeneralSection240() : w.WriteGeneralSection220());
+    ASSERT_TRUE(w.WriteSection(TQuvex200Section::General));
     const QStringList expected = w.RequestQueue;
     ASSERT_TRUE(WaitForReceived(Hex(moved) + expected.last().mid(2)));
 

@@ -10,6 +10,7 @@
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "families/small/quvex/frmQuvex200.h"
 #include "families/small/quvex/frmQuvex200Form.h"
+#include "support/FamilyTypeRow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
@@ -27,7 +28,7 @@ namespace {
 // taken from it).
 template <class TForm, class TFrame> class TScripted : public TForm {
 public:
-  explicit TScripted(int Model) : TForm(nullptr, Model, UIFrameClassOf<TFrame>()) {}
+  explicit TScripted(int Model) : TForm(nullptr, FamilyTypeRow<TForm>(Model), UIFrameClassOf<TFrame>()) {}
 
   void AfterResponse() override {
     TForm::AfterResponse();
@@ -167,7 +168,7 @@ TEST_P(KelvroRequestLog, ScriptedRunSendsTheRecordedRequests) {
   if (plus)
     script.insert(script.end(), {
                                     {4, page(KelvroPage::Alarm)},
-                                    {1, [&] { w.WriteAlarmSection(); }},
+                                    {1, [&] { w.WriteSection(TKelvroSection::Alarm); }},
                                     {3, page(KelvroPage::General)},
                                 });
   else
@@ -175,9 +176,9 @@ TEST_P(KelvroRequestLog, ScriptedRunSendsTheRecordedRequests) {
   script.insert(script.end(), {
                                   {2,
                                    [&] {
-                                     w.Address = "9";
-                                     w.DemandWndInterval = "30";
-                                     w.WriteGeneralSection();
+                                     w.General.Address = "9";
+                                     w.General.DemandWndInterval = "30";
+                                     w.WriteSection(TKelvroSection::General);
                                    }},
                                   {plus ? 4 : 2, page(KelvroPage::RealTime)},
                               });
@@ -233,8 +234,7 @@ TEST_P(Quvex200RequestLog, ScriptedRunSendsTheRecordedRequests) {
       {quvex240 ? 1 : 2,
        [&] {
          w.Address = "9";
-         if (quvex240) w.WriteGeneralSection240();
-         else w.WriteGeneralSection220();
+         w.WriteSection(TQuvex200Section::General);
        }},
       {quvex240 ? 3 : 5, page(Quvex200Page::RealTime)},
   });

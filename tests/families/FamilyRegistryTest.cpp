@@ -3,6 +3,7 @@
 // their row.
 #include "families/FamilyRegistry.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
+#include "support/FamilyTypeRow.h"
 #include "support/PageIndexUI.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST(FamilyRegistry, RowsHoldTheFactsThePortObjectAndTheSummaryLogAskFor) {
 
 TEST(FamilyRegistry, AKelvroLWindowAnswersFromItsRow) {
   for (const int model : {int(kmKelvroPJ), int(kmKelvroPY)}) {
-    TFormKelvroLForm window(nullptr, model, PageIndexUIClass());
+    TFormKelvroLForm window(nullptr, FamilyTypeRow<TFormKelvroLForm>(model), PageIndexUIClass());
     const TDeviceTypeRow &row = *DeviceTypeRow(window.DevTypeIndex);
     EXPECT_EQ(row.ModelIndex, model);
     EXPECT_EQ(window.DevTypeName, row.Name);

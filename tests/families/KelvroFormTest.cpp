@@ -98,24 +98,24 @@ TEST(KelvroForm, GeneralBlockFillsTheMirrorAndTheRatios) {
   window->DecodeRegisters(0x0100, General(200));
   EXPECT_DOUBLE_EQ(window->CtRatio, 1.0) << "no identity yet: the CT ratio waits";
   EXPECT_DOUBLE_EQ(window->PtRatio, 100.0);
-  EXPECT_EQ(window->Password, "0042");
+  EXPECT_EQ(window->General.Password, "0042");
   EXPECT_EQ(window->DevicePassword, "0042");
-  EXPECT_EQ(window->Address, "17");
-  EXPECT_EQ(window->Baudrate, "9600");
-  EXPECT_EQ(window->VoltageWiring, 2);
+  EXPECT_EQ(window->General.Address, "17");
+  EXPECT_EQ(window->General.Baudrate, "9600");
+  EXPECT_EQ(window->General.VoltageWiring, 2);
   EXPECT_TRUE(window->LineLineWiring);
-  EXPECT_EQ(window->PT1, "10000");
-  EXPECT_EQ(window->PT2, "100");
-  EXPECT_EQ(window->CT1, "200");
-  EXPECT_EQ(window->DO2Output, 8);
-  EXPECT_EQ(window->PulseWidth, "1000");
-  EXPECT_EQ(window->RO1OnTime, "500");
-  EXPECT_EQ(window->RO2OnTime, "1000");
-  EXPECT_EQ(window->BacklightTime, "3");
+  EXPECT_EQ(window->General.PT1, "10000");
+  EXPECT_EQ(window->General.PT2, "100");
+  EXPECT_EQ(window->General.CT1, "200");
+  EXPECT_EQ(window->General.DO2Output, 8);
+  EXPECT_EQ(window->General.PulseWidth, "1000");
+  EXPECT_EQ(window->General.RO1OnTime, "500");
+  EXPECT_EQ(window->General.RO2OnTime, "1000");
+  EXPECT_EQ(window->General.BacklightTime, "3");
   window->DecodeRegisters(0x0100, General(200, 0));
   EXPECT_DOUBLE_EQ(window->PtRatio, 100.0) << "PT2 = 0 keeps the PT ratio";
   window->DecodeRegisters(0x0113, {15});
-  EXPECT_EQ(window->DemandWndInterval, "15");
+  EXPECT_EQ(window->General.DemandWndInterval, "15");
 }
 
 TEST(KelvroForm, IdentityGivesTheCurrentRatingAndALateOneScalesAtOnce) {
@@ -157,7 +157,7 @@ TEST(KelvroForm, KnownStartWithAnotherCountIsOnlyForwarded) {
   auto window = NewWindow(kmKelvro);
   window->DecodeRegisters(0x0100, QVector<uint16_t>(18, 7));
   window->DecodeRegisters(0x0330, QVector<uint16_t>(32, 7));
-  EXPECT_TRUE(window->Address.isEmpty());
+  EXPECT_TRUE(window->General.Address.isEmpty());
   EXPECT_TRUE(window->Block(TKelvroBlock::AlarmSettings).isEmpty());
   EXPECT_EQ(PageIndexUI(*window)->Shown, (QStringList{"registers 0100 x18", "registers 0330 x32"}));
 }
@@ -168,7 +168,7 @@ TEST(KelvroForm, PasswordIsHiddenOnANetworkConnection) {
   port.IsNetwork = true;
   window->Port = &port;
   window->DecodeRegisters(0x0100, General(5, 100, 7));
-  EXPECT_TRUE(window->Password.isEmpty());
+  EXPECT_TRUE(window->General.Password.isEmpty());
   EXPECT_EQ(window->DevicePassword, "0007");
   window->Port = nullptr;
 }
@@ -184,13 +184,13 @@ TEST(KelvroForm, AlarmBlockFillsTheRulesWithTheSetpointsOfTheirItems) {
   words[7] = 1, words[8] = 0, words[9] = 2300;    // Volts AN < 230.0
   words[28] = 31, words[29] = 1, words[30] = 1000; // Unbalance I > 100
   window->DecodeRegisters(0x0330, words);
-  const auto &r = window->AlarmRules;
+  const auto &r = window->Alarm.Rules;
   EXPECT_TRUE(r[0].Enabled);
   EXPECT_FALSE(r[1].Enabled);
   EXPECT_TRUE(r[8].Enabled);
   EXPECT_TRUE(r[1].ToDO1);
   EXPECT_TRUE(r[8].ToDO2);
-  EXPECT_EQ(window->AlarmDelay, 7);
+  EXPECT_EQ(window->Alarm.Delay, 7);
   EXPECT_EQ(r[0].Items, 14);
   EXPECT_EQ(r[0].Operator, 1);
   EXPECT_EQ(r[0].TargetValue, "-0.500");

@@ -102,20 +102,20 @@ QVector<uint16_t> SettingsBlock(uint16_t password, uint16_t pt2x10, uint16_t ct2
 TEST(KelvroLForm, SettingsBlockFillsTheMirrorAndTheRatios) {
   auto window = NewWindow(kmKelvroPY);
   window->DecodeRegisters(0x0100, {42, 17, 19200, 2, 1, 0x0001, 0x86A0, 1000, 400, 5, 1, 30, 15});
-  EXPECT_EQ(window->Password, "0042");
+  EXPECT_EQ(window->General.Password, "0042");
   EXPECT_EQ(window->DevicePassword, "0042");
-  EXPECT_EQ(window->Address, "17");
-  EXPECT_EQ(window->Baudrate, "19200");
-  EXPECT_EQ(window->VoltageWiring, 2);
+  EXPECT_EQ(window->General.Address, "17");
+  EXPECT_EQ(window->General.Baudrate, "19200");
+  EXPECT_EQ(window->General.VoltageWiring, 2);
   EXPECT_TRUE(window->LineLineWiring);
-  EXPECT_EQ(window->CurrentWiring, 1);
-  EXPECT_EQ(window->PT1, "10000.0");
-  EXPECT_EQ(window->PT2, "100.0");
-  EXPECT_EQ(window->CT1, "400");
-  EXPECT_EQ(window->CT2, "5");
-  EXPECT_EQ(window->PowerQCalculationMethod, 1);
-  EXPECT_EQ(window->BacklightTime, "30");
-  EXPECT_EQ(window->DemandWndInterval, "15");
+  EXPECT_EQ(window->General.CurrentWiring, 1);
+  EXPECT_EQ(window->General.PT1, "10000.0");
+  EXPECT_EQ(window->General.PT2, "100.0");
+  EXPECT_EQ(window->General.CT1, "400");
+  EXPECT_EQ(window->General.CT2, "5");
+  EXPECT_EQ(window->General.PowerQCalculationMethod, 1);
+  EXPECT_EQ(window->General.BacklightTime, "30");
+  EXPECT_EQ(window->General.DemandWndInterval, "15");
   EXPECT_DOUBLE_EQ(window->PtRatio, 100.0);
   EXPECT_DOUBLE_EQ(window->CtRatio, 80.0);
   EXPECT_DOUBLE_EQ(window->PtSecondary, 100.0);
@@ -132,7 +132,7 @@ TEST(KelvroLForm, ZeroSecondaryKeepsTheRatioAndZeroPrimaryNeverDivides) {
   window->DecodeRegisters(0x0100, SettingsBlock(0, 0, 0));
   EXPECT_DOUBLE_EQ(window->PtRatio, 4.0) << "PT2 of 0";
   EXPECT_DOUBLE_EQ(window->CtRatio, 20.0) << "CT2 of 0";
-  EXPECT_EQ(window->PT2, "0.0");
+  EXPECT_EQ(window->General.PT2, "0.0");
   // A meter set up with a PT1 of 0: values show as 0, and a setpoint cannot be converted.
   window->DecodeRegisters(0x0100, {0, 17, 19200, 0, 0, 0, 0, 1000, 100, 5, 0, 5, 15});
   EXPECT_DOUBLE_EQ(window->PtRatio, 0.0);
@@ -144,7 +144,7 @@ TEST(KelvroLForm, BlockOfAnotherCountIsOnlyForwarded) {
   auto window = NewWindow(kmKelvroPJ);
   window->DecodeRegisters(0x0100, QVector<uint16_t>(12, 7));
   window->DecodeRegisters(0x0406, QVector<uint16_t>(73, 7));
-  EXPECT_TRUE(window->Address.isEmpty());
+  EXPECT_TRUE(window->General.Address.isEmpty());
   EXPECT_TRUE(window->Block(TKelvroLBlock::VoltageHarmonics).isEmpty());
   EXPECT_EQ(PageIndexUI(*window)->Shown, (QStringList{"registers 0100 x12", "registers 0406 x73"}));
 }
@@ -152,19 +152,19 @@ TEST(KelvroLForm, BlockOfAnotherCountIsOnlyForwarded) {
 TEST(KelvroLForm, DigitalIOBlockFillsTheMirrorWithTheSetpointsOfTheirItems) {
   auto window = NewWindow(kmKelvroPY);
   window->DecodeRegisters(0x03C0, {1, 0, 6000, 50, 2, 4, 250, 14, 1, 1500, 20, 0, 0xFE0C, 38400});
-  EXPECT_EQ(window->DO1Type, 1);
-  EXPECT_EQ(window->DO2Type, 0);
-  EXPECT_EQ(window->DOPulseConst, "6000");
-  EXPECT_EQ(window->DOPulseWidth, "1000");
-  EXPECT_EQ(window->DO1Output, 2);
-  EXPECT_EQ(window->DO2Output, 4);
-  EXPECT_EQ(window->DOAlarmDelay, "75000");
-  EXPECT_EQ(window->DO1AlarmItems, 14);
-  EXPECT_EQ(window->DO1AlarmOperator, 1);
-  EXPECT_EQ(window->DO1AlarmSetpoint, "1.500");
-  EXPECT_EQ(window->DO2AlarmItems, 20);
-  EXPECT_EQ(window->DO2AlarmSetpoint, "-0.500");
-  EXPECT_EQ(window->Baudrate2, "38400");
+  EXPECT_EQ(window->DigitalIO.DO1Type, 1);
+  EXPECT_EQ(window->DigitalIO.DO2Type, 0);
+  EXPECT_EQ(window->DigitalIO.DOPulseConst, "6000");
+  EXPECT_EQ(window->DigitalIO.DOPulseWidth, "1000");
+  EXPECT_EQ(window->DigitalIO.DO1Output, 2);
+  EXPECT_EQ(window->DigitalIO.DO2Output, 4);
+  EXPECT_EQ(window->DigitalIO.DOAlarmDelay, "75000");
+  EXPECT_EQ(window->DigitalIO.DO1AlarmItems, 14);
+  EXPECT_EQ(window->DigitalIO.DO1AlarmOperator, 1);
+  EXPECT_EQ(window->DigitalIO.DO1AlarmSetpoint, "1.500");
+  EXPECT_EQ(window->DigitalIO.DO2AlarmItems, 20);
+  EXPECT_EQ(window->DigitalIO.DO2AlarmSetpoint, "-0.500");
+  EXPECT_EQ(window->DigitalIO.Baudrate2, "38400");
 }
 
 TEST(KelvroLForm, PasswordIsHiddenOnANetworkConnection) {
@@ -173,7 +173,7 @@ TEST(KelvroLForm, PasswordIsHiddenOnANetworkConnection) {
   port.IsNetwork = true;
   window->Port = &port;
   window->DecodeRegisters(0x0100, SettingsBlock(7, 1000, 5));
-  EXPECT_TRUE(window->Password.isEmpty());
+  EXPECT_TRUE(window->General.Password.isEmpty());
   EXPECT_EQ(window->DevicePassword, "0007");
   window->Port = nullptr;
 }

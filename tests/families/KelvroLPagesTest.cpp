@@ -19,14 +19,14 @@ namespace {
 // The spin boxes of the General page and the mirror fields they edit.
 struct SpinCase {
   const char *Name;
-  QString TFormKelvroLForm::*Field;
+  QString TKelvroLGeneral::*Field;
   const char *Refusal;
 };
 
 const SpinCase kSpins[] = {
-    {"EditDevAddr", &TFormKelvroLForm::Address, "Prompt: Address must be from 1 to 247."},
-    {"EditLightTime", &TFormKelvroLForm::BacklightTime, "Prompt: Turn On the Backlight must be from 0 to 120."},
-    {"EditDemandTime", &TFormKelvroLForm::DemandWndInterval, "Prompt: Averaging Interval Window must be from 1 to 30."},
+    {"EditDevAddr", &TKelvroLGeneral::Address, "Prompt: Address must be from 1 to 247."},
+    {"EditLightTime", &TKelvroLGeneral::BacklightTime, "Prompt: Turn On the Backlight must be from 0 to 120."},
+    {"EditDemandTime", &TKelvroLGeneral::DemandWndInterval, "Prompt: Averaging Interval Window must be from 1 to 30."},
 };
 
 class KelvroLPages : public testing::Test {
@@ -52,8 +52,8 @@ protected:
 };
 
 void KelvroLPages::SetSpins(const SpinCase &Spin, const QString &Value) {
-  for (const SpinCase &spin : kSpins) (*window).*spin.Field = QStringLiteral("5");
-  (*window).*Spin.Field = Value;
+  for (const SpinCase &spin : kSpins) window->General.*spin.Field = QStringLiteral("5");
+  window->General.*Spin.Field = Value;
 }
 
 TEST_F(KelvroLPages, ASpinBoxNeverChangesAValueItCannotShow) {
@@ -65,8 +65,8 @@ TEST_F(KelvroLPages, ASpinBoxNeverChangesAValueItCannotShow) {
       ASSERT_NE(page, nullptr);
       EXPECT_EQ(page->ControlAs<QSpinBox>(spin.Name)->text(), value) << "shown as it is";
       page->SaveToData();
-      EXPECT_EQ((*window).*spin.Field, value);
-      EXPECT_EQ(window->Address, spin.Field == &TFormKelvroLForm::Address ? value : QStringLiteral("5"));
+      EXPECT_EQ(window->General.*spin.Field, value);
+      EXPECT_EQ(window->General.Address, spin.Field == &TKelvroLGeneral::Address ? value : QStringLiteral("5"));
     }
   }
 }
@@ -75,15 +75,15 @@ TEST_F(KelvroLPages, UpdateDeviceRefusesASpinValueOutOfRangeByItsName) {
   port.Started = true;
   window->PollingStateChanged();
   // Every other setting converts: the spin box is the one refused.
-  window->PT1 = QStringLiteral("400");
-  window->PT2 = QStringLiteral("400");
-  window->CT1 = QStringLiteral("100");
-  window->CT2 = QStringLiteral("5");
-  window->Baudrate = QStringLiteral("9600");
-  window->Password = QStringLiteral("0");
+  window->General.PT1 = QStringLiteral("400");
+  window->General.PT2 = QStringLiteral("400");
+  window->General.CT1 = QStringLiteral("100");
+  window->General.CT2 = QStringLiteral("5");
+  window->General.Baudrate = QStringLiteral("9600");
+  window->General.Password = QStringLiteral("0");
   for (const SpinCase &spin : kSpins) {
     for (const QString &value : {QString(), QStringLiteral("0"), QStringLiteral("300")}) {
-      if (spin.Field == &TFormKelvroLForm::BacklightTime && value == QStringLiteral("0")) continue; // in range
+      if (spin.Field == &TKelvroLGeneral::BacklightTime && value == QStringLiteral("0")) continue; // in range
       SCOPED_TRACE(std::string(spin.Name) + " '" + value.toStdString() + "'");
       SetSpins(spin, value);
       TFrameYL_BaseSettings *page = OpenGeneral();
@@ -101,7 +101,7 @@ TEST_F(KelvroLPages, UpdateDeviceRefusesASpinValueOutOfRangeByItsName) {
   page->ControlAs<QPushButton>(QStringLiteral("ButtonSetBaseSettings"))->click();
   EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to send these parameters to the device?"});
   EXPECT_EQ(window->RequestQueue.size(), 2) << window->RequestQueue.join(' ').toStdString();
-  EXPECT_EQ(window->Address, "7");
+  EXPECT_EQ(window->General.Address, "7");
 }
 
 } // namespace

@@ -23,32 +23,32 @@ QByteArray FileBytes(const QString &Name) {
 // Every field set, with an empty text, a setpoint with its sign, a padded
 // password and an index of -1 (no selection) among them.
 void FixedMirror(W &w) {
-  w.Password = "0042";
-  w.Address = "17";
-  w.Baudrate = "38400";
-  w.VoltageWiring = 3;
-  w.CurrentWiring = -1;
-  w.PT1 = "1000000.0";
-  w.PT2 = "57.7";
-  w.CT1 = "50000";
-  w.CT2 = "5";
-  w.PowerQCalculationMethod = 1;
-  w.BacklightTime = "";
-  w.DemandWndInterval = "30";
-  w.DO1Type = 1;
-  w.DO2Type = 0;
-  w.DO1Output = 4;
-  w.DO2Output = 2;
-  w.DOPulseWidth = "1000";
-  w.DOPulseConst = "6000";
-  w.DO1AlarmItems = 34;
-  w.DO1AlarmOperator = 1;
-  w.DO1AlarmSetpoint = "253.0";
-  w.DO2AlarmItems = 20;
-  w.DO2AlarmOperator = 0;
-  w.DO2AlarmSetpoint = "-0.500";
-  w.DOAlarmDelay = "75000";
-  w.Baudrate2 = "1200";
+  w.General.Password = "0042";
+  w.General.Address = "17";
+  w.General.Baudrate = "38400";
+  w.General.VoltageWiring = 3;
+  w.General.CurrentWiring = -1;
+  w.General.PT1 = "1000000.0";
+  w.General.PT2 = "57.7";
+  w.General.CT1 = "50000";
+  w.General.CT2 = "5";
+  w.General.PowerQCalculationMethod = 1;
+  w.General.BacklightTime = "";
+  w.General.DemandWndInterval = "30";
+  w.DigitalIO.DO1Type = 1;
+  w.DigitalIO.DO2Type = 0;
+  w.DigitalIO.DO1Output = 4;
+  w.DigitalIO.DO2Output = 2;
+  w.DigitalIO.DOPulseWidth = "1000";
+  w.DigitalIO.DOPulseConst = "6000";
+  w.DigitalIO.DO1AlarmItems = 34;
+  w.DigitalIO.DO1AlarmOperator = 1;
+  w.DigitalIO.DO1AlarmSetpoint = "253.0";
+  w.DigitalIO.DO2AlarmItems = 20;
+  w.DigitalIO.DO2AlarmOperator = 0;
+  w.DigitalIO.DO2AlarmSetpoint = "-0.500";
+  w.DigitalIO.DOAlarmDelay = "75000";
+  w.DigitalIO.Baudrate2 = "1200";
 }
 
 struct GoldenCase {

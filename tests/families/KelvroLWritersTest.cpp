@@ -25,39 +25,39 @@ std::unique_ptr<TFormKelvroLForm> NewWindow(int model) {
   auto window = std::make_unique<TFormKelvroLForm>(nullptr, model, PageIndexUIClass());
   window->DevAddr = 5;
   // A meter's settings as the decoder leaves them.
-  window->Password = "0042";
-  window->Address = "5";
-  window->Baudrate = "9600";
-  window->VoltageWiring = 3;
-  window->CurrentWiring = 2;
-  window->PT1 = "1000.0";
-  window->PT2 = "100.0";
-  window->CT1 = "200";
-  window->CT2 = "5";
-  window->PowerQCalculationMethod = 1;
-  window->BacklightTime = "120";
-  window->DemandWndInterval = "15";
-  window->DO1Type = 0;
-  window->DO2Type = 1;
-  window->DO1Output = 1;
-  window->DO2Output = 0;
-  window->DOPulseWidth = "1000";
-  window->DOPulseConst = "10";
-  window->DO1AlarmItems = 1;
-  window->DO1AlarmOperator = 1;
-  window->DO1AlarmSetpoint = "253.0";
-  window->DO2AlarmItems = 20;
-  window->DO2AlarmOperator = 0;
-  window->DO2AlarmSetpoint = "-0.5";
-  window->DOAlarmDelay = "75000";
-  window->Baudrate2 = "19200";
+  window->General.Password = "0042";
+  window->General.Address = "5";
+  window->General.Baudrate = "9600";
+  window->General.VoltageWiring = 3;
+  window->General.CurrentWiring = 2;
+  window->General.PT1 = "1000.0";
+  window->General.PT2 = "100.0";
+  window->General.CT1 = "200";
+  window->General.CT2 = "5";
+  window->General.PowerQCalculationMethod = 1;
+  window->General.BacklightTime = "120";
+  window->General.DemandWndInterval = "15";
+  window->DigitalIO.DO1Type = 0;
+  window->DigitalIO.DO2Type = 1;
+  window->DigitalIO.DO1Output = 1;
+  window->DigitalIO.DO2Output = 0;
+  window->DigitalIO.DOPulseWidth = "1000";
+  window->DigitalIO.DOPulseConst = "10";
+  window->DigitalIO.DO1AlarmItems = 1;
+  window->DigitalIO.DO1AlarmOperator = 1;
+  window->DigitalIO.DO1AlarmSetpoint = "253.0";
+  window->DigitalIO.DO2AlarmItems = 20;
+  window->DigitalIO.DO2AlarmOperator = 0;
+  window->DigitalIO.DO2AlarmSetpoint = "-0.5";
+  window->DigitalIO.DOAlarmDelay = "75000";
+  window->DigitalIO.Baudrate2 = "19200";
   return window;
 }
 
 TEST(KelvroLWriters, GeneralSectionWritesTheSettingsBlockAndReadsItBack) {
   auto window = NewWindow(kmKelvroPY);
-  window->Address = "17";
-  ASSERT_TRUE(window->WriteGeneralSection());
+  window->General.Address = "17";
+  ASSERT_TRUE(window->WriteSection(TKelvroLSection::General));
   EXPECT_EQ(window->RequestQueue,
             (QStringList{"01,10,01,00,00,0D,1A,00,2A,00,11,25,80,00,03,00,02,00,00,27,10,03,E8,00,C8,00,05,00,01,00,78,00,0F",
                          kSettingsRead}));
@@ -67,9 +67,9 @@ TEST(KelvroLWriters, GeneralSectionWritesTheSettingsBlockAndReadsItBack) {
 
 TEST(KelvroLWriters, DecimalSettingsRoundHalvesToEven) {
   auto window = NewWindow(kmKelvroPJ);
-  window->PT1 = "50.25";  // 502.5 -> 502
-  window->PT2 = "100.75"; // 1007.5 -> 1008
-  ASSERT_TRUE(window->WriteGeneralSection());
+  window->General.PT1 = "50.25";  // 502.5 -> 502
+  window->General.PT2 = "100.75"; // 1007.5 -> 1008
+  ASSERT_TRUE(window->WriteSection(TKelvroLSection::General));
   EXPECT_TRUE(window->RequestQueue.first().contains(",00,00,01,F6,03,F0,")) << window->RequestQueue.first().toStdString();
 }
 
@@ -78,9 +78,9 @@ TEST(KelvroLWriters, NetworkConnectionSendsTheMetersOwnPassword) {
   TFormPModbus port;
   port.IsNetwork = true;
   window->Port = &port;
-  window->Password.clear();
+  window->General.Password.clear();
   window->DevicePassword = "0123";
-  ASSERT_TRUE(window->WriteGeneralSection());
+  ASSERT_TRUE(window->WriteSection(TKelvroLSection::General));
   EXPECT_TRUE(window->RequestQueue.first().startsWith("01,10,01,00,00,0D,1A,00,7B,00,05,"));
   window->Port = nullptr;
 }
@@ -89,8 +89,8 @@ TEST(KelvroLWriters, InvalidAddressIsRefusedWithItsMessage) {
   for (const char *address : {"0", "248"}) {
     ScriptedDialogs dialogs;
     auto window = NewWindow(kmKelvroPY);
-    window->Address = address;
-    EXPECT_FALSE(window->WriteGeneralSection());
+    window->General.Address = address;
+    EXPECT_FALSE(window->WriteSection(TKelvroLSection::General));
     EXPECT_TRUE(window->RequestQueue.isEmpty());
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
     EXPECT_EQ(dialogs.Shown.first().Icon, TMsgIcon::Information);
@@ -113,8 +113,8 @@ TEST_P(KelvroLRefusal, NothingIsQueued) {
   auto window = NewWindow(kmKelvroPY);
   c.Change(*window);
   const auto write = [&] {
-    if (c.General) window->WriteGeneralSection();
-    else window->WriteDigitalIOSection();
+    if (c.General) window->WriteSection(TKelvroLSection::General);
+    else window->WriteSection(TKelvroLSection::DigitalIO);
   };
   if (c.Conversion) EXPECT_THROW(write(), EConvertError);
   else EXPECT_THROW(write(), ERangeError);
@@ -126,39 +126,39 @@ using W = TFormKelvroLForm;
 INSTANTIATE_TEST_SUITE_P(
     Settings, KelvroLRefusal,
     testing::Values(
-        RefusalCase{"AddressNotANumber", [](W &w) { w.Address = "x"; }, true, true},
-        RefusalCase{"PasswordTooLarge", [](W &w) { w.Password = "10000"; }, true, false},
-        RefusalCase{"PasswordEmpty", [](W &w) { w.Password.clear(); }, true, true},
-        RefusalCase{"BaudRateNotOfTheList", [](W &w) { w.Baudrate = "57600"; }, true, false},
-        RefusalCase{"VoltageWiringIndex", [](W &w) { w.VoltageWiring = 4; }, true, false},
-        RefusalCase{"CurrentWiringIndex", [](W &w) { w.CurrentWiring = -1; }, true, false},
-        RefusalCase{"PT1TooLarge", [](W &w) { w.PT1 = "1000000.1"; }, true, false},
-        RefusalCase{"PT1TooSmall", [](W &w) { w.PT1 = "49.9"; }, true, false},
-        RefusalCase{"PT2TooLarge", [](W &w) { w.PT2 = "6553.6"; }, true, false},
-        RefusalCase{"CT2NotOneOrFive", [](W &w) { w.CT2 = "2"; }, true, false},
-        RefusalCase{"CT1TooLargeForFive", [](W &w) { w.CT1 = "50001"; }, true, false},
-        RefusalCase{"CT1TooLargeForOne", [](W &w) { w.CT1 = "10001"; w.CT2 = "1"; }, true, false},
-        RefusalCase{"CT1BelowFive", [](W &w) { w.CT1 = "4"; }, true, false},
-        RefusalCase{"VarMethodIndex", [](W &w) { w.PowerQCalculationMethod = 2; }, true, false},
-        RefusalCase{"Backlight", [](W &w) { w.BacklightTime = "121"; }, true, false},
-        RefusalCase{"DemandWindow", [](W &w) { w.DemandWndInterval = "0"; }, true, false},
-        RefusalCase{"DOType", [](W &w) { w.DO2Type = 2; }, false, false},
-        RefusalCase{"PulseConst", [](W &w) { w.DOPulseConst = "6001"; }, false, false},
-        RefusalCase{"PulseWidth", [](W &w) { w.DOPulseWidth = "19"; }, false, false},
-        RefusalCase{"DOOutput", [](W &w) { w.DO1Output = 5; }, false, false},
-        RefusalCase{"AlarmDelay", [](W &w) { w.DOAlarmDelay = "75001"; }, false, false},
-        RefusalCase{"AlarmItem", [](W &w) { w.DO1AlarmItems = 35; }, false, false},
-        RefusalCase{"AlarmOperator", [](W &w) { w.DO2AlarmOperator = 2; }, false, false},
-        RefusalCase{"SetpointTooLarge", [](W &w) { w.DO1AlarmSetpoint = "6553.6"; }, false, false},
-        RefusalCase{"SetpointNegativeVoltage", [](W &w) { w.DO1AlarmSetpoint = "-1"; }, false, false},
-        RefusalCase{"SetpointNotANumber", [](W &w) { w.DO2AlarmSetpoint = "high"; }, false, true},
+        RefusalCase{"AddressNotANumber", [](W &w) { w.General.Address = "x"; }, true, true},
+        RefusalCase{"PasswordTooLarge", [](W &w) { w.General.Password = "10000"; }, true, false},
+        RefusalCase{"PasswordEmpty", [](W &w) { w.General.Password.clear(); }, true, true},
+        RefusalCase{"BaudRateNotOfTheList", [](W &w) { w.General.Baudrate = "57600"; }, true, false},
+        RefusalCase{"VoltageWiringIndex", [](W &w) { w.General.VoltageWiring = 4; }, true, false},
+        RefusalCase{"CurrentWiringIndex", [](W &w) { w.General.CurrentWiring = -1; }, true, false},
+        RefusalCase{"PT1TooLarge", [](W &w) { w.General.PT1 = "1000000.1"; }, true, false},
+        RefusalCase{"PT1TooSmall", [](W &w) { w.General.PT1 = "49.9"; }, true, false},
+        RefusalCase{"PT2TooLarge", [](W &w) { w.General.PT2 = "6553.6"; }, true, false},
+        RefusalCase{"CT2NotOneOrFive", [](W &w) { w.General.CT2 = "2"; }, true, false},
+        RefusalCase{"CT1TooLargeForFive", [](W &w) { w.General.CT1 = "50001"; }, true, false},
+        RefusalCase{"CT1TooLargeForOne", [](W &w) { w.General.CT1 = "10001"; w.General.CT2 = "1"; }, true, false},
+        RefusalCase{"CT1BelowFive", [](W &w) { w.General.CT1 = "4"; }, true, false},
+        RefusalCase{"VarMethodIndex", [](W &w) { w.General.PowerQCalculationMethod = 2; }, true, false},
+        RefusalCase{"Backlight", [](W &w) { w.General.BacklightTime = "121"; }, true, false},
+        RefusalCase{"DemandWindow", [](W &w) { w.General.DemandWndInterval = "0"; }, true, false},
+        RefusalCase{"DOType", [](W &w) { w.DigitalIO.DO2Type = 2; }, false, false},
+        RefusalCase{"PulseConst", [](W &w) { w.DigitalIO.DOPulseConst = "6001"; }, false, false},
+        RefusalCase{"PulseWidth", [](W &w) { w.DigitalIO.DOPulseWidth = "19"; }, false, false},
+        RefusalCase{"DOOutput", [](W &w) { w.DigitalIO.DO1Output = 5; }, false, false},
+        RefusalCase{"AlarmDelay", [](W &w) { w.DigitalIO.DOAlarmDelay = "75001"; }, false, false},
+        RefusalCase{"AlarmItem", [](W &w) { w.DigitalIO.DO1AlarmItems = 35; }, false, false},
+        RefusalCase{"AlarmOperator", [](W &w) { w.DigitalIO.DO2AlarmOperator = 2; }, false, false},
+        RefusalCase{"SetpointTooLarge", [](W &w) { w.DigitalIO.DO1AlarmSetpoint = "6553.6"; }, false, false},
+        RefusalCase{"SetpointNegativeVoltage", [](W &w) { w.DigitalIO.DO1AlarmSetpoint = "-1"; }, false, false},
+        RefusalCase{"SetpointNotANumber", [](W &w) { w.DigitalIO.DO2AlarmSetpoint = "high"; }, false, true},
         RefusalCase{"SetpointOverZeroRatio", [](W &w) { w.PtRatio = 0; }, false, true},
-        RefusalCase{"ModuleBaudRate", [](W &w) { w.Baudrate2 = "0"; }, false, false}),
+        RefusalCase{"ModuleBaudRate", [](W &w) { w.DigitalIO.Baudrate2 = "0"; }, false, false}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST(KelvroLWriters, DigitalIOSectionWritesTheDOBlockTheModulePortAndReadsBack) {
   auto window = NewWindow(kmKelvroPY);
-  window->WriteDigitalIOSection();
+  window->WriteSection(TKelvroLSection::DigitalIO);
   EXPECT_EQ(window->RequestQueue,
             (QStringList{"01,10,03,C0,00,0D,1A,00,00,00,01,00,0A,00,32,00,01,00,00,00,FA,00,01,00,01,09,E2,00,14,00,00,FE,0C",
                          "01,10,03,CD,00,01,02,4B,00", kDigitalIORead}));
@@ -177,9 +177,9 @@ TEST(KelvroLWriters, PulseWidthTruncatesAndAlarmDelayRoundsHalvesToEven) {
                         {"20", "1050", ",00,01,00,01,00,00,00,04,"}};
   for (const Case &c : cases) {
     auto window = NewWindow(kmKelvroPY);
-    window->DOPulseWidth = c.Width;
-    window->DOAlarmDelay = c.Delay;
-    window->WriteDigitalIOSection();
+    window->DigitalIO.DOPulseWidth = c.Width;
+    window->DigitalIO.DOAlarmDelay = c.Delay;
+    window->WriteSection(TKelvroLSection::DigitalIO);
     EXPECT_TRUE(window->RequestQueue.first().contains(c.Words)) << c.Width << " " << c.Delay << ": "
                                                                 << window->RequestQueue.first().toStdString();
   }
@@ -203,13 +203,13 @@ TEST(KelvroLWriters, SendAllSettingsWritesTheSectionsOfTheModel) {
 
 TEST(KelvroLWriters, SendAllSettingsOpensTheFailingSectionAndRaisesAgain) {
   auto window = NewWindow(kmKelvroPY);
-  window->Password.clear(); // a parameter file saved on a network connection
+  window->General.Password.clear(); // a parameter file saved on a network connection
   EXPECT_THROW(window->SendAllSettings(), EConvertError);
   EXPECT_TRUE(window->RequestQueue.isEmpty());
   EXPECT_EQ(PageIndexUI(*window)->Shown, QStringList{"goto General"});
 
   auto dio = NewWindow(kmKelvroPY);
-  dio->DOPulseConst = "0";
+  dio->DigitalIO.DOPulseConst = "0";
   EXPECT_THROW(dio->SendAllSettings(), ERangeError);
   EXPECT_EQ(dio->RequestQueue.size(), 2) << "the General write stands";
   EXPECT_EQ(PageIndexUI(*dio)->Shown, QStringList{"goto Digital I/O"});
@@ -218,7 +218,7 @@ TEST(KelvroLWriters, SendAllSettingsOpensTheFailingSectionAndRaisesAgain) {
 TEST(KelvroLWriters, SendAllSettingsSkipsOnlyTheGeneralWriteForAnInvalidAddress) {
   ScriptedDialogs dialogs;
   auto window = NewWindow(kmKelvroPY);
-  window->Address = "0";
+  window->General.Address = "0";
   window->SendAllSettings();
   EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
   ASSERT_EQ(window->RequestQueue.size(), 3);
@@ -338,8 +338,8 @@ TEST(KelvroLParameters, SavedSectionHoldsEveryKeyInOrderAndLoadsBack) {
   QFile first(ParameterFile()), second(TestDir() + "/again.pmt");
   ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
   EXPECT_EQ(first.readAll(), second.readAll());
-  EXPECT_EQ(loaded->DO2AlarmSetpoint, "-0.5");
-  EXPECT_EQ(loaded->DO2AlarmItems, 20);
+  EXPECT_EQ(loaded->DigitalIO.DO2AlarmSetpoint, "-0.5");
+  EXPECT_EQ(loaded->DigitalIO.DO2AlarmItems, 20);
 }
 
 // The file holds the meter password: readable by its owner only, whether
@@ -351,7 +351,7 @@ TEST(KelvroLParameters, FilesAreSavedOwnerOnly) {
   window->SaveParameterFile(ParameterFile(), false);
   EXPECT_EQ(QFile::permissions(ParameterFile()), ownerOnly);
   ASSERT_TRUE(QFile::setPermissions(ParameterFile(), ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-  window->Password = "1234";
+  window->General.Password = "1234";
   window->SaveParameterFile(ParameterFile(), false);
   EXPECT_EQ(QFile::permissions(ParameterFile()), ownerOnly);
   EXPECT_EQ(TMemIniFile(ParameterFile()).ReadString("KelVro-L", "Password", ""), "1234");
@@ -381,10 +381,10 @@ TEST(KelvroLParameters, FileWithoutTheSectionLoadsEmptyTextsAndZeroIndexes) {
   }
   auto window = NewWindow(kmKelvroPY);
   window->LoadParameterFile(ParameterFile());
-  for (const QString *text : {&window->Password, &window->PT1, &window->Baudrate2, &window->DO1AlarmSetpoint})
+  for (const QString *text : {&window->General.Password, &window->General.PT1, &window->DigitalIO.Baudrate2, &window->DigitalIO.DO1AlarmSetpoint})
     EXPECT_TRUE(text->isEmpty());
-  EXPECT_EQ(window->VoltageWiring, 0);
-  EXPECT_EQ(window->DO2AlarmItems, 0);
+  EXPECT_EQ(window->General.VoltageWiring, 0);
+  EXPECT_EQ(window->DigitalIO.DO2AlarmItems, 0);
 }
 
 } // namespace

@@ -113,7 +113,7 @@ TEST_F(KelvroSettingsPages, TheGeneralPageFollowsTheModelAndTheConnection) {
 TEST_F(KelvroSettingsPages, AnotherAlarmItemKeepsTheSetpointTextAndSendsItWithItsOwnScaling) {
   Open(kmKelvroPlus, false);
   window->CtRatio = 20.0;
-  window->AlarmRules[0] = {true, 0, 1, QStringLiteral("50.00"), false, false};
+  window->Alarm.Rules[0] = {true, 0, 1, QStringLiteral("50.00"), false, false};
   auto *page = Show<TFrameYB_AlarmSettings>(KelvroPage::Alarm);
   ASSERT_NE(page, nullptr);
   auto *setpoint = page->ControlAs<QLineEdit>("EditAlarmTarget1");
@@ -131,7 +131,7 @@ TEST_F(KelvroSettingsPages, AnotherAlarmItemKeepsTheSetpointTextAndSendsItWithIt
   // Words 0-3, then rule 1: item 9, ">", 2500 (09C4).
   EXPECT_TRUE(window->RequestQueue[0].startsWith("01,10,03,30,00,10,20,00,01,00,00,00,00,00,00,00,09,00,01,09,C4"))
       << window->RequestQueue[0].toStdString();
-  EXPECT_EQ(window->AlarmRules[0].Items, 9);
+  EXPECT_EQ(window->Alarm.Rules[0].Items, 9);
 }
 
 } // namespace

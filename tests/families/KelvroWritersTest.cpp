@@ -33,36 +33,36 @@ const QString kAlarmRead = QStringLiteral("01,03,03,30,00,1F");
 std::unique_ptr<TFormKelvroForm> NewWindow(int model) {
   auto window = std::make_unique<TFormKelvroForm>(nullptr, model, PageIndexUIClass());
   window->DevAddr = 5;
-  window->Password = "0042";
-  window->Address = "17";
-  window->Baudrate = "9600";
-  window->VoltageWiring = 2;
-  window->CurrentWiring = 1;
-  window->PT1 = "10000";
-  window->PT2 = "100";
-  window->CT1 = "200";
-  window->DOWorking = 1;
-  window->DO1Output = 5;
-  window->DO2Output = 8;
-  window->PulseWidth = "1000";
-  window->PulseConst = "10";
-  window->RO1Output = 1;
-  window->RO1OnTime = "500";
-  window->RO2Output = 0;
-  window->RO2OnTime = "1000";
-  window->BacklightTime = "3";
-  window->DemandWndInterval = "15";
-  auto &r = window->AlarmRules;
+  window->General.Password = "0042";
+  window->General.Address = "17";
+  window->General.Baudrate = "9600";
+  window->General.VoltageWiring = 2;
+  window->General.CurrentWiring = 1;
+  window->General.PT1 = "10000";
+  window->General.PT2 = "100";
+  window->General.CT1 = "200";
+  window->General.DOWorking = 1;
+  window->General.DO1Output = 5;
+  window->General.DO2Output = 8;
+  window->General.PulseWidth = "1000";
+  window->General.PulseConst = "10";
+  window->General.RO1Output = 1;
+  window->General.RO1OnTime = "500";
+  window->General.RO2Output = 0;
+  window->General.RO2OnTime = "1000";
+  window->General.BacklightTime = "3";
+  window->General.DemandWndInterval = "15";
+  auto &r = window->Alarm.Rules;
   r[0] = {true, 14, 1, "-0.5", true, false};   // Watt A > -0.5 kW
   r[1] = {true, 1, 0, "230.0 V", false, false}; // a setpoint with its unit
   r[8] = {false, 31, 1, "100", false, true};    // Unbalance I > 100 %
-  window->AlarmDelay = 7;
+  window->Alarm.Delay = 7;
   return window;
 }
 
 TEST(KelvroWriters, GeneralSectionOnAKelvroWritesOnlyTheGeneralBlock) {
   auto window = NewWindow(kmKelvro);
-  ASSERT_TRUE(window->WriteGeneralSection());
+  ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
   EXPECT_EQ(window->RequestQueue, (QStringList{kGeneralWrite, kGeneralRead}));
   EXPECT_EQ(window->DevAddr, 5) << "the address changes with the acknowledgement";
 }
@@ -81,7 +81,7 @@ TEST(KelvroWriters, InvalidAddressIsRefusedAndAKelvroPlusStillWritesItsAlarms) {
   for (const char *address : {"0", "248"}) {
     ScriptedDialogs dialogs;
     auto window = NewWindow(kmKelvroPlus);
-    window->Address = address;
+    window->General.Address = address;
     window->SendAllSettings();
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
     EXPECT_EQ(dialogs.Shown.first().Icon, TMsgIcon::Information);
@@ -94,8 +94,8 @@ TEST(KelvroWriters, PulseWidthCountsTwentyMillisecondsDroppingTheRemainder) {
                                                          {"19", ",00,00,00,0A,"}};
   for (const auto &[width, words] : cases) {
     auto window = NewWindow(kmKelvro);
-    window->PulseWidth = width;
-    ASSERT_TRUE(window->WriteGeneralSection());
+    window->General.PulseWidth = width;
+    ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
     EXPECT_TRUE(window->RequestQueue.first().contains(words)) << width << " " << window->RequestQueue.first().toStdString();
   }
 }
@@ -105,9 +105,9 @@ TEST(KelvroWriters, NetworkConnectionSendsTheMetersOwnPassword) {
   TFormPModbus port;
   port.IsNetwork = true;
   window->Port = &port;
-  window->Password.clear();
+  window->General.Password.clear();
   window->DevicePassword = "0042";
-  ASSERT_TRUE(window->WriteGeneralSection());
+  ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
   EXPECT_EQ(window->RequestQueue.first(), kGeneralWrite);
   window->Port = nullptr;
 }
@@ -121,47 +121,47 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
     bool Alarm;
   };
   const Case cases[] = {
-      {"password 10000", [](auto &w) { w.Password = "10000"; }, false},
-      {"password -1", [](auto &w) { w.Password = "-1"; }, false},
-      {"no voltage wiring", [](auto &w) { w.VoltageWiring = -1; }, false},
-      {"voltage wiring 3", [](auto &w) { w.VoltageWiring = 3; }, false},
-      {"DO2 output 9", [](auto &w) { w.DO2Output = 9; }, false},
-      {"relay mode -1", [](auto &w) { w.RO2Output = -1; }, false},
-      {"CT1 65536", [](auto &w) { w.CT1 = "65536"; }, false},
-      {"baud rate 76800", [](auto &w) { w.Baudrate = "76800"; }, false},
-      {"PT1 2^32", [](auto &w) { w.PT1 = "4294967296"; }, false},
-      {"PT2 65536", [](auto &w) { w.PT2 = "65536"; }, false},
-      {"pulse width 1310720 ms", [](auto &w) { w.PulseWidth = "1310720"; }, false},
-      {"demand window 65536", [](auto &w) { w.DemandWndInterval = "65536"; }, false},
-      {"PT1 not a number", [](auto &w) { w.PT1 = "ten"; }, false},
-      {"alarm item -1", [](auto &w) { w.AlarmRules[3].Items = -1; }, true},
-      {"alarm item 35", [](auto &w) { w.AlarmRules[3].Items = 35; }, true},
-      {"operator 2", [](auto &w) { w.AlarmRules[3].Operator = 2; }, true},
-      {"alarm delay 256", [](auto &w) { w.AlarmDelay = 256; }, true},
-      {"alarm delay -1", [](auto &w) { w.AlarmDelay = -1; }, true},
-      {"kW setpoint 32.768", [](auto &w) { w.AlarmRules[0].TargetValue = "32.768"; }, true},
-      {"kW setpoint -32.769", [](auto &w) { w.AlarmRules[0].TargetValue = "-32.769"; }, true},
-      {"voltage setpoint 6553.6", [](auto &w) { w.AlarmRules[1].TargetValue = "6553.6"; }, true},
-      {"voltage setpoint -0.1", [](auto &w) { w.AlarmRules[1].TargetValue = "-0.1"; }, true},
+      {"password 10000", [](auto &w) { w.General.Password = "10000"; }, false},
+      {"password -1", [](auto &w) { w.General.Password = "-1"; }, false},
+      {"no voltage wiring", [](auto &w) { w.General.VoltageWiring = -1; }, false},
+      {"voltage wiring 3", [](auto &w) { w.General.VoltageWiring = 3; }, false},
+      {"DO2 output 9", [](auto &w) { w.General.DO2Output = 9; }, false},
+      {"relay mode -1", [](auto &w) { w.General.RO2Output = -1; }, false},
+      {"CT1 65536", [](auto &w) { w.General.CT1 = "65536"; }, false},
+      {"baud rate 76800", [](auto &w) { w.General.Baudrate = "76800"; }, false},
+      {"PT1 2^32", [](auto &w) { w.General.PT1 = "4294967296"; }, false},
+      {"PT2 65536", [](auto &w) { w.General.PT2 = "65536"; }, false},
+      {"pulse width 1310720 ms", [](auto &w) { w.General.PulseWidth = "1310720"; }, false},
+      {"demand window 65536", [](auto &w) { w.General.DemandWndInterval = "65536"; }, false},
+      {"PT1 not a number", [](auto &w) { w.General.PT1 = "ten"; }, false},
+      {"alarm item -1", [](auto &w) { w.Alarm.Rules[3].Items = -1; }, true},
+      {"alarm item 35", [](auto &w) { w.Alarm.Rules[3].Items = 35; }, true},
+      {"operator 2", [](auto &w) { w.Alarm.Rules[3].Operator = 2; }, true},
+      {"alarm delay 256", [](auto &w) { w.Alarm.Delay = 256; }, true},
+      {"alarm delay -1", [](auto &w) { w.Alarm.Delay = -1; }, true},
+      {"kW setpoint 32.768", [](auto &w) { w.Alarm.Rules[0].TargetValue = "32.768"; }, true},
+      {"kW setpoint -32.769", [](auto &w) { w.Alarm.Rules[0].TargetValue = "-32.769"; }, true},
+      {"voltage setpoint 6553.6", [](auto &w) { w.Alarm.Rules[1].TargetValue = "6553.6"; }, true},
+      {"voltage setpoint -0.1", [](auto &w) { w.Alarm.Rules[1].TargetValue = "-0.1"; }, true},
   };
   for (const Case &c : cases) {
     ScriptedDialogs dialogs;
     auto window = NewWindow(kmKelvroPlus);
     c.Change(*window);
-    if (c.Alarm) EXPECT_ANY_THROW(window->WriteAlarmSection()) << c.What;
-    else EXPECT_ANY_THROW(window->WriteGeneralSection()) << c.What;
+    if (c.Alarm) EXPECT_ANY_THROW(window->WriteSection(TKelvroSection::Alarm)) << c.What;
+    else EXPECT_ANY_THROW(window->WriteSection(TKelvroSection::General)) << c.What;
     EXPECT_TRUE(window->RequestQueue.isEmpty()) << c.What;
     EXPECT_TRUE(dialogs.Shown.isEmpty()) << c.What;
   }
   // The widest values that fit go out.
   auto window = NewWindow(kmKelvroPlus);
-  window->PT1 = "4294967295";
-  window->Password = "9999";
-  window->AlarmDelay = 255;
-  window->AlarmRules[0].TargetValue = "-32.768";
-  ASSERT_TRUE(window->WriteGeneralSection());
+  window->General.PT1 = "4294967295";
+  window->General.Password = "9999";
+  window->Alarm.Delay = 255;
+  window->Alarm.Rules[0].TargetValue = "-32.768";
+  ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
   EXPECT_TRUE(window->RequestQueue.first().startsWith("01,10,01,00,00,13,26,27,0F,00,11,25,80,00,02,00,01,FF,FF,FF,FF,"));
-  window->WriteAlarmSection();
+  window->WriteSection(TKelvroSection::Alarm);
   EXPECT_TRUE(window->RequestQueue[4].contains(",00,FF,00,01,01,00,00,0E,00,01,80,00,"));
 }
 
@@ -174,12 +174,12 @@ TEST(KelvroWriters, ZeroRatiosRefuseScaledSetpoints) {
                                      zeroPt ? uint16_t(5) : uint16_t(0), 0, 0, 0, 1, 1, 0, 0, 0, 0, 1});
     EXPECT_DOUBLE_EQ(zeroPt ? window->PtRatio : window->CtRatio, 0.0);
     window->RequestQueue.clear();
-    window->AlarmRules[1].TargetValue.clear(); // an empty setpoint needs no ratio
-    window->AlarmRules[0] = {true, zeroPt ? 1 : 9, 1, "10", false, false};
-    EXPECT_THROW(window->WriteAlarmSection(), EConvertError) << (zeroPt ? "PT" : "CT");
+    window->Alarm.Rules[1].TargetValue.clear(); // an empty setpoint needs no ratio
+    window->Alarm.Rules[0] = {true, zeroPt ? 1 : 9, 1, "10", false, false};
+    EXPECT_THROW(window->WriteSection(TKelvroSection::Alarm), EConvertError) << (zeroPt ? "PT" : "CT");
     EXPECT_TRUE(window->RequestQueue.isEmpty());
-    window->AlarmRules[0] = {true, 0, 1, "50.00", false, false};
-    window->WriteAlarmSection();
+    window->Alarm.Rules[0] = {true, 0, 1, "50.00", false, false};
+    window->WriteSection(TKelvroSection::Alarm);
     EXPECT_EQ(window->RequestQueue.size(), 3) << "a frequency setpoint needs no ratio";
   }
 }
@@ -298,9 +298,9 @@ TEST(KelvroParameters, AFileWithoutTheSectionLoadsDefaultsAndAnswersFalse) {
   }
   auto window = NewWindow(kmKelvroPlus);
   EXPECT_FALSE(window->LoadParameterFile(ParameterFile()));
-  EXPECT_TRUE(window->Address.isEmpty());
-  EXPECT_EQ(window->AlarmRules[0].Items, 0);
-  EXPECT_FALSE(window->AlarmRules[0].Enabled);
+  EXPECT_TRUE(window->General.Address.isEmpty());
+  EXPECT_EQ(window->Alarm.Rules[0].Items, 0);
+  EXPECT_FALSE(window->Alarm.Rules[0].Enabled);
 }
 
 TEST(KelvroParameters, FilesAreSavedOwnerOnly) {

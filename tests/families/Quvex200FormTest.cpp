@@ -165,7 +165,7 @@ TEST(Quvex200Form, LoggingArraysFillOnlyWhileACycleIsPendingAndNaNStaysNaN) {
 
 TEST(Quvex200Writers, Quvex220WritesTheGeneralBlockInTwoPartsAndTheSensorPair) {
   auto window = NewWindow(kmQuvex220);
-  ASSERT_TRUE(window->WriteGeneralSection220());
+  ASSERT_TRUE(window->WriteSection(TQuvex200Section::General));
   EXPECT_EQ(window->RequestQueue,
             (QStringList{"01,10,01,00,00,11,22,00,00,00,11,25,80,00,64,00,4B,00,02,01,F4,00,01,03,E8,00,00,00,1E,"
                          "00,01,00,01,00,05,00,00,3F,C0,00,00",
@@ -174,13 +174,13 @@ TEST(Quvex200Writers, Quvex220WritesTheGeneralBlockInTwoPartsAndTheSensorPair) {
   // A setpoint of an alarm on nothing is written as 0.0 whatever its text.
   window->RequestQueue.clear();
   window->AlarmItems = 0;
-  ASSERT_TRUE(window->WriteGeneralSection220());
+  ASSERT_TRUE(window->WriteSection(TQuvex200Section::General));
   EXPECT_TRUE(window->RequestQueue.first().endsWith(",00,00,00,00,00,00"));
 }
 
 TEST(Quvex200Writers, Quvex240WritesTheGeneralBlockInTwoParts) {
   auto window = NewWindow(kmQuvex240);
-  ASSERT_TRUE(window->WriteGeneralSection240());
+  ASSERT_TRUE(window->WriteSection(TQuvex200Section::General));
   EXPECT_EQ(window->RequestQueue,
             (QStringList{"01,10,01,00,00,09,12,00,00,00,11,25,80,00,00,00,C8,00,4B,00,00,02,58,00,00",
                          "01,10,01,09,00,19,32,00,00,00,00,00,00,00,00,00,64,00,01,00,01,00,32,00,02,00,64,"

@@ -54,27 +54,27 @@ template <class TWindow> void ExpectGoldenFile(const GoldenCase<TWindow> &Case) 
 // Every field set: an empty text, a padded password, an index of -1 (no
 // selection), rules on and off, both relay targets.
 void FixedKelvroMirror(TFormKelvroForm &w) {
-  w.Password = "0042";
-  w.Address = "17";
-  w.Baudrate = "19200";
-  w.VoltageWiring = 2;
-  w.CurrentWiring = -1;
-  w.PT1 = "10000.0";
-  w.PT2 = "100.0";
-  w.CT1 = "2500";
-  w.DOWorking = 1;
-  w.DO1Output = 3;
-  w.DO2Output = 0;
-  w.PulseWidth = "80";
-  w.PulseConst = "";
-  w.RO1Output = 1;
-  w.RO1OnTime = "25";
-  w.RO2Output = 2;
-  w.RO2OnTime = "0";
-  w.BacklightTime = "5";
-  w.DemandWndInterval = "15";
+  w.General.Password = "0042";
+  w.General.Address = "17";
+  w.General.Baudrate = "19200";
+  w.General.VoltageWiring = 2;
+  w.General.CurrentWiring = -1;
+  w.General.PT1 = "10000.0";
+  w.General.PT2 = "100.0";
+  w.General.CT1 = "2500";
+  w.General.DOWorking = 1;
+  w.General.DO1Output = 3;
+  w.General.DO2Output = 0;
+  w.General.PulseWidth = "80";
+  w.General.PulseConst = "";
+  w.General.RO1Output = 1;
+  w.General.RO1OnTime = "25";
+  w.General.RO2Output = 2;
+  w.General.RO2OnTime = "0";
+  w.General.BacklightTime = "5";
+  w.General.DemandWndInterval = "15";
   for (int k = 0; k < kKelvroAlarmRules; ++k) {
-    TKelvroAlarmRule &rule = w.AlarmRules[size_t(k)];
+    TKelvroAlarmRule &rule = w.Alarm.Rules[size_t(k)];
     rule.Enabled = k % 2 == 0;
     rule.Items = 3 * k + 1;
     rule.Operator = k % 2;
@@ -82,7 +82,7 @@ void FixedKelvroMirror(TFormKelvroForm &w) {
     rule.ToDO1 = k % 3 == 0;
     rule.ToDO2 = k % 3 == 1;
   }
-  w.AlarmDelay = 200;
+  w.Alarm.Delay = 200;
 }
 
 using KelvroCase = GoldenCase<TFormKelvroForm>;

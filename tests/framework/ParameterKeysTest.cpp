@@ -202,3 +202,32 @@ TEST(ParameterKeys, SavingKeepsOtherKeysAndTheirPlaces) {
 }
 
 } // namespace
+
+// A window that holds its mirror as section structs: the section's keys,
+// lifted, write the same file as keys of the struct itself and read back
+// into the window's section, defaults and all.
+TEST(ParameterKeys, SectionKeysReachTheSectionTheWindowHolds) {
+  struct TWindow {
+    int Other = 7;
+    TMirror General;
+  };
+  const TParameterKeys<TWindow> keys = SectionKeys(&TWindow::General, Keys());
+  ASSERT_EQ(keys.size(), Keys().size());
+  TWindow window;
+  window.General = Filled();
+  SaveParameterSection(FileName(), "Meter", keys, window);
+  const QByteArray lifted = FileText();
+  QFile::remove(FileName());
+  SaveParameterSection(FileName(), "Meter", Keys(), Filled());
+  EXPECT_EQ(lifted, FileText());
+
+  TWindow loaded;
+  EXPECT_TRUE(LoadParameterSection(FileName(), "Meter", keys, loaded));
+  EXPECT_EQ(loaded.General.Name, "Feeder 3");
+  EXPECT_EQ(loaded.General.Ratio, 1234.5678);
+  EXPECT_EQ(loaded.General.Rules[0].TargetValue, "253.0");
+  EXPECT_EQ(loaded.General.Delay, 250);
+  EXPECT_EQ(loaded.Other, 7);
+  EXPECT_FALSE(LoadParameterSection(FileName(), "Missing", keys, loaded));
+  EXPECT_EQ(loaded.General.Ratio, 1.0) << "the key's own default";
+}

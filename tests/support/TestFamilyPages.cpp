@@ -156,5 +156,7 @@ const TPageTable &TFrameTT_General::Table() {
 }
 
 TDeviceWindowClass TestPagesWindowClass() {
-  return [](QWidget *owner, int modelIndex) -> TDeviceWindow * { return new TTestPagesForm(owner, modelIndex); };
+  return [](QWidget *owner, const TDeviceTypeRow &type) -> TDeviceWindow * {
+    return new TTestPagesForm(owner, type.ModelIndex);
+  };
 }

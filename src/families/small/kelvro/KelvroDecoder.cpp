@@ -35,9 +35,9 @@ void TFormKelvroForm::DecodeGeneral(const QVector<uint16_t> &Values) {
   UpdateCtRatio();
 
   WordsToSettings(KelvroGeneralSettings(), Values, *this);
-  DevicePassword = Password;
+  DevicePassword = General.Password;
   // A network connection asks for the password instead of showing or saving it.
-  if (Port && Port->IsNetwork) Password.clear();
+  if (Port && Port->IsNetwork) General.Password.clear();
 }
 
 void TFormKelvroForm::UpdateCtRatio() {
@@ -48,7 +48,7 @@ void TFormKelvroForm::UpdateCtRatio() {
 }
 
 void TFormKelvroForm::DecodeAlarmSettings(const QVector<uint16_t> &Values) {
-  AlarmDelay = Values[KelvroAlarmWord::AlarmDelay];
+  Alarm.Delay = Values[KelvroAlarmWord::AlarmDelay];
   WordsToSettings(KelvroAlarmRuleSettings(), Values, *this);
 }
 

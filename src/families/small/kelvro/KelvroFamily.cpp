@@ -2,9 +2,10 @@
 // framework/FamilyUI.h): its pages, each in one row with its tree place,
 // class, models, reads and routes; the reads when polling starts (identity
 // first, so the current rating is known when the general block sets the CT
-// ratio) and of a logging cycle; the device clock; the write-all; the
-// parameter file, one section "KelVro" for both models: the general keys,
-// the demand window, the nine alarm rules and the alarm delay.
+// ratio) and of a logging cycle; the device clock; the section writers and
+// the write-all; the commands; the parameter file, one section "KelVro" for
+// both models: the general keys, the demand window, the nine alarm rules and
+// the alarm delay.
 #include "families/small/kelvro/KelvroSettings.h"
 #include "families/small/kelvro/cstKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
@@ -21,6 +22,8 @@ using W = TFormKelvroForm;
 using R = TKelvroAlarmRule;
 using B = TKelvroBlock;
 using A = TRouteAction;
+using C = TKelvroCommand;
+using S = TKelvroSection;
 namespace P = KelvroPage;
 constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
 // A Kelvro has no spectra, max/min or alarm records.
@@ -29,15 +32,19 @@ constexpr TModelSet Plus = OnlyModel(kmKelvroPlus);
 const TParameterKeys<W> &ParameterKeys() {
   static const TParameterKeys<W> keys = JoinKeys<W>(
       {SettingParameterKeys(KelvroGeneralSettings()), SettingParameterKeys(KelvroDemandWindowSettings()),
-       RecordKeys<W>("AlarmRule%1", &W::AlarmRules,
-                     {{"Enabled", &R::Enabled},
-                      {"Items", &R::Items},
-                      {"Operator", &R::Operator},
-                      {"TargetValue", &R::TargetValue},
-                      {"ToDO1", &R::ToDO1},
-                      {"ToDO2", &R::ToDO2}}),
-       {{"AlarmDelay", &W::AlarmDelay}}});
+       SectionKeys(&W::Alarm, JoinKeys<TKelvroAlarm>({RecordKeys<TKelvroAlarm>("AlarmRule%1", &TKelvroAlarm::Rules,
+                                                                               {{"Enabled", &R::Enabled},
+                                                                                {"Items", &R::Items},
+                                                                                {"Operator", &R::Operator},
+                                                                                {"TargetValue", &R::TargetValue},
+                                                                                {"ToDO1", &R::ToDO1},
+                                                                                {"ToDO2", &R::ToDO2}}),
+                                                        {{"AlarmDelay", &TKelvroAlarm::Delay}}}))});
   return keys;
+}
+
+QString Relay(int Coil, bool On) {
+  return WriteCoilText(uint16_t(KelvroRead(B::Relays, kmKelvro)->Start + Coil), On);
 }
 
 QString Harmonics(const QString &Node) { return SKelvroNodeHarmonics + QStringLiteral(" > ") + Node; }
@@ -90,10 +97,38 @@ const W::TFamily &TFormKelvroForm::Family() {
       .Clock = B::Clock,
       .Sections =
           {
-              {SKelvroSectionGeneral, kAllModels, &W::WriteGeneralSection},
-              {SKelvroSectionAlarm, Plus, &W::WriteAlarmSection},
+              // A Kelvro+ also keeps the demand window, in a register of its own.
+              {int(S::General), SKelvroSectionGeneral, kAllModels,
+               {{B::General, TableWords(KelvroGeneralSettings, KelvroField::General(&TKelvroGeneral::Password))},
+                {B::DemandWindow, TableWords(KelvroDemandWindowSettings), {}, {}, Plus}},
+               [](const W &w) { return w.General.Address; }},
+              {int(S::Alarm), SKelvroSectionAlarm, Plus,
+               {{B::AlarmSettings, TableWords(KelvroAlarmRuleSettings),
+                 {kKelvroAlarmFirstWriteWords, kKelvroAlarmSecondWriteWords}, KelvroAlarmDelayWord}}},
+          },
+      .Commands =
+          {
+              {int(C::Relay1On), kAllModels, SKelvroConfirmRelay1On, SCaptionPrompt, Relay(0, true)},
+              {int(C::Relay1Off), kAllModels, SKelvroConfirmRelay1Off, SCaptionPrompt, Relay(0, false)},
+              {int(C::Relay2On), kAllModels, SKelvroConfirmRelay2On, SCaptionPrompt, Relay(1, true)},
+              {int(C::Relay2Off), kAllModels, SKelvroConfirmRelay2Off, SCaptionPrompt, Relay(1, false)},
+              {int(C::ResetEnergy), kAllModels, SKelvroConfirmResetEnergy, SCaptionConfirm,
+               WriteRegistersText(KelvroEnergyRegister(0), QVector<uint16_t>(2 * kKelvroEnergyCounters, 0))},
+              {int(C::ResetMaxMin), kAllModels, SKelvroConfirmResetMaxMin, SCaptionPrompt,
+               WriteRegistersText(kKelvroMaxMinResetRegister, {kKelvroMaxMinResetValue})},
           },
       .Parameters = {{SKelvroSection, kAllModels, ParameterKeys}},
+      .TemplateName = SKelvroTemplate,
+      .DesignCaption = SKelvroDesignCaption,
+      .LogValues =
+          {
+              {lcRealTime, kKelvroRealTimeLogValues},
+              {lcDemand, kKelvroDemandLogValues},
+              {lcEnergy, kKelvroEnergyLogValues},
+              {lcTHD, kKelvroThdLogValues},
+              {lcVHS, kKelvroSpectrumLogValues},
+              {lcIHS, kKelvroSpectrumLogValues},
+          },
   };
   return family;
 }

@@ -71,14 +71,12 @@ inline constexpr int kKelvroAlarmDelayUnitMs = 300;
 
 // ---- Writes ---------------------------------------------------------------------
 inline constexpr uint16_t kKelvroGeneralStart = 0x0100;
-inline constexpr uint16_t kKelvroDemandWindowRegister = 0x0113;
 // 0x000A written here clears the maximum and minimum records.
 inline constexpr uint16_t kKelvroMaxMinResetRegister = 0x0114;
 inline constexpr uint16_t kKelvroMaxMinResetValue = 0x000A;
 inline constexpr uint16_t kKelvroClockStart = 0x032A;
 inline constexpr uint16_t kKelvroClockWords = 6;
 // The alarm block is written in two parts: words 0-3 with rules 1-4, then rules 5-9.
-inline constexpr uint16_t kKelvroAlarmStart = 0x0330;
 inline constexpr uint16_t kKelvroAlarmFirstWriteWords = 16;
 inline constexpr uint16_t kKelvroAlarmSecondWriteWords = 15;
 

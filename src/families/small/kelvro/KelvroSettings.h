@@ -14,3 +14,14 @@ const TSettingsTable<TFormKelvroForm> &KelvroDemandWindowSettings();
 const TSettingsTable<TFormKelvroForm> &KelvroAlarmRuleSettings();
 // The alarm delay is an index of 300 ms steps, 0 to 255.
 inline constexpr int kKelvroAlarmDelaySteps = 256;
+// The alarm block's words no row says: the enable and DO bit words of the
+// nine rules and the alarm delay's index (raises for an index out of range).
+void KelvroAlarmDelayWord(const TFormKelvroForm &Window, QVector<uint16_t> &Words);
+
+// A field of the General section, as the rows and pages name it:
+// KelvroField::General(&TKelvroGeneral::PT1).
+namespace KelvroField {
+template <class T> TSectionField<TFormKelvroForm, TKelvroGeneral, T> General(T TKelvroGeneral::*Field) {
+  return SectionField(&TFormKelvroForm::General, Field);
+}
+} // namespace KelvroField

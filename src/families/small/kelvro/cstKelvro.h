@@ -8,7 +8,6 @@ inline const QString SKelvroSection = QStringLiteral("KelVro");
 // The base name of the family's log templates.
 inline const QString SKelvroTemplate = QStringLiteral("Mon_Kelvro");
 
-inline const QString SKelvroInvalidAddress = QStringLiteral("Invalid device address");
 
 // Settings sections, as the settings pages are named.
 inline const QString SKelvroSectionGeneral = QStringLiteral("General");

@@ -1,23 +1,9 @@
 #include "families/small/kelvro/frmKelvroForm.h"
 
-#include "families/FamilyRegistry.h"
 #include "families/small/kelvro/cstKelvro.h"
 #include "framework/RegisterWords.h"
 #include "framework/frmDeviceUI.h"
 #include "platform/SysUtils.h"
-
-TFormKelvroForm::TFormKelvroForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
-    : TFamilyLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {
-  if (const TDeviceTypeRow *type = DeviceTypeRow(kKelvroFirstTypeIndex + ModelIndex)) SetDeviceType(*type);
-  TemplateName = SKelvroTemplate;
-  LogValues[lcRealTime].resize(kKelvroRealTimeLogValues);
-  LogValues[lcDemand].resize(kKelvroDemandLogValues);
-  LogValues[lcEnergy].resize(kKelvroEnergyLogValues);
-  LogValues[lcTHD].resize(kKelvroThdLogValues);
-  LogValues[lcVHS].resize(kKelvroSpectrumLogValues);
-  LogValues[lcIHS].resize(kKelvroSpectrumLogValues);
-  SetCaption(SKelvroDesignCaption);
-}
 
 // ---- Display texts -----------------------------------------------------------
 

@@ -29,38 +29,10 @@ struct TKelvroAlarmRule {
   bool ToDO2 = false;
 };
 
-enum class TKelvroCommand { Relay1On, Relay1Off, Relay2On, Relay2Off, ResetEnergy, ResetMaxMin };
-struct TKelvroCommandRow {
-  QString Confirmation;
-  QString Caption;
-  QString Request;
-};
-const TKelvroCommandRow &KelvroCommandRow(TKelvroCommand Command);
-
-class TFormKelvroForm : public TFamilyLogic<TFormKelvroForm, TKelvroBlock, 2> {
-  Q_OBJECT
-public:
-  TFormKelvroForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
-
-  // The family's declaration (KelvroFamily.cpp).
-  static const TFamily &Family();
-
-  // PT1 / PT2: multiplies every voltage and power; 1.0 until first read.
-  double PtRatio = 1.0;
-  // CT1 / CtSecondary: multiplies every current and power.
-  double CtRatio = 1.0;
-  // PT2 in volts as last read.
-  double PtSecondary = 0;
-  // The secondary current rating, 5 or 1 A, from the identity; 0 before it.
-  double CtSecondary = 0;
-  // The voltage wiring last read is "2LL".
-  bool LineLineWiring = false;
-  // The last phase-angle block, tenths of a degree.
-  std::array<int32_t, kKelvroPhaseAngles> PhaseAngles{};
-  bool PhaseAnglesValid = false;
-
-  // The settings mirror, in the order of the parameter file's keys. Texts
-  // hold what an edit box shows, integers the item index of a list.
+// The settings mirror of the classic family: a plain struct per settings
+// section, in the order of the parameter file's keys. Texts hold what an
+// edit box shows, integers the item index of a list.
+struct TKelvroGeneral {
   QString Password;
   QString Address;
   QString Baudrate;
@@ -80,8 +52,41 @@ public:
   QString RO2OnTime;
   QString BacklightTime;
   QString DemandWndInterval;
-  std::array<TKelvroAlarmRule, kKelvroAlarmRules> AlarmRules;
-  int AlarmDelay = 0; // index 0..255, 300 ms each
+};
+
+struct TKelvroAlarm {
+  std::array<TKelvroAlarmRule, kKelvroAlarmRules> Rules;
+  int Delay = 0; // index 0..255, 300 ms each
+};
+
+enum class TKelvroCommand { Relay1On, Relay1Off, Relay2On, Relay2Off, ResetEnergy, ResetMaxMin };
+enum class TKelvroSection { General, Alarm };
+
+class TFormKelvroForm : public TFamilyLogic<TFormKelvroForm, TKelvroBlock, 2> {
+  Q_OBJECT
+public:
+  using TFamilyLogic::TFamilyLogic;
+
+  // The family's declaration (KelvroFamily.cpp).
+  static const TFamily &Family();
+
+  // PT1 / PT2: multiplies every voltage and power; 1.0 until first read.
+  double PtRatio = 1.0;
+  // CT1 / CtSecondary: multiplies every current and power.
+  double CtRatio = 1.0;
+  // PT2 in volts as last read.
+  double PtSecondary = 0;
+  // The secondary current rating, 5 or 1 A, from the identity; 0 before it.
+  double CtSecondary = 0;
+  // The voltage wiring last read is "2LL".
+  bool LineLineWiring = false;
+  // The last phase-angle block, tenths of a degree.
+  std::array<int32_t, kKelvroPhaseAngles> PhaseAngles{};
+  bool PhaseAnglesValid = false;
+
+  // The settings mirror, a struct per settings section (KelvroSettings.cpp).
+  TKelvroGeneral General;
+  TKelvroAlarm Alarm;
 
   TMeterRatios Ratios() const { return {PtRatio, CtRatio}; }
   // The display texts of a register value (a dword for the energies), with unit.
@@ -106,18 +111,7 @@ public:
   QString FormatItemValue(int Item, uint16_t Raw) const;
   uint16_t ParseAlarmItem(int Item, const QString &Text) const;
 
-  // ---- Writers (the caller has asked the password gate and confirmed) ----
-  // The general block and its read-back, then on a Kelvro+ the demand
-  // window and its read-back; false, after "Invalid device address", when
-  // Address is not 1 to 247. A value that is not a number or does not fit
-  // its register raises, and nothing is queued.
-  bool WriteGeneralSection();
-  // The alarm block in two writes and its read-back; raises as above.
-  void WriteAlarmSection();
-
-  // ---- Commands (the caller has asked the password gate) -----------------
-  // Asks the command's Yes/No question and queues its request; true when queued.
-  bool RunCommand(TKelvroCommand Command);
+  // ---- Writers and commands beyond the rows (the caller has asked the password gate) ----
   // Asks, then writes the PC's time with the next poll (UsePcTime) or Custom's.
   bool SetDeviceClock(bool UsePcTime, const QDateTime &Custom);
   // Asks for the new value of energy counter Counter (0 Ep_imp to 7 Eq_net),

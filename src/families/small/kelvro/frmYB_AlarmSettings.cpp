@@ -17,7 +17,7 @@ const QString kRulesName = QStringLiteral("GroupBoxAlarmRules");
 // A check box of rule Row's Flag.
 TPageField RuleCheck(const char *Caption, const char *Name, bool TKelvroAlarmRule::*Flag) {
   return Check<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name),
-                  [Flag](W &w, int Row) -> bool & { return w.AlarmRules[size_t(Row)].*Flag; });
+                  [Flag](W &w, int Row) -> bool & { return w.Alarm.Rules[size_t(Row)].*Flag; });
 }
 
 } // namespace
@@ -49,13 +49,13 @@ const TPageTable &TFrameYB_AlarmSettings::Table() {
                   kRulesName,
                   {RuleCheck("Enable", "CheckEnabledAlarmCh", &TKelvroAlarmRule::Enabled),
                    ComboIndex<W>(QStringLiteral("Alarm Channel"), QStringLiteral("ComboAlarmVar"),
-                                 [](W &w, int Row) -> int & { return w.AlarmRules[size_t(Row)].Items; },
+                                 [](W &w, int Row) -> int & { return w.Alarm.Rules[size_t(Row)].Items; },
                                  KelvroAlarmItemListTexts()),
                    ComboIndex<W>(QStringLiteral("Setting"), QStringLiteral("ComboAlarmCondition"),
-                                 [](W &w, int Row) -> int & { return w.AlarmRules[size_t(Row)].Operator; },
+                                 [](W &w, int Row) -> int & { return w.Alarm.Rules[size_t(Row)].Operator; },
                                  kConditions),
                    Edit<W>(QStringLiteral("Setpoint"), QStringLiteral("EditAlarmTarget"),
-                           [](W &w, int Row) -> QString & { return w.AlarmRules[size_t(Row)].TargetValue; })
+                           [](W &w, int Row) -> QString & { return w.Alarm.Rules[size_t(Row)].TargetValue; })
                        .Hint(kSetpointHint),
                    RuleCheck("DO1", "CheckEnabledAlarmOutputDO1_", &TKelvroAlarmRule::ToDO1),
                    RuleCheck("DO2", "CheckEnabledAlarmOutputDO2_", &TKelvroAlarmRule::ToDO2)},
@@ -64,10 +64,10 @@ const TPageTable &TFrameYB_AlarmSettings::Table() {
                   QStringLiteral("#%1")},
                  {QString(),
                   QStringLiteral("PanelAlarmDelay"),
-                  {ComboIndex(QStringLiteral("Alarm Delay"), QStringLiteral("ComboAlarmDelay"), &W::AlarmDelay,
+                  {ComboIndex(QStringLiteral("Alarm Delay"), QStringLiteral("ComboAlarmDelay"), SectionField(&W::Alarm, &TKelvroAlarm::Delay),
                               AlarmDelayTexts(), QStringLiteral("ms"))}}},
       .Buttons = {{QStringLiteral("ButtonSetAlarmSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteAlarmSection(); }); }}},
+                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSection(TKelvroSection::Alarm); }); }}},
       .SettingChecks = {SettingTextCheck(KelvroAlarmRuleSettings())}};
   return table;
 }

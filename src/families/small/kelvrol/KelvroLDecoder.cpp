@@ -37,9 +37,9 @@ void TFormKelvroLForm::DecodeSettings(const QVector<uint16_t> &Values) {
   if (CtSecondary != 0) CtRatio = Values[W::CT1] / CtSecondary;
 
   WordsToSettings(KelvroLGeneralSettings(), Values, *this);
-  DevicePassword = Password;
+  DevicePassword = General.Password;
   // A network connection asks for the password instead of showing it.
-  if (Port && Port->IsNetwork) Password.clear();
+  if (Port && Port->IsNetwork) General.Password.clear();
 }
 
 void TFormKelvroLForm::DecodeDigitalIO(const QVector<uint16_t> &Values) {

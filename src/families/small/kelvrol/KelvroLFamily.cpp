@@ -1,8 +1,9 @@
 // The -L family declared for the bases (framework/FamilyLogic.h,
 // framework/FamilyUI.h): its pages, each in one row with its tree place,
 // class, models, reads and routes; the reads when polling starts and of a
-// logging cycle; the device clock; the write-all; the parameter file, one
-// section "KelVro-L" with a key per row of the settings tables.
+// logging cycle; the device clock; the section writers and the write-all;
+// the commands; the parameter file, one section "KelVro-L" with a key per
+// row of the settings tables.
 #include "families/small/kelvrol/KelvroLSettings.h"
 #include "families/small/kelvrol/cstKelvroL.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
@@ -17,6 +18,8 @@ namespace {
 using W = TFormKelvroLForm;
 using B = TKelvroLBlock;
 using A = TRouteAction;
+using C = TKelvroLCommand;
+using S = TKelvroLSection;
 constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
 constexpr TModelSet PJ = OnlyModel(kmKelvroPJ), PY = OnlyModel(kmKelvroPY);
 
@@ -73,10 +76,36 @@ const W::TFamily &TFormKelvroLForm::Family() {
       .Clock = B::Clock,
       .Sections =
           {
-              {SSectionGeneral, kAllModels, &W::WriteGeneralSection},
-              {SSectionDigitalIO, PY, &W::WriteDigitalIOSection},
+              {int(S::General), SSectionGeneral, kAllModels,
+               {{B::Settings, TableWords(KelvroLGeneralSettings, KelvroLField::General(&TKelvroLGeneral::Password))}},
+               [](const W &w) { return w.General.Address; }},
+              // Words 0 to 12 go together, the module baud rate on its own.
+              {int(S::DigitalIO), SSectionDigitalIO, PY,
+               {{B::DigitalIO, TableWords(KelvroLDigitalIOSettings), {KelvroLDOWord::WrittenCount, 1}}}},
+          },
+      .Commands =
+          {
+              {int(C::ResetMaxMin), kAllModels, SConfirmResetMaxMin, SCaptionConfirm,
+               WriteRegistersText(kKelvroLResetMaxMinRegister, {kKelvroLCommandValue})},
+              {int(C::ResetEnergy), kAllModels, SConfirmResetEnergy, SCaptionConfirm,
+               WriteRegistersText(kKelvroLResetEnergyRegister, {0x0001, kKelvroLCommandValue})},
+              {int(C::ResetDeviceRunTime), kAllModels, SConfirmResetDeviceRunTime, SCaptionConfirm,
+               WriteRegistersText(kKelvroLResetDeviceRunTimeRegister, {kKelvroLCommandValue})},
+              {int(C::ResetLoadRunTime), kAllModels, SConfirmResetLoadRunTime, SCaptionConfirm,
+               WriteRegistersText(kKelvroLResetLoadRunTimeRegister, {kKelvroLCommandValue})},
           },
       .Parameters = {{SKelvroLSection, kAllModels, ParameterKeys}},
+      .TemplateName = SKelvroLTemplate,
+      .DesignCaption = SKelvroLDesignCaption,
+      .LogValues =
+          {
+              {lcRealTime, kKelvroLRealTimeLogValues},
+              {lcDemand, kKelvroLDemandLogValues},
+              {lcEnergy, kKelvroLEnergyCounters},
+              {lcTHD, kKelvroLThdValues},
+              {lcVHS, kKelvroLSpectrumLogValues},
+              {lcIHS, kKelvroLSpectrumLogValues},
+          },
   };
   return family;
 }

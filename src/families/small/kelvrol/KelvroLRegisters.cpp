@@ -93,14 +93,3 @@ const std::array<int, kKelvroLDemandLogValues> KelvroLDemandLogWords{
 QString KelvroLTypeCodePrefix(int Model) {
   return Model == kmKelvroPY ? QStringLiteral("FD") : QStringLiteral("FC");
 }
-
-const TKelvroLCommandRow &KelvroLCommandRow(TKelvroLCommand Command) {
-  // Each command writes fixed words to a register of the settings area.
-  static const std::array<TKelvroLCommandRow, 4> rows{{
-      {SConfirmResetMaxMin, WriteRegistersText(0x010D, {0x000A})},
-      {SConfirmResetEnergy, WriteRegistersText(0x010E, {0x0001, 0x000A})},
-      {SConfirmResetDeviceRunTime, WriteRegistersText(0x0110, {0x000A})},
-      {SConfirmResetLoadRunTime, WriteRegistersText(0x0111, {0x000A})},
-  }};
-  return rows[static_cast<size_t>(Command)];
-}

@@ -89,8 +89,6 @@ inline constexpr int kAlarmDelayUnitMs = 300;
 
 // ---- Writes ----------------------------------------------------------------
 inline constexpr uint16_t kKelvroLSettingsStart = 0x0100;
-inline constexpr uint16_t kKelvroLDOStart = 0x03C0;
-inline constexpr uint16_t kKelvroLBaudrate2Register = 0x03CD;
 inline constexpr uint16_t kKelvroLClockStart = 0x0184;
 inline constexpr uint16_t kKelvroLClockWords = 6;
 
@@ -127,9 +125,14 @@ inline constexpr int kKelvroLTypeCodeLength = 4;
 QString KelvroLTypeCodePrefix(int Model); // "FC" (PJ), "FD" (PY)
 
 // ---- Commands ---------------------------------------------------------------------
+// Each command writes its value (kKelvroLCommandValue; the energy reset 1
+// first) to a register of the settings area.
 enum class TKelvroLCommand { ResetMaxMin, ResetEnergy, ResetDeviceRunTime, ResetLoadRunTime };
-struct TKelvroLCommandRow {
-  QString Confirmation;
-  QString Request;
-};
-const TKelvroLCommandRow &KelvroLCommandRow(TKelvroLCommand Command);
+inline constexpr uint16_t kKelvroLResetMaxMinRegister = 0x010D;
+inline constexpr uint16_t kKelvroLResetEnergyRegister = 0x010E;
+inline constexpr uint16_t kKelvroLResetDeviceRunTimeRegister = 0x0110;
+inline constexpr uint16_t kKelvroLResetLoadRunTimeRegister = 0x0111;
+inline constexpr uint16_t kKelvroLCommandValue = 0x000A;
+
+// ---- Settings sections (the writers) -------------------------------------------------
+enum class TKelvroLSection { General, DigitalIO };

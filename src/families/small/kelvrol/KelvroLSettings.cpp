@@ -7,6 +7,9 @@ namespace {
 using F = TFormKelvroLForm;
 using S = TSettingRow<F>;
 
+using KelvroLField::DigitalIO;
+using KelvroLField::General;
+
 // The baud rates the meter's ports run at.
 const QList<int> kBaudRates{1200, 2400, 4800, 9600, 19200, 38400};
 // The CT secondary in amperes; CT1 goes with it: 1 to 10000 A for 1 A,
@@ -18,15 +21,15 @@ constexpr double kPtScale = 10;
 
 // The CT1 range that goes with the window's CT2 (refused first when CT2 is not 1 or 5).
 int CT1RangeOf(const F &Window) {
-  return SettingChoice(SCaptionCT2, Window.CT2, kCTSecondaries) == kCT2OneAmpere ? 0 : 1;
+  return SettingChoice(SCaptionCT2, Window.General.CT2, kCTSecondaries) == kCT2OneAmpere ? 0 : 1;
 }
 
 // The setpoint of an alarm channel, held as its raw register value.
-S AlarmSetpoint(int Word, const char *Key, QString F::*Field, int F::*Item) {
+S AlarmSetpoint(int Word, const char *Key, QString TKelvroLDigitalIO::*Field, int TKelvroLDigitalIO::*Item) {
   return S::Custom(
-      Word, Key, Field, SCaptionAlarmSetpoint,
-      [Item](const F &Window, const QString &Text) { return Window.ParseAlarmItem(Window.*Item, Text); },
-      [Item](const F &Window, uint16_t Raw) { return Window.AlarmItemToText(Window.*Item, Raw); });
+      Word, Key, DigitalIO(Field), SCaptionAlarmSetpoint,
+      [Item](const F &Window, const QString &Text) { return Window.ParseAlarmItem(Window.DigitalIO.*Item, Text); },
+      [Item](const F &Window, uint16_t Raw) { return Window.AlarmItemToText(Window.DigitalIO.*Item, Raw); });
 }
 
 } // namespace
@@ -35,21 +38,21 @@ const TSettingsTable<F> &KelvroLGeneralSettings() {
   namespace W = KelvroLSettingsWord;
   static const TSettingsTable<F> table{
       W::Count,
-      {S::Integer(W::Password, "Password", &F::Password, SCaptionPassword, {0, 9999}).ZeroPadded(4),
-       S::Integer(W::Address, "Address", &F::Address, SCaptionAddress, {kFirstDeviceAddress, kLastDeviceAddress}),
-       S::Choice(W::Baudrate, "Baudrate", &F::Baudrate, SCaptionBaudRate, kBaudRates),
-       S::List(W::VoltageWiring, "VoltageWiring", &F::VoltageWiring, SCaptionVoltageWiring,
+      {S::Integer(W::Password, "Password", General(&TKelvroLGeneral::Password), SCaptionPassword, {0, 9999}).ZeroPadded(4),
+       S::Integer(W::Address, "Address", General(&TKelvroLGeneral::Address), SCaptionAddress, {kFirstDeviceAddress, kLastDeviceAddress}),
+       S::Choice(W::Baudrate, "Baudrate", General(&TKelvroLGeneral::Baudrate), SCaptionBaudRate, kBaudRates),
+       S::List(W::VoltageWiring, "VoltageWiring", General(&TKelvroLGeneral::VoltageWiring), SCaptionVoltageWiring,
                {QStringLiteral("3LN"), QStringLiteral("2LN"), QStringLiteral("2LL"), QStringLiteral("3LL")}),
-       S::List(W::CurrentWiring, "CurrentWiring", &F::CurrentWiring, SCaptionCurrentWiring,
+       S::List(W::CurrentWiring, "CurrentWiring", General(&TKelvroLGeneral::CurrentWiring), SCaptionCurrentWiring,
                {QStringLiteral("3CT"), QStringLiteral("1CT"), QStringLiteral("2CT")}),
-       S::Scaled(W::PT1High, "PT1", &F::PT1, SCaptionPT1, kPtScale, {50, 1000000}, 1).DWord(),
-       S::Scaled(W::PT2, "PT2", &F::PT2, SCaptionPT2, kPtScale, {50, 400}, 1),
-       S::Integer(W::CT1, "CT1", &F::CT1, SCaptionCT1, {}).OneOf({{1, 10000}, {5, 50000}}, CT1RangeOf),
-       S::Choice(W::CT2, "CT2", &F::CT2, SCaptionCT2, kCTSecondaries),
-       S::List(W::PowerQCalculationMethod, "PowerQCalculationMethod", &F::PowerQCalculationMethod,
+       S::Scaled(W::PT1High, "PT1", General(&TKelvroLGeneral::PT1), SCaptionPT1, kPtScale, {50, 1000000}, 1).DWord(),
+       S::Scaled(W::PT2, "PT2", General(&TKelvroLGeneral::PT2), SCaptionPT2, kPtScale, {50, 400}, 1),
+       S::Integer(W::CT1, "CT1", General(&TKelvroLGeneral::CT1), SCaptionCT1, {}).OneOf({{1, 10000}, {5, 50000}}, CT1RangeOf),
+       S::Choice(W::CT2, "CT2", General(&TKelvroLGeneral::CT2), SCaptionCT2, kCTSecondaries),
+       S::List(W::PowerQCalculationMethod, "PowerQCalculationMethod", General(&TKelvroLGeneral::PowerQCalculationMethod),
                SCaptionVarMethod, {QStringLiteral("Method 1 (True)"), QStringLiteral("Method 2 (Generalized)")}),
-       S::Integer(W::BacklightTime, "BacklightTime", &F::BacklightTime, SCaptionBacklight, {0, 120}),
-       S::Integer(W::DemandWndInterval, "DemandWndInterval", &F::DemandWndInterval, SCaptionDemandWindow, {1, 30})}};
+       S::Integer(W::BacklightTime, "BacklightTime", General(&TKelvroLGeneral::BacklightTime), SCaptionBacklight, {0, 120}),
+       S::Integer(W::DemandWndInterval, "DemandWndInterval", General(&TKelvroLGeneral::DemandWndInterval), SCaptionDemandWindow, {1, 30})}};
   return table;
 }
 
@@ -61,23 +64,25 @@ const TSettingsTable<F> &KelvroLDigitalIOSettings() {
   const QStringList operators{QStringLiteral("  <"), QStringLiteral("  >")};
   static const TSettingsTable<F> table{
       W::Baudrate2 + 1,
-      {S::List(W::DO1Type, "DO1Type", &F::DO1Type, SCaptionDO1Type, types),
-       S::List(W::DO2Type, "DO2Type", &F::DO2Type, SCaptionDO2Type, types),
-       S::List(W::DO1Output, "DO1Output", &F::DO1Output, SCaptionDO1Output, outputs),
-       S::List(W::DO2Output, "DO2Output", &F::DO2Output, SCaptionDO2Output, outputs),
+      {S::List(W::DO1Type, "DO1Type", DigitalIO(&TKelvroLDigitalIO::DO1Type), SCaptionDO1Type, types),
+       S::List(W::DO2Type, "DO2Type", DigitalIO(&TKelvroLDigitalIO::DO2Type), SCaptionDO2Type, types),
+       S::List(W::DO1Output, "DO1Output", DigitalIO(&TKelvroLDigitalIO::DO1Output), SCaptionDO1Output, outputs),
+       S::List(W::DO2Output, "DO2Output", DigitalIO(&TKelvroLDigitalIO::DO2Output), SCaptionDO2Output, outputs),
        // The width counts 20 ms: a remainder is dropped.
-       S::Integer(W::PulseWidth, "DOPulseWidth", &F::DOPulseWidth, SCaptionPulseWidth, {20, 1000})
+       S::Integer(W::PulseWidth, "DOPulseWidth", DigitalIO(&TKelvroLDigitalIO::DOPulseWidth), SCaptionPulseWidth, {20, 1000})
            .Per(kPulseWidthUnitMs, true),
-       S::Integer(W::PulseConst, "DOPulseConst", &F::DOPulseConst, SCaptionPulseConst, {1, 6000}),
-       S::List(W::DO1AlarmItem, "DO1AlarmItems", &F::DO1AlarmItems, SCaptionDO1AlarmItem, KelvroLAlarmItemTexts()),
-       S::List(W::DO1AlarmOperator, "DO1AlarmOperator", &F::DO1AlarmOperator, SCaptionDO1AlarmOperator, operators),
-       AlarmSetpoint(W::DO1AlarmSetpoint, "DO1AlarmSetpoint", &F::DO1AlarmSetpoint, &F::DO1AlarmItems),
-       S::List(W::DO2AlarmItem, "DO2AlarmItems", &F::DO2AlarmItems, SCaptionDO2AlarmItem, KelvroLAlarmItemTexts()),
-       S::List(W::DO2AlarmOperator, "DO2AlarmOperator", &F::DO2AlarmOperator, SCaptionDO2AlarmOperator, operators),
-       AlarmSetpoint(W::DO2AlarmSetpoint, "DO2AlarmSetpoint", &F::DO2AlarmSetpoint, &F::DO2AlarmItems),
+       S::Integer(W::PulseConst, "DOPulseConst", DigitalIO(&TKelvroLDigitalIO::DOPulseConst), SCaptionPulseConst, {1, 6000}),
+       S::List(W::DO1AlarmItem, "DO1AlarmItems", DigitalIO(&TKelvroLDigitalIO::DO1AlarmItems), SCaptionDO1AlarmItem, KelvroLAlarmItemTexts()),
+       S::List(W::DO1AlarmOperator, "DO1AlarmOperator", DigitalIO(&TKelvroLDigitalIO::DO1AlarmOperator), SCaptionDO1AlarmOperator, operators),
+       AlarmSetpoint(W::DO1AlarmSetpoint, "DO1AlarmSetpoint", &TKelvroLDigitalIO::DO1AlarmSetpoint,
+                     &TKelvroLDigitalIO::DO1AlarmItems),
+       S::List(W::DO2AlarmItem, "DO2AlarmItems", DigitalIO(&TKelvroLDigitalIO::DO2AlarmItems), SCaptionDO2AlarmItem, KelvroLAlarmItemTexts()),
+       S::List(W::DO2AlarmOperator, "DO2AlarmOperator", DigitalIO(&TKelvroLDigitalIO::DO2AlarmOperator), SCaptionDO2AlarmOperator, operators),
+       AlarmSetpoint(W::DO2AlarmSetpoint, "DO2AlarmSetpoint", &TKelvroLDigitalIO::DO2AlarmSetpoint,
+                     &TKelvroLDigitalIO::DO2AlarmItems),
        // The delay counts 300 ms, rounded halves to even.
-       S::Integer(W::AlarmDelay, "DOAlarmDelay", &F::DOAlarmDelay, SCaptionAlarmDelay, {0, 75000})
+       S::Integer(W::AlarmDelay, "DOAlarmDelay", DigitalIO(&TKelvroLDigitalIO::DOAlarmDelay), SCaptionAlarmDelay, {0, 75000})
            .Per(kAlarmDelayUnitMs),
-       S::Choice(W::Baudrate2, "Baudrate2", &F::Baudrate2, SCaptionModuleBaudRate, kBaudRates)}};
+       S::Choice(W::Baudrate2, "Baudrate2", DigitalIO(&TKelvroLDigitalIO::Baudrate2), SCaptionModuleBaudRate, kBaudRates)}};
   return table;
 }

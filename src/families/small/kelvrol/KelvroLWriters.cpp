@@ -1,7 +1,7 @@
-// The -L family's writers and commands. Everything goes out as a function 10
-// request appended to the window's one-shot queue. Every value is converted
-// and checked against its register's range before anything is queued, so a
-// writer either queues all of its requests or none.
+// The -L family's writers beyond its section and command rows
+// (KelvroLFamily.cpp): the clock, the energy presets and the password.
+// Everything goes out as a function 10 request appended to the window's
+// one-shot queue; a value is converted and checked before anything is queued.
 #include "families/small/kelvrol/KelvroLSettings.h"
 #include "families/small/kelvrol/cstKelvroL.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
@@ -19,36 +19,6 @@ namespace {
 constexpr double kEnergyScale = 10.0;
 constexpr double kMaxEnergy = std::numeric_limits<uint32_t>::max() / kEnergyScale;
 } // namespace
-
-bool TFormKelvroLForm::WriteGeneralSection() {
-  const int address = TextToInt(Address);
-  if (address < kFirstDeviceAddress || address > kLastDeviceAddress) {
-    ShowPrompt(SInvalidDeviceAddress, TMsgIcon::Information);
-    return false;
-  }
-  // On a network connection the page shows no password: the meter's own goes back.
-  const QString &password = Port && Port->IsNetwork ? DevicePassword : Password;
-  const QVector<uint16_t> words =
-      SettingsToWords(KelvroLGeneralSettings(), *this, {{&TFormKelvroLForm::Password, password}});
-  RequestQueue << WriteRegistersText(kKelvroLSettingsStart, words) << ReadText(TKelvroLBlock::Settings);
-  return true;
-}
-
-void TFormKelvroLForm::WriteDigitalIOSection() {
-  namespace W = KelvroLDOWord;
-  const QVector<uint16_t> words = SettingsToWords(KelvroLDigitalIOSettings(), *this);
-  // Words 0 to 12 go together, the module baud rate on its own.
-  RequestQueue << WriteRegistersText(kKelvroLDOStart, words.mid(0, W::WrittenCount))
-               << WriteRegistersText(kKelvroLBaudrate2Register, words.mid(W::Baudrate2, 1))
-               << ReadText(TKelvroLBlock::DigitalIO);
-}
-
-bool TFormKelvroLForm::RunCommand(TKelvroLCommand Command) {
-  const TKelvroLCommandRow &row = KelvroLCommandRow(Command);
-  if (!ConfirmYesNo(row.Confirmation)) return false;
-  RequestQueue << row.Request;
-  return true;
-}
 
 bool TFormKelvroLForm::SetDeviceClock(bool UsePcTime, const QDateTime &Custom) {
   const QString custom = UsePcTime ? QString()
@@ -76,7 +46,9 @@ bool TFormKelvroLForm::PresetEnergy(int Counter, const QString &ShownText) {
 void TFormKelvroLForm::ChangePassword(const QString &NewPassword) {
   // The write carries no address: the window stays where it is.
   RequestQueue << WriteRegistersText(kKelvroLSettingsStart,
-                                     SettingWordsOf(KelvroLGeneralSettings(), &TFormKelvroLForm::Password, NewPassword))
+                                     SettingWordsOf(KelvroLGeneralSettings(),
+                                                    KelvroLField::General(&TKelvroLGeneral::Password),
+                                                    NewPassword))
                << ReadText(TKelvroLBlock::Settings);
   // The next write on a network connection asks for the new password.
   PasswordEntered = false;

@@ -11,7 +11,6 @@ inline const QString SKelvroLSection = QStringLiteral("KelVro-L");
 // The base name of the family's log templates.
 inline const QString SKelvroLTemplate = QStringLiteral("Mon_Kelvro-L");
 
-inline const QString SInvalidDeviceAddress = QStringLiteral("Invalid device address");
 
 // Settings sections, as the settings pages are named.
 inline const QString SSectionGeneral = QStringLiteral("General");

@@ -1,24 +1,10 @@
 #include "families/small/kelvrol/frmKelvroLForm.h"
 
 #include "comm/frmPModbus.h"
-#include "families/FamilyRegistry.h"
 #include "families/small/kelvrol/cstKelvroL.h"
 #include "framework/SettingValues.h"
 #include "framework/frmDeviceUI.h"
 #include "platform/SysUtils.h"
-
-TFormKelvroLForm::TFormKelvroLForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
-    : TFamilyLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {
-  if (const TDeviceTypeRow *type = DeviceTypeRow(kKelvroLFirstTypeIndex + ModelIndex)) SetDeviceType(*type);
-  TemplateName = SKelvroLTemplate;
-  LogValues[lcRealTime].resize(kKelvroLRealTimeLogValues);
-  LogValues[lcDemand].resize(kKelvroLDemandLogValues);
-  LogValues[lcEnergy].resize(kKelvroLEnergyCounters);
-  LogValues[lcTHD].resize(kKelvroLThdValues);
-  LogValues[lcVHS].resize(kKelvroLSpectrumLogValues);
-  LogValues[lcIHS].resize(kKelvroLSpectrumLogValues);
-  SetCaption(SKelvroLDesignCaption);
-}
 
 // ---- Display texts -----------------------------------------------------------
 

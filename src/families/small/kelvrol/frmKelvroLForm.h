@@ -18,10 +18,47 @@
 #include <array>
 #include <cstdint>
 
+// The settings mirror of the -L family: a plain struct per settings
+// section, one field per key of the parameter file, in its key order. Texts
+// hold what an edit box shows, integers the item index of a combo box or
+// radio group. The decoder fills them, the settings pages edit them, the
+// parameter file and the writers read them (through the settings tables).
+struct TKelvroLGeneral {
+  QString Password;
+  QString Address;
+  QString Baudrate;
+  int VoltageWiring = 0;
+  int CurrentWiring = 0;
+  QString PT1;
+  QString PT2;
+  QString CT1;
+  QString CT2;
+  int PowerQCalculationMethod = 0;
+  QString BacklightTime;
+  QString DemandWndInterval;
+};
+
+struct TKelvroLDigitalIO {
+  int DO1Type = 0;
+  int DO2Type = 0;
+  int DO1Output = 0;
+  int DO2Output = 0;
+  QString DOPulseWidth;
+  QString DOPulseConst;
+  int DO1AlarmItems = 0;
+  int DO1AlarmOperator = 0;
+  QString DO1AlarmSetpoint;
+  int DO2AlarmItems = 0;
+  int DO2AlarmOperator = 0;
+  QString DO2AlarmSetpoint;
+  QString DOAlarmDelay;
+  QString Baudrate2;
+};
+
 class TFormKelvroLForm : public TFamilyLogic<TFormKelvroLForm, TKelvroLBlock, 2> {
   Q_OBJECT
 public:
-  TFormKelvroLForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
+  using TFamilyLogic::TFamilyLogic;
 
   // The family's declaration (KelvroLFamily.cpp).
   static const TFamily &Family();
@@ -37,36 +74,9 @@ public:
   // The voltage wiring last read is "2LL": the phase-to-neutral values mean nothing.
   bool LineLineWiring = false;
 
-  // The settings mirror: one field per key of the parameter file, in its key
-  // order. Texts hold what an edit box shows, integers the item index of a
-  // combo box or radio group. The decoder fills it, the settings pages edit
-  // it, the parameter file and the writers read it.
-  QString Password;
-  QString Address;
-  QString Baudrate;
-  int VoltageWiring = 0;
-  int CurrentWiring = 0;
-  QString PT1;
-  QString PT2;
-  QString CT1;
-  QString CT2;
-  int PowerQCalculationMethod = 0;
-  QString BacklightTime;
-  QString DemandWndInterval;
-  int DO1Type = 0;
-  int DO2Type = 0;
-  int DO1Output = 0;
-  int DO2Output = 0;
-  QString DOPulseWidth;
-  QString DOPulseConst;
-  int DO1AlarmItems = 0;
-  int DO1AlarmOperator = 0;
-  QString DO1AlarmSetpoint;
-  int DO2AlarmItems = 0;
-  int DO2AlarmOperator = 0;
-  QString DO2AlarmSetpoint;
-  QString DOAlarmDelay;
-  QString Baudrate2;
+  // The settings mirror, a struct per settings section (KelvroLSettings.cpp).
+  TKelvroLGeneral General;
+  TKelvroLDigitalIO DigitalIO;
 
   // Digital inputs DI1 to DI4 as last read (Kelvro-PY).
   QVector<bool> DigitalInputs;
@@ -98,17 +108,7 @@ public:
 
   void OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
 
-  // ---- Writers (the caller has asked the password gate and confirmed) ----
-  // The settings block and its read-back; false, after "Invalid device
-  // address", when Address is not 1 to 247. A value that is not a number or
-  // out of its range raises, and nothing is queued.
-  bool WriteGeneralSection();
-  // The DO block, the module baud rate and the read-back.
-  void WriteDigitalIOSection();
-
-  // ---- Commands (the caller has asked the password gate) -----------------
-  // Asks the command's Yes/No question and queues its request; true when queued.
-  bool RunCommand(TKelvroLCommand Command);
+  // ---- Writers and commands beyond the rows (the caller has asked the password gate) ----
   // Asks, then writes the PC's time with the next poll (UsePcTime) or Custom's.
   bool SetDeviceClock(bool UsePcTime, const QDateTime &Custom);
   // Asks for the new value of energy counter Counter (0 Ep_imp to 4 Es),

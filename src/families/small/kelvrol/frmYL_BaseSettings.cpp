@@ -14,9 +14,13 @@ namespace {
 
 using W = TFormKelvroLForm;
 
+using KelvroLField::DigitalIO;
+using KelvroLField::General;
+
 // A setting the meter keeps as a whole number, edited with up and down
 // arrows within its range.
-TPageField SpinText(const char *Caption, const char *Name, QString W::*Member, const char *Unit = "") {
+TPageField SpinText(const char *Caption, const char *Name, TSectionField<W, TKelvroLGeneral, QString> Member,
+                    const char *Unit = "") {
   const TSettingRange range = SettingRange(KelvroLGeneralSettings(), Member);
   return Spin(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, range.Min, range.Max,
               QString::fromLatin1(Unit))
@@ -24,8 +28,9 @@ TPageField SpinText(const char *Caption, const char *Name, QString W::*Member, c
 }
 
 // An editor of a setting, with the range hint of its row.
-TPageField SettingEdit(const TSettingsTable<W> &Table, const char *Caption, const char *Name, QString W::*Member,
-                       const char *Unit = "") {
+template <class S>
+TPageField SettingEdit(const TSettingsTable<W> &Table, const char *Caption, const char *Name,
+                       TSectionField<W, S, QString> Member, const char *Unit = "") {
   return Edit(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, QString::fromLatin1(Unit))
       .Hint(SettingHint(Table, Member));
 }
@@ -52,36 +57,36 @@ const TPageTable &TFrameYL_BaseSettings::Table() {
   static const TPageTable table{
       .Groups = {{QStringLiteral("PT and CT Ratios"),
                   QStringLiteral("GroupBox4"),
-                  {SettingEdit(general, "PT1", "EditPT1", &W::PT1, "V"),
-                   SettingEdit(general, "PT2", "EditPT2", &W::PT2, "V"),
-                   SettingEdit(general, "CT1", "EditCT1", &W::CT1, "A"),
-                   SettingEdit(general, "CT2", "EditCT2", &W::CT2, "A")}},
+                  {SettingEdit(general, "PT1", "EditPT1", General(&TKelvroLGeneral::PT1), "V"),
+                   SettingEdit(general, "PT2", "EditPT2", General(&TKelvroLGeneral::PT2), "V"),
+                   SettingEdit(general, "CT1", "EditCT1", General(&TKelvroLGeneral::CT1), "A"),
+                   SettingEdit(general, "CT2", "EditCT2", General(&TKelvroLGeneral::CT2), "A")}},
                  {QStringLiteral("Wiring"),
                   QStringLiteral("GroupBox2"),
-                  {ComboIndex(QStringLiteral("Voltage"), QStringLiteral("ComboVWire"), &W::VoltageWiring,
-                              SettingItems(general, &W::VoltageWiring)),
-                   ComboIndex(QStringLiteral("Current"), QStringLiteral("ComboIWire"), &W::CurrentWiring,
-                              SettingItems(general, &W::CurrentWiring))}},
+                  {ComboIndex(QStringLiteral("Voltage"), QStringLiteral("ComboVWire"), General(&TKelvroLGeneral::VoltageWiring),
+                              SettingItems(general, General(&TKelvroLGeneral::VoltageWiring))),
+                   ComboIndex(QStringLiteral("Current"), QStringLiteral("ComboIWire"), General(&TKelvroLGeneral::CurrentWiring),
+                              SettingItems(general, General(&TKelvroLGeneral::CurrentWiring)))}},
                  {QStringLiteral("Communication"),
                   QStringLiteral("GroupBox5"),
-                  {SpinText("Address", "EditDevAddr", &W::Address),
-                   ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &W::Baudrate,
-                             SettingItems(general, &W::Baudrate), QStringLiteral("bps"))}},
+                  {SpinText("Address", "EditDevAddr", General(&TKelvroLGeneral::Address)),
+                   ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), General(&TKelvroLGeneral::Baudrate),
+                             SettingItems(general, General(&TKelvroLGeneral::Baudrate)), QStringLiteral("bps"))}},
                  {QStringLiteral("Security"),
                   QStringLiteral("GroupBox6"),
-                  {SettingEdit(general, "Password", "EditPassword", &W::Password)}},
+                  {SettingEdit(general, "Password", "EditPassword", General(&TKelvroLGeneral::Password))}},
                  {QStringLiteral("Other"),
                   QStringLiteral("GroupBox7"),
-                  {SpinText("Turn On the Backlight", "EditLightTime", &W::BacklightTime, "min")}},
+                  {SpinText("Turn On the Backlight", "EditLightTime", General(&TKelvroLGeneral::BacklightTime), "min")}},
                  {QStringLiteral("Demand"),
                   QStringLiteral("GroupBox19"),
-                  {SpinText("Averaging Interval Window", "EditDemandTime", &W::DemandWndInterval, "min")}},
+                  {SpinText("Averaging Interval Window", "EditDemandTime", General(&TKelvroLGeneral::DemandWndInterval), "min")}},
                  {QString(),
                   QStringLiteral("PanelQMode"),
                   {Radio(QStringLiteral("VAR Calculation Method"), QStringLiteral("RadioGroupQMode"),
-                         &W::PowerQCalculationMethod, SettingItems(general, &W::PowerQCalculationMethod), 2)}}},
+                         General(&TKelvroLGeneral::PowerQCalculationMethod), SettingItems(general, General(&TKelvroLGeneral::PowerQCalculationMethod)), 2)}}},
       .Buttons = {{QStringLiteral("ButtonSetBaseSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteGeneralSection(); }); }},
+                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSection(TKelvroLSection::General); }); }},
                   {QStringLiteral("ButtonChangePassword"), QStringLiteral("Change Password"),
                    [](TTablePage &Page) {
                      // The dialog checks the old password itself: no password gate.
@@ -102,48 +107,48 @@ TFrameYL_OutputSettings::TFrameYL_OutputSettings(TFormDeviceUI *AOwner) : TTable
 
 const TPageTable &TFrameYL_OutputSettings::Table() {
   const TSettingsTable<W> &dio = KelvroLDigitalIOSettings();
-  const auto alarmItem = [&dio](const char *Caption, const char *Name, int W::*Member) {
+  const auto alarmItem = [&dio](const char *Caption, const char *Name, TSectionField<W, TKelvroLDigitalIO, int> Member) {
     return Hinted(ComboIndex(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, SettingItems(dio, Member)),
                   "Channel name and unit");
   };
-  const auto setpoint = [](const char *Name, QString W::*Member) {
+  const auto setpoint = [](const char *Name, TSectionField<W, TKelvroLDigitalIO, QString> Member) {
     return Hinted(Edit(QStringLiteral("Setpoint"), QString::fromLatin1(Name), Member),
                   "Please input Setpoint value for the Alarm Channel!");
   };
   static const TPageTable table{
       .Groups = {{QString(),
                   QStringLiteral("PanelDOType"),
-                  {Radio(QStringLiteral("DO1 Type"), QStringLiteral("RadioGroupDO1Type"), &W::DO1Type,
-                         SettingItems(dio, &W::DO1Type), 2),
-                   Radio(QStringLiteral("DO2 Type"), QStringLiteral("RadioGroupDO2Type"), &W::DO2Type,
-                         SettingItems(dio, &W::DO2Type), 2)}},
+                  {Radio(QStringLiteral("DO1 Type"), QStringLiteral("RadioGroupDO1Type"), DigitalIO(&TKelvroLDigitalIO::DO1Type),
+                         SettingItems(dio, DigitalIO(&TKelvroLDigitalIO::DO1Type)), 2),
+                   Radio(QStringLiteral("DO2 Type"), QStringLiteral("RadioGroupDO2Type"), DigitalIO(&TKelvroLDigitalIO::DO2Type),
+                         SettingItems(dio, DigitalIO(&TKelvroLDigitalIO::DO2Type)), 2)}},
                  {QStringLiteral("DO Energy Pulse Mode"),
                   QStringLiteral("GroupBoxPulse"),
-                  {ComboIndex(QStringLiteral("DO1 Output"), QStringLiteral("ComboDO1Output"), &W::DO1Output,
-                              SettingItems(dio, &W::DO1Output)),
-                   ComboIndex(QStringLiteral("DO2 Output"), QStringLiteral("ComboDO2Output"), &W::DO2Output,
-                              SettingItems(dio, &W::DO2Output)),
-                   SettingEdit(dio, "Pulse Width", "EditDOPulseWidth", &W::DOPulseWidth, "ms"),
-                   SettingEdit(dio, "1 Pulse =", "EditDOPulseConst", &W::DOPulseConst, "* 0.1kWh/kvarh")}},
+                  {ComboIndex(QStringLiteral("DO1 Output"), QStringLiteral("ComboDO1Output"), DigitalIO(&TKelvroLDigitalIO::DO1Output),
+                              SettingItems(dio, DigitalIO(&TKelvroLDigitalIO::DO1Output))),
+                   ComboIndex(QStringLiteral("DO2 Output"), QStringLiteral("ComboDO2Output"), DigitalIO(&TKelvroLDigitalIO::DO2Output),
+                              SettingItems(dio, DigitalIO(&TKelvroLDigitalIO::DO2Output))),
+                   SettingEdit(dio, "Pulse Width", "EditDOPulseWidth", DigitalIO(&TKelvroLDigitalIO::DOPulseWidth), "ms"),
+                   SettingEdit(dio, "1 Pulse =", "EditDOPulseConst", DigitalIO(&TKelvroLDigitalIO::DOPulseConst), "* 0.1kWh/kvarh")}},
                  {QStringLiteral("DO Alarm Limit"),
                   QStringLiteral("GroupBoxAlarm"),
-                  {alarmItem("DO1", "ComboDO1AlarmVar", &W::DO1AlarmItems),
-                   ComboIndex(QStringLiteral("Setting"), QStringLiteral("ComboDO1AlarmOperator"), &W::DO1AlarmOperator,
-                              SettingItems(dio, &W::DO1AlarmOperator)),
-                   setpoint("EditDO1AlarmSetpoint", &W::DO1AlarmSetpoint),
-                   alarmItem("DO2", "ComboDO2AlarmVar", &W::DO2AlarmItems),
-                   ComboIndex(QStringLiteral("Setting"), QStringLiteral("ComboDO2AlarmOperator"), &W::DO2AlarmOperator,
-                              SettingItems(dio, &W::DO2AlarmOperator)),
-                   setpoint("EditDO2AlarmSetpoint", &W::DO2AlarmSetpoint),
-                   SettingEdit(dio, "Delay (ms)", "EditDOAlarmDelay", &W::DOAlarmDelay)},
+                  {alarmItem("DO1", "ComboDO1AlarmVar", DigitalIO(&TKelvroLDigitalIO::DO1AlarmItems)),
+                   ComboIndex(QStringLiteral("Setting"), QStringLiteral("ComboDO1AlarmOperator"), DigitalIO(&TKelvroLDigitalIO::DO1AlarmOperator),
+                              SettingItems(dio, DigitalIO(&TKelvroLDigitalIO::DO1AlarmOperator))),
+                   setpoint("EditDO1AlarmSetpoint", DigitalIO(&TKelvroLDigitalIO::DO1AlarmSetpoint)),
+                   alarmItem("DO2", "ComboDO2AlarmVar", DigitalIO(&TKelvroLDigitalIO::DO2AlarmItems)),
+                   ComboIndex(QStringLiteral("Setting"), QStringLiteral("ComboDO2AlarmOperator"), DigitalIO(&TKelvroLDigitalIO::DO2AlarmOperator),
+                              SettingItems(dio, DigitalIO(&TKelvroLDigitalIO::DO2AlarmOperator))),
+                   setpoint("EditDO2AlarmSetpoint", DigitalIO(&TKelvroLDigitalIO::DO2AlarmSetpoint)),
+                   SettingEdit(dio, "Delay (ms)", "EditDOAlarmDelay", DigitalIO(&TKelvroLDigitalIO::DOAlarmDelay))},
                   3},
                  {QStringLiteral("Module Communication"),
                   QStringLiteral("GroupBoxModule"),
-                  {Edit(QStringLiteral("Address"), QStringLiteral("EditDevAddr"), &W::Address),
-                   ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &W::Baudrate2,
-                             SettingItems(dio, &W::Baudrate2), QStringLiteral("bps"))}}},
+                  {Edit(QStringLiteral("Address"), QStringLiteral("EditDevAddr"), General(&TKelvroLGeneral::Address)),
+                   ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), DigitalIO(&TKelvroLDigitalIO::Baudrate2),
+                             SettingItems(dio, DigitalIO(&TKelvroLDigitalIO::Baudrate2)), QStringLiteral("bps"))}}},
       .Buttons = {{QStringLiteral("ButtonSetOutputSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteDigitalIOSection(); }); }}},
+                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSection(TKelvroLSection::DigitalIO); }); }}},
       .SettingChecks = {SettingTextCheck(dio)}};
   return table;
 }

@@ -1,9 +1,9 @@
 // The Quvex family declared for the bases (framework/FamilyLogic.h,
 // framework/FamilyUI.h): its pages, each in one row with its tree place,
 // class, models, reads and routes; the reads when polling starts and of a
-// logging cycle; the write-all; the parameter file: the Quvex 220 keeps its
-// settings in the section "Ortan", the Quvex 240 in "Quvex 240", each key
-// in the order the file lists it. The family has no clock.
+// logging cycle; the section writers and the write-all; the commands; the
+// parameter file: the Quvex 220 keeps its settings in the section "Ortan",
+// the Quvex 240 in "Quvex 240", each key in the order the file lists it. The family has no clock.
 #include "families/small/quvex/Quvex200Settings.h"
 #include "families/small/quvex/cstQuvex200.h"
 #include "families/small/quvex/frmQX2_DeviceInfo.h"
@@ -16,6 +16,8 @@ namespace {
 using W = TFormQuvex200Form;
 using B = TQuvex200Block;
 using A = TRouteAction;
+using C = TQuvex200Command;
+using S = TQuvex200Section;
 namespace P = Quvex200Page;
 constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
 constexpr TModelSet Q220 = OnlyModel(kmQuvex220), Q240 = OnlyModel(kmQuvex240);
@@ -79,12 +81,39 @@ const W::TFamily &TFormQuvex200Form::Family() {
               {B::Energy240, {liEnergy}},
           },
       .Clock = std::nullopt,
+      // The address and baud rate go in the first write: the window moves when
+      // the meter acknowledges them.
       .Sections =
           {
-              {SQuvex200SectionGeneral, Q220, &W::WriteGeneralSection220},
-              {SQuvex200SectionGeneral, Q240, &W::WriteGeneralSection240},
+              {int(S::General), SQuvex200SectionGeneral, Q220,
+               {{B::General, TableWords(Quvex220GeneralSettings, &W::Password),
+                 {Quvex220GeneralWord::FirstWriteWords, Quvex220GeneralWord::SecondWriteWords}, Quvex220GeneralWords},
+                {B::VoltageSensor, TableWords(Quvex220VoltageSensorSettings)}},
+               [](const W &w) { return w.Address; }},
+              {int(S::General), SQuvex200SectionGeneral, Q240,
+               {{B::General, TableWords(Quvex240GeneralSettings, &W::Password),
+                 {Quvex240GeneralWord::FirstWriteWords, Quvex240GeneralWord::SecondWriteWords}, Quvex240GeneralWords}},
+               [](const W &w) { return w.Address; }},
+          },
+      // The pages ask first: their questions name the relay.
+      .Commands =
+          {
+              {int(C::Relay1On), kAllModels, {}, {}, WriteCoilText(0, true)},
+              {int(C::Relay1Off), kAllModels, {}, {}, WriteCoilText(0, false)},
+              {int(C::Relay2On), kAllModels, {}, {}, WriteCoilText(1, true)},
+              {int(C::Relay2Off), kAllModels, {}, {}, WriteCoilText(1, false)},
+              // The 220 clears its one counter by writing 0 to it.
+              {int(C::ClearEnergy), Q220, {}, {}, WriteRegistersText(Quvex220EnergyRegister(), {0, 0})},
+              {int(C::ClearEnergy), Q240, {}, {}, WriteRegistersText(kQuvex240ClearEnergyRegister, {kQuvex240ClearValue})},
+              {int(C::ClearDeviceRunTime), Q240, {}, {},
+               WriteRegistersText(kQuvex240ClearDeviceRunTimeRegister, {kQuvex240ClearValue})},
+              {int(C::ClearLoadRunTime), Q240, {}, {},
+               WriteRegistersText(kQuvex240ClearLoadRunTimeRegister, {kQuvex240ClearValue})},
           },
       .Parameters = {{SQuvex220Section, Q220, Quvex220Keys}, {SQuvex240Section, Q240, Quvex240Keys}},
+      .TemplateName = SQuvex200Template,
+      .DesignCaption = SQuvex200DesignCaption,
+      .LogValues = {{lcRealTime, kQuvex200RealTimeLogValues}, {lcEnergy, kQuvex200EnergyLogValues}},
   };
   return family;
 }

@@ -14,3 +14,7 @@ const TSettingsTable<TFormQuvex200Form> &Quvex220VoltageSensorSettings();
 const TSettingsTable<TFormQuvex200Form> &Quvex240GeneralSettings();
 // The general table of the window's model.
 const TSettingsTable<TFormQuvex200Form> &Quvex200GeneralSettings(int Model);
+// The general blocks' words no row says: the alarm setpoints and analog
+// output limits, whose form follows their item (raise as a row does).
+void Quvex220GeneralWords(const TFormQuvex200Form &Window, QVector<uint16_t> &Words);
+void Quvex240GeneralWords(const TFormQuvex200Form &Window, QVector<uint16_t> &Words);

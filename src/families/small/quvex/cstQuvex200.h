@@ -12,7 +12,6 @@ inline const QString SQuvex240Section = QStringLiteral("Quvex 240");
 // The base name of the family's log templates.
 inline const QString SQuvex200Template = QStringLiteral("Mon_Quvex200");
 
-inline const QString SQuvex200InvalidDeviceAddress = QStringLiteral("Invalid device address");
 // The settings section, as the settings page is named.
 inline const QString SQuvex200SectionGeneral = QStringLiteral("General");
 

@@ -69,9 +69,9 @@ TPageGroup RelayGroup(const TTable &Table, int Relay, int W::*Mode, QString W::*
                   SettingHint(Table, OnTime))}};
 }
 
-TPageButton UpdateButton(bool (W::*Writer)()) {
-  return {QStringLiteral("ButtonUpdate"), QStringLiteral("Update Device"), [Writer](TTablePage &Page) {
-            Page.SendSettings<W>([Writer](W &w) { (w.*Writer)(); });
+TPageButton UpdateButton() {
+  return {QStringLiteral("ButtonUpdate"), QStringLiteral("Update Device"), [](TTablePage &Page) {
+            Page.SendSettings<W>([](W &w) { w.WriteSection(TQuvex200Section::General); });
           }};
 }
 
@@ -155,7 +155,7 @@ const TPageTable &TFrameQX22_GeneralSettings::Table() {
                   QStringLiteral("GroupVoltageSensor"),
                   {EditOf(sensor, "Input", "EditVSensorInput", &W::VSensorInput, "V"),
                    EditOf(sensor, "Output", "EditVSensorOutput", &W::VSensorOutput, "V")}}},
-      .Buttons = {UpdateButton(&W::WriteGeneralSection220), ChangePasswordButton()},
+      .Buttons = {UpdateButton(), ChangePasswordButton()},
       .GroupColumns = 2,
       .SettingChecks = {SettingTextCheck(general), SettingTextCheck(sensor)}};
   return table;
@@ -219,7 +219,7 @@ const TPageTable &TFrameQX24_GeneralSettings::Table() {
                   1,
                   2,
                   QStringLiteral("RO%1")}},
-      .Buttons = {UpdateButton(&W::WriteGeneralSection240), ChangePasswordButton()},
+      .Buttons = {UpdateButton(), ChangePasswordButton()},
       .GroupColumns = 2,
       .SettingChecks = {SettingTextCheck(general)}};
   return table;

@@ -28,11 +28,12 @@ enum class TQuvex200Command {
   ClearDeviceRunTime, // 240
   ClearLoadRunTime,   // 240
 };
+enum class TQuvex200Section { General };
 
 class TFormQuvex200Form : public TFamilyLogic<TFormQuvex200Form, TQuvex200Block, 2> {
   Q_OBJECT
 public:
-  TFormQuvex200Form(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
+  using TFamilyLogic::TFamilyLogic;
 
   // The family's declaration (Quvex200Family.cpp).
   static const TFamily &Family();
@@ -94,17 +95,7 @@ public:
   // The 18 characters of the identity block last read ("" before the first).
   QString IdentityText() const;
 
-  // ---- Writers (the caller has asked the password gate and confirmed) ----
-  // The general block of the model and its read-backs; false, after
-  // "Invalid device address", when Address is not 1 to 247. A value that is
-  // not a number or does not fit its register raises, and nothing is queued.
-  bool WriteGeneralSection220();
-  bool WriteGeneralSection240();
-
-  // ---- Commands (the caller has asked the password gate and confirmed) ---
-  void RunCommand(TQuvex200Command Command);
-  // The request of a command, before address substitution.
-  QString CommandRequest(TQuvex200Command Command) const;
+  // ---- Writers and commands beyond the rows (the caller has asked the password gate and confirmed) ----
   // The preset of energy counter Counter (the 220's one counter is 0; the
   // 240's 0 E_imp to 3 E_net) to the kWh of Text; raises, queueing nothing,
   // for a text that is not a number or a value outside the register.
