@@ -49,7 +49,7 @@ public:
           if (auto *table = qobject_cast<TTablePage *>(CurrentPage)) table->ShowReadouts();
           break;
         case TRouteAction::LoadFromData: CurrentPage->LoadFromData(); break;
-        case TRouteAction::Family: RouteBlock(*block, StartAddr, Values); break;
+        case TRouteAction::Family: RouteBlock(*block, Values); break;
         }
         break;
       }
@@ -58,8 +58,7 @@ public:
 
 protected:
   // A block whose route says TRouteAction::Family, for the page on show.
-  virtual void RouteBlock([[maybe_unused]] TBlock Which, [[maybe_unused]] uint16_t StartAddr,
-                          [[maybe_unused]] const QVector<uint16_t> &Values) {}
+  virtual void RouteBlock([[maybe_unused]] TBlock Which, [[maybe_unused]] const QVector<uint16_t> &Values) {}
   // After every block the window named, whichever page shows.
   virtual void BlockShown([[maybe_unused]] TBlock Which) {}
 

@@ -12,8 +12,11 @@
 //                   {Edit("PT1", "EditPT1", &W::PT1, "V").Range(50.0, 1000000.0),
 //                    Edit("CT2", "EditCT2", &W::CT2, "A").Range(1, 5)}}},
 //       .Buttons = {{"ButtonSetBaseSettings", "Update Device",
-//                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteGeneralSection(); }); }}},
-//       .Blocks = {{0x0100, 13, TBlockAction::LoadFromData}}};
+//                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteGeneralSection(); }); }}}};
+//
+// A page matches no reply: the window names a reply's block once, and the
+// family's declaration says what the page on show does with it
+// (TBlockRoute in FamilyDescriptor.h: ShowReadouts or LoadFromData).
 //
 // Values travel between field and control as texts: numbers in the system
 // locale without group separators, item indexes as decimal numbers (-1 for
@@ -173,23 +176,9 @@ struct TPageButton {
 // convert; does nothing for a value none of its settings sends.
 using TSettingTextCheck = std::function<void(const TFormDeviceLogic &Window, const void *Where, const QString &Text)>;
 
-// What a page does with a register block the window decoded.
-enum class TBlockAction {
-  ShowReadouts, // the read-outs show the window's fields anew
-  LoadFromData, // the editors show the window's settings fields anew
-};
-
-struct TPageBlock {
-  uint16_t StartAddr = 0;
-  // The block's word count; -1 takes any count.
-  int Count = -1;
-  TBlockAction Action = TBlockAction::ShowReadouts;
-};
-
 struct TPageTable {
   std::vector<TPageGroup> Groups;
   std::vector<TPageButton> Buttons;
-  std::vector<TPageBlock> Blocks;
   // Groups side by side, filled row by row.
   int GroupColumns = 1;
   // Whether the write controls are enabled, given the page and whether the

@@ -35,7 +35,9 @@ QVector<uint16_t> TextWords(const TSettingSpec &Spec, const QString &Text) {
   return words;
 }
 
+// "50.0~400.0"; a range of one value is that value ("5").
 QString RangeText(const TSettingRange &Range, int Decimals) {
+  if (Range.Min == Range.Max) return QString::number(Range.Min, 'f', Decimals);
   return QStringLiteral("%1~%2").arg(QString::number(Range.Min, 'f', Decimals),
                                       QString::number(Range.Max, 'f', Decimals));
 }

@@ -206,7 +206,8 @@ QVector<uint16_t> SettingWords(const TSettingSpec &Spec, const QString &Text);
 QVector<uint16_t> SettingWords(const TSettingSpec &Spec, int Index);
 // The mirror text of a setting from its words at First of Values.
 QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, int First);
-// "Range: 50.0~1000000.0", "Range: 1 or 5", "Range: 1~10000 or 5~50000";
+// "Range: 50.0~1000000.0", "Range: 5" (one value), "Range: 1 or 5",
+// "Range: 1~10000 or 5~50000";
 // empty for lists, Booleans, texts and custom settings.
 QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives);
 // The check of an imported value of the setting: what its writer takes
@@ -317,33 +318,26 @@ template <class W> auto SettingTextCheck(const TSettingsTable<W> &Table) {
   };
 }
 
+// The parameter key of Row: its key, its field, the field type's default
+// and the check of what its writer takes.
+template <class W> TParameterKey<W> SettingParameterKey(const TSettingRow<W> &Row) {
+  return std::visit(
+      [&](const auto &Field) {
+        using T = std::remove_cvref_t<decltype(Field.Access(std::declval<W &>()))>;
+        return TParameterKey<W>(
+            Row.Key, [Access = Field.Access](W &Window) { return TParameterRef(&Access(Window)); },
+            DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))),
+            SettingParameterCheck(SettingSpec(Row), Row.Alternatives));
+      },
+      Row.Field);
+}
+
 // The section's parameter keys: one per row, in row order.
 template <class W> TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W> &Table) {
   TParameterKeys<W> keys;
   keys.reserve(Table.Rows.size());
-  for (const TSettingRow<W> &row : Table.Rows)
-    std::visit(
-        [&](const auto &Field) {
-          using T = std::remove_cvref_t<decltype(Field.Access(std::declval<W &>()))>;
-          keys.emplace_back(
-              row.Key, [Access = Field.Access](W &Window) { return TParameterRef(&Access(Window)); },
-              DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))),
-              SettingParameterCheck(SettingSpec(row), row.Alternatives));
-        },
-        row.Field);
+  for (const TSettingRow<W> &row : Table.Rows) keys.push_back(SettingParameterKey(row));
   return keys;
-}
-
-// Keys whose imported values are checked as the row of the same key in
-// Tables checks them (keys listed apart from their tables); other keys keep
-// their checks.
-template <class W>
-TParameterKeys<W> CheckedAsSettings(TParameterKeys<W> Keys, std::initializer_list<const TSettingsTable<W> *> Tables) {
-  for (TParameterKey<W> &key : Keys)
-    for (const TSettingsTable<W> *table : Tables)
-      for (const TSettingRow<W> &row : table->Rows)
-        if (row.Key == key.Key) key.Check = SettingParameterCheck(SettingSpec(row), row.Alternatives);
-  return Keys;
 }
 
 // The row of Member, or nullptr.
@@ -351,6 +345,19 @@ template <class W, class T> const TSettingRow<W> *SettingRowOf(const TSettingsTa
   for (const TSettingRow<W> &row : Table.Rows)
     if (const auto *field = std::get_if<TSettingField<W, T>>(&row.Field); field && field->Member == Member) return &row;
   return nullptr;
+}
+
+// The parameter keys of a run of rows, from First's row to Last's in row
+// order: a part of a section whose file lists other keys between its parts
+// (JoinKeys puts the parts together).
+template <class W, class T, class U>
+TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W> &Table, T W::*First, U W::*Last) {
+  const TSettingRow<W> *first = SettingRowOf(Table, First);
+  const TSettingRow<W> *last = SettingRowOf(Table, Last);
+  Q_ASSERT(first && last && first <= last);
+  TParameterKeys<W> keys;
+  for (const TSettingRow<W> *row = first; row <= last; ++row) keys.push_back(SettingParameterKey(*row));
+  return keys;
 }
 
 // The words of Member's row from Text: a setting written on its own (a new

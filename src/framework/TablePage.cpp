@@ -441,16 +441,6 @@ void TTablePage::SaveToData() {
       bound.Field->Access.Set(*Window(), ControlText(bound));
 }
 
-void TTablePage::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  for (const TPageBlock &block : table_.Blocks) {
-    if (block.StartAddr != StartAddr || (block.Count >= 0 && Values.size() != block.Count)) continue;
-    if (block.Action == TBlockAction::ShowReadouts)
-      ShowReadouts();
-    else
-      LoadFromData();
-  }
-}
-
 void TTablePage::UpdatePageControls(bool Polling) {
   const bool enabled = table_.WritesEnabled ? table_.WritesEnabled(*this, Polling) : Polling;
   for (const TBoundField &bound : fields_)

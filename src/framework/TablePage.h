@@ -2,7 +2,9 @@
 // The shared page of the families: renders a TPageTable (PageTable.h) as
 // group boxes of aligned captions, controls and units, with the page's
 // buttons below, and does what every such page does: shows the read-outs
-// when their block arrives, copies settings between the controls and the
+// when the UI frame hands it their block (it matches no reply itself: the
+// family's page row routes the block the window named, FamilyUI.h),
+// copies settings between the controls and the
 // device window's fields, enables the write controls only while the
 // connection polls, and refuses a setting outside its range before anything
 // is queued. A family page is a short class on it:
@@ -46,8 +48,6 @@ public:
   // The editors the page shows into the window's fields; a hidden one
   // leaves its field as it is.
   void SaveToData() override;
-  // A block the table lists is shown as its action says; others are ignored.
-  void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
   // The write controls follow the table's WritesEnabled, else the polling state.
   void UpdatePageControls(bool Polling) override;
   // Asks WritesEnabled again, after the page's own state changed.

@@ -187,6 +187,21 @@ TEST(SettingsTable, ParameterKeysFollowTheRows) {
                                "Item", "Setpoint"}));
 }
 
+// A file that lists other keys between parts of a section takes each part
+// as a run of rows, with the checks of the rows.
+TEST(SettingsTable, ARunOfRowsGivesItsKeysWithTheirChecks) {
+  QStringList keys;
+  const TParameterKeys<M> run = SettingParameterKeys(Table(), &M::Wiring, &M::CT1);
+  for (const TParameterKey<M> &key : run) keys << key.Key;
+  EXPECT_EQ(keys, (QStringList{"Wiring", "PT1", "CT1"}));
+  EXPECT_FALSE(run[0].Check(QStringLiteral("3")).isEmpty()) << "past the end of the list";
+  EXPECT_TRUE(run[0].Check(QStringLiteral("2")).isEmpty());
+  EXPECT_EQ(run[2].Check(QStringLiteral("0")), "Range: 1~10000 or 5~50000.") << "either range of CT1";
+  keys.clear();
+  for (const TParameterKey<M> &key : SettingParameterKeys(Table(), &M::Setpoint, &M::Setpoint)) keys << key.Key;
+  EXPECT_EQ(keys, QStringList{"Setpoint"});
+}
+
 TEST(SettingsTable, PagesTakeTheirHintsRangesAndListsFromTheRows) {
   EXPECT_EQ(SettingHint(Table(), &M::Password), "Range: 0~9999");
   EXPECT_EQ(SettingHint(Table(), &M::PT1), "Range: 50.0~1000000.0");
@@ -208,6 +223,9 @@ TEST(SettingsTable, APageKeepsToWhatARowOffersWhileTheWriterTakesTheWholeWord) {
        S::Integer(1, "Width", &M::Width, "Pulse Width (ms)", {0, 65535}).Offering({50, 3000})}};
   EXPECT_EQ(SettingItems(offered, &M::Baudrate), (QStringList{"4800", "9600"}));
   EXPECT_EQ(SettingHint(offered, &M::Width), "Range: 50~3000");
+  static const TSettingsTable<M> single{
+      1, {S::Integer(0, "Width", &M::Width, "Output (V)", {0, 65535}).Offering({5, 5})}};
+  EXPECT_EQ(SettingHint(single, &M::Width), "Range: 5") << "a range of one value";
   EXPECT_EQ(SettingRange(offered, &M::Width).Min, 50);
   EXPECT_EQ(SettingRange(offered, &M::Width).Max, 3000);
   TMirror m;

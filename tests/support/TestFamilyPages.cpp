@@ -88,6 +88,18 @@ TPageFrame *TTestPagesUI::CreatePage(int Index) {
   }
 }
 
+void TTestPagesUI::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  using W = TTestPagesForm;
+  const auto is = [&](uint16_t Start, int Count) { return StartAddr == Start && Values.size() == Count; };
+  if (auto *page = qobject_cast<TFrameTT_Readings *>(CurrentPage); page && is(W::kReadingsStart, 4))
+    page->ShowReadouts();
+  else if (auto *info = qobject_cast<TFrameTT_Info *>(CurrentPage); info && is(W::kIdentStart, 2))
+    info->ShowReadouts();
+  else if (auto *general = qobject_cast<TFrameTT_General *>(CurrentPage);
+           general && is(W::kSettingsStart, W::kSettingsWords))
+    general->LoadFromData();
+}
+
 const TPageTable &TFrameTT_Readings::Table() {
   using W = TTestPagesForm;
   static const TPageTable table{
@@ -101,8 +113,7 @@ const TPageTable &TFrameTT_Readings::Table() {
                                    [](const W &w) { return w.Readings[2] / 100.0; }, 2, QStringLiteral(" Hz")),
                    ReadoutValue<W>(QStringLiteral("Watt Total"), QStringLiteral("LabelPsum"),
                                    [](const W &w) { return double(int16_t(w.Readings[3])); }, 0, QStringLiteral(" kW"))},
-                  2}},
-      .Blocks = {{TTestFamilyForm::kReadingsStart, 4, TBlockAction::ShowReadouts}}};
+                  2}}};
   return table;
 }
 
@@ -116,8 +127,7 @@ const TPageTable &TFrameTT_Info::Table() {
                                     return QStringLiteral("%1").arg(w.ModelCode, 4, 16, QLatin1Char('0')).toUpper();
                                   }),
                    Readout(QStringLiteral("Firmware Version"), QStringLiteral("LabelFirmVersion"),
-                           &TFormDeviceLogic::FirmwareVersion)}}},
-      .Blocks = {{TTestFamilyForm::kIdentStart, 2, TBlockAction::ShowReadouts}}};
+                           &TFormDeviceLogic::FirmwareVersion)}}}};
   return table;
 }
 
@@ -141,7 +151,6 @@ const TPageTable &TFrameTT_General::Table() {
                                QStringLiteral("3LL")})}}},
       .Buttons = {{QStringLiteral("ButtonSetBaseSettings"), QStringLiteral("Update Device"),
                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSettings(); }); }}},
-      .Blocks = {{TTestPagesForm::kSettingsStart, TTestPagesForm::kSettingsWords, TBlockAction::LoadFromData}},
       .GroupColumns = 2};
   return table;
 }

@@ -54,6 +54,9 @@ public:
   void BuildTrees() override;
   void AfterFirstShow() override;
   TPageFrame *CreatePage(int Index) override;
+  // The block a reply is goes to the page that shows it: the readings and
+  // the identity as read-outs, the settings block into the editors.
+  void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
 };
 
 class TFrameTT_Readings : public TTablePage {

@@ -50,15 +50,15 @@ const W::TFamily &TFormKelvroForm::Family() {
       .Pages =
           {
               {P::RealTime, Readings, SKelvroNodeRealTime, NewPage<TFrameYB_Base>, kAllModels, {B::RealTime}, {},
-               {{B::RealTime}}},
+               {{B::RealTime, A::ShowReadouts}}},
               {P::DigitalIO, Readings, SKelvroNodeDigitalIO, NewPage<TFrameYB_DIDO>, kAllModels,
                {B::Relays, B::DigitalInputs}},
               {P::Energy, Readings, SKelvroNodeEnergy, NewPage<TFrameYB_RTEnergy>, kAllModels, {B::Energy}, {},
-               {{B::Energy}}},
+               {{B::Energy, A::ShowReadouts}}},
               // "Harmonics" only groups its children: selecting it opens no page.
               {P::Thd, Readings, Harmonics(SKelvroNodeThd), NewPage<TFrameYB_THD_total>, kAllModels,
                {B::Thd, B::VoltageHarmonics, B::CurrentHarmonics}, {},
-               {{B::Thd}, {B::VoltageHarmonics}, {B::CurrentHarmonics}}},
+               {{B::Thd, A::ShowReadouts}, {B::VoltageHarmonics, A::ShowReadouts}, {B::CurrentHarmonics, A::ShowReadouts}}},
               {P::VoltageSpectrum, Readings, Harmonics(SKelvroNodeVoltageSpectrum), NewPage<TFrameYB_THD_V>, Plus,
                {B::VoltageHarmonics}, {}, {{B::VoltageHarmonics}}},
               {P::CurrentSpectrum, Readings, Harmonics(SKelvroNodeCurrentSpectrum), NewPage<TFrameYB_THD_I>, Plus,
@@ -71,7 +71,7 @@ const W::TFamily &TFormKelvroForm::Family() {
               {P::AlarmLog, Readings, SKelvroNodeAlarmLog, NewPage<TFrameYB_Alarm>, Plus, {B::AlarmLog}, {},
                {{B::AlarmLog}}},
               {P::DeviceInformation, Readings, SKelvroNodeDeviceInformation, NewPage<TFrameYB_MeterInfo>, kAllModels,
-               {B::Identity, B::Clock}, {B::DefaultFrequency}, {{B::Clock}, {B::Identity}, {B::DefaultFrequency}}},
+               {B::Identity, B::Clock}, {B::DefaultFrequency}, {{B::Clock, A::ShowReadouts}, {B::Identity, A::ShowReadouts}, {B::DefaultFrequency, A::ShowReadouts}}},
               {P::General, Settings, SKelvroSectionGeneral, NewPage<TFrameYB_BaseSettings>, kAllModels, {},
                {B::General, B::DemandWindow}, {{B::General, A::LoadFromData}, {B::DemandWindow, A::LoadFromData}}},
               {P::Alarm, Settings, SKelvroSectionAlarm, NewPage<TFrameYB_AlarmSettings>, Plus, {}, {B::AlarmSettings},

@@ -1,6 +1,5 @@
 #include "families/small/kelvro/KelvroRegisters.h"
 
-#include "framework/PageTable.h"
 
 namespace {
 
@@ -42,12 +41,6 @@ std::optional<TRegisterRead> KelvroRead(TKelvroBlock Block, int Model) { return 
 
 std::optional<TKelvroBlock> KelvroBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model) {
   return KelvroMap().BlockOf(F03, StartAddr, Values, Model);
-}
-
-TPageBlock KelvroPageBlock(TKelvroBlock Block, TBlockAction Action) {
-  // Both models read every block alike.
-  const TRegisterRead read = *KelvroRead(Block, kmKelvro);
-  return {read.Start, int(read.Count), Action};
 }
 
 const std::array<TKelvroKind, kKelvroRealTimeWords> KelvroRealTimeKinds{{

@@ -16,9 +16,6 @@
 #include <cstdint>
 #include <optional>
 
-struct TPageBlock;
-enum class TBlockAction;
-
 // ModelIndex of the family's windows.
 enum TKelvroModel : int { kmKelvro = 0, kmKelvroPlus = 1 };
 inline constexpr int kKelvroFirstTypeIndex = 12;
@@ -57,8 +54,6 @@ const TKelvroMap &KelvroMap();
 std::optional<TRegisterRead> KelvroRead(TKelvroBlock Block, int Model);
 std::optional<TKelvroBlock> KelvroBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model);
 using TKelvroPollRead = TPollRead<TKelvroBlock>;
-// The entry of a page table (framework/PageTable.h) that takes Block.
-TPageBlock KelvroPageBlock(TKelvroBlock Block, TBlockAction Action);
 
 // ---- General block (0x0100), word indexes ---------------------------------
 namespace KelvroGeneralWord {

@@ -42,13 +42,13 @@ void TFormKelvro::ShowDiscreteInputs(uint16_t, const QVector<bool> &Values) {
   ShowOnOffLabels(CurrentPage, QStringLiteral("LabelDI%1"), 4, Values);
 }
 
-void TFormKelvro::RouteBlock(TKelvroBlock Which, uint16_t StartAddr, const QVector<uint16_t> &Values) {
+void TFormKelvro::RouteBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) {
   if (Which != TKelvroBlock::PhaseAngles) return;
   // The diagram draws from the window's angles: they are in place before it repaints.
   TFormKelvroForm &window = Window();
   for (int i = 0; i < kKelvroPhaseAngles; ++i) window.PhaseAngles[size_t(i)] = SignedWord(Values[i]);
   window.PhaseAnglesValid = true;
-  CurrentPage->ShowRegisters(StartAddr, Values);
+  if (auto *page = qobject_cast<TFrameYB_PhaseAngle *>(CurrentPage)) page->ShowAngles();
 }
 
 void TFormKelvro::BlockShown(TKelvroBlock Which) {

@@ -26,7 +26,7 @@ public:
 
 protected:
   // The phase angles go into the window, then the diagram redraws.
-  void RouteBlock(TKelvroBlock Which, uint16_t StartAddr, const QVector<uint16_t> &Values) override;
+  void RouteBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) override;
   // The wiring may have changed with the general block: the page on show follows at once.
   void BlockShown(TKelvroBlock Which) override;
 };

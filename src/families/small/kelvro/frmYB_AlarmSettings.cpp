@@ -68,7 +68,6 @@ const TPageTable &TFrameYB_AlarmSettings::Table() {
                               AlarmDelayTexts(), QStringLiteral("ms"))}}},
       .Buttons = {{QStringLiteral("ButtonSetAlarmSettings"), QStringLiteral("Update Device"),
                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteAlarmSection(); }); }}},
-      .Blocks = {KelvroPageBlock(TKelvroBlock::AlarmSettings, TBlockAction::LoadFromData)},
       .SettingChecks = {SettingTextCheck(KelvroAlarmRuleSettings())}};
   return table;
 }

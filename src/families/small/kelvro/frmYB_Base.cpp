@@ -144,7 +144,6 @@ const TPageTable &TFrameYB_Base::Table() {
                  Group("Demand", "PanelDemand",
                        {RealTime("Dmd Watt Total", "LabelDmd_Psum", 33), RealTime("Dmd VAR Total", "LabelDmd_Qsum", 34),
                         RealTime("Dmd VA Total", "LabelDmd_Ssum", 35)})},
-      .Blocks = {KelvroPageBlock(B::RealTime, TBlockAction::ShowReadouts)},
       .GroupColumns = 3};
   return table;
 }
@@ -177,8 +176,7 @@ const TPageTable &TFrameYB_RTEnergy::Table() {
                    [](TTablePage &Page) {
                      auto &window = Page.WindowAs<W>();
                      if (CheckPassword(&window)) window.RunCommand(TKelvroCommand::ResetEnergy);
-                   }}},
-      .Blocks = {KelvroPageBlock(B::Energy, TBlockAction::ShowReadouts)}};
+                   }}}};
   return table;
 }
 
@@ -212,9 +210,6 @@ const TPageTable &TFrameYB_THD_total::Table() {
                              {{"Odd", "odd", IW::OddThd, K::HarmonicPercent},
                               {"Even", "even", IW::EvenThd, K::HarmonicPercent},
                               {"K Factor", "K", IW::KFactor, K::KFactor}}),
-                  3}},
-      .Blocks = {KelvroPageBlock(B::Thd, TBlockAction::ShowReadouts),
-                 KelvroPageBlock(B::VoltageHarmonics, TBlockAction::ShowReadouts),
-                 KelvroPageBlock(B::CurrentHarmonics, TBlockAction::ShowReadouts)}};
+                  3}}};
   return table;
 }

@@ -107,8 +107,6 @@ const TPageTable &TFrameYB_BaseSettings::Table() {
                      TFormYBChangePassword dialog(Page.WindowAs<W>(), &Page);
                      ShowModal(dialog);
                    }}},
-      .Blocks = {KelvroPageBlock(TKelvroBlock::General, TBlockAction::LoadFromData),
-                 KelvroPageBlock(TKelvroBlock::DemandWindow, TBlockAction::LoadFromData)},
       .GroupColumns = 2,
       .SettingChecks = {SettingTextCheck(KelvroGeneralSettings()), SettingTextCheck(KelvroDemandWindowSettings())}};
   return table;

@@ -96,9 +96,6 @@ const TPageTable &TFrameYB_MeterInfo::Table() {
                      auto &window = Page.WindowAs<W>();
                      if (!CheckPassword(&window)) return;
                      window.SetDeviceClock(page.ClockSource->UsePcTime(), page.ClockSource->CustomTime());
-                   }}},
-      .Blocks = {KelvroPageBlock(B::Clock, TBlockAction::ShowReadouts),
-                 KelvroPageBlock(B::Identity, TBlockAction::ShowReadouts),
-                 KelvroPageBlock(B::DefaultFrequency, TBlockAction::ShowReadouts)}};
+                   }}}};
   return table;
 }

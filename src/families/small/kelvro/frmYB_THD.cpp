@@ -88,8 +88,7 @@ const TPageTable &TFrameYB_PhaseAngle::Table() {
                   QStringLiteral("PanelPhaseAngleLL"),
                   {Angle("V AB", "LabelPA_Vab_Vab", -1), Angle("V BC", "LabelPA_Vab_Vbc", 5),
                    Angle("I A", "LabelPA_Vab_Ia", 6), Angle("I C", "LabelPA_Vab_Ic", 7)},
-                  2}},
-      .Blocks = {KelvroPageBlock(TKelvroBlock::PhaseAngles, TBlockAction::ShowReadouts)}};
+                  2}}};
   return table;
 }
 
@@ -112,9 +111,4 @@ void TFrameYB_PhaseAngle::ShowAngles() {
   if (phasors.isEmpty()) PaintBoxPA->Clear();
   else PaintBoxPA->SetPhasors(phasors);
   ShowReadouts();
-}
-
-void TFrameYB_PhaseAngle::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  // The UI frame has stored the block's angles in the window.
-  if (KelvroBlockOf(StartAddr, Values, WindowAs<W>().ModelIndex) == TKelvroBlock::PhaseAngles) ShowAngles();
 }

@@ -65,5 +65,4 @@ public:
   static QVector<TPhasor> Phasors(const TFormKelvroForm &Window);
   // The diagram and the labels show the window's angles and wiring.
   void ShowAngles();
-  void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
 };

@@ -36,9 +36,9 @@ const W::TFamily &TFormKelvroLForm::Family() {
       .Pages =
           {
               {kpRealTime, Readings, SNodeRealTime, NewPage<TFrameYL_Base>, kAllModels,
-               {B::RealTime, B::DigitalInputs}, {}, {{B::RealTime}}},
+               {B::RealTime, B::DigitalInputs}, {}, {{B::RealTime, A::ShowReadouts}}},
               {kpEnergyThd, Readings, SNodeEnergyThd, NewPage<TFrameYL_EnergyTHD>, kAllModels,
-               {B::Energy, B::Thd}, {}, {{B::Energy}, {B::Thd}}},
+               {B::Energy, B::Thd}, {}, {{B::Energy, A::ShowReadouts}, {B::Thd, A::ShowReadouts}}},
               {kpVoltageSpectrum, Readings, SNodeVoltageSpectrum, NewPage<TFrameYL_THD_V>, kAllModels,
                {B::VoltageHarmonics}, {}, {{B::VoltageHarmonics}}},
               {kpCurrentSpectrum, Readings, SNodeCurrentSpectrum, NewPage<TFrameYL_THD_I>, kAllModels,
@@ -49,12 +49,17 @@ const W::TFamily &TFormKelvroLForm::Family() {
                {{B::MaxMinStamps}}},
               {kpDeviceInformation, Readings, SNodeDeviceInformation, NewPage<TFrameYL_MeterInfo>, kAllModels,
                {B::Identity, B::RunTimes, B::DeviceRunTime, B::Clock, B::SerialNumber}, {B::DefaultFrequency},
-               {{B::RunTimes}, {B::DeviceRunTime}, {B::Clock}, {B::Identity}, {B::SerialNumber}, {B::DefaultFrequency}}},
+               {{B::RunTimes, A::ShowReadouts},
+                {B::DeviceRunTime, A::ShowReadouts},
+                {B::Clock, A::ShowReadouts},
+                {B::Identity, A::ShowReadouts},
+                {B::SerialNumber, A::ShowReadouts},
+                {B::DefaultFrequency, A::ShowReadouts}}},
               {kpGeneral, Settings, SSectionGeneral, NewPage<TFrameYL_BaseSettings>, kAllModels, {}, {B::Settings},
                {{B::Settings, A::LoadFromData}}},
               // Only a Kelvro-PY has digital outputs.
               {kpDigitalIO, Settings, SSectionDigitalIO, NewPage<TFrameYL_OutputSettings>, PY, {}, {B::DigitalIO},
-               {{B::DigitalIO}}},
+               {{B::DigitalIO, A::LoadFromData}}},
           },
       .ConnectReads = {B::IdentityAtConnect, B::Settings},
       .Logging =

@@ -2,7 +2,6 @@
 
 #include "families/small/kelvrol/cstKelvroL.h"
 #include "framework/BlockMap.h"
-#include "framework/PageTable.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -44,14 +43,6 @@ std::optional<TRegisterRead> KelvroLRead(TKelvroLBlock Block, int Model) { retur
 
 std::optional<TKelvroLBlock> KelvroLBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model) {
   return KelvroLMap().BlockOf(F03, StartAddr, Values, Model);
-}
-
-TPageBlock KelvroLPageBlock(TKelvroLBlock Block, TBlockAction Action) {
-  const auto pj = KelvroLRead(Block, kmKelvroPJ);
-  const auto py = KelvroLRead(Block, kmKelvroPY);
-  const TRegisterRead &read = py ? *py : *pj;
-  const bool sameCount = !pj || !py || pj->Count == py->Count;
-  return {read.Start, sameCount ? int(read.Count) : -1, Action};
 }
 
 uint16_t KelvroLAddressRegister() {

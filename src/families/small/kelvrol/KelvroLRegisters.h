@@ -16,9 +16,6 @@
 #include <cstdint>
 #include <optional>
 
-struct TPageBlock;
-enum class TBlockAction;
-
 // ModelIndex of the family's windows.
 enum TKelvroLModel : int { kmKelvroPJ = 0, kmKelvroPY = 1 };
 inline constexpr int kKelvroLFirstTypeIndex = 4;
@@ -65,11 +62,6 @@ std::optional<TRegisterRead> KelvroLRead(TKelvroLBlock Block, int Model);
 // The block Model reads at StartAddr with exactly Values.size() words, if any
 // (function 03 blocks only).
 std::optional<TKelvroLBlock> KelvroLBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model);
-
-// The page-table entry of Block: its start, and its word count where both
-// models read the same (else any count; the UI frame hands a page only the
-// blocks of its window's model).
-TPageBlock KelvroLPageBlock(TKelvroLBlock Block, TBlockAction Action);
 
 // ---- Settings block (0x0100), word indexes -------------------------------
 namespace KelvroLSettingsWord {

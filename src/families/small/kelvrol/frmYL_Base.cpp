@@ -87,7 +87,6 @@ const TPageTable &TFrameYL_Base::Table() {
                  {QStringLiteral("Digital Inputs"),
                   QStringLiteral("Panel20"),
                   {DigitalInput(1), DigitalInput(2), DigitalInput(3), DigitalInput(4)}}},
-      .Blocks = {KelvroLPageBlock(TKelvroLBlock::RealTime, TBlockAction::ShowReadouts)},
       .GroupColumns = 3};
   return table;
 }
@@ -121,8 +120,6 @@ const TPageTable &TFrameYL_EnergyTHD::Table() {
                      auto &window = Page.WindowAs<W>();
                      if (CheckPassword(&window)) window.RunCommand(TKelvroLCommand::ResetEnergy);
                    }}},
-      .Blocks = {KelvroLPageBlock(TKelvroLBlock::Energy, TBlockAction::ShowReadouts),
-                 KelvroLPageBlock(TKelvroLBlock::Thd, TBlockAction::ShowReadouts)},
       .GroupColumns = 2};
   return table;
 }

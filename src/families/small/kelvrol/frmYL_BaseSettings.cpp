@@ -88,7 +88,6 @@ const TPageTable &TFrameYL_BaseSettings::Table() {
                      TFormYLChangePassword dialog(Page.WindowAs<W>(), &Page);
                      ShowModal(dialog);
                    }}},
-      .Blocks = {KelvroLPageBlock(TKelvroLBlock::Settings, TBlockAction::LoadFromData)},
       .GroupColumns = 2,
       .SettingChecks = {SettingTextCheck(general)}};
   return table;
@@ -145,7 +144,6 @@ const TPageTable &TFrameYL_OutputSettings::Table() {
                              SettingItems(dio, &W::Baudrate2), QStringLiteral("bps"))}}},
       .Buttons = {{QStringLiteral("ButtonSetOutputSettings"), QStringLiteral("Update Device"),
                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteDigitalIOSection(); }); }}},
-      .Blocks = {KelvroLPageBlock(TKelvroLBlock::DigitalIO, TBlockAction::LoadFromData)},
       .SettingChecks = {SettingTextCheck(dio)}};
   return table;
 }

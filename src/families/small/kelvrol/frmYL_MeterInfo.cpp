@@ -132,12 +132,6 @@ const TPageTable &TFrameYL_MeterInfo::Table() {
                      auto &window = Page.WindowAs<W>();
                      if (!CheckPassword(&window)) return;
                      window.SetDeviceClock(page.ClockSource->UsePcTime(), page.ClockSource->CustomTime());
-                   }}},
-      .Blocks = {KelvroLPageBlock(TKelvroLBlock::RunTimes, TBlockAction::ShowReadouts),
-                 KelvroLPageBlock(TKelvroLBlock::DeviceRunTime, TBlockAction::ShowReadouts),
-                 KelvroLPageBlock(TKelvroLBlock::Clock, TBlockAction::ShowReadouts),
-                 KelvroLPageBlock(TKelvroLBlock::Identity, TBlockAction::ShowReadouts),
-                 KelvroLPageBlock(TKelvroLBlock::SerialNumber, TBlockAction::ShowReadouts),
-                 KelvroLPageBlock(TKelvroLBlock::DefaultFrequency, TBlockAction::ShowReadouts)}};
+                   }}}};
   return table;
 }

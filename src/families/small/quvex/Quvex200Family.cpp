@@ -20,68 +20,32 @@ namespace P = Quvex200Page;
 constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
 constexpr TModelSet Q220 = OnlyModel(kmQuvex220), Q240 = OnlyModel(kmQuvex240);
 
+// The keys come from the settings tables; the setpoint and limit singles,
+// converted beside the tables, are plain text keys where the file lists them.
 const TParameterKeys<W> &Quvex220Keys() {
-  static const TParameterKeys<W> keys = CheckedAsSettings<W>({
-      {"Password", &W::Password},
-      {"Address", &W::Address},
-      {"Baudrate", &W::Baudrate},
-      {"Imax", &W::Imax},
-      {"Umax", &W::Umax},
-      {"VSensorInput", &W::VSensorInput},
-      {"VSensorOutput", &W::VSensorOutput},
-      {"RO1Output", &W::RO1Output},
-      {"RO1MomentaryOnTime", &W::RO1MomentaryOnTime},
-      {"RO2Output", &W::RO2Output},
-      {"RO2MomentaryOnTime", &W::RO2MomentaryOnTime},
-      {"AOObject", &W::AOObject},
-      {"HighLimit", &W::HighLimit},
-      {"LowLimit", &W::LowLimit},
-      {"BacklightTime", &W::BacklightTime},
-      {"AlarmItems", &W::AlarmItems},
-      {"AlarmOperator", &W::AlarmOperator},
-      {"AlarmSetpoint", &W::AlarmSetpoint},
-      {"AlarmDelay", &W::AlarmDelay},
-      {"AlarmOutput", &W::AlarmOutput},
-  }, {&Quvex220GeneralSettings(), &Quvex220VoltageSensorSettings()});
+  const TSettingsTable<W> &general = Quvex220GeneralSettings();
+  static const TParameterKeys<W> keys = JoinKeys<W>({
+      SettingParameterKeys(general, &W::Password, &W::Umax),
+      SettingParameterKeys(Quvex220VoltageSensorSettings()),
+      SettingParameterKeys(general, &W::RO1Output, &W::AOObject),
+      {{"HighLimit", &W::HighLimit}, {"LowLimit", &W::LowLimit}},
+      SettingParameterKeys(general, &W::BacklightTime, &W::AlarmOperator),
+      {{"AlarmSetpoint", &W::AlarmSetpoint}},
+      SettingParameterKeys(general, &W::AlarmDelay, &W::AlarmOutput),
+  });
   return keys;
 }
 
 // The 240 reads its AO2 high-limit sign and its backlight from the keys it writes.
 const TParameterKeys<W> &Quvex240Keys() {
-  static const TParameterKeys<W> keys = CheckedAsSettings<W>({
-      {"Password", &W::Password},
-      {"Address", &W::Address},
-      {"Baudrate", &W::Baudrate},
-      {"Parity", &W::Parity},
-      {"VMaxInput", &W::VMaxInput},
-      {"VSensorType", &W::VSensorType},
-      {"IMaxInput", &W::IMaxInput},
-      {"IDividerOutput", &W::IDividerOutput},
-      {"ISensorType", &W::ISensorType},
-      {"RO1Output", &W::RO1Output},
-      {"RO1MomentaryOnTime", &W::RO1MomentaryOnTime},
-      {"RO2Output", &W::RO2Output},
-      {"RO2MomentaryOnTime", &W::RO2MomentaryOnTime},
-      {"RO1AlarmVar", &W::RO1AlarmVar},
-      {"RO1AlarmOperator", &W::RO1AlarmOperator},
-      {"RO1AlarmSetpoint", &W::RO1AlarmSetpoint},
-      {"RO1AlarmDelay", &W::RO1AlarmDelay},
-      {"RO2AlarmVar", &W::RO2AlarmVar},
-      {"RO2AlarmOperator", &W::RO2AlarmOperator},
-      {"RO2AlarmSetpoint", &W::RO2AlarmSetpoint},
-      {"RO2AlarmDelay", &W::RO2AlarmDelay},
-      {"AO1Channel", &W::AO1Channel},
-      {"AO1HLOpt", &W::AO1HLOpt},
-      {"AO1HighLimit", &W::AO1HighLimit},
-      {"AO1LLOpt", &W::AO1LLOpt},
-      {"AO1LowLimit", &W::AO1LowLimit},
-      {"AO2Channel", &W::AO2Channel},
-      {"AO2HLOpt", &W::AO2HLOpt},
-      {"AO2HighLimit", &W::AO2HighLimit},
-      {"AO2LLOpt", &W::AO2LLOpt},
-      {"AO2LowLimit", &W::AO2LowLimit},
-      {"BacklightTime", &W::BacklightTime},
-  }, {&Quvex240GeneralSettings()});
+  const TSettingsTable<W> &general = Quvex240GeneralSettings();
+  static const TParameterKeys<W> keys = JoinKeys<W>({
+      SettingParameterKeys(general, &W::Password, &W::RO1AlarmOperator),
+      {{"RO1AlarmSetpoint", &W::RO1AlarmSetpoint}},
+      SettingParameterKeys(general, &W::RO1AlarmDelay, &W::RO2AlarmOperator),
+      {{"RO2AlarmSetpoint", &W::RO2AlarmSetpoint}},
+      SettingParameterKeys(general, &W::RO2AlarmDelay, &W::BacklightTime),
+  });
   return keys;
 }
 

@@ -15,19 +15,26 @@ using S = TSettingRow<F>;
 constexpr TSettingRange kWord{0, std::numeric_limits<uint16_t>::max()};
 constexpr TSettingRange kPassword{0, 9999};
 constexpr TSettingRange kAddress{kFirstDeviceAddress, kLastDeviceAddress};
+// What the General pages offer where the meter's documentation gives a range.
+constexpr TSettingRange kAlarmDelay{0, 255};
+QList<int> BaudRates(bool With38400) {
+  QList<int> rates{1200, 2400, 4800, 9600, 19200};
+  if (With38400) rates << 38400;
+  return rates;
+}
 
 const QStringList &RelayModes() {
   static const QStringList items{QStringLiteral("Latch"), QStringLiteral("Momentary"), QStringLiteral("Alarm")};
   return items;
 }
 const QStringList &Quantities() {
-  static const QStringList items{QStringLiteral("Voltage"), QStringLiteral("Current"), QStringLiteral("Power")};
+  static const QStringList items{QStringLiteral("Voltage"), QStringLiteral("Current"), QStringLiteral("Watt")};
   return items;
 }
-const QStringList &AlarmItems() {
-  static const QStringList items{QStringLiteral("None"), QStringLiteral("Voltage"), QStringLiteral("Current"),
-                                 QStringLiteral("Power")};
-  return items;
+// The alarm's quantity with its unit: the 220 alarms on watts, the 240 on kilowatts.
+QStringList AlarmItems(const char *PowerText) {
+  return {QStringLiteral("None"), QStringLiteral("Voltage (V)"), QStringLiteral("Current (A)"),
+          QString::fromLatin1(PowerText)};
 }
 const QStringList &Operators() {
   static const QStringList items{QStringLiteral("  <"), QStringLiteral("  >")};
@@ -59,28 +66,30 @@ const TSettingsTable<F> &Quvex220GeneralSettings() {
       W::Count,
       {S::Integer(W::Password, "Password", &F::Password, SQuvexCaptionPassword, kPassword).ZeroPadded(4),
        S::Integer(W::Address, "Address", &F::Address, SQuvexCaptionAddress, kAddress),
-       S::Integer(W::Baudrate, "Baudrate", &F::Baudrate, SQuvexCaptionBaudRate, kWord),
-       S::Integer(W::Imax, "Imax", &F::Imax, SQuvexCaptionImax, kWord),
+       S::Integer(W::Baudrate, "Baudrate", &F::Baudrate, SQuvexCaptionBaudRate, kWord).OfferingValues(BaudRates(false)),
+       S::Integer(W::Imax, "Imax", &F::Imax, SQuvexCaptionImax, kWord).Offering({1, 9999}),
        UmaxRow(W::Umax),
        S::List(W::RO1Output, "RO1Output", &F::RO1Output, SQuvexCaptionRO1Output, RelayModes()),
-       S::Integer(W::RO1MomentaryOnTime, "RO1MomentaryOnTime", &F::RO1MomentaryOnTime, SQuvexCaptionRO1OnTime, kWord),
+       S::Integer(W::RO1MomentaryOnTime, "RO1MomentaryOnTime", &F::RO1MomentaryOnTime, SQuvexCaptionRO1OnTime, kWord)
+           .Offering({30, 5000}),
        S::List(W::RO2Output, "RO2Output", &F::RO2Output, SQuvexCaptionRO2Output, RelayModes()),
-       S::Integer(W::RO2MomentaryOnTime, "RO2MomentaryOnTime", &F::RO2MomentaryOnTime, SQuvexCaptionRO2OnTime, kWord),
+       S::Integer(W::RO2MomentaryOnTime, "RO2MomentaryOnTime", &F::RO2MomentaryOnTime, SQuvexCaptionRO2OnTime, kWord)
+           .Offering({30, 5000}),
        S::List(W::AOObject, "AOObject", &F::AOObject, SQuvexCaptionAOObject, Quantities()),
-       S::Integer(W::BacklightTime, "BacklightTime", &F::BacklightTime, SQuvexCaptionBacklight, kWord),
-       S::List(W::AlarmItems, "AlarmItems", &F::AlarmItems, SQuvexCaptionAlarmItems, AlarmItems()),
+       S::Integer(W::BacklightTime, "BacklightTime", &F::BacklightTime, SQuvexCaptionBacklight, kWord).Offering({0, 120}),
+       S::List(W::AlarmItems, "AlarmItems", &F::AlarmItems, SQuvexCaptionAlarmItems, AlarmItems("Watt    (W)")),
        S::List(W::AlarmOperator, "AlarmOperator", &F::AlarmOperator, SQuvexCaptionAlarmOperator, Operators()),
-       S::Integer(W::AlarmDelay, "AlarmDelay", &F::AlarmDelay, SQuvexCaptionAlarmDelay, kWord),
+       S::Integer(W::AlarmDelay, "AlarmDelay", &F::AlarmDelay, SQuvexCaptionAlarmDelay, kWord).Offering(kAlarmDelay),
        S::List(W::AlarmOutput, "AlarmOutput", &F::AlarmOutput, SQuvexCaptionAlarmOutput,
-               {QStringLiteral("RO1"), QStringLiteral("RO2"), QStringLiteral("RO1 and RO2")})}};
+               {QStringLiteral("RO1"), QStringLiteral("RO2"), QStringLiteral("RO1 & RO2")})}};
   return table;
 }
 
 const TSettingsTable<F> &Quvex220VoltageSensorSettings() {
   static const TSettingsTable<F> table{
       2,
-      {S::Integer(0, "VSensorInput", &F::VSensorInput, SQuvexCaptionVSensorInput, kWord),
-       S::Integer(1, "VSensorOutput", &F::VSensorOutput, SQuvexCaptionVSensorOutput, kWord)}};
+      {S::Integer(0, "VSensorInput", &F::VSensorInput, SQuvexCaptionVSensorInput, kWord).Offering({5, 1500}),
+       S::Integer(1, "VSensorOutput", &F::VSensorOutput, SQuvexCaptionVSensorOutput, kWord).Offering({5, 5})}};
   return table;
 }
 
@@ -90,39 +99,49 @@ const TSettingsTable<F> &Quvex240GeneralSettings() {
       W::Count,
       {S::Integer(W::Password, "Password", &F::Password, SQuvexCaptionPassword, kPassword).ZeroPadded(4),
        S::Integer(W::Address, "Address", &F::Address, SQuvexCaptionAddress, kAddress),
-       S::Integer(W::Baudrate, "Baudrate", &F::Baudrate, SQuvexCaptionBaudRate, kWord),
+       S::Integer(W::Baudrate, "Baudrate", &F::Baudrate, SQuvexCaptionBaudRate, kWord)
+           .OfferingValues(BaudRates(true)),
        S::List(W::Parity, "Parity", &F::Parity, SQuvexCaptionParity,
                {QStringLiteral("Even"), QStringLiteral("Odd"), QStringLiteral("None 2"), QStringLiteral("None 1")}),
-       S::Integer(W::IMaxInput, "IMaxInput", &F::IMaxInput, SQuvexCaptionIMaxInput, kWord),
-       S::Integer(W::IDividerOutput, "IDividerOutput", &F::IDividerOutput, SQuvexCaptionIDividerOutput, kWord),
-       S::List(W::ISensorType, "ISensorType", &F::ISensorType, SQuvexCaptionISensorType,
-               {QStringLiteral("0~5V/4~20mA"), QStringLiteral("0~4V/4~12~20mA")}),
-       S::Integer(W::VMaxInput, "VMaxInput", &F::VMaxInput, SQuvexCaptionVMaxInput, kWord),
+       S::Integer(W::VMaxInput, "VMaxInput", &F::VMaxInput, SQuvexCaptionVMaxInput, kWord).Offering({5, 1200}),
        S::List(W::VSensorType, "VSensorType", &F::VSensorType, SQuvexCaptionVSensorType,
                {QStringLiteral("0~5V"), QStringLiteral("0~4V")}),
-       S::List(W::AO1Channel, "AO1Channel", &F::AO1Channel, SQuvexCaptionAO1Channel, Quantities()),
-       S::List(W::AO1LLOpt, "AO1LLOpt", &F::AO1LLOpt, SQuvexCaptionAO1LLOpt, LimitSigns()),
-       S::Integer(W::AO1LowLimit, "AO1LowLimit", &F::AO1LowLimit, SQuvexCaptionAO1LowLimit, kWord),
-       S::List(W::AO1HLOpt, "AO1HLOpt", &F::AO1HLOpt, SQuvexCaptionAO1HLOpt, LimitSigns()),
-       S::Integer(W::AO1HighLimit, "AO1HighLimit", &F::AO1HighLimit, SQuvexCaptionAO1HighLimit, kWord),
-       S::List(W::AO2Channel, "AO2Channel", &F::AO2Channel, SQuvexCaptionAO2Channel, Quantities()),
-       S::List(W::AO2LLOpt, "AO2LLOpt", &F::AO2LLOpt, SQuvexCaptionAO2LLOpt, LimitSigns()),
-       S::Integer(W::AO2LowLimit, "AO2LowLimit", &F::AO2LowLimit, SQuvexCaptionAO2LowLimit, kWord),
-       S::List(W::AO2HLOpt, "AO2HLOpt", &F::AO2HLOpt, SQuvexCaptionAO2HLOpt, LimitSigns()),
-       S::Integer(W::AO2HighLimit, "AO2HighLimit", &F::AO2HighLimit, SQuvexCaptionAO2HighLimit, kWord),
+       S::Integer(W::IMaxInput, "IMaxInput", &F::IMaxInput, SQuvexCaptionIMaxInput, kWord).Offering({20, 50000}),
+       S::Integer(W::IDividerOutput, "IDividerOutput", &F::IDividerOutput, SQuvexCaptionIDividerOutput, kWord)
+           .Offering({50, 100}),
+       S::List(W::ISensorType, "ISensorType", &F::ISensorType, SQuvexCaptionISensorType,
+               {QStringLiteral("0~5V/4~20mA"), QStringLiteral("0~4V/4~12~20mA")}),
        S::List(W::RO1Output, "RO1Output", &F::RO1Output, SQuvexCaptionRO1Output, RelayModes()),
-       S::Integer(W::RO1MomentaryOnTime, "RO1MomentaryOnTime", &F::RO1MomentaryOnTime, SQuvexCaptionRO1OnTime, kWord),
-       S::List(W::RO1AlarmVar, "RO1AlarmVar", &F::RO1AlarmVar, SQuvexCaptionRO1AlarmVar, AlarmItems()),
+       S::Integer(W::RO1MomentaryOnTime, "RO1MomentaryOnTime", &F::RO1MomentaryOnTime, SQuvexCaptionRO1OnTime, kWord)
+           .Offering({300, 5000}),
+       S::List(W::RO2Output, "RO2Output", &F::RO2Output, SQuvexCaptionRO2Output, RelayModes()),
+       S::Integer(W::RO2MomentaryOnTime, "RO2MomentaryOnTime", &F::RO2MomentaryOnTime, SQuvexCaptionRO2OnTime, kWord)
+           .Offering({300, 5000}),
+       S::List(W::RO1AlarmVar, "RO1AlarmVar", &F::RO1AlarmVar, SQuvexCaptionRO1AlarmVar, AlarmItems("Watt   (kW)")),
        S::List(W::RO1AlarmOperator, "RO1AlarmOperator", &F::RO1AlarmOperator, SQuvexCaptionRO1AlarmOperator,
                Operators()),
-       S::Integer(W::RO1AlarmDelay, "RO1AlarmDelay", &F::RO1AlarmDelay, SQuvexCaptionRO1AlarmDelay, kWord),
-       S::List(W::RO2Output, "RO2Output", &F::RO2Output, SQuvexCaptionRO2Output, RelayModes()),
-       S::Integer(W::RO2MomentaryOnTime, "RO2MomentaryOnTime", &F::RO2MomentaryOnTime, SQuvexCaptionRO2OnTime, kWord),
-       S::List(W::RO2AlarmVar, "RO2AlarmVar", &F::RO2AlarmVar, SQuvexCaptionRO2AlarmVar, AlarmItems()),
+       S::Integer(W::RO1AlarmDelay, "RO1AlarmDelay", &F::RO1AlarmDelay, SQuvexCaptionRO1AlarmDelay, kWord)
+           .Offering(kAlarmDelay),
+       S::List(W::RO2AlarmVar, "RO2AlarmVar", &F::RO2AlarmVar, SQuvexCaptionRO2AlarmVar, AlarmItems("Watt   (kW)")),
        S::List(W::RO2AlarmOperator, "RO2AlarmOperator", &F::RO2AlarmOperator, SQuvexCaptionRO2AlarmOperator,
                Operators()),
-       S::Integer(W::RO2AlarmDelay, "RO2AlarmDelay", &F::RO2AlarmDelay, SQuvexCaptionRO2AlarmDelay, kWord),
-       S::Integer(W::BacklightTime, "BacklightTime", &F::BacklightTime, SQuvexCaptionBacklight, kWord)}};
+       S::Integer(W::RO2AlarmDelay, "RO2AlarmDelay", &F::RO2AlarmDelay, SQuvexCaptionRO2AlarmDelay, kWord)
+           .Offering(kAlarmDelay),
+       S::List(W::AO1Channel, "AO1Channel", &F::AO1Channel, SQuvexCaptionAO1Channel, Quantities()),
+       S::List(W::AO1HLOpt, "AO1HLOpt", &F::AO1HLOpt, SQuvexCaptionAO1HLOpt, LimitSigns()),
+       S::Integer(W::AO1HighLimit, "AO1HighLimit", &F::AO1HighLimit, SQuvexCaptionAO1HighLimit, kWord)
+           .Offering({0, 100}),
+       S::List(W::AO1LLOpt, "AO1LLOpt", &F::AO1LLOpt, SQuvexCaptionAO1LLOpt, LimitSigns()),
+       S::Integer(W::AO1LowLimit, "AO1LowLimit", &F::AO1LowLimit, SQuvexCaptionAO1LowLimit, kWord)
+           .Offering({0, 100}),
+       S::List(W::AO2Channel, "AO2Channel", &F::AO2Channel, SQuvexCaptionAO2Channel, Quantities()),
+       S::List(W::AO2HLOpt, "AO2HLOpt", &F::AO2HLOpt, SQuvexCaptionAO2HLOpt, LimitSigns()),
+       S::Integer(W::AO2HighLimit, "AO2HighLimit", &F::AO2HighLimit, SQuvexCaptionAO2HighLimit, kWord)
+           .Offering({0, 100}),
+       S::List(W::AO2LLOpt, "AO2LLOpt", &F::AO2LLOpt, SQuvexCaptionAO2LLOpt, LimitSigns()),
+       S::Integer(W::AO2LowLimit, "AO2LowLimit", &F::AO2LowLimit, SQuvexCaptionAO2LowLimit, kWord)
+           .Offering({0, 100}),
+       S::Integer(W::BacklightTime, "BacklightTime", &F::BacklightTime, SQuvexCaptionBacklight, kWord).Offering({1, 5})}};
   return table;
 }
 

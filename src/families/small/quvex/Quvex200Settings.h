@@ -1,7 +1,9 @@
 #pragma once
 // The Quvex family's settings sections as tables: the general block of each
-// model and the 220's voltage-sensor pair. The decoder, the writers and the
-// pages' lists and hints read these rows. The setpoint and limit singles
+// model and the 220's voltage-sensor pair. The decoder, the writers, the
+// parameter file's keys and the pages' lists and hints read these rows.
+// Rows stand in the order the parameter file lists their keys, which is
+// the order the writers check them in. The setpoint and limit singles
 // follow the quantity chosen in the same block and are converted beside
 // the tables (Quvex200SetpointWords, Quvex200LimitWords).
 #include "families/small/quvex/frmQuvex200Form.h"

@@ -13,51 +13,61 @@
 namespace {
 
 using W = TFormQuvex200Form;
+using TTable = TSettingsTable<W>;
 
 const QString kSecurityGroup = QStringLiteral("GroupSecurity");
 
-TPageField Hinted(TPageField Field, const char *Hint) { return std::move(Field).Hint(QString::fromLatin1(Hint)); }
+// What the pages state that no settings row holds: the setpoints and
+// limits follow the quantity chosen, U-max's 0 means no divider.
+const QString kSameAsReadings = QStringLiteral("Range: The same as reading data");
 
-TPageField EditText(const char *Caption, const char *Name, QString W::*Member, const char *Hint, const char *Unit = "") {
-  return Hinted(Edit(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, QString::fromLatin1(Unit)), Hint);
+TPageField Hinted(TPageField Field, const QString &Hint) { return std::move(Field).Hint(Hint); }
+
+// An editor of a setting, with the range hint of its row.
+TPageField EditOf(const TTable &Table, const char *Caption, const char *Name, QString W::*Member,
+                  const char *Unit = "") {
+  return Hinted(Edit(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, QString::fromLatin1(Unit)),
+                SettingHint(Table, Member));
 }
 
-TPageField SpinText(const char *Caption, const char *Name, QString W::*Member, int Min, int Max,
-                    const char *Unit = "") {
-  return Spin(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, Min, Max, QString::fromLatin1(Unit));
+// A setting edited with up and down arrows within the range its row offers.
+TPageField SpinOf(const TTable &Table, const char *Caption, const char *Name, QString W::*Member,
+                  const char *Unit = "") {
+  const TSettingRange range = SettingRange(Table, Member);
+  return Hinted(Spin(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, int(range.Min), int(range.Max),
+                     QString::fromLatin1(Unit)),
+                SettingHint(Table, Member));
 }
 
-TPageField List(const char *Caption, const char *Name, int W::*Member, QStringList Items) {
-  return ComboIndex(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, std::move(Items));
+TPageField ListOf(const TTable &Table, const char *Caption, const char *Name, int W::*Member) {
+  return ComboIndex(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, SettingItems(Table, Member));
 }
 
-TPageGroup SecurityGroup() {
-  return {QStringLiteral("Security"), kSecurityGroup,
-          {EditText("Password", "EditPassword", &W::Password, "Range: 0~9999")}};
+TPageField RadioOf(const TTable &Table, const char *Caption, const char *Name, int W::*Member, int Columns) {
+  return Radio(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, SettingItems(Table, Member), Columns);
 }
 
-TPageField Address() { return Hinted(SpinText("Address", "EditDevAddr", &W::Address, 1, 247), "Range: 1~247"); }
+TPageGroup SecurityGroup(const TTable &Table) {
+  return {QStringLiteral("Security"), kSecurityGroup, {EditOf(Table, "Password", "EditPassword", &W::Password)}};
+}
 
-TPageField BaudRate(QStringList Items) {
-  return ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &W::Baudrate, std::move(Items),
-                   QStringLiteral("bps"));
+TPageField Address(const TTable &Table) { return SpinOf(Table, "Address", "EditDevAddr", &W::Address); }
+
+TPageField BaudRate(const TTable &Table) {
+  return ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &W::Baudrate,
+                   SettingItems(Table, &W::Baudrate), QStringLiteral("bps"));
 }
 
 // A relay's mode as three buttons (latch, momentary, alarm; a value of 2 or
 // more checks "Alarm") and its momentary on-time.
-TPageGroup RelayGroup(int Relay, int W::*Mode, QString W::*OnTime, const char *OnTimeHint) {
+TPageGroup RelayGroup(const TTable &Table, int Relay, int W::*Mode, QString W::*OnTime) {
   return {QStringLiteral("RO%1 Output Mode").arg(Relay),
           QStringLiteral("GroupRO%1Output").arg(Relay),
-          {Radio(QString(), QStringLiteral("RadioGroupRO%1Output").arg(Relay), Mode,
-                 {QStringLiteral("Latch"), QStringLiteral("Momentary"), QStringLiteral("Alarm")}, 3),
+          {Radio(QString(), QStringLiteral("RadioGroupRO%1Output").arg(Relay), Mode, SettingItems(Table, Mode), 3),
            Hinted(Edit(QStringLiteral("On Time"), QStringLiteral("EditRO%1PulseWidth").arg(Relay), OnTime,
                        QStringLiteral("ms")),
-                  OnTimeHint)}};
+                  SettingHint(Table, OnTime))}};
 }
-
-const QStringList kOperators{QStringLiteral("  <"), QStringLiteral("  >")};
-const QStringList kChannels{QStringLiteral("Voltage"), QStringLiteral("Current"), QStringLiteral("Watt")};
-const QStringList kLimitSigns{QStringLiteral(" +"), QStringLiteral(" -"), QStringLiteral(" +-")};
 
 TPageButton UpdateButton(bool (W::*Writer)()) {
   return {QStringLiteral("ButtonUpdate"), QStringLiteral("Update Device"), [Writer](TTablePage &Page) {
@@ -76,14 +86,15 @@ TPageButton ChangePasswordButton() {
 // An analog output of the 240: its source, then each limit's sign and value.
 TPageGroup AnalogOutputGroup(int Output, int W::*Channel, int W::*HighSign, QString W::*High, int W::*LowSign,
                              QString W::*Low) {
+  const TTable &table = Quvex240GeneralSettings();
   const auto name = [Output](const char *Pattern) { return QString::fromLatin1(Pattern).arg(Output); };
   return {QStringLiteral("Raw Channel of AO%1").arg(Output),
           name("GroupAO%1"),
-          {ComboIndex(QString(), name("ComboAO%1Channel"), Channel, kChannels),
-           ComboIndex(QStringLiteral("Hight Limit"), name("ComboAO%1HLOpt"), HighSign, kLimitSigns),
-           Hinted(Edit(QString(), name("EditAO%1HighLimit"), High, QStringLiteral("%")), "Range: 0~100"),
-           ComboIndex(QStringLiteral("Low Limit"), name("ComboAO%1LLOpt"), LowSign, kLimitSigns),
-           Hinted(Edit(QString(), name("EditAO%1LowLimit"), Low, QStringLiteral("%")), "Range: 0~100")}};
+          {ComboIndex(QString(), name("ComboAO%1Channel"), Channel, SettingItems(table, Channel)),
+           ComboIndex(QStringLiteral("Hight Limit"), name("ComboAO%1HLOpt"), HighSign, SettingItems(table, HighSign)),
+           Hinted(Edit(QString(), name("EditAO%1HighLimit"), High, QStringLiteral("%")), SettingHint(table, High)),
+           ComboIndex(QStringLiteral("Low Limit"), name("ComboAO%1LLOpt"), LowSign, SettingItems(table, LowSign)),
+           Hinted(Edit(QString(), name("EditAO%1LowLimit"), Low, QStringLiteral("%")), SettingHint(table, Low))}};
 }
 
 // A field of a relay's alarm in the "RO Alarm Limit" grid, row 0 relay 1.
@@ -108,47 +119,45 @@ void TFrameQX2_GeneralSettings::ShowPasswordControls() {
 }
 
 const TPageTable &TFrameQX22_GeneralSettings::Table() {
+  const TTable &general = Quvex220GeneralSettings();
+  const TTable &sensor = Quvex220VoltageSensorSettings();
   static const TPageTable table{
-      .Groups = {SecurityGroup(),
-                 {QStringLiteral("Communication"),
-                  QStringLiteral("GroupCommunication"),
-                  {Address(), BaudRate({QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"),
-                                        QStringLiteral("9600"), QStringLiteral("19200")})}},
+      .Groups = {SecurityGroup(general),
+                 {QStringLiteral("Communication"), QStringLiteral("GroupCommunication"),
+                  {Address(general), BaudRate(general)}},
                  {QStringLiteral("Raw Channel of AO"),
                   QStringLiteral("GroupAO"),
-                  {List("", "ComboAO", &W::AOObject, kChannels),
+                  {ListOf(general, "", "ComboAO", &W::AOObject),
                    Hinted(Edit(QStringLiteral("Hight Limit"), QStringLiteral("EditHighLimit"), &W::HighLimit),
-                          "Range: The same as reading data"),
+                          kSameAsReadings),
                    Hinted(Edit(QStringLiteral("Low Limit"), QStringLiteral("EditLowLimit"), &W::LowLimit),
-                          "Range: The same as reading data")}},
+                          kSameAsReadings)}},
                  {QStringLiteral("Other"),
                   QStringLiteral("GroupOther"),
-                  {Hinted(SpinText("Turn On the Backlight", "EditLightTime", &W::BacklightTime, 0, 120, "min"),
-                          "Range: 0~120")}},
-                 RelayGroup(1, &W::RO1Output, &W::RO1MomentaryOnTime, "Range: 30~5000"),
-                 RelayGroup(2, &W::RO2Output, &W::RO2MomentaryOnTime, "Range: 30~5000"),
+                  {SpinOf(general, "Turn On the Backlight", "EditLightTime", &W::BacklightTime, "min")}},
+                 RelayGroup(general, 1, &W::RO1Output, &W::RO1MomentaryOnTime),
+                 RelayGroup(general, 2, &W::RO2Output, &W::RO2MomentaryOnTime),
                  {QStringLiteral("Current Divider"),
                   QStringLiteral("GroupCurrentDivider"),
-                  {EditText("Input I-max", "EditImax", &W::Imax, "Range: 1~9999", "A"),
-                   EditText("Output U-max", "EditUmax", &W::Umax, "Range: 1~100, 0:None")}},
+                  {EditOf(general, "Input I-max", "EditImax", &W::Imax, "A"),
+                   Hinted(Edit(QStringLiteral("Output U-max"), QStringLiteral("EditUmax"), &W::Umax),
+                          QStringLiteral("Range: 1~100, 0:None"))}},
                  {QStringLiteral("Alarm Limit"),
                   QStringLiteral("GroupAlarm"),
-                  {Hinted(List("Alarm Channel", "ComboAlarmVar", &W::AlarmItems,
-                               {QStringLiteral("None"), QStringLiteral("Voltage (V)"), QStringLiteral("Current (A)"),
-                                QStringLiteral("Watt    (W)")}),
-                          "Channel name and unit"),
-                   List("Setting", "ComboAlarmOperator", &W::AlarmOperator, kOperators),
-                   EditText("Setpoint", "EditAlarmSetpoint", &W::AlarmSetpoint, "Range: The same as reading data"),
-                   EditText("Delay (sec)", "EditAlarmDelay", &W::AlarmDelay, "Range: 0~255"),
-                   List("==>>", "ComboAlarmOutput", &W::AlarmOutput,
-                        {QStringLiteral("RO1"), QStringLiteral("RO2"), QStringLiteral("RO1 & RO2")})}},
+                  {Hinted(ListOf(general, "Alarm Channel", "ComboAlarmVar", &W::AlarmItems),
+                          QStringLiteral("Channel name and unit")),
+                   ListOf(general, "Setting", "ComboAlarmOperator", &W::AlarmOperator),
+                   Hinted(Edit(QStringLiteral("Setpoint"), QStringLiteral("EditAlarmSetpoint"), &W::AlarmSetpoint),
+                          kSameAsReadings),
+                   EditOf(general, "Delay (sec)", "EditAlarmDelay", &W::AlarmDelay),
+                   ListOf(general, "==>>", "ComboAlarmOutput", &W::AlarmOutput)}},
                  {QStringLiteral("Voltage Sensor"),
                   QStringLiteral("GroupVoltageSensor"),
-                  {EditText("Input", "EditVSensorInput", &W::VSensorInput, "Range: 5~1500", "V"),
-                   EditText("Output", "EditVSensorOutput", &W::VSensorOutput, "Range: 5", "V")}}},
+                  {EditOf(sensor, "Input", "EditVSensorInput", &W::VSensorInput, "V"),
+                   EditOf(sensor, "Output", "EditVSensorOutput", &W::VSensorOutput, "V")}}},
       .Buttons = {UpdateButton(&W::WriteGeneralSection220), ChangePasswordButton()},
       .GroupColumns = 2,
-      .SettingChecks = {SettingTextCheck(Quvex220GeneralSettings()), SettingTextCheck(Quvex220VoltageSensorSettings())}};
+      .SettingChecks = {SettingTextCheck(general), SettingTextCheck(sensor)}};
   return table;
 }
 
@@ -172,54 +181,46 @@ void TFrameQX24_GeneralSettings::PlaceLimitValues(int Output) {
 }
 
 const TPageTable &TFrameQX24_GeneralSettings::Table() {
+  const TTable &general = Quvex240GeneralSettings();
   static const TPageTable table{
-      .Groups = {SecurityGroup(),
+      .Groups = {SecurityGroup(general),
                  {QStringLiteral("Communication"),
                   QStringLiteral("GroupCommunication"),
-                  {Address(),
-                   BaudRate({QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"),
-                             QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400")}),
-                   Radio(QStringLiteral("Parity"), QStringLiteral("RadioGroupParity"), &W::Parity,
-                         {QStringLiteral("Even"), QStringLiteral("Odd"), QStringLiteral("None 2"),
-                          QStringLiteral("None 1")},
-                         4)}},
+                  {Address(general), BaudRate(general), RadioOf(general, "Parity", "RadioGroupParity", &W::Parity, 4)}},
                  AnalogOutputGroup(1, &W::AO1Channel, &W::AO1HLOpt, &W::AO1HighLimit, &W::AO1LLOpt, &W::AO1LowLimit),
                  AnalogOutputGroup(2, &W::AO2Channel, &W::AO2HLOpt, &W::AO2HighLimit, &W::AO2LLOpt, &W::AO2LowLimit),
-                 RelayGroup(1, &W::RO1Output, &W::RO1MomentaryOnTime, "Range: 300~5000"),
-                 RelayGroup(2, &W::RO2Output, &W::RO2MomentaryOnTime, "Range: 300~5000"),
+                 RelayGroup(general, 1, &W::RO1Output, &W::RO1MomentaryOnTime),
+                 RelayGroup(general, 2, &W::RO2Output, &W::RO2MomentaryOnTime),
                  {QStringLiteral("Current"),
                   QStringLiteral("GroupCurrent"),
-                  {EditText("Rated Input", "EditIMaxInput", &W::IMaxInput, "Range: 20~50000", "A"),
-                   EditText("Divider Output", "EditIDividerOutput", &W::IDividerOutput, "Range: 50~100", "mV"),
-                   Radio(QStringLiteral("Sensor Type"), QStringLiteral("RadioGroupISensorType"), &W::ISensorType,
-                         {QStringLiteral("0~5V/4~20mA"), QStringLiteral("0~4V/4~12~20mA")}, 2)}},
+                  {EditOf(general, "Rated Input", "EditIMaxInput", &W::IMaxInput, "A"),
+                   EditOf(general, "Divider Output", "EditIDividerOutput", &W::IDividerOutput, "mV"),
+                   RadioOf(general, "Sensor Type", "RadioGroupISensorType", &W::ISensorType, 2)}},
                  {QStringLiteral("Voltage"),
                   QStringLiteral("GroupVoltage"),
-                  {EditText("Rated Input", "EditVMaxInput", &W::VMaxInput, "Range: 5~1200", "V"),
-                   Radio(QStringLiteral("Sensor Type"), QStringLiteral("RadioGroupVSensorType"), &W::VSensorType,
-                         {QStringLiteral("0~5V"), QStringLiteral("0~4V")}, 2)}},
+                  {EditOf(general, "Rated Input", "EditVMaxInput", &W::VMaxInput, "V"),
+                   RadioOf(general, "Sensor Type", "RadioGroupVSensorType", &W::VSensorType, 2)}},
                  // Left of "RO Alarm Limit": the relays' groups stand side by side, RO1 left.
                  {QStringLiteral("Other"),
                   QStringLiteral("GroupOther"),
-                  {Hinted(SpinText("Backlight Adjustment", "EditLightTime", &W::BacklightTime, 1, 5), "Range: 1~5")}},
+                  {SpinOf(general, "Backlight Adjustment", "EditLightTime", &W::BacklightTime)}},
                  {QStringLiteral("RO Alarm Limit"),
                   QStringLiteral("GroupROAlarm"),
                   {ComboIndex<W>(QStringLiteral("Alarm Channel"), QStringLiteral("ComboRO%1AlarmVar"),
-                                 RelayAlarm(&W::RO1AlarmVar, &W::RO2AlarmVar),
-                                 {QStringLiteral("None"), QStringLiteral("Voltage (V)"), QStringLiteral("Current (A)"),
-                                  QStringLiteral("Watt   (kW)")}),
+                                 RelayAlarm(&W::RO1AlarmVar, &W::RO2AlarmVar), SettingItems(general, &W::RO1AlarmVar)),
                    ComboIndex<W>(QStringLiteral("Setting"), QStringLiteral("ComboRO%1AlarmOperator"),
-                                 RelayAlarm(&W::RO1AlarmOperator, &W::RO2AlarmOperator), kOperators),
+                                 RelayAlarm(&W::RO1AlarmOperator, &W::RO2AlarmOperator),
+                                 SettingItems(general, &W::RO1AlarmOperator)),
                    Edit<W>(QStringLiteral("Setpoint"), QStringLiteral("EditRO%1AlarmSetpoint"),
                            RelayAlarm(&W::RO1AlarmSetpoint, &W::RO2AlarmSetpoint)),
                    Hinted(Edit<W>(QStringLiteral("Delay (sec)"), QStringLiteral("EditRO%1AlarmDelay"),
                                   RelayAlarm(&W::RO1AlarmDelay, &W::RO2AlarmDelay)),
-                          "Range: 0~255")},
+                          SettingHint(general, &W::RO1AlarmDelay))},
                   1,
                   2,
                   QStringLiteral("RO%1")}},
       .Buttons = {UpdateButton(&W::WriteGeneralSection240), ChangePasswordButton()},
       .GroupColumns = 2,
-      .SettingChecks = {SettingTextCheck(Quvex240GeneralSettings())}};
+      .SettingChecks = {SettingTextCheck(general)}};
   return table;
 }
