@@ -77,6 +77,21 @@ QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, i
   return QStringLiteral("%1").arg(value, Spec.PadWidth, 10, QLatin1Char('0'));
 }
 
+namespace {
+uint16_t BitMask(const TSettingSpec &Spec) { return uint16_t(((1u << Spec.BitWidth) - 1u) << Spec.Bit); }
+} // namespace
+
+uint16_t SettingBits(const TSettingSpec &Spec, uint16_t Word, int Value) {
+  int bits = Value != 0 ? 1 : 0;
+  if (Spec.Kind != TSettingKind::Flag) {
+    bits = Spec.Items && !Spec.Items->isEmpty() ? CheckedIndex(Spec.Caption, Value, int(Spec.Items->size())) : Value;
+    CheckSettingRange(Spec.Caption, bits, 0, (1 << Spec.BitWidth) - 1);
+  }
+  return uint16_t((Word & ~BitMask(Spec)) | ((unsigned(bits) << Spec.Bit) & BitMask(Spec)));
+}
+
+int SettingBitsValue(const TSettingSpec &Spec, uint16_t Word) { return (Word & BitMask(Spec)) >> Spec.Bit; }
+
 QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives) {
   QStringList ranges;
   switch (Spec.Kind) {

@@ -45,7 +45,7 @@ enum class TSettingKind {
   ListIndex, // an item index of a list (combo box, radio group); -1 and past the end refused
   Scaled,    // a decimal number text within a range; the word is the number times Scale, rounded
   Text,      // characters two to a word, high byte first; a longer text is refused
-  Flag,      // a Boolean: 1 or 0
+  Flag,      // a Boolean: 1 or 0 (or one bit of a word, Bits)
   Custom,    // converted by the family both ways (a setpoint that depends on its item)
 };
 
@@ -84,6 +84,10 @@ template <class W> struct TSettingRow {
   int Decimals = 0;   // Scaled: decimals of the text the decoder makes and the hint shows
   int PadWidth = 0;   // Integer: the decoder's text has at least this many digits, zeros in front
   int Words = 1;      // 2: a 32-bit value, high word first; Text: the words the characters fill
+  // Flag and ListIndex: the row holds BitWidth bits from bit Bit of its
+  // word, beside other rows in the same word; -1: the whole word.
+  int Bit = -1;
+  int BitWidth = 1;
   std::function<uint16_t(const W &, const QString &)> Encode; // Custom
   std::function<QString(const W &, uint16_t)> Decode;         // Custom
   // What a page offers where it is narrower than what the writer takes: the
@@ -144,6 +148,13 @@ template <class W> struct TSettingRow {
     Truncate = DropRemainder;
     return std::move(*this);
   }
+  // The row's value is Width bits of its word from bit First (bit 0 the
+  // lowest); other rows may hold the word's other bits. Flag and List rows.
+  TSettingRow Bits(int First, int Width = 1) && {
+    Bit = First;
+    BitWidth = Width;
+    return std::move(*this);
+  }
   TSettingRow DWord() && {
     Words = 2;
     return std::move(*this);
@@ -197,6 +208,8 @@ struct TSettingSpec {
   int Decimals = 0;
   int PadWidth = 0;
   int Words = 1;
+  int Bit = -1;
+  int BitWidth = 1;
 };
 
 // The register words of a setting from its mirror text (Integer, Choice,
@@ -206,6 +219,12 @@ QVector<uint16_t> SettingWords(const TSettingSpec &Spec, const QString &Text);
 QVector<uint16_t> SettingWords(const TSettingSpec &Spec, int Index);
 // The mirror text of a setting from its words at First of Values.
 QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, int First);
+// A bit-field row (Spec.Bit >= 0): Word with the row's bits replaced by
+// Value (an item index, or a Boolean as 0 or 1). An index outside the list,
+// or one wider than the row's bits, raises ERangeError naming the caption.
+uint16_t SettingBits(const TSettingSpec &Spec, uint16_t Word, int Value);
+// The value a bit-field row holds in Word.
+int SettingBitsValue(const TSettingSpec &Spec, uint16_t Word);
 // "Range: 50.0~1000000.0", "Range: 5" (one value), "Range: 1 or 5",
 // "Range: 1~10000 or 5~50000";
 // empty for lists, Booleans, texts and custom settings.
@@ -218,8 +237,9 @@ QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRang
 TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives);
 
 template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row, const W *Window = nullptr) {
-  TSettingSpec spec{Row.Kind, Row.Caption, Row.Range, &Row.Values, &Row.Items, Row.Scale, Row.Divisor,
-                    Row.Truncate, Row.Decimals, Row.PadWidth, Row.Words};
+  TSettingSpec spec{Row.Kind,     Row.Caption,  Row.Range,    &Row.Values, &Row.Items, Row.Scale,
+                    Row.Divisor,  Row.Truncate, Row.Decimals, Row.PadWidth, Row.Words, Row.Bit,
+                    Row.BitWidth};
   if (Window && Row.AlternativeOf) spec.Range = Row.Alternatives.at(size_t(Row.AlternativeOf(*Window)));
   return spec;
 }
@@ -236,6 +256,17 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
   W &fields = const_cast<W &>(Window);
   QVector<uint16_t> words(Table.Count, 0);
   for (const TSettingRow<W> &row : Table.Rows) {
+    if (row.Bit >= 0) {
+      // A bit field: its bits of the word, beside the other rows' bits.
+      const int value = std::visit(
+          [&](const auto &Field) {
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(Field.Access(fields))>, QString>) return 0;
+            else return int(Field.Access(fields));
+          },
+          row.Field);
+      words[row.Word] = SettingBits(SettingSpec(row, &Window), words[row.Word], value);
+      continue;
+    }
     const QVector<uint16_t> rowWords = std::visit(
         [&](const auto &Field) -> QVector<uint16_t> {
           using T = std::remove_cvref_t<decltype(Field.Access(fields))>;
@@ -269,6 +300,7 @@ template <class W> void WordsToSettings(const TSettingsTable<W> &Table, const QV
           if constexpr (std::is_same_v<T, QString>)
             value = row.Kind == TSettingKind::Custom ? row.Decode(Window, Values[row.Word])
                                                      : SettingText(SettingSpec(row), Values, row.Word);
+          else if (row.Bit >= 0) value = T(SettingBitsValue(SettingSpec(row), Values[row.Word]));
           else if constexpr (std::is_same_v<T, bool>) value = Values[row.Word] != 0;
           else value = Values[row.Word];
         },

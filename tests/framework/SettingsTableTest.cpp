@@ -302,4 +302,96 @@ TEST(SettingsTable, RecordsOfAnArrayHaveTheirOwnWordsAndKeys) {
   }
 }
 
+// Rows that share one word, each holding a few of its bits: word 0 holds
+// a flag at bit 0, a two-bit list at bits 1-2, flags at bits 3 and 15, a
+// three-item list at bits 4-5 and a one-bit list at bit 8; word 1 is a
+// two-bit list of five items at bits 14-15 beside nothing.
+struct TBitMirror {
+  bool Enabled = false;
+  int Mode = 0;
+  bool And = false;
+  bool Last = false;
+  int Range = 0;
+  int Type = 0;
+  int Wide = 0;
+};
+
+const TSettingsTable<TBitMirror> &BitTable() {
+  using B = TBitMirror;
+  using R = TSettingRow<B>;
+  static const TSettingsTable<B> table{
+      2,
+      {R::Flag(0, "Enabled", &B::Enabled, "Enabled").Bits(0),
+       R::List(0, "Mode", &B::Mode, "Mode", {"a", "b", "c", "d"}).Bits(1, 2),
+       R::Flag(0, "And", &B::And, "And").Bits(3),
+       R::Flag(0, "Last", &B::Last, "Last").Bits(15),
+       R::List(0, "Range", &B::Range, "Range", {"0~20mA", "4~20mA", "0~5V"}).Bits(4, 2),
+       R::List(0, "Type", &B::Type, "DI Type", {"State", "Counter"}).Bits(8),
+       R::List(1, "Wide", &B::Wide, "Trigger", {"None", "On", "Off", "Both", "Either"}).Bits(14, 2)}};
+  return table;
+}
+
+TEST(SettingsTable, BitFieldRowsShareAWordBothWays) {
+  struct Case {
+    const char *Name;
+    TBitMirror Mirror;
+    QVector<uint16_t> Words;
+  };
+  const Case cases[] = {
+      {"nothing set", {}, {0x0000, 0x0000}},
+      {"one bit", {.Enabled = true}, {0x0001, 0x0000}},
+      {"the top bit", {.Last = true}, {0x8000, 0x0000}},
+      {"two bits", {.Mode = 3}, {0x0006, 0x0000}},
+      {"two bits, the high one", {.Mode = 2}, {0x0004, 0x0000}},
+      {"a one-bit list", {.Type = 1}, {0x0100, 0x0000}},
+      {"the top two bits of a word", {.Wide = 3}, {0x0000, 0xC000}},
+      {"six rows in one word",
+       {.Enabled = true, .Mode = 1, .And = true, .Last = true, .Range = 2, .Type = 1},
+       {0x812B, 0x0000}},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(SettingsToWords(BitTable(), c.Mirror), c.Words) << c.Name;
+    TBitMirror decoded;
+    decoded.Mode = 7; // every row is set from its bits, none kept
+    WordsToSettings(BitTable(), c.Words, decoded);
+    EXPECT_EQ(SettingsToWords(BitTable(), decoded), c.Words) << c.Name;
+    EXPECT_EQ(decoded.Enabled, c.Mirror.Enabled) << c.Name;
+    EXPECT_EQ(decoded.Mode, c.Mirror.Mode) << c.Name;
+    EXPECT_EQ(decoded.Range, c.Mirror.Range) << c.Name;
+    EXPECT_EQ(decoded.Type, c.Mirror.Type) << c.Name;
+    EXPECT_EQ(decoded.Wide, c.Mirror.Wide) << c.Name;
+  }
+  // Bits no row names are left out of the mirror: 0xFFFF decodes as every row at its widest.
+  TBitMirror all;
+  WordsToSettings(BitTable(), {0xFFFF, 0xFFFF}, all);
+  EXPECT_EQ(all.Mode, 3);
+  EXPECT_EQ(all.Range, 3);
+  EXPECT_EQ(all.Wide, 3);
+}
+
+TEST(SettingsTable, ABitFieldRefusesAValueWiderThanItsBitsByItsCaption) {
+  struct Case {
+    std::function<void(TBitMirror &)> Change;
+    const char *Refusal;
+  };
+  const Case cases[] = {
+      {[](TBitMirror &m) { m.Wide = 4; }, "Trigger must be from 0 to 3."},
+      {[](TBitMirror &m) { m.Range = 3; }, "Range must be from 0 to 2."},
+      {[](TBitMirror &m) { m.Mode = -1; }, "Mode must be from 0 to 3."},
+  };
+  for (const Case &c : cases) {
+    TBitMirror m;
+    m.Enabled = true;
+    c.Change(m);
+    QVector<uint16_t> words;
+    try {
+      words = SettingsToWords(BitTable(), m);
+      ADD_FAILURE() << "not refused: " << c.Refusal;
+    } catch (const ERangeError &e) {
+      EXPECT_STREQ(e.what(), c.Refusal);
+    }
+    EXPECT_TRUE(words.isEmpty()) << "nothing written";
+  }
+}
+
 } // namespace

@@ -48,14 +48,7 @@ void TFormKelvroForm::UpdateCtRatio() {
 }
 
 void TFormKelvroForm::DecodeAlarmSettings(const QVector<uint16_t> &Values) {
-  namespace W = KelvroAlarmWord;
-  for (int k = 0; k < kKelvroAlarmRules; ++k) {
-    TKelvroAlarmRule &rule = AlarmRules[size_t(k)];
-    rule.Enabled = Values[W::EnableBits] & (1u << k);
-    rule.ToDO1 = Values[W::DO1Bits] & (1u << k);
-    rule.ToDO2 = Values[W::DO2Bits] & (1u << k);
-  }
-  AlarmDelay = Values[W::AlarmDelay];
+  AlarmDelay = Values[KelvroAlarmWord::AlarmDelay];
   WordsToSettings(KelvroAlarmRuleSettings(), Values, *this);
 }
 

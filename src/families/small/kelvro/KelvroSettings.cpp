@@ -70,7 +70,11 @@ const TSettingsTable<F> &KelvroAlarmRuleSettings() {
   static const TSettingsTable<F> table{
       W::Count, RecordRows<F>(kKelvroAlarmRules, [](int n) -> std::vector<S> {
         const QString number = QString::number(n + 1);
-        return {S::List(W::Item(n), "Items", [n](F &w) -> int & { return w.AlarmRules[size_t(n)].Items; },
+        const auto rule = [n](F &w) -> TKelvroAlarmRule & { return w.AlarmRules[size_t(n)]; };
+        return {S::Flag(W::EnableBits, "Enabled", [rule](F &w) -> bool & { return rule(w).Enabled; },
+                        SKelvroCaptionAlarmItem.arg(number))
+                    .Bits(n),
+                S::List(W::Item(n), "Items", [n](F &w) -> int & { return w.AlarmRules[size_t(n)].Items; },
                         SKelvroCaptionAlarmItem.arg(number), KelvroAlarmItemListTexts()),
                 S::List(W::Operator(n), "Operator",
                         [n](F &w) -> int & { return w.AlarmRules[size_t(n)].Operator; },
@@ -82,7 +86,13 @@ const TSettingsTable<F> &KelvroAlarmRuleSettings() {
                     [n](const F &w, const QString &Text) {
                       return w.ParseAlarmItem(w.AlarmRules[size_t(n)].Items, Text);
                     },
-                    [n](const F &w, uint16_t Raw) { return w.AlarmItemToText(w.AlarmRules[size_t(n)].Items, Raw); })};
+                    [n](const F &w, uint16_t Raw) { return w.AlarmItemToText(w.AlarmRules[size_t(n)].Items, Raw); }),
+                S::Flag(W::DO1Bits, "ToDO1", [rule](F &w) -> bool & { return rule(w).ToDO1; },
+                        SKelvroCaptionAlarmItem.arg(number))
+                    .Bits(n),
+                S::Flag(W::DO2Bits, "ToDO2", [rule](F &w) -> bool & { return rule(w).ToDO2; },
+                        SKelvroCaptionAlarmItem.arg(number))
+                    .Bits(n)};
       })};
   return table;
 }

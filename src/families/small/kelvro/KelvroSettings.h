@@ -8,8 +8,9 @@
 
 const TSettingsTable<TFormKelvroForm> &KelvroGeneralSettings();
 const TSettingsTable<TFormKelvroForm> &KelvroDemandWindowSettings();
-// Words 4 to 30 of the alarm block; the enable and DO bit words and the
-// delay are packed by the alarm writer and decoder.
+// The alarm block but its delay word: the enable and DO bits of each rule
+// (bit n of words 0, 2 and 3 for rule n + 1) and its item, operator and
+// setpoint words. The delay is an index the alarm writer and decoder convert.
 const TSettingsTable<TFormKelvroForm> &KelvroAlarmRuleSettings();
 // The alarm delay is an index of 300 ms steps, 0 to 255.
 inline constexpr int kKelvroAlarmDelaySteps = 256;

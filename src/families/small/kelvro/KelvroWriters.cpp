@@ -60,17 +60,7 @@ bool TFormKelvroForm::WriteGeneralSection() {
 void TFormKelvroForm::WriteAlarmSection() {
   namespace W = KelvroAlarmWord;
   QVector<uint16_t> words = SettingsToWords(KelvroAlarmRuleSettings(), *this);
-  uint16_t enabled = 0, do1 = 0, do2 = 0;
-  for (int k = 0; k < kKelvroAlarmRules; ++k) {
-    const TKelvroAlarmRule &rule = AlarmRules[size_t(k)];
-    if (rule.Enabled) enabled |= uint16_t(1u << k);
-    if (rule.ToDO1) do1 |= uint16_t(1u << k);
-    if (rule.ToDO2) do2 |= uint16_t(1u << k);
-  }
-  words[W::EnableBits] = enabled;
   words[W::AlarmDelay] = uint16_t(CheckedIndex(SKelvroCaptionAlarmDelay, AlarmDelay, kKelvroAlarmDelaySteps));
-  words[W::DO1Bits] = do1;
-  words[W::DO2Bits] = do2;
   RequestQueue << WriteRegistersText(kKelvroAlarmStart, words.mid(0, kKelvroAlarmFirstWriteWords))
                << WriteRegistersText(kKelvroAlarmStart + kKelvroAlarmFirstWriteWords,
                                      words.mid(kKelvroAlarmFirstWriteWords, kKelvroAlarmSecondWriteWords))
