@@ -253,16 +253,3 @@ void TFormDeviceLogic::NextRequest(QString &Request) {
   Request = SubstituteAddress(Request, DevAddr);
   HandOut(Request);
 }
-
-QString TFormDeviceLogic::BuildCaption(const QString &OldCaption) const {
-  return BuildCaptionText(DevMemo, Port ? Port->ConnectionName : QString(), Port != nullptr, DevAddr, MonEnabled,
-                          ModelMismatch, OldCaption);
-}
-
-void TFormDeviceLogic::ResetCounters() {
-  SentCount = 0;
-  ErrorCount = 0;
-  NoResponseCount = 0;
-  LostDataCount = 0;
-  LostAtLastLog = 0;
-}

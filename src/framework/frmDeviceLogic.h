@@ -8,6 +8,7 @@
 #include "comm/DeviceWindow.h"
 #include "framework/AddressAdoption.h"
 #include "framework/DeviceRequestRules.h"
+#include "framework/DeviceWindowFields.h"
 #include "framework/DeviceWindowShell.h"
 #include "framework/DeviceLogging.h"
 
@@ -32,7 +33,10 @@ class TFormDeviceLogic;
 // Constructs a family's UI frame for its window (the frame's parent).
 using TUIFrameClass = std::function<TFormDeviceUI *(TFormDeviceLogic *owner)>;
 
-class TFormDeviceLogic : public QWidget, public TDeviceWindow, public TDeviceLogging, public TDeviceWindowShell {
+class TFormDeviceLogic : public QWidget,
+                         public TDeviceWindowFields<TFormDeviceLogic>,
+                         public TDeviceLogging,
+                         public TDeviceWindowShell {
   Q_OBJECT
 public:
   TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
@@ -114,7 +118,6 @@ public:
   void OnResponseError(bool NoResponse) override;
   void OnExceptionResponse(uint8_t FuncCode, int ExceptionCode) override;
   void PollingStateChanged() override;
-  QString BuildCaption(const QString &OldCaption) const override;
 
   bool IsLoggingCyclePending() const override { return LoggingCyclePending; }
   int LogIntervalSeconds() const override;
@@ -152,28 +155,6 @@ public:
   bool CheckPassword() override;
   void EditFocusEnter();
 
-  // TDeviceWindow access to the fields above.
-  QObject *WindowObject() override { return this; }
-  uint8_t GetDevAddr() const override { return DevAddr; }
-  void SetDevAddr(uint8_t Address) override { DevAddr = Address; }
-  int GetDevTypeIndex() const override { return DevTypeIndex; }
-  QString GetDevTypeName() const override { return DevTypeName; }
-  QString GetDevMemo() const override { return DevMemo; }
-  void SetDevMemo(const QString &Memo) override { DevMemo = Memo; }
-  bool GetMonEnabled() const override { return MonEnabled; }
-  bool GetCaptionRefreshPending() const override { return CaptionRefreshPending; }
-  void SetCaptionRefreshPending(bool pending) override { CaptionRefreshPending = pending; }
-  int GetCommStatus() const override { return CommStatus; }
-  void SetCommStatus(int status) override { CommStatus = status; }
-  int GetLostAtLastLog() const override { return LostAtLastLog; }
-  bool GetLogWriteFailed() const override { return LogWriteFailed; }
-  void SetLostAtLastLog(int lost) override { LostAtLastLog = lost; }
-  TFormPModbus *GetPort() const override { return Port; }
-  void SetPort(TFormPModbus *port) override { Port = port; }
-  QString Caption() const override { return windowTitle(); }
-  void SetCaption(const QString &caption) override { setWindowTitle(caption); }
-  TCommCounters Counters() const override { return {SentCount, ErrorCount, NoResponseCount, LostDataCount}; }
-  void ResetCounters() override;
   bool TakesExceptionReplies() const override { return true; }
 
 protected:

@@ -2,6 +2,7 @@
 // cyclic reads per page from the register map, the retry rule, the count of
 // turns, the caption, the clock write, the reset and the address a
 // General write moves the window to.
+#include "comm/frmPModbus.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/frmKelVroXForm.h"
 #include "framework/DeviceRequestRules.h"
@@ -189,24 +190,30 @@ TEST(KelVroXCounters, AnEmptyTurnCountsAsSent) {
 
 TEST(KelVroXCaption, DescriptionConnectionAddressAndMarks) {
   struct Case {
+    bool attached;
     bool logging;
     bool mismatch;
     const char *caption;
   };
   const Case cases[] = {
-      {false, false, "Feeder 3 (5)"},
-      {true, true, "Feeder 3 (5) *?"},
-      {false, true, "Feeder 3 (5) ?"},
-      {true, false, "Feeder 3 (5) *"},
+      {false, false, false, "Feeder 3 (5)"},     {false, true, true, "Feeder 3 (5) *?"},
+      {false, false, true, "Feeder 3 (5) ?"},    {false, true, false, "Feeder 3 (5) *"},
+      {true, false, false, "Feeder 3 (COM1,5)"}, {true, true, true, "Feeder 3 (COM1,5) *?"},
   };
+  TFormPModbus port;
+  port.ConnectionName = QStringLiteral("COM1");
   for (const Case &c : cases) {
     auto window = NewWindow(5);
     window->MonEnabled = c.logging;
     window->ModelMismatch = c.mismatch;
+    if (c.attached) port.AddDevice(window.get());
     EXPECT_EQ(window->BuildCaption(window->Caption()), c.caption);
+    port.RemoveDevice(window.get());
   }
   auto window = NewWindow(5);
   EXPECT_EQ(window->Caption(), "(Kelvro-X Series)");
+  // What followed the marks of the old caption stays.
+  EXPECT_EQ(window->BuildCaption("Old (COM2,4) *? spare"), "Feeder 3 (5) spare");
 }
 
 TEST(KelVroXRequests, TheClockWriteComesAfterTheQueueAndBeforeTheCyclicRead) {

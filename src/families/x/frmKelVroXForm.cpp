@@ -160,22 +160,9 @@ void TFormKelVroXForm::AfterResponse() {
   }
 }
 
-QString TFormKelVroXForm::BuildCaption(const QString &OldCaption) const {
-  return BuildCaptionText(DevMemo, Port ? Port->ConnectionName : QString(), Port != nullptr, DevAddr, MonEnabled,
-                          ModelMismatch, OldCaption);
-}
-
 void TFormKelVroXForm::FinishLoggingCycle() {
   LostCount += int(LoggingQueue.size());
   LoggingQueue.clear();
   LostAtLastLog = LostCount;
   LoggingCyclePending = false;
-}
-
-void TFormKelVroXForm::ResetCounters() {
-  SentCount = 0;
-  ErrorCount = 0;
-  NoResponseCount = 0;
-  LostDataCount = 0;
-  LostAtLastLog = 0;
 }

@@ -12,6 +12,7 @@
 #include "comm/DeviceWindow.h"
 #include "framework/DeviceLogging.h"
 #include "framework/DeviceRequestRules.h"
+#include "framework/DeviceWindowFields.h"
 #include "framework/DeviceWindowShell.h"
 
 #include <QList>
@@ -37,7 +38,10 @@ struct TKelVroXRequest {
 // Builds the window's UI frame (the window is its parent).
 using TKelVroXFrameClass = std::function<QWidget *(TFormKelVroXForm *Owner)>;
 
-class TFormKelVroXForm : public QWidget, public TDeviceWindow, public TDeviceLogging, public TDeviceWindowShell {
+class TFormKelVroXForm : public QWidget,
+                         public TDeviceWindowFields<TFormKelVroXForm>,
+                         public TDeviceLogging,
+                         public TDeviceWindowShell {
   Q_OBJECT
 public:
   // ModelVariant: 1 Kelvro-HU, 2 Kelvro-HV, 3 Kelvro-HW, 4 Kelvro-HZ.
@@ -105,7 +109,6 @@ public:
   void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
   void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
   void AfterResponse() override;
-  QString BuildCaption(const QString &OldCaption) const override;
 
   // Logging: the interval counter, options and set are the shared half;
   // the family's cycle reads are not built yet, so a cycle queues nothing.
@@ -143,28 +146,6 @@ public:
   // password dialog; until then every write may go ahead.
   bool CheckPassword() override { return true; }
 
-  // TDeviceWindow access to the fields above.
-  QObject *WindowObject() override { return this; }
-  uint8_t GetDevAddr() const override { return DevAddr; }
-  void SetDevAddr(uint8_t Address) override { DevAddr = Address; }
-  int GetDevTypeIndex() const override { return DevTypeIndex; }
-  QString GetDevTypeName() const override { return DevTypeName; }
-  QString GetDevMemo() const override { return DevMemo; }
-  void SetDevMemo(const QString &Memo) override { DevMemo = Memo; }
-  bool GetMonEnabled() const override { return MonEnabled; }
-  bool GetCaptionRefreshPending() const override { return CaptionRefreshPending; }
-  void SetCaptionRefreshPending(bool Pending) override { CaptionRefreshPending = Pending; }
-  int GetCommStatus() const override { return CommStatus; }
-  void SetCommStatus(int Status) override { CommStatus = Status; }
-  int GetLostAtLastLog() const override { return LostAtLastLog; }
-  void SetLostAtLastLog(int Lost) override { LostAtLastLog = Lost; }
-  bool GetLogWriteFailed() const override { return LogWriteFailed; }
-  TFormPModbus *GetPort() const override { return Port; }
-  void SetPort(TFormPModbus *APort) override { Port = APort; }
-  QString Caption() const override { return windowTitle(); }
-  void SetCaption(const QString &Text) override { setWindowTitle(Text); }
-  TCommCounters Counters() const override { return {SentCount, ErrorCount, NoResponseCount, LostDataCount}; }
-  void ResetCounters() override;
   bool TakesExceptionReplies() const override { return false; }
 
 protected:
