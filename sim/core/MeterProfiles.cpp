@@ -4,6 +4,7 @@
 #include "core/ProfileKelvro.h"
 #include "core/ProfileKelvroL.h"
 #include "core/ProfileKelvroX.h"
+#include "core/ProfileKelvroVQ.h"
 #include "core/ProfileQuvex200.h"
 
 #include <QMutex>
@@ -36,6 +37,18 @@ QList<MeterProfile> &Profiles() {
        QStringLiteral("Kelvro+ panel meter (classic family, code AA), the Kelvro's map and readings"),
        [](RegisterStore &store, int slave) { LoadKelvroProfile(store, KelvroModel::KelvroPlus, slave); },
        kKelvroAddressRegister, KelvroWriteHook},
+      {QStringLiteral("kelvro-vq"), QStringLiteral("Kelvro VQ power meter (VQ family, code CA), firmware 2.21"),
+       [](RegisterStore &store, int slave) { LoadKelvroVQProfile(store, KelvroVQModel::VQ, slave); },
+       kKelvroVQAddressRegister, KelvroVQWriteHook, true},
+      {QStringLiteral("kelvro-vqd"), QStringLiteral("Kelvro VQD power meter with data logs (VQ family, code CB)"),
+       [](RegisterStore &store, int slave) { LoadKelvroVQProfile(store, KelvroVQModel::VQD, slave); },
+       kKelvroVQAddressRegister, KelvroVQWriteHook, true},
+      {QStringLiteral("kelvro-vqt"), QStringLiteral("Kelvro VQT power meter with time of use (VQ family, code CG)"),
+       [](RegisterStore &store, int slave) { LoadKelvroVQProfile(store, KelvroVQModel::VQT, slave); },
+       kKelvroVQAddressRegister, KelvroVQWriteHook, true},
+      {QStringLiteral("kelvro-vqf"), QStringLiteral("Kelvro VQF power meter with waveforms (VQ family, code CM)"),
+       [](RegisterStore &store, int slave) { LoadKelvroVQProfile(store, KelvroVQModel::VQF, slave); },
+       kKelvroVQAddressRegister, KelvroVQWriteHook, true},
       {QStringLiteral("quvex-220"), QStringLiteral("Quvex 220 direct-current panel meter, 220 V 45 A load, DI1-DI4"),
        [](RegisterStore &store, int slave) { LoadQuvex200Profile(store, Quvex200Model::Quvex220, slave); },
        kQuvex200AddressRegister},

@@ -10,6 +10,7 @@
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "families/small/quvex/frmQuvex200.h"
 #include "families/small/quvex/frmQuvex200Form.h"
+#include "families/vq/KelvroVQRegisters.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ TDeviceTypeRow VQRow(int TypeIndex, const QString &Name, int Model, const TRowIt
           .ModelIndex = Model,
           .MonItemOrder = kVQItems,
           .LogFacts = {.ItemBoxes = Boxes, .Spectrum32FollowsSpectrum = Model >= 1, .TotalEnergyIndex = 5},
-          .TakesReplyFrom254 = true};
+          .TakesReplyFrom254 = true,
+          .AddressRegister = TAddressRegister{kKelvroVQGeneralStart, KelvroVQGeneralWord::Address}};
 }
 
 // The -X family: its window comes with its UI frame; the model is ModelVariant.

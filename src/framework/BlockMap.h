@@ -6,7 +6,8 @@
 // reads only the blocks it has, so one page or logging table serves every
 // model of the family. A row may also take a range of starts (its index
 // taken from the address), further word counts, and a condition on the
-// family's run-time facts beside the model. Family-neutral: the block enum,
+// family's run-time facts beside the model (for its reads only, or for the
+// block altogether). Family-neutral: the block enum,
 // the model count and the facts are the family's.
 #include "framework/RegisterWords.h"
 #include "logging/LogCategories.h"
@@ -75,6 +76,9 @@ public:
     uint16_t Stride = 1;
     // Beside the model: the block exists only while When holds.
     TWhen When{};
+    // The block is read only while ReadWhen holds (a register a firmware
+    // gate keeps off a page); a reply of it is the block whatever the facts.
+    TWhen ReadWhen{};
 
     TRow Counts(std::initializer_list<uint16_t> Others) const {
       TRow row = *this;
@@ -90,6 +94,11 @@ public:
     TRow If(TWhen Condition) const {
       TRow row = *this;
       row.When = std::move(Condition);
+      return row;
+    }
+    TRow ReadIf(TWhen Condition) const {
+      TRow row = *this;
+      row.ReadWhen = std::move(Condition);
       return row;
     }
   };
@@ -121,7 +130,7 @@ public:
     for (const TRow &row : rows_)
       if (row.Block == Block) {
         const TRegisterRead &read = ReadOf(row, Model);
-        if (read.Count == 0 || !Holds(row, Facts)) return std::nullopt;
+        if (read.Count == 0 || !Holds(row.When, Facts) || !Holds(row.ReadWhen, Facts)) return std::nullopt;
         return read;
       }
     return std::nullopt;
@@ -157,7 +166,7 @@ public:
       const int offset = int(StartAddr) - read.Start;
       const bool inRange = row.Last > read.Start ? offset >= 0 && StartAddr <= row.Last && offset % row.Stride == 0
                                                  : offset == 0;
-      if (inRange && Holds(row, Facts)) return TBlockMatch<TBlock>{row.Block, offset / row.Stride};
+      if (inRange && Holds(row.When, Facts)) return TBlockMatch<TBlock>{row.Block, offset / row.Stride};
     }
     return std::nullopt;
   }
@@ -200,7 +209,7 @@ public:
   }
 
 private:
-  static bool Holds(const TRow &Row, const TFacts *Facts) { return !Row.When || (Facts && Row.When(*Facts)); }
+  static bool Holds(const TWhen &When, const TFacts *Facts) { return !When || (Facts && When(*Facts)); }
 
   static const TRegisterRead &ReadOf(const TRow &Row, int Model) {
     return Row.Reads[Model >= 0 && std::size_t(Model) < Models ? std::size_t(Model) : 0];

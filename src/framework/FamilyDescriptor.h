@@ -76,8 +76,10 @@ template <class W> struct TParameterSection {
   const TParameterKeys<W> &(*Keys)();
 };
 
-template <class W, typename TBlock, std::size_t Models> struct TFamilyDescriptor {
-  using TMap = TBlockMap<TBlock, Models>;
+// TFacts: the run-time facts the map's conditional rows ask (BlockMap.h);
+// the lookups below leave such rows out when no Facts are given.
+template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFacts> struct TFamilyDescriptor {
+  using TMap = TBlockMap<TBlock, Models, TFacts>;
 
   const TMap &Map;
   std::vector<TFamilyPage<TBlock>> Pages;
@@ -107,19 +109,21 @@ template <class W, typename TBlock, std::size_t Models> struct TFamilyDescriptor
   // The reads plan: the cyclic reads of Page in turn and the read at a poll
   // step, the reads when it opens, when polling starts and of a logging
   // cycle; each of the blocks Model has.
-  QVector<TBlock> Rotation(int Page, int Model) const {
+  QVector<TBlock> Rotation(int Page, int Model, const TFacts *Facts = nullptr) const {
     const TFamilyPage<TBlock> *row = PageOf(Page, Model);
-    return row ? Map.Available(row->Rotation, Model) : QVector<TBlock>();
+    return row ? Map.Available(row->Rotation, Model, Facts) : QVector<TBlock>();
   }
-  std::optional<TPollRead<TBlock>> PollRead(int Page, int Model, int PollStep) const {
-    return PollReadOf(Rotation(Page, Model), PollStep);
+  std::optional<TPollRead<TBlock>> PollRead(int Page, int Model, int PollStep, const TFacts *Facts = nullptr) const {
+    return PollReadOf(Rotation(Page, Model, Facts), PollStep);
   }
-  QVector<TBlock> OpenReads(int Page, int Model) const {
+  QVector<TBlock> OpenReads(int Page, int Model, const TFacts *Facts = nullptr) const {
     const TFamilyPage<TBlock> *row = PageOf(Page, Model);
-    return row ? Map.Available(row->OpenReads, Model) : QVector<TBlock>();
+    return row ? Map.Available(row->OpenReads, Model, Facts) : QVector<TBlock>();
   }
-  QVector<TBlock> ConnectReadsOf(int Model) const { return Map.Available(ConnectReads, Model); }
-  QVector<TBlock> LoggingReads(const TLogItems &Items, int Model) const {
-    return Map.LoggingReads(Logging, Items, Model);
+  QVector<TBlock> ConnectReadsOf(int Model, const TFacts *Facts = nullptr) const {
+    return Map.Available(ConnectReads, Model, Facts);
+  }
+  QVector<TBlock> LoggingReads(const TLogItems &Items, int Model, const TFacts *Facts = nullptr) const {
+    return Map.LoggingReads(Logging, Items, Model, Facts);
   }
 };

@@ -11,6 +11,9 @@
 //     static const TFamily &Family();  // the family's declaration
 //     void DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) override;
 //   };
+// A family whose map has conditional rows names its facts type as TFacts
+// and answers them from its fields: `TFacts Facts() const;` (a firmware
+// version read at run time); every lookup here then asks them.
 #include "framework/FamilyDescriptor.h"
 #include "framework/frmDeviceLogic.h"
 #include "framework/frmDeviceUI.h"
@@ -18,11 +21,13 @@
 
 #include <QDateTime>
 
+#include <type_traits>
 #include <vector>
 
-template <class W, typename TBlock, std::size_t Models> class TFamilyLogic : public TFormDeviceLogic {
+template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFacts>
+class TFamilyLogic : public TFormDeviceLogic {
 public:
-  using TFamily = TFamilyDescriptor<W, TBlock, Models>;
+  using TFamily = TFamilyDescriptor<W, TBlock, Models, TFacts>;
   using TBlockType = TBlock;
 
   TFamilyLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
@@ -36,7 +41,10 @@ public:
   }
 
   // The read of Which on this window's model, and its request text ("" when the model lacks it).
-  std::optional<TRegisterRead> Read(TBlock Which) const { return W::Family().Map.Read(Which, ModelIndex); }
+  std::optional<TRegisterRead> Read(TBlock Which) const {
+    const TFactsOf facts(*this);
+    return W::Family().Map.Read(Which, ModelIndex, facts);
+  }
   QString ReadText(TBlock Which) const {
     const auto read = Read(Which);
     return read ? read->RequestText() : QString();
@@ -46,7 +54,8 @@ public:
   // it, or for another reply the map's answer.
   std::optional<TBlock> ReplyBlock(uint16_t StartAddr, const QVector<uint16_t> &Values) const {
     if (lastReply_ && lastReply_->Start == StartAddr && lastReply_->Count == Values.size()) return lastReply_->Block;
-    return W::Family().Map.BlockOf(kReadHoldingRegisters, StartAddr, Values, ModelIndex);
+    const TFactsOf facts(*this);
+    return W::Family().Map.BlockOf(kReadHoldingRegisters, StartAddr, Values, ModelIndex, facts);
   }
 
   void GetPollRequest(QString &Request) override {
@@ -61,7 +70,8 @@ public:
         return;
       }
     }
-    const auto read = W::Family().PollRead(PageOnShow(), ModelIndex, PollStep);
+    const TFactsOf facts(*this);
+    const auto read = W::Family().PollRead(PageOnShow(), ModelIndex, PollStep, facts);
     if (!read) {
       // Settings pages read once, when they open.
       Request.clear();
@@ -74,13 +84,15 @@ public:
 
   bool QueuePageReads() override {
     if (!TFormDeviceLogic::QueuePageReads()) return false;
-    for (const TBlock block : W::Family().OpenReads(PageOnShow(), ModelIndex)) RequestQueue << ReadText(block);
+    const TFactsOf facts(*this);
+    for (const TBlock block : W::Family().OpenReads(PageOnShow(), ModelIndex, facts)) RequestQueue << ReadText(block);
     return true;
   }
 
   QStringList ConnectReads() const override {
     QStringList reads;
-    for (const TBlock block : W::Family().ConnectReadsOf(ModelIndex)) reads << ReadText(block);
+    const TFactsOf facts(*this);
+    for (const TBlock block : W::Family().ConnectReadsOf(ModelIndex, facts)) reads << ReadText(block);
     return reads;
   }
 
@@ -124,7 +136,8 @@ protected:
   virtual void DecodeBlock([[maybe_unused]] TBlock Which, [[maybe_unused]] const QVector<uint16_t> &Values) {}
 
   void DecodeReply(uint16_t StartAddr, const QVector<uint16_t> &Values) final {
-    const auto which = W::Family().Map.BlockOf(kReadHoldingRegisters, StartAddr, Values, ModelIndex);
+    const TFactsOf facts(*this);
+    const auto which = W::Family().Map.BlockOf(kReadHoldingRegisters, StartAddr, Values, ModelIndex, facts);
     lastReply_.reset();
     if (!which) return;
     lastReply_ = TReply{StartAddr, Values.size(), *which};
@@ -147,7 +160,22 @@ private:
     const auto &clock = W::Family().Clock;
     return clock ? Read(*clock) : std::nullopt;
   }
-  QVector<TBlock> LoggingReads() const { return W::Family().LoggingReads(LogItems, ModelIndex); }
+  QVector<TBlock> LoggingReads() const {
+    const TFactsOf facts(*this);
+    return W::Family().LoggingReads(LogItems, ModelIndex, facts);
+  }
+
+  // The window's facts as the lookups take them: none for a family without.
+  class TFactsOf {
+  public:
+    explicit TFactsOf(const TFamilyLogic &Window) {
+      if constexpr (!std::is_same_v<TFacts, TNoFacts>) facts_ = static_cast<const W &>(Window).Facts();
+    }
+    operator const TFacts *() const { return std::is_same_v<TFacts, TNoFacts> ? nullptr : &facts_; }
+
+  private:
+    TFacts facts_{};
+  };
 
   std::vector<QVector<uint16_t>> blocks_;
   std::optional<TReply> lastReply_;

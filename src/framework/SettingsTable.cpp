@@ -66,7 +66,7 @@ QVector<uint16_t> SettingWords(const TSettingSpec &Spec, int Index) {
   }
   const int index = CheckedIndex(Spec.Caption, Index, int(Spec.Items->size()));
   if (Spec.OneBitMask) return {Word(Spec.Caption, qint64(1) << index)};
-  return {Word(Spec.Caption, qint64(index) + Spec.IndexOffset)};
+  return {Word(Spec.Caption, qint64(index) + Spec.FirstItem)};
 }
 
 QVector<uint16_t> SettingWords(const TSettingSpec &, const QTime &Time) {
@@ -98,7 +98,7 @@ std::optional<int> SettingIndex(const TSettingSpec &Spec, uint16_t Word) {
     if (!std::has_single_bit(Word)) return std::nullopt;
     return std::countr_zero(Word);
   }
-  return int(Word) - Spec.IndexOffset;
+  return int(Word) - Spec.FirstItem;
 }
 
 QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, int First) {

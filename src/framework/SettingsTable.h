@@ -93,9 +93,8 @@ template <class W> struct TSettingRow {
   // word, beside other rows in the same word; -1: the whole word.
   int Bit = -1;
   int BitWidth = 1;
-  // ListIndex: the word holds the index plus IndexOffset (a month 0 "Jan"
-  // as 1), or, with OneBitMask, 2 to the power of the index (3 as 8).
-  int IndexOffset = 0;
+  int FirstItem = 0;  // ListIndex: the register holds the index plus FirstItem
+  // ListIndex: the register holds 2 to the power of the index (3 as 8).
   bool OneBitMask = false;
   std::function<uint16_t(const W &, const QString &)> Encode; // Custom
   std::function<QString(const W &, uint16_t)> Decode;         // Custom
@@ -117,6 +116,11 @@ template <class W> struct TSettingRow {
     TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::ListIndex, std::move(Caption));
     row.Items = std::move(Items);
     return row;
+  }
+  // An integer code the mirror holds as a number (a register code without a
+  // list of texts of its own), within Range.
+  static TSettingRow Code(int Word, QString Key, TSettingField<W, int> Field, QString Caption, TSettingRange Range) {
+    return Row(Word, std::move(Key), std::move(Field), TSettingKind::Integer, std::move(Caption)).WithRange(Range);
   }
   static TSettingRow Scaled(int Word, QString Key, TSettingField<W, QString> Field, QString Caption, double Scale,
                             TSettingRange Range, int Decimals) {
@@ -174,9 +178,9 @@ template <class W> struct TSettingRow {
     BitWidth = Width;
     return std::move(*this);
   }
-  // A List row whose word is the index plus By.
-  TSettingRow Offset(int By) && {
-    IndexOffset = By;
+  // The register counts a list's items from First (1: the first item is 1).
+  TSettingRow ItemsFrom(int First) && {
+    FirstItem = First;
     return std::move(*this);
   }
   // A List row whose word has the one bit of the index set; a word with no
@@ -240,7 +244,7 @@ struct TSettingSpec {
   int Words = 1;
   int Bit = -1;
   int BitWidth = 1;
-  int IndexOffset = 0;
+  int FirstItem = 0;
   bool OneBitMask = false;
 };
 
@@ -284,7 +288,7 @@ TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vecto
 template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row, const W *Window = nullptr) {
   TSettingSpec spec{Row.Kind,     Row.Caption,  Row.Range,    &Row.Values, &Row.Items, Row.Scale,
                     Row.Divisor,  Row.Truncate, Row.Decimals, Row.PadWidth, Row.Words, Row.Bit,
-                    Row.BitWidth, Row.IndexOffset, Row.OneBitMask};
+                    Row.BitWidth, Row.FirstItem, Row.OneBitMask};
   if (Window && Row.AlternativeOf) spec.Range = Row.Alternatives.at(size_t(Row.AlternativeOf(*Window)));
   return spec;
 }

@@ -228,4 +228,19 @@ TEST(BlockMap, RangedReadsAndConditionalBlocksInPageTables) {
   EXPECT_EQ(BigMap().PageReads(pages, 0, 1, &newFirmware), (QVector<Big>{Big::Identity, Big::NetModule2}));
 }
 
+TEST(BlockMap, AReadGateKeepsTheReadOffYetNamesTheReply) {
+  // A register a firmware gate keeps off the pages is still its block when
+  // a reply of it comes (a writer's read-back).
+  static const TBigMap map{TBigMap::Same(Big::NetModule2, kReadHoldingRegisters, 0x0FFF, 1).ReadIf([](const Facts &f) {
+    return f.Firmware >= QStringLiteral("2.21");
+  })};
+  const Facts oldFirmware{"2.20"}, newFirmware{"2.21"};
+  EXPECT_FALSE(map.Has(Big::NetModule2, 0));
+  EXPECT_FALSE(map.Has(Big::NetModule2, 0, &oldFirmware));
+  EXPECT_TRUE(map.Has(Big::NetModule2, 0, &newFirmware));
+  EXPECT_EQ(map.Available({Big::NetModule2}, 0, &oldFirmware), QVector<Big>{});
+  for (const Facts *known : {static_cast<const Facts *>(nullptr), &oldFirmware, &newFirmware})
+    EXPECT_EQ(map.Match(kReadHoldingRegisters, 0x0FFF, 1, 0, known), (TBlockMatch<Big>{Big::NetModule2, 0}));
+}
+
 } // namespace

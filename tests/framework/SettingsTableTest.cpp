@@ -394,7 +394,7 @@ TEST(SettingsTable, ABitFieldRefusesAValueWiderThanItsBitsByItsCaption) {
   }
 }
 
-// Times and dates as three words, list indexes carried with an offset or
+// Times and dates as three words, list indexes counted from 1 or carried
 // as a one-bit mask: words 0-2 a time, 3-5 a date, 6 a month carried as
 // index + 1, 7 a method carried as 2 to the power of its index.
 struct TClockMirror {
@@ -412,7 +412,7 @@ const TSettingsTable<TClockMirror> &ClockTable() {
       {R::Time(0, "At", &C::At, "Time"), R::Date(3, "On", &C::On, "Date"),
        R::List(6, "Month", &C::Month, "Month", {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct",
                                                 "Nov", "Dec"})
-           .Offset(1),
+           .ItemsFrom(1),
        R::List(7, "Method", &C::Method, "Method", {"Sliding", "Fixed", "Rolling", "Thermal", "Other"})
            .AsOneBitMask()}};
   return table;
@@ -497,6 +497,38 @@ TEST(SettingsTable, TimeAndDateRowsTakeTheTimeAndDateKeyKinds) {
   EXPECT_FALSE(keys[2].Check(QStringLiteral("12")).isEmpty()) << "the index, not the word, is kept";
   EXPECT_TRUE(keys[2].Check(QStringLiteral("11")).isEmpty());
   EXPECT_TRUE(keys[3].Check(QStringLiteral("4")).isEmpty());
+}
+
+// A code the mirror holds as a number, and a list the register counts from 1.
+struct TCodeMirror {
+  int Object = 0;
+  int Method = 0;
+};
+
+TEST(SettingsTable, CodesAndListsCountedFromOne) {
+  using C = TCodeMirror;
+  using R = TSettingRow<C>;
+  const TSettingsTable<C> table{
+      2, {R::Code(0, "Object", &C::Object, "AO Object", {0, 40}),
+          R::List(1, "Method", &C::Method, "Demand Method", {"Sliding", "Thermal"}).ItemsFrom(1)}};
+  EXPECT_EQ(SettingsToWords(table, C{7, 0}), (QVector<uint16_t>{7, 1}));
+  EXPECT_EQ(SettingsToWords(table, C{40, 1}), (QVector<uint16_t>{40, 2}));
+  C decoded;
+  WordsToSettings(table, {12, 2}, decoded);
+  EXPECT_EQ(decoded.Object, 12);
+  EXPECT_EQ(decoded.Method, 1);
+  struct Case {
+    C Mirror;
+    const char *Refusal;
+  };
+  for (const Case &c : {Case{{41, 0}, "AO Object must be from 0 to 40."}, Case{{0, 2}, "Demand Method must be from 0 to 1."}}) {
+    try {
+      SettingsToWords(table, c.Mirror);
+      ADD_FAILURE() << "not refused: " << c.Refusal;
+    } catch (const ERangeError &e) {
+      EXPECT_STREQ(e.what(), c.Refusal);
+    }
+  }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The classic (Kelvro, Kelvro+), Quvex (220, 240) and -X (Kelvro-HU to -HZ) meter profiles as a bare
-// master sees them over TCP and over a pty: the identity each model answers
+// The classic (Kelvro, Kelvro+), Quvex (220, 240), VQ (VQ, VQD, VQT, VQF) and -X (Kelvro-HU to -HZ)
+// meter profiles as a bare master sees them over TCP and over a pty: the identity each model answers
 // with, one block of every kind the family reads, a write stored and read
 // back, relays switched, the command registers, and the address register
 // moving the meter.
@@ -94,6 +94,25 @@ std::vector<BlockCheck> XBlocks(quint16 modelCode) {
       {0x02, 0x0000, 4, {{0, 1}, {1, 0}, {2, 1}, {3, 0}}},
   };
 }
+// The words the VQ map places; identity "<code>-VQ-012.21".
+std::vector<BlockCheck> VQBlocks(quint16 code) {
+  return {
+      {0x03, 0xF000, 6, {{0, code}, {1, 0x2D56}, {4, 0x322E}, {5, 0x3231}}},
+      {0x03, 0x1000, 29, {{0, 0}, {1, kSlave}, {2, 9600}, {5, 0}, {6, 4000}, {7, 4000}, {8, 100}, {9, 5}, {14, 1}}},
+      {0x03, 0x0FFF, 1, {{0, 0}}},
+      {0x03, 0x101D, 1, {{0, 0}}},
+      {0x03, 0x102E, 10, {{8, 0x0015}}},
+      {0x03, 0x102F, 1, {{0, 19200}}},
+      {0x03, 0x1030, 1, {{0, 1}}},
+      {0x03, 0x103F, 7, {{0, 2}, {1, 2026}, {2, 12}, {3, 15}}},
+      {0x03, 0x1040, 6, {{0, 2026}, {3, 9}, {4, 30}}},
+      {0x03, 0x1046, 88, {{0, 1}, {2, 0x0003}, {3, 0x0001}, {8, 1}, {10, 2530}, {11, 100}, {14, 3}, {17, 1}}},
+      {0x03, 0x109E, 40, {{0, 0x0003}, {4, 500}, {5, 0x0001}, {11, 1}, {17, 2}, {36, 3}, {37, 4}}},
+      {0x03, 0x801E, 1, {{0, 3}}},
+      {0x03, 0x8CFD, 1, {{0, 12}}},
+  };
+}
+const std::vector<CommandCheck> kVQCommands{{"10800E0001020001", 0x801E, 1}, {"10800F0001020001", 0x8CFD, 1}};
 
 const ProfileCase kCases[] = {
     {"kelvro", ClassicBlocks("V1.2AB01"), "10011300010200" "1E", {{"10011400010200" "0A", 0x0239, 119}}},
@@ -132,6 +151,11 @@ const ProfileCase kCases[] = {
     {"kelvro-hv", XBlocks(0x4242), "10101300010200" "1E", {}, 0x1001},
     {"kelvro-hw", XBlocks(0x4243), "10101300010200" "1E", {}, 0x1001},
     {"kelvro-hz", XBlocks(0x4244), "10108000060C07EA00030014000C00000000", {}, 0x1001},
+    {"kelvro-vq", VQBlocks(0x4341), "101046000102" "0000", kVQCommands, 0x1001},  // "CA"
+    {"kelvro-vqd", VQBlocks(0x4342), "10102F000102" "2580", kVQCommands, 0x1001}, // "CB"
+    {"kelvro-vqt", VQBlocks(0x4347), "100FFF000102" "0003", kVQCommands, 0x1001}, // "CG"
+    {"kelvro-vqf", VQBlocks(0x434D), "10103F00070E" "0000" "07EA" "000C" "000F" "0009" "001E" "0000", kVQCommands,
+     0x1001}, // "CM"
 };
 
 struct Param {
@@ -229,8 +253,8 @@ TEST_P(FamilyProfiles, WritesAreStoredAndCommandsClearTheirBlocks) {
 }
 
 TEST_P(FamilyProfiles, TheAddressRegisterMovesTheMeter) {
-  // Write the meter's own address register with function 06: answered from
-  // the old address, then served at the new one.
+  // Write single register the meter's own address: answered from the old
+  // address, then served at the new one.
   const QByteArray reg = QByteArray::number(meter().addressRegister, 16).rightJustified(4, '0');
   EXPECT_EQ(Exchange(kSlave, "06" + reg + "0009", 5), QByteArray::fromHex("06" + reg + "0009"));
   const BlockCheck &identity = meter().blocks.front();

@@ -159,7 +159,7 @@ const TKelVroXSettingsTable &KelVroXEnergySettings() {
        S::List(8, "EnergyFreezeMode", &R::EnergyFreezeMode, "Energy Freeze", kAtOnceOrAssign),
        S::Time(10, "EnergyFreezeAssignedTime", &R::EnergyFreezeAssignedTime, "Freeze Time"),
        S::List(13, "TOUClearMode", &R::TOUClearMode, "TOU Reset", kAtOnceOrAssign),
-       S::List(15, "TOUClearAssignedMonth", &R::TOUClearAssignedMonth, "Reset Month", kMonths).Offset(1),
+       S::List(15, "TOUClearAssignedMonth", &R::TOUClearAssignedMonth, "Reset Month", kMonths).ItemsFrom(1),
        S::Integer(16, "TOUClearAssignedDay", &R::TOUClearAssignedDay, "Reset Day", kWord).Offering(kDay),
        S::Time(17, "TOUClearAssignedTime", &R::TOUClearAssignedTime, "Reset Time")}};
   return table;
@@ -187,7 +187,7 @@ const TKelVroXSettingsTable &KelVroXDemandSyncSettings() {
                {"Disabled", "DI 1", "DI 2", "DI 3", "DI 4"}),
        S::List(1, "DISyncDemandCondition", &R::DISyncDemandCondition, "DI Sync Condition",
                {"From OFF to ON", "From ON to OFF", "Any Change"})
-           .Offset(1)}};
+           .ItemsFrom(1)}};
   return table;
 }
 
@@ -198,12 +198,12 @@ std::vector<S> SeasonRows(int s) {
   std::vector<S> rows{
       S::Flag(0, p + "Enabled", [season](R &r) -> bool & { return season(r).Enabled; }, p + " Enabled"),
       S::List(1, p + "FromMonth", [season](R &r) -> int & { return season(r).FromMonth; }, p + " From Month", kMonths)
-          .Offset(1),
+          .ItemsFrom(1),
       S::Integer(2, p + "FromDay", [season](R &r) -> QString & { return season(r).FromDay; }, p + " From Day", kWord)
           .Offering(kDay),
       S::Time(3, p + "FromTime", [season](R &r) -> QTime & { return season(r).FromTime; }, p + " From Time"),
       S::List(6, p + "ToMonth", [season](R &r) -> int & { return season(r).ToMonth; }, p + " To Month", kMonths)
-          .Offset(1),
+          .ItemsFrom(1),
       S::Integer(7, p + "ToDay", [season](R &r) -> QString & { return season(r).ToDay; }, p + " To Day", kWord)
           .Offering(kDay),
       S::Time(8, p + "ToTime", [season](R &r) -> QTime & { return season(r).ToTime; }, p + " To Time")};
@@ -241,7 +241,7 @@ const TKelVroXSettingsTable &KelVroXAlarmRuleSettings() {
                     KelVroX::AlarmItemTexts()),
             S::List(w + 1, p + "Operator", [rule](R &r) -> int & { return rule(r).Operator; }, caption + " Setting",
                     {">", "=", "<"})
-                .Offset(1),
+                .ItemsFrom(1),
             S::Custom(
                 w + 2, p + "TargetValue", [rule](R &r) -> QString & { return rule(r).TargetValue; },
                 caption + " Setpoint",

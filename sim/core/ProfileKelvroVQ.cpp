@@ -1,0 +1,74 @@
+#include "core/ProfileKelvroVQ.h"
+
+#include "core/ProfileWords.h"
+#include "core/RegisterStore.h"
+
+#include <QList>
+
+namespace {
+
+constexpr Table H = Table::HoldingRegisters;
+
+constexpr quint16 kClearWaveforms = 0x800E, kClearEvents = 0x800F;
+constexpr quint16 kWaveformCount = 0x801E, kEventCount = 0x8CFD;
+
+bool Covers(quint16 start, int count, quint16 reg) { return reg >= start && reg < start + count; }
+
+QList<quint16> Padded(QList<quint16> words, int count) {
+  while (words.size() < count)
+    words.append(0);
+  return words;
+}
+
+} // namespace
+
+void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave) {
+  static const char *const codes[] = {"CA", "CB", "CG", "CM"};
+  store.write(H, 0x0FFF, {0}); // parity 1: Even
+  // General: password, address, baud rate, voltage wiring 3LN, current
+  // wiring 3CT, PT1 in 0.1 V (two words), PT2 in 0.1 V, CT1, CT2, DO pulse
+  // constants P and Q, backlight minutes, demand period, demand method
+  // (1 sliding window), three unused words, current directions, VAR/PF
+  // convention, an unused word, energy mode, VAR method, energy reading
+  // type, an unused word, SOE module, an unused word.
+  store.write(H, 0x1000, {0,    quint16(slave), 9600, 0, 0, 0, 4000, 4000, 100, 5, 3200, 3200, 5, 15, 1,
+                          0,    0,              0,    0, 0, 0, 0,    0,    0,   0, 0,    0,    0, 0});
+  store.write(H, 0x101D, {0});
+  // Status: word 8 bit i the module fitted in slot 11, 12, 21, 22, 31, 32.
+  store.write(H, 0x102E, {0, 0, 0, 0, 0, 0, 0, 0, 0x0015, 0});
+  store.write(H, 0x102F, {19200});
+  store.write(H, 0x1030, {1}); // parity 2: Odd
+  // Tuesday 2026-12-15 09:30:00, weekday first.
+  store.write(H, 0x103F, {2, 2026, 12, 15, 9, 30, 0});
+  // Alarm: on, backlight flicker off; rules 1 and 2 enabled, joined by AND;
+  // rule 1 drives DO1. Rule 1: item 1 greater than (code 1) 2530 for
+  // 100 x 10 ms, no relay; rule 2: item 0 less than (code 3) 4950, relay 1.
+  store.write(H, 0x1046, Padded({1, 0, 0x0003, 0x0001, 0x0001, 0, 0, 0, 1, 1, 2530, 100, 0, 0, 3, 4950, 0, 1}, 88));
+  // I/O modules: 11 with DI1 and DI2 counting, pulse constant 1, relay
+  // control, momentary 500 ms; 21 with DI1 counting, energy pulses of
+  // 100 ms, Ep_imp and Eq_imp, AO 4-20 mA; 31 with no counting input, AI
+  // 0-5 V; 12, 22, 32 as delivered; the AO objects of 21 and 22.
+  store.write(H, 0x109E, Padded({0x0003, 1, 0, 1, 500,              // 11
+                                 0x0001, 1, 0, 100, 1, 3, 1,       // 21
+                                 0x0000, 1, 0, 0, 50, 2,           // 31
+                                 0, 1, 0, 0, 50,                   // 12
+                                 0, 1, 0, 20, 0, 0, 0,             // 22
+                                 0, 1, 0, 0, 50, 0,                // 32
+                                 3, 4, 0, 0},
+                                40));
+  store.write(H, kWaveformCount, {3});
+  store.write(H, kEventCount, {12});
+  store.write(H, 0xF000, Characters(QByteArray(codes[int(model)]) + "-VQ-012.21", 6));
+  store.write(H, 0xF009, Characters("Kelvro VQ Series Power Meter", 32));
+  store.write(H, 0xF040, Characters("SN 2026-0001", 16));
+  store.write(H, 0xF112, {1, 2, 3});
+}
+
+void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int count) {
+  if (table != H)
+    return;
+  if (Covers(start, count, kClearWaveforms))
+    store.write(H, kWaveformCount, {0});
+  if (Covers(start, count, kClearEvents))
+    store.write(H, kEventCount, {0});
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include "core/MeterBank.h"
+
+#include <QtGlobal>
+
+class RegisterStore;
+
+// A Kelvro VQ, VQD, VQT or VQF (the VQ family) on firmware "2.21", with its
+// identity, settings and clock; written from the family's register tables,
+// independently of the application's decoders, so a decoding fault shows in
+// the tests:
+//   0x0FFF   1  parity of the first port (Even)
+//   0x1000  29  General: password 0000, address = the slave, 9600 bit/s,
+//               3LN, 3CT, PT 400.0/400.0 V, CT 100/5 A, pulse constants,
+//               backlight 5 min, demand 15 min sliding, IEC, fundamental
+//   0x101D   1  real-time readings secondary   0x102E  10  status: modules
+//               11, 21 and 31 fitted (word 8)
+//   0x102F   1  second port 19200 bit/s        0x1030   1  its parity (Odd)
+//   0x103F   7  clock with the weekday (Sunday 0), from 0x1040 the same
+//               clock without it (6 words)
+//   0x1046  88  alarm settings                 0x109E  40  I/O module settings
+//   0x801E   1  waveform records               0x8CFD   1  event records
+//   0xF000   6  identity: model code, "-VQ-01", firmware "2.21"
+//   0xF009  32, 0xF040 16, 0xF112 3  device information
+// Over TCP the network module answers at unit 254 for the meter.
+enum class KelvroVQModel { VQ, VQD, VQT, VQF };
+
+void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave);
+
+// The General block's word 1 holds the meter's own address.
+constexpr quint16 kKelvroVQAddressRegister = 0x1001;
+
+// The meter's clear commands: any write to 0x800E clears the waveform
+// records, to 0x800F the event records.
+void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int count);

@@ -1,0 +1,117 @@
+// The VQ family's decoding of a block the base named and kept: the
+// identity and firmware, the ratios and flags, and the settings mirror of
+// the General, I/O module and alarm blocks and the single registers beside
+// them; the logs' channel names follow the modules fitted. The base then
+// hands the block on to the UI frame, also when decoding raised. A reply
+// whose count does not match its block is no block and changes nothing.
+#include "families/vq/KelvroVQSettings.h"
+#include "families/vq/frmKelvroVQForm.h"
+
+#include "comm/frmPModbus.h"
+#include "framework/IdentityReport.h"
+#include "framework/RegisterWords.h"
+
+namespace {
+const QString kFirmware201 = QStringLiteral("2.01");
+// The characters of the identity a mismatch report names: the model code and the two after it.
+constexpr int kReportedIdentityCharacters = 4;
+} // namespace
+
+void TFormKelvroVQForm::DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t> &Values) {
+  using B = TKelvroVQBlock;
+  switch (Which) {
+  case B::Identity: DecodeIdentity(Values); break;
+  case B::General: DecodeGeneral(Values); break;
+  case B::Parity1: WordsToSettings(KelvroVQParity1Settings(), Values, General); break;
+  case B::Parity2: WordsToSettings(KelvroVQParity2Settings(), Values, General); break;
+  case B::Baudrate2: WordsToSettings(KelvroVQBaudrate2Settings(), Values, General); break;
+  case B::RTReadingFlag:
+    ReadingsArePrimary = Values[0] == 1;
+    WordsToSettings(KelvroVQRTReadingFlagSettings(), Values, General);
+    break;
+  case B::Status: DecodeStatus(Values); break;
+  case B::IOModules: DecodeModules(Values); break;
+  case B::AlarmSettings: DecodeAlarm(Values); break;
+  default: break;
+  }
+}
+
+void TFormKelvroVQForm::DecodeIdentity(const QVector<uint16_t> &Values) {
+  DeviceId = KelvroVQIdentityText(Values);
+  FirmwareVersion = KelvroVQFirmwareVersion(DeviceId);
+  OldFirmware = KelvroVQOldFirmware(FirmwareVersion);
+  // Older firmware takes the second network-module page only over a serial line.
+  NetModule2UpdateEnabled = !OldFirmware || !(Port && Port->IsNetwork);
+  Baudrate2Enabled = KelvroVQFirmwareAtLeast(FirmwareVersion, kFirmware201);
+  // A window minimised without its frame is marked without the message.
+  ApplyIdentityVerdict(*this, ModelMismatch, KelvroVQModelAccepts(ModelIndex, KelvroVQModelCode(DeviceId)),
+                       PrintableText(DeviceId.left(kReportedIdentityCharacters)), UIFrame != nullptr);
+}
+
+void TFormKelvroVQForm::DecodeGeneral(const QVector<uint16_t> &Values) {
+  namespace W = KelvroVQGeneralWord;
+  // A secondary of 0 would divide by zero: the ratio keeps its value.
+  PtSecondary = Values[W::PT2] / 10.0;
+  if (PtSecondary != 0) PtRatio = DWordAt(Values, W::PT1High) / 10.0 / PtSecondary;
+  CtSecondary = Values[W::CT2];
+  if (CtSecondary != 0) CtRatio = Values[W::CT1] / CtSecondary;
+  MeterEnergyReadingType = Values[W::EnergyReadingType];
+  LineLineWiring = Values[W::VoltageWiring] == kKelvroVQVoltageWiring2LL;
+
+  WordsToSettings(KelvroVQGeneralSettings(), Values, General);
+  DevicePassword = General.Password;
+  // A network connection asks for the password instead of showing or saving it.
+  if (Port && Port->IsNetwork) General.Password.clear();
+}
+
+void TFormKelvroVQForm::DecodeStatus(const QVector<uint16_t> &Values) {
+  for (int slot = 0; slot < kKelvroVQSlots; ++slot)
+    ModulePresent[size_t(slot)] = Values[kKelvroVQModuleWord] & (1u << slot);
+  RefreshPulseChannelNames();
+  RefreshAnalogChannelNames();
+}
+
+void TFormKelvroVQForm::DecodeModules(const QVector<uint16_t> &Values) {
+  namespace W = KelvroVQModuleWord;
+  DiTypeMasks = {Values[W::M11], Values[W::M21], Values[W::M31], Values[W::M12], Values[W::M22], Values[W::M32]};
+  // The analog-output type is the last word of modules 21 and 22, the
+  // analog-input type the last of 31 and 32.
+  ModuleAnalogTypes = {Values[W::M21 + 6], Values[W::M31 + 5], Values[W::M22 + 6], Values[W::M32 + 5]};
+  WordsToSettings(KelvroVQModuleSettings(), Values, Modules);
+  RefreshPulseChannelNames();
+}
+
+void TFormKelvroVQForm::DecodeAlarm(const QVector<uint16_t> &Values) {
+  WordsToSettings(KelvroVQAlarmSettings(), Values, Alarm);
+  const TKelvroVQContext context = Context();
+  for (int r = 0; r < kKelvroVQAlarmRules; ++r) {
+    TKelvroVQAlarmRule &rule = Alarm.Rules[size_t(r)];
+    rule.TargetValue = KelvroVQ::AlarmItemToText(rule.Items, Values[KelvroVQAlarmWord::Rule(r) + 2], context);
+  }
+}
+
+void TFormKelvroVQForm::RefreshPulseChannelNames() {
+  // The channels in log order, each module's inputs with its slot and types.
+  const auto modules = {std::pair{vqSlot11, Modules.M11.DIType.data()}, std::pair{vqSlot21, Modules.M21.DIType.data()},
+                        std::pair{vqSlot31, Modules.M31.DIType.data()}, std::pair{vqSlot12, Modules.M12.DIType.data()},
+                        std::pair{vqSlot22, Modules.M22.DIType.data()}, std::pair{vqSlot32, Modules.M32.DIType.data()}};
+  const std::array<int, kKelvroVQSlots> inputs{kKelvroVQRelayModuleInputs, kKelvroVQModuleInputs,
+                                               kKelvroVQModuleInputs,      kKelvroVQRelayModuleInputs,
+                                               kKelvroVQModuleInputs,      kKelvroVQModuleInputs};
+  int channel = 0, module = 0;
+  for (const auto &[slot, types] : modules) {
+    for (int n = 0; n < inputs[size_t(module)]; ++n, ++channel) {
+      const bool counts = types[n] != 0 && ModulePresent[size_t(slot)];
+      PulseChannels[channel].Name = counts ? Inputs.Pulse[size_t(channel)].Name : QString();
+    }
+    ++module;
+  }
+}
+
+void TFormKelvroVQForm::RefreshAnalogChannelNames() {
+  // AI 311 and 312 on module 31, AI 321 and 322 on module 32.
+  for (int channel = 0; channel < kKelvroVQAnalogInputs; ++channel) {
+    const bool fitted = ModulePresent[size_t(channel < 2 ? vqSlot31 : vqSlot32)];
+    AnalogChannels[channel].Name = fitted ? Inputs.Analog[size_t(channel)].Name : QString();
+  }
+}

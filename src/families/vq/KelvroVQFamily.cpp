@@ -1,0 +1,144 @@
+// The VQ family declared for the bases (framework/FamilyLogic.h): its pages
+// in the order of their trees, each with its models, the reads in turn while
+// it shows and the reads when it opens; the reads when polling starts
+// (identity first, then the General block, the reading flag and the module
+// status, which the values are scaled and named by) and of a logging cycle.
+// The firmware gates are the map's (KelvroVQRegisters.cpp): a page lists
+// every block it may read and reads those the meter's firmware has. The
+// clock has two layouts by firmware; the window writes it
+// (TFormKelvroVQForm::GetPollRequest). The pages' classes, routes, the
+// write-all and the parameter file come with the family's UI frame,
+// writers and parameter file.
+#include "families/vq/cstKelvroVQ.h"
+#include "families/vq/frmKelvroVQForm.h"
+
+namespace {
+
+using W = TFormKelvroVQForm;
+using B = TKelvroVQBlock;
+namespace P = KelvroVQPage;
+constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
+constexpr TModelSet kVQT = OnlyModel(vqVQT);
+constexpr TModelSet kVQF = OnlyModel(vqVQF);
+constexpr TModelSet kVQ = OnlyModel(vqVQ);
+constexpr TModelSet kDataLogModels = OnlyModel(vqVQD) | kVQT | kVQF;
+
+QString Path(std::initializer_list<QString> Nodes) { return QStringList(Nodes).join(QStringLiteral(" > ")); }
+QString Meter(const QString &Node) { return Path({SKelvroVQNodePowerMeter, Node}); }
+
+QVector<B> Blocks(B First, int Count) {
+  QVector<B> blocks;
+  for (int k = 0; k < Count; ++k) blocks << B(int(First) + k);
+  return blocks;
+}
+
+// A page row before its class and routes come with the UI frame.
+TFamilyPage<B> Page(int Index, TPageTree Tree, const QString &Node, TModelSet Models, QVector<B> Rotation,
+                    QVector<B> OpenReads = {}) {
+  return {.Page = Index,
+          .Tree = Tree,
+          .Path = Node,
+          .Class = nullptr,
+          .Models = Models,
+          .Rotation = std::move(Rotation),
+          .OpenReads = std::move(OpenReads)};
+}
+
+} // namespace
+
+const W::TFamily &TFormKelvroVQForm::Family() {
+  const QVector<B> touOpenReads = QVector<B>{B::MeterInfo3, B::DaylightSaving, B::TouParameters, B::Seasons} +
+                                  Blocks(B::DaySchedule1, kKelvroVQDaySchedules) +
+                                  QVector<B>{B::Holidays1, B::Holidays2};
+  const QVector<B> holidayOpenReads = QVector<B>{B::TenYearHolidays} +
+                                      Blocks(B::HolidayYear1, kKelvroVQHolidayYears) +
+                                      QVector<B>{B::HolidayRuleDates, B::HolidayRuleSchedules};
+  static const TFamily family{
+      .Map = KelvroVQMap(),
+      .Pages =
+          {
+              Page(P::Base, Readings, SKelvroVQNodeRealTimeMetering, kAllModels,
+                   {B::RealTime, B::DemandCurrents, B::ModuleReadings}, {B::General, B::RTReadingFlag}),
+              Page(P::Energy, Readings, Path({SKelvroVQNodeEnergy, SKelvroVQNodeRealTime}), kAllModels,
+                   {B::Energy, B::PulseCounters}, {B::General}),
+              Page(P::SumTimeEnergy, Readings, Path({SKelvroVQNodeEnergy, SKelvroVQNodeCurrentMonthTou}), kVQT,
+                   {B::TouEnergy, B::TouEnergySums1, B::TouEnergySums2}),
+              Page(P::UltimoTimeEnergy, Readings, Path({SKelvroVQNodeEnergy, SKelvroVQNodePriorMonthTou}), kVQT,
+                   {B::TouLastMonthEnergy}),
+              Page(P::ThdTotal, Readings, Path({SKelvroVQNodeHarmonics, SKelvroVQNodeThd}), kAllModels,
+                   {B::Thd, B::VoltageHarmonics, B::CurrentHarmonics}),
+              Page(P::ThdV, Readings, Path({SKelvroVQNodeHarmonics, SKelvroVQNodeVoltageSpectrum}), kAllModels,
+                   {B::VoltageHarmonics, B::VoltageHarmonics2}),
+              Page(P::ThdI, Readings, Path({SKelvroVQNodeHarmonics, SKelvroVQNodeCurrentSpectrum}), kAllModels,
+                   {B::CurrentHarmonics, B::CurrentHarmonics2}),
+              Page(P::PhaseSequence, Readings, SKelvroVQNodeSequence, kAllModels,
+                   {B::PhaseSequence, B::SequenceComponents}),
+              Page(P::PhaseAngle, Readings, SKelvroVQNodePhaseAngles, kAllModels, {B::PhaseAngles}),
+              Page(P::IOModules1, Readings, SKelvroVQNodeIOModules1, kAllModels,
+                   {B::Relays, B::DigitalInputs, B::ModuleReadings, B::PulseCounters}, {B::Status, B::IOModules}),
+              Page(P::IOModules2, Readings, SKelvroVQNodeIOModules2, kAllModels,
+                   {B::Relays, B::DigitalInputs, B::ModuleReadings, B::PulseCounters}, {B::Status, B::IOModules}),
+              Page(P::MaxMin, Readings, SKelvroVQNodeMaxMin, kAllModels,
+                   {B::Maxima1, B::Maxima2, B::Minima1, B::Minima2, B::MaxMinDemand}),
+              Page(P::SOE, Readings, SKelvroVQNodeSOELog, kAllModels, {B::Status, B::SOELog1, B::SOELog2}),
+              Page(P::Alarm, Readings, SKelvroVQNodeAlarmLog, kAllModels, {B::Status, B::AlarmLog1, B::AlarmLog2}),
+              Page(P::Waveform, Readings, SKelvroVQNodeWaveformLog, kVQF, {B::WaveformCount}),
+              Page(P::EventLog, Readings, SKelvroVQNodeEventLog, kVQF, {B::EventCount}),
+              Page(P::DataLog, Readings, SKelvroVQNodeDataLog, kDataLogModels,
+                   {B::DataLogStatus, B::DataLog1Status, B::DataLog2Status, B::DataLog3Status},
+                   {B::General, B::DataLog1Header, B::DataLog1Registers, B::DataLog2Header, B::DataLog2Registers,
+                    B::DataLog3Header, B::DataLog3Registers}),
+              // One of the two clock blocks, by firmware and model.
+              Page(P::SystemStatus, Readings, SKelvroVQNodeSystemStatus, kAllModels,
+                   {B::ClockWithWeekday, B::Clock, B::Status, B::SystemFlag}),
+              Page(P::MeterInfo, Readings, SKelvroVQNodeDeviceInformation, kAllModels,
+                   {B::Identity, B::MeterInfo1, B::MeterInfo2}, {B::MeterInfo3}),
+              // The parities and the second port by model and firmware (the map's gates).
+              Page(P::GeneralSettings, Settings, Meter(SKelvroVQSectionGeneral), kVQ | OnlyModel(vqVQD), {},
+                   {B::Parity1, B::Parity2, B::General, B::RTReadingFlag, B::Baudrate2}),
+              Page(P::GeneralSettings, Settings, Meter(SKelvroVQSectionGeneral), kVQT | kVQF, {},
+                   {B::Parity1, B::General, B::RTReadingFlag, B::Baudrate2, B::Parity2}),
+              Page(P::IOModules1Settings, Settings, Meter(SKelvroVQSectionIOModules1), kAllModels, {},
+                   {B::IOModules}),
+              Page(P::IOModules2Settings, Settings, Meter(SKelvroVQSectionIOModules2), kAllModels, {},
+                   {B::IOModules}),
+              Page(P::AlarmSettings, Settings, Meter(SKelvroVQSectionAlarm), kAllModels, {}, {B::AlarmSettings}),
+              Page(P::WaveSettings, Settings, Meter(SKelvroVQSectionWaveform), kVQF, {}, {B::WaveformTriggers}),
+              // The MAC address read goes to address 254 as written (TFormKelvroVQForm::QueuePageReads).
+              Page(P::NetModuleSettings, Settings, Meter(SKelvroVQSectionNetModule), kAllModels, {},
+                   {B::NetModule}),
+              Page(P::NetModuleSettings2, Settings, Meter(SKelvroVQSectionNetModule2), kAllModels, {},
+                   {B::NetModule2Device, B::NetModule2Password, B::NetModule2Mail, B::NetModule2Server}),
+              // A log's sector positions follow from the logs before it: their headers are read first.
+              Page(P::DataLog1Settings, Settings, Meter(SKelvroVQSectionDataLog.arg(1)), kDataLogModels, {},
+                   {B::DataLog1Header, B::DataLog1Registers, B::DataLog1Timer}),
+              Page(P::DataLog2Settings, Settings, Meter(SKelvroVQSectionDataLog.arg(2)), kDataLogModels, {},
+                   {B::DataLog1Header, B::DataLog2Header, B::DataLog2Registers, B::DataLog2Timer}),
+              Page(P::DataLog3Settings, Settings, Meter(SKelvroVQSectionDataLog.arg(3)), kDataLogModels, {},
+                   {B::DataLog1Header, B::DataLog2Header, B::DataLog3Header, B::DataLog3Registers,
+                    B::DataLog3Timer}),
+              Page(P::TOUSettings, Settings, Meter(SKelvroVQSectionTou), kVQT, {}, touOpenReads),
+              Page(P::TOUHolidaySettings, Settings, Meter(SKelvroVQSectionTenYearsHoliday), kVQT, {},
+                   holidayOpenReads),
+              Page(P::PulseInputSettings, Settings, SKelvroVQNodePulseInput, kAllModels, {}, {B::IOModules}),
+              Page(P::AnalogInputSettings, Settings, SKelvroVQNodeAnalogInput, kAllModels, {}, {B::Status}),
+          },
+      .ConnectReads = {B::Identity, B::General, B::RTReadingFlag, B::Status},
+      .Logging =
+          {
+              {B::RealTime, {liRealTime, liDemand}},
+              {B::DemandCurrents, {liRealTime, liDemand}},
+              {B::Energy, {liEnergy}},
+              {B::TouEnergy, {liEnergyTou}},
+              {B::PulseCounters, {liPulseInput, liCounter}},
+              {B::ModuleReadings, {liAnalogInput}},
+              {B::Thd, {liTHD}},
+              {B::VoltageHarmonics, {liTHD, liSpectrum}},
+              {B::CurrentHarmonics, {liTHD, liSpectrum}},
+              {B::VoltageHarmonics2, {liSpectrum}},
+              {B::CurrentHarmonics2, {liSpectrum}},
+              {B::PhaseAngles, {liPhaseAngle}},
+          },
+  };
+  return family;
+}

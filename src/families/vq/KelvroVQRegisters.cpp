@@ -1,0 +1,168 @@
+#include "families/vq/KelvroVQRegisters.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr uint8_t F01 = kReadCoils;
+constexpr uint8_t F02 = kReadDiscreteInputs;
+constexpr uint8_t F03 = kReadHoldingRegisters;
+
+using B = TKelvroVQBlock;
+using TMap = TKelvroVQMap;
+using TFacts = TKelvroVQFacts;
+
+const QString kFirmware140 = QStringLiteral("1.40");
+const QString kFirmware201 = QStringLiteral("2.01");
+const QString kFirmware210 = QStringLiteral("2.10");
+const QString kFirmware221 = QStringLiteral("2.21");
+
+TMap::TRow Same(B Block, uint16_t Start, uint16_t Count) { return TMap::Same(Block, F03, Start, Count); }
+// A block the VQ lacks (the second harmonic blocks, the clock with the weekday).
+TMap::TRow NotOnVQ(B Block, uint16_t Start, uint16_t Count) {
+  const TRegisterRead read{F03, Start, Count};
+  return {Block, {kNoRead, read, read, read}};
+}
+// A block of the time-of-use edition only.
+TMap::TRow OnlyVQT(B Block, uint16_t Start, uint16_t Count) {
+  const TRegisterRead read{F03, Start, Count};
+  return {Block, {kNoRead, kNoRead, read, kNoRead}};
+}
+// Day schedule k (0-based): 43 words for even k, 42 for odd, 0x2A apart.
+TMap::TRow DaySchedule(int k) {
+  return OnlyVQT(B(int(B::DaySchedule1) + k), uint16_t(0x7844 + 0x2A * k), k % 2 == 0 ? 43 : 42);
+}
+// Ten-year holiday table k (0-based): 93 words for even k, 92 for odd, 0x5C apart.
+TMap::TRow HolidayYear(int k) {
+  return OnlyVQT(B(int(B::HolidayYear1) + k), uint16_t(0x7B00 + 0x5C * k), k % 2 == 0 ? 93 : 92);
+}
+
+bool From140(const TFacts &f) { return KelvroVQFirmwareAtLeast(f.FirmwareVersion, kFirmware140); }
+bool ReadsBaudrate2(const TFacts &f) {
+  return f.Model == vqVQT || f.Model == vqVQF || KelvroVQFirmwareAtLeast(f.FirmwareVersion, kFirmware201);
+}
+bool OldClock(const TFacts &f) { return f.Model == vqVQ || f.OldFirmware; }
+bool ReadsMac(const TFacts &f) { return f.Network && KelvroVQFirmwareAtLeast(f.FirmwareVersion, kFirmware201); }
+
+} // namespace
+
+bool KelvroVQFirmwareAtLeast(const QString &Version, const QString &Gate) {
+  return !Version.isEmpty() && Version >= Gate;
+}
+
+bool KelvroVQOldFirmware(const QString &Version) { return Version < kFirmware210; }
+
+bool KelvroVQReadsParities(const TKelvroVQFacts &Facts) {
+  switch (Facts.Model) {
+  case vqVQ: return KelvroVQFirmwareAtLeast(Facts.FirmwareVersion, kFirmware221);
+  case vqVQD: return !Facts.OldFirmware;
+  default: return true;
+  }
+}
+
+bool KelvroVQGeneralFrom0FFF(int Model, const QString &Version) {
+  return Model == vqVQ && KelvroVQFirmwareAtLeast(Version, kFirmware221);
+}
+
+const TKelvroVQMap &KelvroVQMap() {
+  static const TMap map{
+      Same(B::NetModule, 0x0102, 13),
+      Same(B::NetModule2Device, 0x0200, 15),
+      Same(B::NetModule2Password, 0x020F, 7),
+      Same(B::NetModule2Mail, 0x0216, 75),
+      Same(B::NetModule2Server, 0x0261, 63),
+      Same(B::Parity1, 0x0FFF, 1).ReadIf(KelvroVQReadsParities),
+      Same(B::General, 0x1000, 29),
+      Same(B::RTReadingFlag, 0x101D, 1),
+      Same(B::Status, 0x102E, 10),
+      Same(B::Baudrate2, 0x102F, 1).ReadIf(ReadsBaudrate2),
+      Same(B::Parity2, 0x1030, 1).ReadIf(KelvroVQReadsParities),
+      NotOnVQ(B::ClockWithWeekday, 0x103F, 7).ReadIf([](const TFacts &f) { return !OldClock(f); }),
+      Same(B::Clock, 0x1040, 6).ReadIf(OldClock),
+      Same(B::AlarmSettings, 0x1046, 88),
+      Same(B::IOModules, 0x109E, 40),
+      Same(B::DataLog1Header, 0x1100, 2),
+      Same(B::DataLog1Registers, 0x1102, 117),
+      Same(B::DataLog1Timer, 0x11B2, 8),
+      Same(B::DataLog2Header, 0x11C0, 2),
+      Same(B::DataLog2Registers, 0x11C2, 117),
+      Same(B::DataLog2Timer, 0x1272, 8),
+      Same(B::DataLog3Header, 0x1280, 2),
+      Same(B::DataLog3Registers, 0x1282, 117),
+      Same(B::DataLog3Timer, 0x1332, 8),
+      Same(B::RealTime, 0x4000, 72),
+      Same(B::PhaseSequence, 0x403C, 4),
+      Same(B::Energy, 0x4048, 18),
+      Same(B::Thd, 0x405A, 8),
+      Same(B::VoltageHarmonics, 0x4062, 102),
+      Same(B::CurrentHarmonics, 0x40C8, 99),
+      Same(B::Maxima1, 0x4136, 91),
+      Same(B::Maxima2, 0x4191, 84),
+      Same(B::Minima1, 0x41E5, 91),
+      Same(B::Minima2, 0x4240, 84),
+      Same(B::SequenceComponents, 0x4294, 12),
+      Same(B::PhaseAngles, 0x42A0, 9),
+      Same(B::AlarmLog1, 0x42A9, 81),
+      Same(B::AlarmLog2, 0x42F9, 80),
+      Same(B::PulseCounters, 0x4349, 56),
+      Same(B::ModuleReadings, 0x4381, 24),
+      Same(B::SOELog1, 0x4399, 80),
+      Same(B::SOELog2, 0x43E9, 81),
+      NotOnVQ(B::VoltageHarmonics2, 0x4500, 96),
+      NotOnVQ(B::CurrentHarmonics2, 0x4560, 96),
+      Same(B::DemandCurrents, 0x4600, 6).ReadIf(From140),
+      Same(B::MaxMinDemand, 0x4606, 21).ReadIf(From140),
+      Same(B::DataLogStatus, 0x6000, 4),
+      Same(B::DataLog1Status, 0x6100, 12),
+      Same(B::DataLog2Status, 0x6200, 12),
+      Same(B::DataLog3Status, 0x6300, 12),
+      OnlyVQT(B::TouEnergy, 0x7200, 50),
+      OnlyVQT(B::TouLastMonthEnergy, 0x7232, 50),
+      OnlyVQT(B::TouEnergySums1, 0x7500, 96),
+      OnlyVQT(B::TouEnergySums2, 0x7560, 64),
+      OnlyVQT(B::DaylightSaving, 0x7700, 24),
+      OnlyVQT(B::TouParameters, 0x7800, 15),
+      OnlyVQT(B::Seasons, 0x7820, 36),
+      DaySchedule(0), DaySchedule(1), DaySchedule(2), DaySchedule(3), DaySchedule(4), DaySchedule(5),
+      DaySchedule(6), DaySchedule(7), DaySchedule(8), DaySchedule(9), DaySchedule(10), DaySchedule(11),
+      DaySchedule(12), DaySchedule(13),
+      OnlyVQT(B::Holidays1, 0x7A90, 46),
+      OnlyVQT(B::Holidays2, 0x7ABD, 45),
+      OnlyVQT(B::TenYearHolidays, 0x7AEA, 3),
+      HolidayYear(0), HolidayYear(1), HolidayYear(2), HolidayYear(3), HolidayYear(4),
+      HolidayYear(5), HolidayYear(6), HolidayYear(7), HolidayYear(8), HolidayYear(9),
+      OnlyVQT(B::HolidayRuleDates, 0xF700, 100),
+      OnlyVQT(B::HolidayRuleSchedules, 0xF764, 50),
+      Same(B::WaveformTriggers, 0x8001, 13),
+      Same(B::WaveformCount, 0x801E, 1),
+      Same(B::EventCount, 0x8CFD, 1),
+      Same(B::Identity, 0xF000, 6),
+      Same(B::MeterInfo1, 0xF009, 32),
+      Same(B::MeterInfo2, 0xF040, 16),
+      Same(B::MacAddress, 0xF060, 3).ReadIf(ReadsMac),
+      Same(B::MeterInfo3, 0xF112, 3),
+      Same(B::SystemFlag, 0xFF00, 1),
+      TMap::Same(B::Relays, F01, 0x0000, 8),
+      TMap::Same(B::DigitalInputs, F02, 0x0000, 28),
+  };
+  return map;
+}
+
+QString KelvroVQIdentityText(const QVector<uint16_t> &Values) {
+  return RegisterCharacters(Values, 0, kKelvroVQIdentityCharacters);
+}
+
+QString KelvroVQModelCode(const QString &Identity) { return Identity.left(2); }
+
+QString KelvroVQFirmwareVersion(const QString &Identity) { return Identity.mid(8, 4); }
+
+bool KelvroVQModelAccepts(int Model, const QString &ModelCode) {
+  static const QStringList codes[kKelvroVQModels]{
+      {QStringLiteral("CA"), QStringLiteral("CD")},
+      {QStringLiteral("CB"), QStringLiteral("CC"), QStringLiteral("CG"), QStringLiteral("CH"), QStringLiteral("CM"),
+       QStringLiteral("CN")},
+      {QStringLiteral("CG"), QStringLiteral("CH")},
+      {QStringLiteral("CM"), QStringLiteral("CN")},
+  };
+  return Model >= 0 && Model < kKelvroVQModels && codes[Model].contains(ModelCode);
+}

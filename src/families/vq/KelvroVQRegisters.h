@@ -1,0 +1,202 @@
+#pragma once
+// The register map of the VQ family (Kelvro VQ, VQD, VQT, VQF) as one
+// table: every block the family reads, with the models that have it and the
+// firmware gates under which it is read (a reply of a gated block is
+// decoded whatever the gate); the word layouts of the identity,
+// General, status, I/O module and alarm blocks; the registers the writers
+// and commands address. The pages' reads are rows of the family's
+// declaration (KelvroVQFamily.cpp). Nothing else knows a register address or
+// a word count of this family.
+#include "framework/BlockMap.h"
+#include "framework/RegisterWords.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <optional>
+
+// ModelIndex of the family's windows.
+enum TKelvroVQModel : int { vqVQ = 0, vqVQD = 1, vqVQT = 2, vqVQF = 3 };
+inline constexpr int kKelvroVQFirstTypeIndex = 8;
+inline constexpr int kKelvroVQModels = 4;
+
+// The family's page indexes (the UI frame's PageIndex).
+namespace KelvroVQPage {
+inline constexpr int Base = 0, Energy = 1, SumTimeEnergy = 2, UltimoTimeEnergy = 3, ThdTotal = 4, ThdV = 5,
+                     ThdI = 6, PhaseSequence = 7, PhaseAngle = 8, IOModules1 = 9, IOModules2 = 10, MaxMin = 11,
+                     SOE = 12, Alarm = 13, DataLog = 14, SystemStatus = 15, MeterInfo = 16, GeneralSettings = 17,
+                     IOModules1Settings = 18, IOModules2Settings = 19, AlarmSettings = 20, NetModuleSettings = 21,
+                     NetModuleSettings2 = 22, DataLog1Settings = 23, DataLog2Settings = 24, DataLog3Settings = 25,
+                     TOUSettings = 26, TOUHolidaySettings = 27, PulseInputSettings = 28, AnalogInputSettings = 29,
+                     Waveform = 30, EventLog = 31, WaveSettings = 32;
+} // namespace KelvroVQPage
+
+enum class TKelvroVQBlock {
+  // Settings and status
+  NetModule,            // 0x0102, 13
+  NetModule2Device,     // 0x0200, 15
+  NetModule2Password,   // 0x020F, 7
+  NetModule2Mail,       // 0x0216, 75
+  NetModule2Server,     // 0x0261, 63
+  Parity1,              // 0x0FFF, 1 (gated, KelvroVQReadsParities)
+  General,              // 0x1000, 29
+  RTReadingFlag,        // 0x101D, 1
+  Status,               // 0x102E, 10: word 8 the modules fitted
+  Baudrate2,            // 0x102F, 1 (gated, KelvroVQReadsBaudrate2)
+  Parity2,              // 0x1030, 1 (gated as Parity1)
+  ClockWithWeekday,     // 0x103F, 7: weekday (Sunday 0), year, month, day, hour, minute, second
+  Clock,                // 0x1040, 6: year, month, day, hour, minute, second
+  AlarmSettings,        // 0x1046, 88
+  IOModules,            // 0x109E, 40
+  DataLog1Header,       // 0x1100, 2
+  DataLog1Registers,    // 0x1102, 117
+  DataLog1Timer,        // 0x11B2, 8
+  DataLog2Header,       // 0x11C0, 2
+  DataLog2Registers,    // 0x11C2, 117
+  DataLog2Timer,        // 0x1272, 8
+  DataLog3Header,       // 0x1280, 2
+  DataLog3Registers,    // 0x1282, 117
+  DataLog3Timer,        // 0x1332, 8
+  // Readings
+  RealTime,             // 0x4000, 72
+  PhaseSequence,        // 0x403C, 4
+  Energy,               // 0x4048, 18
+  Thd,                  // 0x405A, 8
+  VoltageHarmonics,     // 0x4062, 102
+  CurrentHarmonics,     // 0x40C8, 99
+  Maxima1,              // 0x4136, 91
+  Maxima2,              // 0x4191, 84
+  Minima1,              // 0x41E5, 91
+  Minima2,              // 0x4240, 84
+  SequenceComponents,   // 0x4294, 12
+  PhaseAngles,          // 0x42A0, 9
+  AlarmLog1,            // 0x42A9, 81
+  AlarmLog2,            // 0x42F9, 80
+  PulseCounters,        // 0x4349, 56
+  ModuleReadings,       // 0x4381, 24
+  SOELog1,              // 0x4399, 80
+  SOELog2,              // 0x43E9, 81
+  VoltageHarmonics2,    // 0x4500, 96 (VQD, VQT, VQF)
+  CurrentHarmonics2,    // 0x4560, 96 (VQD, VQT, VQF)
+  DemandCurrents,       // 0x4600, 6 (from firmware "1.40")
+  MaxMinDemand,         // 0x4606, 21 (from firmware "1.40")
+  DataLogStatus,        // 0x6000, 4
+  DataLog1Status,       // 0x6100, 12
+  DataLog2Status,       // 0x6200, 12
+  DataLog3Status,       // 0x6300, 12
+  // Time of use (VQT)
+  TouEnergy,            // 0x7200, 50
+  TouLastMonthEnergy,   // 0x7232, 50
+  TouEnergySums1,       // 0x7500, 96
+  TouEnergySums2,       // 0x7560, 64
+  DaylightSaving,       // 0x7700, 24
+  TouParameters,        // 0x7800, 15
+  Seasons,              // 0x7820, 36
+  DaySchedule1,         // 0x7844 + 0x2A k, k = 0 to 13: 43 words for even k, 42 for odd
+  DaySchedule14 = DaySchedule1 + 13,
+  Holidays1,            // 0x7A90, 46
+  Holidays2,            // 0x7ABD, 45
+  TenYearHolidays,      // 0x7AEA, 3
+  HolidayYear1,         // 0x7B00 + 0x5C k, k = 0 to 9: 93 words for even k, 92 for odd
+  HolidayYear10 = HolidayYear1 + 9,
+  HolidayRuleDates,     // 0xF700, 100
+  HolidayRuleSchedules, // 0xF764, 50
+  // Waveform and events (VQF)
+  WaveformTriggers,     // 0x8001, 13
+  WaveformCount,        // 0x801E, 1
+  EventCount,           // 0x8CFD, 1
+  // Identity and information
+  Identity,             // 0xF000, 6
+  MeterInfo1,           // 0xF009, 32
+  MeterInfo2,           // 0xF040, 16
+  MacAddress,           // 0xF060, 3, read at address 254
+  MeterInfo3,           // 0xF112, 3
+  SystemFlag,           // 0xFF00, 1
+  Relays,               // coils 0, 8 (function 01)
+  DigitalInputs,        // discrete inputs 0, 28 (function 02)
+};
+inline constexpr int kKelvroVQDaySchedules = 14;
+inline constexpr int kKelvroVQHolidayYears = 10;
+
+// What a row of the map depends on beside the model: the firmware version
+// (characters 9 to 12 of the identity, "" before it), whether the identity
+// said it is below "2.10" (false until then), and the connection.
+struct TKelvroVQFacts {
+  int Model = 0;
+  QString FirmwareVersion;
+  bool OldFirmware = false;
+  bool Network = false;
+};
+
+// Firmware versions are compared as texts: "1.40" < "2.01" < "2.10"; an
+// empty version is below every gate.
+bool KelvroVQFirmwareAtLeast(const QString &Version, const QString &Gate);
+// Below "2.10" (an empty version too): the clock without the weekday, no
+// parity reads on a VQD.
+bool KelvroVQOldFirmware(const QString &Version);
+// The General page reads the parities: a VQT and VQF always, a VQD unless
+// its identity said "below 2.10", a VQ from "2.21" (its General writer then
+// sends them from 0x0FFF).
+bool KelvroVQReadsParities(const TKelvroVQFacts &Facts);
+// A VQ from "2.21" writes its General block from 0x0FFF, the first port's
+// parity first (30 words).
+bool KelvroVQGeneralFrom0FFF(int Model, const QString &Version);
+
+using TKelvroVQMap = TBlockMap<TKelvroVQBlock, kKelvroVQModels, TKelvroVQFacts>;
+const TKelvroVQMap &KelvroVQMap();
+
+// The MAC address read of the network-module page: sent as written to
+// address 254, where the module answers whatever the meter's address.
+inline const QString SKelvroVQMacRead = QStringLiteral("fe,03,f0,60,00,03");
+
+// ---- Identity (0xF000): twelve characters, two to a word, high byte first
+inline constexpr int kKelvroVQIdentityCharacters = 12;
+QString KelvroVQIdentityText(const QVector<uint16_t> &Values);
+// Characters 1 and 2: the model code; 9 to 12: the firmware version.
+QString KelvroVQModelCode(const QString &Identity);
+QString KelvroVQFirmwareVersion(const QString &Identity);
+// A VQ takes "CA", "CD"; a VQD "CB", "CC", "CG", "CH", "CM", "CN"; a VQT
+// "CG", "CH"; a VQF "CM", "CN".
+bool KelvroVQModelAccepts(int Model, const QString &ModelCode);
+
+// ---- General block (0x1000), word indexes ------------------------------------
+namespace KelvroVQGeneralWord {
+inline constexpr int Password = 0, Address = 1, Baudrate = 2, VoltageWiring = 3, CurrentWiring = 4, PT1High = 5,
+                     PT2 = 7, CT1 = 8, CT2 = 9, DOPulseConstP = 10, DOPulseConstQ = 11, BacklightTime = 12,
+                     DemandPeriod = 13, DemandCalculationMethod = 14, IaDirection = 18, IbDirection = 19,
+                     IcDirection = 20, VARPFConvention = 21, EnergyMode = 23, PowerQCalculationMethod = 24,
+                     EnergyReadingType = 25, ModuleSOEEnabled = 27;
+inline constexpr int Count = 29;
+} // namespace KelvroVQGeneralWord
+// Voltage wiring "2LL": the pages show line-line layouts.
+inline constexpr int kKelvroVQVoltageWiring2LL = 2;
+
+// ---- Status block (0x102E): word 8, bit i the module fitted in slot i ----------
+inline constexpr int kKelvroVQModuleWord = 8;
+// The module slots in the order of the status bits: 11, 12, 21, 22, 31, 32.
+enum TKelvroVQSlot : int { vqSlot11, vqSlot12, vqSlot21, vqSlot22, vqSlot31, vqSlot32 };
+inline constexpr int kKelvroVQSlots = 6;
+
+// ---- I/O module block (0x109E): the first word of each module ---------------------
+namespace KelvroVQModuleWord {
+inline constexpr int M11 = 0, M21 = 5, M31 = 12, M12 = 18, M22 = 23, M32 = 30;
+inline constexpr int M21AO1Object = 36, M22AO1Object = 38;
+inline constexpr int Count = 40;
+} // namespace KelvroVQModuleWord
+
+// ---- Alarm block (0x1046) ------------------------------------------------------------
+namespace KelvroVQAlarmWord {
+inline constexpr int Enabled = 0, BacklightFlicker = 1, RuleBits = 2, AndBits = 3, DO1Bits = 4;
+// Rule (0-based) Rule's five words: item, operator + 1, setpoint, delay (10 ms), relay.
+inline constexpr int Rule(int Rule) { return 8 + 5 * Rule; }
+inline constexpr int Count = 88;
+} // namespace KelvroVQAlarmWord
+inline constexpr int kKelvroVQAlarmRules = 16;
+
+// ---- Writes and commands ------------------------------------------------------------
+inline constexpr uint16_t kKelvroVQParity1Register = 0x0FFF;
+inline constexpr uint16_t kKelvroVQGeneralStart = 0x1000;
+// Clears the waveform records and the event records.
+inline constexpr uint16_t kKelvroVQClearWaveforms = 0x800E;
+inline constexpr uint16_t kKelvroVQClearEvents = 0x800F;

@@ -1,0 +1,91 @@
+#pragma once
+// Texts of the VQ family: the window's design caption, its log template and
+// the captions its settings refusals name.
+#include <QString>
+
+inline const QString SKelvroVQDesignCaption = QStringLiteral("(Kelvro VQ Series)");
+inline const QString SKelvroVQTemplate = QStringLiteral("Mon_KelvroVQ");
+
+inline const QString SKelvroVQCaptionPassword = QStringLiteral("Password");
+inline const QString SKelvroVQCaptionAddress = QStringLiteral("Address");
+inline const QString SKelvroVQCaptionBaudRate = QStringLiteral("Baud Rate");
+inline const QString SKelvroVQCaptionBaudRate2 = QStringLiteral("Baud Rate 2");
+inline const QString SKelvroVQCaptionParity1 = QStringLiteral("Parity 1");
+inline const QString SKelvroVQCaptionParity2 = QStringLiteral("Parity 2");
+inline const QString SKelvroVQCaptionVoltageWiring = QStringLiteral("Voltage Wiring");
+inline const QString SKelvroVQCaptionCurrentWiring = QStringLiteral("Current Wiring");
+inline const QString SKelvroVQCaptionPT1 = QStringLiteral("PT1");
+inline const QString SKelvroVQCaptionPT2 = QStringLiteral("PT2");
+inline const QString SKelvroVQCaptionCT1 = QStringLiteral("CT1");
+inline const QString SKelvroVQCaptionCT2 = QStringLiteral("CT2");
+inline const QString SKelvroVQCaptionPulseConstP = QStringLiteral("DO Pulse Constant (kWh)");
+inline const QString SKelvroVQCaptionPulseConstQ = QStringLiteral("DO Pulse Constant (kvarh)");
+inline const QString SKelvroVQCaptionBacklight = QStringLiteral("Backlight Time");
+inline const QString SKelvroVQCaptionDemandPeriod = QStringLiteral("Demand Period");
+inline const QString SKelvroVQCaptionDemandMethod = QStringLiteral("Demand Calculation Method");
+inline const QString SKelvroVQCaptionIaDirection = QStringLiteral("Ia Direction");
+inline const QString SKelvroVQCaptionIbDirection = QStringLiteral("Ib Direction");
+inline const QString SKelvroVQCaptionIcDirection = QStringLiteral("Ic Direction");
+inline const QString SKelvroVQCaptionVarPfConvention = QStringLiteral("VAR/PF Convention");
+inline const QString SKelvroVQCaptionEnergyMode = QStringLiteral("Energy Mode");
+inline const QString SKelvroVQCaptionVarMethod = QStringLiteral("VAR Calculation Method");
+inline const QString SKelvroVQCaptionEnergyReading = QStringLiteral("Energy Reading");
+inline const QString SKelvroVQCaptionModuleSOE = QStringLiteral("SOE Module");
+inline const QString SKelvroVQCaptionRTReading = QStringLiteral("Real-Time Reading");
+// %1: the module position ("11").
+inline const QString SKelvroVQCaptionDIType = QStringLiteral("M%1 DI%2 Type");
+inline const QString SKelvroVQCaptionDIPulseConst = QStringLiteral("M%1 DI Pulse Constant");
+inline const QString SKelvroVQCaptionROType = QStringLiteral("M%1 RO Type");
+inline const QString SKelvroVQCaptionROOutput = QStringLiteral("M%1 RO Output");
+inline const QString SKelvroVQCaptionROOnTime = QStringLiteral("M%1 RO Momentary On Time");
+inline const QString SKelvroVQCaptionDOType = QStringLiteral("M%1 DO Type");
+inline const QString SKelvroVQCaptionDOPulseWidth = QStringLiteral("M%1 DO Pulse Width");
+inline const QString SKelvroVQCaptionDOOutput = QStringLiteral("M%1 DO%2 Output");
+inline const QString SKelvroVQCaptionAOType = QStringLiteral("M%1 AO Type");
+inline const QString SKelvroVQCaptionAOObject = QStringLiteral("M%1 AO%2 Object");
+inline const QString SKelvroVQCaptionAIType = QStringLiteral("M%1 AI Type");
+// %1: the rule number.
+inline const QString SKelvroVQCaptionAlarmEnabled = QStringLiteral("Alarm Enabled");
+inline const QString SKelvroVQCaptionBacklightFlicker = QStringLiteral("Backlight Flicker");
+inline const QString SKelvroVQCaptionAlarmRule = QStringLiteral("Alarm Rule %1");
+inline const QString SKelvroVQCaptionAlarmItem = QStringLiteral("Alarm Rule %1 Item");
+inline const QString SKelvroVQCaptionAlarmOperator = QStringLiteral("Alarm Rule %1 Operator");
+inline const QString SKelvroVQCaptionAlarmDelay = QStringLiteral("Alarm Rule %1 Delay (ms)");
+inline const QString SKelvroVQCaptionAlarmRelay = QStringLiteral("Alarm Rule %1 Relay Output");
+inline const QString SKelvroVQCaptionAlarmAnd = QStringLiteral("Alarm Rules %1 and %2");
+
+// Tree nodes: a page's path is its node texts from the root, " > " between.
+inline const QString SKelvroVQNodeRealTimeMetering = QStringLiteral("Real-Time Metering");
+inline const QString SKelvroVQNodeEnergy = QStringLiteral("Energy");
+inline const QString SKelvroVQNodeRealTime = QStringLiteral("Real-Time");
+inline const QString SKelvroVQNodeCurrentMonthTou = QStringLiteral("Current Month TOU");
+inline const QString SKelvroVQNodePriorMonthTou = QStringLiteral("Prior Month TOU");
+inline const QString SKelvroVQNodeHarmonics = QStringLiteral("Harmonics");
+inline const QString SKelvroVQNodeThd = QStringLiteral("THD");
+inline const QString SKelvroVQNodeVoltageSpectrum = QStringLiteral("Voltage Spectrum");
+inline const QString SKelvroVQNodeCurrentSpectrum = QStringLiteral("Current Spectrum");
+inline const QString SKelvroVQNodeSequence = QStringLiteral("Sequence Component");
+inline const QString SKelvroVQNodePhaseAngles = QStringLiteral("Phase Angles");
+inline const QString SKelvroVQNodeIOModules1 = QStringLiteral("I/O Modules *1");
+inline const QString SKelvroVQNodeIOModules2 = QStringLiteral("I/O Modules *2");
+inline const QString SKelvroVQNodeMaxMin = QStringLiteral("Max and Min");
+inline const QString SKelvroVQNodeSOELog = QStringLiteral("SOE Log");
+inline const QString SKelvroVQNodeAlarmLog = QStringLiteral("Alarm Log");
+inline const QString SKelvroVQNodeWaveformLog = QStringLiteral("Waveform Log");
+inline const QString SKelvroVQNodeEventLog = QStringLiteral("Event Log");
+inline const QString SKelvroVQNodeDataLog = QStringLiteral("Data Log");
+inline const QString SKelvroVQNodeSystemStatus = QStringLiteral("System Status");
+inline const QString SKelvroVQNodeDeviceInformation = QStringLiteral("Device Information");
+inline const QString SKelvroVQNodePowerMeter = QStringLiteral("Power Meter");
+inline const QString SKelvroVQSectionGeneral = QStringLiteral("General");
+inline const QString SKelvroVQSectionIOModules1 = QStringLiteral("I/O Modules *1");
+inline const QString SKelvroVQSectionIOModules2 = QStringLiteral("I/O Modules *2");
+inline const QString SKelvroVQSectionAlarm = QStringLiteral("Alarm");
+inline const QString SKelvroVQSectionWaveform = QStringLiteral("Waveform");
+inline const QString SKelvroVQSectionNetModule = QStringLiteral("Net Module");
+inline const QString SKelvroVQSectionNetModule2 = QStringLiteral("Net Module 2");
+inline const QString SKelvroVQSectionDataLog = QStringLiteral("Data Log %1");
+inline const QString SKelvroVQSectionTou = QStringLiteral("TOU");
+inline const QString SKelvroVQSectionTenYearsHoliday = QStringLiteral("Ten Years Holiday");
+inline const QString SKelvroVQNodePulseInput = QStringLiteral("Pulse Input");
+inline const QString SKelvroVQNodeAnalogInput = QStringLiteral("Analog Input");

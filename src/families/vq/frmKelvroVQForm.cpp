@@ -1,0 +1,87 @@
+#include "families/vq/frmKelvroVQForm.h"
+
+#include "comm/frmPModbus.h"
+#include "families/FamilyRegistry.h"
+#include "families/vq/cstKelvroVQ.h"
+#include "framework/frmDeviceUI.h"
+
+#include <QDateTime>
+
+namespace {
+// The lengths of the logging arrays, in the order of the categories.
+constexpr std::array<int, kLogCategoryCount> kLogValueCounts{32, 6, 9, 25, 28, 28, 4, 29, 90, 90, 96, 96, 11};
+} // namespace
+
+TFormKelvroVQForm::TFormKelvroVQForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
+    : TFamilyLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {
+  if (const TDeviceTypeRow *type = DeviceTypeRow(kKelvroVQFirstTypeIndex + ModelIndex)) SetDeviceType(*type);
+  TemplateName = SKelvroVQTemplate;
+  for (int category = 0; category < kLogCategoryCount; ++category)
+    LogValues[category].resize(kLogValueCounts[size_t(category)]);
+  // Every input logs with ratio 1 (and offset 0) until a parameter file says otherwise.
+  PulseChannels = QVector<TLogChannel>(kKelvroVQPulseInputs, TLogChannel{.Ratio = QStringLiteral("1")});
+  AnalogChannels = QVector<TLogChannel>(kKelvroVQAnalogInputs,
+                                        TLogChannel{.Ratio = QStringLiteral("1"), .Offset = QStringLiteral("0")});
+  SetCaption(SKelvroVQDesignCaption);
+}
+
+TKelvroVQFacts TFormKelvroVQForm::Facts() const {
+  return {ModelIndex, FirmwareVersion, OldFirmware, Port && Port->IsNetwork};
+}
+
+TKelvroVQContext TFormKelvroVQForm::Context() const {
+  return {{PtRatio, CtRatio}, FirmwareVersion, MeterEnergyReadingType};
+}
+
+void TFormKelvroVQForm::GetPollRequest(QString &Request) {
+  if (!ClockSetRequested) {
+    TFamilyLogic::GetPollRequest(Request);
+    return;
+  }
+  // The PC's time as the write goes out; the turn's read waits for the next poll.
+  ClockSetRequested = false;
+  const QDateTime now = QDateTime::currentDateTime();
+  QVector<uint16_t> words{uint16_t(now.date().year()), uint16_t(now.date().month()), uint16_t(now.date().day()),
+                          uint16_t(now.time().hour()), uint16_t(now.time().minute()), uint16_t(now.time().second())};
+  std::optional<TRegisterRead> clock = Read(TKelvroVQBlock::ClockWithWeekday);
+  // From "2.10" (not on a VQ) the weekday goes first, Sunday 0.
+  if (clock) words.prepend(uint16_t(now.date().dayOfWeek() % 7));
+  else clock = Read(TKelvroVQBlock::Clock);
+  Request = WriteRegistersText(clock->Start, words);
+}
+
+bool TFormKelvroVQForm::QueuePageReads() {
+  if (!TFamilyLogic::QueuePageReads()) return false;
+  const int page = UIFrame ? UIFrame->PageIndex() : -1;
+  if (page == KelvroVQPage::NetModuleSettings && Read(TKelvroVQBlock::MacAddress)) RequestQueue << SKelvroVQMacRead;
+  return true;
+}
+
+void TFormKelvroVQForm::ResetRequests() {
+  DataLogReadFinished.fill(true);
+  EventLogStop = false;
+  EventReadProgress = 0;
+  EventReadTarget = 0;
+  TFamilyLogic::ResetRequests();
+}
+
+void TFormKelvroVQForm::OnWriteDone(uint16_t StartAddr, uint16_t Count) {
+  if (StartAddr == kKelvroVQClearWaveforms || StartAddr == kKelvroVQClearEvents) {
+    (StartAddr == kKelvroVQClearWaveforms ? WaveformRecordCount : EventRecordCount) = -1;
+    RequestQueue.clear();
+  }
+  TFamilyLogic::OnWriteDone(StartAddr, Count);
+}
+
+std::optional<TAddressRegister> TFormKelvroVQForm::AddressRegister() const {
+  if (KelvroVQGeneralFrom0FFF(ModelIndex, FirmwareVersion))
+    return TAddressRegister{kKelvroVQParity1Register, uint16_t(KelvroVQGeneralWord::Address + 1)};
+  return TFamilyLogic::AddressRegister();
+}
+
+bool TFormKelvroVQForm::StartLoggingCycle() {
+  if (!TFamilyLogic::StartLoggingCycle()) return false;
+  RealTimeBlockReceived = false;
+  DemandCurrentBlockReceived = false;
+  return true;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The device window of the VQ family: Kelvro VQ, VQD, VQT and VQF
+// (ModelIndex 0 to 3). It holds the meter's identity and firmware, the
+// ratios and flags that scale and shape what the pages show, the settings
+// mirror (one struct per settings section) and the state of the logs the
+// pages read from the meter. Its reads come from the family's declaration
+// (KelvroVQFamily.cpp), gated by model and firmware (KelvroVQRegisters.h);
+// it writes the clock in the layout the firmware takes, drops the one-shot
+// reads when the meter's records are cleared, and decodes the identity and
+// settings blocks (KelvroVQDecoder.cpp).
+#include "families/tou/TouSettings.h"
+#include "families/vq/KelvroVQFormat.h"
+#include "families/vq/KelvroVQRegisters.h"
+#include "families/vq/KelvroVQSections.h"
+#include "framework/FamilyLogic.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+#include <cstdint>
+
+class TFormKelvroVQForm : public TFamilyLogic<TFormKelvroVQForm, TKelvroVQBlock, kKelvroVQModels, TKelvroVQFacts> {
+  Q_OBJECT
+public:
+  TFormKelvroVQForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
+
+  // The family's declaration (KelvroVQFamily.cpp).
+  static const TFamily &Family();
+  // What the map's gated rows ask: model, firmware, connection.
+  TKelvroVQFacts Facts() const;
+  // What the value formatters read of the window.
+  TKelvroVQContext Context() const;
+
+  // ---- Identity and scaling -------------------------------------------------
+  // The 12 characters of 0xF000: model code, ..., firmware version.
+  QString DeviceId;
+  // The firmware is below "2.10" (set by the identity; false before it).
+  bool OldFirmware = false;
+  double PtRatio = 1.0;
+  double CtRatio = 1.0;
+  double PtSecondary = 0; // volts
+  double CtSecondary = 0; // amperes
+  bool LineLineWiring = false;
+  // 0x101D holds 1: the real-time floats are primary values, shown as read.
+  bool ReadingsArePrimary = false;
+  int MeterEnergyReadingType = 0;
+  // The DI type masks of the modules 11, 21, 31, 12, 22, 32 (bit i: input
+  // i + 1 counts pulses) and the analog types of AO 21, AI 31, AO 22, AI 32.
+  std::array<uint16_t, 6> DiTypeMasks{};
+  std::array<int32_t, 4> ModuleAnalogTypes{};
+  // Modules fitted, in the order of TKelvroVQSlot (11, 12, 21, 22, 31, 32).
+  std::array<bool, kKelvroVQSlots> ModulePresent{};
+  // The address a write to the General block moves the meter to.
+  uint8_t NewAddress = 0;
+  std::array<int, 12> SequenceComponents{};
+  bool SequenceValid = false;
+  std::array<int, 9> PhaseAngles{};
+  bool PhaseAnglesValid = false;
+  bool RealTimeBlockReceived = false;
+  bool DemandCurrentBlockReceived = false;
+
+  // ---- The settings mirror, a struct per section ----------------------------
+  TKelvroVQGeneral General;
+  TKelvroVQModules Modules;
+  TKelvroVQAlarm Alarm;
+  TKelvroVQNetModule NetModule;
+  QString MacAddressText;
+  bool MacLabelVisible = false;
+  bool MacTextVisible = false;
+  TKelvroVQNetModule2 NetModule2;
+  bool NetModuleUpdateEnabled = false;
+  bool NetModule2UpdateEnabled = false;
+  bool Baudrate2Enabled = false;
+  TTouSettings Tou;
+  QString TouFaultWord; // 0x7800's fault word, four hex digits; shown, not stored
+  bool HolidayRulesEnabled = false;
+  TKelvroVQDataLogs DataLogs;
+  TKelvroVQWaveform Waveform;
+  TKelvroVQInputs Inputs;
+
+  // ---- On-board data logs, waveforms and events -------------------------------
+  std::array<QStringList, kKelvroVQDataLogs> DataLogLists;
+  std::array<bool, kKelvroVQDataLogs> DataLogListTarget{};
+  std::array<int, kKelvroVQDataLogs> DataLogBytesFree{};
+  std::array<int, kKelvroVQDataLogs> DataLogRegisterCount{};
+  bool DataLogSetupRead = false;
+  std::array<bool, kKelvroVQDataLogs> DataLogReadFinished{true, true, true};
+  int WaveformRecordCount = -1;
+  int WaveRow = 0;
+  QString WaveSampleText;
+  int WaveBlocksLeft = 0;
+  int EventRecordCount = -1;
+  int EventNextRecord = 0;
+  int EventReadTarget = 0;
+  int EventReadProgress = 0;
+  bool EventLogStop = false;
+
+  // ---- The family's side of the polling contract ------------------------------
+  // The clock write in the layout the firmware takes, else the page's turn.
+  void GetPollRequest(QString &Request) override;
+  // The page's reads; the network-module page also reads the MAC address at
+  // address 254 (from "2.01", over a network connection).
+  bool QueuePageReads() override;
+  void ResetRequests() override;
+  // A clear of the waveform or event records drops the one-shot reads still
+  // queued (they would read the records just cleared).
+  void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
+  // From "2.21" a VQ writes its General block from 0x0FFF, the address one
+  // word further on.
+  std::optional<TAddressRegister> AddressRegister() const override;
+  bool StartLoggingCycle() override;
+  bool HasDeviceClock() const override { return true; }
+
+protected:
+  // KelvroVQDecoder.cpp
+  void DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t> &Values) override;
+
+private:
+  void DecodeIdentity(const QVector<uint16_t> &Values);
+  void DecodeGeneral(const QVector<uint16_t> &Values);
+  void DecodeStatus(const QVector<uint16_t> &Values);
+  void DecodeModules(const QVector<uint16_t> &Values);
+  void DecodeAlarm(const QVector<uint16_t> &Values);
+  // The channel names of the logs: a pulse input's name while it counts and
+  // its module is fitted, an analog input's while its module is fitted.
+  void RefreshPulseChannelNames();
+  void RefreshAnalogChannelNames();
+};
