@@ -3,8 +3,8 @@
 #include "core/DemoProfile.h"
 #include "core/ProfileKelvro.h"
 #include "core/ProfileKelvroL.h"
-#include "core/ProfileKelvroVQ.h"
 #include "core/ProfileKelvroX.h"
+#include "core/ProfileKelvroVQ.h"
 #include "core/ProfileQuvex200.h"
 
 #include <QMutex>

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <limits>
+
 namespace {
 
 constexpr Table H = Table::HoldingRegisters;
@@ -20,6 +22,82 @@ QByteArray CodeOf(KelvroXModel model) {
   case KelvroXModel::KelvroHZ: break;
   }
   return "BD";
+}
+
+// The settings blocks beside the general one, every time and date valid.
+void LoadKelvroXSettings(RegisterStore &store) {
+  store.write(H, 0x1015, {1});        // max/min statistics daily
+  store.write(H, 0x101A, {0, 1, 0});  // I B reversed
+  // Alarm control 0x101D: enabled; 0x101E RO type alarm; rules 1 and 2
+  // enabled, rule 1 to DO1, rule 2 to RO2; rules 1 and 2 ANDed.
+  store.write(H, 0x101D, {1, 1, 0x0003, 0x0001, 0, 0, 0x0002, 0x0001});
+  store.write(H, 0x1025, {0x00E4}); // DI1 off, DI2 OFF to ON, DI3 ON to OFF, DI4 any change
+  // Energy and TOU modes 0x1028: TOU on, billing on day 28 at 23:59:00,
+  // freeze daily at 12:30:00, TOU reset on 31 December 23:00:00.
+  store.write(H, 0x1028, {1, 0, 0, 1, 28, 23, 59, 0, 1, 0, 12, 30, 0, 1, 0, 12, 31, 23, 0, 0});
+  store.write(H, 0x103D, {1});
+  store.write(H, 0x103E, {0, 1});
+  // Four seasons of three months, each with four sectors of three hours.
+  const quint16 seasonStarts[] = {0x1086, 0x10D1, 0x111C, 0x1167};
+  for (int s = 0; s < 4; ++s) {
+    QList<quint16> season{1, quint16(3 * s + 1), 1, 0, 0, 0, quint16(3 * s + 3), 30, 23, 59, 59};
+    for (int k = 0; k < 8; ++k)
+      season += {quint16(k < 4 ? 1 : 0), quint16(3 * k), 0, 0, quint16(3 * k + 2), 59, 59, quint16(k % 4)};
+    store.write(H, seasonStarts[s], season);
+  }
+  // Alarm rules 0x14F0: rule 1 Volts AN > 242.0 V (secondary tenths) after
+  // 1000 ms, with a waveform; rule 2 Watt Total < -0.100 kW after 500 ms;
+  // the others Frequency > 45.00 Hz, no delay.
+  QList<quint16> rules{1, 1, 2420, 100, 1, 17, 3, Signed(-100), 50, 0};
+  for (int k = 2; k < 16; ++k) rules += {0, 1, 4500, 0, 0};
+  store.write(H, 0x14F0, rules);
+  // Voltage eligibility 0x32A8: limits 242.0 and 198.0 V per phase, reset
+  // assigned on 2026-01-01 00:00:00, freeze assigned on 2026-06-30 23:59:59.
+  store.write(H, 0x32A8, {2420, 1980, 2420, 1980, 2420, 1980, 1, 0, 2026, 1, 1, 0, 0, 0, 1, 0, 2026, 6, 30, 23, 59, 59});
+}
+
+// Readings of a balanced load at 57.7 V / 2.5 A secondary, PF 0.95.
+void LoadKelvroXReadings(RegisterStore &store) {
+  // 0x4000: 33 floats: frequency, 8 voltages, 4 currents, I N, powers in
+  // watts per phase and total (active, reactive, apparent), power factors,
+  // unbalances as fractions, the load type's character code.
+  QList<quint16> realTime = Single(50.0f);
+  for (const float v : {57.7f, 57.8f, 57.6f, 57.7f, 100.0f, 100.1f, 99.9f, 100.0f}) realTime += Single(v);
+  for (const float i : {2.5f, 2.4f, 2.6f, 2.5f, 0.1f}) realTime += Single(i);
+  for (const float w : {137.0f, 133.2f, 142.3f, 412.5f, 45.0f, 43.8f, 46.8f, 135.6f, 144.3f, 140.3f, 149.8f, 434.4f})
+    realTime += Single(w);
+  for (const float pf : {0.95f, 0.95f, 0.95f, 0.95f, 0.012f, 0.034f, 76.0f}) realTime += Single(pf);
+  store.write(H, 0x4000, realTime);
+  // 0x4042: THD of the voltages and currents in 0.01 %.
+  store.write(H, 0x4042, {250, 260, 240, 250, 1200, 1100, 1300, 1200});
+  // 0x404A: per voltage phase 30 harmonic ratios, odd THD, even THD, crest
+  // factor (0.001), THFF; 0x40B0: per current phase 30 ratios, odd THD,
+  // even THD, K factor (0.1).
+  QList<quint16> voltage, current;
+  for (int p = 0; p < 3; ++p) {
+    voltage += Spectrum(30, p, 200);
+    voltage += {quint16(240 + p), quint16(30 + p), 1414, quint16(300 + p)};
+    current += Spectrum(30, p, 800);
+    current += {quint16(1150 + p), quint16(120 + p), 25};
+  }
+  store.write(H, 0x404A, voltage);
+  store.write(H, 0x40B0, current);
+  // 0x4124: 12 demand records of 9 words, word 1 the present demand in W
+  // (records 0-5 active, 6-11 reactive, signed).
+  QList<quint16> demand;
+  for (int r = 0; r < 12; ++r) demand += {0, r < 6 ? quint16(130 + r) : Signed(-(40 + r)), 0, 0, 0, 0, 0, 0, 0};
+  store.write(H, 0x4124, demand);
+  // 0x4190: total demands (words 1, 10, 19, 28, 37), current demands in mA
+  // (46, 55, 64, 73) and predicted demands (81-85).
+  QList<quint16> peak(86, 0);
+  peak[1] = 412, peak[10] = 3, peak[19] = 135, peak[28] = Signed(-2), peak[37] = 434;
+  peak[46] = 2500, peak[55] = 2400, peak[64] = 2600, peak[73] = 2500;
+  peak[81] = 420, peak[82] = 4, peak[83] = 138, peak[84] = Signed(-3), peak[85] = 441;
+  store.write(H, 0x4190, peak);
+  // 0x11B2: nine energy counters in 0.1 kWh (kvarh, kVAh).
+  QList<quint16> energy;
+  for (const quint32 e : {123456u, 789u, 45678u, 1234u, 124245u, 122667u, 44444u, 42444u, 131000u}) energy += DWord(e);
+  store.write(H, 0x11B2, energy);
 }
 
 } // namespace
@@ -49,6 +127,13 @@ void LoadKelvroXProfile(RegisterStore &store, KelvroXModel model, int slave) {
   store.write(H, 0x1040, {0, 1});
   // Clock 0x1080: year, month, day, hour, minute, second.
   store.write(H, 0x1080, {2026, 3, 14, 9, 26, 53});
+  LoadKelvroXSettings(store);
+  LoadKelvroXReadings(store);
   store.write(Table::Coils, 0, {1, 0});
   store.write(Table::DiscreteInputs, 0, {1, 0, 1, 0});
+}
+
+void SetKelvroXFaults(RegisterStore &store) {
+  store.write(H, 0x4012, Single(std::numeric_limits<float>::quiet_NaN()));
+  store.write(H, 0x1086 + 11 + 2 * 8 + 1, {24});
 }

@@ -19,15 +19,25 @@ class RegisterStore;
 //   0x1027  2  trend record interval 15 min
 //   0x1040  2  demand synchronisation by DI: disabled
 //   0x1080  6  device clock
+//   0x1015, 0x101A, 0x101D, 0x1025, 0x1028, 0x103D, 0x103E  the other
+//              settings, every time valid
+//   0x1086, 0x10D1, 0x111C, 0x1167  four TOU seasons of 75 words
+//   0x14F0 80  16 alarm rules; 0x32A8 22  voltage eligibility
+//   0x4000 66  real-time floats; 0x4042 THD; 0x404A, 0x40B0 spectra
+//   0x4124, 0x4190  demand; 0x11B2 18  energy
 //   coils 0-1 relays, discrete inputs 0-3
-// Every other block of the map (readings, energy, logs) reads from the
-// store's zero-filled registers; writes are stored and read back.
+// Every other block of the map (logs) reads from the store's zero-filled
+// registers; writes are stored and read back.
 enum class KelvroXModel { KelvroHU, KelvroHV, KelvroHW, KelvroHZ };
 
 void LoadKelvroXProfile(RegisterStore &store, KelvroXModel model, int slave);
 
 // Rewrites the identity: Code (two characters) and the fourth character.
 void SetKelvroXIdentity(RegisterStore &store, const QByteArray &Code, char Fourth);
+
+// The failure cases of the decoder: a NaN float (I A at 0x4012) and a
+// season whose sector 3 starts at 24:00:00 (season 1).
+void SetKelvroXFaults(RegisterStore &store);
 
 // The general block's word 1 holds the meter's own address: a write there
 // moves the meter (MeterBank::setAddressRegister).

@@ -12,10 +12,12 @@ void ApplyIdentityVerdict(TDeviceWindow &Window, bool &ModelMismatch, bool Match
   ModelMismatch = !Matches;
   Window.SetCaptionRefreshPending(true);
   if (Matches || !Report) return;
-  QString caption = Window.Caption();
+  // The caption up to and including its first ")"; nothing of a caption
+  // without one (a window not yet attached to a connection).
+  const QString caption = Window.Caption();
   const qsizetype bracket = caption.indexOf(QLatin1Char(')'));
-  if (bracket >= 0) caption.truncate(bracket + 1);
-  const QString text = SUnknownDeviceType.arg(PrintableText(TypeCode), caption);
+  const QString shown = bracket >= 0 ? caption.left(bracket + 1) : QString();
+  const QString text = SUnknownDeviceType.arg(PrintableText(TypeCode), shown);
   QMetaObject::invokeMethod(
       Window.WindowObject(), [text] { ShowError(text); }, Qt::QueuedConnection);
 }

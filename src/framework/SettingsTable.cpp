@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <bit>
+
 namespace {
 // The characters a text setting may hold: what a meter's display shows.
 constexpr char16_t kFirstPlain = u' ', kLastPlain = u'~';
@@ -62,7 +64,41 @@ QVector<uint16_t> SettingWords(const TSettingSpec &Spec, int Index) {
     CheckSettingRange(Spec.Caption, Index, Spec.Range.Min, Spec.Range.Max);
     return ValueWords(Spec, Index);
   }
-  return {uint16_t(CheckedIndex(Spec.Caption, Index, int(Spec.Items->size())) + Spec.FirstItem)};
+  const int index = CheckedIndex(Spec.Caption, Index, int(Spec.Items->size()));
+  if (Spec.OneBitMask) return {Word(Spec.Caption, qint64(1) << index)};
+  return {Word(Spec.Caption, qint64(index) + Spec.FirstItem)};
+}
+
+QVector<uint16_t> SettingWords(const TSettingSpec &, const QTime &Time) {
+  if (!Time.isValid()) throw EConvertError(SInvalidTimeDateEncode);
+  return {uint16_t(Time.hour()), uint16_t(Time.minute()), uint16_t(Time.second())};
+}
+
+QVector<uint16_t> SettingWords(const TSettingSpec &, const QDate &Date) {
+  // The year register holds four digits.
+  if (!Date.isValid() || Date.year() < 1 || Date.year() > 9999) throw EConvertError(SInvalidTimeDateEncode);
+  return {uint16_t(Date.year()), uint16_t(Date.month()), uint16_t(Date.day())};
+}
+
+QTime SettingTime(const QVector<uint16_t> &Values, int First) {
+  const int hour = Values.at(First), minute = Values.at(First + 1), second = Values.at(First + 2);
+  if (!QTime::isValid(hour, minute, second)) throw EConvertError(SInvalidTimeDateEncode);
+  return QTime(hour, minute, second);
+}
+
+QDate SettingDate(const QVector<uint16_t> &Values, int First) {
+  const int year = Values.at(First), month = Values.at(First + 1), day = Values.at(First + 2);
+  if (year < 1 || year > 9999 || !QDate::isValid(year, month, day)) throw EConvertError(SInvalidTimeDateEncode);
+  return QDate(year, month, day);
+}
+
+std::optional<int> SettingIndex(const TSettingSpec &Spec, uint16_t Word) {
+  if (Spec.Bit >= 0) return SettingBitsValue(Spec, Word);
+  if (Spec.OneBitMask) {
+    if (!std::has_single_bit(Word)) return std::nullopt;
+    return std::countr_zero(Word);
+  }
+  return int(Word) - Spec.FirstItem;
 }
 
 QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, int First) {
@@ -118,6 +154,9 @@ TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vecto
     };
   case TSettingKind::Flag:
     return [](const QString &Text) { return TMemIniFile::IntegerOf(Text) ? QString() : SParameterNotInteger; };
+  case TSettingKind::Time:
+  case TSettingKind::Date:
+    return {}; // the key's type check: a time or date in the user's format
   case TSettingKind::Custom:
     // The family converts it by the window's other settings; a number it is in any case.
     return [](const QString &Text) -> QString {

@@ -26,9 +26,11 @@
 #include "framework/SectionField.h"
 #include "framework/SettingValues.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QVector>
 
 #include <any>
@@ -49,6 +51,8 @@ enum class TSettingKind {
   Text,      // characters two to a word, high byte first; a longer text is refused
   Flag,      // a Boolean: 1 or 0 (or one bit of a word, Bits)
   Custom,    // converted by the family both ways (a setpoint that depends on its item)
+  Time,      // a time of day (QTime) as three words: hour, minute, second
+  Date,      // a date (QDate) as three words: year, month, day
 };
 
 // Where a setting lives in the mirror: a field of the window (&W::PT1), a
@@ -81,7 +85,8 @@ private:
 };
 
 template <class W> struct TSettingRow {
-  using TField = std::variant<TSettingField<W, QString>, TSettingField<W, int>, TSettingField<W, bool>>;
+  using TField = std::variant<TSettingField<W, QString>, TSettingField<W, int>, TSettingField<W, bool>,
+                              TSettingField<W, QTime>, TSettingField<W, QDate>>;
 
   int Word = 0;
   QString Key;
@@ -106,6 +111,8 @@ template <class W> struct TSettingRow {
   int Bit = -1;
   int BitWidth = 1;
   int FirstItem = 0;  // ListIndex: the register holds the index plus FirstItem
+  // ListIndex: the register holds 2 to the power of the index (3 as 8).
+  bool OneBitMask = false;
   std::function<uint16_t(const W &, const QString &)> Encode; // Custom
   std::function<QString(const W &, uint16_t)> Decode;         // Custom
   // What a page offers where it is narrower than what the writer takes: the
@@ -147,6 +154,16 @@ template <class W> struct TSettingRow {
   static TSettingRow Flag(int Word, QString Key, TSettingField<W, bool> Field, QString Caption) {
     return Row(Word, std::move(Key), std::move(Field), TSettingKind::Flag, std::move(Caption));
   }
+  static TSettingRow Time(int Word, QString Key, TSettingField<W, QTime> Field, QString Caption) {
+    TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Time, std::move(Caption));
+    row.Words = 3;
+    return row;
+  }
+  static TSettingRow Date(int Word, QString Key, TSettingField<W, QDate> Field, QString Caption) {
+    TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Date, std::move(Caption));
+    row.Words = 3;
+    return row;
+  }
   static TSettingRow Custom(int Word, QString Key, TSettingField<W, QString> Field, QString Caption,
                             std::function<uint16_t(const W &, const QString &)> Encode,
                             std::function<QString(const W &, uint16_t)> Decode) {
@@ -181,6 +198,12 @@ template <class W> struct TSettingRow {
   // The register counts a list's items from First (1: the first item is 1).
   TSettingRow ItemsFrom(int First) && {
     FirstItem = First;
+    return std::move(*this);
+  }
+  // A List row whose word has the one bit of the index set; a word with no
+  // bit or several set is no index and leaves the field as it is.
+  TSettingRow AsOneBitMask() && {
+    OneBitMask = true;
     return std::move(*this);
   }
   TSettingRow DWord() && {
@@ -239,6 +262,7 @@ struct TSettingSpec {
   int Bit = -1;
   int BitWidth = 1;
   int FirstItem = 0;
+  bool OneBitMask = false;
 };
 
 // The register words of a setting from its mirror text (Integer, Choice,
@@ -246,6 +270,19 @@ struct TSettingSpec {
 // parsers' EConvertError or ERangeError naming the caption.
 QVector<uint16_t> SettingWords(const TSettingSpec &Spec, const QString &Text);
 QVector<uint16_t> SettingWords(const TSettingSpec &Spec, int Index);
+// The three words of a time (hour, minute, second) or a date (year, month,
+// day). A time or date that is not valid raises EConvertError
+// (SInvalidTimeDateEncode).
+QVector<uint16_t> SettingWords(const TSettingSpec &Spec, const QTime &Time);
+QVector<uint16_t> SettingWords(const TSettingSpec &Spec, const QDate &Date);
+// The time or date of the three words at First of Values; a triple that is
+// no time of day or no date raises EConvertError (SInvalidTimeDateEncode).
+QTime SettingTime(const QVector<uint16_t> &Values, int First);
+QDate SettingDate(const QVector<uint16_t> &Values, int First);
+// The integer field of a row from its word (an index without its offset,
+// a mask's bit number, a bit field's bits); none when the word is no value
+// of the row (a mask with other than one bit set).
+std::optional<int> SettingIndex(const TSettingSpec &Spec, uint16_t Word);
 // The mirror text of a setting from its words at First of Values.
 QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, int First);
 // A bit-field row (Spec.Bit >= 0): Word with the row's bits replaced by
@@ -268,7 +305,7 @@ TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vecto
 template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row, const W *Window = nullptr) {
   TSettingSpec spec{Row.Kind,     Row.Caption,  Row.Range,    &Row.Values, &Row.Items, Row.Scale,
                     Row.Divisor,  Row.Truncate, Row.Decimals, Row.PadWidth, Row.Words, Row.Bit,
-                    Row.BitWidth, Row.FirstItem};
+                    Row.BitWidth, Row.FirstItem, Row.OneBitMask};
   if (Window && Row.AlternativeOf) spec.Range = Row.Alternatives.at(size_t(Row.AlternativeOf(*Window)));
   return spec;
 }
@@ -291,8 +328,9 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
       // A bit field: its bits of the word, beside the other rows' bits.
       const int value = std::visit(
           [&](const auto &Field) {
-            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(Field.Access(fields))>, QString>) return 0;
-            else return int(Field.Access(fields));
+            using T = std::remove_cvref_t<decltype(Field.Access(fields))>;
+            if constexpr (std::is_same_v<T, int> || std::is_same_v<T, bool>) return int(Field.Access(fields));
+            else return 0;
           },
           row.Field);
       words[row.Word] = SettingBits(SettingSpec(row, &Window), words[row.Word], value);
@@ -308,6 +346,8 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
             for (const auto &[place, replacement] : Overrides)
               if (&place(Window) == &value) return SettingWords(SettingSpec(row, &Window), replacement);
             return SettingWords(SettingSpec(row, &Window), value);
+          } else if constexpr (std::is_same_v<T, QTime> || std::is_same_v<T, QDate>) {
+            return SettingWords(SettingSpec(row, &Window), value);
           } else {
             return SettingWords(SettingSpec(row, &Window), int(value));
           }
@@ -320,7 +360,8 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
 
 // The mirror from a reply of the section's block: every row whose words
 // the reply holds, in row order (a custom row may read a field an earlier
-// row set).
+// row set). A time or date that cannot be encoded raises EConvertError at
+// its row: the rows before it keep their new values, the rest their old.
 template <class W> void WordsToSettings(const TSettingsTable<W> &Table, const QVector<uint16_t> &Values, W &Window) {
   for (const TSettingRow<W> &row : Table.Rows) {
     if (row.Word + row.Words > Values.size()) continue;
@@ -331,9 +372,11 @@ template <class W> void WordsToSettings(const TSettingsTable<W> &Table, const QV
           if constexpr (std::is_same_v<T, QString>)
             value = row.Kind == TSettingKind::Custom ? row.Decode(Window, Values[row.Word])
                                                      : SettingText(SettingSpec(row), Values, row.Word);
-          else if (row.Bit >= 0) value = T(SettingBitsValue(SettingSpec(row), Values[row.Word]));
-          else if constexpr (std::is_same_v<T, bool>) value = Values[row.Word] != 0;
-          else value = T(Values[row.Word]) - (row.Kind == TSettingKind::ListIndex ? row.FirstItem : 0);
+          else if constexpr (std::is_same_v<T, QTime>) value = SettingTime(Values, row.Word);
+          else if constexpr (std::is_same_v<T, QDate>) value = SettingDate(Values, row.Word);
+          else if constexpr (std::is_same_v<T, bool>)
+            value = row.Bit >= 0 ? SettingBitsValue(SettingSpec(row), Values[row.Word]) != 0 : Values[row.Word] != 0;
+          else if (const std::optional<int> index = SettingIndex(SettingSpec(row), Values[row.Word])) value = *index;
         },
         row.Field);
   }

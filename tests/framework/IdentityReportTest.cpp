@@ -56,6 +56,12 @@ TEST(IdentityReport, TheReportNamesTheTypeCodeAndTheCaptionUpToItsConnection) {
   ApplyIdentityVerdict(window, window.ModelMismatch, false, QStringLiteral("FD1\x01"), true);
   QCoreApplication::processEvents();
   EXPECT_EQ(dialogs.Messages(), QStringList{"Error: Unknown device type 'FD1' - Feeder (LAN,3)"});
+  dialogs.Shown.clear();
+  TTestFamilyForm unattached(3);
+  unattached.SetCaption(QStringLiteral("Feeder"));
+  ApplyIdentityVerdict(unattached, unattached.ModelMismatch, false, QStringLiteral("FD1"), true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Error: Unknown device type 'FD1' - "}) << "a caption without \")\"";
 }
 
 } // namespace

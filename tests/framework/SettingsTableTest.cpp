@@ -394,6 +394,111 @@ TEST(SettingsTable, ABitFieldRefusesAValueWiderThanItsBitsByItsCaption) {
   }
 }
 
+// Times and dates as three words, list indexes counted from 1 or carried
+// as a one-bit mask: words 0-2 a time, 3-5 a date, 6 a month carried as
+// index + 1, 7 a method carried as 2 to the power of its index.
+struct TClockMirror {
+  QTime At{0, 0};
+  QDate On{2000, 1, 1};
+  int Month = 0;
+  int Method = 0;
+};
+
+const TSettingsTable<TClockMirror> &ClockTable() {
+  using C = TClockMirror;
+  using R = TSettingRow<C>;
+  static const TSettingsTable<C> table{
+      8,
+      {R::Time(0, "At", &C::At, "Time"), R::Date(3, "On", &C::On, "Date"),
+       R::List(6, "Month", &C::Month, "Month", {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct",
+                                                "Nov", "Dec"})
+           .ItemsFrom(1),
+       R::List(7, "Method", &C::Method, "Method", {"Sliding", "Fixed", "Rolling", "Thermal", "Other"})
+           .AsOneBitMask()}};
+  return table;
+}
+
+TEST(SettingsTable, TimesDatesOffsetIndexesAndMasksBothWays) {
+  struct Case {
+    const char *Name;
+    TClockMirror Mirror;
+    QVector<uint16_t> Words;
+  };
+  const Case cases[] = {
+      {"the empty record", {}, {0, 0, 0, 2000, 1, 1, 1, 1}},
+      {"the last second of a leap day",
+       {QTime(23, 59, 59), QDate(2024, 2, 29), 11, 4},
+       {23, 59, 59, 2024, 2, 29, 12, 16}},
+      {"thermal demand as 8", {QTime(12, 0, 1), QDate(1999, 12, 31), 5, 3}, {12, 0, 1, 1999, 12, 31, 6, 8}},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(SettingsToWords(ClockTable(), c.Mirror), c.Words) << c.Name;
+    TClockMirror decoded{QTime(1, 2, 3), QDate(2010, 5, 6), 7, 2};
+    WordsToSettings(ClockTable(), c.Words, decoded);
+    EXPECT_EQ(decoded.At, c.Mirror.At) << c.Name;
+    EXPECT_EQ(decoded.On, c.Mirror.On) << c.Name;
+    EXPECT_EQ(decoded.Month, c.Mirror.Month) << c.Name;
+    EXPECT_EQ(decoded.Method, c.Mirror.Method) << c.Name;
+  }
+}
+
+TEST(SettingsTable, AMaskWithOtherThanOneBitLeavesTheIndex) {
+  for (const uint16_t word : {uint16_t(0), uint16_t(3), uint16_t(0x8001), uint16_t(0xFFFF)}) {
+    TClockMirror m;
+    m.Method = 2;
+    WordsToSettings(ClockTable(), {0, 0, 0, 2000, 1, 1, 1, word}, m);
+    EXPECT_EQ(m.Method, 2) << word;
+  }
+  TClockMirror m;
+  WordsToSettings(ClockTable(), {0, 0, 0, 2000, 1, 1, 1, 0x8000}, m);
+  EXPECT_EQ(m.Method, 15) << "one bit is an index, stored as it comes";
+}
+
+TEST(SettingsTable, ATimeOrDateThePlatformCannotEncodeRaisesAtItsRow) {
+  struct Case {
+    const char *Name;
+    QVector<uint16_t> Words;
+    bool TimeTaken; // the time before the failing date was stored
+  };
+  const Case cases[] = {
+      {"hour 25", {25, 0, 0, 2001, 2, 3, 2, 2}, false},
+      {"hour 24", {24, 0, 0, 2001, 2, 3, 2, 2}, false},
+      {"minute 60", {1, 60, 0, 2001, 2, 3, 2, 2}, false},
+      {"second 60", {1, 0, 60, 2001, 2, 3, 2, 2}, false},
+      {"year 0", {1, 2, 3, 0, 2, 3, 2, 2}, true},
+      {"month 13", {1, 2, 3, 2001, 13, 3, 2, 2}, true},
+      {"month 0", {1, 2, 3, 2001, 0, 3, 2, 2}, true},
+      {"31 April", {1, 2, 3, 2001, 4, 31, 2, 2}, true},
+      {"29 February of a common year", {1, 2, 3, 2001, 2, 29, 2, 2}, true},
+  };
+  for (const Case &c : cases) {
+    TClockMirror m;
+    try {
+      WordsToSettings(ClockTable(), c.Words, m);
+      ADD_FAILURE() << "not raised: " << c.Name;
+    } catch (const EConvertError &e) {
+      EXPECT_STREQ(e.what(), "Invalid argument to time/date encode") << c.Name;
+    }
+    EXPECT_EQ(m.At, c.TimeTaken ? QTime(1, 2, 3) : QTime(0, 0)) << c.Name;
+    EXPECT_EQ(m.Month, 0) << c.Name << ": the rows after it keep their values";
+  }
+  TClockMirror invalid;
+  invalid.At = QTime();
+  EXPECT_THROW(SettingsToWords(ClockTable(), invalid), EConvertError) << "no time is never written";
+}
+
+TEST(SettingsTable, TimeAndDateRowsTakeTheTimeAndDateKeyKinds) {
+  const TParameterKeys<TClockMirror> keys = SettingParameterKeys(ClockTable());
+  ASSERT_EQ(keys.size(), 4u);
+  EXPECT_EQ(keys[0].Default, TParameterValue(QTime(0, 0)));
+  EXPECT_EQ(keys[1].Default, TParameterValue(QDate(2000, 1, 1)));
+  EXPECT_FALSE(keys[0].Check(QStringLiteral("noon")).isEmpty());
+  EXPECT_FALSE(keys[1].Check(QStringLiteral("soon")).isEmpty());
+  EXPECT_FALSE(keys[2].Check(QStringLiteral("12")).isEmpty()) << "the index, not the word, is kept";
+  EXPECT_TRUE(keys[2].Check(QStringLiteral("11")).isEmpty());
+  EXPECT_TRUE(keys[3].Check(QStringLiteral("4")).isEmpty());
+}
+
 // A code the mirror holds as a number, and a list the register counts from 1.
 struct TCodeMirror {
   int Object = 0;

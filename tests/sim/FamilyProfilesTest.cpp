@@ -1,5 +1,5 @@
-// The classic (Kelvro, Kelvro+), Quvex (220, 240), VQ (VQ, VQD, VQT, VQF) and -X (Kelvro-HU to
-// -HZ) meter profiles as a bare master sees them over TCP and over a pty: the identity each model answers
+// The classic (Kelvro, Kelvro+), Quvex (220, 240), VQ (VQ, VQD, VQT, VQF) and -X (Kelvro-HU to -HZ)
+// meter profiles as a bare master sees them over TCP and over a pty: the identity each model answers
 // with, one block of every kind the family reads, a write stored and read
 // back, relays switched, the command registers, and the address register
 // moving the meter.
@@ -78,6 +78,22 @@ std::vector<BlockCheck> ClassicBlocks(const char *identity) {
   };
 }
 
+// The -X map's blocks: the identity (model code, then "11"), the general
+// block with the address and the PT and CT, demand, the clock, a readings
+// block, relays and inputs.
+std::vector<BlockCheck> XBlocks(quint16 modelCode) {
+  return {
+      {0x03, 0x0400, 10, {{0, modelCode}, {1, 0x3131}}},
+      {0x03, 0x1000, 19, {{0, 0}, {1, kSlave}, {2, 9600}, {3, 0}, {5, 0}, {6, 40000}, {7, 1000}, {8, 100}, {18, 5}}},
+      {0x03, 0x1009, 22, {{1, 1}, {3, 1}, {8, 500}}},
+      {0x03, 0x1013, 7, {{0, 15}, {5, 1}, {6, 1}}},
+      {0x03, 0x1027, 2, {{0, 15}}},
+      {0x03, 0x1080, 6, {{0, 2026}, {1, 3}, {2, 14}}},
+      {0x03, 0x4124, 108, {{0, 0}}},
+      {0x01, 0x0000, 2, {{0, 1}, {1, 0}}},
+      {0x02, 0x0000, 4, {{0, 1}, {1, 0}, {2, 1}, {3, 0}}},
+  };
+}
 // The words the VQ map places; identity "<code>-VQ-012.21".
 std::vector<BlockCheck> VQBlocks(quint16 code) {
   return {
@@ -97,22 +113,6 @@ std::vector<BlockCheck> VQBlocks(quint16 code) {
   };
 }
 const std::vector<CommandCheck> kVQCommands{{"10800E0001020001", 0x801E, 1}, {"10800F0001020001", 0x8CFD, 1}};
-// The -X map's blocks: the identity (model code, then "11"), the general
-// block with the address and the PT and CT, demand, the clock, a readings
-// block, relays and inputs.
-std::vector<BlockCheck> XBlocks(quint16 modelCode) {
-  return {
-      {0x03, 0x0400, 10, {{0, modelCode}, {1, 0x3131}}},
-      {0x03, 0x1000, 19, {{0, 0}, {1, kSlave}, {2, 9600}, {3, 0}, {5, 0}, {6, 40000}, {7, 1000}, {8, 100}, {18, 5}}},
-      {0x03, 0x1009, 22, {{1, 1}, {3, 1}, {8, 500}}},
-      {0x03, 0x1013, 7, {{0, 15}, {5, 1}, {6, 1}}},
-      {0x03, 0x1027, 2, {{0, 15}}},
-      {0x03, 0x1080, 6, {{0, 2026}, {1, 3}, {2, 14}}},
-      {0x03, 0x4124, 108, {{0, 0}}},
-      {0x01, 0x0000, 2, {{0, 1}, {1, 0}}},
-      {0x02, 0x0000, 4, {{0, 1}, {1, 0}, {2, 1}, {3, 0}}},
-  };
-}
 
 const ProfileCase kCases[] = {
     {"kelvro", ClassicBlocks("V1.2AB01"), "10011300010200" "1E", {{"10011400010200" "0A", 0x0239, 119}}},
@@ -147,15 +147,15 @@ const ProfileCase kCases[] = {
      },
      "10030000020400000064",
      {{"10012200010200" "0A", 0x0300, 8}, {"10012300010200" "0A", 0x0280, 2}, {"10012400010200" "0A", 0x0282, 2}}},
+    {"kelvro-hu", XBlocks(0x4241), "10101300010200" "1E", {}, 0x1001}, // "BA"
+    {"kelvro-hv", XBlocks(0x4242), "10101300010200" "1E", {}, 0x1001},
+    {"kelvro-hw", XBlocks(0x4243), "10101300010200" "1E", {}, 0x1001},
+    {"kelvro-hz", XBlocks(0x4244), "10108000060C07EA00030014000C00000000", {}, 0x1001},
     {"kelvro-vq", VQBlocks(0x4341), "101046000102" "0000", kVQCommands, 0x1001},  // "CA"
     {"kelvro-vqd", VQBlocks(0x4342), "10102F000102" "2580", kVQCommands, 0x1001}, // "CB"
     {"kelvro-vqt", VQBlocks(0x4347), "100FFF000102" "0003", kVQCommands, 0x1001}, // "CG"
     {"kelvro-vqf", VQBlocks(0x434D), "10103F00070E" "0000" "07EA" "000C" "000F" "0009" "001E" "0000", kVQCommands,
      0x1001}, // "CM"
-    {"kelvro-hu", XBlocks(0x4241), "10101300010200" "1E", {}, 0x1001}, // "BA"
-    {"kelvro-hv", XBlocks(0x4242), "10101300010200" "1E", {}, 0x1001},
-    {"kelvro-hw", XBlocks(0x4243), "10101300010200" "1E", {}, 0x1001},
-    {"kelvro-hz", XBlocks(0x4244), "10108000060C07EA00030014000C00000000", {}, 0x1001},
 };
 
 struct Param {
@@ -253,8 +253,8 @@ TEST_P(FamilyProfiles, WritesAreStoredAndCommandsClearTheirBlocks) {
 }
 
 TEST_P(FamilyProfiles, TheAddressRegisterMovesTheMeter) {
-  // Write the meter's own address register with function 06: answered from
-  // the old address, then served at the new one.
+  // Write single register the meter's own address: answered from the old
+  // address, then served at the new one.
   const QByteArray reg = QByteArray::number(meter().addressRegister, 16).rightJustified(4, '0');
   EXPECT_EQ(Exchange(kSlave, "06" + reg + "0009", 5), QByteArray::fromHex("06" + reg + "0009"));
   const BlockCheck &identity = meter().blocks.front();

@@ -320,10 +320,6 @@ QString FormatLoadTypePlain(uint16_t Raw) { return QString::number(Raw); }
 
 QString FormatHarmonicPercentPlain(uint16_t Raw) { return PercentText(Raw / 100.0, 2); }
 
-QString FormatAlarmDelay(uint16_t Raw) { return QString::number(qint64(Raw) * 10); }
-
-qint64 ParseAlarmDelay(const QString &Text) { return RoundHalfEven(TextToInt(Text) / 10.0); }
-
 // ---- Alarm items -------------------------------------------------------------
 QStringList AlarmItemTexts() { return AlarmItems().Texts(); }
 

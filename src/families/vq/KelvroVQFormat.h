@@ -10,6 +10,7 @@
 // IEEE single held the same way. Decimals are chosen on the unrounded value
 // and the text rounds halves to the even neighbour. A float that is not a
 // finite number shows as the empty text, with or without ratios.
+#include "families/common/AlarmDelay.h"
 #include "families/common/MeterConversions.h"
 #include "framework/AlarmItemTable.h"
 
@@ -86,12 +87,7 @@ QString FormatFloatAnalogValue(uint16_t High, uint16_t Low, bool CurrentOutput);
 // (FormatVoltagePlain to FormatUnbalancePlain are the shared ones, over Context.Ratios.)
 QString FormatLoadTypePlain(uint16_t Raw);        // the decimal number
 QString FormatHarmonicPercentPlain(uint16_t Raw); // / 100, exactly 100 as "100"
-// The alarm delay register (units of 10 ms) in milliseconds.
-QString FormatAlarmDelay(uint16_t Raw);
-// An alarm delay in milliseconds as its register value, rounded halves to
-// even and whole (the writer checks it); EConvertError for a text that is
-// not an integer.
-qint64 ParseAlarmDelay(const QString &Text);
+// The alarm delay: FormatAlarmDelay and ParseAlarmDelay of families/common/AlarmDelay.h.
 
 // ---- The 51 alarm items -------------------------------------------------------
 inline constexpr int kAlarmItemCount = 51;

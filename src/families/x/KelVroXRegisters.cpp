@@ -238,3 +238,13 @@ QString KelVroXClockWriteText(const QDateTime &Now) {
 QString KelVroXDemandSyncText() {
   return WithFamilyAddress(WriteRegistersText(kDemandSyncRegister, {kDemandSyncValue}));
 }
+
+QVector<TKelVroXBlock> KelVroXLoggingReads(const TKelVroXLogChoice &Choice) {
+  QVector<TKelVroXBlock> reads;
+  if (Choice.RealTime) reads << B::RealTime;
+  if (Choice.Demand) reads << B::Demand << B::PeakDemand;
+  if (Choice.Thd) reads << B::Thd;
+  if (Choice.Thd || Choice.Harmonics) reads << B::VoltageSpectrum << B::CurrentSpectrum;
+  if (Choice.Energy) reads << B::EnergyRealTime;
+  return reads;
+}

@@ -156,3 +156,15 @@ QString KelVroXClockWriteText(const QDateTime &Now);
 // The Demand page's demand synchronisation: 0xFF00 written to 0x8000 as a
 // broadcast ("00,10,80,00,00,01,02,FF,00"), sent as written.
 QString KelVroXDemandSyncText();
+
+// The reads of one logging cycle, in the order they are queued: real-time,
+// demand (two blocks), THD, the two spectrum blocks (which also hold the
+// phases' THD values) for THD or harmonics, energy.
+struct TKelVroXLogChoice {
+  bool RealTime = false;
+  bool Demand = false;
+  bool Thd = false;
+  bool Harmonics = false;
+  bool Energy = false;
+};
+QVector<TKelVroXBlock> KelVroXLoggingReads(const TKelVroXLogChoice &Choice);

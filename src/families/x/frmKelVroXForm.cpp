@@ -135,8 +135,6 @@ void TFormKelVroXForm::OnCoilsResponse(uint16_t, const QVector<bool> &) {}
 void TFormKelVroXForm::OnInputsResponse(uint16_t, const QVector<bool> &) {}
 
 // The family's decoder fills the window's fields from the blocks.
-void TFormKelVroXForm::DecodeRegisters(uint16_t, const QVector<uint16_t> &) {}
-
 void TFormKelVroXForm::OnWriteDone(uint16_t StartAddr, uint16_t) {
   const std::optional<TAddressRegister> address =
       DeviceType && DeviceType->AddressRegister ? DeviceType->AddressRegister : KelVroXAddressRegister();

@@ -14,6 +14,7 @@
 #include "framework/DeviceRequestRules.h"
 #include "framework/DeviceWindowFields.h"
 #include "framework/DeviceWindowShell.h"
+#include "families/x/KelVroXSettings.h"
 
 #include <QList>
 #include <QString>
@@ -41,7 +42,8 @@ using TKelVroXFrameClass = std::function<QWidget *(TFormKelVroXForm *Owner)>;
 class TFormKelVroXForm : public QWidget,
                          public TDeviceWindowFields<TFormKelVroXForm>,
                          public TDeviceLogging,
-                         public TDeviceWindowShell {
+                         public TDeviceWindowShell,
+                         public TKelVroXSettingsRecord {
   Q_OBJECT
 public:
   // ModelVariant: 1 Kelvro-HU, 2 Kelvro-HV, 3 Kelvro-HW, 4 Kelvro-HZ.
@@ -80,13 +82,9 @@ public:
   int LostCount = 0;
   int LostAtLastLog = 0;
   bool LoggingCyclePending = false;
-  QString DevicePassword;
   bool PasswordEntered = false;
   int WaveReadsPending = 0;
   int TrendReadsPending = 0;
-  bool LineLineWiring = false;
-  double PtRatio = 1.0;
-  double CtRatio = 1.0;
 
   // Shown only while the UI frame is freed.
   QLineEdit *EditFocus = nullptr;
@@ -106,6 +104,8 @@ public:
   void OnExceptionResponse(uint8_t, int) override {}
   void OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
   void OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
+  // Reply decoding (KelVroXDecoder.cpp): the settings record, the identity
+  // check and the logging captures, then the block to the UI frame.
   void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
   void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
   void AfterResponse() override;
@@ -152,6 +152,25 @@ protected:
   bool LogAttached() const override { return Port != nullptr; }
 
 private:
+  // The decoding of DecodeRegisters; raises what a conversion raises.
+  void DecodeBlock(uint16_t StartAddr, const QVector<uint16_t> &Values);
+  void CheckIdentity(const QVector<uint16_t> &Values);
+  void DecodeGeneral(const QVector<uint16_t> &Values);
+  void CaptureRealTime(const QVector<uint16_t> &Values);
+  void CaptureDemand(const QVector<uint16_t> &Values);
+  void CapturePeakDemand(const QVector<uint16_t> &Values);
+  void CaptureThd(const QVector<uint16_t> &Values);
+  void CaptureVoltageSpectrum(const QVector<uint16_t> &Values);
+  void CaptureCurrentSpectrum(const QVector<uint16_t> &Values);
+  void CaptureEnergy(const QVector<uint16_t> &Values);
+  // LogValues index 0 to 275 (the family's numbering) to its category's buffer.
+  void StoreLogValue(int Index, double Value);
+  // A displayed text parsed back: NaN for the empty text of a float that is no number.
+  void StoreLogText(int Index, const QString &Text);
+  void MarkReceived(int Index);
+  // The group's choice while a logging cycle is open.
+  bool Capturing(int LogItem) const;
+
   // The end of a hand-out: the request is remembered, counted and shown.
   void HandOut(const QString &Request);
   // The cyclic read of the page on show at PollStep (empty on a page without

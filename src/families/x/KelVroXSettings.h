@@ -1,0 +1,157 @@
+#pragma once
+// The settings record of an -X meter (Kelvro-HU, -HV, -HW, -HZ) and its
+// settings blocks as tables. The device window holds the record (its
+// fields are the window's, named after their parameter-file keys); the
+// decoder, the section writers, the parameter file and the settings pages
+// walk the same rows, so no field is mapped twice.
+#include "families/common/MeterConversions.h"
+#include "framework/SettingsTable.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <array>
+
+// One time-of-use sector of a season: "TOUSeason<s>Sector<k>…".
+struct TKelVroXSector {
+  bool Enabled = false;
+  QTime FromTime{0, 0};
+  QTime ToTime{0, 0};
+  int Tariff = 0; // 0 "Sharp", 1 "Peak", 2 "Valley", 3 "Normal"
+};
+
+// One time-of-use season: "TOUSeason<s>…".
+struct TKelVroXSeason {
+  bool Enabled = false;
+  int FromMonth = 0; // 0 "Jan" to 11 "Dec"; the register holds the month number
+  QString FromDay;
+  QTime FromTime{0, 0};
+  int ToMonth = 0;
+  QString ToDay;
+  QTime ToTime{0, 0};
+  std::array<TKelVroXSector, 8> Sectors;
+};
+
+// One alarm rule: "AlarmRule<k>…".
+struct TKelVroXAlarmRule {
+  bool Enabled = false;
+  int Items = 0;    // alarm item 0 to 246
+  int Operator = 0; // 0 ">", 1 "=", 2 "<"; the register holds it + 1
+  QString TargetValue;
+  QString Delay; // milliseconds
+  bool ToDO1 = false;
+  bool ToDO2 = false;
+  bool ToRO1 = false;
+  bool ToRO2 = false;
+  bool CaptureWaveform = false;
+};
+
+struct TKelVroXSettingsRecord {
+  // General block 0x1000.
+  QString Password;
+  QString Address;
+  QString Baudrate;
+  int VoltageWiring = 0;
+  int CurrentWiring = 0;
+  QString PT1;
+  QString PT2;
+  QString CT1;
+  QString BacklightTime;
+  // Output block 0x1009.
+  int DOType = 0;
+  int DO1Output = 0;
+  int DO2Output = 0;
+  QString DOPulseWidth;
+  QString DOPulseConst;
+  int RO1Output = 0;
+  QString RO1MomentaryOnTime;
+  int RO2Output = 0;
+  QString RO2MomentaryOnTime;
+  int ROType = 0;
+  // Demand 0x1013 and 0x1040.
+  QString DemandPeriod;
+  int DemandCalculationMethod = 0;
+  QString DemandSubperiod;
+  int DISyncDemandSelect = 0;
+  int DISyncDemandCondition = 0;
+  // Single registers.
+  int MaxMinStatisticMode = 0;
+  int IaDirection = 0;
+  int IbDirection = 0;
+  int IcDirection = 0;
+  QString TrendRecordTimeInterval;
+  bool BacklightFlickerEnabled = false;
+  int EnergyMode = 0;
+  int PowerSCalculationMethod = 0;
+  // Energy and TOU modes 0x1028.
+  bool EnabledTOU = false;
+  int TOUMonthlyBalanceMode = 0;
+  QString TOUMonthlyBalanceAssignedDay;
+  QTime TOUMonthlyBalanceAssignedTime{0, 0};
+  int EnergyFreezeMode = 0;
+  QTime EnergyFreezeAssignedTime{0, 0};
+  int TOUClearMode = 0;
+  int TOUClearAssignedMonth = 0;
+  QString TOUClearAssignedDay;
+  QTime TOUClearAssignedTime{0, 0};
+  // TOU seasons 0x1086, 0x10D1, 0x111C, 0x1167.
+  std::array<TKelVroXSeason, 4> Seasons;
+  // Alarm control 0x101D, DI waveform triggers 0x1025, alarm rules 0x14F0.
+  bool AlarmEnabled = false;
+  std::array<TKelVroXAlarmRule, 16> AlarmRules;
+  std::array<bool, 8> AlarmRuleAnd{}; // AlarmRule1And2 … AlarmRule15And16
+  std::array<int, 4> DITriggerWaveformCapture{}; // 0 "Disabled" to 3 "Any Change"
+  // Voltage eligibility 0x32A8.
+  QString UaEligibleUpperLimit;
+  QString UaEligibleLowerLimit;
+  QString UbEligibleUpperLimit;
+  QString UbEligibleLowerLimit;
+  QString UcEligibleUpperLimit;
+  QString UcEligibleLowerLimit;
+  int VoltageEligibilityClearMode = 0;
+  QDate VoltageEligibilityClearAssignedDate{2000, 1, 1};
+  QTime VoltageEligibilityClearAssignedTime{0, 0};
+  int VoltageEligibilityFreezeMode = 0;
+  QDate VoltageEligibilityFreezeAssignedDate{2000, 1, 1};
+  QTime VoltageEligibilityFreezeAssignedTime{0, 0};
+
+  // Derived values, not in the parameter file.
+  double PtRatio = 1.0;
+  double CtRatio = 1.0;
+  double PtSecondary = 0;
+  double RatedCurrent = 0;
+  bool LineLineWiring = false;
+  QString DevicePassword; // the password as read, before a network connection blanks it
+  int TrendIntervalMinutes = 0;
+
+  TMeterRatios Ratios() const { return {PtRatio, CtRatio}; }
+};
+
+using TKelVroXSettingsTable = TSettingsTable<TKelVroXSettingsRecord>;
+
+// Each settings block at its start with the count of its read.
+const TKelVroXSettingsTable &KelVroXGeneralSettings();       // 0x1000, 19 words
+const TKelVroXSettingsTable &KelVroXOutputSettings();        // 0x1009, 22 words
+const TKelVroXSettingsTable &KelVroXDemandSettings();        // 0x1013, 7 words
+const TKelVroXSettingsTable &KelVroXStatisticSettings();     // 0x1015, 1 word
+const TKelVroXSettingsTable &KelVroXDirectionSettings();     // 0x101A, 3 words
+const TKelVroXSettingsTable &KelVroXAlarmControlSettings();  // 0x101D, 8 words
+const TKelVroXSettingsTable &KelVroXDITriggerSettings();     // 0x1025, 1 word
+const TKelVroXSettingsTable &KelVroXTrendSettings();         // 0x1027, 2 words
+const TKelVroXSettingsTable &KelVroXEnergySettings();        // 0x1028, 20 words
+const TKelVroXSettingsTable &KelVroXBacklightSettings();     // 0x103D, 1 word
+const TKelVroXSettingsTable &KelVroXEnergyModeSettings();    // 0x103E, 2 words
+const TKelVroXSettingsTable &KelVroXDemandSyncSettings();    // 0x1040, 2 words
+// Season 1 to 4 (0-based Season); 75 words, the read of seasons 2 and 4 asks for 76.
+const TKelVroXSettingsTable &KelVroXSeasonSettings(int Season);
+const TKelVroXSettingsTable &KelVroXAlarmRuleSettings();     // 0x14F0, 80 words
+const TKelVroXSettingsTable &KelVroXEligibilitySettings();   // 0x32A8, 22 words
+
+// The derived values of a general block reply (19 words): LineLineWiring,
+// PtSecondary, PtRatio (when PtSecondary is not 0) and CtRatio (when
+// RatedCurrent is not 0).
+void DeriveGeneralValues(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
+// RatedCurrent from the 20 identity characters: 1.0 for a model code "BA"
+// to "BD" with '2' or '4' in fourth place, otherwise 5.0.
+double RatedCurrentOf(const QString &Identity);

@@ -1,0 +1,142 @@
+// -X windows against pelora-sim over TCP and on a pty: after the connect
+// reads an HZ window holds the meter's settings and ratios, the settings
+// pages' reads fill seasons, alarm rules and eligibility limits, a logging
+// capture keeps a NaN float's neighbours, a season time of 24:00 is reported
+// once, and an HV window on a "BA" meter reports the mismatch once and keeps
+// polling.
+#include "comm/frmPModbus.h"
+#include "core/MeterBank.h"
+#include "core/ProfileKelvroX.h"
+#include "core/RegisterStore.h"
+#include "families/x/KelVroXRegisters.h"
+#include "families/x/frmKelVroXForm.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SimulatorFixture.h"
+
+#include <QMdiArea>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Line = TSimLine;
+
+constexpr uint8_t kX = 5;
+
+class KelVroXDecoderE2E : public testing::TestWithParam<Line>, public TSimulatorRig {
+protected:
+  void Start(const char *Profile, int Model) {
+    ASSERT_TRUE(StartSimulator(Profiles({{kX, Profile}}), GetParam()));
+    x = new TFormKelVroXForm(nullptr, Model);
+    x->DevAddr = kX;
+    x->DevMemo = QStringLiteral("X");
+    area.addSubWindow(x);
+    port->AddDevice(x);
+    x->SetCaption(x->BuildCaption(x->Caption()));
+    host.Multiwindow = true;
+  }
+
+  void TearDown() override {
+    StopPolling();
+    if (x) port->RemoveDevice(x);
+    delete x;
+    Shutdown();
+  }
+
+  void Queue(TKelVroXBlock Block) { x->RequestQueue << TKelVroXRequest{KelVroXReadText(Block, x->ModelVariant)}; }
+  QList<quint16> Registers(quint16 Start, int Count) const {
+    return sim->bank().read(kX, Table::HoldingRegisters, Start, Count);
+  }
+
+  QMdiArea area;
+  TFormKelVroXForm *x = nullptr;
+};
+
+TEST_P(KelVroXDecoderE2E, AfterTheConnectReadsTheRecordAndRatiosMatchTheMeter) {
+  Start("kelvro-hz", kmKelvroHZ);
+  ASSERT_TRUE(port->StartPolling());
+  ASSERT_TRUE(WaitFor([&] { return !x->PT1.isEmpty(); }));
+  const QList<quint16> general = Registers(0x1000, 19);
+  EXPECT_EQ(x->Address, QString::number(general[1]));
+  EXPECT_EQ(x->Baudrate, QString::number(general[2]));
+  EXPECT_EQ(x->PT1, QString::number(((general[5] << 16) | general[6]) / 10.0, 'f', 1));
+  EXPECT_EQ(x->PT2, QString::number(general[7] / 10.0, 'f', 1));
+  EXPECT_EQ(x->CT1, QString::number(general[8]));
+  EXPECT_DOUBLE_EQ(x->RatedCurrent, 5.0) << "fourth identity character '1'";
+  EXPECT_DOUBLE_EQ(x->PtRatio, 40.0) << "4000.0 V / 100.0 V";
+  EXPECT_DOUBLE_EQ(x->CtRatio, 20.0) << "100 A / 5 A";
+  EXPECT_EQ(x->DevicePassword, "0000");
+  EXPECT_EQ(x->Password, Serial() ? "0000" : "") << "a network connection never shows it";
+
+  for (const TKelVroXBlock block : {TKelVroXBlock::TouSchedule1, TKelVroXBlock::TouSchedule2,
+                                    TKelVroXBlock::TouSchedule3, TKelVroXBlock::TouSchedule4,
+                                    TKelVroXBlock::AlarmChannels, TKelVroXBlock::AlarmSettings,
+                                    TKelVroXBlock::AlarmEnable, TKelVroXBlock::EligibilitySettings,
+                                    TKelVroXBlock::EnergySettings})
+    Queue(block);
+  ASSERT_TRUE(WaitFor([&] { return x->VoltageEligibilityFreezeAssignedTime == QTime(23, 59, 59); }));
+  ASSERT_TRUE(WaitFor([&] { return x->EnabledTOU; }));
+  const QList<quint16> season4 = Registers(0x1167, 75);
+  EXPECT_EQ(x->Seasons[3].FromMonth, season4[1] - 1);
+  EXPECT_EQ(x->Seasons[3].ToTime, QTime(season4[8], season4[9], season4[10]));
+  EXPECT_EQ(x->Seasons[3].Sectors[3].Tariff, season4[11 + 24 + 7]);
+  EXPECT_FALSE(x->Seasons[3].Sectors[4].Enabled);
+  EXPECT_EQ(x->AlarmRules[0].TargetValue, "9680") << "242.0 V x PT 40";
+  EXPECT_EQ(x->AlarmRules[0].Delay, "1000");
+  EXPECT_EQ(x->AlarmRules[1].Operator, 2) << "\"<\" carried as 3";
+  EXPECT_EQ(x->AlarmRules[1].TargetValue, "-80.00") << "-100 x 40 x 20 / 1000 kW";
+  EXPECT_TRUE(x->AlarmRules[1].Enabled);
+  EXPECT_TRUE(x->AlarmRules[1].ToRO2);
+  EXPECT_TRUE(x->AlarmRuleAnd[0]);
+  EXPECT_EQ(x->DITriggerWaveformCapture, (std::array<int, 4>{0, 1, 2, 3}));
+  EXPECT_EQ(x->UaEligibleUpperLimit, "9680");
+  EXPECT_EQ(x->VoltageEligibilityClearAssignedDate, QDate(2026, 1, 1));
+  EXPECT_EQ(x->TOUClearAssignedMonth, 11);
+}
+
+TEST_P(KelVroXDecoderE2E, ANaNFloatIsLoggedEmptyAndAnHourOf24IsReportedOnce) {
+  ScriptedDialogs dialogs;
+  Start("kelvro-hz", kmKelvroHZ);
+  ASSERT_TRUE(sim->bank().withStore(kX, SetKelvroXFaults));
+  ASSERT_TRUE(port->StartPolling());
+  ASSERT_TRUE(WaitFor([&] { return x->PtRatio == 40.0; }));
+  // A cycle of the real-time group: its read in the logging queue.
+  x->LogItems[liRealTime] = true;
+  x->LoggingQueue << KelVroXReadText(TKelVroXBlock::RealTime, x->ModelVariant);
+  x->LoggingCyclePending = true;
+  Queue(TKelVroXBlock::TouSchedule1);
+  ASSERT_TRUE(WaitFor([&] { return x->CategoryReceived[lcRealTime]; }));
+  const QVector<double> &rt = x->LogValues[lcRealTime];
+  EXPECT_NEAR(rt[0], 2308.0, 1e-9) << "Volts AN: 57.7 V x 40";
+  EXPECT_TRUE(std::isnan(rt[8])) << "I A";
+  EXPECT_NEAR(rt[9], 48.0, 1e-9) << "I B: 2.4 A x 20";
+  ASSERT_TRUE(WaitFor([&] { return !dialogs.Shown.isEmpty(); }));
+  EXPECT_TRUE(x->Seasons[0].Sectors[2].Enabled);
+  EXPECT_EQ(x->Seasons[0].Sectors[2].Tariff, 0) << "left after the failing time";
+  QTest::qWait(100);
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Conversion Error: Invalid argument to time/date encode"});
+}
+
+TEST_P(KelVroXDecoderE2E, AnHvWindowOnABaMeterReportsTheMismatchOnceAndKeepsPolling) {
+  ScriptedDialogs dialogs;
+  Start("kelvro-hu", kmKelvroHV);
+  x->PageIndex = KelVroXPage::RealTime;
+  ASSERT_TRUE(port->StartPolling());
+  ASSERT_TRUE(WaitFor([&] { return !dialogs.Shown.isEmpty(); }));
+  EXPECT_TRUE(x->ModelMismatch);
+  EXPECT_TRUE(WaitFor([&] { return x->Caption().endsWith(QLatin1String("?")); })) << x->Caption().toStdString();
+  EXPECT_TRUE(dialogs.Messages().value(0).startsWith("Error: Unknown device type 'BA1")) << dialogs.Messages().join('|').toStdString();
+  Queue(TKelVroXBlock::Identity);
+  ASSERT_TRUE(WaitForReceived("05,03,04,00,00,0A", 2));
+  ASSERT_TRUE(WaitForReceived("05,03,40,00,00,42", 3)) << "polling goes on";
+  EXPECT_EQ(dialogs.Shown.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, KelVroXDecoderE2E, testing::Values(Line::Tcp, Line::Serial),
+                         [](const testing::TestParamInfo<Line> &info) {
+                           return std::string(info.param == Line::Tcp ? "Tcp" : "Pty");
+                         });
+
+} // namespace

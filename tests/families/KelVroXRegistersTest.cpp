@@ -1,0 +1,25 @@
+// The -X register map's reads of a logging cycle, as request texts.
+#include "families/x/KelVroXRegisters.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The request texts of a cycle's reads, as the logging queue takes them.
+QStringList LoggingTexts(const TKelVroXLogChoice &Choice) {
+  QStringList texts;
+  for (const TKelVroXBlock block : KelVroXLoggingReads(Choice)) texts << KelVroXReadText(block, kmKelvroHZ);
+  return texts;
+}
+
+TEST(KelVroXLoggingReads, EachGroupReadsItsBlocksInTheOrderOfWork) {
+  EXPECT_EQ(LoggingTexts({}), QStringList{});
+  EXPECT_EQ(LoggingTexts({.Energy = true}), QStringList{"00,03,11,B2,00,12"});
+  EXPECT_EQ(LoggingTexts({.Harmonics = true}), (QStringList{"00,03,40,4A,00,66", "00,03,40,B0,00,63"}));
+  EXPECT_EQ(LoggingTexts({true, true, true, true, true}),
+            (QStringList{"00,03,40,00,00,42", "00,03,41,24,00,6C", "00,03,41,90,00,56", "00,03,40,42,00,08",
+                         "00,03,40,4A,00,66", "00,03,40,B0,00,63", "00,03,11,B2,00,12"}));
+}
+
+} // namespace

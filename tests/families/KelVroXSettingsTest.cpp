@@ -1,0 +1,251 @@
+// The -X settings blocks as tables, against words written out by hand from
+// the register map: the general block and its derived ratios, the masks and
+// bit fields of the alarm control and DI trigger words, months carried as
+// index + 1, the demand method as a one-bit mask, times and dates in three
+// words, the alarm rules' setpoints by their item and the eligibility limits
+// by the PT ratio.
+#include "families/x/KelVroXSettings.h"
+#include "platform/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using R = TKelVroXSettingsRecord;
+
+QVector<uint16_t> Words(int Count, std::initializer_list<std::pair<int, uint16_t>> Set) {
+  QVector<uint16_t> words(Count, 0);
+  for (const auto &[index, value] : Set) words[index] = value;
+  return words;
+}
+
+TEST(KelVroXSettings, GeneralBlockAndItsRatios) {
+  R r;
+  r.RatedCurrent = 5.0;
+  const QVector<uint16_t> words =
+      Words(19, {{0, 42}, {1, 7}, {2, 9600}, {3, 2}, {4, 1}, {5, 0}, {6, 4000}, {7, 1000}, {8, 200}, {18, 60}});
+  WordsToSettings(KelVroXGeneralSettings(), words, r);
+  DeriveGeneralValues(words, r);
+  EXPECT_EQ(r.Password, "0042");
+  EXPECT_EQ(r.Address, "7");
+  EXPECT_EQ(r.Baudrate, "9600");
+  EXPECT_EQ(r.VoltageWiring, 2);
+  EXPECT_EQ(r.CurrentWiring, 1);
+  EXPECT_EQ(r.PT1, "400.0");
+  EXPECT_EQ(r.PT2, "100.0");
+  EXPECT_EQ(r.CT1, "200");
+  EXPECT_EQ(r.BacklightTime, "60");
+  EXPECT_TRUE(r.LineLineWiring);
+  EXPECT_DOUBLE_EQ(r.PtSecondary, 100.0);
+  EXPECT_DOUBLE_EQ(r.PtRatio, 4.0);
+  EXPECT_DOUBLE_EQ(r.CtRatio, 40.0);
+  EXPECT_EQ(SettingsToWords(KelVroXGeneralSettings(), r), words) << "the block written back";
+  EXPECT_EQ(SettingHint(KelVroXGeneralSettings(), &R::PT1), "Range: 50.0~500000.0");
+}
+
+TEST(KelVroXSettings, RatiosKeepTheirValueWithoutASecondaryOrARatedCurrent) {
+  R r;
+  DeriveGeneralValues(Words(19, {{6, 4000}, {7, 0}, {8, 200}}), r);
+  EXPECT_DOUBLE_EQ(r.PtRatio, 1.0) << "PT2 of 0";
+  EXPECT_DOUBLE_EQ(r.CtRatio, 1.0) << "identity not read";
+  DeriveGeneralValues(Words(19, {{5, 0xFFFF}, {6, 0xFFF6}, {7, 10}}), r);
+  EXPECT_DOUBLE_EQ(r.PtRatio, -1.0) << "PT1 taken as signed";
+}
+
+TEST(KelVroXSettings, RatedCurrentFromTheIdentity) {
+  struct Case {
+    const char *Identity;
+    double Rated;
+    double CtRatio; // with CT1 200
+  };
+  const Case cases[] = {{"BB12", 1.0, 200.0}, {"BB15", 5.0, 40.0}, {"BD04", 1.0, 200.0},
+                        {"BE12", 5.0, 40.0},  {"AB14", 5.0, 40.0}, {"BA", 5.0, 40.0}};
+  for (const Case &c : cases) {
+    R r;
+    r.RatedCurrent = RatedCurrentOf(QString::fromLatin1(c.Identity));
+    DeriveGeneralValues(Words(19, {{8, 200}}), r);
+    EXPECT_DOUBLE_EQ(r.RatedCurrent, c.Rated) << c.Identity;
+    EXPECT_DOUBLE_EQ(r.CtRatio, c.CtRatio) << c.Identity;
+  }
+}
+
+TEST(KelVroXSettings, OutputAndDemandBlocks) {
+  R r;
+  const QVector<uint16_t> output = Words(22, {{0, 1}, {1, 4}, {2, 2}, {3, 5}, {4, 6000}, {5, 1}, {6, 50}, {8, 3000}, {21, 1}});
+  WordsToSettings(KelVroXOutputSettings(), output, r);
+  EXPECT_EQ(r.DOPulseWidth, "100");
+  EXPECT_EQ(r.DO1Output, 4);
+  EXPECT_EQ(r.ROType, 1);
+  EXPECT_EQ(SettingsToWords(KelVroXOutputSettings(), r), output);
+
+  struct Case {
+    uint16_t Word;
+    int Method; // starting from 1
+  };
+  const Case cases[] = {{1, 0}, {2, 1}, {4, 2}, {8, 3}, {16, 4}, {3, 1}, {0, 1}, {6, 1}};
+  for (const Case &c : cases) {
+    R d;
+    d.DemandCalculationMethod = 1;
+    WordsToSettings(KelVroXDemandSettings(), Words(7, {{5, c.Word}}), d);
+    EXPECT_EQ(d.DemandCalculationMethod, c.Method) << c.Word;
+  }
+  R d;
+  d.DemandPeriod = "15";
+  d.DemandSubperiod = "1";
+  d.DemandCalculationMethod = 3;
+  EXPECT_EQ(SettingsToWords(KelVroXDemandSettings(), d), Words(7, {{0, 15}, {5, 8}, {6, 1}}));
+
+  R s;
+  WordsToSettings(KelVroXDemandSyncSettings(), {2, 3}, s);
+  EXPECT_EQ(s.DISyncDemandSelect, 2);
+  EXPECT_EQ(s.DISyncDemandCondition, 2) << "Any Change carried as 3";
+  s.DISyncDemandCondition = 0;
+  EXPECT_EQ(SettingsToWords(KelVroXDemandSyncSettings(), s), (QVector<uint16_t>{2, 1}));
+}
+
+TEST(KelVroXSettings, AlarmMasksAndPairsAreBitsOfTheirWords) {
+  R r;
+  r.AlarmEnabled = true;
+  r.AlarmRules[0].Enabled = r.AlarmRules[15].Enabled = true;
+  r.AlarmRules[2].ToDO1 = true;
+  r.AlarmRules[15].ToRO2 = true;
+  r.AlarmRuleAnd[0] = r.AlarmRuleAnd[7] = true;
+  const QVector<uint16_t> words{1, 0, 0x8001, 0x0004, 0, 0, 0x8000, 0x0081};
+  EXPECT_EQ(SettingsToWords(KelVroXAlarmControlSettings(), r), words);
+  R decoded;
+  WordsToSettings(KelVroXAlarmControlSettings(), {1, 0xFFFF, 0x8001, 0x0004, 0, 0, 0x8000, 0xFF81}, decoded);
+  EXPECT_TRUE(decoded.AlarmEnabled);
+  EXPECT_TRUE(decoded.AlarmRules[0].Enabled);
+  EXPECT_TRUE(decoded.AlarmRules[15].Enabled);
+  EXPECT_FALSE(decoded.AlarmRules[1].Enabled);
+  EXPECT_TRUE(decoded.AlarmRules[2].ToDO1);
+  EXPECT_TRUE(decoded.AlarmRules[15].ToRO2);
+  EXPECT_TRUE(decoded.AlarmRuleAnd[0]);
+  EXPECT_TRUE(decoded.AlarmRuleAnd[7]);
+  EXPECT_FALSE(decoded.AlarmRuleAnd[1]);
+  EXPECT_EQ(SettingsToWords(KelVroXAlarmControlSettings(), decoded), words) << "bits 8 to 15 of the AND word written 0";
+
+  QStringList keys;
+  for (const auto &key : SettingParameterKeys(KelVroXAlarmControlSettings())) keys << key.Key;
+  EXPECT_TRUE(keys.contains("AlarmRule16ToRO2"));
+  EXPECT_TRUE(keys.contains("AlarmRule15And16"));
+}
+
+TEST(KelVroXSettings, DITriggersShareOneWord) {
+  R r;
+  WordsToSettings(KelVroXDITriggerSettings(), {0x00E4}, r);
+  EXPECT_EQ(r.DITriggerWaveformCapture, (std::array<int, 4>{0, 1, 2, 3}));
+  EXPECT_EQ(SettingsToWords(KelVroXDITriggerSettings(), r), QVector<uint16_t>{0x00E4});
+  WordsToSettings(KelVroXDITriggerSettings(), {0xFF1B}, r);
+  EXPECT_EQ(r.DITriggerWaveformCapture, (std::array<int, 4>{3, 2, 1, 0}));
+  EXPECT_EQ(SettingsToWords(KelVroXDITriggerSettings(), r), QVector<uint16_t>{0x001B}) << "bits 8 to 15 written 0";
+}
+
+TEST(KelVroXSettings, EnergyModesWithTimesAndAMonth) {
+  R r;
+  const QVector<uint16_t> words = Words(20, {{0, 1}, {3, 1}, {4, 28}, {5, 23}, {6, 59}, {7, 58}, {8, 1}, {10, 12},
+                                             {13, 1}, {15, 12}, {16, 31}, {17, 0}, {18, 30}});
+  WordsToSettings(KelVroXEnergySettings(), words, r);
+  EXPECT_TRUE(r.EnabledTOU);
+  EXPECT_EQ(r.TOUMonthlyBalanceAssignedTime, QTime(23, 59, 58));
+  EXPECT_EQ(r.EnergyFreezeAssignedTime, QTime(12, 0, 0));
+  EXPECT_EQ(r.TOUClearAssignedMonth, 11) << "December carried as 12";
+  EXPECT_EQ(r.TOUClearAssignedTime, QTime(0, 30, 0));
+  EXPECT_EQ(SettingsToWords(KelVroXEnergySettings(), r), words);
+}
+
+QVector<uint16_t> SeasonWords() {
+  QVector<uint16_t> w(75, 0);
+  w[0] = 1, w[1] = 3, w[2] = 15, w[3] = 6, w[6] = 10, w[7] = 14, w[8] = 22;
+  for (int k = 0; k < 8; ++k) {
+    const int b = 11 + 8 * k;
+    w[b] = 1, w[b + 1] = uint16_t(k * 3), w[b + 4] = uint16_t(k * 3 + 2), w[b + 5] = 59, w[b + 7] = uint16_t(k % 4);
+  }
+  return w;
+}
+
+TEST(KelVroXSettings, SeasonsAndTheirSectors) {
+  R r;
+  WordsToSettings(KelVroXSeasonSettings(1), SeasonWords(), r);
+  const TKelVroXSeason &s = r.Seasons[1];
+  EXPECT_TRUE(s.Enabled);
+  EXPECT_EQ(s.FromMonth, 2) << "March carried as 3";
+  EXPECT_EQ(s.FromDay, "15");
+  EXPECT_EQ(s.FromTime, QTime(6, 0));
+  EXPECT_EQ(s.ToMonth, 9);
+  EXPECT_EQ(s.ToTime, QTime(22, 0));
+  EXPECT_EQ(s.Sectors[7].FromTime, QTime(21, 0));
+  EXPECT_EQ(s.Sectors[7].ToTime, QTime(23, 59));
+  EXPECT_EQ(s.Sectors[7].Tariff, 3);
+  EXPECT_FALSE(r.Seasons[0].Enabled) << "another season's fields untouched";
+  EXPECT_EQ(SettingsToWords(KelVroXSeasonSettings(1), r), SeasonWords());
+  EXPECT_EQ(SettingParameterKeys(KelVroXSeasonSettings(3)).back().Key, "TOUSeason4Sector8Tariff");
+}
+
+TEST(KelVroXSettings, ASectorStartHourOf24StopsTheSeasonThere) {
+  QVector<uint16_t> words = SeasonWords();
+  words[11 + 16 + 1] = 24; // sector 3 from 24:00:00
+  words[11 + 16 + 7] = 2;
+  R r;
+  r.Seasons[0].Sectors[2].Tariff = 1;
+  try {
+    WordsToSettings(KelVroXSeasonSettings(0), words, r);
+    ADD_FAILURE() << "not raised";
+  } catch (const EConvertError &e) {
+    EXPECT_STREQ(e.what(), "Invalid argument to time/date encode");
+  }
+  EXPECT_TRUE(r.Seasons[0].Enabled);
+  EXPECT_EQ(r.Seasons[0].Sectors[1].ToTime, QTime(5, 59));
+  EXPECT_TRUE(r.Seasons[0].Sectors[2].Enabled) << "sector 3's enable comes before its time";
+  EXPECT_EQ(r.Seasons[0].Sectors[2].Tariff, 1) << "the rest keeps its value";
+  EXPECT_FALSE(r.Seasons[0].Sectors[3].Enabled);
+
+  R invalid;
+  invalid.Seasons[0].FromTime = QTime(25, 0, 0); // not valid: no time
+  EXPECT_THROW(SettingsToWords(KelVroXSeasonSettings(0), invalid), EConvertError);
+}
+
+TEST(KelVroXSettings, AlarmRulesBySetpointItemAndDelay) {
+  R r;
+  r.PtRatio = 100;
+  QVector<uint16_t> words(80, 0);
+  for (int k = 0; k < 16; ++k) words[5 * k + 1] = 1; // ">": a month or operator of 0 would read as no choice
+  words[0] = 1, words[1] = 3, words[2] = 2200, words[3] = 3000, words[4] = 1;       // rule 1: Volts AN < 22000
+  words[75] = 14, words[76] = 1, words[77] = 0xFFFF, words[78] = 122, words[79] = 0; // rule 16: Watt A > -0.1
+  WordsToSettings(KelVroXAlarmRuleSettings(), words, r);
+  EXPECT_EQ(r.AlarmRules[0].Items, 1);
+  EXPECT_EQ(r.AlarmRules[0].Operator, 2);
+  EXPECT_EQ(r.AlarmRules[0].TargetValue, "22000");
+  EXPECT_EQ(r.AlarmRules[0].Delay, "30000");
+  EXPECT_TRUE(r.AlarmRules[0].CaptureWaveform);
+  EXPECT_EQ(r.AlarmRules[15].TargetValue, "-0.100");
+  EXPECT_EQ(r.AlarmRules[15].Delay, "1220");
+  EXPECT_EQ(SettingsToWords(KelVroXAlarmRuleSettings(), r), words);
+  r.AlarmRules[15].Delay = "1225";
+  EXPECT_EQ(SettingsToWords(KelVroXAlarmRuleSettings(), r)[78], 122) << "halves to even";
+  EXPECT_EQ(SettingHint(KelVroXAlarmRuleSettings(), &R::DevicePassword), "");
+  r.AlarmRules[15].Items = 300;
+  EXPECT_THROW(SettingsToWords(KelVroXAlarmRuleSettings(), r), ERangeError) << "no such item";
+}
+
+TEST(KelVroXSettings, EligibilityLimitsDatesAndTimes) {
+  R r;
+  r.PtRatio = 4;
+  const QVector<uint16_t> words =
+      Words(22, {{0, 2420}, {1, 1980}, {6, 1}, {8, 2026}, {9, 12}, {10, 31}, {11, 23}, {12, 59}, {13, 59},
+                 {14, 1}, {16, 2000}, {17, 1}, {18, 1}});
+  WordsToSettings(KelVroXEligibilitySettings(), words, r);
+  EXPECT_EQ(r.UaEligibleUpperLimit, "968.0");
+  EXPECT_EQ(r.UaEligibleLowerLimit, "792.0");
+  EXPECT_EQ(r.VoltageEligibilityClearAssignedDate, QDate(2026, 12, 31));
+  EXPECT_EQ(r.VoltageEligibilityClearAssignedTime, QTime(23, 59, 59));
+  EXPECT_EQ(r.VoltageEligibilityFreezeAssignedDate, QDate(2000, 1, 1));
+  EXPECT_EQ(SettingsToWords(KelVroXEligibilitySettings(), r), words);
+  r.PtRatio = 0;
+  EXPECT_THROW(SettingsToWords(KelVroXEligibilitySettings(), r), EConvertError) << "a PT ratio of 0 divides nothing";
+  R bad;
+  EXPECT_THROW(WordsToSettings(KelVroXEligibilitySettings(), Words(22, {{8, 2026}, {9, 2}, {10, 30}}), bad),
+               EConvertError);
+}
+
+} // namespace
