@@ -148,6 +148,25 @@ const TKelvroVQMap &KelvroVQMap() {
   return map;
 }
 
+const QVector<TKelvroVQMap::TLoggingRead> &KelvroVQLoggingReads() {
+  static const QVector<TMap::TLoggingRead> reads{
+      {B::RealTime, {liRealTime, liDemand}},
+      {B::DemandCurrents, {liRealTime, liDemand}},
+      {B::Energy, {liEnergy}},
+      {B::TouEnergy, {liEnergyTou}},
+      {B::PulseCounters, {liPulseInput, liCounter}},
+      {B::ModuleReadings, {liAnalogInput}},
+      {B::Thd, {liTHD}},
+      // The harmonic blocks carry the odd/even THD, crest and K factors of the THD log too.
+      {B::VoltageHarmonics, {liTHD, liSpectrum}},
+      {B::CurrentHarmonics, {liTHD, liSpectrum}},
+      {B::VoltageHarmonics2, {liSpectrum}},
+      {B::CurrentHarmonics2, {liSpectrum}},
+      {B::PhaseAngles, {liPhaseAngle}},
+  };
+  return reads;
+}
+
 QString KelvroVQIdentityText(const QVector<uint16_t> &Values) {
   return RegisterCharacters(Values, 0, kKelvroVQIdentityCharacters);
 }

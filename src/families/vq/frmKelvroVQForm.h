@@ -111,6 +111,9 @@ public:
   // word further on.
   std::optional<TAddressRegister> AddressRegister() const override;
   bool StartLoggingCycle() override;
+  // The reads of a cycle, with the demand currents of 0x4600 counted also
+  // where the firmware lacks them: an upper bound for the port's load check.
+  int LoggingRequestCount() const override;
   bool HasDeviceClock() const override { return true; }
 
 protected:
