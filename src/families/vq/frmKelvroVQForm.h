@@ -130,4 +130,19 @@ private:
   // its module is fitted, an analog input's while its module is fitted.
   void RefreshPulseChannelNames();
   void RefreshAnalogChannelNames();
+
+  // KelvroVQLogDecoder.cpp: the metering blocks into the logging arrays.
+  bool LoggingItem(TLogItem Item) const;
+  void LogRealTime(const QVector<uint16_t> &Values);
+  void LogDemandCurrents(const QVector<uint16_t> &Values);
+  void LogEnergy(const QVector<uint16_t> &Values);
+  void LogTouEnergy(const QVector<uint16_t> &Values);
+  void LogPulseCounters(const QVector<uint16_t> &Values);
+  void LogAnalogInputs(const QVector<uint16_t> &Values);
+  void LogThd(const QVector<uint16_t> &Values);
+  void LogVoltageHarmonics(const QVector<uint16_t> &Values);
+  void LogCurrentHarmonics(const QVector<uint16_t> &Values);
+  void LogSecondHarmonics(TLogCategory Category, const QVector<uint16_t> &Values);
+  // The phase angles are kept whether or not a cycle is pending.
+  void DecodePhaseAngles(const QVector<uint16_t> &Values);
 };
