@@ -33,6 +33,11 @@ void TFormKelvroVQForm::DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t
   case B::Status: DecodeStatus(Values); break;
   case B::IOModules: DecodeModules(Values); break;
   case B::AlarmSettings: DecodeAlarm(Values); break;
+  case B::WaveformTriggers: WordsToSettings(KelvroVQWaveformSettings(), Values, Waveform); break;
+  case B::MacAddress:
+    MacAddressText = KelvroVQMacText(Values);
+    MacLabelVisible = MacTextVisible = true;
+    break;
   case B::RealTime: LogRealTime(Values); break;
   case B::DemandCurrents: LogDemandCurrents(Values); break;
   case B::Energy: LogEnergy(Values); break;

@@ -167,6 +167,14 @@ const QVector<TKelvroVQMap::TLoggingRead> &KelvroVQLoggingReads() {
   return reads;
 }
 
+QString KelvroVQMacText(const QVector<uint16_t> &Values) {
+  QStringList pairs;
+  for (const uint16_t word : Values)
+    pairs << QStringLiteral("%1").arg(word >> 8, 2, 16, QLatin1Char('0')).toUpper()
+          << QStringLiteral("%1").arg(word & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+  return pairs.join(QLatin1Char('-'));
+}
+
 QString KelvroVQIdentityText(const QVector<uint16_t> &Values) {
   return RegisterCharacters(Values, 0, kKelvroVQIdentityCharacters);
 }

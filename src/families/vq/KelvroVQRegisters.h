@@ -156,6 +156,9 @@ const QVector<TKelvroVQMap::TLoggingRead> &KelvroVQLoggingReads();
 // address 254, where the module answers whatever the meter's address.
 inline const QString SKelvroVQMacRead = QStringLiteral("fe,03,f0,60,00,03");
 
+// ---- MAC address (0xF060, three words): six hexadecimal pairs, "00-12-34-AB-CD-EF"
+QString KelvroVQMacText(const QVector<uint16_t> &Values);
+
 // ---- Identity (0xF000): twelve characters, two to a word, high byte first
 inline constexpr int kKelvroVQIdentityCharacters = 12;
 QString KelvroVQIdentityText(const QVector<uint16_t> &Values);
