@@ -214,25 +214,43 @@ TEST(KelvroVQRegisters, LoggingReadsOfTheItemsChosen) {
     QString Version;
     QVector<TLogItem> Items;
     QStringList Expected;
+    int Count; // the load check's upper bound: Real-Time or Demand costs 2 whatever the firmware
   };
+  const QString TH = "01,03,40,5A,00,08";
   const Case cases[] = {
-      {vqVQ, "1.30", {liDemand}, {RT}},
-      {vqVQ, "1.40", {liRealTime, liDemand}, {RT, DC}},
-      {vqVQ, "2.21", {liEnergyTou}, {}},
-      {vqVQT, "2.21", {liEnergy, liEnergyTou}, {"01,03,40,48,00,12", "01,03,72,00,00,32"}},
-      {vqVQ, "2.21", {liPulseInput, liCounter, liAnalogInput}, {"01,03,43,49,00,38", IO}},
-      {vqVQ, "2.21", {liSpectrum}, {VH, IH}},
-      {vqVQD, "2.21", {liTHD, liSpectrum}, {"01,03,40,5A,00,08", VH, IH, VH2, IH2}},
-      {vqVQF, "2.21", {liPhaseAngle}, {"01,03,42,A0,00,09"}},
+      {vqVQ, "1.30", {liDemand}, {RT}, 2},
+      {vqVQ, "1.30", {liRealTime}, {RT}, 2},
+      {vqVQ, "", {liRealTime}, {RT}, 2},
+      {vqVQ, "1.40", {liRealTime, liDemand}, {RT, DC}, 2},
+      {vqVQ, "2.21", {liEnergyTou}, {}, 0},
+      {vqVQD, "2.21", {liEnergyTou}, {}, 0},
+      {vqVQT, "2.21", {liEnergy, liEnergyTou}, {"01,03,40,48,00,12", "01,03,72,00,00,32"}, 2},
+      {vqVQ, "2.21", {liPulseInput, liCounter, liAnalogInput}, {"01,03,43,49,00,38", IO}, 2},
+      {vqVQ, "2.21", {liSpectrum}, {VH, IH}, 2},
+      {vqVQD, "2.21", {liTHD, liSpectrum}, {TH, VH, IH, VH2, IH2}, 5},
+      {vqVQD, "2.21", {liTHD}, {TH, VH, IH}, 3},
+      {vqVQD, "2.21", {liSpectrum32}, {}, 0},
+      {vqVQT, "2.21", {liSpectrum32, liSpectrum}, {VH, IH, VH2, IH2}, 4},
+      {vqVQF, "2.21", {liPhaseAngle}, {"01,03,42,A0,00,09"}, 1},
+      {vqVQT,
+       "2.21",
+       {liRealTime, liDemand, liEnergy, liEnergyTou, liPulseInput, liCounter, liAnalogInput, liTHD, liSpectrum,
+        liSpectrum32, liPhaseAngle},
+       {RT, DC, "01,03,40,48,00,12", "01,03,72,00,00,32", "01,03,43,49,00,38", IO, TH, VH, IH, VH2, IH2,
+        "01,03,42,A0,00,09"},
+       12},
   };
   for (const Case &c : cases) {
     auto window = NewWindow(c.Model, c.Version);
     for (const TLogItem item : c.Items) window->LogItems[item] = true;
     window->RealTimeBlockReceived = window->DemandCurrentBlockReceived = true;
-    EXPECT_EQ(window->LoggingRequestCount(), c.Expected.size());
-    EXPECT_EQ(window->StartLoggingCycle(), !c.Expected.isEmpty());
-    EXPECT_EQ(window->LoggingQueue, c.Expected);
+    const QString which = QString("model %1, firmware \"%2\", %3 items").arg(c.Model).arg(c.Version).arg(c.Items.size());
+    EXPECT_EQ(window->LoggingRequestCount(), c.Count) << which.toStdString();
+    EXPECT_EQ(window->StartLoggingCycle(), !c.Expected.isEmpty()) << which.toStdString();
+    EXPECT_EQ(window->LoggingQueue, c.Expected) << which.toStdString();
+    EXPECT_EQ(window->LoggingCyclePending, !c.Expected.isEmpty()) << "no cycle starts without a read";
     EXPECT_EQ(window->RealTimeBlockReceived, c.Expected.isEmpty()) << "cleared by a cycle that reads";
+    EXPECT_EQ(window->DemandCurrentBlockReceived, c.Expected.isEmpty());
   }
 }
 

@@ -1,7 +1,8 @@
 // The VQ family's decoding of a block the base named and kept: the
 // identity and firmware, the ratios and flags, and the settings mirror of
 // the General, I/O module and alarm blocks and the single registers beside
-// them; the logs' channel names follow the modules fitted. The base then
+// them; the logs' channel names follow the modules fitted; the metering
+// blocks go into the logging arrays (KelvroVQLogDecoder.cpp). The base then
 // hands the block on to the UI frame, also when decoding raised. A reply
 // whose count does not match its block is no block and changes nothing.
 #include "families/vq/KelvroVQSettings.h"
@@ -32,6 +33,23 @@ void TFormKelvroVQForm::DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t
   case B::Status: DecodeStatus(Values); break;
   case B::IOModules: DecodeModules(Values); break;
   case B::AlarmSettings: DecodeAlarm(Values); break;
+  case B::WaveformTriggers: WordsToSettings(KelvroVQWaveformSettings(), Values, Waveform); break;
+  case B::MacAddress:
+    MacAddressText = KelvroVQMacText(Values);
+    MacLabelVisible = MacTextVisible = true;
+    break;
+  case B::RealTime: LogRealTime(Values); break;
+  case B::DemandCurrents: LogDemandCurrents(Values); break;
+  case B::Energy: LogEnergy(Values); break;
+  case B::TouEnergy: LogTouEnergy(Values); break;
+  case B::PulseCounters: LogPulseCounters(Values); break;
+  case B::ModuleReadings: LogAnalogInputs(Values); break;
+  case B::Thd: LogThd(Values); break;
+  case B::VoltageHarmonics: LogVoltageHarmonics(Values); break;
+  case B::CurrentHarmonics: LogCurrentHarmonics(Values); break;
+  case B::VoltageHarmonics2: LogSecondHarmonics(lcVHS32, Values); break;
+  case B::CurrentHarmonics2: LogSecondHarmonics(lcIHS32, Values); break;
+  case B::PhaseAngles: DecodePhaseAngles(Values); break;
   default: break;
   }
 }

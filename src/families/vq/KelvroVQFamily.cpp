@@ -124,21 +124,7 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               Page(P::AnalogInputSettings, Settings, SKelvroVQNodeAnalogInput, kAllModels, {}, {B::Status}),
           },
       .ConnectReads = {B::Identity, B::General, B::RTReadingFlag, B::Status},
-      .Logging =
-          {
-              {B::RealTime, {liRealTime, liDemand}},
-              {B::DemandCurrents, {liRealTime, liDemand}},
-              {B::Energy, {liEnergy}},
-              {B::TouEnergy, {liEnergyTou}},
-              {B::PulseCounters, {liPulseInput, liCounter}},
-              {B::ModuleReadings, {liAnalogInput}},
-              {B::Thd, {liTHD}},
-              {B::VoltageHarmonics, {liTHD, liSpectrum}},
-              {B::CurrentHarmonics, {liTHD, liSpectrum}},
-              {B::VoltageHarmonics2, {liSpectrum}},
-              {B::CurrentHarmonics2, {liSpectrum}},
-              {B::PhaseAngles, {liPhaseAngle}},
-          },
+      .Logging = KelvroVQLoggingReads(),
   };
   return family;
 }

@@ -148,6 +148,33 @@ const TKelvroVQMap &KelvroVQMap() {
   return map;
 }
 
+const QVector<TKelvroVQMap::TLoggingRead> &KelvroVQLoggingReads() {
+  static const QVector<TMap::TLoggingRead> reads{
+      {B::RealTime, {liRealTime, liDemand}},
+      {B::DemandCurrents, {liRealTime, liDemand}},
+      {B::Energy, {liEnergy}},
+      {B::TouEnergy, {liEnergyTou}},
+      {B::PulseCounters, {liPulseInput, liCounter}},
+      {B::ModuleReadings, {liAnalogInput}},
+      {B::Thd, {liTHD}},
+      // The harmonic blocks carry the odd/even THD, crest and K factors of the THD log too.
+      {B::VoltageHarmonics, {liTHD, liSpectrum}},
+      {B::CurrentHarmonics, {liTHD, liSpectrum}},
+      {B::VoltageHarmonics2, {liSpectrum}},
+      {B::CurrentHarmonics2, {liSpectrum}},
+      {B::PhaseAngles, {liPhaseAngle}},
+  };
+  return reads;
+}
+
+QString KelvroVQMacText(const QVector<uint16_t> &Values) {
+  QStringList pairs;
+  for (const uint16_t word : Values)
+    pairs << QStringLiteral("%1").arg(word >> 8, 2, 16, QLatin1Char('0')).toUpper()
+          << QStringLiteral("%1").arg(word & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+  return pairs.join(QLatin1Char('-'));
+}
+
 QString KelvroVQIdentityText(const QVector<uint16_t> &Values) {
   return RegisterCharacters(Values, 0, kKelvroVQIdentityCharacters);
 }

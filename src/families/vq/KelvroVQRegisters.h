@@ -146,9 +146,18 @@ bool KelvroVQGeneralFrom0FFF(int Model, const QString &Version);
 using TKelvroVQMap = TBlockMap<TKelvroVQBlock, kKelvroVQModels, TKelvroVQFacts>;
 const TKelvroVQMap &KelvroVQMap();
 
+// The reads of a logging cycle, {block, items}, in the order they are
+// queued; the map gates them by model (0x7200 on a VQT, the second harmonic
+// blocks not on a VQ) and firmware (0x4600 from "1.40"). VHS32+IHS32 is
+// never consulted: the second harmonic blocks come with VHS+IHS.
+const QVector<TKelvroVQMap::TLoggingRead> &KelvroVQLoggingReads();
+
 // The MAC address read of the network-module page: sent as written to
 // address 254, where the module answers whatever the meter's address.
 inline const QString SKelvroVQMacRead = QStringLiteral("fe,03,f0,60,00,03");
+
+// ---- MAC address (0xF060, three words): six hexadecimal pairs, "00-12-34-AB-CD-EF"
+QString KelvroVQMacText(const QVector<uint16_t> &Values);
 
 // ---- Identity (0xF000): twelve characters, two to a word, high byte first
 inline constexpr int kKelvroVQIdentityCharacters = 12;

@@ -4,6 +4,10 @@
 #include "families/vq/KelvroVQRegisters.h"
 #include "families/vq/cstKelvroVQ.h"
 
+#include "families/common/cstCommon.h"
+#include "platform/SysUtils.h"
+
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -14,6 +18,8 @@ using M = TKelvroVQModules;
 using SM = TSettingRow<M>;
 using A = TKelvroVQAlarm;
 using SA = TSettingRow<A>;
+using WF = TKelvroVQWaveform;
+using SWF = TSettingRow<WF>;
 
 // A register holds 0 to 65535; PT1 (tenths of a volt) is a 32-bit value.
 // What the pages offer is narrower; a value the meter can hold is the
@@ -253,5 +259,58 @@ const TSettingsTable<A> &KelvroVQAlarmSettings() {
                               SKelvroVQCaptionAlarmAnd.arg(2 * k + 1).arg(2 * k + 2))
                          .Bits(k)};
            })})};
+  return table;
+}
+
+namespace {
+
+const QStringList kWaveTriggers{QStringLiteral("Disabled"), QStringLiteral("From OFF to ON"),
+                                QStringLiteral("From ON to OFF"), QStringLiteral("Any Change")};
+constexpr int kRatedIScale = 1000; // the register counts mA
+
+// The trigger rows of the DI inputs First... of a module (two bits each from bit 0) in Word.
+std::vector<SWF> DIWaveRows(int Word, int Module, int First, int Inputs) {
+  std::vector<SWF> rows;
+  for (int n = 0; n < Inputs; ++n) {
+    const QString input = QStringLiteral("%1%2").arg(Module).arg(n + 1);
+    const int index = First + n;
+    rows.push_back(SWF::List(Word, QStringLiteral("DI%1Wave").arg(input),
+                             [index](WF &w) -> int & { return w.DIWave[size_t(index)]; },
+                             SKelvroVQCaptionDIWave.arg(input), kWaveTriggers)
+                       .Bits(2 * n, 2));
+  }
+  return rows;
+}
+
+// The rated current: the register in mA, the text in A, shortest form ("5", "1.5", "0.005").
+QString RatedIText(uint16_t Raw) {
+  return SystemLocale().toString(double(Raw) / kRatedIScale, 'g', QLocale::FloatingPointShortest);
+}
+uint16_t RatedIWord(const QString &Text) {
+  const double value = std::nearbyint(TextToFloat(Text) * kRatedIScale);
+  if (value < 0 || value > std::numeric_limits<uint16_t>::max())
+    throw ERangeError(SValueNotSixteenBits.arg(value));
+  return uint16_t(value);
+}
+
+} // namespace
+
+const TSettingsTable<WF> &KelvroVQWaveformSettings() {
+  static const TSettingsTable<WF> table{
+      13,
+      JoinRows<WF>({DIWaveRows(0, 11, 0, 6), DIWaveRows(1, 21, 6, 4), DIWaveRows(2, 31, 10, 4),
+                    {SWF::Integer(3, "RatedUWave", &WF::RatedUWave, SKelvroVQCaptionRatedU, kWord),
+                     SWF::Flag(4, "VSagEnabled", &WF::VSagEnabled, SKelvroVQCaptionVSag),
+                     SWF::Integer(5, "VSagLevel", &WF::VSagLevel, SKelvroVQCaptionVSagLevel, kWord),
+                     SWF::Integer(6, "VSagHalfcycle", &WF::VSagHalfcycle, SKelvroVQCaptionVSagHalfcycle, kWord),
+                     SWF::Flag(7, "VSwellEnabled", &WF::VSwellEnabled, SKelvroVQCaptionVSwell),
+                     SWF::Integer(8, "VSwellValue", &WF::VSwellValue, SKelvroVQCaptionVSwellValue, kWord),
+                     SWF::Custom(
+                         10, "RatedIWave", &WF::RatedIWave, SKelvroVQCaptionRatedI,
+                         [](const WF &, const QString &Text) { return RatedIWord(Text); },
+                         [](const WF &, uint16_t Raw) { return RatedIText(Raw); }),
+                     SWF::Flag(11, "OverCurrentEnabled", &WF::OverCurrentEnabled, SKelvroVQCaptionOverCurrent),
+                     SWF::Integer(12, "OverCurrentValue", &WF::OverCurrentValue, SKelvroVQCaptionOverCurrentValue,
+                                  kWord)}})};
   return table;
 }

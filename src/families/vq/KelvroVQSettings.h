@@ -22,3 +22,8 @@ const TSettingsTable<TKelvroVQModules> &KelvroVQModuleSettings();
 // its item, operator, delay and relay. The setpoint depends on the item and
 // the ratios, so the decoder and the writer convert it (KelvroVQFormat).
 const TSettingsTable<TKelvroVQAlarm> &KelvroVQAlarmSettings();
+// The waveform capture triggers at 0x8001 (13 words, VQF): two bits per DI
+// (0 disabled, 1 from OFF to ON, 2 from ON to OFF, 3 any change) in the
+// first three words, then the sag, swell and over-current triggers; the
+// rated current in thousandths of an ampere, shown in its shortest form.
+const TSettingsTable<TKelvroVQWaveform> &KelvroVQWaveformSettings();

@@ -53,6 +53,17 @@ inline const QString SKelvroVQCaptionAlarmOperator = QStringLiteral("Alarm Rule 
 inline const QString SKelvroVQCaptionAlarmDelay = QStringLiteral("Alarm Rule %1 Delay (ms)");
 inline const QString SKelvroVQCaptionAlarmRelay = QStringLiteral("Alarm Rule %1 Relay Output");
 inline const QString SKelvroVQCaptionAlarmAnd = QStringLiteral("Alarm Rules %1 and %2");
+// Waveform capture triggers (VQF).
+inline const QString SKelvroVQCaptionDIWave = QStringLiteral("DI%1 Trigger");
+inline const QString SKelvroVQCaptionRatedU = QStringLiteral("Rated Voltage (V)");
+inline const QString SKelvroVQCaptionVSag = QStringLiteral("Voltage Sag");
+inline const QString SKelvroVQCaptionVSagLevel = QStringLiteral("Voltage Sag Level (%)");
+inline const QString SKelvroVQCaptionVSagHalfcycle = QStringLiteral("Voltage Sag Half-cycles");
+inline const QString SKelvroVQCaptionVSwell = QStringLiteral("Voltage Swell");
+inline const QString SKelvroVQCaptionVSwellValue = QStringLiteral("Voltage Swell Level (%)");
+inline const QString SKelvroVQCaptionRatedI = QStringLiteral("Rated Current (A)");
+inline const QString SKelvroVQCaptionOverCurrent = QStringLiteral("Over Current");
+inline const QString SKelvroVQCaptionOverCurrentValue = QStringLiteral("Over Current Level (%)");
 
 // Tree nodes: a page's path is its node texts from the root, " > " between.
 inline const QString SKelvroVQNodeRealTimeMetering = QStringLiteral("Real-Time Metering");

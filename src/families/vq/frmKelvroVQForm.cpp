@@ -85,3 +85,9 @@ bool TFormKelvroVQForm::StartLoggingCycle() {
   DemandCurrentBlockReceived = false;
   return true;
 }
+
+int TFormKelvroVQForm::LoggingRequestCount() const {
+  const int reads = TFamilyLogic::LoggingRequestCount();
+  const bool demand = LogItems[liRealTime] || LogItems[liDemand];
+  return demand && !Read(TKelvroVQBlock::DemandCurrents) ? reads + 1 : reads;
+}

@@ -111,6 +111,9 @@ public:
   // word further on.
   std::optional<TAddressRegister> AddressRegister() const override;
   bool StartLoggingCycle() override;
+  // The reads of a cycle, with the demand currents of 0x4600 counted also
+  // where the firmware lacks them: an upper bound for the port's load check.
+  int LoggingRequestCount() const override;
   bool HasDeviceClock() const override { return true; }
 
 protected:
@@ -127,4 +130,19 @@ private:
   // its module is fitted, an analog input's while its module is fitted.
   void RefreshPulseChannelNames();
   void RefreshAnalogChannelNames();
+
+  // KelvroVQLogDecoder.cpp: the metering blocks into the logging arrays.
+  bool LoggingItem(TLogItem Item) const;
+  void LogRealTime(const QVector<uint16_t> &Values);
+  void LogDemandCurrents(const QVector<uint16_t> &Values);
+  void LogEnergy(const QVector<uint16_t> &Values);
+  void LogTouEnergy(const QVector<uint16_t> &Values);
+  void LogPulseCounters(const QVector<uint16_t> &Values);
+  void LogAnalogInputs(const QVector<uint16_t> &Values);
+  void LogThd(const QVector<uint16_t> &Values);
+  void LogVoltageHarmonics(const QVector<uint16_t> &Values);
+  void LogCurrentHarmonics(const QVector<uint16_t> &Values);
+  void LogSecondHarmonics(TLogCategory Category, const QVector<uint16_t> &Values);
+  // The phase angles are kept whether or not a cycle is pending.
+  void DecodePhaseAngles(const QVector<uint16_t> &Values);
 };
