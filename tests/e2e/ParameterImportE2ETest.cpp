@@ -213,7 +213,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(StartPolling());
     ASSERT_TRUE(WaitFor([&] { return Ui(window)->CurrentPage; }));
     OpenSettings(window, SQuvex200SectionGeneral);
-    ASSERT_TRUE(WaitFor([&] { return !window->Address.isEmpty() && !window->Baudrate.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !window->General.Address.isEmpty() && !window->General.Baudrate.isEmpty(); }));
     const QString file = QDir(TestDir()).filePath("good.pmt");
     window->SaveParameterFile(file, false);
     good = ReadBytes(file);
@@ -244,7 +244,7 @@ TEST_F(QuvexImportE2E, BadFilesAreRefusedWholeAndNothingReachesTheMeter) {
 
 TEST_F(QuvexImportE2E, AFileWithoutSomeKeysKeepsTheWindowsValuesForThem) {
   ASSERT_NO_FATAL_FAILURE(StartQuvex240());
-  const QString backlight = window->BacklightTime;
+  const QString backlight = window->General.BacklightTime;
   const QString file = QDir(TestDir()).filePath("older.pmt");
   WriteBytes(file, WithLine(good.left(good.indexOf("BacklightTime=")), "IMaxInput", "IMaxInput=7"));
   ScriptedDialogs dialogs;
@@ -254,8 +254,8 @@ TEST_F(QuvexImportE2E, AFileWithoutSomeKeysKeepsTheWindowsValuesForThem) {
   EXPECT_EQ(dialogs.Messages().join('|').toStdString(),
             (kLoaded + "\nThe file held no value for 1 of the 32 settings; they keep the values the window had.")
                 .toStdString());
-  EXPECT_EQ(window->IMaxInput, "7");
-  EXPECT_EQ(window->BacklightTime, backlight);
+  EXPECT_EQ(window->General.IMaxInput, "7");
+  EXPECT_EQ(window->General.BacklightTime, backlight);
   EXPECT_FALSE(backlight.isEmpty());
 }
 

@@ -47,7 +47,7 @@ TEST_P(Quvex200E2E, IdentityMismatchIsReportedOnceAndSettingsMatchTheProfile) {
   port->ActiveDevice = &q240;
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitFor([&] { return dialogs.Shown.size() == 2; }));
-  ASSERT_TRUE(WaitFor([&] { return !q220On240.Address.isEmpty() && !q240.Address.isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !q220On240.General.Address.isEmpty() && !q240.General.Address.isEmpty(); }));
   // A second identity read of the mismatching windows shows nothing more.
   for (TFormQuvex200Form *window : {&q240On220, &q220On240}) {
     OpenPage(*window, Quvex200Page::DeviceInformation);
@@ -66,20 +66,20 @@ TEST_P(Quvex200E2E, IdentityMismatchIsReportedOnceAndSettingsMatchTheProfile) {
   EXPECT_EQ(q240.IdentityText(), "HF01V1.0V2.3231115");
 
   // The connect reads filled each mirror from its meter's general block.
-  EXPECT_EQ(q220.Address, "1");
-  EXPECT_EQ(q220.Umax, "75 mV");
-  EXPECT_EQ(q220.AlarmSetpoint, "260.0");
-  EXPECT_EQ(q220.HighLimit, "300.0");
-  EXPECT_EQ(q220.BacklightTime, "30");
+  EXPECT_EQ(q220.General.Address, "1");
+  EXPECT_EQ(q220.General.Umax, "75 mV");
+  EXPECT_EQ(q220.General.AlarmSetpoint, "260.0");
+  EXPECT_EQ(q220.General.HighLimit, "300.0");
+  EXPECT_EQ(q220.General.BacklightTime, "30");
   EXPECT_EQ(q220.DevicePassword, "0000");
-  EXPECT_EQ(q240.Address, "2");
+  EXPECT_EQ(q240.General.Address, "2");
   EXPECT_EQ(q240.AOTypeCode, 1);
-  EXPECT_EQ(q240.IMaxInput, "200");
-  EXPECT_EQ(q240.AO2Channel, 1);
-  EXPECT_EQ(q240.AO2LowLimit, "50");
-  EXPECT_EQ(q240.RO1AlarmSetpoint, "550.0");
-  EXPECT_EQ(q240.RO2AlarmSetpoint, "180.0") << "relay 2 alarms on the current";
-  EXPECT_EQ(q240.BacklightTime, "3");
+  EXPECT_EQ(q240.General.IMaxInput, "200");
+  EXPECT_EQ(q240.General.AO2Channel, 1);
+  EXPECT_EQ(q240.General.AO2LowLimit, "50");
+  EXPECT_EQ(q240.General.RO1AlarmSetpoint, "550.0");
+  EXPECT_EQ(q240.General.RO2AlarmSetpoint, "180.0") << "relay 2 alarms on the current";
+  EXPECT_EQ(q240.General.BacklightTime, "3");
   EXPECT_EQ(q240.ErrorCount, 0);
 }
 
@@ -131,9 +131,9 @@ TEST_P(Quvex200E2E, GeneralWriteMovesTheWindowToTheNewAddressAfterTheHold) {
     }
     // The General page reads the 220's sensor pair when it opens.
     OpenPage(w, Quvex200Page::General);
-    ASSERT_TRUE(WaitFor([&] { return w.Address == QString::number(address); }));
-    ASSERT_TRUE(WaitFor([&] { return model == kmQuvex240 || w.VSensorInput == "500"; }));
-    w.Address = QString::number(moved);
+    ASSERT_TRUE(WaitFor([&] { return w.General.Address == QString::number(address); }));
+    ASSERT_TRUE(WaitFor([&] { return model == kmQuvex240 || w.General.VSensorInput == "500"; }));
+    w.General.Address = QString::number(moved);
     ASSERT_TRUE(w.WriteSection(TQuvex200Section::General));
     const QStringList expected = w.RequestQueue;
     ASSERT_TRUE(WaitForReceived(Hex(moved) + expected.last().mid(2)));
@@ -158,7 +158,7 @@ TEST_P(Quvex200E2E, RefusedWriteIsNotRetried) {
   TFormQuvex200Form &w = Attach(kmQuvex240, 2, "W");
   port->ActiveDevice = &w;
   ASSERT_TRUE(port->StartPolling());
-  ASSERT_TRUE(WaitFor([&] { return w.Address == "2"; }));
+  ASSERT_TRUE(WaitFor([&] { return w.General.Address == "2"; }));
   sim->bank().addFault(Fault::exception(4).forSlave(2).forFunction(0x10));
   w.PresetEnergy(0, "1.00");
   ASSERT_TRUE(WaitForQueueHandled(w, "01,03,F0,00,00,09"));

@@ -267,7 +267,7 @@ TEST_P(Quvex200WindowE2E, GeneralPagesLoadTheSettingsAndShowThePasswordControlsO
     return sim->bank().read(k240Address, Table::HoldingRegisters, 0x0117, 1) == QList<quint16>{9} &&
            sim->bank().read(k240Address, Table::HoldingRegisters, 0x010C, 1) == QList<quint16>{2};
   }));
-  EXPECT_TRUE(WaitFor([&] { return q240->RO1AlarmDelay == "9" && q240->AO1HLOpt == 2; })) << "read back";
+  EXPECT_TRUE(WaitFor([&] { return q240->General.RO1AlarmDelay == "9" && q240->General.AO1HLOpt == 2; })) << "read back";
   EXPECT_EQ(q240->ErrorCount, 0);
 }
 

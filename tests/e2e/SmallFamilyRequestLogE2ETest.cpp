@@ -233,7 +233,7 @@ TEST_P(Quvex200RequestLog, ScriptedRunSendsTheRecordedRequests) {
       {quvex240 ? 6 : 2, page(Quvex200Page::General)},
       {quvex240 ? 1 : 2,
        [&] {
-         w.Address = "9";
+         w.General.Address = "9";
          w.WriteSection(TQuvex200Section::General);
        }},
       {quvex240 ? 3 : 5, page(Quvex200Page::RealTime)},

@@ -22,44 +22,44 @@ std::unique_ptr<TFormQuvex200Form> NewWindow(int model) {
   auto window = std::make_unique<TFormQuvex200Form>(nullptr, model, PageIndexUIClass());
   window->DevAddr = 1;
   // The settings as a meter's general block leaves them.
-  window->Password = "0000";
-  window->Address = "17";
-  window->Baudrate = "9600";
-  window->Imax = "100";
-  window->Umax = "75 mV";
-  window->VSensorInput = "500";
-  window->VSensorOutput = "5";
-  window->RO1Output = 2;
-  window->RO1MomentaryOnTime = "500";
-  window->RO2Output = 1;
-  window->RO2MomentaryOnTime = "1000";
-  window->AOObject = 0;
-  window->LowLimit = "0";
-  window->HighLimit = "300";
-  window->BacklightTime = model == kmQuvex240 ? "3" : "30";
-  window->AlarmItems = 1;
-  window->AlarmOperator = 1;
-  window->AlarmSetpoint = "1.5";
-  window->AlarmDelay = "5";
-  window->AlarmOutput = 0;
-  window->Parity = 0;
-  window->VMaxInput = "600";
-  window->IMaxInput = "200";
-  window->IDividerOutput = "75";
-  window->RO1AlarmVar = 1;
-  window->RO1AlarmOperator = 1;
-  window->RO1AlarmSetpoint = "550";
-  window->RO1AlarmDelay = "3";
-  window->RO2AlarmVar = 0;
-  window->RO2AlarmSetpoint = "180";
-  window->RO2AlarmDelay = "5";
-  window->AO1HighLimit = "100";
-  window->AO1LowLimit = "0";
-  window->AO2Channel = 1;
-  window->AO2HLOpt = 2;
-  window->AO2HighLimit = "100";
-  window->AO2LLOpt = 1;
-  window->AO2LowLimit = "50";
+  window->General.Password = "0000";
+  window->General.Address = "17";
+  window->General.Baudrate = "9600";
+  window->General.Imax = "100";
+  window->General.Umax = "75 mV";
+  window->General.VSensorInput = "500";
+  window->General.VSensorOutput = "5";
+  window->General.RO1Output = 2;
+  window->General.RO1MomentaryOnTime = "500";
+  window->General.RO2Output = 1;
+  window->General.RO2MomentaryOnTime = "1000";
+  window->General.AOObject = 0;
+  window->General.LowLimit = "0";
+  window->General.HighLimit = "300";
+  window->General.BacklightTime = model == kmQuvex240 ? "3" : "30";
+  window->General.AlarmItems = 1;
+  window->General.AlarmOperator = 1;
+  window->General.AlarmSetpoint = "1.5";
+  window->General.AlarmDelay = "5";
+  window->General.AlarmOutput = 0;
+  window->General.Parity = 0;
+  window->General.VMaxInput = "600";
+  window->General.IMaxInput = "200";
+  window->General.IDividerOutput = "75";
+  window->General.RO1AlarmVar = 1;
+  window->General.RO1AlarmOperator = 1;
+  window->General.RO1AlarmSetpoint = "550";
+  window->General.RO1AlarmDelay = "3";
+  window->General.RO2AlarmVar = 0;
+  window->General.RO2AlarmSetpoint = "180";
+  window->General.RO2AlarmDelay = "5";
+  window->General.AO1HighLimit = "100";
+  window->General.AO1LowLimit = "0";
+  window->General.AO2Channel = 1;
+  window->General.AO2HLOpt = 2;
+  window->General.AO2HighLimit = "100";
+  window->General.AO2LLOpt = 1;
+  window->General.AO2LowLimit = "50";
   return window;
 }
 
@@ -108,21 +108,21 @@ TEST(Quvex200Form, GeneralBlockFillsTheMirrorBySensorCodeAndItems) {
   window->DecodeRegisters(0x0100, {7, 3, 9600, 100, 75, 2, 500, 1, 1000, 1, 30, 0, 1, 5, 2, 0x4382, 0, 0, 0,
                                    0x4396, 0});
   EXPECT_EQ(window->DevicePassword, "0007");
-  EXPECT_EQ(window->Password, "0007");
-  EXPECT_EQ(window->Address, "3");
-  EXPECT_EQ(window->Umax, "0") << "sensor code 0 shows 0 whatever the word holds";
-  EXPECT_EQ(window->AlarmSetpoint, "");
-  EXPECT_EQ(window->LowLimit, "0.000");
-  EXPECT_EQ(window->HighLimit, "300.0");
-  EXPECT_EQ(window->AOObject, 1);
-  EXPECT_EQ(window->AlarmOutput, 2);
+  EXPECT_EQ(window->General.Password, "0007");
+  EXPECT_EQ(window->General.Address, "3");
+  EXPECT_EQ(window->General.Umax, "0") << "sensor code 0 shows 0 whatever the word holds";
+  EXPECT_EQ(window->General.AlarmSetpoint, "");
+  EXPECT_EQ(window->General.LowLimit, "0.000");
+  EXPECT_EQ(window->General.HighLimit, "300.0");
+  EXPECT_EQ(window->General.AOObject, 1);
+  EXPECT_EQ(window->General.AlarmOutput, 2);
   window->DecodeRegisters(0xF200, {0, 0, 0, 0, 0, 1});
   QVector<uint16_t> block(21, 0);
   block[4] = 75;
   window->DecodeRegisters(0x0100, block);
-  EXPECT_EQ(window->Umax, "75 mV");
+  EXPECT_EQ(window->General.Umax, "75 mV");
   window->DecodeRegisters(0x0100, QVector<uint16_t>(20, 9)); // another count: only forwarded
-  EXPECT_EQ(window->Umax, "75 mV");
+  EXPECT_EQ(window->General.Umax, "75 mV");
 }
 
 TEST(Quvex200Form, NetworkConnectionHidesThePassword) {
@@ -135,10 +135,10 @@ TEST(Quvex200Form, NetworkConnectionHidesThePassword) {
   block[21] = 1; // relay 1 alarm on the voltage
   block[24] = 0x43C0; // 384.0
   window->DecodeRegisters(0x0100, block);
-  EXPECT_EQ(window->Password, "");
+  EXPECT_EQ(window->General.Password, "");
   EXPECT_EQ(window->DevicePassword, "0007");
-  EXPECT_EQ(window->RO1AlarmSetpoint, "384.0");
-  EXPECT_EQ(window->RO2AlarmSetpoint, "");
+  EXPECT_EQ(window->General.RO1AlarmSetpoint, "384.0");
+  EXPECT_EQ(window->General.RO2AlarmSetpoint, "");
   window->Port = nullptr;
 }
 
@@ -173,7 +173,7 @@ TEST(Quvex200Writers, Quvex220WritesTheGeneralBlockInTwoPartsAndTheSensorPair) {
                          "01,10,01,17,00,02,04,01,F4,00,05", "01,03,01,17,00,02"}));
   // A setpoint of an alarm on nothing is written as 0.0 whatever its text.
   window->RequestQueue.clear();
-  window->AlarmItems = 0;
+  window->General.AlarmItems = 0;
   ASSERT_TRUE(window->WriteSection(TQuvex200Section::General));
   EXPECT_TRUE(window->RequestQueue.first().endsWith(",00,00,00,00,00,00"));
 }
@@ -211,13 +211,13 @@ TEST_P(Quvex200Refusal, NothingIsQueued) {
 INSTANTIATE_TEST_SUITE_P(
     Values, Quvex200Refusal,
     testing::Values(
-        RefusalCase{"Password10000", kmQuvex220, [](auto &w) { w.Password = "10000"; }, false},
-        RefusalCase{"EmptyPassword", kmQuvex240, [](auto &w) { w.Password = ""; }, true},
-        RefusalCase{"WordOverflow", kmQuvex220, [](auto &w) { w.RO1MomentaryOnTime = "65536"; }, false},
-        RefusalCase{"UmaxOverflow", kmQuvex220, [](auto &w) { w.Umax = "70000 mV"; }, false},
-        RefusalCase{"NothingSelected", kmQuvex240, [](auto &w) { w.Parity = -1; }, false},
-        RefusalCase{"SingleOverflow", kmQuvex240, [](auto &w) { w.RO1AlarmSetpoint = "1e39"; }, false},
-        RefusalCase{"SensorNotANumber", kmQuvex220, [](auto &w) { w.VSensorOutput = "x"; }, true}),
+        RefusalCase{"Password10000", kmQuvex220, [](auto &w) { w.General.Password = "10000"; }, false},
+        RefusalCase{"EmptyPassword", kmQuvex240, [](auto &w) { w.General.Password = ""; }, true},
+        RefusalCase{"WordOverflow", kmQuvex220, [](auto &w) { w.General.RO1MomentaryOnTime = "65536"; }, false},
+        RefusalCase{"UmaxOverflow", kmQuvex220, [](auto &w) { w.General.Umax = "70000 mV"; }, false},
+        RefusalCase{"NothingSelected", kmQuvex240, [](auto &w) { w.General.Parity = -1; }, false},
+        RefusalCase{"SingleOverflow", kmQuvex240, [](auto &w) { w.General.RO1AlarmSetpoint = "1e39"; }, false},
+        RefusalCase{"SensorNotANumber", kmQuvex220, [](auto &w) { w.General.VSensorOutput = "x"; }, true}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST(Quvex200Writers, AddressOutsideOneTo247SendsNothing) {
@@ -225,7 +225,7 @@ TEST(Quvex200Writers, AddressOutsideOneTo247SendsNothing) {
     for (const char *address : {"0", "248"}) {
       ScriptedDialogs dialogs;
       auto window = NewWindow(model);
-      window->Address = address;
+      window->General.Address = address;
       window->SendAllSettings();
       EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
       EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
@@ -284,26 +284,26 @@ TEST(Quvex200Parameters, BothSectionsRoundTripAndTheOtherModelsSectionIsMissing)
     saved->SaveParameterFile(file, false);
     auto loaded = std::make_unique<TFormQuvex200Form>(nullptr, model, PageIndexUIClass());
     ASSERT_TRUE(loaded->LoadParameterFile(file));
-    EXPECT_EQ(loaded->Password, "0000");
-    EXPECT_EQ(loaded->Address, "17");
-    EXPECT_EQ(loaded->BacklightTime, saved->BacklightTime);
-    EXPECT_EQ(loaded->RO1Output, 2);
+    EXPECT_EQ(loaded->General.Password, "0000");
+    EXPECT_EQ(loaded->General.Address, "17");
+    EXPECT_EQ(loaded->General.BacklightTime, saved->General.BacklightTime);
+    EXPECT_EQ(loaded->General.RO1Output, 2);
     if (model == kmQuvex240) {
-      EXPECT_EQ(loaded->AO2HLOpt, 2);
-      EXPECT_EQ(loaded->AO2LowLimit, "50");
-      EXPECT_EQ(loaded->RO1AlarmSetpoint, "550");
-      EXPECT_EQ(loaded->Umax, "") << "the 240's section has no U-max";
+      EXPECT_EQ(loaded->General.AO2HLOpt, 2);
+      EXPECT_EQ(loaded->General.AO2LowLimit, "50");
+      EXPECT_EQ(loaded->General.RO1AlarmSetpoint, "550");
+      EXPECT_EQ(loaded->General.Umax, "") << "the 240's section has no U-max";
     } else {
-      EXPECT_EQ(loaded->Umax, "75 mV");
-      EXPECT_EQ(loaded->AlarmSetpoint, "1.5");
-      EXPECT_EQ(loaded->AO2HLOpt, 0);
+      EXPECT_EQ(loaded->General.Umax, "75 mV");
+      EXPECT_EQ(loaded->General.AlarmSetpoint, "1.5");
+      EXPECT_EQ(loaded->General.AO2HLOpt, 0);
     }
   }
   // An "Ortan" file in a 240 window: the section is missing, and the window
   // holds empty settings that a write refuses.
   auto q240 = NewWindow(kmQuvex240);
   EXPECT_FALSE(q240->LoadParameterFile(TestDir() + QStringLiteral("/quvex-0.ini")));
-  EXPECT_EQ(q240->Address, "");
+  EXPECT_EQ(q240->General.Address, "");
   ScriptedDialogs dialogs;
   EXPECT_THROW(q240->SendAllSettings(), EConvertError);
   EXPECT_TRUE(q240->RequestQueue.isEmpty());

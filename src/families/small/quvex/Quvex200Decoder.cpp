@@ -26,17 +26,17 @@ void TFormQuvex200Form::DecodeGeneral(const QVector<uint16_t> &Values) {
   // The setpoint singles in the format of the quantity chosen in the same block.
   if (ModelIndex == kmQuvex240) {
     namespace W = Quvex240GeneralWord;
-    RO1AlarmSetpoint = FormatSetpointByItem(Values[W::RO1AlarmVar], Values, W::RO1AlarmSetpoint);
-    RO2AlarmSetpoint = FormatSetpointByItem(Values[W::RO2AlarmVar], Values, W::RO2AlarmSetpoint);
+    General.RO1AlarmSetpoint = FormatSetpointByItem(Values[W::RO1AlarmVar], Values, W::RO1AlarmSetpoint);
+    General.RO2AlarmSetpoint = FormatSetpointByItem(Values[W::RO2AlarmVar], Values, W::RO2AlarmSetpoint);
   } else {
     namespace W = Quvex220GeneralWord;
-    AlarmSetpoint = FormatSetpointByItem(Values[W::AlarmItems], Values, W::AlarmSetpoint);
-    LowLimit = FormatLimitByChannel(Values[W::AOObject], Values, W::LowLimit);
-    HighLimit = FormatLimitByChannel(Values[W::AOObject], Values, W::HighLimit);
+    General.AlarmSetpoint = FormatSetpointByItem(Values[W::AlarmItems], Values, W::AlarmSetpoint);
+    General.LowLimit = FormatLimitByChannel(Values[W::AOObject], Values, W::LowLimit);
+    General.HighLimit = FormatLimitByChannel(Values[W::AOObject], Values, W::HighLimit);
   }
-  DevicePassword = Password;
+  DevicePassword = General.Password;
   // A network connection asks for the password instead of showing it.
-  if (Port && Port->IsNetwork) Password.clear();
+  if (Port && Port->IsNetwork) General.Password.clear();
 }
 
 void TFormQuvex200Form::DecodeAnalogOutput(const QVector<uint16_t> &Values) {

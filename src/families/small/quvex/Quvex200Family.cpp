@@ -19,6 +19,7 @@ using A = TRouteAction;
 using C = TQuvex200Command;
 using S = TQuvex200Section;
 namespace P = Quvex200Page;
+using Quvex200Field::General;
 constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
 constexpr TModelSet Q220 = OnlyModel(kmQuvex220), Q240 = OnlyModel(kmQuvex240);
 
@@ -27,13 +28,13 @@ constexpr TModelSet Q220 = OnlyModel(kmQuvex220), Q240 = OnlyModel(kmQuvex240);
 const TParameterKeys<W> &Quvex220Keys() {
   const TSettingsTable<W> &general = Quvex220GeneralSettings();
   static const TParameterKeys<W> keys = JoinKeys<W>({
-      SettingParameterKeys(general, &W::Password, &W::Umax),
+      SettingParameterKeys(general, General(&TQuvex200General::Password), General(&TQuvex200General::Umax)),
       SettingParameterKeys(Quvex220VoltageSensorSettings()),
-      SettingParameterKeys(general, &W::RO1Output, &W::AOObject),
-      {{"HighLimit", &W::HighLimit}, {"LowLimit", &W::LowLimit}},
-      SettingParameterKeys(general, &W::BacklightTime, &W::AlarmOperator),
-      {{"AlarmSetpoint", &W::AlarmSetpoint}},
-      SettingParameterKeys(general, &W::AlarmDelay, &W::AlarmOutput),
+      SettingParameterKeys(general, General(&TQuvex200General::RO1Output), General(&TQuvex200General::AOObject)),
+      SectionKeys(&W::General, TParameterKeys<TQuvex200General>{{"HighLimit", &TQuvex200General::HighLimit}, {"LowLimit", &TQuvex200General::LowLimit}}),
+      SettingParameterKeys(general, General(&TQuvex200General::BacklightTime), General(&TQuvex200General::AlarmOperator)),
+      SectionKeys(&W::General, TParameterKeys<TQuvex200General>{{"AlarmSetpoint", &TQuvex200General::AlarmSetpoint}}),
+      SettingParameterKeys(general, General(&TQuvex200General::AlarmDelay), General(&TQuvex200General::AlarmOutput)),
   });
   return keys;
 }
@@ -42,11 +43,11 @@ const TParameterKeys<W> &Quvex220Keys() {
 const TParameterKeys<W> &Quvex240Keys() {
   const TSettingsTable<W> &general = Quvex240GeneralSettings();
   static const TParameterKeys<W> keys = JoinKeys<W>({
-      SettingParameterKeys(general, &W::Password, &W::RO1AlarmOperator),
-      {{"RO1AlarmSetpoint", &W::RO1AlarmSetpoint}},
-      SettingParameterKeys(general, &W::RO1AlarmDelay, &W::RO2AlarmOperator),
-      {{"RO2AlarmSetpoint", &W::RO2AlarmSetpoint}},
-      SettingParameterKeys(general, &W::RO2AlarmDelay, &W::BacklightTime),
+      SettingParameterKeys(general, General(&TQuvex200General::Password), General(&TQuvex200General::RO1AlarmOperator)),
+      SectionKeys(&W::General, TParameterKeys<TQuvex200General>{{"RO1AlarmSetpoint", &TQuvex200General::RO1AlarmSetpoint}}),
+      SettingParameterKeys(general, General(&TQuvex200General::RO1AlarmDelay), General(&TQuvex200General::RO2AlarmOperator)),
+      SectionKeys(&W::General, TParameterKeys<TQuvex200General>{{"RO2AlarmSetpoint", &TQuvex200General::RO2AlarmSetpoint}}),
+      SettingParameterKeys(general, General(&TQuvex200General::RO2AlarmDelay), General(&TQuvex200General::BacklightTime)),
   });
   return keys;
 }
@@ -86,14 +87,14 @@ const W::TFamily &TFormQuvex200Form::Family() {
       .Sections =
           {
               {int(S::General), SQuvex200SectionGeneral, Q220,
-               {{B::General, TableWords(Quvex220GeneralSettings, &W::Password),
+               {{B::General, TableWords(Quvex220GeneralSettings, Quvex200Field::General(&TQuvex200General::Password)),
                  {Quvex220GeneralWord::FirstWriteWords, Quvex220GeneralWord::SecondWriteWords}, Quvex220GeneralWords},
                 {B::VoltageSensor, TableWords(Quvex220VoltageSensorSettings)}},
-               [](const W &w) { return w.Address; }},
+               [](const W &w) { return w.General.Address; }},
               {int(S::General), SQuvex200SectionGeneral, Q240,
-               {{B::General, TableWords(Quvex240GeneralSettings, &W::Password),
+               {{B::General, TableWords(Quvex240GeneralSettings, Quvex200Field::General(&TQuvex200General::Password)),
                  {Quvex240GeneralWord::FirstWriteWords, Quvex240GeneralWord::SecondWriteWords}, Quvex240GeneralWords}},
-               [](const W &w) { return w.Address; }},
+               [](const W &w) { return w.General.Address; }},
           },
       // The pages ask first: their questions name the relay.
       .Commands =

@@ -5,7 +5,8 @@
 // Rows stand in the order the parameter file lists their keys, which is
 // the order the writers check them in. The setpoint and limit singles
 // follow the quantity chosen in the same block and are converted beside
-// the tables (Quvex200SetpointWords, Quvex200LimitWords).
+// the tables (Quvex200SetpointWords, Quvex200LimitWords). Their fields live
+// in the window's section struct (General).
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "framework/SettingsTable.h"
 
@@ -18,3 +19,11 @@ const TSettingsTable<TFormQuvex200Form> &Quvex200GeneralSettings(int Model);
 // output limits, whose form follows their item (raise as a row does).
 void Quvex220GeneralWords(const TFormQuvex200Form &Window, QVector<uint16_t> &Words);
 void Quvex240GeneralWords(const TFormQuvex200Form &Window, QVector<uint16_t> &Words);
+
+// A field of the General section, as the rows and pages name it:
+// Quvex200Field::General(&TQuvex200General::Umax).
+namespace Quvex200Field {
+template <class T> TSectionField<TFormQuvex200Form, TQuvex200General, T> General(T TQuvex200General::*Field) {
+  return SectionField(&TFormQuvex200Form::General, Field);
+}
+} // namespace Quvex200Field

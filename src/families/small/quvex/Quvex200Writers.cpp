@@ -29,17 +29,17 @@ void PutPair(QVector<uint16_t> &Words, int Index, const TWordPair &Pair) {
 void Quvex220GeneralWords(const TFormQuvex200Form &Window, QVector<uint16_t> &Words) {
   namespace W = Quvex220GeneralWord;
   PutPair(Words, W::AlarmSetpoint,
-          Quvex200SetpointWords(SQuvexCaptionAlarmSetpoint, Window.AlarmItems, Window.AlarmSetpoint));
-  PutPair(Words, W::LowLimit, Quvex200LimitWords(SQuvexCaptionLowLimit, Window.AOObject, Window.LowLimit));
-  PutPair(Words, W::HighLimit, Quvex200LimitWords(SQuvexCaptionHighLimit, Window.AOObject, Window.HighLimit));
+          Quvex200SetpointWords(SQuvexCaptionAlarmSetpoint, Window.General.AlarmItems, Window.General.AlarmSetpoint));
+  PutPair(Words, W::LowLimit, Quvex200LimitWords(SQuvexCaptionLowLimit, Window.General.AOObject, Window.General.LowLimit));
+  PutPair(Words, W::HighLimit, Quvex200LimitWords(SQuvexCaptionHighLimit, Window.General.AOObject, Window.General.HighLimit));
 }
 
 void Quvex240GeneralWords(const TFormQuvex200Form &Window, QVector<uint16_t> &Words) {
   namespace W = Quvex240GeneralWord;
   PutPair(Words, W::RO1AlarmSetpoint,
-          Quvex200SetpointWords(SQuvexCaptionRO1AlarmSetpoint, Window.RO1AlarmVar, Window.RO1AlarmSetpoint));
+          Quvex200SetpointWords(SQuvexCaptionRO1AlarmSetpoint, Window.General.RO1AlarmVar, Window.General.RO1AlarmSetpoint));
   PutPair(Words, W::RO2AlarmSetpoint,
-          Quvex200SetpointWords(SQuvexCaptionRO2AlarmSetpoint, Window.RO2AlarmVar, Window.RO2AlarmSetpoint));
+          Quvex200SetpointWords(SQuvexCaptionRO2AlarmSetpoint, Window.General.RO2AlarmVar, Window.General.RO2AlarmSetpoint));
 }
 
 void TFormQuvex200Form::PresetEnergy(int Counter, const QString &Text) {
@@ -71,7 +71,7 @@ bool TFormQuvex200Form::AskPresetEnergy(int Counter, const QString &ShownText) {
 void TFormQuvex200Form::ChangePassword(const QString &NewPassword) {
   // The write carries no address: the window stays where it is.
   RequestQueue << WriteRegistersText(kQuvex200GeneralStart, SettingWordsOf(Quvex200GeneralSettings(ModelIndex),
-                                                                          &TFormQuvex200Form::Password, NewPassword))
+                                                                          Quvex200Field::General(&TQuvex200General::Password), NewPassword))
                << ReadText(TQuvex200Block::General);
   // The next write on a network connection asks for the new password.
   PasswordEntered = false;

@@ -14,6 +14,9 @@ namespace {
 
 using W = TFormQuvex200Form;
 using TTable = TSettingsTable<W>;
+using Quvex200Field::General;
+// A field of the General section struct, as the page's editors name it.
+template <class T> using TField = TSectionField<W, TQuvex200General, T>;
 
 const QString kSecurityGroup = QStringLiteral("GroupSecurity");
 
@@ -24,14 +27,14 @@ const QString kSameAsReadings = QStringLiteral("Range: The same as reading data"
 TPageField Hinted(TPageField Field, const QString &Hint) { return std::move(Field).Hint(Hint); }
 
 // An editor of a setting, with the range hint of its row.
-TPageField EditOf(const TTable &Table, const char *Caption, const char *Name, QString W::*Member,
+TPageField EditOf(const TTable &Table, const char *Caption, const char *Name, TField<QString> Member,
                   const char *Unit = "") {
   return Hinted(Edit(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, QString::fromLatin1(Unit)),
                 SettingHint(Table, Member));
 }
 
 // A setting edited with up and down arrows within the range its row offers.
-TPageField SpinOf(const TTable &Table, const char *Caption, const char *Name, QString W::*Member,
+TPageField SpinOf(const TTable &Table, const char *Caption, const char *Name, TField<QString> Member,
                   const char *Unit = "") {
   const TSettingRange range = SettingRange(Table, Member);
   return Hinted(Spin(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, int(range.Min), int(range.Max),
@@ -39,28 +42,28 @@ TPageField SpinOf(const TTable &Table, const char *Caption, const char *Name, QS
                 SettingHint(Table, Member));
 }
 
-TPageField ListOf(const TTable &Table, const char *Caption, const char *Name, int W::*Member) {
+TPageField ListOf(const TTable &Table, const char *Caption, const char *Name, TField<int> Member) {
   return ComboIndex(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, SettingItems(Table, Member));
 }
 
-TPageField RadioOf(const TTable &Table, const char *Caption, const char *Name, int W::*Member, int Columns) {
+TPageField RadioOf(const TTable &Table, const char *Caption, const char *Name, TField<int> Member, int Columns) {
   return Radio(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, SettingItems(Table, Member), Columns);
 }
 
 TPageGroup SecurityGroup(const TTable &Table) {
-  return {QStringLiteral("Security"), kSecurityGroup, {EditOf(Table, "Password", "EditPassword", &W::Password)}};
+  return {QStringLiteral("Security"), kSecurityGroup, {EditOf(Table, "Password", "EditPassword", General(&TQuvex200General::Password))}};
 }
 
-TPageField Address(const TTable &Table) { return SpinOf(Table, "Address", "EditDevAddr", &W::Address); }
+TPageField Address(const TTable &Table) { return SpinOf(Table, "Address", "EditDevAddr", General(&TQuvex200General::Address)); }
 
 TPageField BaudRate(const TTable &Table) {
-  return ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &W::Baudrate,
-                   SettingItems(Table, &W::Baudrate), QStringLiteral("bps"));
+  return ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), General(&TQuvex200General::Baudrate),
+                   SettingItems(Table, General(&TQuvex200General::Baudrate)), QStringLiteral("bps"));
 }
 
 // A relay's mode as three buttons (latch, momentary, alarm; a value of 2 or
 // more checks "Alarm") and its momentary on-time.
-TPageGroup RelayGroup(const TTable &Table, int Relay, int W::*Mode, QString W::*OnTime) {
+TPageGroup RelayGroup(const TTable &Table, int Relay, TField<int> Mode, TField<QString> OnTime) {
   return {QStringLiteral("RO%1 Output Mode").arg(Relay),
           QStringLiteral("GroupRO%1Output").arg(Relay),
           {Radio(QString(), QStringLiteral("RadioGroupRO%1Output").arg(Relay), Mode, SettingItems(Table, Mode), 3),
@@ -84,8 +87,8 @@ TPageButton ChangePasswordButton() {
 }
 
 // An analog output of the 240: its source, then each limit's sign and value.
-TPageGroup AnalogOutputGroup(int Output, int W::*Channel, int W::*HighSign, QString W::*High, int W::*LowSign,
-                             QString W::*Low) {
+TPageGroup AnalogOutputGroup(int Output, TField<int> Channel, TField<int> HighSign, TField<QString> High, TField<int> LowSign,
+                             TField<QString> Low) {
   const TTable &table = Quvex240GeneralSettings();
   const auto name = [Output](const char *Pattern) { return QString::fromLatin1(Pattern).arg(Output); };
   return {QStringLiteral("Raw Channel of AO%1").arg(Output),
@@ -98,8 +101,8 @@ TPageGroup AnalogOutputGroup(int Output, int W::*Channel, int W::*HighSign, QStr
 }
 
 // A field of a relay's alarm in the "RO Alarm Limit" grid, row 0 relay 1.
-template <class T> auto RelayAlarm(T W::*First, T W::*Second) {
-  return [First, Second](W &w, int Row) -> T & { return w.*(Row == 0 ? First : Second); };
+template <class T> auto RelayAlarm(TField<T> First, TField<T> Second) {
+  return [First, Second](W &w, int Row) -> T & { return (Row == 0 ? First : Second)(w); };
 }
 
 } // namespace
@@ -127,34 +130,34 @@ const TPageTable &TFrameQX22_GeneralSettings::Table() {
                   {Address(general), BaudRate(general)}},
                  {QStringLiteral("Raw Channel of AO"),
                   QStringLiteral("GroupAO"),
-                  {ListOf(general, "", "ComboAO", &W::AOObject),
-                   Hinted(Edit(QStringLiteral("Hight Limit"), QStringLiteral("EditHighLimit"), &W::HighLimit),
+                  {ListOf(general, "", "ComboAO", General(&TQuvex200General::AOObject)),
+                   Hinted(Edit(QStringLiteral("Hight Limit"), QStringLiteral("EditHighLimit"), General(&TQuvex200General::HighLimit)),
                           kSameAsReadings),
-                   Hinted(Edit(QStringLiteral("Low Limit"), QStringLiteral("EditLowLimit"), &W::LowLimit),
+                   Hinted(Edit(QStringLiteral("Low Limit"), QStringLiteral("EditLowLimit"), General(&TQuvex200General::LowLimit)),
                           kSameAsReadings)}},
                  {QStringLiteral("Other"),
                   QStringLiteral("GroupOther"),
-                  {SpinOf(general, "Turn On the Backlight", "EditLightTime", &W::BacklightTime, "min")}},
-                 RelayGroup(general, 1, &W::RO1Output, &W::RO1MomentaryOnTime),
-                 RelayGroup(general, 2, &W::RO2Output, &W::RO2MomentaryOnTime),
+                  {SpinOf(general, "Turn On the Backlight", "EditLightTime", General(&TQuvex200General::BacklightTime), "min")}},
+                 RelayGroup(general, 1, General(&TQuvex200General::RO1Output), General(&TQuvex200General::RO1MomentaryOnTime)),
+                 RelayGroup(general, 2, General(&TQuvex200General::RO2Output), General(&TQuvex200General::RO2MomentaryOnTime)),
                  {QStringLiteral("Current Divider"),
                   QStringLiteral("GroupCurrentDivider"),
-                  {EditOf(general, "Input I-max", "EditImax", &W::Imax, "A"),
-                   Hinted(Edit(QStringLiteral("Output U-max"), QStringLiteral("EditUmax"), &W::Umax),
+                  {EditOf(general, "Input I-max", "EditImax", General(&TQuvex200General::Imax), "A"),
+                   Hinted(Edit(QStringLiteral("Output U-max"), QStringLiteral("EditUmax"), General(&TQuvex200General::Umax)),
                           QStringLiteral("Range: 1~100, 0:None"))}},
                  {QStringLiteral("Alarm Limit"),
                   QStringLiteral("GroupAlarm"),
-                  {Hinted(ListOf(general, "Alarm Channel", "ComboAlarmVar", &W::AlarmItems),
+                  {Hinted(ListOf(general, "Alarm Channel", "ComboAlarmVar", General(&TQuvex200General::AlarmItems)),
                           QStringLiteral("Channel name and unit")),
-                   ListOf(general, "Setting", "ComboAlarmOperator", &W::AlarmOperator),
-                   Hinted(Edit(QStringLiteral("Setpoint"), QStringLiteral("EditAlarmSetpoint"), &W::AlarmSetpoint),
+                   ListOf(general, "Setting", "ComboAlarmOperator", General(&TQuvex200General::AlarmOperator)),
+                   Hinted(Edit(QStringLiteral("Setpoint"), QStringLiteral("EditAlarmSetpoint"), General(&TQuvex200General::AlarmSetpoint)),
                           kSameAsReadings),
-                   EditOf(general, "Delay (sec)", "EditAlarmDelay", &W::AlarmDelay),
-                   ListOf(general, "==>>", "ComboAlarmOutput", &W::AlarmOutput)}},
+                   EditOf(general, "Delay (sec)", "EditAlarmDelay", General(&TQuvex200General::AlarmDelay)),
+                   ListOf(general, "==>>", "ComboAlarmOutput", General(&TQuvex200General::AlarmOutput))}},
                  {QStringLiteral("Voltage Sensor"),
                   QStringLiteral("GroupVoltageSensor"),
-                  {EditOf(sensor, "Input", "EditVSensorInput", &W::VSensorInput, "V"),
-                   EditOf(sensor, "Output", "EditVSensorOutput", &W::VSensorOutput, "V")}}},
+                  {EditOf(sensor, "Input", "EditVSensorInput", General(&TQuvex200General::VSensorInput), "V"),
+                   EditOf(sensor, "Output", "EditVSensorOutput", General(&TQuvex200General::VSensorOutput), "V")}}},
       .Buttons = {UpdateButton(), ChangePasswordButton()},
       .GroupColumns = 2,
       .SettingChecks = {SettingTextCheck(general), SettingTextCheck(sensor)}};
@@ -186,36 +189,36 @@ const TPageTable &TFrameQX24_GeneralSettings::Table() {
       .Groups = {SecurityGroup(general),
                  {QStringLiteral("Communication"),
                   QStringLiteral("GroupCommunication"),
-                  {Address(general), BaudRate(general), RadioOf(general, "Parity", "RadioGroupParity", &W::Parity, 4)}},
-                 AnalogOutputGroup(1, &W::AO1Channel, &W::AO1HLOpt, &W::AO1HighLimit, &W::AO1LLOpt, &W::AO1LowLimit),
-                 AnalogOutputGroup(2, &W::AO2Channel, &W::AO2HLOpt, &W::AO2HighLimit, &W::AO2LLOpt, &W::AO2LowLimit),
-                 RelayGroup(general, 1, &W::RO1Output, &W::RO1MomentaryOnTime),
-                 RelayGroup(general, 2, &W::RO2Output, &W::RO2MomentaryOnTime),
+                  {Address(general), BaudRate(general), RadioOf(general, "Parity", "RadioGroupParity", General(&TQuvex200General::Parity), 4)}},
+                 AnalogOutputGroup(1, General(&TQuvex200General::AO1Channel), General(&TQuvex200General::AO1HLOpt), General(&TQuvex200General::AO1HighLimit), General(&TQuvex200General::AO1LLOpt), General(&TQuvex200General::AO1LowLimit)),
+                 AnalogOutputGroup(2, General(&TQuvex200General::AO2Channel), General(&TQuvex200General::AO2HLOpt), General(&TQuvex200General::AO2HighLimit), General(&TQuvex200General::AO2LLOpt), General(&TQuvex200General::AO2LowLimit)),
+                 RelayGroup(general, 1, General(&TQuvex200General::RO1Output), General(&TQuvex200General::RO1MomentaryOnTime)),
+                 RelayGroup(general, 2, General(&TQuvex200General::RO2Output), General(&TQuvex200General::RO2MomentaryOnTime)),
                  {QStringLiteral("Current"),
                   QStringLiteral("GroupCurrent"),
-                  {EditOf(general, "Rated Input", "EditIMaxInput", &W::IMaxInput, "A"),
-                   EditOf(general, "Divider Output", "EditIDividerOutput", &W::IDividerOutput, "mV"),
-                   RadioOf(general, "Sensor Type", "RadioGroupISensorType", &W::ISensorType, 2)}},
+                  {EditOf(general, "Rated Input", "EditIMaxInput", General(&TQuvex200General::IMaxInput), "A"),
+                   EditOf(general, "Divider Output", "EditIDividerOutput", General(&TQuvex200General::IDividerOutput), "mV"),
+                   RadioOf(general, "Sensor Type", "RadioGroupISensorType", General(&TQuvex200General::ISensorType), 2)}},
                  {QStringLiteral("Voltage"),
                   QStringLiteral("GroupVoltage"),
-                  {EditOf(general, "Rated Input", "EditVMaxInput", &W::VMaxInput, "V"),
-                   RadioOf(general, "Sensor Type", "RadioGroupVSensorType", &W::VSensorType, 2)}},
+                  {EditOf(general, "Rated Input", "EditVMaxInput", General(&TQuvex200General::VMaxInput), "V"),
+                   RadioOf(general, "Sensor Type", "RadioGroupVSensorType", General(&TQuvex200General::VSensorType), 2)}},
                  // Left of "RO Alarm Limit": the relays' groups stand side by side, RO1 left.
                  {QStringLiteral("Other"),
                   QStringLiteral("GroupOther"),
-                  {SpinOf(general, "Backlight Adjustment", "EditLightTime", &W::BacklightTime)}},
+                  {SpinOf(general, "Backlight Adjustment", "EditLightTime", General(&TQuvex200General::BacklightTime))}},
                  {QStringLiteral("RO Alarm Limit"),
                   QStringLiteral("GroupROAlarm"),
                   {ComboIndex<W>(QStringLiteral("Alarm Channel"), QStringLiteral("ComboRO%1AlarmVar"),
-                                 RelayAlarm(&W::RO1AlarmVar, &W::RO2AlarmVar), SettingItems(general, &W::RO1AlarmVar)),
+                                 RelayAlarm(General(&TQuvex200General::RO1AlarmVar), General(&TQuvex200General::RO2AlarmVar)), SettingItems(general, General(&TQuvex200General::RO1AlarmVar))),
                    ComboIndex<W>(QStringLiteral("Setting"), QStringLiteral("ComboRO%1AlarmOperator"),
-                                 RelayAlarm(&W::RO1AlarmOperator, &W::RO2AlarmOperator),
-                                 SettingItems(general, &W::RO1AlarmOperator)),
+                                 RelayAlarm(General(&TQuvex200General::RO1AlarmOperator), General(&TQuvex200General::RO2AlarmOperator)),
+                                 SettingItems(general, General(&TQuvex200General::RO1AlarmOperator))),
                    Edit<W>(QStringLiteral("Setpoint"), QStringLiteral("EditRO%1AlarmSetpoint"),
-                           RelayAlarm(&W::RO1AlarmSetpoint, &W::RO2AlarmSetpoint)),
+                           RelayAlarm(General(&TQuvex200General::RO1AlarmSetpoint), General(&TQuvex200General::RO2AlarmSetpoint))),
                    Hinted(Edit<W>(QStringLiteral("Delay (sec)"), QStringLiteral("EditRO%1AlarmDelay"),
-                                  RelayAlarm(&W::RO1AlarmDelay, &W::RO2AlarmDelay)),
-                          SettingHint(general, &W::RO1AlarmDelay))},
+                                  RelayAlarm(General(&TQuvex200General::RO1AlarmDelay), General(&TQuvex200General::RO2AlarmDelay))),
+                          SettingHint(general, General(&TQuvex200General::RO1AlarmDelay)))},
                   1,
                   2,
                   QStringLiteral("RO%1")}},

@@ -30,23 +30,11 @@ enum class TQuvex200Command {
 };
 enum class TQuvex200Section { General };
 
-class TFormQuvex200Form : public TFamilyLogic<TFormQuvex200Form, TQuvex200Block, 2> {
-  Q_OBJECT
-public:
-  using TFamilyLogic::TFamilyLogic;
-
-  // The family's declaration (Quvex200Family.cpp).
-  static const TFamily &Family();
-
-  // Word 0 of the analog-output block: the output's hardware type (the unit
-  // of the analog-output readings).
-  int AOTypeCode = 0;
-  // The 220's unit of U-max (the 240 keeps its code unused).
-  int SensorCode = 0;
-
-  // The settings mirror: one field per key of the parameter files. Texts
-  // hold what an edit box shows, integers the item index of a list or
-  // radio group. Both models share the fields of the settings they share.
+// The settings mirror of the Quvex family: its one settings section, in
+// the order of the parameter files' keys. Texts hold what an edit box
+// shows, integers the item index of a list or radio group. Both models
+// share the fields of the settings they share.
+struct TQuvex200General {
   QString Password;
   QString Address;
   QString Baudrate;
@@ -91,6 +79,24 @@ public:
   QString AO2HighLimit;
   int AO2LLOpt = 0;
   QString AO2LowLimit;
+};
+
+class TFormQuvex200Form : public TFamilyLogic<TFormQuvex200Form, TQuvex200Block, 2> {
+  Q_OBJECT
+public:
+  using TFamilyLogic::TFamilyLogic;
+
+  // The family's declaration (Quvex200Family.cpp).
+  static const TFamily &Family();
+
+  // Word 0 of the analog-output block: the output's hardware type (the unit
+  // of the analog-output readings).
+  int AOTypeCode = 0;
+  // The 220's unit of U-max (the 240 keeps its code unused).
+  int SensorCode = 0;
+
+  // The settings mirror, a struct per settings section (Quvex200Settings.cpp).
+  TQuvex200General General;
 
   // The 18 characters of the identity block last read ("" before the first).
   QString IdentityText() const;
