@@ -158,6 +158,8 @@ TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vecto
   case TSettingKind::Date:
     return {}; // the key's type check: a time or date in the user's format
   case TSettingKind::Custom:
+    // A packed text over several words ("03-21 02") is the family's to judge.
+    if (Spec.Words > 1) return {};
     // The family converts it by the window's other settings; a number it is in any case.
     return [](const QString &Text) -> QString {
       if (Text.isEmpty()) return {};

@@ -115,6 +115,10 @@ template <class W> struct TSettingRow {
   bool OneBitMask = false;
   std::function<uint16_t(const W &, const QString &)> Encode; // Custom
   std::function<QString(const W &, uint16_t)> Decode;         // Custom
+  // Custom over Words words, or onto a field that is no text (CustomWords):
+  // the field's words from the window, and the field set from the row's words.
+  std::function<QVector<uint16_t>(const W &)> EncodeWords;
+  std::function<void(W &, const QVector<uint16_t> &)> DecodeWords;
   // What a page offers where it is narrower than what the writer takes: the
   // range its hint states and its arrows keep to, the values its list holds.
   // A value outside them that the register holds is the meter's to judge.
@@ -170,6 +174,24 @@ template <class W> struct TSettingRow {
     TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Custom, std::move(Caption));
     row.Encode = std::move(Encode);
     row.Decode = std::move(Decode);
+    return row;
+  }
+
+  // A setting the family converts from and to Words words (a packed text
+  // of three fields), or onto an integer field whose register holds a value
+  // no other kind says (-1 sent as 0xFFFF). Encode raises as a writer does.
+  template <class T>
+  static TSettingRow CustomWords(int Word, QString Key, TSettingField<W, T> Field, QString Caption, int Words,
+                                 std::function<QVector<uint16_t>(const W &, const T &)> Encode,
+                                 std::function<T(const W &, const QVector<uint16_t> &)> Decode) {
+    const auto access = Field.Access;
+    TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Custom, std::move(Caption));
+    row.Words = Words;
+    // The accessor hands out a reference for reading and writing alike; the encoder only reads.
+    row.EncodeWords = [access, Encode](const W &Window) { return Encode(Window, access(const_cast<W &>(Window))); };
+    row.DecodeWords = [access, Decode](W &Window, const QVector<uint16_t> &Words) {
+      access(Window) = Decode(Window, Words);
+    };
     return row;
   }
 
@@ -324,6 +346,11 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
   W &fields = const_cast<W &>(Window);
   QVector<uint16_t> words(Table.Count, 0);
   for (const TSettingRow<W> &row : Table.Rows) {
+    if (row.EncodeWords) {
+      const QVector<uint16_t> rowWords = NamedConversion(row.Caption, [&] { return row.EncodeWords(Window); });
+      for (qsizetype i = 0; i < rowWords.size() && i < row.Words; ++i) words[row.Word + i] = rowWords[i];
+      continue;
+    }
     if (row.Bit >= 0) {
       // A bit field: its bits of the word, beside the other rows' bits.
       const int value = std::visit(
@@ -365,6 +392,10 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
 template <class W> void WordsToSettings(const TSettingsTable<W> &Table, const QVector<uint16_t> &Values, W &Window) {
   for (const TSettingRow<W> &row : Table.Rows) {
     if (row.Word + row.Words > Values.size()) continue;
+    if (row.DecodeWords) {
+      row.DecodeWords(Window, Values.mid(row.Word, row.Words));
+      continue;
+    }
     std::visit(
         [&](const auto &Field) {
           auto &value = Field.Access(Window);
@@ -414,6 +445,8 @@ template <class W> auto SettingTextCheck(const TSettingsTable<W> &Table) {
     for (const TSettingRow<W> &row : Table.Rows) {
       const auto *field = std::get_if<TSettingField<W, QString>>(&row.Field);
       if (!field || static_cast<const void *>(&field->Access(fields)) != Where) continue;
+      // A setting converted over several words is judged by its writer.
+      if (row.EncodeWords) return;
       try {
         if (row.Kind == TSettingKind::Custom) NamedConversion(row.Caption, [&] { return row.Encode(fields, Text); });
         else SettingWords(SettingSpec(row, &fields), Text);

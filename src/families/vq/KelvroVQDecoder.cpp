@@ -5,6 +5,7 @@
 // blocks go into the logging arrays (KelvroVQLogDecoder.cpp). The base then
 // hands the block on to the UI frame, also when decoding raised. A reply
 // whose count does not match its block is no block and changes nothing.
+#include "families/tou/TouTables.h"
 #include "families/vq/KelvroVQSettings.h"
 #include "families/vq/frmKelvroVQForm.h"
 
@@ -16,10 +17,37 @@ namespace {
 const QString kFirmware201 = QStringLiteral("2.01");
 // The characters of the identity a mismatch report names: the model code and the two after it.
 constexpr int kReportedIdentityCharacters = 4;
+
+// The time-of-use block a VQ block is, or none.
+std::optional<TTouBlock> TouBlockOf(TKelvroVQBlock Which) {
+  using B = TKelvroVQBlock;
+  using K = TTouBlockKind;
+  const int day = int(Which) - int(B::DaySchedule1), year = int(Which) - int(B::HolidayYear1);
+  if (day >= 0 && day < kKelvroVQDaySchedules) return TTouBlock{K::DaySchedule, day};
+  if (year >= 0 && year < kKelvroVQHolidayYears) return TTouBlock{K::HolidayYear, year};
+  switch (Which) {
+  case B::DaylightSaving: return TTouBlock{K::DaylightSaving};
+  case B::TouParameters: return TTouBlock{K::Parameters};
+  case B::Seasons: return TTouBlock{K::Seasons};
+  case B::Holidays1: return TTouBlock{K::Holidays1};
+  case B::Holidays2: return TTouBlock{K::Holidays2};
+  case B::TenYearHolidays: return TTouBlock{K::TenYearHolidays};
+  case B::HolidayRuleDates: return TTouBlock{K::RuleDates};
+  case B::HolidayRuleSchedules: return TTouBlock{K::RuleSchedules};
+  default: return std::nullopt;
+  }
+}
 } // namespace
 
 void TFormKelvroVQForm::DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t> &Values) {
   using B = TKelvroVQBlock;
+  if (const std::optional<TTouBlock> tou = TouBlockOf(Which)) {
+    DecodeTouBlock(*tou, Values, Tou);
+    if (Which == B::TouParameters) TouFaultWord = TouFaultWordText(Values[kTouFaultWord]);
+    // The holiday page's "Make Holiday Settings(10 Year)" follows the enable word.
+    if (Which == B::TenYearHolidays) HolidayRulesEnabled = Tou.HoliSetEnable;
+    return;
+  }
   switch (Which) {
   case B::Identity: DecodeIdentity(Values); break;
   case B::General: DecodeGeneral(Values); break;

@@ -1,5 +1,7 @@
 #include "families/vq/KelvroVQRegisters.h"
 
+#include "families/tou/TouBlocks.h"
+
 #include <QStringList>
 
 namespace {
@@ -28,14 +30,15 @@ TMap::TRow OnlyVQT(B Block, uint16_t Start, uint16_t Count) {
   const TRegisterRead read{F03, Start, Count};
   return {Block, {kNoRead, kNoRead, read, kNoRead}};
 }
+// A time-of-use block where the VQT's bases put it.
+TMap::TRow Tou(B Block, TTouBlockKind Kind, int Index = 0) {
+  const TTouRead read = TouRead(kTouBasesVQT, {Kind, Index});
+  return OnlyVQT(Block, read.Start, read.Count);
+}
 // Day schedule k (0-based): 43 words for even k, 42 for odd, 0x2A apart.
-TMap::TRow DaySchedule(int k) {
-  return OnlyVQT(B(int(B::DaySchedule1) + k), uint16_t(0x7844 + 0x2A * k), k % 2 == 0 ? 43 : 42);
-}
+TMap::TRow DaySchedule(int k) { return Tou(B(int(B::DaySchedule1) + k), TTouBlockKind::DaySchedule, k); }
 // Ten-year holiday table k (0-based): 93 words for even k, 92 for odd, 0x5C apart.
-TMap::TRow HolidayYear(int k) {
-  return OnlyVQT(B(int(B::HolidayYear1) + k), uint16_t(0x7B00 + 0x5C * k), k % 2 == 0 ? 93 : 92);
-}
+TMap::TRow HolidayYear(int k) { return Tou(B(int(B::HolidayYear1) + k), TTouBlockKind::HolidayYear, k); }
 
 bool From140(const TFacts &f) { return KelvroVQFirmwareAtLeast(f.FirmwareVersion, kFirmware140); }
 bool ReadsBaudrate2(const TFacts &f) {
@@ -120,19 +123,19 @@ const TKelvroVQMap &KelvroVQMap() {
       OnlyVQT(B::TouLastMonthEnergy, 0x7232, 50),
       OnlyVQT(B::TouEnergySums1, 0x7500, 96),
       OnlyVQT(B::TouEnergySums2, 0x7560, 64),
-      OnlyVQT(B::DaylightSaving, 0x7700, 24),
-      OnlyVQT(B::TouParameters, 0x7800, 15),
-      OnlyVQT(B::Seasons, 0x7820, 36),
+      Tou(B::DaylightSaving, TTouBlockKind::DaylightSaving),
+      Tou(B::TouParameters, TTouBlockKind::Parameters),
+      Tou(B::Seasons, TTouBlockKind::Seasons),
       DaySchedule(0), DaySchedule(1), DaySchedule(2), DaySchedule(3), DaySchedule(4), DaySchedule(5),
       DaySchedule(6), DaySchedule(7), DaySchedule(8), DaySchedule(9), DaySchedule(10), DaySchedule(11),
       DaySchedule(12), DaySchedule(13),
-      OnlyVQT(B::Holidays1, 0x7A90, 46),
-      OnlyVQT(B::Holidays2, 0x7ABD, 45),
-      OnlyVQT(B::TenYearHolidays, 0x7AEA, 3),
+      Tou(B::Holidays1, TTouBlockKind::Holidays1),
+      Tou(B::Holidays2, TTouBlockKind::Holidays2),
+      Tou(B::TenYearHolidays, TTouBlockKind::TenYearHolidays),
       HolidayYear(0), HolidayYear(1), HolidayYear(2), HolidayYear(3), HolidayYear(4),
       HolidayYear(5), HolidayYear(6), HolidayYear(7), HolidayYear(8), HolidayYear(9),
-      OnlyVQT(B::HolidayRuleDates, 0xF700, 100),
-      OnlyVQT(B::HolidayRuleSchedules, 0xF764, 50),
+      Tou(B::HolidayRuleDates, TTouBlockKind::RuleDates),
+      Tou(B::HolidayRuleSchedules, TTouBlockKind::RuleSchedules),
       Same(B::WaveformTriggers, 0x8001, 13),
       Same(B::WaveformCount, 0x801E, 1),
       Same(B::EventCount, 0x8CFD, 1),

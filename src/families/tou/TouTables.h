@@ -1,0 +1,38 @@
+#pragma once
+// The time-of-use blocks of a meter with tariffs as settings tables over
+// the shared time-of-use struct, one per block, the words counted from the
+// block's start (TouBlocks.h says where a family's blocks lie): counts and
+// daylight-saving values as decimal texts, the packed texts of seasons,
+// holidays, segments, the billing time and rule dates through TouTexts,
+// months and weeks of the month counted from 1 by the meter and from 0 by
+// the pages (a month of 0 gives -1, none chosen), the billing mode -1 as
+// 0xFFFF. The decoder reads replies through them; a writer builds its
+// words from them.
+#include "families/tou/TouBlocks.h"
+#include "families/tou/TouSettings.h"
+#include "framework/SettingsTable.h"
+
+#include <QVector>
+
+#include <cstdint>
+
+using TTouTable = TSettingsTable<TTouSettings>;
+
+const TTouTable &TouParametersSettings();      // W0 to W13; W14, the fault word, is shown only
+const TTouTable &TouSeasonSettings();          // TimeZone1 to TimeZone12
+const TTouTable &TouDayScheduleSettings(int Index); // DayTime<Index+1>_1 to _14; a 43rd word is no segment
+const TTouTable &TouHolidaySettings(int Half); // 0: OfficialHoliday1 to 15; 1: 16 to 30
+const TTouTable &TouDaylightSavingSettings();
+const TTouTable &TouTenYearSettings();         // HoliSetEnable, HolidayStartYear, HolidayEndYear
+const TTouTable &TouHolidayYearSettings(int Index); // Year<Index>Hiliday1 to 30, YearSettings, HolidayNum
+const TTouTable &TouRuleDateSettings();        // ActualDate1 to 50, then HolidayCode1 to 50
+const TTouTable &TouRuleScheduleSettings();    // Sched1 to 50
+
+// The table of Block.
+const TTouTable &TouTable(TTouBlock Block);
+// Decodes a reply of Block into Tou.
+void DecodeTouBlock(TTouBlock Block, const QVector<uint16_t> &Values, TTouSettings &Tou);
+
+// The fault-status word of the parameters block (W14) as four upper-case hex digits: 0x002A "002A".
+inline constexpr int kTouFaultWord = 14;
+QString TouFaultWordText(uint16_t Word);

@@ -1,0 +1,28 @@
+#pragma once
+// Captions the time-of-use settings' refusals name.
+#include <QString>
+
+inline const QString STouCaptionSeasons = QStringLiteral("Seasons");
+inline const QString STouCaptionDailySegments = QStringLiteral("Daily Segments");
+inline const QString STouCaptionDailySchedules = QStringLiteral("Daily Schedules");
+inline const QString STouCaptionTariffs = QStringLiteral("Tariffs");
+inline const QString STouCaptionWeekend = QStringLiteral("Weekend");
+inline const QString STouCaptionWeekendSchedule = QStringLiteral("Weekend Schedule");
+inline const QString STouCaptionHolidays = QStringLiteral("Holidays");
+inline const QString STouCaptionTouEnable = QStringLiteral("Enable TOU");
+inline const QString STouCaptionRestoreDefaults = QStringLiteral("Restore to Defaults");
+inline const QString STouCaptionBalanceType = QStringLiteral("Monthly Billing");
+inline const QString STouCaptionBalanceTime = QStringLiteral("Billing Time");
+inline const QString STouCaptionSeason = QStringLiteral("Season %1");
+inline const QString STouCaptionHoliday = QStringLiteral("Holiday %1");
+inline const QString STouCaptionSegment = QStringLiteral("Daily Schedule %1 Segment %2");
+inline const QString STouCaptionDst = QStringLiteral("DST %1");
+inline const QString STouCaptionHolidaysYears = QStringLiteral("Enable Holidays Years Settings");
+inline const QString STouCaptionStartYear = QStringLiteral("Start Year");
+inline const QString STouCaptionEndYear = QStringLiteral("Ending Year");
+inline const QString STouCaptionYearHoliday = QStringLiteral("Year %1 Holiday %2");
+inline const QString STouCaptionYear = QStringLiteral("Year %1");
+inline const QString STouCaptionHolidayNum = QStringLiteral("Year %1 Holidays");
+inline const QString STouCaptionRuleDate = QStringLiteral("Rule %1 Date");
+inline const QString STouCaptionRuleCode = QStringLiteral("Rule %1 Holiday Code");
+inline const QString STouCaptionRuleSchedule = QStringLiteral("Rule %1 Daily Schedule");

@@ -1,0 +1,220 @@
+// The time-of-use, daylight-saving and holiday blocks as the shared tables
+// decode them, at the VQT's registers and at the SJ meters' (0x7000 lower,
+// rules at 0xF600), the words the tables build from the texts again, and
+// the VQT window's decoding of its replies.
+#include "families/tou/TouTables.h"
+#include "families/vq/frmKelvroVQForm.h"
+#include "support/FamilyLogicFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using K = TTouBlockKind;
+
+struct Family {
+  const char *Name;
+  TTouBases Bases;
+};
+const Family kFamilies[] = {{"VQT", kTouBasesVQT}, {"SJ", kTouBasesSJ}};
+
+// A reply of Kind's block at Bases with Words put at its start, the rest 0.
+TTouSettings Decoded(const TTouBases &Bases, TTouBlock Block, const QVector<uint16_t> &Words) {
+  const TTouRead read = TouRead(Bases, Block);
+  QVector<uint16_t> values(read.Count, 0);
+  std::copy(Words.begin(), Words.end(), values.begin());
+  const std::optional<TTouBlock> found = TouBlockAt(Bases, read.Start, read.Count);
+  TTouSettings tou;
+  if (!found) ADD_FAILURE() << "no block at " << read.Start;
+  else DecodeTouBlock(*found, values, tou);
+  return tou;
+}
+
+TEST(TouBlocks, WhereEachFamilysBlocksLie) {
+  struct Case {
+    TTouBlock Block;
+    TTouRead VQT, SJ;
+  };
+  const Case cases[] = {
+      {{K::DaylightSaving}, {0x7700, 24}, {0x0700, 24}},  {{K::Parameters}, {0x7800, 15}, {0x0800, 15}},
+      {{K::Seasons}, {0x7820, 36}, {0x0820, 36}},         {{K::DaySchedule, 0}, {0x7844, 43}, {0x0844, 43}},
+      {{K::DaySchedule, 1}, {0x786E, 42}, {0x086E, 42}},  {{K::DaySchedule, 13}, {0x7A66, 42}, {0x0A66, 42}},
+      {{K::Holidays1}, {0x7A90, 46}, {0x0A90, 46}},       {{K::Holidays2}, {0x7ABD, 45}, {0x0ABD, 45}},
+      {{K::TenYearHolidays}, {0x7AEA, 3}, {0x0AEA, 3}},   {{K::HolidayYear, 0}, {0x7B00, 93}, {0x0B00, 93}},
+      {{K::HolidayYear, 9}, {0x7E3C, 92}, {0x0E3C, 92}},  {{K::RuleDates}, {0xF700, 100}, {0xF600, 100}},
+      {{K::RuleSchedules}, {0xF764, 50}, {0xF664, 50}},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(TouRead(kTouBasesVQT, c.Block), c.VQT) << int(c.Block.Kind) << " " << c.Block.Index;
+    EXPECT_EQ(TouRead(kTouBasesSJ, c.Block), c.SJ) << int(c.Block.Kind) << " " << c.Block.Index;
+    EXPECT_EQ(TouBlockAt(kTouBasesVQT, c.VQT.Start, c.VQT.Count), c.Block);
+    EXPECT_EQ(TouBlockAt(kTouBasesSJ, c.SJ.Start, c.SJ.Count), c.Block);
+  }
+}
+
+TEST(TouBlocks, AReplyOfAnotherCountIsNoBlock) {
+  for (const Family &f : kFamilies) {
+    const uint16_t day2 = f.Bases.DaySchedules + 0x2A, year2 = f.Bases.HolidayYears + 0x5C;
+    EXPECT_EQ(TouBlockAt(f.Bases, day2, 43), std::nullopt) << f.Name << ": the second day schedule has 42 words";
+    EXPECT_EQ(TouBlockAt(f.Bases, year2, 93), std::nullopt) << f.Name;
+    EXPECT_EQ(TouBlockAt(f.Bases, f.Bases.Seasons, 35), std::nullopt) << f.Name;
+    EXPECT_EQ(TouBlockAt(f.Bases, f.Bases.Seasons + 3, 36), std::nullopt) << f.Name;
+  }
+  EXPECT_EQ(TouBlockAt(kTouBasesSJ, 0x7820, 36), std::nullopt) << "the VQT's seasons are no SJ block";
+}
+
+TEST(TouTables, PackedTextsCountsAndSwitches) {
+  for (const Family &f : kFamilies) {
+    SCOPED_TRACE(f.Name);
+    TTouSettings t = Decoded(f.Bases, {K::Parameters}, {12, 14, 8, 3, 65, 2, 30, 1, 0, 0xFFFF, 1, 0, 0, 0, 0x002A});
+    EXPECT_EQ(t.YearTimeZoneNo, "12");
+    EXPECT_EQ(t.DailyMeterNo, "14");
+    EXPECT_EQ(t.DailyNo, "8");
+    EXPECT_EQ(t.TariffNo, "3");
+    EXPECT_EQ(t.Weekend, "65");
+    EXPECT_EQ(t.WeekendNo, "2");
+    EXPECT_EQ(t.SpecialDayNo, "30");
+    EXPECT_TRUE(t.TOUEnable);
+    EXPECT_FALSE(t.ResetInitialization);
+    EXPECT_EQ(t.BalanceType, -1) << "0xFFFF: neither mode chosen";
+    EXPECT_EQ(t.BalanceTime, "01 00:00:00");
+
+    t = Decoded(f.Bases, {K::Seasons}, {3, 21, 2, 12, 1, 14});
+    EXPECT_EQ(t.TimeZone[0], "03-21 02");
+    EXPECT_EQ(t.TimeZone[1], "12-01 14");
+    EXPECT_EQ(t.TimeZone[11], "00-00 00") << "a month of 0 gives two zeros";
+
+    t = Decoded(f.Bases, {K::DaySchedule, 1}, {7, 30, 1, 23, 59, 4});
+    EXPECT_EQ(t.DayTime[1][0], "07:30 01");
+    EXPECT_EQ(t.DayTime[1][1], "23:59 04");
+    EXPECT_EQ(t.DayTime[0][0], "") << "another schedule's texts stay";
+
+    QVector<uint16_t> holidays(45, 0);
+    holidays[42] = 12, holidays[43] = 25, holidays[44] = 3;
+    t = Decoded(f.Bases, {K::Holidays2}, holidays);
+    EXPECT_EQ(t.OfficialHoliday[29], "12-25 03");
+    EXPECT_EQ(t.OfficialHoliday[14], "") << "holidays 1 to 15 come from the first block";
+
+    QVector<uint16_t> year(92, 0);
+    year[0] = 1, year[1] = 1, year[2] = 5, year[90] = 2031, year[91] = 1;
+    t = Decoded(f.Bases, {K::HolidayYear, 3}, year);
+    EXPECT_EQ(t.YearHolidays[3].Hiliday[0], "01-01 05");
+    EXPECT_EQ(t.YearHolidays[3].YearSettings, "2031");
+    EXPECT_EQ(t.YearHolidays[3].HolidayNum, "1");
+
+    t = Decoded(f.Bases, {K::TenYearHolidays}, {1, 2025, 2034});
+    EXPECT_TRUE(t.HoliSetEnable);
+    EXPECT_EQ(t.HolidayStartYear, "2025");
+    EXPECT_EQ(t.HolidayEndYear, "2034");
+  }
+}
+
+TEST(TouTables, MonthsAndWeeksCountFromOneAtTheMeter) {
+  struct Case {
+    uint16_t Month1, Month2, Weekday, WeekNum;
+    int StartMonth1, StartMonth2, StartWeek2, StartWeekNum2;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, -1, -1, 0, -1}, // nothing chosen on the page
+      {1, 3, 0, 1, 0, 2, 0, 0},
+      {12, 11, 6, 5, 11, 10, 6, 4},
+  };
+  for (const Family &f : kFamilies)
+    for (const Case &c : cases) {
+      QVector<uint16_t> w(24, 0);
+      w[0] = 1, w[1] = 1, w[2] = c.Month1, w[3] = 31, w[4] = 2, w[5] = 30, w[6] = 60, w[7] = c.Month1;
+      w[12] = c.Month2, w[13] = c.Weekday, w[14] = c.WeekNum, w[18] = c.Month2, w[20] = c.WeekNum;
+      const TTouSettings t = Decoded(f.Bases, {K::DaylightSaving}, w);
+      EXPECT_TRUE(t.DSTEnable);
+      EXPECT_EQ(t.DSTFormat, 1);
+      EXPECT_EQ(t.DSTStartMonth1, c.StartMonth1) << f.Name << " " << c.Month1;
+      EXPECT_EQ(t.DSTEndMonth1, c.StartMonth1);
+      EXPECT_EQ(t.DSTStartDay1, "31");
+      EXPECT_EQ(t.DSTStartHour1, "2");
+      EXPECT_EQ(t.EditDSTStartMinute1, "30");
+      EXPECT_EQ(t.DSTStartAjTime1, "60");
+      EXPECT_EQ(t.DSTStartMonth2, c.StartMonth2);
+      EXPECT_EQ(t.DSTEndMonth2, c.StartMonth2);
+      EXPECT_EQ(t.DSTStartWeek2, c.StartWeek2);
+      EXPECT_EQ(t.DSTStartWeekNum2, c.StartWeekNum2);
+      EXPECT_EQ(t.DSTEndWeekNum2, c.StartWeekNum2);
+    }
+}
+
+TEST(TouTables, HolidayCodeRules) {
+  for (const Family &f : kFamilies) {
+    SCOPED_TRACE(f.Name);
+    QVector<uint16_t> dates(100, 0);
+    dates[0] = 0x0C19, dates[1] = 0x1003, dates[98] = 0x0101, dates[99] = 0x6306;
+    TTouSettings t = Decoded(f.Bases, {K::RuleDates}, dates);
+    EXPECT_EQ(t.HolidayRules[0].ActualDate, "12/25/2016");
+    EXPECT_EQ(t.HolidayRules[0].HolidayCode, 3);
+    EXPECT_EQ(t.HolidayRules[49].ActualDate, "01/01/2099");
+    EXPECT_EQ(t.HolidayRules[49].HolidayCode, 6);
+    // Written back: the date's words with the code in the low byte.
+    EXPECT_EQ(SettingsToWords(TouRuleDateSettings(), t).mid(0, 2), (QVector<uint16_t>{0x0C19, 0x1003}));
+    EXPECT_EQ(SettingsToWords(TouRuleDateSettings(), t).mid(98, 2), (QVector<uint16_t>{0x0101, 0x6306}));
+
+    QVector<uint16_t> schedules(50, 0);
+    schedules[0] = 13, schedules[49] = 2;
+    t = Decoded(f.Bases, {K::RuleSchedules}, schedules);
+    EXPECT_EQ(t.HolidayRules[0].Sched, 13);
+    EXPECT_EQ(t.HolidayRules[49].Sched, 2);
+  }
+}
+
+TEST(TouTables, TheTextsGiveTheirWordsBack) {
+  const QVector<uint16_t> parameters{12, 14, 8, 3, 65, 2, 30, 1, 1, 0xFFFF, 28, 23, 59, 58, 0};
+  TTouSettings t;
+  WordsToSettings(TouParametersSettings(), parameters, t);
+  EXPECT_EQ(SettingsToWords(TouParametersSettings(), t), parameters) << "the fault word is not written";
+
+  QVector<uint16_t> seasons(36, 0);
+  for (int i = 0; i < 36; ++i) seasons[i] = uint16_t(1 + i % 12);
+  WordsToSettings(TouSeasonSettings(), seasons, t);
+  EXPECT_EQ(SettingsToWords(TouSeasonSettings(), t), seasons);
+
+  t.TimeZone[0] = "3-5 1";
+  EXPECT_EQ(SettingsToWords(TouSeasonSettings(), t).mid(0, 3), (QVector<uint16_t>{3, 5, 1}));
+  t.TimeZone[0] = "011-02 1";
+  EXPECT_THROW(SettingsToWords(TouSeasonSettings(), t), EConvertError) << "a field of three digits";
+  t.BalanceType = 2;
+  EXPECT_THROW(SettingsToWords(TouParametersSettings(), t), ERangeError);
+}
+
+TEST(TouTables, TheVQTWindowDecodesItsBlocks) {
+  auto window = NewFamilyWindow<TFormKelvroVQForm>(vqVQT);
+  QVector<uint16_t> seasons(36, 0);
+  seasons[0] = 3, seasons[1] = 21, seasons[2] = 2;
+  window->DecodeRegisters(0x7820, seasons);
+  EXPECT_EQ(window->Tou.TimeZone[0], "03-21 02");
+
+  QVector<uint16_t> parameters(15, 0);
+  parameters[14] = 0x002A;
+  window->DecodeRegisters(0x7800, parameters);
+  EXPECT_EQ(window->TouFaultWord, "002A");
+
+  QVector<uint16_t> day2(43, 0);
+  day2[0] = 7, day2[1] = 30, day2[2] = 1;
+  window->DecodeRegisters(0x786E, day2);
+  EXPECT_EQ(window->Tou.DayTime[1][0], "") << "a 43-word reply at 0x786E is not decoded";
+  day2.removeLast();
+  window->DecodeRegisters(0x786E, day2);
+  EXPECT_EQ(window->Tou.DayTime[1][0], "07:30 01");
+
+  QVector<uint16_t> dst(24, 0);
+  dst[2] = 0;
+  window->Tou.DSTStartMonth1 = 5;
+  window->DecodeRegisters(0x7700, dst);
+  EXPECT_EQ(window->Tou.DSTStartMonth1, -1);
+
+  window->DecodeRegisters(0x7AEA, {1, 2025, 2034});
+  EXPECT_TRUE(window->HolidayRulesEnabled);
+  QVector<uint16_t> rules(100, 0);
+  rules[0] = 0x0C19, rules[1] = 0x1003;
+  window->DecodeRegisters(0xF700, rules);
+  EXPECT_EQ(window->Tou.HolidayRules[0].ActualDate, "12/25/2016");
+  EXPECT_EQ(window->Tou.HolidayRules[0].HolidayCode, 3);
+}
+
+} // namespace
