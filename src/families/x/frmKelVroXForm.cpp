@@ -7,6 +7,7 @@
 #include "framework/DeviceType.h"
 #include "framework/DeviceWindowHooks.h"
 #include "framework/UIFrameLifecycle.h"
+#include "framework/frmDeviceUI.h"
 
 #include <QDateTime>
 
@@ -36,6 +37,8 @@ void TFormKelVroXForm::SetDeviceType(const TDeviceTypeRow &Row) {
 }
 
 TLogFacts TFormKelVroXForm::LogFacts() const { return DeviceType ? DeviceType->LogFacts : TLogFacts{}; }
+
+bool TFormKelVroXForm::ConnectionPolling() const { return Port && Port->IsPolling(); }
 
 void TFormKelVroXForm::CreateUIFrame() { frameLifecycle_->CreateUIFrame(); }
 
@@ -121,7 +124,9 @@ void TFormKelVroXForm::ResetRequests() {
 }
 
 // The UI frame's page controls follow the polling state once the frame is built.
-void TFormKelVroXForm::PollingStateChanged() {}
+void TFormKelVroXForm::PollingStateChanged() {
+  if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->UpdatePageControls();
+}
 
 void TFormKelVroXForm::OnResponseError(bool NoReply) {
   RequestFailed = true;
