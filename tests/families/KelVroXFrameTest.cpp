@@ -7,6 +7,9 @@
 #include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
 #include "framework/PageFrame.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QCoreApplication>
 
 #include <QLabel>
 #include <QTabWidget>
@@ -233,6 +236,36 @@ TEST(KelVroXFramePages, GotoSettingsPageSelectsTheLastNodeBeginningWithTheText) 
   frame.PageControlIndex->setCurrentWidget(frame.TabSheetDataView);
   EXPECT_EQ(frame.CurrentPage->objectName(), "TFrameYX_Base");
   EXPECT_EQ(shown.Window->PageIndex, 0);
+}
+
+TEST(KelVroXFrameLogRetrieval, ARetrievalLeftIncompleteIsReportedOnceAfterTheExchange) {
+  ScriptedDialogs dialogs;
+  TShownFrame shown = ShownFrame(kmKelvroHZ);
+  TFormKelVroXForm &window = *shown.Window;
+  // Reads still queued, or a failed read about to be retried: not yet.
+  window.WaveReadsPending = 3;
+  window.RequestQueue << TKelVroXRequest{QStringLiteral("00,03,16,80,00,7D")};
+  window.AfterResponse();
+  EXPECT_EQ(window.WaveReadsPending, 3);
+  window.RequestQueue.clear();
+  window.RequestFailed = true;
+  window.AfterResponse();
+  EXPECT_EQ(window.WaveReadsPending, 3);
+  // The queue ran empty with reads outstanding: both counts go at once, the
+  // messages come after the exchange.
+  window.RequestFailed = false;
+  window.RequestQueue.clear(); // the failed read went back to the queue
+  window.TrendReadsPending = 2;
+  window.AfterResponse();
+  EXPECT_EQ(window.WaveReadsPending, 0);
+  EXPECT_EQ(window.TrendReadsPending, 0);
+  EXPECT_TRUE(dialogs.Messages().isEmpty());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList({"Error: Failed to retrieve Waveform Log", "Error: Failed to retrieve Trending Log"}));
+  window.AfterResponse();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs.Messages().size(), 2);
 }
 
 } // namespace

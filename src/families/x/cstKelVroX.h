@@ -49,3 +49,7 @@ inline const QString SXAlarm = QStringLiteral("Alarm");
 inline const QString SXOther = QStringLiteral("Other");
 inline const QString SXSpectrum = QStringLiteral("Spectrum");
 inline const QString SXTOU = QStringLiteral("TOU");
+
+// A log retrieval whose reads ran out before it completed.
+inline const QString SXFailedWaveformLog = QStringLiteral("Failed to retrieve Waveform Log");
+inline const QString SXFailedTrendingLog = QStringLiteral("Failed to retrieve Trending Log");

@@ -3,6 +3,7 @@
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/cstKelVroX.h"
 #include "families/x/frmYX_Pages.h"
+#include "platform/Dialogs.h"
 
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -190,6 +191,30 @@ void TFormKelVroX::PageActivated() {
 
 void TFormKelVroX::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
   TFormDeviceUI::ShowRegisters(StartAddr, Values);
+}
+
+void TFormKelVroX::CheckLogRetrieval() {
+  TFormKelVroXForm &window = Window();
+  if (window.RequestFailed || !window.RequestQueue.isEmpty()) return;
+  QStringList failures;
+  const auto giveUp = [&](int &Pending, const QString &Failure, const char *Button) {
+    if (Pending <= 0) return;
+    Pending = 0;
+    failures << Failure;
+    if (auto *button = CurrentPage ? CurrentPage->findChild<QWidget *>(QLatin1String(Button)) : nullptr)
+      button->setEnabled(true);
+  };
+  giveUp(window.WaveReadsPending, SXFailedWaveformLog, "ButtonReadWave");
+  giveUp(window.TrendReadsPending, SXFailedTrendingLog, "ButtonReadTrend");
+  if (failures.isEmpty()) return;
+  // Queued on the window, which outlives a frame freed meanwhile.
+  QMetaObject::invokeMethod(
+      &window,
+      [failures] {
+        for (const QString &failure : failures)
+          Dialogs().MessageBox(failure, SCaptionError, TMsgButtons::OK, TMsgIcon::Error);
+      },
+      Qt::QueuedConnection);
 }
 
 void TFormKelVroX::GotoSettingsPage(const QString &NodeText) {

@@ -38,6 +38,13 @@ public:
   // Selects the last Settings node whose text begins with NodeText, without page reads.
   void GotoSettingsPage(const QString &NodeText) override;
 
+  // After every exchange: once the queue has run empty with reads of a
+  // waveform or trending log retrieval still pending, the retrieval is given
+  // up: its count goes to 0 and its read button is enabled at once, and the
+  // failure is shown after the exchange has been handled (a modal box inside
+  // the exchange would let the next exchange run first).
+  void CheckLogRetrieval();
+
 private:
   TFormKelVroXForm *window_;
 };

@@ -3,6 +3,7 @@
 #include "comm/frmPModbus.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/cstKelVroX.h"
+#include "families/x/frmKelVroX.h"
 #include "framework/AddressAdoption.h"
 #include "framework/DeviceType.h"
 #include "framework/DeviceWindowHooks.h"
@@ -161,6 +162,7 @@ void TFormKelVroXForm::AfterResponse() {
     SetCaption(BuildCaption(Caption()));
     CaptionRefreshPending = false;
   }
+  if (auto *frame = dynamic_cast<TFormKelVroX *>(UIFrame)) frame->CheckLogRetrieval();
 }
 
 void TFormKelVroXForm::FinishLoggingCycle() {
