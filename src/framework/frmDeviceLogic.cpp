@@ -253,3 +253,5 @@ void TFormDeviceLogic::NextRequest(QString &Request) {
   Request = SubstituteAddress(Request, DevAddr);
   HandOut(Request);
 }
+
+bool TFormDeviceLogic::ConnectionPolling() const { return Port && Port->IsPolling(); }

@@ -11,6 +11,7 @@
 #include "framework/DeviceWindowFields.h"
 #include "framework/DeviceWindowShell.h"
 #include "framework/DeviceLogging.h"
+#include "framework/UIFrameOwner.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -36,7 +37,8 @@ using TUIFrameClass = std::function<TFormDeviceUI *(TFormDeviceLogic *owner)>;
 class TFormDeviceLogic : public QWidget,
                          public TDeviceWindowFields<TFormDeviceLogic>,
                          public TDeviceLogging,
-                         public TDeviceWindowShell {
+                         public TDeviceWindowShell,
+                         public TUIFrameOwner {
   Q_OBJECT
 public:
   TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
@@ -86,7 +88,10 @@ public:
 
   // The virtual operations of the families, in slot order.
   virtual void GetPollRequest(QString &Request);
-  virtual bool QueuePageReads();
+  bool QueuePageReads() override;
+  // TUIFrameOwner.
+  QWidget *FrameParent() override { return this; }
+  bool ConnectionPolling() const override;
   // Puts ConnectReads at the head of LoggingQueue, then queues the page reads.
   bool QueueConnectReads() override;
   void ResetRequests() override;

@@ -60,7 +60,7 @@ private:
 };
 } // namespace
 
-TFormDeviceUI::TFormDeviceUI(TFormDeviceLogic *AOwner) : QWidget(AOwner), owner_(AOwner) { BuildComponents(); }
+TFormDeviceUI::TFormDeviceUI(TUIFrameOwner *AOwner) : QWidget(AOwner->FrameParent()), owner_(AOwner), logic_(dynamic_cast<TFormDeviceLogic *>(AOwner)) { BuildComponents(); }
 
 TFormDeviceUI::~TFormDeviceUI() {
   // The page goes first, while the frame it may reach is still whole.
@@ -146,13 +146,13 @@ void TFormDeviceUI::Initialize() {
   TimerOnShow->start();
 }
 
-bool TFormDeviceUI::Polling() const { return owner_->Port && owner_->Port->IsPolling(); }
+bool TFormDeviceUI::Polling() const { return owner_->ConnectionPolling(); }
 
 void TFormDeviceUI::BuildTrees() {}
 
 void TFormDeviceUI::AfterFirstShow() {
   FitExplorerBar();
-  SelectFirstNodeAtLevel(TreeViewSettings, -1);
+  if (SelectsFirstSettingsPage) SelectFirstNodeAtLevel(TreeViewSettings, -1);
   SelectFirstNodeAtLevel(TreeViewData, -1);
   // A window shown while its connection polls has missed the start of
   // polling, where the connect reads are queued.

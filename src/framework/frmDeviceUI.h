@@ -11,6 +11,7 @@
 // constructor lays out the components, Initialize fills the trees and starts
 // the first-show timer. UIFrameClassOf<T>() gives the device window a
 // factory that does both.
+#include "framework/UIFrameOwner.h"
 #include "framework/frmDeviceLogic.h"
 
 #include <QString>
@@ -33,7 +34,7 @@ class TFormDeviceUI : public QWidget {
   Q_OBJECT
 public:
   // Lays out the components; the trees stay empty until Initialize.
-  explicit TFormDeviceUI(TFormDeviceLogic *AOwner);
+  explicit TFormDeviceUI(TUIFrameOwner *AOwner);
   ~TFormDeviceUI() override;
 
   // The second construction step: BuildTrees, then the first-show timer.
@@ -71,8 +72,11 @@ public:
   // The family's index of the page on show (0 at creation), read by the
   // window's cyclic reads.
   int PageIndex() const { return pageIndex_; }
-  // The device window that owns the frame.
-  TFormDeviceLogic *Owner() const { return owner_; }
+  // The device window that owns the frame, when it is a framework window
+  // (nullptr under the -X family's window).
+  TFormDeviceLogic *Owner() const { return logic_; }
+  // The device window that owns the frame, of either kind.
+  TUIFrameOwner *FrameOwner() const { return owner_; }
   // The window's connection is polling: write controls are enabled only then.
   bool Polling() const;
 
@@ -150,12 +154,16 @@ public:
 
 protected:
   void SetPageIndex(int Index) { pageIndex_ = Index; }
+  // AfterFirstShow selects the first Settings leaf before the first Readings
+  // leaf; a family whose Settings tree stays unselected until opened clears it.
+  bool SelectsFirstSettingsPage = true;
 
 private:
   void BuildComponents();
   void TreeChanged(QTreeWidget *Tree, QTreeWidgetItem *Node);
 
-  TFormDeviceLogic *owner_;
+  TUIFrameOwner *owner_;
+  TFormDeviceLogic *logic_;
   int pageIndex_ = 0;
 };
 

@@ -8,3 +8,48 @@ inline const QString SKelVroXDesignCaption = QStringLiteral("(Kelvro-X Series)")
 inline const QString SKelVroXTemplate = QStringLiteral("Mon_KelVroX");
 // The whole days of a duration: "3 Days 04:05:06".
 inline const QString SKelVroXDays = QStringLiteral("Days");
+
+// Node texts of the UI frame's trees.
+inline const QString SXRealTimeMetering = QStringLiteral("Real-Time Metering");
+inline const QString SXDigitalIO = QStringLiteral("Digital I/O");
+inline const QString SXDemand = QStringLiteral("Demand");
+inline const QString SXHarmonics = QStringLiteral("Harmonics");
+inline const QString SXTHD = QStringLiteral("THD");
+inline const QString SXVoltageSpectrum = QStringLiteral("Voltage Spectrum");
+inline const QString SXCurrentSpectrum = QStringLiteral("Current Spectrum");
+inline const QString SXSequenceComponent = QStringLiteral("Sequence Component");
+inline const QString SXPhaseAngles = QStringLiteral("Phase Angles");
+inline const QString SXEnergy = QStringLiteral("Energy");
+inline const QString SXRealTime = QStringLiteral("Real-Time");
+inline const QString SXCurrentMonthTOU = QStringLiteral("Current Month TOU");
+inline const QString SXPriorMonthTOU = QStringLiteral("Prior Month TOU");
+inline const QString SXCumulativeTOU = QStringLiteral("Cumulative TOU");
+inline const QString SXFrozenEnergy = QStringLiteral("Frozen Energy");
+inline const QString SXPhaseA = QStringLiteral("A");
+inline const QString SXPhaseB = QStringLiteral("B");
+inline const QString SXPhaseC = QStringLiteral("C");
+inline const QString SXMaxAndMin = QStringLiteral("Max and Min");
+inline const QString SXCurrent = QStringLiteral("Current");
+inline const QString SXPrior = QStringLiteral("Prior");
+inline const QString SXVoltageEligibilityRatio = QStringLiteral("Voltage Eligibility Ratio");
+inline const QString SXDaily = QStringLiteral("Daily");
+inline const QString SXMonthly = QStringLiteral("Monthly");
+inline const QString SXYearly = QStringLiteral("Yearly");
+inline const QString SXCumulative = QStringLiteral("Cumulative");
+inline const QString SXFrozen = QStringLiteral("Frozen");
+inline const QString SXSOELog = QStringLiteral("SOE Log");
+inline const QString SXAlarmLog = QStringLiteral("Alarm Log");
+inline const QString SXWaveformLog = QStringLiteral("Waveform Log");
+inline const QString SXTrendingLog = QStringLiteral("Trending Log");
+inline const QString SXSystemStatus = QStringLiteral("System Status");
+inline const QString SXDeviceInformation = QStringLiteral("Device Information");
+inline const QString SXGeneral = QStringLiteral("General");
+inline const QString SXTOUSchedules = QStringLiteral("TOU Schedules");
+inline const QString SXAlarm = QStringLiteral("Alarm");
+inline const QString SXOther = QStringLiteral("Other");
+inline const QString SXSpectrum = QStringLiteral("Spectrum");
+inline const QString SXTOU = QStringLiteral("TOU");
+
+// A log retrieval whose reads ran out before it completed.
+inline const QString SXFailedWaveformLog = QStringLiteral("Failed to retrieve Waveform Log");
+inline const QString SXFailedTrendingLog = QStringLiteral("Failed to retrieve Trending Log");

@@ -3,10 +3,12 @@
 #include "comm/frmPModbus.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/cstKelVroX.h"
+#include "families/x/frmKelVroX.h"
 #include "framework/AddressAdoption.h"
 #include "framework/DeviceType.h"
 #include "framework/DeviceWindowHooks.h"
 #include "framework/UIFrameLifecycle.h"
+#include "framework/frmDeviceUI.h"
 
 #include <QDateTime>
 
@@ -36,6 +38,8 @@ void TFormKelVroXForm::SetDeviceType(const TDeviceTypeRow &Row) {
 }
 
 TLogFacts TFormKelVroXForm::LogFacts() const { return DeviceType ? DeviceType->LogFacts : TLogFacts{}; }
+
+bool TFormKelVroXForm::ConnectionPolling() const { return Port && Port->IsPolling(); }
 
 void TFormKelVroXForm::CreateUIFrame() { frameLifecycle_->CreateUIFrame(); }
 
@@ -121,7 +125,9 @@ void TFormKelVroXForm::ResetRequests() {
 }
 
 // The UI frame's page controls follow the polling state once the frame is built.
-void TFormKelVroXForm::PollingStateChanged() {}
+void TFormKelVroXForm::PollingStateChanged() {
+  if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->UpdatePageControls();
+}
 
 void TFormKelVroXForm::OnResponseError(bool NoReply) {
   RequestFailed = true;
@@ -156,6 +162,7 @@ void TFormKelVroXForm::AfterResponse() {
     SetCaption(BuildCaption(Caption()));
     CaptionRefreshPending = false;
   }
+  if (auto *frame = dynamic_cast<TFormKelVroX *>(UIFrame)) frame->CheckLogRetrieval();
 }
 
 void TFormKelVroXForm::FinishLoggingCycle() {

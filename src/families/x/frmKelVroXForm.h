@@ -14,6 +14,7 @@
 #include "framework/DeviceRequestRules.h"
 #include "framework/DeviceWindowFields.h"
 #include "framework/DeviceWindowShell.h"
+#include "framework/UIFrameOwner.h"
 #include "families/x/KelVroXSettings.h"
 
 #include <QList>
@@ -43,7 +44,8 @@ class TFormKelVroXForm : public QWidget,
                          public TDeviceWindowFields<TFormKelVroXForm>,
                          public TDeviceLogging,
                          public TDeviceWindowShell,
-                         public TKelVroXSettingsRecord {
+                         public TKelVroXSettingsRecord,
+                         public TUIFrameOwner {
   Q_OBJECT
 public:
   // ModelVariant: 1 Kelvro-HU, 2 Kelvro-HV, 3 Kelvro-HW, 4 Kelvro-HZ.
@@ -92,8 +94,11 @@ public:
   // The port object's turn.
   bool NextLoggingRequest(QString &Request) override;
   void NextRequest(QString &Request) override;
-  bool QueuePageReads();
+  bool QueuePageReads() override;
   bool QueueConnectReads() override;
+  // TUIFrameOwner.
+  QWidget *FrameParent() override { return this; }
+  bool ConnectionPolling() const override;
   void ResetRequests() override;
   void PollingStateChanged() override;
   // Queues the Demand page's demand synchronisation, sent as written.
