@@ -1,5 +1,6 @@
 #include "core/ProfileKelvroVQ.h"
 
+#include "core/ProfileKelvroVQParts.h"
 #include "core/ProfileWords.h"
 #include "core/RegisterStore.h"
 
@@ -62,6 +63,12 @@ void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave) {
   store.write(H, 0xF009, Characters("Kelvro VQ Series Power Meter", 32));
   store.write(H, 0xF040, Characters("SN 2026-0001", 16));
   store.write(H, 0xF112, {1, 2, 3});
+  LoadKelvroVQReadings(store, model);
+  LoadKelvroVQNetModule(store);
+  if (model != KelvroVQModel::VQ)
+    LoadKelvroVQDataLogs(store);
+  if (model == KelvroVQModel::VQT)
+    LoadKelvroVQTou(store);
 }
 
 void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int count) {

@@ -22,6 +22,9 @@ class RegisterStore;
 //   0x801E   1  waveform records               0x8CFD   1  event records
 //   0xF000   6  identity: model code, "-VQ-01", firmware "2.21"
 //   0xF009  32, 0xF040 16, 0xF112 3  device information
+// and the metering blocks, the network module (texts from 0x0200, MAC at
+// 0xF060), on a VQD, VQT or VQF the data logs' set-up and on a VQT the
+// time-of-use programme (ProfileKelvroVQParts.h).
 // Over TCP the network module answers at unit 254 for the meter.
 enum class KelvroVQModel { VQ, VQD, VQT, VQF };
 
