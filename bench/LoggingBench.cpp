@@ -402,7 +402,9 @@ TCycleReplies PrepareCycle(W &Window, const RegisterStore &Store, std::initializ
 // One cycle per iteration: queued, every reply decoded, finished. The
 // counter gives the time per logged value (the values of the categories the
 // cycle received).
-template <class W> void RunCycles(benchmark::State &state, W &Window, const TCycleReplies &Replies) {
+// Not inlined, so callgrind can count its instructions alone (--toggle-collect).
+template <class W>
+[[gnu::noinline]] void RunCycles(benchmark::State &state, W &Window, const TCycleReplies &Replies) {
   int values = 0;
   for (auto _ : state) {
     Window.LoggingQueue.clear();
@@ -428,7 +430,7 @@ void BM_LoggingCycleKelvroVQT(benchmark::State &state) {
       PrepareCycle(*window, store, {{0xF000, 6}, {0x1000, 29}, {0x101D, 1}, {0x102E, 10}, {0x109E, 40}});
   RunCycles(state, *window, replies);
 }
-BENCHMARK(BM_LoggingCycleKelvroVQT)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoggingCycleKelvroVQT)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_LoggingCycleKelvroPlus(benchmark::State &state) {
   RegisterStore store;
@@ -438,7 +440,7 @@ void BM_LoggingCycleKelvroPlus(benchmark::State &state) {
   const TCycleReplies replies = PrepareCycle(*window, store, {{0x0510, 9}, {0x0100, 19}});
   RunCycles(state, *window, replies);
 }
-BENCHMARK(BM_LoggingCycleKelvroPlus)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoggingCycleKelvroPlus)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

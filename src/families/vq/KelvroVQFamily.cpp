@@ -47,12 +47,13 @@ TFamilyPage<B> Page(int Index, TPageTree Tree, const QString &Node, TModelSet Mo
 } // namespace
 
 const W::TFamily &TFormKelvroVQForm::Family() {
-  const QVector<B> touOpenReads = QVector<B>{B::MeterInfo3, B::DaylightSaving, B::TouParameters, B::Seasons} +
-                                  Blocks(B::DaySchedule1, kKelvroVQDaySchedules) +
-                                  QVector<B>{B::Holidays1, B::Holidays2};
-  const QVector<B> holidayOpenReads = QVector<B>{B::TenYearHolidays} +
-                                      Blocks(B::HolidayYear1, kKelvroVQHolidayYears) +
-                                      QVector<B>{B::HolidayRuleDates, B::HolidayRuleSchedules};
+  // Built once with the declaration: the bases ask for it on every reply and cycle.
+  static const QVector<B> touOpenReads =
+      QVector<B>{B::MeterInfo3, B::DaylightSaving, B::TouParameters, B::Seasons} +
+      Blocks(B::DaySchedule1, kKelvroVQDaySchedules) + QVector<B>{B::Holidays1, B::Holidays2};
+  static const QVector<B> holidayOpenReads = QVector<B>{B::TenYearHolidays} +
+                                             Blocks(B::HolidayYear1, kKelvroVQHolidayYears) +
+                                             QVector<B>{B::HolidayRuleDates, B::HolidayRuleSchedules};
   static const TFamily family{
       .Map = KelvroVQMap(),
       .Pages =
