@@ -54,7 +54,11 @@ TEST(KelvroVQDataLogSetup, TrackBarCountsTheSectorsOfTheLogsBefore) {
   };
   for (const Case &c : cases) {
     auto window = NewFamilyWindow<W>(vqVQD);
-    for (int n = 0; n < 3; ++n) window->DecodeRegisters(kHeader[n], QVector<uint16_t>{c.Headers[size_t(n)], 0});
+    for (int n = 0; n < 3; ++n) {
+      EXPECT_FALSE(window->DataLogSetupRead) << "before log 3's header";
+      window->DecodeRegisters(kHeader[n], QVector<uint16_t>{c.Headers[size_t(n)], 0});
+    }
+    EXPECT_TRUE(window->DataLogSetupRead);
     for (int n = 0; n < 3; ++n) EXPECT_EQ(window->DataLogs[size_t(n)].TrackBar, c.TrackBars[size_t(n)]) << n;
     EXPECT_EQ(window->DataLogListTarget, (std::array<bool, 3>{false, false, true}));
   }

@@ -161,6 +161,8 @@ void TFormKelvroVQForm::DecodeDataLogHeader(int Log, const QVector<uint16_t> &Va
   // The list block read next belongs to this log.
   DataLogListTarget = {};
   DataLogListTarget[size_t(Log)] = true;
+  // The data-log page reads the headers in order: with log 3's the set-up is known.
+  if (Log == kKelvroVQDataLogs - 1) DataLogSetupRead = true;
 }
 
 void TFormKelvroVQForm::DecodeDataLogList(int Log, const QVector<uint16_t> &Values) {

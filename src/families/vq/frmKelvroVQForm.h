@@ -128,7 +128,8 @@ private:
   void DecodeAlarm(const QVector<uint16_t> &Values);
   // The set-up of on-board data log Log (0 to 2): the header sets the
   // register count, the cumulative track bar and the list the next list
-  // block fills; the timer block sets the byte counts.
+  // block fills (log 3's also DataLogSetupRead); the timer block sets the
+  // byte counts.
   void DecodeDataLogHeader(int Log, const QVector<uint16_t> &Values);
   void DecodeDataLogList(int Log, const QVector<uint16_t> &Values);
   void DecodeDataLogTimer(int Log, const QVector<uint16_t> &Values);
