@@ -25,6 +25,8 @@ class TFormKelvroVQForm : public TFamilyLogic<TFormKelvroVQForm, TKelvroVQBlock,
   Q_OBJECT
 public:
   TFormKelvroVQForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
+  // The window of a registry row, as the window factory builds it.
+  TFormKelvroVQForm(QWidget *AOwner, const TDeviceTypeRow &Type, TUIFrameClass UIFrameClass);
 
   // The family's declaration (KelvroVQFamily.cpp).
   static const TFamily &Family();
