@@ -474,6 +474,25 @@ TEST_P(KelvroVQWindowE2E, ARealTimeBlockOfAnotherLengthChangesNothing) {
   EXPECT_EQ(Text(vqt, "LabelVa_float"), "240.00 V");
 }
 
+TEST_P(KelvroVQWindowE2E, ADataLogHeaderPicksTheListTheNextRegisterListFillsOnTheDataLogModels) {
+  StartWithAllModels();
+  using TTarget = std::array<bool, kKelvroVQDataLogs>;
+  struct Case {
+    uint16_t Start;
+    TTarget Target;
+  };
+  const Case cases[] = {{0x11C0, {false, true, false}}, {0x1280, {false, false, true}}, {0x1100, {true, false, false}}};
+  for (const Case &c : cases) {
+    vqt->DecodeRegisters(c.Start, {0, 0});
+    EXPECT_EQ(vqt->DataLogListTarget, c.Target) << c.Start;
+  }
+  // Three words are no header; the VQ has no data logs.
+  vqt->DecodeRegisters(0x1280, {0, 0, 0});
+  EXPECT_EQ(vqt->DataLogListTarget, (TTarget{true, false, false}));
+  vq->DecodeRegisters(0x1280, {0, 0});
+  EXPECT_EQ(vq->DataLogListTarget, (TTarget{}));
+}
+
 TEST_P(KelvroVQWindowE2E, AVQTsRealTimeAndEnergyPagesAreGrabbedToPng) {
   if (Serial()) GTEST_SKIP() << "the pages look the same on either line";
   StartWithAllModels();
