@@ -5,8 +5,16 @@
 // second in which 128 devices, every category enabled, close their cycles,
 // write their records and start the next cycles. The devices are test family
 // windows on connections that are never opened; their values are set as if
-// every logging read had been answered.
+// every logging read had been answered. And the decoding of one full logging
+// cycle, every item chosen, of a Kelvro VQT (twelve reads into thirteen
+// arrays) beside that of a Kelvro+, the replies taken from the simulator's
+// profiles, as the cost per logged value.
 #include "comm/frmPModbus.h"
+#include "core/ProfileKelvro.h"
+#include "core/ProfileKelvroVQ.h"
+#include "core/RegisterStore.h"
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "families/vq/frmKelvroVQForm.h"
 #include "logging/ExcelLogWriter.h"
 #include "logging/LogFileNames.h"
 #include "logging/LogScheduler.h"
@@ -15,6 +23,7 @@
 #include "logging/WorkbookTemplates.h"
 #include "platform/Dialogs.h"
 #include "shell/glbMain.h"
+#include "support/FamilyLogicFixture.h"
 #include "support/TestFamily.h"
 
 #include <QApplication>
@@ -345,6 +354,91 @@ void BM_StartLogging128DevicesLongestPass(benchmark::State &state) {
   SetDialogs(nullptr);
 }
 BENCHMARK(BM_StartLogging128DevicesLongestPass)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// ---- One logging cycle of a family window --------------------------------------
+
+// A reply for every read of the window's logging cycle (and the blocks a
+// connection reads first), from a profile's registers.
+struct TCycleReplies {
+  std::vector<std::pair<uint16_t, QVector<uint16_t>>> Connect, Cycle;
+};
+
+std::pair<uint16_t, QVector<uint16_t>> Reply(const RegisterStore &Store, uint16_t Start, int Count) {
+  const QList<quint16> words = Store.read(Table::HoldingRegisters, Start, Count);
+  return {Start, QVector<uint16_t>(words.begin(), words.end())};
+}
+
+// The start and count of a read request text "01,03,40,00,00,48".
+std::pair<uint16_t, int> ReadOf(const QString &Request) {
+  const QStringList bytes = Request.split(',');
+  return {uint16_t(bytes[2].toUInt(nullptr, 16) << 8 | bytes[3].toUInt(nullptr, 16)),
+          int(bytes[4].toUInt(nullptr, 16) << 8 | bytes[5].toUInt(nullptr, 16))};
+}
+
+// Connects Window from Store's Connect blocks, chooses every log item and
+// answers its first cycle's reads from Store.
+template <class W>
+TCycleReplies PrepareCycle(W &Window, const RegisterStore &Store, std::initializer_list<std::pair<uint16_t, int>> Connect) {
+  TCycleReplies replies;
+  for (const auto &[start, count] : Connect) {
+    replies.Connect.push_back(Reply(Store, start, count));
+    Window.DecodeRegisters(start, replies.Connect.back().second);
+  }
+  for (int item = 0; item < kLogItemCount; ++item) Window.LogItems[item] = true;
+  Window.LoggingQueue.clear();
+  Window.StartLoggingCycle();
+  for (const QString &request : Window.LoggingQueue) {
+    const auto [start, count] = ReadOf(request);
+    replies.Cycle.push_back(Reply(Store, start, count));
+  }
+  Window.FinishLoggingCycle();
+  return replies;
+}
+
+// One cycle per iteration: queued, every reply decoded, finished. The
+// counter gives the time per logged value (the values of the categories the
+// cycle received).
+template <class W> void RunCycles(benchmark::State &state, W &Window, const TCycleReplies &Replies) {
+  int values = 0;
+  for (auto _ : state) {
+    Window.LoggingQueue.clear();
+    Window.StartLoggingCycle();
+    for (const auto &[start, words] : Replies.Cycle) Window.DecodeRegisters(start, words);
+    values = 0;
+    for (int c = 0; c < kLogCategoryCount; ++c)
+      if (Window.CategoryReceived[c]) values += int(Window.LogValues[c].size());
+    Window.FinishLoggingCycle();
+  }
+  state.counters["reads"] = double(Replies.Cycle.size());
+  state.counters["values"] = values;
+  state.counters["per_value"] =
+      benchmark::Counter(double(values), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_LoggingCycleKelvroVQT(benchmark::State &state) {
+  RegisterStore store;
+  LoadKelvroVQProfile(store, KelvroVQModel::VQT, 1);
+  auto window = NewFamilyWindow<TFormKelvroVQForm>(vqVQT);
+  // Identity, General, the reading flag, the modules fitted and their set-up.
+  const TCycleReplies replies =
+      PrepareCycle(*window, store, {{0xF000, 6}, {0x1000, 29}, {0x101D, 1}, {0x102E, 10}, {0x109E, 40}});
+  RunCycles(state, *window, replies);
+}
+BENCHMARK(BM_LoggingCycleKelvroVQT)->Unit(benchmark::kMicrosecond);
+
+void BM_LoggingCycleKelvroPlus(benchmark::State &state) {
+  RegisterStore store;
+  LoadKelvroProfile(store, KelvroModel::KelvroPlus, 1);
+  auto window = NewFamilyWindow<TFormKelvroForm>(kmKelvroPlus);
+  // Identity and General.
+  const TCycleReplies replies = PrepareCycle(*window, store, {{0x0510, 9}, {0x0100, 19}});
+  RunCycles(state, *window, replies);
+}
+BENCHMARK(BM_LoggingCycleKelvroPlus)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "core/ProfileKelvroVQ.h"
 
+#include "core/ProfileKelvroVQParts.h"
 #include "core/ProfileWords.h"
 #include "core/RegisterStore.h"
 
@@ -18,51 +19,6 @@ QList<quint16> Padded(QList<quint16> words, int count) {
   while (words.size() < count)
     words.append(0);
   return words;
-}
-
-// Singles in a row, each as two words, high word first.
-QList<quint16> Singles(std::initializer_list<float> values) {
-  QList<quint16> words;
-  for (const float value : values)
-    words += Single(value);
-  return words;
-}
-
-QList<quint16> DWords(std::initializer_list<quint32> values) {
-  QList<quint16> words;
-  for (const quint32 value : values)
-    words += DWord(value);
-  return words;
-}
-
-// The readings, secondary values of a balanced load a little inductive.
-void LoadReadings(RegisterStore &store) {
-  // 0x4000, 36 singles: frequency; volts AN, BN, CN, LN average; AB, BC,
-  // CA, LL average; I A, B, C, average, N; watts A, B, C, total; VAR A, B,
-  // C, total; VA A, B, C, total; power factors A, B, C, total; unbalance
-  // V and I (fractions); load type (a character code, 'L'); demand watts,
-  // VAR and VA.
-  store.write(H, 0x4000, Singles({50.0f,  230.0f, 231.0f, 229.0f, 230.0f, 398.5f, 399.0f, 398.0f, 398.5f, 2.5f,
-                                  2.4f,   2.6f,   2.5f,   0.1f,   500.0f, 480.0f, 520.0f, 1500.0f, 100.0f, 90.0f,
-                                  110.0f, 300.0f, 510.0f, 490.0f, 530.0f, 1530.0f, 0.98f, 0.979f, 0.981f, 0.98f,
-                                  0.012f, 0.04f,  76.0f,  1450.0f, 290.0f, 1480.0f}));
-  // 0x4600: demand currents A, B, C.
-  store.write(H, 0x4600, Singles({2.3f, 2.2f, 2.4f}));
-  // 0x4048: nine energies in tenths of a kWh, kvarh or kVAh: Ep import,
-  // export; Eq import, export; Ep total, net; Eq total, net; Es.
-  store.write(H, 0x4048, DWords({1234567, 89, 45678, 123, 1234656, 1234478, 45801, 45555, 1300000}));
-  // 0x4349: 28 pulse counters, M11 DI1-6, M21 DI1-4, M31 DI1-4, M12, M22, M32.
-  QList<quint32> counters(28, 0);
-  counters[0] = 1500;
-  counters[1] = 42;
-  counters[6] = 7;
-  QList<quint16> counterWords;
-  for (const quint32 counter : counters)
-    counterWords += DWord(counter);
-  store.write(H, 0x4349, counterWords);
-  // 0x4381, 24 words: words 4 to 7 the analog inputs 311, 312, 321, 322;
-  // 8 to 15 the analog outputs 211, 212, 221, 222 as singles.
-  store.write(H, 0x4381, Padded(QList<quint16>{0, 0, 0, 0, 2048, 1024, 0, 0} + Singles({12.0f, 8.0f, 0.0f, 0.0f}), 24));
 }
 
 } // namespace
@@ -107,7 +63,12 @@ void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave) {
   store.write(H, 0xF009, Characters("Kelvro VQ Series Power Meter", 32));
   store.write(H, 0xF040, Characters("SN 2026-0001", 16));
   store.write(H, 0xF112, {1, 2, 3});
-  LoadReadings(store);
+  LoadKelvroVQReadings(store, model);
+  LoadKelvroVQNetModule(store);
+  if (model != KelvroVQModel::VQ)
+    LoadKelvroVQDataLogs(store);
+  if (model == KelvroVQModel::VQT)
+    LoadKelvroVQTou(store);
 }
 
 void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int count) {

@@ -22,10 +22,9 @@ class RegisterStore;
 //   0x801E   1  waveform records               0x8CFD   1  event records
 //   0xF000   6  identity: model code, "-VQ-01", firmware "2.21"
 //   0xF009  32, 0xF040 16, 0xF112 3  device information
-//   0x4000  72  real-time singles (secondary): 50 Hz, 230 V, 2.5 A, 1.5 kW ...
-//   0x4600   6  demand currents                0x4048  18  nine energies
-//   0x4349  56  pulse counters (M11 DI1 1500, DI2 42, M21 DI1 7)
-//   0x4381  24  module readings: AI 311 2048, AI 312 1024, AO 211 12 mA
+// and the metering blocks, the network module (texts from 0x0200, MAC at
+// 0xF060), on a VQD, VQT or VQF the data logs' set-up and on a VQT the
+// time-of-use programme (ProfileKelvroVQParts.h).
 // Over TCP the network module answers at unit 254 for the meter.
 enum class KelvroVQModel { VQ, VQD, VQT, VQF };
 

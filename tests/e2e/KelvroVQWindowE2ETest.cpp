@@ -229,16 +229,16 @@ TEST_P(KelvroVQWindowE2E, RealTimePageShowsTheReadingsScaledUnlessThePrimaryFlag
   vqt->Inputs.Analog[2] = {"Flow", "Water", "l/s", 2, 0};
   StartPolling();
   Activate(vqt);
-  ASSERT_TRUE(WaitFor([&] { return vqt->CtRatio == 20 && Text(vqt, "LabelIa_float") == "50.000 A"; }))
+  ASSERT_TRUE(WaitFor([&] { return vqt->CtRatio == 20 && Text(vqt, "LabelIa_float") == "50.020 A"; }))
       << Text(vqt, "LabelIa_float").toStdString();
   ASSERT_TRUE(WaitFor([&] { return !Text(vqt, "LabelDmd_Ia_float").isEmpty() && !Text(vqt, "LabelReading1").isEmpty(); }));
   const std::vector<std::pair<const char *, const char *>> scaled{
-      {"LabelF_float", "50.00 Hz"},         {"LabelVa_float", "230.00 V"},       {"LabelVab_float", "398.50 V"},
-      {"LabelIa_float", "50.000 A"},        {"LabelIn_float", "2.0000 A"},       {"LabelPsum_float", "30.0000 kW"},
-      {"LabelQsum_float", "6.00000 kvar"},  {"LabelSsum_float", "30.6000 kVA"},  {"LabelPFa_float", "0.980"},
-      {"LabelU_unbl_float", "1.2 %"},       {"LabelRT_float", "L"},              {"LabelDmd_Psum_float", "29.0000 kW"},
-      {"LabelDmd_Ia_float", "46.000 A"},    {"LabelName1", "Tank"},              {"LabelCategory1", "Level"},
-      {"LabelReading1", "1014"},            {"LabelUnit1", "cm"},                {"LabelName2", ""},
+      {"LabelF_float", "50.02 Hz"},         {"LabelVa_float", "230.10 V"},       {"LabelVab_float", "398.60 V"},
+      {"LabelIa_float", "50.020 A"},        {"LabelIn_float", "2.1000 A"},       {"LabelPsum_float", "32.8420 kW"},
+      {"LabelQsum_float", "10.8040 kvar"},  {"LabelSsum_float", "34.5780 kVA"},  {"LabelPFa_float", "0.949"},
+      {"LabelU_unbl_float", "1.2 %"},       {"LabelRT_float", "L"},              {"LabelDmd_Psum_float", "32.0100 kW"},
+      {"LabelDmd_Ia_float", "49.000 A"},    {"LabelName1", "Tank"},              {"LabelCategory1", "Level"},
+      {"LabelReading1", "-5"},              {"LabelUnit1", "cm"},                {"LabelName2", ""},
       {"LabelReading2", ""},                {"LabelName3", "Flow"},              {"LabelReading3", "0"},
   };
   for (const auto &[name, text] : scaled) EXPECT_EQ(Text(vqt, name).toStdString(), text) << name;
@@ -247,9 +247,9 @@ TEST_P(KelvroVQWindowE2E, RealTimePageShowsTheReadingsScaledUnlessThePrimaryFlag
   // Primary readings are shown as read; the current demands stay scaled.
   sim->bank().write(kVQTAddress, Table::HoldingRegisters, 0x101D, {1});
   Exchange(vqt, "01,03,10,1D,00,01");
-  ASSERT_TRUE(WaitFor([&] { return Text(vqt, "LabelIa_float") == "2.5000 A"; }));
-  EXPECT_EQ(Text(vqt, "LabelPsum_float"), "1.50000 kW");
-  ASSERT_TRUE(WaitFor([&] { return Text(vqt, "LabelDmd_Ia_float") == "46.000 A"; }));
+  ASSERT_TRUE(WaitFor([&] { return Text(vqt, "LabelIa_float") == "2.5010 A"; }));
+  EXPECT_EQ(Text(vqt, "LabelPsum_float"), "1.64210 kW");
+  ASSERT_TRUE(WaitFor([&] { return Text(vqt, "LabelDmd_Ia_float") == "49.000 A"; }));
 
   // A line-line wiring disables the line-neutral values.
   sim->bank().write(kVQTAddress, Table::HoldingRegisters, 0x1003, {2});
@@ -280,13 +280,14 @@ TEST_P(KelvroVQWindowE2E, TheCurrentDemandRowShowsFromFirmware140) {
   sim->bank().write(kVQTAddress, Table::HoldingRegisters, 0xF000, IdentityWords("CG-VQ-011.40"));
   Exchange(vqt, kIdentityRead);
   EXPECT_FALSE(Find(vqt, "PanelDmd_I")->isHidden());
-  ASSERT_TRUE(WaitFor([&] { return Text(vqt, "LabelDmd_Ib_float") == "44.000 A"; }));
+  ASSERT_TRUE(WaitFor([&] { return Text(vqt, "LabelDmd_Ib_float") == "47.600 A"; }));
 }
 
 TEST_P(KelvroVQWindowE2E, EnergyPageShowsTheCountersAndTheNamedPulseInputsWithoutGaps) {
   StartWithAllModels();
-  // Inputs 1 and 7 (M11 DI1, M21 DI1) named, 2 not: input 7 takes the second row.
-  vqt->Inputs.Pulse[0] = {"Gas", "Fuel", "m3", 0.01};
+  // Inputs 2 and 7 (M11 DI2, M21 DI1) named, 1 and 3 to 6 not: input 2 takes
+  // the first row, input 7 the second.
+  vqt->Inputs.Pulse[1] = {"Gas", "Fuel", "m3", 0.01};
   vqt->Inputs.Pulse[6] = {"Water", "Utility", "l", 10};
   StartPolling();
   Activate(vqt);
@@ -295,32 +296,32 @@ TEST_P(KelvroVQWindowE2E, EnergyPageShowsTheCountersAndTheNamedPulseInputsWithou
   ASSERT_NE(energy, nullptr);
   ASSERT_TRUE(WaitFor([&] { return !Text(vqt, "LabelEs").isEmpty() && energy->ListViewPulseInput->topLevelItemCount() == 2; }));
   const std::vector<std::pair<const char *, const char *>> counters{
-      {"LabelEp_pos", "123456.7 kWh"},  {"LabelEp_neg", "8.9 kWh"},        {"LabelEq_L", "4567.8 kvarh"},
-      {"LabelEq_C", "12.3 kvarh"},      {"LabelEp_total", "123465.6 kWh"}, {"LabelEp_net", "123447.8 kWh"},
-      {"LabelEq_total", "4580.1 kvarh"}, {"LabelEq_net", "4555.5 kvarh"},  {"LabelEs", "130000.0 kVAh"},
+      {"LabelEp_pos", "12345.6 kWh"},   {"LabelEp_neg", "78.9 kWh"},       {"LabelEq_L", "4567.8 kvarh"},
+      {"LabelEq_C", "32.1 kvarh"},      {"LabelEp_total", "12424.5 kWh"},  {"LabelEp_net", "12266.7 kWh"},
+      {"LabelEq_total", "4599.9 kvarh"}, {"LabelEq_net", "4535.7 kvarh"},  {"LabelEs", "14000.1 kVAh"},
   };
   for (const auto &[name, text] : counters) EXPECT_EQ(Text(vqt, name).toStdString(), text) << name;
   const auto row = [&](int r) {
     const QTreeWidgetItem *item = energy->ListViewPulseInput->topLevelItem(r);
     return QStringList{item->text(0), item->text(1), item->text(2), item->text(3)};
   };
-  EXPECT_EQ(row(0), (QStringList{"Gas", "Fuel", "15", "m3"}));
-  EXPECT_EQ(row(1), (QStringList{"Water", "Utility", "70", "l"}));
+  EXPECT_EQ(row(0), (QStringList{"Gas", "Fuel", "10.01", "m3"}));
+  EXPECT_EQ(row(1), (QStringList{"Water", "Utility", "60060", "l"}));
   EXPECT_EQ(energy->ListViewPulseInput->topLevelItem(0)->foreground(2).color(), QColor(Qt::blue));
 
   // Reading type 1: thousandths, three decimals.
   sim->bank().write(kVQTAddress, Table::HoldingRegisters, 0x1019, {1});
   Exchange(vqt, kGeneralRead);
-  ASSERT_TRUE(WaitFor([&] { return Text(vqt, "LabelEp_pos") == "1234.567 kWh"; }));
+  ASSERT_TRUE(WaitFor([&] { return Text(vqt, "LabelEp_pos") == "123.456 kWh"; }));
   EXPECT_EQ(Text(vqt, "LabelEq_L"), "45.678 kvarh");
-  EXPECT_EQ(Text(vqt, "LabelEs"), "1300.000 kVAh");
+  EXPECT_EQ(Text(vqt, "LabelEs"), "140.001 kVAh");
 }
 
 TEST_P(KelvroVQWindowE2E, AnEnergyPresetIsScaledByTheReadingTypeAndRefusedOutsideTheCounter) {
   StartWithAllModels();
   PollWith(vqt);
   OpenReadings(vqt, "Real-Time");
-  ASSERT_TRUE(WaitFor([&] { return Text(vqt, "LabelEp_pos") == "123456.7 kWh"; }));
+  ASSERT_TRUE(WaitFor([&] { return Text(vqt, "LabelEp_pos") == "12345.6 kWh"; }));
   ASSERT_TRUE(Find(vqt, "LabelEp_pos")->isEnabled());
   const QString preset125 = QStringLiteral("01,10,40,48,00,02,04,00,00,00,7D");
   {
@@ -332,7 +333,7 @@ TEST_P(KelvroVQWindowE2E, AnEnergyPresetIsScaledByTheReadingTypeAndRefusedOutsid
     const ScriptedDialogs::ShownDialog &preset = dialogs.Shown.last();
     EXPECT_EQ(preset.Caption, "Initializing energy (Are you sure?)");
     EXPECT_EQ(preset.Text, "Please input new value: (kWh/kvarh/kVAh)");
-    EXPECT_EQ(preset.Offered, "123456.7");
+    EXPECT_EQ(preset.Offered, "12345.6");
     EXPECT_EQ(vqt->RequestQueue.value(0), preset125) << "queued, nothing asked after the entry";
     EXPECT_TRUE(dialogs.Messages().isEmpty());
     ASSERT_TRUE(WaitFor([&] { return Received().contains(preset125); }));
@@ -455,26 +456,26 @@ TEST_P(KelvroVQWindowE2E, ARealTimeBlockOfAnotherLengthChangesNothing) {
   StartWithAllModels();
   StartPolling();
   Activate(vqt);
-  ASSERT_TRUE(WaitFor([&] { return Text(vqt, "LabelVa_float") == "230.00 V"; }));
+  ASSERT_TRUE(WaitFor([&] { return Text(vqt, "LabelVa_float") == "230.10 V"; }));
   StopPolling();
   const QVector<uint16_t> block = vqt->Block(TKelvroVQBlock::RealTime);
   ASSERT_EQ(block.size(), 72);
   QVector<uint16_t> other = block;
-  // Volts AN as 240.0 V.
+  // Volts AN as 240 V.
   other[2] = 0x4370;
   other[3] = 0x0000;
   for (const int count : {71, 73}) {
     QVector<uint16_t> words = other;
     words.resize(count);
     vqt->DecodeRegisters(0x4000, words);
-    EXPECT_EQ(Text(vqt, "LabelVa_float"), "230.00 V") << count;
+    EXPECT_EQ(Text(vqt, "LabelVa_float"), "230.10 V") << count;
     EXPECT_EQ(vqt->Block(TKelvroVQBlock::RealTime), block) << count;
   }
   vqt->DecodeRegisters(0x4000, other);
   EXPECT_EQ(Text(vqt, "LabelVa_float"), "240.00 V");
 }
 
-TEST_P(KelvroVQWindowE2E, ADataLogHeaderPicksTheListTheNextRegisterListFillsOnTheDataLogModels) {
+TEST_P(KelvroVQWindowE2E, ADataLogHeaderPicksTheListTheNextRegisterListFills) {
   StartWithAllModels();
   using TTarget = std::array<bool, kKelvroVQDataLogs>;
   struct Case {
@@ -486,18 +487,16 @@ TEST_P(KelvroVQWindowE2E, ADataLogHeaderPicksTheListTheNextRegisterListFillsOnTh
     vqt->DecodeRegisters(c.Start, {0, 0});
     EXPECT_EQ(vqt->DataLogListTarget, c.Target) << c.Start;
   }
-  // Three words are no header; the VQ has no data logs.
+  // Three words are no header.
   vqt->DecodeRegisters(0x1280, {0, 0, 0});
   EXPECT_EQ(vqt->DataLogListTarget, (TTarget{true, false, false}));
-  vq->DecodeRegisters(0x1280, {0, 0});
-  EXPECT_EQ(vq->DataLogListTarget, (TTarget{}));
 }
 
 TEST_P(KelvroVQWindowE2E, AVQTsRealTimeAndEnergyPagesAreGrabbedToPng) {
   if (Serial()) GTEST_SKIP() << "the pages look the same on either line";
   StartWithAllModels();
   vqt->Inputs.Analog[0] = {"Tank", "Level", "cm", 0.5, 10};
-  vqt->Inputs.Pulse[0] = {"Gas", "Fuel", "m3", 0.01};
+  vqt->Inputs.Pulse[1] = {"Gas", "Fuel", "m3", 0.01};
   vqt->Inputs.Pulse[6] = {"Water", "Utility", "l", 10};
   StartPolling();
   Activate(vqt);

@@ -103,7 +103,7 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
       {"Demo PY", {"LabelVa", "230.1 V"}},
       {"Demo Kelvro+", {"LabelDmd_Psum", "64.60 kW"}},
       {"Demo Quvex 240", {"LabelVa", "220.5 V"}},
-      {"Demo VQT", {"LabelVa_float", "230.00 V"}},
+      {"Demo VQT", {"LabelVa_float", "230.10 V"}},
   };
   for (TDeviceWindow *window : main->DeviceWindows()) {
     const auto [label, value] = shown.value(dynamic_cast<TFormDeviceLogic *>(window)->DevMemo);

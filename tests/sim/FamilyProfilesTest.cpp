@@ -96,7 +96,7 @@ std::vector<BlockCheck> XBlocks(quint16 modelCode) {
 }
 // The words the VQ map places; identity "<code>-VQ-012.21".
 std::vector<BlockCheck> VQBlocks(quint16 code) {
-  return {
+  std::vector<BlockCheck> blocks{
       {0x03, 0xF000, 6, {{0, code}, {1, 0x2D56}, {4, 0x322E}, {5, 0x3231}}},
       {0x03, 0x1000, 29, {{0, 0}, {1, kSlave}, {2, 9600}, {5, 0}, {6, 4000}, {7, 4000}, {8, 100}, {9, 5}, {14, 1}}},
       {0x03, 0x0FFF, 1, {{0, 0}}},
@@ -110,7 +110,32 @@ std::vector<BlockCheck> VQBlocks(quint16 code) {
       {0x03, 0x109E, 40, {{0, 0x0003}, {4, 500}, {5, 0x0001}, {11, 1}, {17, 2}, {36, 3}, {37, 4}}},
       {0x03, 0x801E, 1, {{0, 3}}},
       {0x03, 0x8CFD, 1, {{0, 12}}},
+      // Metering: frequency 50.02 as a single, Ep_imp 123456, THD 2.15 %, V BN at -120.0 degrees.
+      {0x03, 0x4000, 72, {{0, 0x4248}, {1, 0x147B}}},
+      {0x03, 0x4048, 18, {{0, 0x0001}, {1, 0xE240}}},
+      {0x03, 0x405A, 8, {{0, 215}}},
+      {0x03, 0x42A0, 9, {{0, 0xFB50}, {1, 1200}}},
+      {0x03, 0x4349, 56, {{3, 1001}}},
+      {0x03, 0x4600, 6, {{0, 0x401C}}},
+      // Network module: 192.168.1.100, port 502; "Fe" of the description; the MAC.
+      {0x03, 0x0102, 13, {{0, 0}, {1, 0xC0A8}, {2, 0x0164}, {11, 502}, {12, 80}}},
+      {0x03, 0x0200, 15, {{0, 0x4665}, {6, 0xE900}}},
+      {0x03, 0x0261, 63, {{61, 60}, {62, 0xC401}}},
+      {0x03, 0xF060, 3, {{0, 0x0012}, {1, 0x34AB}, {2, 0xCDEF}}},
   };
+  // The on-board data logs of the VQD, VQT and VQF: log 1's header, list and timer.
+  if (code != 0x4341)
+    blocks.insert(blocks.end(), {{0x03, 0x1100, 2, {{0, 0x0305}, {1, 15}}},
+                                 {0x03, 0x1102, 117, {{0, 0x4002}, {2, 0x405A}, {3, 0}}},
+                                 {0x03, 0x11B2, 8, {{0, 1}, {1, 0x1A01}, {6, 0x3B3B}}},
+                                 {0x03, 0x1332, 8, {{1, 0xFFFF}}}});
+  // The VQT's time of use: tariff energies, parameters, a season, a rule.
+  if (code == 0x4347)
+    blocks.insert(blocks.end(), {{0x03, 0x7200, 50, {{1, 1234}}},
+                                 {0x03, 0x7800, 15, {{14, 0x002A}}},
+                                 {0x03, 0x7820, 36, {{0, 3}, {1, 21}, {2, 2}}},
+                                 {0x03, 0xF700, 100, {{0, 0x0C19}, {1, 0x1003}}}});
+  return blocks;
 }
 const std::vector<CommandCheck> kVQCommands{{"10800E0001020001", 0x801E, 1}, {"10800F0001020001", 0x8CFD, 1}};
 

@@ -18,7 +18,6 @@ using B = TKelvroVQBlock;
 namespace P = KelvroVQPage;
 const QString kFirmwareNetModule2 = QStringLiteral("2.01");
 
-constexpr TModelSet kDataLogModels = OnlyModel(vqVQD) | OnlyModel(vqVQT) | OnlyModel(vqVQF);
 
 QTreeWidgetItem *FindNode(QTreeWidget *Tree, const QString &Text) {
   for (QTreeWidgetItemIterator it(Tree); *it; ++it)
@@ -28,14 +27,12 @@ QTreeWidgetItem *FindNode(QTreeWidget *Tree, const QString &Text) {
 
 } // namespace
 
-// The frame's block effects; the pages' routes are the page rows of the declaration.
+// The frame's block effects; the pages' routes are the page rows of the
+// declaration. (A data-log header sets the list target as the window decodes it.)
 const std::vector<TFormKelvroVQ::TBlockEffect> &TFormKelvroVQ::BlockEffects() {
   static const std::vector<TBlockEffect> effects{
       {B::Identity, kAllModels, &TFormKelvroVQ::IdentityShown},
       {B::General, kAllModels, &TFormKelvroVQ::ApplyWiringMode},
-      {B::DataLog1Header, kDataLogModels, &TFormKelvroVQ::DataLogHeaderShown<0>},
-      {B::DataLog2Header, kDataLogModels, &TFormKelvroVQ::DataLogHeaderShown<1>},
-      {B::DataLog3Header, kDataLogModels, &TFormKelvroVQ::DataLogHeaderShown<2>},
       {B::TouParameters, OnlyModel(vqVQT), &TFormKelvroVQ::TouParametersShown},
   };
   return effects;
@@ -93,11 +90,6 @@ void TFormKelvroVQ::IdentityShown() {
   FollowNetModule2Firmware();
   if (auto *base = qobject_cast<TFrameYQ_Base *>(CurrentPage)) base->ShowFirmwareRows();
   Window().ReactivatePage();
-}
-
-template <int Log> void TFormKelvroVQ::DataLogHeaderShown() {
-  Window().DataLogListTarget.fill(false);
-  Window().DataLogListTarget[size_t(Log)] = true;
 }
 
 void TFormKelvroVQ::TouParametersShown() {

@@ -4,9 +4,8 @@
 // "Net Module 2" only from firmware "2.01"; the routing of each block the
 // window decoded to the page on show (the page rows), and what a block does
 // whatever page shows (the frame's block-effect table): the identity
-// reshapes the tree and the page, the General block the wiring layout, a
-// data-log header picks the list the next register-list block fills, and the
-// time-of-use parameters report the meter's fault status. A function-10
+// reshapes the tree and the page, the General block the wiring layout, and
+// the time-of-use parameters report the meter's fault status. A function-10
 // write refused as over limit is reported once.
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/FamilyUI.h"
@@ -48,8 +47,6 @@ private:
   // The tree follows the firmware, the real-time page its current-demand
   // row, and the page on show is activated again.
   void IdentityShown();
-  // The next register-list block fills the list of the log whose header came.
-  template <int Log> void DataLogHeaderShown();
   // While the TOU page shows, the first fault of the status word is reported.
   void TouParametersShown();
 };

@@ -1,0 +1,35 @@
+#pragma once
+// The pieces of the Kelvro VQ profile (ProfileKelvroVQ.h), each written from
+// the family's register tables: the metering blocks, the network module,
+// the on-board data logs' set-up and the time-of-use programme.
+#include "core/ProfileKelvroVQ.h"
+
+class RegisterStore;
+
+// 0x4000 (72: frequency, voltages, currents, powers, power factors,
+// unbalance, load type, demand powers as singles), 0x4048 (18: nine
+// energies in 0.1 kWh), 0x405A (8: THD in 0.01 %), 0x4062 (102) and 0x40C8
+// (99: harmonics 2 to 31 of each phase with odd and even THD, crest factor
+// and THFF or K factor), 0x4294 (12: sequence components), 0x42A0 (9: phase
+// angles in 0.1 degree), 0x4349 (56: 28 pulse counters), 0x4381 (24: AO/AI
+// raw values, then their values as singles), 0x4500 and 0x4560 (96 each:
+// harmonics 32 to 63), 0x4600 (6: demand currents as singles, firmware
+// "1.40" on); on a VQT 0x7200 (50: five energies of each of five tariffs).
+void LoadKelvroVQReadings(RegisterStore &store, KelvroVQModel model);
+
+// 0x0102 (13: manual IP settings, addresses as bytes, ports), the texts
+// of 0x0200 to 0x029F (zero after each text, one with a Latin-1 byte), the
+// mail flags, and the MAC address at 0xF060 the module answers at unit 254.
+void LoadKelvroVQNetModule(RegisterStore &store);
+
+// Logs 1 to 3 (header, 117-word register list, width table, timer block):
+// log 1 three registers over two entries with a timer through 2026, log 2
+// two registers with its timer off, log 3 one register with an unset timer
+// (0xFFFF words).
+void LoadKelvroVQDataLogs(RegisterStore &store);
+
+// The VQT's programme: parameters 0x7800, seasons 0x7820, 14 day schedules
+// from 0x7844 (42 words apart), holidays 0x7A90, daylight saving 0x7700,
+// the ten-year enable 0x7AEA and years from 0x7B00 (92 words apart), and
+// the holiday-code rules 0xF700 and 0xF764.
+void LoadKelvroVQTou(RegisterStore &store);
