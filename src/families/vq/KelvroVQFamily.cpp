@@ -6,9 +6,9 @@
 // The firmware gates are the map's (KelvroVQRegisters.cpp): a page lists
 // every block it may read and reads those the meter's firmware has. The
 // clock has two layouts by firmware; the window writes it
-// (TFormKelvroVQForm::GetPollRequest). The pages' classes, routes, the
-// write-all and the parameter file come with the family's UI frame,
-// writers and parameter file.
+// (TFormKelvroVQForm::GetPollRequest). The pages' classes, routes and the
+// write-all come with the family's UI frame and writers; the parameter file
+// is the window's own (KelvroVQParameters.cpp).
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 
