@@ -107,7 +107,10 @@ QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, i
     while (text.endsWith(QChar(u'\0'))) text.chop(1);
     return text;
   }
-  const uint32_t raw = Spec.Words == 2 ? DWordAt(Values, First) : Values.at(First);
+  // A row of some bits of its word (the two bytes of one word as two counts).
+  const uint32_t raw = Spec.Bit >= 0      ? uint32_t(SettingBitsValue(Spec, Values.at(First)))
+                       : Spec.Words == 2 ? DWordAt(Values, First)
+                                         : Values.at(First);
   if (Spec.Kind == TSettingKind::Scaled) return FixedText(raw / Spec.Scale, Spec.Decimals);
   const qint64 value = qint64(raw) * Spec.Divisor;
   return QStringLiteral("%1").arg(value, Spec.PadWidth, 10, QLatin1Char('0'));

@@ -106,8 +106,8 @@ template <class W> struct TSettingRow {
   int Decimals = 0;   // Scaled: decimals of the text the decoder makes and the hint shows
   int PadWidth = 0;   // Integer: the decoder's text has at least this many digits, zeros in front
   int Words = 1;      // 2: a 32-bit value, high word first; Text: the words the characters fill
-  // Flag and ListIndex: the row holds BitWidth bits from bit Bit of its
-  // word, beside other rows in the same word; -1: the whole word.
+  // Flag, ListIndex and Integer: the row holds BitWidth bits from bit Bit
+  // of its word, beside other rows in the same word; -1: the whole word.
   int Bit = -1;
   int BitWidth = 1;
   int FirstItem = 0;  // ListIndex: the register holds the index plus FirstItem
@@ -211,7 +211,8 @@ template <class W> struct TSettingRow {
     return std::move(*this);
   }
   // The row's value is Width bits of its word from bit First (bit 0 the
-  // lowest); other rows may hold the word's other bits. Flag and List rows.
+  // lowest); other rows may hold the word's other bits. Flag, List and
+  // Integer rows (a count in one byte of a word).
   TSettingRow Bits(int First, int Width = 1) && {
     Bit = First;
     BitWidth = Width;
@@ -352,11 +353,14 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
       continue;
     }
     if (row.Bit >= 0) {
-      // A bit field: its bits of the word, beside the other rows' bits.
+      // A bit field: its bits of the word, beside the other rows' bits; a
+      // number text (an Integer row of one byte) within the row's range.
       const int value = std::visit(
           [&](const auto &Field) {
             using T = std::remove_cvref_t<decltype(Field.Access(fields))>;
             if constexpr (std::is_same_v<T, int> || std::is_same_v<T, bool>) return int(Field.Access(fields));
+            else if constexpr (std::is_same_v<T, QString>)
+              return SettingInteger(row.Caption, Field.Access(fields), int(row.Range.Min), int(row.Range.Max));
             else return 0;
           },
           row.Field);

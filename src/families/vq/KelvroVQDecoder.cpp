@@ -6,6 +6,7 @@
 // hands the block on to the UI frame, also when decoding raised. A reply
 // whose count does not match its block is no block and changes nothing.
 #include "families/tou/TouTables.h"
+#include "families/vq/KelvroVQDataLogCatalog.h"
 #include "families/vq/KelvroVQSettings.h"
 #include "families/vq/frmKelvroVQForm.h"
 
@@ -62,6 +63,20 @@ void TFormKelvroVQForm::DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t
   case B::IOModules: DecodeModules(Values); break;
   case B::AlarmSettings: DecodeAlarm(Values); break;
   case B::WaveformTriggers: WordsToSettings(KelvroVQWaveformSettings(), Values, Waveform); break;
+  case B::NetModule: WordsToSettings(KelvroVQNetModuleSettings(), Values, NetModule); break;
+  case B::NetModule2Device: WordsToSettings(KelvroVQNetDeviceSettings(), Values, NetModule2); break;
+  case B::NetModule2Password: WordsToSettings(KelvroVQNetPasswordSettings(), Values, NetModule2); break;
+  case B::NetModule2Mail: WordsToSettings(KelvroVQNetMailSettings(), Values, NetModule2); break;
+  case B::NetModule2Server: WordsToSettings(KelvroVQNetServerSettings(), Values, NetModule2); break;
+  case B::DataLog1Header: DecodeDataLogHeader(0, Values); break;
+  case B::DataLog2Header: DecodeDataLogHeader(1, Values); break;
+  case B::DataLog3Header: DecodeDataLogHeader(2, Values); break;
+  case B::DataLog1Registers: DecodeDataLogList(0, Values); break;
+  case B::DataLog2Registers: DecodeDataLogList(1, Values); break;
+  case B::DataLog3Registers: DecodeDataLogList(2, Values); break;
+  case B::DataLog1Timer: DecodeDataLogTimer(0, Values); break;
+  case B::DataLog2Timer: DecodeDataLogTimer(1, Values); break;
+  case B::DataLog3Timer: DecodeDataLogTimer(2, Values); break;
   case B::MacAddress:
     MacAddressText = KelvroVQMacText(Values);
     MacLabelVisible = MacTextVisible = true;
@@ -134,6 +149,38 @@ void TFormKelvroVQForm::DecodeAlarm(const QVector<uint16_t> &Values) {
     TKelvroVQAlarmRule &rule = Alarm.Rules[size_t(r)];
     rule.TargetValue = KelvroVQ::AlarmItemToText(rule.Items, Values[KelvroVQAlarmWord::Rule(r) + 2], context);
   }
+}
+
+void TFormKelvroVQForm::DecodeDataLogHeader(int Log, const QVector<uint16_t> &Values) {
+  WordsToSettings(KelvroVQDataLogHeaderSettings(Log), Values, DataLogs);
+  DataLogRegisterCount[size_t(Log)] = Values[0] >> 8;
+  // The sector at which the log ends, counting the logs before it (the
+  // pages read the headers in the order 1, 2, 3).
+  const int sectors = Values[0] & 0xFF;
+  DataLogs[size_t(Log)].TrackBar = Log == 0 ? sectors : sectors + DataLogs[size_t(Log - 1)].TrackBar;
+  // The list block read next belongs to this log.
+  DataLogListTarget = {};
+  DataLogListTarget[size_t(Log)] = true;
+}
+
+void TFormKelvroVQForm::DecodeDataLogList(int Log, const QVector<uint16_t> &Values) {
+  // The entries go to the log the last header named (log 1 when none has).
+  int target = 0;
+  for (int n = 0; n < kKelvroVQDataLogs; ++n)
+    if (DataLogListTarget[size_t(n)]) target = n;
+  DataLogLists[size_t(Log)].clear();
+  QStringList &list = DataLogLists[size_t(target)];
+  for (const uint16_t word : Values) KelvroVQ::AddDataLogListEntry(list, word);
+  DataLogs[size_t(Log)].DataLogSet = KelvroVQ::StringsToSemicolonText(DataLogLists[size_t(Log)]);
+}
+
+void TFormKelvroVQForm::DecodeDataLogTimer(int Log, const QVector<uint16_t> &Values) {
+  WordsToSettings(KelvroVQDataLogTimerSettings(Log), Values, DataLogs);
+  // A record holds at most 228 bytes, two per register.
+  const int used = 2 * DataLogRegisterCount[size_t(Log)];
+  DataLogBytesFree[size_t(Log)] = kKelvroVQDataLogRecordBytes - used;
+  DataLogs[size_t(Log)].BytesUsed = QString::number(used);
+  DataLogs[size_t(Log)].BytesRemaining = QString::number(DataLogBytesFree[size_t(Log)]);
 }
 
 void TFormKelvroVQForm::RefreshPulseChannelNames() {

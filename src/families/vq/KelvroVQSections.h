@@ -165,6 +165,7 @@ struct TKelvroVQDataLog {
   QString DataLogSet; // "4002: Volts AN;..." every entry followed by ";"
 };
 inline constexpr int kKelvroVQDataLogs = 3;
+inline constexpr int kKelvroVQDataLogRecordBytes = 228; // a record's values, two bytes per register
 using TKelvroVQDataLogs = std::array<TKelvroVQDataLog, kKelvroVQDataLogs>;
 
 // Waveform capture triggers (VQF).

@@ -4,8 +4,11 @@
 #include "families/vq/KelvroVQRegisters.h"
 #include "families/vq/cstKelvroVQ.h"
 
+#include "families/common/TouTexts.h"
 #include "families/common/cstCommon.h"
+#include "framework/RegisterWords.h"
 #include "platform/SysUtils.h"
+#include "platform/cstSysUtils.h"
 
 #include <cmath>
 #include <limits>
@@ -313,4 +316,257 @@ const TSettingsTable<WF> &KelvroVQWaveformSettings() {
                      SWF::Integer(12, "OverCurrentValue", &WF::OverCurrentValue, SKelvroVQCaptionOverCurrentValue,
                                   kWord)}})};
   return table;
+}
+
+namespace {
+
+using NM = TKelvroVQNetModule;
+using SNM = TSettingRow<NM>;
+using N2 = TKelvroVQNetModule2;
+using SN2 = TSettingRow<N2>;
+using DL = TKelvroVQDataLogs;
+using SDL = TSettingRow<DL>;
+
+constexpr TSettingRange kByte{0, 255};
+constexpr int kAddressGroups = 4;
+
+// "%3d.%3d.%3d.%3d" of the four bytes of two words: "192.168.  0.  1".
+QString AddressText(const QVector<uint16_t> &Words) {
+  QStringList groups;
+  for (int b = 0; b < kAddressGroups; ++b) {
+    const uint16_t word = Words[b / 2];
+    groups << QStringLiteral("%1").arg(b % 2 == 0 ? word >> 8 : word & 0xFF, 3);
+  }
+  return groups.join(QLatin1Char('.'));
+}
+
+// The two words of an address text: each group between the points, blanks
+// removed, is a byte (a group typed as "  1" is 1).
+QVector<uint16_t> AddressWords(const QString &Caption, const QString &Text) {
+  const QStringList groups = Text.split(QLatin1Char('.'));
+  if (groups.size() != kAddressGroups) throw EConvertError(SInvalidInteger.arg(Text));
+  QVector<uint16_t> words(2, 0);
+  for (int b = 0; b < kAddressGroups; ++b) {
+    const int value = SettingInteger(Caption, QString(groups[b]).remove(QLatin1Char(' ')), 0, 255);
+    words[b / 2] |= b % 2 == 0 ? uint16_t(value << 8) : uint16_t(value);
+  }
+  return words;
+}
+
+SNM Address(int Word, const char *Key, QString NM::*Field, const QString &Caption) {
+  return SNM::CustomWords<QString>(
+      Word, Key, Field, Caption, 2, [Caption](const NM &, const QString &Text) { return AddressWords(Caption, Text); },
+      [](const NM &, const QVector<uint16_t> &Words) { return AddressText(Words); });
+}
+
+// A text of Words words, high byte first, up to the first zero byte; a byte
+// above 127 is its Latin-1 character.
+QString SingleByteText(const QVector<uint16_t> &Words) {
+  QString text = RegisterCharacters(Words, 0, 2 * int(Words.size()));
+  const qsizetype end = text.indexOf(QChar(u'\0'));
+  if (end >= 0) text.truncate(end);
+  return text;
+}
+
+// The words of Text, one byte a character, zeros after it; characters past
+// the words are dropped, as the page allows more than the meter keeps. A
+// character of no single byte is refused.
+QVector<uint16_t> SingleByteWords(const QString &Caption, const QString &Text, int Words) {
+  QVector<uint16_t> words(Words, 0);
+  for (qsizetype c = 0; c < Text.size() && c < 2 * Words; ++c) {
+    const char16_t ch = Text.at(c).unicode();
+    if (ch > 0xFF) throw ERangeError(SKelvroVQTextNotSingleByte.arg(Caption));
+    words[c / 2] |= c % 2 == 0 ? uint16_t(ch << 8) : uint16_t(ch);
+  }
+  return words;
+}
+
+SN2 Text(int Word, const char *Key, QString N2::*Field, const QString &Caption, int Words) {
+  return SN2::CustomWords<QString>(
+      Word, Key, Field, Caption, Words,
+      [Caption, Words](const N2 &, const QString &Text) { return SingleByteWords(Caption, Text, Words); },
+      [](const N2 &, const QVector<uint16_t> &W) { return SingleByteText(W); });
+}
+
+// The mail-content flags of the last word of 0x0261, in key order, with their bits.
+constexpr int kMailContentWord = 62;
+const std::pair<const char *, bool N2::*> kMailFlags[] = {
+    {"MNet2_Mail_RealTimeMetering", &N2::MNet2_Mail_RealTimeMetering},
+    {"MNet2_Mail_Energy", &N2::MNet2_Mail_Energy},
+    {"MNet2_Mail_Harmonics", &N2::MNet2_Mail_Harmonics},
+    {"MNet2_Mail_Sequence", &N2::MNet2_Mail_Sequence},
+    {"MNet2_Mail_MaxandMin", &N2::MNet2_Mail_MaxandMin},
+    {"MNet2_Mail_AlarmRecord", &N2::MNet2_Mail_AlarmRecord},
+    {"MNet2_Mail_SOERecord", &N2::MNet2_Mail_SOERecord},
+    {"MNet2_Mail_TOUCurrMonth", &N2::MNet2_Mail_TOUCurrMonth},
+    {"MNet2_Mail_AlarmEvent", &N2::MNet2_Mail_AlarmEvent},
+    {"MNet2_Mail_SOEEvent", &N2::MNet2_Mail_SOEEvent},
+    {"MNet2_Mail_TOUBillEvent", &N2::MNet2_Mail_TOUBillEvent},
+};
+constexpr int kMailFlagBits[] = {15, 14, 13, 12, 11, 10, 9, 8, 2, 1, 0};
+const QStringList kMailFlagCaptions{
+    QStringLiteral("Meter Parameter"), QStringLiteral("Energy"),      QStringLiteral("Harmonics"),
+    QStringLiteral("Sequence"),        QStringLiteral("Max and Min"), QStringLiteral("Alarm Record"),
+    QStringLiteral("SOE Record"),      QStringLiteral("TOU Current Month"), QStringLiteral("Alarm Event"),
+    QStringLiteral("SOE Event"),       QStringLiteral("TOU Billing Event")};
+
+std::vector<SN2> MailFlagRows() {
+  std::vector<SN2> rows;
+  for (size_t f = 0; f < std::size(kMailFlags); ++f)
+    rows.push_back(SN2::Flag(kMailContentWord, kMailFlags[f].first, kMailFlags[f].second, kMailFlagCaptions[qsizetype(f)])
+                       .Bits(kMailFlagBits[f]));
+  return rows;
+}
+
+} // namespace
+
+const TSettingsTable<NM> &KelvroVQNetModuleSettings() {
+  static const TSettingsTable<NM> table{
+      13,
+      {SNM::Flag(0, "MNet_AutoIP", &NM::MNet_AutoIP, SKelvroVQCaptionAutoIP),
+       Address(1, "MNet_IPAddr", &NM::MNet_IPAddr, SKelvroVQCaptionIPAddr),
+       Address(3, "MNet_SubnetMask", &NM::MNet_SubnetMask, SKelvroVQCaptionSubnetMask),
+       Address(5, "MNet_Gateway", &NM::MNet_Gateway, SKelvroVQCaptionGateway),
+       Address(7, "MNet_DNS1", &NM::MNet_DNS1, SKelvroVQCaptionDNS1),
+       Address(9, "MNet_DNS2", &NM::MNet_DNS2, SKelvroVQCaptionDNS2),
+       SNM::Integer(11, "MNet_ModbusPort", &NM::MNet_ModbusPort, SKelvroVQCaptionModbusPort, kWord),
+       SNM::Integer(12, "MNet_WebPort", &NM::MNet_WebPort, SKelvroVQCaptionWebPort, kWord)}};
+  return table;
+}
+
+const TSettingsTable<N2> &KelvroVQNetDeviceSettings() {
+  static const TSettingsTable<N2> table{
+      15, {Text(0, "MNet2_DeviceDescription", &N2::MNet2_DeviceDescription, SKelvroVQCaptionDeviceDescription, 15)}};
+  return table;
+}
+
+const TSettingsTable<N2> &KelvroVQNetPasswordSettings() {
+  static const TSettingsTable<N2> table{
+      7,
+      {SN2::List(0, "MNet2_Language", &N2::MNet2_Language, SKelvroVQCaptionLanguage,
+                 {QStringLiteral("English"), QStringLiteral("Chinese (Simplified)")}),
+       Text(1, "MNet2_Password", &N2::MNet2_Password, SKelvroVQCaptionNetPassword, 6)}};
+  return table;
+}
+
+const TSettingsTable<N2> &KelvroVQNetMailSettings() {
+  static const TSettingsTable<N2> table{
+      75,
+      {Text(0, "MNet2_MailFrom", &N2::MNet2_MailFrom, SKelvroVQCaptionMailFrom, 15),
+       Text(15, "MNet2_MailTo1", &N2::MNet2_MailTo1, SKelvroVQCaptionMailTo.arg(1), 20),
+       Text(35, "MNet2_MailTo2", &N2::MNet2_MailTo2, SKelvroVQCaptionMailTo.arg(2), 20),
+       Text(55, "MNet2_MailTo3", &N2::MNet2_MailTo3, SKelvroVQCaptionMailTo.arg(3), 20)}};
+  return table;
+}
+
+const TSettingsTable<N2> &KelvroVQNetServerSettings() {
+  static const TSettingsTable<N2> table{
+      63, JoinRows<N2>(
+              {{Text(0, "MNet2_MailSubject", &N2::MNet2_MailSubject, SKelvroVQCaptionMailSubject, 15),
+                SN2::Integer(61, "MNet2_MailInterval", &N2::MNet2_MailInterval, SKelvroVQCaptionMailInterval, kWord),
+                Text(15, "MNet2_MailServer", &N2::MNet2_MailServer, SKelvroVQCaptionMailServer, 20),
+                Text(35, "MNet2_SMTPUserName", &N2::MNet2_SMTPUserName, SKelvroVQCaptionSMTPUserName, 20),
+                Text(55, "MNet2_SMTPUserPassword", &N2::MNet2_SMTPUserPassword, SKelvroVQCaptionSMTPUserPassword, 6)},
+               MailFlagRows()})};
+  return table;
+}
+
+namespace {
+
+constexpr int kYearBase = 2000;
+constexpr int kYearBytes = 100;
+
+// Date of (A, B): year 2000 + hi(A), month lo(A), day hi(B); none gives the zero date.
+QDate LogDate(uint16_t A, uint16_t B) {
+  const QDate date = DateWordsToDate(A, B);
+  return date.isValid() ? date : kKelvroVQNoDate;
+}
+// Time of (A, B): hour lo(A), minute hi(B), second lo(B). An unset timer
+// reads 0xFFFF; its time reads as midnight so the rest of the block (and the
+// byte counts after it) is still taken.
+QTime LogTime(uint16_t A, uint16_t B) {
+  try {
+    return TimeWordsToTime(A, B);
+  } catch (const EConvertError &) {
+    return QTime(0, 0);
+  }
+}
+// The year-and-month and day bytes of a date; the zero date (or none) is
+// sent as 2000-01-01, as the set-up pages show it.
+std::array<int, 3> LogDateBytes(const QString &Caption, const QDate &Date) {
+  if (!Date.isValid() || Date == kKelvroVQNoDate) return {0, 1, 1};
+  CheckSettingRange(Caption, Date.year(), kYearBase, kYearBase + kYearBytes - 1);
+  return {Date.year() - kYearBase, Date.month(), Date.day()};
+}
+std::array<int, 3> LogTimeBytes(const QTime &Time) {
+  if (!Time.isValid()) return {0, 0, 0};
+  return {Time.hour(), Time.minute(), Time.second()};
+}
+uint16_t Bytes(int High, int Low) { return uint16_t(High << 8 | Low); }
+
+// The date and time rows of a point in time from Word (three words): the
+// date's row takes words Word and Word + 1, the time's Word + 1 and Word + 2,
+// each writing the shared word whole from both fields.
+std::vector<SDL> PointRows(int Word, const QString &Key, const QString &Caption,
+                           std::function<QDate &(DL &)> DateOf, std::function<QTime &(DL &)> TimeOf) {
+  // The accessors hand out references for reading and writing alike; the encoders only read.
+  const auto date = [DateOf](const DL &d) { return DateOf(const_cast<DL &>(d)); };
+  const auto time = [TimeOf](const DL &d) { return TimeOf(const_cast<DL &>(d)); };
+  return {SDL::CustomWords<QDate>(
+              Word, Key + "Date", DateOf, Caption, 2,
+              [Caption, time](const DL &d, const QDate &Date) {
+                const auto [y, m, day] = LogDateBytes(Caption, Date);
+                return QVector<uint16_t>{Bytes(y, m), Bytes(day, LogTimeBytes(time(d))[0])};
+              },
+              [](const DL &, const QVector<uint16_t> &W) { return LogDate(W[0], W[1]); }),
+          SDL::CustomWords<QTime>(
+              Word + 1, Key + "Time", TimeOf, Caption, 2,
+              [Caption, date](const DL &d, const QTime &Time) {
+                const auto [h, m, s] = LogTimeBytes(Time);
+                return QVector<uint16_t>{Bytes(LogDateBytes(Caption, date(d))[2], h), Bytes(m, s)};
+              },
+              [](const DL &, const QVector<uint16_t> &W) { return LogTime(W[0], W[1]); })};
+}
+
+template <class T> std::function<T &(DL &)> LogField(int Log, T TKelvroVQDataLog::*Field) {
+  return [Log, Field](DL &d) -> T & { return d[size_t(Log)].*Field; };
+}
+
+TSettingsTable<DL> DataLogHeader(int Log) {
+  using L = TKelvroVQDataLog;
+  const QString key = QStringLiteral("Log%1_").arg(Log + 1);
+  return {2,
+          {SDL::Integer(0, key + "Registers", LogField(Log, &L::Registers), SKelvroVQCaptionLogRegisters.arg(Log + 1),
+                        kByte)
+               .Bits(8, 8),
+           SDL::Integer(0, key + "Sectors", LogField(Log, &L::Sectors), SKelvroVQCaptionLogSectors.arg(Log + 1), kByte)
+               .Bits(0, 8),
+           SDL::Integer(1, key + "Interval", LogField(Log, &L::Interval), SKelvroVQCaptionLogInterval.arg(Log + 1),
+                        kWord)}};
+}
+
+TSettingsTable<DL> DataLogTimer(int Log) {
+  using L = TKelvroVQDataLog;
+  const QString key = QStringLiteral("Log%1_").arg(Log + 1);
+  return {8, JoinRows<DL>({{SDL::List(0, key + "LoggingTimer", LogField(Log, &L::LoggingTimer),
+                                      SKelvroVQCaptionLogTimer.arg(Log + 1),
+                                      {QStringLiteral("Disabled"), QStringLiteral("Enabled")})},
+                           PointRows(1, key + "Start", SKelvroVQCaptionLogStart.arg(Log + 1),
+                                     LogField(Log, &L::StartDate), LogField(Log, &L::StartTime)),
+                           PointRows(4, key + "End", SKelvroVQCaptionLogEnd.arg(Log + 1), LogField(Log, &L::EndDate),
+                                     LogField(Log, &L::EndTime))})};
+}
+
+} // namespace
+
+const TSettingsTable<DL> &KelvroVQDataLogHeaderSettings(int Log) {
+  static const std::array<TSettingsTable<DL>, kKelvroVQDataLogs> tables{DataLogHeader(0), DataLogHeader(1),
+                                                                         DataLogHeader(2)};
+  return tables.at(size_t(Log));
+}
+
+const TSettingsTable<DL> &KelvroVQDataLogTimerSettings(int Log) {
+  static const std::array<TSettingsTable<DL>, kKelvroVQDataLogs> tables{DataLogTimer(0), DataLogTimer(1),
+                                                                         DataLogTimer(2)};
+  return tables.at(size_t(Log));
 }

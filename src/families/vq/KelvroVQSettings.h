@@ -27,3 +27,29 @@ const TSettingsTable<TKelvroVQAlarm> &KelvroVQAlarmSettings();
 // first three words, then the sag, swell and over-current triggers; the
 // rated current in thousandths of an ampere, shown in its shortest form.
 const TSettingsTable<TKelvroVQWaveform> &KelvroVQWaveformSettings();
+
+// The network module's first block (0x0102, 13 words): automatic IP, the
+// five addresses as "%3d.%3d.%3d.%3d" texts of two words each, the ports.
+const TSettingsTable<TKelvroVQNetModule> &KelvroVQNetModuleSettings();
+// The second network-module page's four blocks: 0x0200 (15 words, the
+// description), 0x020F (7: language, password), 0x0216 (75: mail sender and
+// the three recipients) and 0x0261 (63: subject, server, SMTP user, interval
+// and the mail-content flags; rows in the order of the parameter keys).
+// Texts end at the first zero byte and take a byte above 127 as its Latin-1
+// character; the writer sends each character as one byte, zeros after the
+// text, and drops what does not fit.
+const TSettingsTable<TKelvroVQNetModule2> &KelvroVQNetDeviceSettings();
+const TSettingsTable<TKelvroVQNetModule2> &KelvroVQNetPasswordSettings();
+const TSettingsTable<TKelvroVQNetModule2> &KelvroVQNetMailSettings();
+const TSettingsTable<TKelvroVQNetModule2> &KelvroVQNetServerSettings();
+
+// The set-up of on-board data log Log (0, 1, 2 for logs 1 to 3):
+// the header (2 words: registers in the high byte and sectors in the low
+// byte of word 0, the interval in word 1) and the timer block (8 words: the
+// timer, then start and end as year and month, day and hour, minute and
+// second bytes; date and time share the day-and-hour word). An impossible
+// date reads as the zero date, an impossible time (an unset timer's 0xFFFF)
+// as 00:00:00. The list block, the track bar and the byte counts follow from
+// these in the decoder.
+const TSettingsTable<TKelvroVQDataLogs> &KelvroVQDataLogHeaderSettings(int Log);
+const TSettingsTable<TKelvroVQDataLogs> &KelvroVQDataLogTimerSettings(int Log);

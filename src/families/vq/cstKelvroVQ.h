@@ -65,6 +65,36 @@ inline const QString SKelvroVQCaptionRatedI = QStringLiteral("Rated Current (A)"
 inline const QString SKelvroVQCaptionOverCurrent = QStringLiteral("Over Current");
 inline const QString SKelvroVQCaptionOverCurrentValue = QStringLiteral("Over Current Level (%)");
 
+// Network module.
+inline const QString SKelvroVQCaptionAutoIP = QStringLiteral("Obtain IP settings automatically");
+inline const QString SKelvroVQCaptionIPAddr = QStringLiteral("IP Address");
+inline const QString SKelvroVQCaptionSubnetMask = QStringLiteral("Subnet Mask");
+inline const QString SKelvroVQCaptionGateway = QStringLiteral("Default Gateway");
+inline const QString SKelvroVQCaptionDNS1 = QStringLiteral("Preferred DNS Server");
+inline const QString SKelvroVQCaptionDNS2 = QStringLiteral("Alternate DNS Server");
+inline const QString SKelvroVQCaptionModbusPort = QStringLiteral("Modbus Port");
+inline const QString SKelvroVQCaptionWebPort = QStringLiteral("Web Port (HTTP)");
+inline const QString SKelvroVQCaptionDeviceDescription = QStringLiteral("Device Description");
+inline const QString SKelvroVQCaptionLanguage = QStringLiteral("Language");
+inline const QString SKelvroVQCaptionNetPassword = QStringLiteral("Password");
+inline const QString SKelvroVQCaptionMailFrom = QStringLiteral("Mail From");
+inline const QString SKelvroVQCaptionMailTo = QStringLiteral("Mail To #%1");
+inline const QString SKelvroVQCaptionMailSubject = QStringLiteral("Mail Subject");
+inline const QString SKelvroVQCaptionMailInterval = QStringLiteral("Mail Sending Interval");
+inline const QString SKelvroVQCaptionMailServer = QStringLiteral("Mail Server");
+inline const QString SKelvroVQCaptionSMTPUserName = QStringLiteral("SMTP User Name");
+inline const QString SKelvroVQCaptionSMTPUserPassword = QStringLiteral("SMTP User Password");
+// A character a network-module text cannot carry in one byte.
+inline const QString SKelvroVQTextNotSingleByte = QStringLiteral("%1 may hold only characters of one byte.");
+
+// On-board data logs.
+inline const QString SKelvroVQCaptionLogRegisters = QStringLiteral("Log %1 Registers");
+inline const QString SKelvroVQCaptionLogSectors = QStringLiteral("Log %1 Sectors");
+inline const QString SKelvroVQCaptionLogInterval = QStringLiteral("Log %1 Interval");
+inline const QString SKelvroVQCaptionLogTimer = QStringLiteral("Log %1 Logging Timer");
+inline const QString SKelvroVQCaptionLogStart = QStringLiteral("Log %1 Start");
+inline const QString SKelvroVQCaptionLogEnd = QStringLiteral("Log %1 End");
+
 // Tree nodes: a page's path is its node texts from the root, " > " between.
 inline const QString SKelvroVQNodeRealTimeMetering = QStringLiteral("Real-Time Metering");
 inline const QString SKelvroVQNodeEnergy = QStringLiteral("Energy");

@@ -136,6 +136,12 @@ private:
   void DecodeStatus(const QVector<uint16_t> &Values);
   void DecodeModules(const QVector<uint16_t> &Values);
   void DecodeAlarm(const QVector<uint16_t> &Values);
+  // The set-up of on-board data log Log (0 to 2): the header sets the
+  // register count, the cumulative track bar and the list the next list
+  // block fills; the timer block sets the byte counts.
+  void DecodeDataLogHeader(int Log, const QVector<uint16_t> &Values);
+  void DecodeDataLogList(int Log, const QVector<uint16_t> &Values);
+  void DecodeDataLogTimer(int Log, const QVector<uint16_t> &Values);
   // The channel names of the logs: a pulse input's name while it counts and
   // its module is fitted, an analog input's while its module is fitted.
   void RefreshPulseChannelNames();

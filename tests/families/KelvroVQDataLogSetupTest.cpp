@@ -1,0 +1,165 @@
+// The set-up of the VQ meters' on-board data logs as the decoder reads it:
+// header (registers and sectors in one word, the cumulative track bar), the
+// 117-word register list and the timer block with the byte counts, and the
+// header and timer words the writer builds from the mirror again.
+#include "families/vq/KelvroVQSettings.h"
+#include "families/vq/frmKelvroVQForm.h"
+#include "platform/SysUtils.h"
+#include "support/FamilyLogicFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using W = TFormKelvroVQForm;
+
+// Header, list and timer starts of logs 1 to 3.
+constexpr uint16_t kHeader[] = {0x1100, 0x11C0, 0x1280};
+constexpr uint16_t kList[] = {0x1102, 0x11C2, 0x1282};
+constexpr uint16_t kTimer[] = {0x11B2, 0x1272, 0x1332};
+
+QVector<uint16_t> ListWords(std::initializer_list<uint16_t> Registers) {
+  QVector<uint16_t> words(Registers);
+  words.resize(117);
+  return words;
+}
+
+TEST(KelvroVQDataLogSetup, HeaderThenTimerGivesCountsAndByteFigures) {
+  auto window = NewFamilyWindow<W>(vqVQT);
+  window->DecodeRegisters(kHeader[0], QVector<uint16_t>{0x0A05, 15});
+  const TKelvroVQDataLog &log = window->DataLogs[0];
+  EXPECT_EQ(log.Registers, "10");
+  EXPECT_EQ(log.Sectors, "5");
+  EXPECT_EQ(log.Interval, "15");
+  EXPECT_EQ(log.TrackBar, 5);
+  EXPECT_EQ(window->DataLogRegisterCount[0], 10);
+  EXPECT_EQ(window->DataLogListTarget, (std::array<bool, 3>{true, false, false}));
+  window->DecodeRegisters(kTimer[0], QVector<uint16_t>(8, 0));
+  EXPECT_EQ(log.BytesUsed, "20");
+  EXPECT_EQ(log.BytesRemaining, "208");
+  EXPECT_EQ(window->DataLogBytesFree[0], 208);
+  // The header written back from the mirror.
+  EXPECT_EQ(SettingsToWords(KelvroVQDataLogHeaderSettings(0), window->DataLogs), (QVector<uint16_t>{0x0A05, 15}));
+}
+
+TEST(KelvroVQDataLogSetup, TrackBarCountsTheSectorsOfTheLogsBefore) {
+  struct Case {
+    std::array<uint16_t, 3> Headers; // word 0 of logs 1, 2 and 3
+    std::array<int, 3> TrackBars;
+  };
+  const Case cases[] = {
+      {{0x0005, 0x0003, 0x0002}, {5, 8, 10}},
+      {{0x0A00, 0x0A3F, 0x0001}, {0, 63, 64}},
+      {{0xFFFF, 0xFFFF, 0xFFFF}, {255, 510, 765}},
+  };
+  for (const Case &c : cases) {
+    auto window = NewFamilyWindow<W>(vqVQD);
+    for (int n = 0; n < 3; ++n) window->DecodeRegisters(kHeader[n], QVector<uint16_t>{c.Headers[size_t(n)], 0});
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(window->DataLogs[size_t(n)].TrackBar, c.TrackBars[size_t(n)]) << n;
+    EXPECT_EQ(window->DataLogListTarget, (std::array<bool, 3>{false, false, true}));
+  }
+}
+
+TEST(KelvroVQDataLogSetup, RegisterListBuildsTheLogsEntries) {
+  struct Case {
+    QVector<uint16_t> Words;
+    QStringList Lines;
+  };
+  const Case cases[] = {
+      {ListWords({0x4002, 0x4003, 0x405A}), {"4002: Volts AN", "405A: THD Volts AN/AB"}},
+      {ListWords({}), {}},
+      {ListWords({0x4041, 0x406B, 0x4500}), {"406B: Harmonic V A 11st", "4500: Harmonic V A 32nd"}},
+  };
+  for (const Case &c : cases) {
+    for (int n = 0; n < 3; ++n) {
+      auto window = NewFamilyWindow<W>(vqVQF);
+      window->DataLogLists[size_t(n)] = QStringList{"stale"};
+      window->DecodeRegisters(kHeader[n], QVector<uint16_t>{0x0305, 1});
+      window->DecodeRegisters(kList[n], c.Words);
+      EXPECT_EQ(window->DataLogLists[size_t(n)], c.Lines) << n;
+      EXPECT_EQ(window->DataLogs[size_t(n)].DataLogSet, c.Lines.isEmpty() ? "" : c.Lines.join(';') + ';') << n;
+    }
+  }
+}
+
+TEST(KelvroVQDataLogSetup, TimerBlockDatesAndTimes) {
+  struct Case {
+    QVector<uint16_t> Words;
+    int Timer;
+    QDate StartDate;
+    QTime StartTime;
+    QDate EndDate;
+    QTime EndTime;
+  };
+  const QDate none = kKelvroVQNoDate;
+  const Case cases[] = {
+      {{1, 0x1003, 0x0F0C, 0x1E2D, 0x1103, 0x0F17, 0x3B3B, 0},
+       1, QDate(2016, 3, 15), QTime(12, 30, 45), QDate(2017, 3, 15), QTime(23, 59, 59)},
+      // Never set up: month 0 is no date.
+      {{0, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0}, 0, none, QTime(0, 0), none, QTime(0, 0)},
+      // An unset timer reads 0xFFFF: no date, no time, and the block is read to its end.
+      {{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, 0, none, QTime(0, 0), none, QTime(0, 0)},
+      // Hour 24 is no time; the end after it is still taken.
+      {{1, 0x1003, 0x0F18, 0x0000, 0x1103, 0x0F17, 0x3B3B, 0},
+       1, QDate(2016, 3, 15), QTime(0, 0), QDate(2017, 3, 15), QTime(23, 59, 59)},
+      // Minute 60 and second 60; February 30th; a year byte of 100.
+      {{0, 0x1002, 0x1E00, 0x3C00, 0x6401, 0x0100, 0x003C, 0}, 0, none, QTime(0, 0), none, QTime(0, 0)},
+  };
+  for (const Case &c : cases) {
+    for (int n = 0; n < 3; ++n) {
+      auto window = NewFamilyWindow<W>(vqVQT);
+      window->DecodeRegisters(kHeader[n], QVector<uint16_t>{0x0A05, 1});
+      TKelvroVQDataLog &log = window->DataLogs[size_t(n)];
+      log.StartTime = log.EndTime = QTime(7, 7, 7);
+      log.StartDate = log.EndDate = QDate(2020, 2, 2);
+      window->DecodeRegisters(kTimer[n], c.Words);
+      EXPECT_EQ(log.LoggingTimer, c.Timer);
+      EXPECT_EQ(log.StartDate, c.StartDate) << c.Words[1];
+      EXPECT_EQ(log.StartTime, c.StartTime) << c.Words[2];
+      EXPECT_EQ(log.EndDate, c.EndDate) << c.Words[4];
+      EXPECT_EQ(log.EndTime, c.EndTime) << c.Words[5];
+      // The byte counts follow the header also after a time that is none.
+      EXPECT_EQ(log.BytesUsed, "20");
+      EXPECT_EQ(log.BytesRemaining, "208");
+    }
+  }
+}
+
+TEST(KelvroVQDataLogSetup, TheWriterPacksDatesAndTimesIntoSharedWords) {
+  TKelvroVQDataLogs logs;
+  TKelvroVQDataLog &log = logs[1];
+  log.LoggingTimer = 1;
+  log.StartDate = QDate(2016, 3, 15);
+  log.StartTime = QTime(12, 30, 45);
+  log.EndDate = QDate(2017, 3, 15);
+  log.EndTime = QTime(23, 59, 59);
+  EXPECT_EQ(SettingsToWords(KelvroVQDataLogTimerSettings(1), logs),
+            (QVector<uint16_t>{1, 0x1003, 0x0F0C, 0x1E2D, 0x1103, 0x0F17, 0x3B3B, 0}));
+  // The zero date stands for 2000-01-01.
+  log.StartDate = kKelvroVQNoDate;
+  EXPECT_EQ(SettingsToWords(KelvroVQDataLogTimerSettings(1), logs).mid(1, 2), (QVector<uint16_t>{0x0001, 0x010C}));
+  log.EndDate = QDate(2100, 1, 1);
+  EXPECT_THROW(SettingsToWords(KelvroVQDataLogTimerSettings(1), logs), ERangeError);
+  log.EndDate = QDate(1999, 12, 31);
+  EXPECT_THROW(SettingsToWords(KelvroVQDataLogTimerSettings(1), logs), ERangeError);
+}
+
+TEST(KelvroVQDataLogSetup, HeaderCountsAreBytes) {
+  TKelvroVQDataLogs logs;
+  logs[2].Registers = "117";
+  logs[2].Sectors = "63";
+  logs[2].Interval = "1440";
+  EXPECT_EQ(SettingsToWords(KelvroVQDataLogHeaderSettings(2), logs), (QVector<uint16_t>{0x753F, 1440}));
+  logs[2].Registers = "256";
+  EXPECT_THROW(SettingsToWords(KelvroVQDataLogHeaderSettings(2), logs), ERangeError);
+  logs[2].Registers = "ten";
+  EXPECT_THROW(SettingsToWords(KelvroVQDataLogHeaderSettings(2), logs), EConvertError);
+  // The parameter keys of the rows, in file order.
+  QStringList keys;
+  for (const auto &row : KelvroVQDataLogHeaderSettings(2).Rows) keys << row.Key;
+  for (const auto &row : KelvroVQDataLogTimerSettings(2).Rows) keys << row.Key;
+  EXPECT_EQ(keys, (QStringList{"Log3_Registers", "Log3_Sectors", "Log3_Interval", "Log3_LoggingTimer",
+                               "Log3_StartDate", "Log3_StartTime", "Log3_EndDate", "Log3_EndTime"}));
+}
+
+} // namespace
