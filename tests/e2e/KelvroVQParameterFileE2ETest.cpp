@@ -51,6 +51,32 @@ protected:
     // DI314 any change; rated 230 V; sag at 80 % for 10 half cycles; swell
     // off at 120 %; rated current 1.5 A (in mA); over-current on at 150 %.
     bank.write(kVQT, H::HoldingRegisters, 0x8001, {0x0007, 0x0002, 0x00C0, 230, 1, 80, 10, 0, 120, 0, 1500, 1, 150});
+    // Network module: fixed address 192.168.1.20/255.255.255.0 via
+    // 192.168.1.1, DNS 10.0.0.1 and 8.8.8.8, Modbus port 502, web port 80.
+    bank.write(kVQT, H::HoldingRegisters, 0x0102,
+               {0, 0xC0A8, 0x0114, 0xFFFF, 0xFF00, 0xC0A8, 0x0101, 0x0A00, 0x0001, 0x0808, 0x0808, 502, 80});
+    // Second page: description; Chinese, password; sender and a recipient;
+    // subject, server, SMTP user and password, every 60 minutes, energy and alarm events.
+    bank.write(kVQT, H::HoldingRegisters, 0x0200, Text("Incomer north", 15));
+    bank.write(kVQT, H::HoldingRegisters, 0x020F, QList<quint16>{1} + Text("4711", 6));
+    bank.write(kVQT, H::HoldingRegisters, 0x0216, Text("meter@plant", 15) + Text("ops@plant", 20));
+    bank.write(kVQT, H::HoldingRegisters, 0x0261,
+               Text("Daily", 15) + Text("smtp.plant", 20) + Text("meter", 20) + Text("pw", 6) +
+                   QList<quint16>{60, 0x0102});
+    // Data log 1: 3 registers in 5 sectors every 15 minutes, Va, Vb and Vc,
+    // timer on from 2026-12-15 09:30:00 to 2026-12-31 23:59:58; log 2: 2
+    // registers in 3 sectors every 30 minutes, timer off.
+    bank.write(kVQT, H::HoldingRegisters, 0x1100, {0x0305, 15, 0x4000, 0x4002, 0x4004});
+    bank.write(kVQT, H::HoldingRegisters, 0x11B2, {1, 0x1A0C, 0x0F09, 0x1E00, 0x1A0C, 0x1F17, 0x3B3A, 0});
+    bank.write(kVQT, H::HoldingRegisters, 0x11C0, {0x0203, 30, 0x4000, 0x4002});
+  }
+
+  // Text in the meter's form: two characters a word, zeros after.
+  static QList<quint16> Text(const QByteArray &Characters, int Words) {
+    QList<quint16> words(Words, 0);
+    for (int i = 0; i < Characters.size(); ++i)
+      words[i / 2] |= quint16(uint8_t(Characters[i]) << (i % 2 == 0 ? 8 : 0));
+    return words;
   }
 
   TFormKelvroVQForm &Window() { return *windows.front(); }
@@ -88,6 +114,15 @@ TEST_F(KelvroVQParameterFileE2E, AFileSavedFromTheMeterLoadsIntoAFreshWindowUnch
   EXPECT_EQ(w.Tou.YearHolidays[0].YearSettings, "2026");
   EXPECT_EQ(w.Waveform.DIWave[0], 3);
   EXPECT_EQ(w.Waveform.RatedIWave, "1.5");
+  EXPECT_EQ(w.NetModule.MNet_IPAddr, "192.168.  1. 20");
+  EXPECT_EQ(w.NetModule.MNet_DNS1, " 10.  0.  0.  1");
+  EXPECT_EQ(w.NetModule2.MNet2_MailServer, "smtp.plant");
+  EXPECT_EQ(w.NetModule2.MNet2_MailInterval, "60");
+  EXPECT_EQ(w.DataLogs[0].Registers, "3");
+  EXPECT_EQ(w.DataLogs[0].StartDate, QDate(2026, 12, 15));
+  EXPECT_EQ(w.DataLogs[0].EndTime, QTime(23, 59, 58));
+  EXPECT_FALSE(w.DataLogs[0].DataLogSet.isEmpty());
+  EXPECT_EQ(w.DataLogs[1].TrackBar, 8);
 
   const QString saved = TestDir() + QStringLiteral("/saved.pmt");
   w.SaveParameterFile(saved, false);
@@ -102,7 +137,11 @@ TEST_F(KelvroVQParameterFileE2E, AFileSavedFromTheMeterLoadsIntoAFreshWindowUnch
   EXPECT_EQ(fresh.Tou.YearHolidays[0].Hiliday[1], w.Tou.YearHolidays[0].Hiliday[1]);
   EXPECT_EQ(fresh.Waveform.DIWave[13], w.Waveform.DIWave[13]);
   EXPECT_EQ(fresh.NetModule.MNet_IPAddr, w.NetModule.MNet_IPAddr);
+  EXPECT_EQ(fresh.NetModule.MNet_DNS1, " 10.  0.  0.  1") << "padded back";
+  EXPECT_EQ(fresh.NetModule2.MNet2_SMTPUserPassword, "pw");
   EXPECT_EQ(fresh.DataLogs[0].StartDate, w.DataLogs[0].StartDate);
+  EXPECT_EQ(fresh.DataLogs[0].DataLogSet, w.DataLogs[0].DataLogSet);
+  EXPECT_EQ(fresh.DataLogs[1].TrackBar, 8);
   // Every key written from the fresh window's fields gives the same file.
   const QString again = TestDir() + QStringLiteral("/again.pmt");
   fresh.SaveParameterFile(again, false);

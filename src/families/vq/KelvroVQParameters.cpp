@@ -51,39 +51,11 @@ TParameterKeys<A> AlarmKeys() {
   return keys;
 }
 
-TParameterKeys<TKelvroVQNetModule> NetModuleKeys() {
-  using N = TKelvroVQNetModule;
-  return {{"MNet_AutoIP", &N::MNet_AutoIP},         {"MNet_IPAddr", &N::MNet_IPAddr},
-          {"MNet_SubnetMask", &N::MNet_SubnetMask}, {"MNet_Gateway", &N::MNet_Gateway},
-          {"MNet_DNS1", &N::MNet_DNS1},             {"MNet_DNS2", &N::MNet_DNS2},
-          {"MNet_ModbusPort", &N::MNet_ModbusPort}, {"MNet_WebPort", &N::MNet_WebPort}};
-}
-
+// The second network page's keys, its four blocks in file order.
 TParameterKeys<TKelvroVQNetModule2> NetModule2Keys() {
-  using N = TKelvroVQNetModule2;
-  return {{"MNet2_DeviceDescription", &N::MNet2_DeviceDescription},
-          {"MNet2_Language", &N::MNet2_Language},
-          {"MNet2_Password", &N::MNet2_Password},
-          {"MNet2_MailFrom", &N::MNet2_MailFrom},
-          {"MNet2_MailTo1", &N::MNet2_MailTo1},
-          {"MNet2_MailTo2", &N::MNet2_MailTo2},
-          {"MNet2_MailTo3", &N::MNet2_MailTo3},
-          {"MNet2_MailSubject", &N::MNet2_MailSubject},
-          {"MNet2_MailInterval", &N::MNet2_MailInterval},
-          {"MNet2_MailServer", &N::MNet2_MailServer},
-          {"MNet2_SMTPUserName", &N::MNet2_SMTPUserName},
-          {"MNet2_SMTPUserPassword", &N::MNet2_SMTPUserPassword},
-          {"MNet2_Mail_RealTimeMetering", &N::MNet2_Mail_RealTimeMetering},
-          {"MNet2_Mail_Energy", &N::MNet2_Mail_Energy},
-          {"MNet2_Mail_Harmonics", &N::MNet2_Mail_Harmonics},
-          {"MNet2_Mail_Sequence", &N::MNet2_Mail_Sequence},
-          {"MNet2_Mail_MaxandMin", &N::MNet2_Mail_MaxandMin},
-          {"MNet2_Mail_AlarmRecord", &N::MNet2_Mail_AlarmRecord},
-          {"MNet2_Mail_SOERecord", &N::MNet2_Mail_SOERecord},
-          {"MNet2_Mail_TOUCurrMonth", &N::MNet2_Mail_TOUCurrMonth},
-          {"MNet2_Mail_AlarmEvent", &N::MNet2_Mail_AlarmEvent},
-          {"MNet2_Mail_SOEEvent", &N::MNet2_Mail_SOEEvent},
-          {"MNet2_Mail_TOUBillEvent", &N::MNet2_Mail_TOUBillEvent}};
+  return JoinKeys<TKelvroVQNetModule2>(
+      {SettingParameterKeys(KelvroVQNetDeviceSettings()), SettingParameterKeys(KelvroVQNetPasswordSettings()),
+       SettingParameterKeys(KelvroVQNetMailSettings()), SettingParameterKeys(KelvroVQNetServerSettings())});
 }
 
 // The meter section in three parts: the General keys before the parities,
@@ -107,26 +79,38 @@ const TParameterKeys<W> &MeterKeysAfterParities() {
                    JoinKeys<G>({SettingParameterKeys(KelvroVQGeneralSettings(), &G::VoltageWiring, &G::ModuleSOEEnabled),
                                 SettingParameterKeys(KelvroVQRTReadingFlagSettings())})),
        SectionKeys(&W::Modules, SettingParameterKeys(KelvroVQModuleSettings())), SectionKeys(&W::Alarm, AlarmKeys()),
-       SectionKeys(&W::NetModule, NetModuleKeys()), SectionKeys(&W::NetModule2, NetModule2Keys()),
+       SectionKeys(&W::NetModule, SettingParameterKeys(KelvroVQNetModuleSettings())), SectionKeys(&W::NetModule2, NetModule2Keys()),
        SectionKeys(&W::General, SettingParameterKeys(KelvroVQBaudrate2Settings()))});
   return keys;
 }
 
+// Per log: the header's keys, the byte counts, the timer switch, the track
+// bar, the timer's dates and times, and the list of logged parameters. The
+// byte counts, the track bar and the list follow from other blocks in the
+// decoder, so they are plain rows.
 const TParameterKeys<W> &DataLogKeys() {
-  using D = TKelvroVQDataLog;
-  static const TParameterKeys<W> keys = RecordKeys<W>("Log%1_", &W::DataLogs,
-                                                      {{"Registers", &D::Registers},
-                                                       {"Sectors", &D::Sectors},
-                                                       {"Interval", &D::Interval},
-                                                       {"BytesUsed", &D::BytesUsed},
-                                                       {"BytesRemaining", &D::BytesRemaining},
-                                                       {"LoggingTimer", &D::LoggingTimer},
-                                                       {"TrackBar", &D::TrackBar},
-                                                       {"StartDate", &D::StartDate},
-                                                       {"StartTime", &D::StartTime},
-                                                       {"EndDate", &D::EndDate},
-                                                       {"EndTime", &D::EndTime},
-                                                       {"DataLogSet", &D::DataLogSet}});
+  using DL = TKelvroVQDataLogs;
+  static const TParameterKeys<W> keys = [] {
+    TParameterKeys<DL> all;
+    const auto append = [&all](const TParameterKeys<DL> &Part) { all.insert(all.end(), Part.begin(), Part.end()); };
+    for (size_t k = 0; k < kKelvroVQDataLogs; ++k) {
+      const QString log = QStringLiteral("Log%1_").arg(k + 1);
+      const auto plain = [&log, k]<class T>(const char *Key, T TKelvroVQDataLog::*Field) {
+        return TParameterKey<DL>(
+            log + QLatin1String(Key), [k, Field](DL &d) { return TParameterRef(&(d[k].*Field)); },
+            DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))));
+      };
+      const TParameterKeys<DL> timer = SettingParameterKeys(KelvroVQDataLogTimerSettings(int(k)));
+      append(SettingParameterKeys(KelvroVQDataLogHeaderSettings(int(k))));
+      append({plain("BytesUsed", &TKelvroVQDataLog::BytesUsed),
+              plain("BytesRemaining", &TKelvroVQDataLog::BytesRemaining)});
+      append(KeyRun(timer, log + "LoggingTimer", log + "LoggingTimer"));
+      append({plain("TrackBar", &TKelvroVQDataLog::TrackBar)});
+      append(KeyRun(timer, log + "StartDate", log + "EndTime"));
+      append({plain("DataLogSet", &TKelvroVQDataLog::DataLogSet)});
+    }
+    return SectionKeys(&W::DataLogs, all);
+  }();
   return keys;
 }
 
