@@ -8,7 +8,8 @@
 // clock has two layouts by firmware; the window writes it
 // (TFormKelvroVQForm::GetPollRequest). A page row without a class is a page
 // not built yet: its node stays in the tree and opens nothing. The write-all
-// and the parameter file come with the family's writers and parameter file.
+// comes with the family's writers; the parameter file is the window's own
+// (KelvroVQParameters.cpp).
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQ_Base.h"

@@ -118,6 +118,16 @@ public:
   int LoggingRequestCount() const override;
   bool HasDeviceClock() const override { return true; }
 
+  // ---- The parameter file (KelvroVQParameters.cpp) ---------------------------
+  // Every section for every model, one in-memory file per call. The answer
+  // is true only when the meter section held the window's meter keys.
+  bool LoadParameterFile(const QString &FileName) override;
+  void SaveParameterFile(const QString &FileName, bool FromPage) override;
+  // "KelVroVQ" for a VQ, "KelvroVQD" for the other models.
+  QString MeterParameterSection() const;
+  // The file has Parity1 and Parity2 only where the meter has both parities.
+  bool HasParityKeys() const;
+
 protected:
   // KelvroVQDecoder.cpp
   void DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t> &Values) override;
