@@ -196,6 +196,13 @@ TEST_P(KelvroVQWindowE2E, NetModule2LeavesBelowFirmware201AndComesBackRightAfter
   ASSERT_TRUE(WaitFor([&] { return vq->FirmwareVersion == "2.00"; }));
   EXPECT_EQ(Node(tree, "Net Module 2"), nullptr);
   EXPECT_EQ(NodePaths(tree).count(), 8);
+  // A frame built anew (the window restored) knows the firmware already.
+  Sub(vq)->showMinimized();
+  ASSERT_TRUE(WaitFor([&] { return Ui(vq) == nullptr; }));
+  Sub(vq)->showNormal();
+  ASSERT_TRUE(WaitFor([&] { return Ui(vq) && Ui(vq)->CurrentPage; }));
+  tree = Ui(vq)->TreeViewSettings;
+  EXPECT_EQ(Node(tree, "Net Module 2"), nullptr);
 
   // Upgraded: the next identity puts it back, with its page.
   sim->bank().write(kVQAddress, Table::HoldingRegisters, 0xF000, IdentityWords("CA-VQ-012.01"));
