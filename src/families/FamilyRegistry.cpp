@@ -11,6 +11,8 @@
 #include "families/small/quvex/frmQuvex200.h"
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "families/vq/KelvroVQRegisters.h"
+#include "families/vq/frmKelvroVQ.h"
+#include "families/vq/frmKelvroVQForm.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ TDeviceTypeRow VQRow(int TypeIndex, const QString &Name, int Model, const TRowIt
   return {.TypeIndex = TypeIndex,
           .Name = Name,
           .ModelIndex = Model,
+          .WindowClass = FrameworkWindowClass<TFormKelvroVQForm, TFormKelvroVQ>(),
           .MonItemOrder = kVQItems,
           .LogFacts = {.ItemBoxes = Boxes, .Spectrum32FollowsSpectrum = Model >= 1, .TotalEnergyIndex = 5},
           .TakesReplyFrom254 = true,

@@ -34,7 +34,8 @@ public:
 
   TPageFrame *CreatePage(int Index) override {
     const TFamilyPage<TBlock> *row = W::Family().PageOf(Index, Window().ModelIndex);
-    return row ? row->Class(this) : nullptr;
+    // A row without a class is a page not built yet: its node opens nothing.
+    return row && row->Class ? row->Class(this) : nullptr;
   }
 
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override {

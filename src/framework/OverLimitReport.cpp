@@ -1,7 +1,7 @@
 #include "framework/OverLimitReport.h"
 
 #include "framework/RegisterWords.h"
-#include "platform/Dialogs.h"
+#include "framework/ReplyMessage.h"
 
 bool IsOverLimitRefusal(uint8_t FuncCode, int ExceptionCode) {
   return FuncCode == kWriteMultipleRegisters && ExceptionCode == kExceptionServerDeviceFailure;
@@ -9,8 +9,6 @@ bool IsOverLimitRefusal(uint8_t FuncCode, int ExceptionCode) {
 
 bool ReportOverLimit(QObject *Window, uint8_t FuncCode, int ExceptionCode) {
   if (!Window || !IsOverLimitRefusal(FuncCode, ExceptionCode)) return false;
-  QMetaObject::invokeMethod(
-      Window, [] { Dialogs().MessageBox(SParametersOverLimit, SCaptionConfirm, TMsgButtons::OK, TMsgIcon::Warning); },
-      Qt::QueuedConnection);
+  ShowAfterReply(Window, SParametersOverLimit, SCaptionConfirm, TMsgIcon::Warning);
   return true;
 }

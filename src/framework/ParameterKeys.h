@@ -37,6 +37,7 @@
 #include <QString>
 #include <QTime>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <initializer_list>
@@ -118,6 +119,34 @@ TParameterKeys<W> RecordKeys(const char *Pattern, std::array<R, N> W::*Records,
   return keys;
 }
 
+// The keys of the elements of the array Elements, a key each: Pattern with
+// %1 replaced by the element's number (First for the first element),
+// "TimeZone%1" gives "TimeZone1" ... "TimeZone12".
+template <class W, class T, size_t N>
+TParameterKeys<W> ElementKeys(const char *Pattern, std::array<T, N> W::*Elements, int First = 1) {
+  TParameterKeys<W> keys;
+  keys.reserve(N);
+  for (size_t i = 0; i < N; ++i)
+    keys.emplace_back(
+        QString::fromLatin1(Pattern).arg(First + int(i)),
+        [Elements, i](W &Window) { return TParameterRef(&(Window.*Elements)[i]); },
+        DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))));
+  return keys;
+}
+
+// The keys of Keys from the key First to the key Last: a part of a table
+// whose file lists other keys between its parts (JoinKeys puts them together).
+template <class W>
+TParameterKeys<W> KeyRun(const TParameterKeys<W> &Keys, const QString &First, const QString &Last) {
+  const auto named = [&](const QString &Key) {
+    return std::find_if(Keys.begin(), Keys.end(), [&](const TParameterKey<W> &k) { return k.Key == Key; });
+  };
+  const auto first = named(First);
+  const auto last = named(Last);
+  Q_ASSERT(first != Keys.end() && last != Keys.end() && first <= last);
+  return TParameterKeys<W>(first, last + 1);
+}
+
 // Pieces of a section in file order, as one table.
 template <class W> TParameterKeys<W> JoinKeys(std::initializer_list<TParameterKeys<W>> Pieces) {
   TParameterKeys<W> keys;
@@ -159,6 +188,20 @@ bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TPa
     ReadParameterValue(import->Ini(), Section, key->Key, field, key->Default);
   }
   return true;
+}
+
+// As ReadParameterKeys, for a section that a file of the family may lack
+// (a file that holds only some of the family's sections): while Ini's file
+// is imported, a missing section refuses nothing and its keys keep the
+// window's values (counted as missing); a file loaded at start gives them
+// their defaults. Answers whether the file has the section.
+template <class W>
+bool ReadOptionalParameterKeys(const TMemIniFile &Ini, const QString &Section, const TParameterKeys<W> &Keys,
+                               W &Window) {
+  TParameterImport *import = TParameterImport::Of(Ini);
+  if (!import || Ini.SectionExists(Section)) return ReadParameterKeys(Ini, Section, Keys, Window);
+  for (const TParameterKey<W> &key : Keys) import->CheckValue(Section, key.Key, key.Check);
+  return false;
 }
 
 template <class W>

@@ -47,13 +47,13 @@ protected:
     SimulatorConfig config;
     config.tcpPort = 0;
     config.demo = true;
-    config.profiles = {{2, "kelvro-py"}, {3, "kelvro-plus"}, {4, "quvex-240"}};
+    config.profiles = {{2, "kelvro-py"}, {3, "kelvro-plus"}, {4, "quvex-240"}, {5, "kelvro-vqt"}};
     return config;
   }
 
   // Connect with the demo connection tested, so no dialog opens.
   void ConnectDemo() {
-    ASSERT_EQ(main->DeviceWindows().size(), 3);
+    ASSERT_EQ(main->DeviceWindows().size(), 4);
     main->PortManager->TestPort(0);
     {
       ScriptedForms noDialog;
@@ -83,13 +83,13 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     Start();
-    const QStringList demo{"Demo Kelvro+", "Demo PY", "Demo Quvex 240"};
+    const QStringList demo{"Demo Kelvro+", "Demo PY", "Demo Quvex 240", "Demo VQT"};
     EXPECT_EQ(Memos(), demo);
     Quit();
     const TMemIniFile written(PeloraIniPath());
-    EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 3);
+    EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 4);
     QStringList saved;
-    for (int meter = 0; meter < 3; ++meter) saved << written.ReadString(QStringLiteral("Meter_%1").arg(meter), "DevMemo", "");
+    for (int meter = 0; meter < 4; ++meter) saved << written.ReadString(QStringLiteral("Meter_%1").arg(meter), "DevMemo", "");
     saved.sort();
     EXPECT_EQ(saved, demo);
     // The script leaves the saved meter as the program wrote it.
@@ -103,6 +103,7 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
       {"Demo PY", {"LabelVa", "230.1 V"}},
       {"Demo Kelvro+", {"LabelDmd_Psum", "64.60 kW"}},
       {"Demo Quvex 240", {"LabelVa", "220.5 V"}},
+      {"Demo VQT", {"LabelVa_float", "230.10 V"}},
   };
   for (TDeviceWindow *window : main->DeviceWindows()) {
     const auto [label, value] = shown.value(dynamic_cast<TFormDeviceLogic *>(window)->DevMemo);

@@ -35,16 +35,18 @@ TEST(DeviceTypes, SixteenTypesWithTheirModels) {
 }
 
 TEST(DeviceTypes, OnlyTheBuiltFamiliesAreSupportedUntilOneIsStoodIn) {
-  // The -L family (Kelvro-PJ, Kelvro-PY), the classic family (Kelvro,
-  // Kelvro+) and the Quvex family (Quvex 220, Quvex 240) are built.
+  // The -L family (Kelvro-PJ, Kelvro-PY), the VQ family (Kelvro VQ, VQD,
+  // VQT, VQF), the classic family (Kelvro, Kelvro+) and the Quvex family
+  // (Quvex 220, Quvex 240) are built.
   for (int type = 0; type < kDeviceTypeCount; ++type)
-    EXPECT_EQ(DeviceTypeSupported(type), type == 4 || type == 5 || (type >= 12 && type <= 15)) << type;
-  constexpr int kVQ = 8;
-  SetDeviceWindowClassForTests(kVQ, TestPagesWindowClass());
-  EXPECT_TRUE(DeviceTypeSupported(kVQ));
-  EXPECT_FALSE(DeviceTypeSupported(kVQ + 1)) << "a stand-in serves one type";
-  SetDeviceWindowClassForTests(kVQ, {});
-  EXPECT_FALSE(DeviceTypeSupported(kVQ));
+    EXPECT_EQ(DeviceTypeSupported(type), type == 4 || type == 5 || (type >= 8 && type <= 15))
+        << type;
+  constexpr int kSJ = 6;
+  SetDeviceWindowClassForTests(kSJ, TestPagesWindowClass());
+  EXPECT_TRUE(DeviceTypeSupported(kSJ));
+  EXPECT_FALSE(DeviceTypeSupported(kSJ + 1)) << "a stand-in serves one type";
+  SetDeviceWindowClassForTests(kSJ, {});
+  EXPECT_FALSE(DeviceTypeSupported(kSJ));
 }
 
 // A framework window of any family, for the MonItems orders.
@@ -165,7 +167,7 @@ TEST_F(DeviceFactory, BuildsNothingForAnUnknownConnectionOrAFamilyNotBuilt) {
   device.PortID = QStringLiteral("COM4");
   EXPECT_EQ(factory.CreateDeviceWindow(device, false), nullptr);
   device = Boiler();
-  device.DevTypeIndex = 8;
+  device.DevTypeIndex = 6; // SJ: no window yet
   EXPECT_EQ(factory.CreateDeviceWindow(device, false), nullptr);
   device.DevTypeIndex = 16;
   EXPECT_EQ(factory.CreateDeviceWindow(device, false), nullptr);

@@ -26,3 +26,17 @@ inline const QString STouCaptionHolidayNum = QStringLiteral("Year %1 Holidays");
 inline const QString STouCaptionRuleDate = QStringLiteral("Rule %1 Date");
 inline const QString STouCaptionRuleCode = QStringLiteral("Rule %1 Holiday Code");
 inline const QString STouCaptionRuleSchedule = QStringLiteral("Rule %1 Daily Schedule");
+
+// The faults of the time-of-use parameters' status word, by bit.
+inline const QString STouFaultTariffNumber = QStringLiteral("Tariff Number is error.");
+inline const QString STouFaultSegmentNumber = QStringLiteral("Setting status of Segment Number is error.");
+inline const QString STouFaultScheduleNumber = QStringLiteral("Setting status of Schedule Number is error.");
+inline const QString STouFaultSeasonNumber = QStringLiteral("Setting status of Season Number is error.");
+inline const QString STouFaultSeasons = QStringLiteral("Setting status of month,day and TOU Seasons is error.");
+inline const QString STouFaultHolidayNumber = QStringLiteral("Setting status of Holiday Number is error.");
+inline const QString STouFaultHolidayFormat = QStringLiteral("Setting format of Holidays is error.");
+inline const QString STouFaultScheduleTariff = QStringLiteral("Tariff status of TOU Schedules is error.");
+inline const QString STouFaultScheduleTime = QStringLiteral("Time status of schedule table is error.");
+inline const QString STouFaultScheduleQuantum = QStringLiteral("Time quantum of schedule table is error.");
+inline const QString STouFaultWeekendSchedule = QStringLiteral("Setting status of Weekend Schedule is error.");
+inline const QString STouFaultWeekendNumber = QStringLiteral("Weekend Setting Number is error.");

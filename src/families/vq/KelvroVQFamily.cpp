@@ -6,16 +6,23 @@
 // The firmware gates are the map's (KelvroVQRegisters.cpp): a page lists
 // every block it may read and reads those the meter's firmware has. The
 // clock has two layouts by firmware; the window writes it
-// (TFormKelvroVQForm::GetPollRequest). The pages' classes, routes, the
-// write-all and the parameter file come with the family's UI frame,
-// writers and parameter file.
+// (TFormKelvroVQForm::GetPollRequest). A page row without a class is a page
+// not built yet: its node stays in the tree and opens nothing. The write-all
+// comes with the family's writers; the parameter file is the window's own
+// (KelvroVQParameters.cpp).
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "families/vq/frmYQ_Base.h"
+#include "families/vq/frmYQ_Energy.h"
+#include "framework/RegisterWords.h"
+#include "platform/Dialogs.h"
 
 namespace {
 
 using W = TFormKelvroVQForm;
 using B = TKelvroVQBlock;
+using A = TRouteAction;
+using C = TKelvroVQCommand;
 namespace P = KelvroVQPage;
 constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
 constexpr TModelSet kVQT = OnlyModel(vqVQT);
@@ -32,17 +39,20 @@ QVector<B> Blocks(B First, int Count) {
   return blocks;
 }
 
-// A page row before its class and routes come with the UI frame.
+// A page row; without a class (a page not built yet) it has no routes.
 TFamilyPage<B> Page(int Index, TPageTree Tree, const QString &Node, TModelSet Models, QVector<B> Rotation,
-                    QVector<B> OpenReads = {}) {
+                    QVector<B> OpenReads = {}, TPageClass Class = nullptr, QVector<TBlockRoute<B>> Routes = {}) {
   return {.Page = Index,
           .Tree = Tree,
           .Path = Node,
-          .Class = nullptr,
+          .Class = Class,
           .Models = Models,
           .Rotation = std::move(Rotation),
-          .OpenReads = std::move(OpenReads)};
+          .OpenReads = std::move(OpenReads),
+          .Routes = std::move(Routes)};
 }
+
+QString CommandText(uint16_t Register) { return WriteRegistersText(Register, {kKelvroVQCommandValue}); }
 
 } // namespace
 
@@ -59,9 +69,13 @@ const W::TFamily &TFormKelvroVQForm::Family() {
       .Pages =
           {
               Page(P::Base, Readings, SKelvroVQNodeRealTimeMetering, kAllModels,
-                   {B::RealTime, B::DemandCurrents, B::ModuleReadings}, {B::General, B::RTReadingFlag}),
+                   {B::RealTime, B::DemandCurrents, B::ModuleReadings}, {B::General, B::RTReadingFlag},
+                   NewPage<TFrameYQ_Base>,
+                   {{B::RealTime, A::ShowReadouts}, {B::DemandCurrents, A::ShowReadouts},
+                    {B::ModuleReadings, A::ShowReadouts}}),
               Page(P::Energy, Readings, Path({SKelvroVQNodeEnergy, SKelvroVQNodeRealTime}), kAllModels,
-                   {B::Energy, B::PulseCounters}, {B::General}),
+                   {B::Energy, B::PulseCounters}, {B::General}, NewPage<TFrameYQ_Energy>,
+                   {{B::Energy, A::ShowReadouts}, {B::PulseCounters, A::ShowRegisters}}),
               Page(P::SumTimeEnergy, Readings, Path({SKelvroVQNodeEnergy, SKelvroVQNodeCurrentMonthTou}), kVQT,
                    {B::TouEnergy, B::TouEnergySums1, B::TouEnergySums2}),
               Page(P::UltimoTimeEnergy, Readings, Path({SKelvroVQNodeEnergy, SKelvroVQNodePriorMonthTou}), kVQT,
@@ -126,6 +140,13 @@ const W::TFamily &TFormKelvroVQForm::Family() {
           },
       .ConnectReads = {B::Identity, B::General, B::RTReadingFlag, B::Status},
       .Logging = KelvroVQLoggingReads(),
+      .Commands =
+          {
+              {int(C::ResetDemand), kAllModels, SKelvroVQConfirmResetDemand, SCaptionConfirm,
+               CommandText(kKelvroVQResetDemandRegister)},
+              {int(C::ResetEnergy), kAllModels, SKelvroVQConfirmResetEnergy, SCaptionConfirm,
+               CommandText(kKelvroVQResetEnergyRegister)},
+          },
   };
   return family;
 }

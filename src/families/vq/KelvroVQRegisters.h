@@ -206,6 +206,12 @@ inline constexpr int kKelvroVQAlarmRules = 16;
 // ---- Writes and commands ------------------------------------------------------------
 inline constexpr uint16_t kKelvroVQParity1Register = 0x0FFF;
 inline constexpr uint16_t kKelvroVQGeneralStart = 0x1000;
+// The commands of the readings pages: a 1 written to 0x100F resets the
+// demands, to 0x1016 the energies.
+enum class TKelvroVQCommand { ResetDemand, ResetEnergy };
+inline constexpr uint16_t kKelvroVQResetDemandRegister = 0x100F;
+inline constexpr uint16_t kKelvroVQResetEnergyRegister = 0x1016;
+inline constexpr uint16_t kKelvroVQCommandValue = 1;
 // Clears the waveform records and the event records.
 inline constexpr uint16_t kKelvroVQClearWaveforms = 0x800E;
 inline constexpr uint16_t kKelvroVQClearEvents = 0x800F;

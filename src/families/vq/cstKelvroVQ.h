@@ -130,3 +130,9 @@ inline const QString SKelvroVQSectionTou = QStringLiteral("TOU");
 inline const QString SKelvroVQSectionTenYearsHoliday = QStringLiteral("Ten Years Holiday");
 inline const QString SKelvroVQNodePulseInput = QStringLiteral("Pulse Input");
 inline const QString SKelvroVQNodeAnalogInput = QStringLiteral("Analog Input");
+
+// The readings pages' commands.
+inline const QString SKelvroVQConfirmResetDemand = QStringLiteral("Are you sure you want to reset demand registers?");
+inline const QString SKelvroVQConfirmResetEnergy = QStringLiteral("Are you sure you want to reset energy?");
+inline const QString SKelvroVQEnergyPresetCaption = QStringLiteral("Initializing energy (Are you sure?)");
+inline const QString SKelvroVQEnergyPresetPrompt = QStringLiteral("Please input new value: (kWh/kvarh/kVAh)");

@@ -25,6 +25,11 @@ TFormKelvroVQForm::TFormKelvroVQForm(QWidget *AOwner, int ModelIndex, TUIFrameCl
   SetCaption(SKelvroVQDesignCaption);
 }
 
+TFormKelvroVQForm::TFormKelvroVQForm(QWidget *AOwner, const TDeviceTypeRow &Type, TUIFrameClass UIFrameClass)
+    : TFormKelvroVQForm(AOwner, Type.ModelIndex, std::move(UIFrameClass)) {
+  SetDeviceType(Type);
+}
+
 TKelvroVQFacts TFormKelvroVQForm::Facts() const {
   return {ModelIndex, FirmwareVersion, OldFirmware, Port && Port->IsNetwork};
 }

@@ -25,6 +25,8 @@ class TFormKelvroVQForm : public TFamilyLogic<TFormKelvroVQForm, TKelvroVQBlock,
   Q_OBJECT
 public:
   TFormKelvroVQForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
+  // The window of a registry row, as the window factory builds it.
+  TFormKelvroVQForm(QWidget *AOwner, const TDeviceTypeRow &Type, TUIFrameClass UIFrameClass);
 
   // The family's declaration (KelvroVQFamily.cpp).
   static const TFamily &Family();
@@ -115,6 +117,16 @@ public:
   // where the firmware lacks them: an upper bound for the port's load check.
   int LoggingRequestCount() const override;
   bool HasDeviceClock() const override { return true; }
+
+  // ---- The parameter file (KelvroVQParameters.cpp) ---------------------------
+  // Every section for every model, one in-memory file per call. The answer
+  // is true only when the meter section held the window's meter keys.
+  bool LoadParameterFile(const QString &FileName) override;
+  void SaveParameterFile(const QString &FileName, bool FromPage) override;
+  // "KelVroVQ" for a VQ, "KelvroVQD" for the other models.
+  QString MeterParameterSection() const;
+  // The file has Parity1 and Parity2 only where the meter has both parities.
+  bool HasParityKeys() const;
 
 protected:
   // KelvroVQDecoder.cpp

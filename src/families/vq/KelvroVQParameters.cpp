@@ -1,0 +1,202 @@
+// The VQ family's parameter file: the settings mirror as one in-memory INI
+// file, read and written once. Sections in file order: the meter settings
+// ("KelVroVQ" for a VQ, "KelvroVQD" for the VQD, VQT and VQF, whose
+// data-log keys then follow in the same section), the data-log set-up
+// ("KelvroVQD"), time of use ("KelvroVQT"), the holiday-code rules
+// ("KelVro-SJ") and the waveform triggers ("KelvroVQF"); every section for
+// every model. The keys come from the settings tables where a table holds
+// the setting, else they are plain rows over the section structs; the time
+// of use and the rules are the shared tables of families/tou/.
+//
+// What a table cannot say is here: the parities are written only where the
+// meter has them (not on a VQ, not below firmware "2.10") and load as 0
+// there; the five network addresses get back the leading spaces of their
+// fixed-width form, which the file reader trims (an empty one stays empty);
+// and the answer is true only when the meter section held the window's
+// meter keys, so that a rules-only file or one of the other meter section
+// is never sent as a set of defaults.
+#include "families/tou/TouParameterKeys.h"
+#include "families/vq/KelvroVQSettings.h"
+#include "families/vq/frmKelvroVQForm.h"
+
+#include <optional>
+
+namespace {
+
+using W = TFormKelvroVQForm;
+using G = TKelvroVQGeneral;
+using A = TKelvroVQAlarm;
+
+const QString kVQSection = QStringLiteral("KelVroVQ");
+const QString kVQDSection = QStringLiteral("KelvroVQD");
+const QString kVQTSection = QStringLiteral("KelvroVQT");
+const QString kVQFSection = QStringLiteral("KelvroVQF");
+// An address in the decoder's "%3d.%3d.%3d.%3d" form.
+constexpr int kAddressWidth = 15;
+
+// The alarm keys: the table's rows with each rule's setpoint, which the
+// decoder and the writer convert by the rule's item, after its operator.
+TParameterKeys<A> AlarmKeys() {
+  const TParameterKeys<A> table = SettingParameterKeys(KelvroVQAlarmSettings());
+  TParameterKeys<A> keys = KeyRun(table, QStringLiteral("AlarmEnabled"), QStringLiteral("BacklightFlickerEnabled"));
+  const auto append = [&keys](const TParameterKeys<A> &Part) { keys.insert(keys.end(), Part.begin(), Part.end()); };
+  for (size_t n = 0; n < kKelvroVQAlarmRules; ++n) {
+    const QString rule = QStringLiteral("AlarmRule%1").arg(n + 1);
+    append(KeyRun(table, rule + "Enabled", rule + "Operator"));
+    keys.emplace_back(
+        rule + "TargetValue", [n](A &a) { return TParameterRef(&a.Rules[n].TargetValue); }, QString());
+    append(KeyRun(table, rule + "Delay", rule + "ToRO"));
+  }
+  append(KeyRun(table, QStringLiteral("AlarmRule1And2"), QStringLiteral("AlarmRule15And16")));
+  return keys;
+}
+
+// The second network page's keys, its four blocks in file order.
+TParameterKeys<TKelvroVQNetModule2> NetModule2Keys() {
+  return JoinKeys<TKelvroVQNetModule2>(
+      {SettingParameterKeys(KelvroVQNetDeviceSettings()), SettingParameterKeys(KelvroVQNetPasswordSettings()),
+       SettingParameterKeys(KelvroVQNetMailSettings()), SettingParameterKeys(KelvroVQNetServerSettings())});
+}
+
+// The meter section in three parts: the General keys before the parities,
+// the parities, and the rest up to Baudrate2.
+const TParameterKeys<W> &MeterKeysBeforeParities() {
+  static const TParameterKeys<W> keys =
+      SectionKeys(&W::General, SettingParameterKeys(KelvroVQGeneralSettings(), &G::Password, &G::Baudrate));
+  return keys;
+}
+
+const TParameterKeys<W> &ParityKeys() {
+  static const TParameterKeys<W> keys = SectionKeys(
+      &W::General,
+      JoinKeys<G>({SettingParameterKeys(KelvroVQParity1Settings()), SettingParameterKeys(KelvroVQParity2Settings())}));
+  return keys;
+}
+
+const TParameterKeys<W> &MeterKeysAfterParities() {
+  static const TParameterKeys<W> keys = JoinKeys<W>(
+      {SectionKeys(&W::General,
+                   JoinKeys<G>({SettingParameterKeys(KelvroVQGeneralSettings(), &G::VoltageWiring, &G::ModuleSOEEnabled),
+                                SettingParameterKeys(KelvroVQRTReadingFlagSettings())})),
+       SectionKeys(&W::Modules, SettingParameterKeys(KelvroVQModuleSettings())), SectionKeys(&W::Alarm, AlarmKeys()),
+       SectionKeys(&W::NetModule, SettingParameterKeys(KelvroVQNetModuleSettings())), SectionKeys(&W::NetModule2, NetModule2Keys()),
+       SectionKeys(&W::General, SettingParameterKeys(KelvroVQBaudrate2Settings()))});
+  return keys;
+}
+
+// Per log: the header's keys, the byte counts, the timer switch, the track
+// bar, the timer's dates and times, and the list of logged parameters. The
+// byte counts, the track bar and the list follow from other blocks in the
+// decoder, so they are plain rows.
+const TParameterKeys<W> &DataLogKeys() {
+  using DL = TKelvroVQDataLogs;
+  static const TParameterKeys<W> keys = [] {
+    TParameterKeys<DL> all;
+    const auto append = [&all](const TParameterKeys<DL> &Part) { all.insert(all.end(), Part.begin(), Part.end()); };
+    for (size_t k = 0; k < kKelvroVQDataLogs; ++k) {
+      const QString log = QStringLiteral("Log%1_").arg(k + 1);
+      const auto plain = [&log, k]<class T>(const char *Key, T TKelvroVQDataLog::*Field) {
+        return TParameterKey<DL>(
+            log + QLatin1String(Key), [k, Field](DL &d) { return TParameterRef(&(d[k].*Field)); },
+            DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))));
+      };
+      const TParameterKeys<DL> timer = SettingParameterKeys(KelvroVQDataLogTimerSettings(int(k)));
+      append(SettingParameterKeys(KelvroVQDataLogHeaderSettings(int(k))));
+      append({plain("BytesUsed", &TKelvroVQDataLog::BytesUsed),
+              plain("BytesRemaining", &TKelvroVQDataLog::BytesRemaining)});
+      append(KeyRun(timer, log + "LoggingTimer", log + "LoggingTimer"));
+      append({plain("TrackBar", &TKelvroVQDataLog::TrackBar)});
+      append(KeyRun(timer, log + "StartDate", log + "EndTime"));
+      append({plain("DataLogSet", &TKelvroVQDataLog::DataLogSet)});
+    }
+    return SectionKeys(&W::DataLogs, all);
+  }();
+  return keys;
+}
+
+const TParameterKeys<W> &TouKeys() {
+  static const TParameterKeys<W> keys = SectionKeys(&W::Tou, TouParameterKeys());
+  return keys;
+}
+
+const TParameterKeys<W> &HolidayRuleKeys() {
+  static const TParameterKeys<W> keys = SectionKeys(&W::Tou, TouHolidayRuleKeys());
+  return keys;
+}
+
+// The table's rows in the file's order: the rated current comes before the sag trigger.
+const TParameterKeys<W> &WaveformKeys() {
+  static const TParameterKeys<W> keys = [] {
+    const TParameterKeys<TKelvroVQWaveform> table = SettingParameterKeys(KelvroVQWaveformSettings());
+    const auto run = [&table](const char *First, const char *Last) {
+      return KeyRun(table, QString::fromLatin1(First), QString::fromLatin1(Last));
+    };
+    return SectionKeys(&W::Waveform,
+                       JoinKeys<TKelvroVQWaveform>({run("DI111Wave", "RatedUWave"), run("RatedIWave", "RatedIWave"),
+                                                    run("VSagEnabled", "VSwellValue"),
+                                                    run("OverCurrentEnabled", "OverCurrentValue")}));
+  }();
+  return keys;
+}
+
+bool HoldsAnyKey(const TMemIniFile &Ini, const QString &Section, const TParameterKeys<W> &Keys) {
+  return std::any_of(Keys.begin(), Keys.end(),
+                     [&](const TParameterKey<W> &Key) { return Ini.ValueExists(Section, Key.Key); });
+}
+
+} // namespace
+
+QString TFormKelvroVQForm::MeterParameterSection() const { return ModelIndex == vqVQ ? kVQSection : kVQDSection; }
+
+bool TFormKelvroVQForm::HasParityKeys() const { return !OldFirmware && ModelIndex != vqVQ; }
+
+void TFormKelvroVQForm::SaveParameterFile(const QString &FileName, bool FromPage) {
+  TFormDeviceLogic::SaveParameterFile(FileName, FromPage);
+  TMemIniFile ini(FileName);
+  // Owner-only: the file holds the meter, module and mail passwords in the clear.
+  ini.SetOwnerOnly(true);
+  const QString meter = MeterParameterSection();
+  WriteParameterKeys(ini, meter, MeterKeysBeforeParities(), *this);
+  // Parity keys already in the file keep their values.
+  if (HasParityKeys()) WriteParameterKeys(ini, meter, ParityKeys(), *this);
+  WriteParameterKeys(ini, meter, MeterKeysAfterParities(), *this);
+  WriteParameterKeys(ini, kVQDSection, DataLogKeys(), *this);
+  WriteParameterKeys(ini, kVQTSection, TouKeys(), *this);
+  WriteParameterKeys(ini, kTouHolidayRuleSection, HolidayRuleKeys(), *this);
+  WriteParameterKeys(ini, kVQFSection, WaveformKeys(), *this);
+  ini.UpdateFile();
+}
+
+bool TFormKelvroVQForm::LoadParameterFile(const QString &FileName) {
+  // An import has read and checks the file; else it is read here, once.
+  TParameterImport *import = TParameterImport::Of(FileName);
+  std::optional<TMemIniFile> own;
+  if (!import) own.emplace(FileName);
+  const TMemIniFile &ini = import ? import->Ini() : *own;
+
+  const QString meter = MeterParameterSection();
+  const bool meterKeys = HoldsAnyKey(ini, meter, MeterKeysBeforeParities()) ||
+                         HoldsAnyKey(ini, meter, ParityKeys()) || HoldsAnyKey(ini, meter, MeterKeysAfterParities());
+  ReadOptionalParameterKeys(ini, meter, MeterKeysBeforeParities(), *this);
+  if (HasParityKeys()) {
+    ReadOptionalParameterKeys(ini, meter, ParityKeys(), *this);
+  } else {
+    for (int *parity : {&General.Parity1, &General.Parity2}) {
+      if (import) import->OnUndo(ParameterRestorer(parity));
+      *parity = 0;
+    }
+  }
+  ReadOptionalParameterKeys(ini, meter, MeterKeysAfterParities(), *this);
+  for (QString *address : {&NetModule.MNet_IPAddr, &NetModule.MNet_SubnetMask, &NetModule.MNet_Gateway,
+                           &NetModule.MNet_DNS1, &NetModule.MNet_DNS2}) {
+    // An empty address (never read from a meter) stays empty, so such a file saves back as it was.
+    if (address->isEmpty()) continue;
+    if (import) import->OnUndo(ParameterRestorer(address));
+    *address = address->rightJustified(kAddressWidth, QLatin1Char(' '));
+  }
+  ReadOptionalParameterKeys(ini, kVQDSection, DataLogKeys(), *this);
+  ReadOptionalParameterKeys(ini, kVQTSection, TouKeys(), *this);
+  ReadOptionalParameterKeys(ini, kTouHolidayRuleSection, HolidayRuleKeys(), *this);
+  ReadOptionalParameterKeys(ini, kVQFSection, WaveformKeys(), *this);
+  return TFormDeviceLogic::LoadParameterFile(FileName) && meterKeys;
+}

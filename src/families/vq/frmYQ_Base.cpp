@@ -1,0 +1,195 @@
+#include "families/vq/frmYQ_Base.h"
+
+#include "families/vq/cstKelvroVQ.h"
+#include "families/vq/frmKelvroVQForm.h"
+#include "framework/PasswordGate.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+using W = TFormKelvroVQForm;
+using B = TKelvroVQBlock;
+using namespace KelvroVQ;
+
+const QString kFirmwareCurrentDemand = QStringLiteral("1.40");
+constexpr int kFirstAnalogInputWord = 4;
+
+// How a single of the real-time block is shown.
+enum class TKind { Voltage, Current, ActivePower, ReactivePower, ApparentPower, Frequency, PowerFactor, Unbalance, LoadType };
+
+QString SingleText(const W &w, uint16_t High, uint16_t Low, TKind Kind, bool Scaled) {
+  const TKelvroVQContext context = w.Context();
+  switch (Kind) {
+  case TKind::Voltage:
+    return Scaled ? FormatFloatVoltageScaled(High, Low, context) : FormatFloatVoltage(High, Low);
+  case TKind::Current:
+    return Scaled ? FormatFloatCurrentScaled(High, Low, context) : FormatFloatCurrent(High, Low);
+  case TKind::ActivePower:
+    return Scaled ? FormatFloatActivePowerScaled(High, Low, context) : FormatFloatActivePower(High, Low);
+  case TKind::ReactivePower:
+    return Scaled ? FormatFloatReactivePowerScaled(High, Low, context) : FormatFloatReactivePower(High, Low);
+  case TKind::ApparentPower:
+    return Scaled ? FormatFloatApparentPowerScaled(High, Low, context) : FormatFloatApparentPower(High, Low);
+  case TKind::Frequency: return FormatFloatFrequency(High, Low);
+  case TKind::PowerFactor: return FormatFloatPowerFactor(High, Low);
+  case TKind::Unbalance: return FormatFloatUnbalance(High, Low);
+  case TKind::LoadType: return FormatFloatLoadType(High, Low);
+  }
+  return {};
+}
+
+// Single Index (words 2 Index and 2 Index + 1) of the real-time block; empty before the block came.
+TPageField RealTime(const char *Caption, const char *Name, int Index, TKind Kind) {
+  return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), [Index, Kind](const W &w) {
+    const QVector<uint16_t> &words = w.Block(B::RealTime);
+    return words.size() > 2 * Index + 1
+               ? SingleText(w, words[2 * Index], words[2 * Index + 1], Kind, !w.ReadingsArePrimary)
+               : QString();
+  });
+}
+
+// The current demands are secondary values whatever the reading flag says.
+TPageField DemandCurrent(const char *Caption, const char *Name, int Index) {
+  return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), [Index](const W &w) {
+    const QVector<uint16_t> &words = w.Block(B::DemandCurrents);
+    return words.size() > 2 * Index + 1 ? SingleText(w, words[2 * Index], words[2 * Index + 1], TKind::Current, true)
+                                        : QString();
+  });
+}
+
+// A column of the analog-input rows: row i is analog input i (311, 312,
+// 321, 322); an input without a local name leaves its row empty.
+TPageField AnalogColumn(const char *Caption, const char *Name,
+                        std::function<QString(const W &, const TKelvroVQAnalogInput &, int)> Text) {
+  TPageField field{TFieldKind::Readout, QString::fromLatin1(Caption), QString::fromLatin1(Name)};
+  field.RowAccess = [Text = std::move(Text)](int Row) {
+    TFieldAccess access;
+    access.Get = [Text, Row](const TFormDeviceLogic &Window) {
+      const W &w = FamilyWindow<W>(Window);
+      const TKelvroVQAnalogInput &input = w.Inputs.Analog[size_t(Row)];
+      return input.Name.isEmpty() ? QString() : Text(w, input, Row);
+    };
+    return access;
+  };
+  return field;
+}
+
+QString AnalogReading(const W &w, const TKelvroVQAnalogInput &Input, int Row) {
+  const QVector<uint16_t> &words = w.Block(B::ModuleReadings);
+  const int word = kFirstAnalogInputWord + Row;
+  return word < words.size() ? FormatNumber(words[word] * Input.Ratio - Input.Offset, -1) : QString();
+}
+
+TPageGroup Panel(const char *Caption, const char *Name, std::vector<TPageField> Fields, int Columns) {
+  return {QString::fromLatin1(Caption), QString::fromLatin1(Name), std::move(Fields), Columns};
+}
+
+} // namespace
+
+TFrameYQ_Base::TFrameYQ_Base(TFormDeviceUI *AOwner) : TTablePage(AOwner, Table()) {
+  // The panels' columns line up: every caption takes the widest caption's width.
+  std::vector<QLabel *> captions;
+  int widest = 0;
+  for (const TPageGroup &group : Table().Groups)
+    for (const TPageField &field : group.Fields)
+      if (QLabel *caption = group.RowCount == 0 ? CaptionLabel(field.Name) : nullptr) {
+        captions.push_back(caption);
+        widest = std::max(widest, caption->sizeHint().width());
+      }
+  for (QLabel *caption : captions) caption->setMinimumWidth(widest);
+  // The room a panel has beyond its fields goes right of them, not between the columns.
+  for (const TPageGroup &group : Table().Groups)
+    if (auto *panel = findChild<QWidget *>(group.Name); panel && group.RowCount == 0)
+      if (auto *grid = qobject_cast<QGridLayout *>(panel->layout())) grid->setColumnStretch(grid->columnCount(), 1);
+  ShowFirmwareRows();
+}
+
+void TFrameYQ_Base::ShowFirmwareRows() {
+  const bool demandCurrents = WindowAs<W>().FirmwareVersion >= kFirmwareCurrentDemand;
+  if (auto *panel = findChild<QWidget *>(QStringLiteral("PanelDmd_I"))) panel->setVisible(demandCurrents);
+}
+
+const QStringList &TFrameYQ_Base::LineNeutralValues() {
+  static const QStringList names{
+      QStringLiteral("LabelVa_float"),  QStringLiteral("LabelVb_float"),  QStringLiteral("LabelVc_float"),
+      QStringLiteral("LabelVnavg_float"), QStringLiteral("LabelPa_float"), QStringLiteral("LabelPb_float"),
+      QStringLiteral("LabelPc_float"),  QStringLiteral("LabelQa_float"),  QStringLiteral("LabelQb_float"),
+      QStringLiteral("LabelQc_float"),  QStringLiteral("LabelSa_float"),  QStringLiteral("LabelSb_float"),
+      QStringLiteral("LabelSc_float"),  QStringLiteral("LabelPFa_float"), QStringLiteral("LabelPFb_float"),
+      QStringLiteral("LabelPFc_float"), QStringLiteral("LabelIn_float")};
+  return names;
+}
+
+const TPageTable &TFrameYQ_Base::Table() {
+  using K = TKind;
+  static const TPageTable table{
+      .Groups =
+          {Panel("Power Meter", "Panel147",
+                 {RealTime("Volts AN", "LabelVa_float", 1, K::Voltage),
+                  RealTime("Volts BN", "LabelVb_float", 2, K::Voltage),
+                  RealTime("Volts CN", "LabelVc_float", 3, K::Voltage),
+                  RealTime("Volts LN Average", "LabelVnavg_float", 4, K::Voltage),
+                  RealTime("Volts AB", "LabelVab_float", 5, K::Voltage),
+                  RealTime("Volts BC", "LabelVbc_float", 6, K::Voltage),
+                  RealTime("Volts CA", "LabelVca_float", 7, K::Voltage),
+                  RealTime("Volts LL Average", "LabelVlavg_float", 8, K::Voltage),
+                  RealTime("I A", "LabelIa_float", 9, K::Current), RealTime("I B", "LabelIb_float", 10, K::Current),
+                  RealTime("I C", "LabelIc_float", 11, K::Current),
+                  RealTime("I Average", "LabelIavg_float", 12, K::Current)},
+                 4),
+           Panel("", "Panel148",
+                 {RealTime("Watt A", "LabelPa_float", 14, K::ActivePower),
+                  RealTime("Watt B", "LabelPb_float", 15, K::ActivePower),
+                  RealTime("Watt C", "LabelPc_float", 16, K::ActivePower),
+                  RealTime("Watt Total", "LabelPsum_float", 17, K::ActivePower),
+                  RealTime("VAR A", "LabelQa_float", 18, K::ReactivePower),
+                  RealTime("VAR B", "LabelQb_float", 19, K::ReactivePower),
+                  RealTime("VAR C", "LabelQc_float", 20, K::ReactivePower),
+                  RealTime("VAR Total", "LabelQsum_float", 21, K::ReactivePower),
+                  RealTime("VA A", "LabelSa_float", 22, K::ApparentPower),
+                  RealTime("VA B", "LabelSb_float", 23, K::ApparentPower),
+                  RealTime("VA C", "LabelSc_float", 24, K::ApparentPower),
+                  RealTime("VA Total", "LabelSsum_float", 25, K::ApparentPower)},
+                 4),
+           Panel("", "Panel149",
+                 {RealTime("Pwr Factor A", "LabelPFa_float", 26, K::PowerFactor),
+                  RealTime("Pwr Factor B", "LabelPFb_float", 27, K::PowerFactor),
+                  RealTime("Pwr Factor C", "LabelPFc_float", 28, K::PowerFactor),
+                  RealTime("Pwr Factor Total", "LabelPFavg_float", 29, K::PowerFactor),
+                  RealTime("Frequency", "LabelF_float", 0, K::Frequency),
+                  RealTime("Unbalance V", "LabelU_unbl_float", 30, K::Unbalance),
+                  RealTime("Unbalance I", "LabelI_unbl_float", 31, K::Unbalance),
+                  // In the last column: "Reset Demand" beside it widens no column of the panel.
+                  RealTime("Load Type", "LabelRT_float", 32, K::LoadType),
+                  RealTime("I N", "LabelIn_float", 13, K::Current)},
+                 4),
+           Panel("", "Panel2",
+                 {RealTime("Dmd Watt Total", "LabelDmd_Psum_float", 33, K::ActivePower),
+                  RealTime("Dmd VAR Total", "LabelDmd_Qsum_float", 34, K::ReactivePower),
+                  RealTime("Dmd VA Total", "LabelDmd_Ssum_float", 35, K::ApparentPower)},
+                 4),
+           Panel("", "PanelDmd_I",
+                 {DemandCurrent("Dmd I A", "LabelDmd_Ia_float", 0), DemandCurrent("Dmd I B", "LabelDmd_Ib_float", 1),
+                  DemandCurrent("Dmd I C", "LabelDmd_Ic_float", 2)},
+                 4),
+           {QStringLiteral("Analog Input"),
+            QStringLiteral("Panel1"),
+            {AnalogColumn("Name", "LabelName%1", [](const W &, const TKelvroVQAnalogInput &a, int) { return a.Name; }),
+             AnalogColumn("Category", "LabelCategory%1",
+                          [](const W &, const TKelvroVQAnalogInput &a, int) { return a.Category; }),
+             AnalogColumn("Reading", "LabelReading%1", AnalogReading),
+             AnalogColumn("Unit", "LabelUnit%1", [](const W &, const TKelvroVQAnalogInput &a, int) { return a.Unit; })},
+            1,
+            kKelvroVQAnalogInputs}},
+      .Buttons = {{QStringLiteral("ButtonResetDemand"), QStringLiteral("Reset Demand"),
+                   [](TTablePage &Page) {
+                     auto &window = Page.WindowAs<W>();
+                     if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::ResetDemand);
+                   },
+                   QString(), true, QStringLiteral("LabelRT_float")}}};
+  return table;
+}
