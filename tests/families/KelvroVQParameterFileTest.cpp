@@ -296,6 +296,25 @@ void RulesOnlyFile() {
   EXPECT_EQ(imported->Tou.HolidayRules[6].Sched, -1);
 }
 
+// A file the window saved imports whole: every key passes its check and
+// the meter section makes it a set of settings.
+void OwnFileImportsAsASetOfSettings() {
+  auto window = NewFamilyWindow<W>(vqVQF);
+  window->General.PT1 = "10000.0";
+  window->NetModule.MNet_IPAddr = "192.168.  1. 20";
+  window->DataLogs[0].StartDate = QDate(2026, 12, 15);
+  window->SaveParameterFile(EdgeFile(), false);
+  auto imported = NewFamilyWindow<W>(vqVQF);
+  const TParameterImportResult result =
+      ImportParameterFile(EdgeFile(), [&] { return imported->LoadParameterFile(EdgeFile()); });
+  EXPECT_TRUE(result.Loaded);
+  EXPECT_EQ(result.Keys, 289 + 36 + 596 + 150 + 23);
+  EXPECT_EQ(result.Missing, 0);
+  EXPECT_EQ(imported->General.PT1, "10000.0");
+  EXPECT_EQ(imported->NetModule.MNet_IPAddr, "192.168.  1. 20");
+  EXPECT_EQ(imported->DataLogs[0].StartDate, QDate(2026, 12, 15));
+}
+
 void SavedOwnerOnlyNewAndOverA0644File() {
   const QFileDevice::Permissions ownerOnly =
       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
@@ -318,6 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EdgeCase{"DatesInAnotherFormatLoadAs2000", DatesInAnotherFormatLoadAs2000},
                     EdgeCase{"ModelZeroKeepsDataLogAndWaveformKeys", ModelZeroKeepsDataLogAndWaveformKeys},
                     EdgeCase{"DataLogSetOnOneLine", DataLogSetOnOneLine}, EdgeCase{"RulesOnlyFile", RulesOnlyFile},
+                    EdgeCase{"OwnFileImportsAsASetOfSettings", OwnFileImportsAsASetOfSettings},
                     EdgeCase{"SavedOwnerOnlyNewAndOverA0644File", SavedOwnerOnlyNewAndOverA0644File}),
     [](const auto &info) { return std::string(info.param.Name); });
 
