@@ -1,6 +1,9 @@
 // The program with a large plant: the real main window started from a
-// generated "Pelora.ini" with 128 Kelvro-PY meters, each on its own Modbus
-// TCP connection to pelora-sim on 127.0.0.1, at most 20 open windows.
+// generated "Pelora.ini" with 128 meters of one type, each on its own Modbus
+// TCP connection to pelora-sim on 127.0.0.1, at most 20 open windows. The
+// first argument picks the plant: 0 Kelvro-PY (-L family, framework windows),
+// 1 Kelvro-HZ (-X family, its own window); both run in one invocation, so
+// their figures can be set side by side.
 //   start_ms: from the end of the splash (the main window is created) to an
 //     idle event loop with the visible windows' first pages built.
 //   poll_cpu_pct: CPU of this whole process, in percent of one core, while
@@ -15,13 +18,18 @@
 //   idle_late_cpu_pct: the same over the last kIdleLateSeconds of that
 //     stretch, when the open windows' deferred first-show work (which the
 //     first seconds still include) is done.
-// The second run (/1) also logs every category of every meter to text files
-// every 5 s while it polls; the CPU figures then include the logging.
+// With the second argument 1 the run also logs every category of every meter
+// to text files every 5 s while it polls (an -X meter: seven reads decoded,
+// 276 values formatted and parsed back, six files written); the CPU figures
+// then include the logging.
 // Run: build/bench/StartupBench  (QT_QPA_PLATFORM defaults to offscreen)
 #include "comm/frmPModbus.h"
+#include "families/x/frmKelVroX.h"
+#include "families/x/frmKelVroXForm.h"
 #include "framework/frmDeviceLogic.h"
 #include "framework/frmDeviceUI.h"
 #include "shell/ProgramStart.h"
+#include "shell/frmDevice.h"
 #include "shell/frmMain.h"
 #include "shell/frmPortManager.h"
 #include "shell/glbMain.h"
@@ -47,6 +55,8 @@
 
 #include <sys/resource.h>
 
+#include <utility>
+
 namespace {
 
 constexpr int kDevices = 128;
@@ -56,8 +66,15 @@ constexpr int kPollSeconds = 10;
 constexpr int kIdleSeconds = 10;
 constexpr int kIdleLateSeconds = 5;
 constexpr int kLogIntervalSec = 5;
-// The Kelvro-PY type of the device list.
-constexpr int kKelvroPyType = 5;
+// A plant's meters: their device type, the simulator's profile and the
+// family's log templates.
+struct TPlant {
+  const char *Name;
+  int Type;
+  const char *Profile;
+  const char *Templates;
+};
+constexpr TPlant kPlants[] = {{"Kelvro-PY", 5, "kelvro-py", "Mon_Kelvro-L"}, {"Kelvro-HZ", 3, "kelvro-hz", "Mon_Kelvro-X"}};
 
 quint16 FreeLoopbackPort() {
   QTcpServer probe;
@@ -65,13 +82,13 @@ quint16 FreeLoopbackPort() {
   return probe.serverPort();
 }
 
-// pelora-sim in a process of its own, serving slave 1 as a Kelvro-PY.
+// pelora-sim in a process of its own, serving slave 1 as a meter of Profile.
 class SimProcess {
 public:
-  SimProcess() : port_(FreeLoopbackPort()) {
+  explicit SimProcess(const QString &Profile) : port_(FreeLoopbackPort()) {
     process_.setProgram(QStringLiteral(PELORA_SIM_EXE));
     process_.setArguments({QStringLiteral("--demo"), QStringLiteral("--tcp"), QString::number(port_),
-                           QStringLiteral("--profile"), QStringLiteral("1=kelvro-py")});
+                           QStringLiteral("--profile"), QStringLiteral("1=") + Profile});
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start();
   }
@@ -98,18 +115,18 @@ private:
   QProcess process_;
 };
 
-// The -L text templates in the program folder's "TMPL/", as the build puts
-// them beside the executable.
-bool InstallTemplates(const QString &ProgramFolder) {
+// The family's text templates in the program folder's "TMPL/", as the build
+// puts them beside the executable.
+bool InstallTemplates(const QString &ProgramFolder, const TPlant &Plant) {
   const QDir source(QStringLiteral(PELORA_SOURCE_DIR "/resources/TMPL"));
   const QDir target(ProgramFolder + QStringLiteral("/TMPL"));
   if (!QDir().mkpath(target.path())) return false;
-  for (const QString &name : source.entryList({QStringLiteral("Mon_Kelvro-L.*.txtt")}, QDir::Files))
+  for (const QString &name : source.entryList({QLatin1String(Plant.Templates) + QStringLiteral(".*.txtt")}, QDir::Files))
     if (!QFile::copy(source.filePath(name), target.filePath(name))) return false;
   return !target.isEmpty();
 }
 
-void WritePlant(quint16 SimPort, bool Logging, const QString &LogFolder) {
+void WritePlant(const TPlant &Plant, quint16 SimPort, bool Logging, const QString &LogFolder) {
   QStringList lines = {"[Comm]", QStringLiteral("ComCount=%1").arg(kDevices),
                        QStringLiteral("MaxMDIChildCount=%1").arg(kVisibleWindows)};
   for (int i = 0; i < kDevices; ++i)
@@ -119,7 +136,8 @@ void WritePlant(quint16 SimPort, bool Logging, const QString &LogFolder) {
   lines << "[Monitoring]" << QStringLiteral("MonCount=%1").arg(kDevices);
   for (int i = 0; i < kDevices; ++i)
     lines << QStringLiteral("[Meter_%1]").arg(i) << QStringLiteral("PortID=Line %1").arg(i)
-          << QStringLiteral("DevTypeIndex=%1").arg(kKelvroPyType) << "DevTypeName=Kelvro-PY" << "DevAddr=1"
+          << QStringLiteral("DevTypeIndex=%1").arg(Plant.Type) << QStringLiteral("DevTypeName=%1").arg(Plant.Name)
+          << "DevAddr=1"
           << QStringLiteral("DevMemo=Meter %1").arg(i)
           << (Logging ? QStringList{"MonEnabled=1", "MonItems=1,1,1,1,1", "MonUnitIsSec=1",
                                     QStringLiteral("MonIntervalMin=%1").arg(kLogIntervalSec), "LogFileFormat=0",
@@ -129,6 +147,13 @@ void WritePlant(quint16 SimPort, bool Logging, const QString &LogFolder) {
   WritePeloraIni(lines);
 }
 
+// The UI frame of a device window of either kind; null while it has none.
+const TFormDeviceUI *FrameOf(QWidget *Window) {
+  if (const auto *logic = dynamic_cast<TFormDeviceLogic *>(Window)) return logic->UIFrame;
+  if (const auto *x = dynamic_cast<TFormKelVroXForm *>(Window)) return dynamic_cast<const TFormDeviceUI *>(x->UIFrame);
+  return nullptr;
+}
+
 // The start has settled: no more windows open than allowed, and each open
 // one shows its first page.
 bool Settled(TFormPelora &Main) {
@@ -136,8 +161,8 @@ bool Settled(TFormPelora &Main) {
   for (QMdiSubWindow *sub : Main.MdiArea->subWindowList()) {
     if (sub->isMinimized()) continue;
     ++open;
-    const auto *logic = dynamic_cast<TFormDeviceLogic *>(sub->widget());
-    if (logic && logic->UIFrame && !logic->UIFrame->CurrentPage) return false;
+    const TFormDeviceUI *frame = FrameOf(sub->widget());
+    if (frame && !frame->CurrentPage) return false;
   }
   return open <= MaxMDIChildCount;
 }
@@ -184,17 +209,24 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   QTemporaryDir folder;
   SetTestDir(folder.path());
   SetAppDirForTests(folder.path());
-  SimProcess sim;
+  const TPlant &plant = kPlants[state.range(0)];
+  state.SetLabel(plant.Name);
+  // The -X rows do not name their window class yet: the plant's windows get
+  // the family's window with its UI frame.
+  SetDeviceWindowClassForTests(kPlants[1].Type, [](QWidget *Owner, const TDeviceTypeRow &Type) -> TDeviceWindow * {
+    return new TFormKelVroXForm(Owner, Type.ModelIndex, TFormKelVroX::FrameClass());
+  });
+  SimProcess sim(QLatin1String(plant.Profile));
   if (!sim.Serving()) {
     state.SkipWithError("pelora-sim does not serve");
     return;
   }
-  const bool logging = state.range(0) != 0;
-  if (logging && !InstallTemplates(folder.path())) {
+  const bool logging = state.range(1) != 0;
+  if (logging && !InstallTemplates(folder.path(), plant)) {
     state.SkipWithError("the log templates could not be installed");
     return;
   }
-  WritePlant(sim.Port(), logging, folder.filePath(QStringLiteral("Logs")));
+  WritePlant(plant, sim.Port(), logging, folder.filePath(QStringLiteral("Logs")));
   TInstanceSlots instanceSlots(TestInstanceStore(folder.path()));
   double startMs = -1, cpuPercent = -1, windowThreadPercent = -1, exchangesPerSecond = 0, idlePercent = -1,
          idleLatePercent = -1;
@@ -231,7 +263,14 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
     if (logging) {
       ScriptedDialogs confirm;
       confirm.Answer(TMsgResult::Yes);
-      main->LogScheduler->OperateStartMonitorExecute();
+      {
+        // The load check counts 850 ms a network read and refuses the -X
+        // plant's seven reads every 5 s; the simulator answers them at once,
+        // and the plant is measured at the interval the -L plant logs at.
+        const QList<TFormPModbus *> connections = std::exchange(Ports, {});
+        main->LogScheduler->OperateStartMonitorExecute();
+        Ports = connections;
+      }
       if (!main->LoggingActive) {
         const std::string why = ("data logging did not start: " + confirm.Messages().join(" | ")).toStdString();
         state.SkipWithError(why.c_str());
@@ -255,6 +294,7 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
     main.reset();
   }
   SetAppDirForTests(QString());
+  SetDeviceWindowClassForTests(kPlants[1].Type, {});
   if (startMs < 0 || windows != kDevices) {
     state.SkipWithError("the main window did not settle with every device window");
     return;
@@ -267,7 +307,15 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   state.counters["idle_cpu_pct"] = idlePercent;
   state.counters["idle_late_cpu_pct"] = idleLatePercent;
 }
-BENCHMARK(BM_Start128DevicesThenPoll)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Start128DevicesThenPoll)
+    ->ArgNames({"plant", "logging"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

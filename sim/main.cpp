@@ -52,8 +52,9 @@ int main(int argc, char **argv) {
   parser.setApplicationDescription(
       QStringLiteral("Simulated panel power meters on Modbus TCP and Modbus RTU.\n\n"
                      "Meter profiles (--profile <n>=<profile>):\n%1\n\n"
-                     "Faults (--fault <kind>[=<value>][,rate=<share>|<percent>%][,slave=<n>][,function=<hex>];\n"
-                     "rate spoils that share of the matching replies, spread evenly; default every one):\n%2")
+                     "Faults (--fault <kind>[=<value>][,rate=<share>|<percent>%][,slave=<n>][,function=<hex>][,start=<hex>];\n"
+                     "rate spoils that share of the matching replies, spread evenly; default every one;\n"
+                     "start narrows it to the requests for that start register):\n%2")
           .arg(MeterProfileHelp(), FaultHelp()));
   parser.addHelpOption();
   const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Serve Modbus TCP on 127.0.0.1:<port> (0: any free port)."),

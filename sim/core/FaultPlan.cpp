@@ -4,10 +4,11 @@
 
 #include <algorithm>
 
-QList<Fault> FaultPlan::take(int slave, int function) {
+QList<Fault> FaultPlan::take(int slave, int function, int start) {
   QList<Fault> taken;
   for (auto it = faults_.begin(); it != faults_.end();) {
-    if ((it->slave >= 0 && it->slave != slave) || (it->function >= 0 && it->function != function)) {
+    if ((it->slave >= 0 && it->slave != slave) || (it->function >= 0 && it->function != function) ||
+        (it->start >= 0 && it->start != start)) {
       ++it;
       continue;
     }
@@ -27,6 +28,9 @@ QList<Fault> FaultPlan::take(int slave, int function) {
   }
   return taken;
 }
+
+// "Modbus Application Protocol" V1.1b3, 6.1-6.12: function code (1), then the starting address (2).
+int RequestStart(const QByteArray &pdu) { return pdu.size() >= 3 ? adu::Word(pdu, 1) : -1; }
 
 namespace {
 
@@ -194,12 +198,15 @@ std::optional<Fault> ParseFault(const QString &text, QString *error) {
   for (const QString &option : parts.mid(1)) {
     const QString key = option.section(QLatin1Char('='), 0, 0);
     const QString value = option.section(QLatin1Char('='), 1);
-    // "Modbus Application Protocol" V1.1b3, 4.1: function codes are 1..255; TCP units 0..255.
+    // "Modbus Application Protocol" V1.1b3, 4.1: function codes are 1..255; TCP units 0..255;
+    // 6.1-6.12: a start address is one 16-bit word.
     if (key == QLatin1String("rate") ? !ParseRate(value, &fault.rate)
         : key == QLatin1String("slave") ? !ParseCount(value, 10, 0, 255, &fault.slave)
         : key == QLatin1String("function") ? !ParseCount(value, 16, 1, 255, &fault.function)
+        : key == QLatin1String("start") ? !ParseCount(value, 16, 0, 0xFFFF, &fault.start)
         : true)
-      return fail(QStringLiteral("bad option \"%1\" (rate=<0..1 or %>, slave=<n>, function=<hex>)").arg(option));
+      return fail(
+          QStringLiteral("bad option \"%1\" (rate=<0..1 or %>, slave=<n>, function=<hex>, start=<hex>)").arg(option));
   }
   return fault;
 }

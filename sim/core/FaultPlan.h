@@ -8,9 +8,11 @@
 #include <optional>
 
 // One way to spoil replies, for the next `replies` replies (or until the plan is
-// cleared), optionally only those of one slave or to one function code. Built
-// with the named constructors, narrowed with forSlave/forFunction/times:
+// cleared), optionally only those of one slave, to one function code or to a
+// request for one start register. Built with the named constructors, narrowed
+// with forSlave/forFunction/forStart/times:
 //   bank.addFault(Fault::delay(300).forSlave(2).times(3));
+//   bank.addFault(Fault::noReply().forStart(0x4190).untilCleared());
 struct Fault {
   enum class Kind {
     NoReply,            // the slave stays silent (the request's writes are still stored)
@@ -32,6 +34,7 @@ struct Fault {
   QByteArray bytes;
   int slave = -1;    // -1: any slave
   int function = -1; // -1: any function code
+  int start = -1;    // -1: any request; else only requests for this start register
   int replies = 1;   // kUntilCleared: every reply until cleared
   // The share of the matching replies it spoils, spread evenly: 0.25 spoils
   // every fourth. Only spoiled replies count towards `replies`.
@@ -51,15 +54,16 @@ struct Fault {
 
   [[nodiscard]] Fault forSlave(int address) const { Fault f = *this; f.slave = address; return f; }
   [[nodiscard]] Fault forFunction(int code) const { Fault f = *this; f.function = code; return f; }
+  [[nodiscard]] Fault forStart(int address) const { Fault f = *this; f.start = address; return f; }
   [[nodiscard]] Fault times(int count) const { Fault f = *this; f.replies = count; return f; }
   [[nodiscard]] Fault untilCleared() const { return times(kUntilCleared); }
   [[nodiscard]] Fault atRate(double share) const { Fault f = *this; f.rate = share; return f; }
 };
 
 // A fault as pelora-sim takes it on its command line, kept until the
-// simulator ends: "<kind>[=<value>][,rate=<share>|<percent>%][,slave=<n>][,function=<hex>]",
+// simulator ends: "<kind>[=<value>][,rate=<share>|<percent>%][,slave=<n>][,function=<hex>][,start=<hex>]",
 // e.g. "delay=300,rate=10%", "split=3/20", "exception=2,slave=2",
-// "stray=ff00". Empty with `error` set when the text is not one.
+// "stray=ff00", "no-reply,start=4190". Empty with `error` set when the text is not one.
 std::optional<Fault> ParseFault(const QString &text, QString *error);
 // One line per fault kind, for --help.
 QString FaultHelp();
@@ -70,13 +74,18 @@ public:
   void add(const Fault &fault) { faults_.append(fault); }
   void clear() { faults_.clear(); }
 
-  // The faults that shape the next reply of `slave` to `function`; each one
-  // taken counts down, and is gone once it has shaped all its replies.
-  QList<Fault> take(int slave, int function);
+  // The faults that shape the next reply of `slave` to `function` for the
+  // start register `start` (-1: a request without one); each one taken
+  // counts down, and is gone once it has shaped all its replies.
+  QList<Fault> take(int slave, int function, int start = -1);
 
 private:
   QList<Fault> faults_;
 };
+
+// The start register a request PDU names (its first word after the function
+// code, as every read and write of the standard has it); -1 when it has none.
+int RequestStart(const QByteArray &pdu);
 
 // How a reply goes on the line once the faults have shaped it.
 struct Delivery {

@@ -168,7 +168,7 @@ Delivery MeterBank::answer(Framing framing, const QByteArray &request, const QSt
     return ShapeReply(framing, {}, {});
   const int address = it->first;
   const int function = adu::Function(framing, request);
-  const QList<Fault> faults = faults_.take(address, function);
+  const QList<Fault> faults = faults_.take(address, function, RequestStart(adu::Pdu(framing, request)));
   const auto exception = std::find_if(faults.begin(), faults.end(),
                                       [](const Fault &f) { return f.kind == Fault::Kind::Exception; });
   const QByteArray reply = exception != faults.end()

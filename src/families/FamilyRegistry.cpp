@@ -45,12 +45,15 @@ TDeviceTypeRow VQRow(int TypeIndex, const QString &Name, int Model, const TRowIt
           .AddressRegister = TAddressRegister{kKelvroVQGeneralStart, KelvroVQGeneralWord::Address}};
 }
 
-// The -X family: its window comes with its UI frame; the model is ModelVariant.
+// The -X family: its window comes with its UI frame; the model is
+// ModelVariant. The Energy total is element 5 (Ep_total); the summary's
+// demand is delivered plus received watt total, Demand elements 12 and 13.
 TDeviceTypeRow XRow(int TypeIndex, const QString &Name, int ModelVariant) {
   return {.TypeIndex = TypeIndex,
           .Name = Name,
           .ModelIndex = ModelVariant,
           .MonItemOrder = kXItems,
+          .LogFacts = {.TotalEnergyIndex = 5, .DemandElements = {.First = 12, .Count = 2}},
           .AddressRegister = KelVroXAddressRegister()};
 }
 

@@ -8,7 +8,6 @@
 #include "framework/UIFrameLifecycle.h"
 #include "framework/frmDeviceUI.h"
 
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -57,15 +56,7 @@ void TFormDeviceLogic::ReactivatePage() {
 }
 
 void TFormDeviceLogic::ShowFirstReadingsPage() {
-  if (!UIFrame) return;
-  {
-    // The first leaf is selected below, whichever node the tab change would select again.
-    const QSignalBlocker quiet(UIFrame->PageControlIndex);
-    UIFrame->PageControlIndex->setCurrentWidget(UIFrame->TabSheetDataView);
-  }
-  UIFrame->TreeViewData->setCurrentItem(nullptr);
-  UIFrame->TreeViewData->clearSelection();
-  TFormDeviceUI::SelectFirstNodeAtLevel(UIFrame->TreeViewData, -1);
+  if (UIFrame) UIFrame->ShowFirstReadingsPage();
 }
 
 void TFormDeviceLogic::PageControlIndexChange() {

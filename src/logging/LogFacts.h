@@ -23,6 +23,12 @@ enum TRowItem : int {
   riPhaseAngle,
 };
 
+// Consecutive elements of a category's values, from First.
+struct TLogElements {
+  int First = 0;
+  int Count = 1;
+};
+
 struct TLogFacts {
   // The item boxes the Data Log Settings dialog offers (the -X, -L and
   // classic families' set unless the row says otherwise).
@@ -34,4 +40,6 @@ struct TLogFacts {
   int TotalEnergyIndex = -1;
   // The device's demand counts in the summary log (else its entry is 0).
   bool SumsDemand = true;
+  // The Demand elements whose sum is the summary's demand (DMD_P).
+  TLogElements DemandElements;
 };

@@ -25,8 +25,14 @@ TSumEntry SumEntryOf(const TLogFacts &Facts, int Quantity, const TLogItems &Item
   double value = 0;
   switch (Quantity) {
   case sqEpImp:
-  case sqDmdP:
     if (!at(0, value)) return {};
+    break;
+  case sqDmdP:
+    for (int i = 0; i < Facts.DemandElements.Count; ++i) {
+      double element = 0;
+      if (!at(Facts.DemandElements.First + i, element)) return {};
+      value += element;
+    }
     break;
   case sqEpExp:
     if (!at(1, value)) return {};

@@ -25,9 +25,10 @@ struct TSumEntry {
   double Number = 0;
 };
 
-// The entry of a framework device window whose type has Facts: "0" when it
-// does not log the quantity's category (or its demand does not count); its
-// value when the category arrived in the cycle; missing otherwise, when the
-// category holds too few values or the value is not a finite number.
+// The entry of a device window whose type has Facts: "0" when it does not
+// log the quantity's category (or its demand does not count); its value (the
+// demand: the sum of the type's Demand elements) when the category arrived
+// in the cycle; missing otherwise, when the category holds too few values or
+// a value is not a finite number.
 TSumEntry SumEntryOf(const TLogFacts &Facts, int Quantity, const TLogItems &Items, const TLogValues &Values,
                      const TCategoryReceived &Received);

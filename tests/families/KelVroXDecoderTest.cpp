@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <bit>
 #include <cmath>
 #include <memory>
@@ -169,15 +171,20 @@ QVector<uint16_t> RealTime() {
   return words;
 }
 
+// A group's buffer holds no value (the window sizes every buffer with empty values).
+bool NoValues(const QVector<double> &Values) {
+  return std::all_of(Values.begin(), Values.end(), [](double v) { return std::isnan(v); });
+}
+
 TEST(KelVroXDecoder, CapturesOnlyInsideACycleAndForChosenGroups) {
   auto window = NewWindow(kmKelvroHZ);
   window->LogItems[liRealTime] = true;
   window->DecodeRegisters(0x4000, RealTime());
-  EXPECT_TRUE(window->LogValues[lcRealTime].isEmpty()) << "outside a cycle";
+  EXPECT_TRUE(NoValues(window->LogValues[lcRealTime])) << "outside a cycle";
   window->LoggingCyclePending = true;
   window->LogItems[liRealTime] = false;
   window->DecodeRegisters(0x4000, RealTime());
-  EXPECT_TRUE(window->LogValues[lcRealTime].isEmpty()) << "group not chosen";
+  EXPECT_TRUE(NoValues(window->LogValues[lcRealTime])) << "group not chosen";
   EXPECT_FALSE(window->CategoryReceived[lcRealTime]);
 
   window->LogItems[liRealTime] = true;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -80,22 +81,40 @@ TEST(SumEntryTest, ValuesPerFamily) {
   items[liEnergy] = items[liDemand] = true;
   TLogValues values;
   values[lcEnergy] = {10, 2.5, 3, 4, 5, 6};
-  values[lcDemand] = {7};
+  values[lcDemand] = QVector<double>(14, 0);
+  values[lcDemand][0] = 7;
+  values[lcDemand][12] = 20.5; // -X: delivered watt total
+  values[lcDemand][13] = 1.5;  // -X: received watt total
   TCategoryReceived received{};
   received[lcEnergy] = received[lcDemand] = true;
   struct Case {
     int Type;
     std::array<double, kSumQuantityCount> Expected;
   };
-  // -L (4), SJ (6), VQ (8), classic (12), Quvex (14); the test family (0) counts as -L.
-  const Case cases[] = {{4, {10, 2.5, 12.5, 7}}, {6, {10, 2.5, 12.5, 7}}, {8, {10, 2.5, 6, 7}},
-                        {12, {10, 2.5, 5, 7}},   {14, {10, 2.5, 3, 0}},   {0, {10, 2.5, 12.5, 7}}};
+  // -X (0 and 3), -L (4), SJ (6), VQ (8), classic (12), Quvex (14).
+  const Case cases[] = {{0, {10, 2.5, 6, 22}}, {3, {10, 2.5, 6, 22}}, {4, {10, 2.5, 12.5, 7}}, {6, {10, 2.5, 12.5, 7}},
+                        {8, {10, 2.5, 6, 7}},  {12, {10, 2.5, 5, 7}}, {14, {10, 2.5, 3, 0}}};
+  // A window without a registry row (the test family) sums like -L.
+  for (int q = 0; q < kSumQuantityCount; ++q)
+    EXPECT_DOUBLE_EQ(SumEntryOf(TLogFacts{}, q, items, values, received).Number,
+                     SumEntryOf(DeviceTypeRow(4)->LogFacts, q, items, values, received).Number);
   for (const Case &c : cases)
     for (int q = 0; q < kSumQuantityCount; ++q) {
       const TSumEntry e = SumEntryOf(DeviceTypeRow(c.Type)->LogFacts, q, items, values, received);
       EXPECT_NE(e.Kind, TSumEntry::Missing) << c.Type << " " << q;
       EXPECT_DOUBLE_EQ(e.Number, c.Expected[q]) << c.Type << " " << q;
     }
+  // -X: DMD_P is missing when either element is not a finite number or not there.
+  const TLogFacts x = DeviceTypeRow(3)->LogFacts;
+  values[lcDemand][13] = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(SumEntryOf(x, sqDmdP, items, values, received).Kind, TSumEntry::Missing) << "received watt total empty";
+  values[lcDemand][13] = 1.5;
+  values[lcDemand][12] = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(SumEntryOf(x, sqDmdP, items, values, received).Kind, TSumEntry::Missing) << "delivered watt total infinite";
+  values[lcDemand].resize(13);
+  values[lcDemand][12] = 20.5;
+  EXPECT_EQ(SumEntryOf(x, sqDmdP, items, values, received).Kind, TSumEntry::Missing) << "element 13 not there";
+  EXPECT_EQ(SumEntryOf(DeviceTypeRow(4)->LogFacts, sqDmdP, items, values, received).Number, 7) << "-L: element 0";
   received[lcEnergy] = false;
   EXPECT_EQ(SumEntryOf(DeviceTypeRow(4)->LogFacts, sqEpTotal, items, values, received).Kind, TSumEntry::Missing);
   items[liEnergy] = false;

@@ -127,6 +127,24 @@ TEST(FaultPlan, ARateSpoilsThatShareOfTheRepliesSpreadEvenly) {
   EXPECT_EQ(pattern, QStringLiteral("- c - nc - - - n - - - n "));
 }
 
+TEST(FaultPlan, AStartFilterTakesOnlyTheRequestsForThatRegister) {
+  FaultPlan plan;
+  plan.add(Fault::noReply().forStart(0x4190).untilCleared());
+  const auto taken = [&](int function, int start) { return plan.take(1, function, start).size(); };
+  EXPECT_EQ(taken(0x03, 0x4190), 1);
+  EXPECT_EQ(taken(0x03, 0x4124), 0);
+  EXPECT_EQ(taken(0x03, -1), 0) << "a request without a start register";
+  EXPECT_EQ(taken(0x10, 0x4190), 1);
+  EXPECT_EQ(RequestStart(QByteArray::fromHex("0341900056")), 0x4190);
+  EXPECT_EQ(RequestStart(QByteArray::fromHex("6a")), -1);
+}
+
+TEST_F(ReplyTest, AStartFaultSilencesOnlyThatBlocksReads) {
+  bank.addFault(Fault::noReply().forStart(0x0010).untilCleared());
+  EXPECT_TRUE(reply(Framing::Rtu, Rtu("010300100001")).isEmpty());
+  EXPECT_FALSE(reply(Framing::Rtu, Rtu("010300110001")).isEmpty());
+}
+
 // pelora-sim's --fault texts: every kind, its value, and the options.
 TEST(ParseFault, ReadsEveryKindAndRefusesBadTexts) {
   using K = Fault::Kind;
@@ -136,7 +154,7 @@ TEST(ParseFault, ReadsEveryKindAndRefusesBadTexts) {
     int value, gapMs;
     QByteArray bytes;
     double rate;
-    int slave, function;
+    int slave, function, start = -1;
   } good[] = {
       {"no-reply", K::NoReply, 0, 0, {}, 1.0, -1, -1},
       {"delay=300,rate=10%", K::Delay, 300, 0, {}, 0.1, -1, -1},
@@ -149,6 +167,7 @@ TEST(ParseFault, ReadsEveryKindAndRefusesBadTexts) {
       {"drop,rate=1%", K::DropConnection, 0, 0, {}, 0.01, -1, -1},
       {"wrong-tid=2", K::WrongTransactionId, 2, 0, {}, 1.0, -1, -1},
       {"wrong-length", K::WrongLength, 1, 0, {}, 1.0, -1, -1},
+      {"no-reply,start=4190,slave=5", K::NoReply, 0, 0, {}, 1.0, 5, -1, 0x4190},
   };
   for (const auto &c : good) {
     SCOPED_TRACE(c.text);
@@ -162,11 +181,12 @@ TEST(ParseFault, ReadsEveryKindAndRefusesBadTexts) {
     EXPECT_DOUBLE_EQ(fault->rate, c.rate);
     EXPECT_EQ(fault->slave, c.slave);
     EXPECT_EQ(fault->function, c.function);
+    EXPECT_EQ(fault->start, c.start);
     EXPECT_EQ(fault->replies, Fault::kUntilCleared);
   }
   for (const char *bad : {"", "late", "delay", "delay=x", "no-reply=1", "split=3", "split=0/20", "exception",
                           "exception=0", "stray=f", "stray=zz", "delay=5,rate=0", "delay=5,rate=150%",
-                          "delay=5,slave=300", "delay=5,when=now"}) {
+                          "delay=5,slave=300", "delay=5,when=now", "no-reply,start=10000", "no-reply,start=x"}) {
     QString error;
     EXPECT_FALSE(ParseFault(QString::fromLatin1(bad), &error)) << bad;
     EXPECT_TRUE(error.startsWith(QStringLiteral("bad fault"))) << bad;

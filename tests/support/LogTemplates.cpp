@@ -20,6 +20,23 @@ bool InstallTestTemplates() {
   return MakeWorkbookTemplates(source.path(), target.path(), nullptr);
 }
 
+bool InstallProgramTemplates(const QStringList &Names) {
+  SetAppDirForTests(TestDir());
+  const QDir source(QStringLiteral(PELORA_SOURCE_DIR "/resources/TMPL"));
+  const QDir target(TestDir() + QStringLiteral("/TMPL"));
+  if (!QDir().mkpath(target.path())) return false;
+  for (const QString &name : Names) {
+    const QStringList templates = source.entryList({name + QStringLiteral(".*")}, QDir::Files);
+    if (templates.isEmpty()) return false;
+    for (const QString &file : templates) {
+      QFile::remove(target.filePath(file));
+      if (!QFile::copy(source.filePath(file), target.filePath(file))) return false;
+    }
+    if (!MakeWorkbookTemplate(source.path(), target.path(), name, nullptr)) return false;
+  }
+  return true;
+}
+
 QStringList ReadCrlfLines(const QString &FileName) {
   QFile file(FileName);
   if (!file.open(QIODevice::ReadOnly)) return {};

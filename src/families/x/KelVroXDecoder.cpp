@@ -40,6 +40,16 @@ constexpr std::array<TLogGroup, 6> kLogGroups{{{0, 32, lcRealTime},
                                                {177, 90, lcIHS},
                                                {267, 9, lcEnergy}}};
 
+// Values whose reads set no flag: block 0x4190 (Demand 44-57) and the
+// phases' THD values of blocks 0x404A and 0x40B0 (THD 66-86).
+struct TLogRange {
+  int First;
+  int Count;
+};
+constexpr std::array<TLogRange, 2> kUnflaggedValues{{{44, 14}, {66, 21}}};
+
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
 const TLogGroup &GroupOf(int Index) {
   for (const TLogGroup &group : kLogGroups)
     if (Index >= group.First && Index < group.First + group.Count) return group;
@@ -146,17 +156,27 @@ void TFormKelVroXForm::DecodeGeneral(const QVector<uint16_t> &Values) {
 
 // ---- Logging captures --------------------------------------------------------------
 
+void TFormKelVroXForm::SizeLogValues() {
+  for (const TLogGroup &group : kLogGroups) LogValues[size_t(group.Category)].fill(kNoValue, group.Count);
+}
+
+// A lost read of these blocks would otherwise leave the previous cycle's
+// values in the record under the new time; empty values are written as empty
+// fields and count as missing in the summary.
+void TFormKelVroXForm::ForgetUnflaggedLogValues() {
+  for (const TLogRange &range : kUnflaggedValues)
+    for (int i = 0; i < range.Count; ++i) StoreLogValue(range.First + i, kNoValue);
+}
+
 bool TFormKelVroXForm::Capturing(int LogItem) const { return LoggingCyclePending && LogItems[size_t(LogItem)]; }
 
 void TFormKelVroXForm::StoreLogValue(int Index, double Value) {
   const TLogGroup &group = GroupOf(Index);
-  QVector<double> &values = LogValues[size_t(group.Category)];
-  if (values.size() < group.Count) values.resize(group.Count, std::numeric_limits<double>::quiet_NaN());
-  values[Index - group.First] = Value;
+  LogValues[size_t(group.Category)][Index - group.First] = Value;
 }
 
 void TFormKelVroXForm::StoreLogText(int Index, const QString &Text) {
-  StoreLogValue(Index, Text.isEmpty() ? std::numeric_limits<double>::quiet_NaN() : TextToFloat(Text));
+  StoreLogValue(Index, Text.isEmpty() ? kNoValue : TextToFloat(Text));
 }
 
 void TFormKelVroXForm::MarkReceived(int Index) { CategoryReceived[size_t(GroupOf(Index).Category)] = true; }

@@ -239,12 +239,19 @@ QString KelVroXDemandSyncText() {
   return WithFamilyAddress(WriteRegistersText(kDemandSyncRegister, {kDemandSyncValue}));
 }
 
-QVector<TKelVroXBlock> KelVroXLoggingReads(const TKelVroXLogChoice &Choice) {
-  QVector<TKelVroXBlock> reads;
-  if (Choice.RealTime) reads << B::RealTime;
-  if (Choice.Demand) reads << B::Demand << B::PeakDemand;
-  if (Choice.Thd) reads << B::Thd;
-  if (Choice.Thd || Choice.Harmonics) reads << B::VoltageSpectrum << B::CurrentSpectrum;
-  if (Choice.Energy) reads << B::EnergyRealTime;
+const QVector<TKelVroXMap::TLoggingRead> &KelVroXLoggingReads() {
+  static const QVector<TKelVroXMap::TLoggingRead> reads{
+      {B::RealTime, {liRealTime}},
+      {B::Demand, {liDemand}},
+      {B::PeakDemand, {liDemand}},
+      {B::Thd, {liTHD}},
+      {B::VoltageSpectrum, {liTHD, liSpectrum}},
+      {B::CurrentSpectrum, {liTHD, liSpectrum}},
+      {B::EnergyRealTime, {liEnergy}},
+  };
   return reads;
+}
+
+QVector<TKelVroXBlock> KelVroXCycleReads(const TLogItems &Items, int ModelVariant) {
+  return KelVroXMap().LoggingReads(KelVroXLoggingReads(), Items, ModelIndexOf(ModelVariant));
 }

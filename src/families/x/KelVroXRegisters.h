@@ -157,14 +157,10 @@ QString KelVroXClockWriteText(const QDateTime &Now);
 // broadcast ("00,10,80,00,00,01,02,FF,00"), sent as written.
 QString KelVroXDemandSyncText();
 
-// The reads of one logging cycle, in the order they are queued: real-time,
-// demand (two blocks), THD, the two spectrum blocks (which also hold the
-// phases' THD values) for THD or harmonics, energy.
-struct TKelVroXLogChoice {
-  bool RealTime = false;
-  bool Demand = false;
-  bool Thd = false;
-  bool Harmonics = false;
-  bool Energy = false;
-};
-QVector<TKelVroXBlock> KelVroXLoggingReads(const TKelVroXLogChoice &Choice);
+// The logging table: the block each logging cycle reads for the chosen
+// items, in the order they are queued: real-time, demand (two blocks), THD,
+// the two spectrum blocks (which also hold the phases' THD values) for THD
+// or harmonics, energy. LoggingRequestCount counts the same table.
+const QVector<TKelVroXMap::TLoggingRead> &KelVroXLoggingReads();
+// The blocks of one cycle for the chosen Items on ModelVariant.
+QVector<TKelVroXBlock> KelVroXCycleReads(const TLogItems &Items, int ModelVariant);

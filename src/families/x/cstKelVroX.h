@@ -4,8 +4,8 @@
 
 // The window's caption before its first BuildCaption.
 inline const QString SKelVroXDesignCaption = QStringLiteral("(Kelvro-X Series)");
-// The family's log templates: "TMPL/Mon_KelVroX.<Category>".
-inline const QString SKelVroXTemplate = QStringLiteral("Mon_KelVroX");
+// The family's log templates: "TMPL/Mon_Kelvro-X.<Category>.txtt", ".csvt" and "TMPL/Mon_Kelvro-X.xlsx".
+inline const QString SKelVroXTemplate = QStringLiteral("Mon_Kelvro-X");
 // The whole days of a duration: "3 Days 04:05:06".
 inline const QString SKelVroXDays = QStringLiteral("Days");
 

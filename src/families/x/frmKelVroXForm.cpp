@@ -17,6 +17,7 @@ TFormKelVroXForm::TFormKelVroXForm(QWidget *AOwner, int ModelVariant, TKelVroXFr
   setWindowTitle(SKelVroXDesignCaption);
   resize(764, 459);
   TemplateName = SKelVroXTemplate;
+  SizeLogValues();
   frameLifecycle_ = TUIFrameLifecycle::For<QWidget>(
       *this, *this, UIFrame, [this]() -> QWidget * { return frameClass_ ? frameClass_(this) : nullptr; });
   EditFocus = frameLifecycle_->EditFocus;
@@ -124,6 +125,10 @@ void TFormKelVroXForm::ResetRequests() {
   PasswordEntered = false;
 }
 
+void TFormKelVroXForm::ShowFirstReadingsPage() {
+  if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->ShowFirstReadingsPage();
+}
+
 // The UI frame's page controls follow the polling state once the frame is built.
 void TFormKelVroXForm::PollingStateChanged() {
   if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->UpdatePageControls();
@@ -164,6 +169,19 @@ void TFormKelVroXForm::AfterResponse() {
   }
   if (auto *frame = dynamic_cast<TFormKelVroX *>(UIFrame)) frame->CheckLogRetrieval();
 }
+
+bool TFormKelVroXForm::StartLoggingCycle() {
+  const QVector<TKelVroXBlock> reads = KelVroXCycleReads(LogItems, ModelVariant);
+  if (reads.isEmpty()) return false;
+  for (const TKelVroXBlock block : reads) LoggingQueue << KelVroXReadText(block, ModelVariant);
+  BeginLogRecord();
+  LostCount = 0;
+  LoggingCyclePending = true;
+  ForgetUnflaggedLogValues();
+  return true;
+}
+
+int TFormKelVroXForm::LoggingRequestCount() const { return int(KelVroXCycleReads(LogItems, ModelVariant).size()); }
 
 void TFormKelVroXForm::FinishLoggingCycle() {
   LostCount += int(LoggingQueue.size());

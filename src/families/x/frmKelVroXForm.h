@@ -115,14 +115,14 @@ public:
   void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
   void AfterResponse() override;
 
-  // Logging: the interval counter, options and set are the shared half;
-  // the family's cycle reads are not built yet, so a cycle queues nothing.
-  bool StartLoggingCycle() override { return false; }
+  // Logging: the interval counter, options and set are the shared half; a
+  // cycle queues the register map's logging reads of the chosen items.
+  bool StartLoggingCycle() override;
   void FinishLoggingCycle() override;
   bool IsLoggingCyclePending() const override { return LoggingCyclePending; }
   int LogIntervalSeconds() const override { return LoggedIntervalSeconds(); }
   int ChosenLogIntervalSeconds() const override { return ChosenIntervalSeconds(); }
-  int LoggingRequestCount() const override { return 0; }
+  int LoggingRequestCount() const override;
   TLogDevice *LogDevice() override { return this; }
   TLogFacts LogFacts() const override;
   bool HasDeviceClock() const override { return true; }
@@ -143,7 +143,7 @@ public:
   void SetDeviceType(const TDeviceTypeRow &Row) override;
   void SetDevTypeIndex(int Index) override { DevTypeIndex = Index; }
   void SetDevTypeName(const QString &Name) override { DevTypeName = Name; }
-  void ShowFirstReadingsPage() override {}
+  void ShowFirstReadingsPage() override;
   void PageControlIndexChange() override {}
   void SetExplorerBarVisible(bool) override {}
   void ReactivatePage() override {}
@@ -168,6 +168,10 @@ private:
   void CaptureVoltageSpectrum(const QVector<uint16_t> &Values);
   void CaptureCurrentSpectrum(const QVector<uint16_t> &Values);
   void CaptureEnergy(const QVector<uint16_t> &Values);
+  // Every group's buffer at its size, empty (the constructor).
+  void SizeLogValues();
+  // The values a cycle's flags do not vouch for, emptied when it starts.
+  void ForgetUnflaggedLogValues();
   // LogValues index 0 to 275 (the family's numbering) to its category's buffer.
   void StoreLogValue(int Index, double Value);
   // A displayed text parsed back: NaN for the empty text of a float that is no number.
