@@ -128,6 +128,31 @@ TEST_P(KelVroXFrameLines, EachModelOpensWithItsTreesAndTheHzShowsTheMetersRealTi
       {"LabelRT_float", "L"}};
   for (const auto &[name, text] : values) EXPECT_EQ(Text(hz, name), text) << name;
   Shoot(*main, QStringLiteral("kelvro-hz-real-time.png"));
+
+  // A under each Cumulative TOU opens its own page; the group node Energy keeps the page on show.
+  TFormKelVroX *ui = Ui(hz);
+  struct Opened {
+    const char *path;
+    int index;
+    const char *pageClass;
+  };
+  for (const Opened &o : {Opened{"Energy > Frozen Energy > Cumulative TOU > A", 27, "TFrameYX_SumTimeEnergyFreeze_A"},
+                          Opened{"Energy > Cumulative TOU > A", 18, "TFrameYX_SumTimeEnergy_A"}}) {
+    SCOPED_TRACE(o.path);
+    ui->TreeViewData->setCurrentItem(TFormDeviceUI::FindNodeByPath(ui->TreeViewData, o.path));
+    EXPECT_EQ(hz->PageIndex, o.index);
+    EXPECT_EQ(ui->CurrentPage->objectName(), o.pageClass);
+  }
+  TPageFrame *cumulativeA = ui->CurrentPage;
+  ui->TreeViewData->setCurrentItem(Node(ui->TreeViewData, "Energy"));
+  EXPECT_EQ(ui->CurrentPage, cumulativeA);
+  EXPECT_EQ(hz->PageIndex, 18);
+  // Opening a settings page by its text queues no reads of it.
+  ASSERT_TRUE(WaitFor([&] { return hz->RequestQueue.isEmpty(); }));
+  ui->GotoSettingsPage("Alarm");
+  EXPECT_EQ(ui->CurrentPage->objectName(), "TFrameYX_AlarmSettings");
+  EXPECT_EQ(hz->PageIndex, 48);
+  EXPECT_TRUE(hz->RequestQueue.isEmpty());
   EXPECT_EQ(hz->ErrorCount, 0);
 }
 
@@ -250,6 +275,12 @@ TEST_F(KelVroXFrameE2E, TheShellsCommandsReachTheFrame) {
   EXPECT_EQ(Ui(hz)->LabelSheetPath->text(), "Readings > Real-Time Metering");
   ASSERT_TRUE(WaitFor([&] { return Text(hz, "LabelF_float") == "50.00 Hz"; }));
   EXPECT_GT(hz->SentCount, 0);
+
+  // The window limit frees the frame through the shell; a restore builds it again.
+  hz->Shell()->FreeUIFrame();
+  EXPECT_EQ(hz->UIFrame, nullptr);
+  hz->CreateUIFrame();
+  ASSERT_TRUE(WaitFor([&] { return Ui(hz) && Ui(hz)->CurrentPage; }));
 
   // The close box minimises.
   sub->close();
