@@ -3,14 +3,12 @@
 #include "comm/frmPModbus.h"
 #include "framework/DeviceType.h"
 #include "framework/DeviceWindowHooks.h"
-#include "framework/FirstReadingsPage.h"
 #include "framework/PageFrame.h"
 #include "framework/PasswordGate.h"
 #include "platform/Dialogs.h"
 #include "framework/UIFrameLifecycle.h"
 #include "framework/frmDeviceUI.h"
 
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -59,7 +57,7 @@ void TFormDeviceLogic::ReactivatePage() {
 }
 
 void TFormDeviceLogic::ShowFirstReadingsPage() {
-  if (UIFrame) ::ShowFirstReadingsPage(*UIFrame);
+  if (UIFrame) UIFrame->ShowFirstReadingsPage();
 }
 
 void TFormDeviceLogic::PageControlIndexChange() {

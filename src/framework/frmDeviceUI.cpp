@@ -258,6 +258,17 @@ void TFormDeviceUI::ShowNodePath(QTreeWidgetItem *Node) {
   LabelSheetPath->setText(tab + SPathSeparator + GetNodePath(Node));
 }
 
+void TFormDeviceUI::ShowFirstReadingsPage() {
+  {
+    // The first leaf is selected below, whichever node the tab change would select again.
+    const QSignalBlocker quiet(PageControlIndex);
+    PageControlIndex->setCurrentWidget(TabSheetDataView);
+  }
+  TreeViewData->setCurrentItem(nullptr);
+  TreeViewData->clearSelection();
+  SelectFirstNodeAtLevel(TreeViewData, -1);
+}
+
 void TFormDeviceUI::PageControlIndexChange() {
   QTreeWidget *tree = PageControlIndex->currentWidget() == TabSheetParaSet ? TreeViewSettings : TreeViewData;
   QTreeWidgetItem *node = tree->currentItem();

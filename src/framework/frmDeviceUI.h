@@ -126,6 +126,9 @@ public:
   // again (its page rebuilt, its reads queued), or its first leaf. The main
   // window also calls it to rebuild the page after a change of text size.
   void PageControlIndexChange();
+  // Start Data Logging: the Readings tab with the first leaf of its tree
+  // selected (its page shown, its reads queued), whichever node was selected.
+  void ShowFirstReadingsPage();
   // Shows or hides the explorer bar; shown again, it takes its design width
   // or the width its node texts need.
   void SetExplorerBarVisible(bool Visible);

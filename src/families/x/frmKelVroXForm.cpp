@@ -7,7 +7,6 @@
 #include "framework/AddressAdoption.h"
 #include "framework/DeviceType.h"
 #include "framework/DeviceWindowHooks.h"
-#include "framework/FirstReadingsPage.h"
 #include "framework/UIFrameLifecycle.h"
 #include "framework/frmDeviceUI.h"
 
@@ -52,10 +51,6 @@ void TFormKelVroXForm::CreateUIFrame() { frameLifecycle_->CreateUIFrame(); }
 void TFormKelVroXForm::FreeUIFrame() { frameLifecycle_->FreeUIFrame(); }
 
 TFormDeviceUI *TFormKelVroXForm::Frame() const { return dynamic_cast<TFormDeviceUI *>(UIFrame); }
-
-void TFormKelVroXForm::ShowFirstReadingsPage() {
-  if (TFormDeviceUI *frame = Frame()) ::ShowFirstReadingsPage(*frame);
-}
 
 void TFormKelVroXForm::PageControlIndexChange() {
   if (TFormDeviceUI *frame = Frame()) frame->PageControlIndexChange();
@@ -153,9 +148,13 @@ void TFormKelVroXForm::ResetRequests() {
   PasswordEntered = false;
 }
 
+void TFormKelVroXForm::ShowFirstReadingsPage() {
+  if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->ShowFirstReadingsPage();
+}
+
 // The UI frame's page controls follow the polling state once the frame is built.
 void TFormKelVroXForm::PollingStateChanged() {
-  if (TFormDeviceUI *frame = Frame()) frame->UpdatePageControls();
+  if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->UpdatePageControls();
 }
 
 void TFormKelVroXForm::OnResponseError(bool NoReply) {
