@@ -35,12 +35,11 @@ TEST(DeviceTypes, SixteenTypesWithTheirModels) {
 }
 
 TEST(DeviceTypes, OnlyTheBuiltFamiliesAreSupportedUntilOneIsStoodIn) {
-  // The -L family (Kelvro-PJ, Kelvro-PY), the VQ family (Kelvro VQ, VQD,
-  // VQT, VQF), the classic family (Kelvro, Kelvro+) and the Quvex family
-  // (Quvex 220, Quvex 240) are built.
+  // The -X family (Kelvro-HU, -HV, -HW, -HZ), the -L family (Kelvro-PJ,
+  // Kelvro-PY), the VQ family (Kelvro VQ, VQD, VQT, VQF), the classic family
+  // (Kelvro, Kelvro+) and the Quvex family (Quvex 220, Quvex 240) are built.
   for (int type = 0; type < kDeviceTypeCount; ++type)
-    EXPECT_EQ(DeviceTypeSupported(type), type == 4 || type == 5 || (type >= 8 && type <= 15))
-        << type;
+    EXPECT_EQ(DeviceTypeSupported(type), type <= 5 || (type >= 8 && type <= 15)) << type;
   constexpr int kSJ = 6;
   SetDeviceWindowClassForTests(kSJ, TestPagesWindowClass());
   EXPECT_TRUE(DeviceTypeSupported(kSJ));

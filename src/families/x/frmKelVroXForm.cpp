@@ -24,6 +24,11 @@ TFormKelVroXForm::TFormKelVroXForm(QWidget *AOwner, int ModelVariant, TKelVroXFr
   frameLifecycle_->Start();
 }
 
+TFormKelVroXForm::TFormKelVroXForm(QWidget *AOwner, const TDeviceTypeRow &Type, TKelVroXFrameClass FrameClass)
+    : TFormKelVroXForm(AOwner, Type.ModelIndex, std::move(FrameClass)) {
+  SetDeviceType(Type);
+}
+
 TFormKelVroXForm::~TFormKelVroXForm() {
   // Windows are detached before they are destroyed; one that is not must not
   // stay listed by its port object.
@@ -45,6 +50,25 @@ bool TFormKelVroXForm::ConnectionPolling() const { return Port && Port->IsPollin
 void TFormKelVroXForm::CreateUIFrame() { frameLifecycle_->CreateUIFrame(); }
 
 void TFormKelVroXForm::FreeUIFrame() { frameLifecycle_->FreeUIFrame(); }
+
+TFormDeviceUI *TFormKelVroXForm::Frame() const { return dynamic_cast<TFormDeviceUI *>(UIFrame); }
+
+void TFormKelVroXForm::PageControlIndexChange() {
+  if (TFormDeviceUI *frame = Frame()) frame->PageControlIndexChange();
+}
+
+void TFormKelVroXForm::SetExplorerBarVisible(bool Visible) {
+  if (TFormDeviceUI *frame = Frame()) frame->SetExplorerBarVisible(Visible);
+}
+
+void TFormKelVroXForm::ReactivatePage() {
+  if (TFormDeviceUI *frame = Frame()) frame->PageActivated();
+}
+
+const QVector<uint16_t> &TFormKelVroXForm::Block(TKelVroXBlock Which) const {
+  static const QVector<uint16_t> none;
+  return size_t(Which) < blocks_.size() ? blocks_[size_t(Which)] : none;
+}
 
 void TFormKelVroXForm::HandOut(const QString &Request) {
   LastRequest = Request;
@@ -141,9 +165,13 @@ void TFormKelVroXForm::OnResponseError(bool NoReply) {
 }
 
 // Relay and input states are shown by the UI frame; without one they are dropped.
-void TFormKelVroXForm::OnCoilsResponse(uint16_t, const QVector<bool> &) {}
+void TFormKelVroXForm::OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) {
+  if (TFormDeviceUI *frame = Frame()) frame->ShowCoils(StartAddr, Values);
+}
 
-void TFormKelVroXForm::OnInputsResponse(uint16_t, const QVector<bool> &) {}
+void TFormKelVroXForm::OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) {
+  if (TFormDeviceUI *frame = Frame()) frame->ShowDiscreteInputs(StartAddr, Values);
+}
 
 // The family's decoder fills the window's fields from the blocks.
 void TFormKelVroXForm::OnWriteDone(uint16_t StartAddr, uint16_t) {
