@@ -103,7 +103,7 @@ void TFrameYB_Alarm::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &
     const auto *known = KelvroAlarmItems().At(item);
     List->SetCell(row, ColumnTimeStamp, StampText(Values, at + 2));
     List->SetCell(row, ColumnChannel, known ? QString::fromUtf8(known->Text) : QString());
-    List->SetCell(row, ColumnValue, window.FormatItemValue(item, Values[at + 1]));
+    List->SetCell(row, ColumnValue, KelvroAlarmItems().FormatItemValue(item, Values[at + 1], window.Ratios()));
     List->SetCell(row, ColumnStatus, status & kKelvroAlarmLogIn ? SStatusIn : SStatusOut);
   }
 }

@@ -5,8 +5,6 @@
 #include "families/small/kelvrol/cstKelvroL.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
 
-#include "comm/frmPModbus.h"
-#include "framework/IdentityReport.h"
 #include "framework/ValueText.h"
 #include "platform/SysUtils.h"
 
@@ -29,17 +27,10 @@ void TFormKelvroLForm::DecodeBlock(TKelvroLBlock Which, const QVector<uint16_t> 
 void TFormKelvroLForm::DecodeSettings(const QVector<uint16_t> &Values) {
   namespace W = KelvroLSettingsWord;
   LineLineWiring = Values[W::VoltageWiring] == kVoltageWiring2LL;
-  const double pt1 = DWordAt(Values, W::PT1High) / 10.0;
-  // A secondary of 0 would divide by zero: the ratio keeps its value.
-  PtSecondary = Values[W::PT2] / 10.0;
-  if (PtSecondary != 0) PtRatio = pt1 / PtSecondary;
-  CtSecondary = Values[W::CT2];
-  if (CtSecondary != 0) CtRatio = Values[W::CT1] / CtSecondary;
-
+  SetPtRatio(DWordAt(Values, W::PT1High) / 10.0, Values[W::PT2] / 10.0);
+  SetCtRatio(Values[W::CT1], Values[W::CT2]);
   WordsToSettings(KelvroLGeneralSettings(), Values, *this);
-  DevicePassword = General.Password;
-  // A network connection asks for the password instead of showing it.
-  if (Port && Port->IsNetwork) General.Password.clear();
+  KeepDevicePassword(General.Password);
 }
 
 void TFormKelvroLForm::DecodeDigitalIO(const QVector<uint16_t> &Values) {
@@ -52,7 +43,6 @@ double TFormKelvroLForm::LogValue(TKelvroLKind Kind, uint32_t Raw) const {
 }
 
 void TFormKelvroLForm::LogRealTime(const QVector<uint16_t> &Values) {
-  if (!LoggingCyclePending) return;
   const auto fill = [&](int Category, const auto &Words) {
     for (size_t i = 0; i < Words.size(); ++i) {
       const int word = Words[i];
@@ -60,25 +50,25 @@ void TFormKelvroLForm::LogRealTime(const QVector<uint16_t> &Values) {
     }
     CategoryReceived[Category] = true;
   };
-  if (LogItems[liRealTime]) fill(lcRealTime, KelvroLRealTimeLogWords);
-  if (LogItems[liDemand]) fill(lcDemand, KelvroLDemandLogWords);
+  if (Logs(liRealTime)) fill(lcRealTime, KelvroLRealTimeLogWords);
+  if (Logs(liDemand)) fill(lcDemand, KelvroLDemandLogWords);
 }
 
 void TFormKelvroLForm::LogEnergy(const QVector<uint16_t> &Values) {
-  if (!LoggingCyclePending || !LogItems[liEnergy]) return;
+  if (!Logs(liEnergy)) return;
   for (int i = 0; i < kKelvroLEnergyCounters; ++i)
     LogValues[lcEnergy][i] = LogValue(KelvroLEnergyKinds[size_t(i)], DWordAt(Values, 2 * i));
   CategoryReceived[lcEnergy] = true;
 }
 
 void TFormKelvroLForm::LogThd(const QVector<uint16_t> &Values) {
-  if (!LoggingCyclePending || !LogItems[liTHD]) return;
+  if (!Logs(liTHD)) return;
   for (int i = 0; i < kKelvroLThdValues; ++i) LogValues[lcTHD][i] = LogValue(TKelvroLKind::Thd, Values[i]);
   CategoryReceived[lcTHD] = true;
 }
 
 void TFormKelvroLForm::LogSpectrum(int Category, const QVector<uint16_t> &Values) {
-  if (!LoggingCyclePending || !LogItems[liSpectrum]) return;
+  if (!Logs(liSpectrum)) return;
   // The arrays hold orders 2 to 25 a phase; a Kelvro-PJ reads 2 to 15 and
   // leaves the rest of each phase at 0.
   const int orders = KelvroLHarmonicOrders(ModelIndex);
@@ -90,7 +80,5 @@ void TFormKelvroLForm::LogSpectrum(int Category, const QVector<uint16_t> &Values
 
 void TFormKelvroLForm::CheckIdentity(const QVector<uint16_t> &Values) {
   const QString code = RegisterCharacters(Values, 0, kKelvroLTypeCodeLength);
-  // A window minimised without its frame is marked without the message.
-  ApplyIdentityVerdict(*this, ModelMismatch, code.startsWith(KelvroLTypeCodePrefix(ModelIndex)), code,
-                       UIFrame != nullptr);
+  IdentityVerdict(code.startsWith(KelvroLTypeCodePrefix(ModelIndex)), code);
 }
