@@ -1,5 +1,8 @@
 #include "framework/TablePage.h"
 
+#include "comm/frmPModbus.h"
+
+#include "framework/PageControls.h"
 #include "framework/PasswordGate.h"
 #include "framework/RadioRule.h"
 #include "framework/cstFramework.h"
@@ -399,6 +402,11 @@ QLabel *TTablePage::CaptionLabel(const QString &Name) const {
 QLabel *TTablePage::UnitLabel(const QString &Name) const {
   const TBoundField *bound = Bound(Name);
   return bound ? bound->Unit : nullptr;
+}
+
+void TTablePage::ShowPasswordControls() {
+  ::ShowPasswordControls(Window()->Port, Control(QStringLiteral("EditPassword")),
+                         CaptionLabel(QStringLiteral("EditPassword")), Control(QStringLiteral("ButtonChangePassword")));
 }
 
 void TTablePage::HideField(const QString &Name) {
