@@ -14,9 +14,9 @@ void TFormKelvroForm::DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &V
   switch (Which) {
   case B::General: DecodeGeneral(Values); break;
   case B::DemandWindow: WordsToSettings(KelvroDemandWindowSettings(), Values, *this); break;
-  case B::RealTime: LogRealTime(Values); break;
-  case B::Energy: LogEnergy(Values); break;
-  case B::Thd: LogThd(Values); break;
+  case B::RealTime:
+  case B::Energy:
+  case B::Thd: LogBlock(Which, Values); break;
   case B::VoltageHarmonics:
     LogHarmonics(lcVHS, Values, KelvroVoltageHarmonicWord::GroupWords, KelvroVoltageThdValues, kKelvroThdValues);
     break;
@@ -56,29 +56,23 @@ double TFormKelvroForm::LogValue(TKelvroKind Kind, uint32_t Raw) const {
   return KelvroLoggedValue(Kind, Raw, Ratios());
 }
 
-void TFormKelvroForm::LogRealTime(const QVector<uint16_t> &Values) {
-  const auto fill = [&](int Category, const auto &Words) {
-    for (size_t i = 0; i < Words.size(); ++i) {
-      const int word = Words[i];
-      LogValues[Category][qsizetype(i)] = LogValue(KelvroRealTimeKinds[size_t(word)], Values[word]);
-    }
-    CategoryReceived[Category] = true;
+void TFormKelvroForm::LogBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) {
+  const auto words = [&](const auto &Words) {
+    return [&](int i) { return LogValue(KelvroRealTimeKinds[size_t(Words[size_t(i)])], Values[Words[size_t(i)]]); };
   };
-  if (Logs(liRealTime)) fill(lcRealTime, KelvroRealTimeLogWords);
-  if (Logs(liDemand)) fill(lcDemand, KelvroDemandLogWords);
-}
-
-void TFormKelvroForm::LogEnergy(const QVector<uint16_t> &Values) {
-  if (!Logs(liEnergy)) return;
-  for (int i = 0; i < kKelvroEnergyCounters; ++i)
-    LogValues[lcEnergy][i] = LogValue(KelvroEnergyKinds[size_t(i)], DWordAt(Values, 2 * i));
-  CategoryReceived[lcEnergy] = true;
-}
-
-void TFormKelvroForm::LogThd(const QVector<uint16_t> &Values) {
-  if (!Logs(liTHD)) return;
-  for (int i = 0; i < kKelvroThdValues; ++i) LogValues[lcTHD][i] = LogValue(K::HarmonicPercent, Values[i]);
-  CategoryReceived[lcTHD] = true;
+  switch (Which) {
+  case TKelvroBlock::RealTime:
+    LogCategory(liRealTime, lcRealTime, int(KelvroRealTimeLogWords.size()), words(KelvroRealTimeLogWords));
+    LogCategory(liDemand, lcDemand, int(KelvroDemandLogWords.size()), words(KelvroDemandLogWords));
+    break;
+  case TKelvroBlock::Energy:
+    LogCategory(liEnergy, lcEnergy, kKelvroEnergyCounters,
+                [&](int i) { return LogValue(KelvroEnergyKinds[size_t(i)], DWordAt(Values, 2 * i)); });
+    break;
+  default:
+    LogCategory(liTHD, lcTHD, kKelvroThdValues, [&](int i) { return LogValue(K::HarmonicPercent, Values[i]); });
+    break;
+  }
 }
 
 template <std::size_t N>

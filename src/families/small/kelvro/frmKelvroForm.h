@@ -61,9 +61,8 @@ private:
 
   void DecodeGeneral(const QVector<uint16_t> &Values);
   void UpdateCtRatio();
-  void LogRealTime(const QVector<uint16_t> &Values);
-  void LogEnergy(const QVector<uint16_t> &Values);
-  void LogThd(const QVector<uint16_t> &Values);
+  // The real-time (with demand), energy and THD blocks into their logging arrays.
+  void LogBlock(TKelvroBlock Which, const QVector<uint16_t> &Values);
   // A harmonic block: its spectrum into Category, its group values into the THD log from ThdAt.
   template <std::size_t N>
   void LogHarmonics(int Category, const QVector<uint16_t> &Values, int GroupWords,

@@ -14,9 +14,9 @@ void TFormKelvroLForm::DecodeBlock(TKelvroLBlock Which, const QVector<uint16_t> 
   switch (Which) {
   case TKelvroLBlock::Settings: DecodeSettings(Values); break;
   case TKelvroLBlock::DigitalIO: DecodeDigitalIO(Values); break;
-  case TKelvroLBlock::RealTime: LogRealTime(Values); break;
-  case TKelvroLBlock::Energy: LogEnergy(Values); break;
-  case TKelvroLBlock::Thd: LogThd(Values); break;
+  case TKelvroLBlock::RealTime:
+  case TKelvroLBlock::Energy:
+  case TKelvroLBlock::Thd: LogBlock(Which, Values); break;
   case TKelvroLBlock::VoltageHarmonics: LogSpectrum(lcVHS, Values); break;
   case TKelvroLBlock::CurrentHarmonics: LogSpectrum(lcIHS, Values); break;
   case TKelvroLBlock::Identity: CheckIdentity(Values); break;
@@ -42,29 +42,23 @@ double TFormKelvroLForm::LogValue(TKelvroLKind Kind, uint32_t Raw) const {
   return TextToFloat(KelvroLValueText(Kind, Raw, Ratios()));
 }
 
-void TFormKelvroLForm::LogRealTime(const QVector<uint16_t> &Values) {
-  const auto fill = [&](int Category, const auto &Words) {
-    for (size_t i = 0; i < Words.size(); ++i) {
-      const int word = Words[i];
-      LogValues[Category][qsizetype(i)] = LogValue(*KelvroLRealTimeKinds[size_t(word)], Values[word]);
-    }
-    CategoryReceived[Category] = true;
+void TFormKelvroLForm::LogBlock(TKelvroLBlock Which, const QVector<uint16_t> &Values) {
+  const auto words = [&](const auto &Words) {
+    return [&](int i) { return LogValue(*KelvroLRealTimeKinds[size_t(Words[size_t(i)])], Values[Words[size_t(i)]]); };
   };
-  if (Logs(liRealTime)) fill(lcRealTime, KelvroLRealTimeLogWords);
-  if (Logs(liDemand)) fill(lcDemand, KelvroLDemandLogWords);
-}
-
-void TFormKelvroLForm::LogEnergy(const QVector<uint16_t> &Values) {
-  if (!Logs(liEnergy)) return;
-  for (int i = 0; i < kKelvroLEnergyCounters; ++i)
-    LogValues[lcEnergy][i] = LogValue(KelvroLEnergyKinds[size_t(i)], DWordAt(Values, 2 * i));
-  CategoryReceived[lcEnergy] = true;
-}
-
-void TFormKelvroLForm::LogThd(const QVector<uint16_t> &Values) {
-  if (!Logs(liTHD)) return;
-  for (int i = 0; i < kKelvroLThdValues; ++i) LogValues[lcTHD][i] = LogValue(TKelvroLKind::Thd, Values[i]);
-  CategoryReceived[lcTHD] = true;
+  switch (Which) {
+  case TKelvroLBlock::RealTime:
+    LogCategory(liRealTime, lcRealTime, int(KelvroLRealTimeLogWords.size()), words(KelvroLRealTimeLogWords));
+    LogCategory(liDemand, lcDemand, int(KelvroLDemandLogWords.size()), words(KelvroLDemandLogWords));
+    break;
+  case TKelvroLBlock::Energy:
+    LogCategory(liEnergy, lcEnergy, kKelvroLEnergyCounters,
+                [&](int i) { return LogValue(KelvroLEnergyKinds[size_t(i)], DWordAt(Values, 2 * i)); });
+    break;
+  default:
+    LogCategory(liTHD, lcTHD, kKelvroLThdValues, [&](int i) { return LogValue(TKelvroLKind::Thd, Values[i]); });
+    break;
+  }
 }
 
 void TFormKelvroLForm::LogSpectrum(int Category, const QVector<uint16_t> &Values) {

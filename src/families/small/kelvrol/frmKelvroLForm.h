@@ -64,9 +64,8 @@ private:
 
   void DecodeSettings(const QVector<uint16_t> &Values);
   void DecodeDigitalIO(const QVector<uint16_t> &Values);
-  void LogRealTime(const QVector<uint16_t> &Values);
-  void LogEnergy(const QVector<uint16_t> &Values);
-  void LogThd(const QVector<uint16_t> &Values);
+  // The real-time (with demand), energy and THD blocks into their logging arrays.
+  void LogBlock(TKelvroLBlock Which, const QVector<uint16_t> &Values);
   void LogSpectrum(int Category, const QVector<uint16_t> &Values);
   void CheckIdentity(const QVector<uint16_t> &Values);
 };

@@ -12,7 +12,12 @@ void TFormQuvex200Form::DecodeBlock(TQuvex200Block Which, const QVector<uint16_t
   case TQuvex200Block::AnalogOutput: DecodeAnalogOutput(Values); break;
   case TQuvex200Block::Readings: LogReadings(Values); break;
   case TQuvex200Block::Energy220:
-  case TQuvex200Block::Energy240: LogEnergy(Values); break;
+  case TQuvex200Block::Energy240:
+    // The 220's one counter is slot 0; its other slots stay 0.
+    LogCategory(liEnergy, lcEnergy, int(Values.size() / 2), [&](int i) {
+      return Quvex200LoggedValue(Quvex200Format::FormatEnergyReg(Values, 2 * i));
+    });
+    break;
   case TQuvex200Block::Identity: CheckIdentity(Values); break;
   default: break;
   }
@@ -51,14 +56,6 @@ void TFormQuvex200Form::LogReadings(const QVector<uint16_t> &Values) {
   log[1] = Quvex200LoggedValue(FormatCurrentReg(Values, words.Current));
   log[2] = Quvex200LoggedValue(FormatPowerReg(Values, words.Power));
   CategoryReceived[lcRealTime] = true;
-}
-
-void TFormQuvex200Form::LogEnergy(const QVector<uint16_t> &Values) {
-  if (!Logs(liEnergy)) return;
-  // The 220's one counter is slot 0; its other slots stay 0.
-  for (int counter = 0; 2 * counter + 1 < Values.size(); ++counter)
-    LogValues[lcEnergy][counter] = Quvex200LoggedValue(Quvex200Format::FormatEnergyReg(Values, 2 * counter));
-  CategoryReceived[lcEnergy] = true;
 }
 
 void TFormQuvex200Form::CheckIdentity(const QVector<uint16_t> &Values) {

@@ -73,6 +73,5 @@ private:
   void DecodeGeneral(const QVector<uint16_t> &Values);
   void DecodeAnalogOutput(const QVector<uint16_t> &Values);
   void LogReadings(const QVector<uint16_t> &Values);
-  void LogEnergy(const QVector<uint16_t> &Values);
   void CheckIdentity(const QVector<uint16_t> &Values);
 };
