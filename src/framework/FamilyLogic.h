@@ -18,6 +18,7 @@
 #include "comm/frmPModbus.h"
 #include "framework/DeviceType.h"
 #include "framework/FamilyDescriptor.h"
+#include "framework/IdentityReport.h"
 #include "framework/frmDeviceLogic.h"
 #include "framework/frmDeviceUI.h"
 #include "platform/Dialogs.h"
@@ -191,6 +192,28 @@ protected:
   }
 
   W &Self() { return static_cast<W &>(*this); }
+
+  // Helpers of the family's DecodeBlock.
+  // A logging cycle is pending and logging item Item is chosen: its arrays take the block.
+  bool Logs(int Item) const { return LoggingCyclePending && LogItems[size_t(Item)]; }
+  // While Logs(Item): Count values of logging array Category, the i-th
+  // Value(i), and the category marked received.
+  template <class F> void LogCategory(int Item, int Category, int Count, F &&Value) {
+    if (!Logs(Item)) return;
+    for (int i = 0; i < Count; ++i) LogValues[size_t(Category)][i] = Value(i);
+    CategoryReceived[size_t(Category)] = true;
+  }
+  // Keeps the password a settings block carried as the meter's own; a
+  // network connection asks for it instead of showing or saving it.
+  void KeepDevicePassword(QString &Password) {
+    DevicePassword = Password;
+    if (Port && Port->IsNetwork) Password.clear();
+  }
+  // The identity check's verdict on TypeCode; a window minimised without
+  // its frame is marked without the message.
+  void IdentityVerdict(bool Matches, const QString &TypeCode) {
+    ApplyIdentityVerdict(*this, ModelMismatch, Matches, TypeCode, UIFrame != nullptr);
+  }
 
 private:
   struct TReply {

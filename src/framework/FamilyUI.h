@@ -48,6 +48,14 @@ public:
     }
   }
 
+  // A page opened on a network connection hides its password edit (the General pages).
+  void PageActivated() override {
+    TFormDeviceUI::PageActivated();
+    if (auto *page = qobject_cast<TTablePage *>(CurrentPage);
+        page && Window().Port && page->Control(QStringLiteral("EditPassword")))
+      page->ShowPasswordControls();
+  }
+
   TPageFrame *CreatePage(int Index) override {
     const TFamilyPage<TBlock> *row = W::Family().PageOf(Index, Window().ModelIndex);
     // A row without a class is a page not built yet: its node opens nothing.

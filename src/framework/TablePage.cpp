@@ -1,5 +1,9 @@
 #include "framework/TablePage.h"
 
+#include "comm/frmPModbus.h"
+
+#include "framework/PageControls.h"
+#include "framework/PasswordGate.h"
 #include "framework/RadioRule.h"
 #include "framework/cstFramework.h"
 #include "platform/Dialogs.h"
@@ -397,6 +401,11 @@ QLabel *TTablePage::CaptionLabel(const QString &Name) const {
 QLabel *TTablePage::UnitLabel(const QString &Name) const {
   const TBoundField *bound = Bound(Name);
   return bound ? bound->Unit : nullptr;
+}
+
+void TTablePage::ShowPasswordControls() {
+  ::ShowPasswordControls(Window()->ConnectionPort(), Control(QStringLiteral("EditPassword")),
+                         CaptionLabel(QStringLiteral("EditPassword")), Control(QStringLiteral("ButtonChangePassword")));
 }
 
 void TTablePage::HideField(const QString &Name) {

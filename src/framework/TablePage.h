@@ -41,6 +41,10 @@ public:
   QLabel *UnitLabel(const QString &Name) const;
   // Hides field Name's control with its caption and unit (a model without it).
   void HideField(const QString &Name);
+  // A page with the "EditPassword" field: a serial connection shows the
+  // password to edit; a network connection hides it and offers the
+  // "ButtonChangePassword" button instead.
+  void ShowPasswordControls();
 
   // The read-outs show the window's fields; a label is written only when its text changes.
   void ShowReadouts();

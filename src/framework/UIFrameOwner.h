@@ -7,12 +7,15 @@
 // machinery (PageFrame.h, PageTable.h, TablePage.h) serve both; a page
 // reaches its family's own fields through FamilyWindow<W>.
 class QWidget;
+class TFormPModbus;
 
 class TUIFrameOwner {
 public:
   virtual ~TUIFrameOwner() = default;
   // The frame's parent widget.
   virtual QWidget *FrameParent() = 0;
+  // The window's connection, or none.
+  virtual const TFormPModbus *ConnectionPort() const = 0;
   // The window has a connection and it is polling.
   virtual bool ConnectionPolling() const = 0;
   virtual bool QueuePageReads() = 0;

@@ -91,6 +91,7 @@ public:
   bool QueuePageReads() override;
   // TUIFrameOwner.
   QWidget *FrameParent() override { return this; }
+  const TFormPModbus *ConnectionPort() const override { return Port; }
   bool ConnectionPolling() const override;
   // Puts ConnectReads at the head of LoggingQueue, then queues the page reads.
   bool QueueConnectReads() override;

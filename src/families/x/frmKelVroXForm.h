@@ -107,6 +107,7 @@ public:
   bool QueueConnectReads() override;
   // TUIFrameOwner.
   QWidget *FrameParent() override { return this; }
+  const TFormPModbus *ConnectionPort() const override { return Port; }
   bool ConnectionPolling() const override;
   void ResetRequests() override;
   void PollingStateChanged() override;

@@ -5,23 +5,30 @@
 #include "families/small/kelvro/KelvroSettings.h"
 #include "families/small/kelvro/frmKelvroForm.h"
 
-#include "comm/frmPModbus.h"
-#include "framework/IdentityReport.h"
 #include "framework/RegisterWords.h"
 
 using K = TKelvroKind;
 
 void TFormKelvroForm::DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) {
+  using B = TKelvroBlock;
   switch (Which) {
-  case TKelvroBlock::General: DecodeGeneral(Values); break;
-  case TKelvroBlock::DemandWindow: WordsToSettings(KelvroDemandWindowSettings(), Values, *this); break;
-  case TKelvroBlock::RealTime: LogRealTime(Values); break;
-  case TKelvroBlock::Energy: LogEnergy(Values); break;
-  case TKelvroBlock::Thd: LogThd(Values); break;
-  case TKelvroBlock::VoltageHarmonics: LogVoltageHarmonics(Values); break;
-  case TKelvroBlock::CurrentHarmonics: LogCurrentHarmonics(Values); break;
-  case TKelvroBlock::AlarmSettings: DecodeAlarmSettings(Values); break;
-  case TKelvroBlock::Identity: CheckIdentity(Values); break;
+  case B::General: DecodeGeneral(Values); break;
+  case B::DemandWindow: WordsToSettings(KelvroDemandWindowSettings(), Values, *this); break;
+  case B::RealTime:
+  case B::Energy:
+  case B::Thd: LogBlock(Which, Values); break;
+  case B::VoltageHarmonics:
+    LogHarmonics(lcVHS, Values, KelvroVoltageHarmonicWord::GroupWords, KelvroVoltageThdValues, kKelvroThdValues);
+    break;
+  case B::CurrentHarmonics:
+    LogHarmonics(lcIHS, Values, KelvroCurrentHarmonicWord::GroupWords, KelvroCurrentThdValues,
+                 kKelvroThdValues + int(KelvroVoltageThdValues.size()) * kKelvroPhases);
+    break;
+  case B::AlarmSettings:
+    Alarm.Delay = Values[KelvroAlarmWord::AlarmDelay];
+    WordsToSettings(KelvroAlarmRuleSettings(), Values, *this);
+    break;
+  case B::Identity: CheckIdentity(Values); break;
   default: break;
   }
 }
@@ -29,103 +36,60 @@ void TFormKelvroForm::DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &V
 void TFormKelvroForm::DecodeGeneral(const QVector<uint16_t> &Values) {
   namespace W = KelvroGeneralWord;
   LineLineWiring = Values[W::VoltageWiring] == kKelvroVoltageWiring2LL;
-  // A secondary of 0 would divide by zero: the ratio keeps its value.
-  PtSecondary = Values[W::PT2];
-  if (PtSecondary != 0) PtRatio = DWordAt(Values, W::PT1High) / PtSecondary;
+  SetPtRatio(DWordAt(Values, W::PT1High), Values[W::PT2]);
   UpdateCtRatio();
-
   WordsToSettings(KelvroGeneralSettings(), Values, *this);
-  DevicePassword = General.Password;
-  // A network connection asks for the password instead of showing or saving it.
-  if (Port && Port->IsNetwork) General.Password.clear();
+  KeepDevicePassword(General.Password);
 }
 
 void TFormKelvroForm::UpdateCtRatio() {
   // CT1 of the last general block over the rating the identity gave; before
   // either is known, or with a rating of 0, the ratio keeps its value.
   const QVector<uint16_t> &general = Block(TKelvroBlock::General);
-  if (CtSecondary != 0 && !general.isEmpty()) CtRatio = general[KelvroGeneralWord::CT1] / CtSecondary;
-}
-
-void TFormKelvroForm::DecodeAlarmSettings(const QVector<uint16_t> &Values) {
-  Alarm.Delay = Values[KelvroAlarmWord::AlarmDelay];
-  WordsToSettings(KelvroAlarmRuleSettings(), Values, *this);
+  if (!general.isEmpty()) SetCtRatio(general[KelvroGeneralWord::CT1], CtSecondary);
 }
 
 // ---- Logging arrays -------------------------------------------------------------
-
-bool TFormKelvroForm::Logs(int Item) const { return LoggingCyclePending && LogItems[Item]; }
 
 double TFormKelvroForm::LogValue(TKelvroKind Kind, uint32_t Raw) const {
   // The display text parsed back: a log keeps the precision of the page.
   return KelvroLoggedValue(Kind, Raw, Ratios());
 }
 
-void TFormKelvroForm::LogRealTime(const QVector<uint16_t> &Values) {
-  const auto fill = [&](int Category, const auto &Words) {
-    for (size_t i = 0; i < Words.size(); ++i) {
-      const int word = Words[i];
-      LogValues[Category][qsizetype(i)] = LogValue(KelvroRealTimeKinds[size_t(word)], Values[word]);
-    }
-    CategoryReceived[Category] = true;
+void TFormKelvroForm::LogBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) {
+  const auto words = [&](const auto &Words) {
+    return [&](int i) { return LogValue(KelvroRealTimeKinds[size_t(Words[size_t(i)])], Values[Words[size_t(i)]]); };
   };
-  if (Logs(liRealTime)) fill(lcRealTime, KelvroRealTimeLogWords);
-  if (Logs(liDemand)) fill(lcDemand, KelvroDemandLogWords);
+  switch (Which) {
+  case TKelvroBlock::RealTime:
+    LogCategory(liRealTime, lcRealTime, int(KelvroRealTimeLogWords.size()), words(KelvroRealTimeLogWords));
+    LogCategory(liDemand, lcDemand, int(KelvroDemandLogWords.size()), words(KelvroDemandLogWords));
+    break;
+  case TKelvroBlock::Energy:
+    LogCategory(liEnergy, lcEnergy, kKelvroEnergyCounters,
+                [&](int i) { return LogValue(KelvroEnergyKinds[size_t(i)], DWordAt(Values, 2 * i)); });
+    break;
+  default:
+    LogCategory(liTHD, lcTHD, kKelvroThdValues, [&](int i) { return LogValue(K::HarmonicPercent, Values[i]); });
+    break;
+  }
 }
 
-void TFormKelvroForm::LogEnergy(const QVector<uint16_t> &Values) {
-  if (!Logs(liEnergy)) return;
-  for (int i = 0; i < kKelvroEnergyCounters; ++i)
-    LogValues[lcEnergy][i] = LogValue(KelvroEnergyKinds[size_t(i)], DWordAt(Values, 2 * i));
-  CategoryReceived[lcEnergy] = true;
-}
-
-void TFormKelvroForm::LogThd(const QVector<uint16_t> &Values) {
+template <std::size_t N>
+void TFormKelvroForm::LogHarmonics(int Category, const QVector<uint16_t> &Values, int GroupWords,
+                                   const std::array<TKelvroGroupValue, N> &ThdValues, int ThdAt) {
+  if (Logs(liSpectrum)) {
+    // The 30 ratios of each phase group, as raw / 100.
+    for (int phase = 0; phase < kKelvroPhases; ++phase)
+      for (int k = 0; k < kKelvroHarmonicOrders; ++k)
+        LogValues[Category][phase * kKelvroHarmonicOrders + k] = KelvroHarmonicRatio(Values[phase * GroupWords + k]);
+    CategoryReceived[Category] = true;
+  }
   if (!Logs(liTHD)) return;
-  for (int i = 0; i < kKelvroThdValues; ++i) LogValues[lcTHD][i] = LogValue(K::HarmonicPercent, Values[i]);
-  CategoryReceived[lcTHD] = true;
-}
-
-namespace {
-// The 30 ratios of each phase group into a spectrum array, as raw / 100.
-void FillSpectrum(QVector<double> &Array, const QVector<uint16_t> &Values, int GroupWords) {
   for (int phase = 0; phase < kKelvroPhases; ++phase)
-    for (int k = 0; k < kKelvroHarmonicOrders; ++k)
-      Array[phase * kKelvroHarmonicOrders + k] = KelvroHarmonicRatio(Values[phase * GroupWords + k]);
-}
-} // namespace
-
-void TFormKelvroForm::LogVoltageHarmonics(const QVector<uint16_t> &Values) {
-  namespace W = KelvroVoltageHarmonicWord;
-  if (Logs(liSpectrum)) {
-    FillSpectrum(LogValues[lcVHS], Values, W::GroupWords);
-    CategoryReceived[lcVHS] = true;
-  }
-  if (!Logs(liTHD)) return;
-  // THD 8-19: odd, even, THFF and crest factor of each voltage phase.
-  for (int phase = 0; phase < kKelvroPhases; ++phase) {
-    const int g = W::GroupWords * phase, at = kKelvroThdValues + 4 * phase;
-    LogValues[lcTHD][at] = LogValue(K::HarmonicPercent, Values[g + W::OddThd]);
-    LogValues[lcTHD][at + 1] = LogValue(K::HarmonicPercent, Values[g + W::EvenThd]);
-    LogValues[lcTHD][at + 2] = LogValue(K::HarmonicPercent, Values[g + W::Thff]);
-    LogValues[lcTHD][at + 3] = LogValue(K::CrestFactor, Values[g + W::CrestFactor]);
-  }
-}
-
-void TFormKelvroForm::LogCurrentHarmonics(const QVector<uint16_t> &Values) {
-  namespace W = KelvroCurrentHarmonicWord;
-  if (Logs(liSpectrum)) {
-    FillSpectrum(LogValues[lcIHS], Values, W::GroupWords);
-    CategoryReceived[lcIHS] = true;
-  }
-  if (!Logs(liTHD)) return;
-  // THD 20-28: odd, even and K factor of each current phase.
-  for (int phase = 0; phase < kKelvroPhases; ++phase) {
-    const int g = W::GroupWords * phase, at = kKelvroThdValues + 4 * kKelvroPhases + 3 * phase;
-    LogValues[lcTHD][at] = LogValue(K::HarmonicPercent, Values[g + W::OddThd]);
-    LogValues[lcTHD][at + 1] = LogValue(K::HarmonicPercent, Values[g + W::EvenThd]);
-    LogValues[lcTHD][at + 2] = LogValue(K::KFactor, Values[g + W::KFactor]);
-  }
+    for (std::size_t i = 0; i < N; ++i)
+      LogValues[lcTHD][ThdAt + int(N) * phase + int(i)] =
+          LogValue(ThdValues[i].Kind, Values[GroupWords * phase + ThdValues[i].Word]);
 }
 
 // ---- Identity -----------------------------------------------------------------------
@@ -142,6 +106,5 @@ void TFormKelvroForm::CheckIdentity(const QVector<uint16_t> &Values) {
   QString code;
   for (const QChar c : identity.mid(4, 4))
     if (c >= QLatin1Char(' ') && c <= QLatin1Char('~')) code += c;
-  // A window minimised without its frame is marked without the message.
-  ApplyIdentityVerdict(*this, ModelMismatch, KelvroModelAccepts(ModelIndex, identity), code, UIFrame != nullptr);
+  IdentityVerdict(KelvroModelAccepts(ModelIndex, identity), code);
 }

@@ -106,6 +106,24 @@ namespace KelvroCurrentHarmonicWord {
 inline constexpr int OddThd = 30, EvenThd = 31, KFactor = 32;
 inline constexpr int GroupWords = 33;
 } // namespace KelvroCurrentHarmonicWord
+// The words of a phase group that the THD log takes after the THD block,
+// in its order: each voltage group adds four values (THD 8 to 19), each
+// current group three (THD 20 to 28).
+struct TKelvroGroupValue {
+  int Word;
+  TKelvroKind Kind;
+};
+inline constexpr std::array<TKelvroGroupValue, 4> KelvroVoltageThdValues{{
+    {KelvroVoltageHarmonicWord::OddThd, TKelvroKind::HarmonicPercent},
+    {KelvroVoltageHarmonicWord::EvenThd, TKelvroKind::HarmonicPercent},
+    {KelvroVoltageHarmonicWord::Thff, TKelvroKind::HarmonicPercent},
+    {KelvroVoltageHarmonicWord::CrestFactor, TKelvroKind::CrestFactor},
+}};
+inline constexpr std::array<TKelvroGroupValue, 3> KelvroCurrentThdValues{{
+    {KelvroCurrentHarmonicWord::OddThd, TKelvroKind::HarmonicPercent},
+    {KelvroCurrentHarmonicWord::EvenThd, TKelvroKind::HarmonicPercent},
+    {KelvroCurrentHarmonicWord::KFactor, TKelvroKind::KFactor},
+}};
 
 // ---- Maximum and minimum blocks: records of value and time stamp --------------------
 inline constexpr int kKelvroMaxMinRecords = 17;

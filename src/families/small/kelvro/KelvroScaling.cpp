@@ -138,3 +138,11 @@ const TKelvroAlarmItems &KelvroAlarmItems() {
       kAlarmItems, TKelvroAlarmItems::Rules{SetpointText, ParseSetpoint, SetpointValue, SetpointIsSigned, nullptr});
   return items;
 }
+
+QString KelvroAlarmItemToText(int Item, uint16_t Raw, const TMeterRatios &Ratios) {
+  return KelvroAlarmItems().AlarmItemToText(Item, Raw, Ratios);
+}
+
+uint16_t KelvroParseAlarmItem(int Item, const QString &Text, const TMeterRatios &Ratios) {
+  return KelvroAlarmItems().ParseAlarmItem(Item, Text, Ratios);
+}

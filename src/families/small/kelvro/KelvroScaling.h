@@ -48,6 +48,9 @@ double KelvroHarmonicRatio(uint16_t Raw);
 // refused; a zero PT or CT ratio raises EConvertError.
 using TKelvroAlarmItems = TAlarmItemTable<TKelvroKind, TMeterRatios>;
 const TKelvroAlarmItems &KelvroAlarmItems();
+// An item's setpoint text without unit, and the register value of a setpoint text.
+QString KelvroAlarmItemToText(int Item, uint16_t Raw, const TMeterRatios &Ratios);
+uint16_t KelvroParseAlarmItem(int Item, const QString &Text, const TMeterRatios &Ratios);
 inline constexpr int kKelvroAlarmItemCount = 35;
 // The item lists' texts: each name with its unit in brackets ("Volts AN
 // (V)"), the power factors without.

@@ -1,6 +1,5 @@
 #include "families/small/kelvro/frmKelvro.h"
 
-#include "families/small/kelvro/frmYB_BaseSettings.h"
 #include "families/small/kelvro/frmYB_THD.h"
 #include "framework/PageControls.h"
 #include "framework/PageFrame.h"
@@ -28,8 +27,6 @@ const QStringList &TFormKelvro::LineLineDisabledValues() { return PhaseToNeutral
 void TFormKelvro::PageActivated() {
   TFamilyUI::PageActivated();
   ApplyWiringMode();
-  if (auto *general = qobject_cast<TFrameYB_BaseSettings *>(CurrentPage); general && Window().Port)
-    general->ShowPasswordControls();
 }
 
 void TFormKelvro::ShowCoils(uint16_t, const QVector<bool> &Values) {

@@ -54,11 +54,6 @@ TFrameYB_BaseSettings::TFrameYB_BaseSettings(TFormDeviceUI *AOwner) : TTablePage
   findChild<QWidget *>(QStringLiteral("GroupBoxDemand"))->setVisible(WindowAs<TFormKelvroForm>().ModelIndex == kmKelvroPlus);
 }
 
-void TFrameYB_BaseSettings::ShowPasswordControls() {
-  ::ShowPasswordControls(WindowAs<TFormKelvroForm>().Port, Control(QStringLiteral("EditPassword")),
-                         CaptionLabel(QStringLiteral("EditPassword")), Control(QStringLiteral("ButtonChangePassword")));
-}
-
 const TPageTable &TFrameYB_BaseSettings::Table() {
   static const TPageTable table{
       .Groups = {{QStringLiteral("Security"),

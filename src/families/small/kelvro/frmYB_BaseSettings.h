@@ -12,8 +12,4 @@ class TFrameYB_BaseSettings : public TTablePage {
 public:
   explicit TFrameYB_BaseSettings(TFormDeviceUI *AOwner);
   static const TPageTable &Table();
-
-  // A serial connection shows the password to edit; a network connection
-  // hides it and offers "Change Password" instead.
-  void ShowPasswordControls();
 };

@@ -70,7 +70,8 @@ void TFrameYB_MaxMin::UpdatePageControls(bool Polling) { ButtonClearMaxMin->setE
 
 void TFrameYB_MaxMin::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
   const auto &window = WindowAs<W>();
-  const auto block = KelvroBlockOf(StartAddr, Values, window.ModelIndex);
+  // The page's row routes both blocks here: the window named the reply's block already.
+  const auto block = window.ReplyBlock(StartAddr, Values);
   if (block != TKelvroBlock::Maxima && block != TKelvroBlock::Minima) return;
   const int column = block == TKelvroBlock::Maxima ? 1 : 3;
   for (int row = 0; row < kKelvroMaxMinRecords; ++row) {
@@ -93,9 +94,9 @@ TFrameYB_Alarm::TFrameYB_Alarm(TFormDeviceUI *AOwner)
   });
 }
 
-void TFrameYB_Alarm::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+void TFrameYB_Alarm::ShowRegisters(uint16_t, const QVector<uint16_t> &Values) {
+  // The page's row routes the alarm log alone here.
   const auto &window = WindowAs<W>();
-  if (KelvroBlockOf(StartAddr, Values, window.ModelIndex) != TKelvroBlock::AlarmLog) return;
   for (int row = 0; row < kKelvroAlarmLogRecords; ++row) {
     const int at = KelvroAlarmLogRecordWord(row);
     const uint16_t status = Values[at];
@@ -103,7 +104,7 @@ void TFrameYB_Alarm::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &
     const auto *known = KelvroAlarmItems().At(item);
     List->SetCell(row, ColumnTimeStamp, StampText(Values, at + 2));
     List->SetCell(row, ColumnChannel, known ? QString::fromUtf8(known->Text) : QString());
-    List->SetCell(row, ColumnValue, window.FormatItemValue(item, Values[at + 1]));
+    List->SetCell(row, ColumnValue, KelvroAlarmItems().FormatItemValue(item, Values[at + 1], window.Ratios()));
     List->SetCell(row, ColumnStatus, status & kKelvroAlarmLogIn ? SStatusIn : SStatusOut);
   }
 }

@@ -5,8 +5,6 @@
 #include "families/small/kelvrol/cstKelvroL.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
 
-#include "comm/frmPModbus.h"
-#include "framework/IdentityReport.h"
 #include "framework/ValueText.h"
 #include "platform/SysUtils.h"
 
@@ -16,9 +14,9 @@ void TFormKelvroLForm::DecodeBlock(TKelvroLBlock Which, const QVector<uint16_t> 
   switch (Which) {
   case TKelvroLBlock::Settings: DecodeSettings(Values); break;
   case TKelvroLBlock::DigitalIO: DecodeDigitalIO(Values); break;
-  case TKelvroLBlock::RealTime: LogRealTime(Values); break;
-  case TKelvroLBlock::Energy: LogEnergy(Values); break;
-  case TKelvroLBlock::Thd: LogThd(Values); break;
+  case TKelvroLBlock::RealTime:
+  case TKelvroLBlock::Energy:
+  case TKelvroLBlock::Thd: LogBlock(Which, Values); break;
   case TKelvroLBlock::VoltageHarmonics: LogSpectrum(lcVHS, Values); break;
   case TKelvroLBlock::CurrentHarmonics: LogSpectrum(lcIHS, Values); break;
   case TKelvroLBlock::Identity: CheckIdentity(Values); break;
@@ -29,17 +27,10 @@ void TFormKelvroLForm::DecodeBlock(TKelvroLBlock Which, const QVector<uint16_t> 
 void TFormKelvroLForm::DecodeSettings(const QVector<uint16_t> &Values) {
   namespace W = KelvroLSettingsWord;
   LineLineWiring = Values[W::VoltageWiring] == kVoltageWiring2LL;
-  const double pt1 = DWordAt(Values, W::PT1High) / 10.0;
-  // A secondary of 0 would divide by zero: the ratio keeps its value.
-  PtSecondary = Values[W::PT2] / 10.0;
-  if (PtSecondary != 0) PtRatio = pt1 / PtSecondary;
-  CtSecondary = Values[W::CT2];
-  if (CtSecondary != 0) CtRatio = Values[W::CT1] / CtSecondary;
-
+  SetPtRatio(DWordAt(Values, W::PT1High) / 10.0, Values[W::PT2] / 10.0);
+  SetCtRatio(Values[W::CT1], Values[W::CT2]);
   WordsToSettings(KelvroLGeneralSettings(), Values, *this);
-  DevicePassword = General.Password;
-  // A network connection asks for the password instead of showing it.
-  if (Port && Port->IsNetwork) General.Password.clear();
+  KeepDevicePassword(General.Password);
 }
 
 void TFormKelvroLForm::DecodeDigitalIO(const QVector<uint16_t> &Values) {
@@ -51,34 +42,27 @@ double TFormKelvroLForm::LogValue(TKelvroLKind Kind, uint32_t Raw) const {
   return TextToFloat(KelvroLValueText(Kind, Raw, Ratios()));
 }
 
-void TFormKelvroLForm::LogRealTime(const QVector<uint16_t> &Values) {
-  if (!LoggingCyclePending) return;
-  const auto fill = [&](int Category, const auto &Words) {
-    for (size_t i = 0; i < Words.size(); ++i) {
-      const int word = Words[i];
-      LogValues[Category][qsizetype(i)] = LogValue(*KelvroLRealTimeKinds[size_t(word)], Values[word]);
-    }
-    CategoryReceived[Category] = true;
+void TFormKelvroLForm::LogBlock(TKelvroLBlock Which, const QVector<uint16_t> &Values) {
+  const auto words = [&](const auto &Words) {
+    return [&](int i) { return LogValue(*KelvroLRealTimeKinds[size_t(Words[size_t(i)])], Values[Words[size_t(i)]]); };
   };
-  if (LogItems[liRealTime]) fill(lcRealTime, KelvroLRealTimeLogWords);
-  if (LogItems[liDemand]) fill(lcDemand, KelvroLDemandLogWords);
-}
-
-void TFormKelvroLForm::LogEnergy(const QVector<uint16_t> &Values) {
-  if (!LoggingCyclePending || !LogItems[liEnergy]) return;
-  for (int i = 0; i < kKelvroLEnergyCounters; ++i)
-    LogValues[lcEnergy][i] = LogValue(KelvroLEnergyKinds[size_t(i)], DWordAt(Values, 2 * i));
-  CategoryReceived[lcEnergy] = true;
-}
-
-void TFormKelvroLForm::LogThd(const QVector<uint16_t> &Values) {
-  if (!LoggingCyclePending || !LogItems[liTHD]) return;
-  for (int i = 0; i < kKelvroLThdValues; ++i) LogValues[lcTHD][i] = LogValue(TKelvroLKind::Thd, Values[i]);
-  CategoryReceived[lcTHD] = true;
+  switch (Which) {
+  case TKelvroLBlock::RealTime:
+    LogCategory(liRealTime, lcRealTime, int(KelvroLRealTimeLogWords.size()), words(KelvroLRealTimeLogWords));
+    LogCategory(liDemand, lcDemand, int(KelvroLDemandLogWords.size()), words(KelvroLDemandLogWords));
+    break;
+  case TKelvroLBlock::Energy:
+    LogCategory(liEnergy, lcEnergy, kKelvroLEnergyCounters,
+                [&](int i) { return LogValue(KelvroLEnergyKinds[size_t(i)], DWordAt(Values, 2 * i)); });
+    break;
+  default:
+    LogCategory(liTHD, lcTHD, kKelvroLThdValues, [&](int i) { return LogValue(TKelvroLKind::Thd, Values[i]); });
+    break;
+  }
 }
 
 void TFormKelvroLForm::LogSpectrum(int Category, const QVector<uint16_t> &Values) {
-  if (!LoggingCyclePending || !LogItems[liSpectrum]) return;
+  if (!Logs(liSpectrum)) return;
   // The arrays hold orders 2 to 25 a phase; a Kelvro-PJ reads 2 to 15 and
   // leaves the rest of each phase at 0.
   const int orders = KelvroLHarmonicOrders(ModelIndex);
@@ -90,7 +74,5 @@ void TFormKelvroLForm::LogSpectrum(int Category, const QVector<uint16_t> &Values
 
 void TFormKelvroLForm::CheckIdentity(const QVector<uint16_t> &Values) {
   const QString code = RegisterCharacters(Values, 0, kKelvroLTypeCodeLength);
-  // A window minimised without its frame is marked without the message.
-  ApplyIdentityVerdict(*this, ModelMismatch, code.startsWith(KelvroLTypeCodePrefix(ModelIndex)), code,
-                       UIFrame != nullptr);
+  IdentityVerdict(code.startsWith(KelvroLTypeCodePrefix(ModelIndex)), code);
 }

@@ -116,15 +116,15 @@ void CheckSetpointText(const TAlarmItem<TKelvroLKind> &Item, const QString &Text
   TextToFloat(Text);
   const TKindRule &rule = RuleOf(Item.Kind);
   const QString item = QString::fromLatin1(Item.Text);
-  if (rule.UsesPt && Ratios.Pt == 0) throw EConvertError(SZeroPtRatio.arg(item));
-  if (rule.UsesCt && Ratios.Ct == 0) throw EConvertError(SZeroCtRatio.arg(item));
+  if (rule.UsesPt && Ratios.PtRatio == 0) throw EConvertError(SZeroPtRatio.arg(item));
+  if (rule.UsesCt && Ratios.CtRatio == 0) throw EConvertError(SZeroCtRatio.arg(item));
 }
 
 qint64 ParseSetpoint(TKelvroLKind Kind, const QString &Text, const TKelvroLRatios &Ratios) {
   const TKindRule &rule = RuleOf(Kind);
   double raw = TextToFloat(Text);
-  if (rule.UsesPt) raw /= Ratios.Pt;
-  if (rule.UsesCt) raw /= Ratios.Ct;
+  if (rule.UsesPt) raw /= Ratios.PtRatio;
+  if (rule.UsesCt) raw /= Ratios.CtRatio;
   raw *= rule.Divisor;
   // A value far out of range never reaches the integer conversion: the
   // table refuses anything past 65535.
@@ -142,7 +142,7 @@ bool KelvroLKindIsSigned(TKelvroLKind Kind) { return RuleOf(Kind).Signed; }
 double KelvroLValue(TKelvroLKind Kind, uint32_t Raw, const TKelvroLRatios &Ratios) {
   const TKindRule &rule = RuleOf(Kind);
   const double raw = rule.Signed ? double(SignedWord(uint16_t(Raw))) : double(Raw);
-  return raw * (rule.UsesPt ? Ratios.Pt : 1.0) * (rule.UsesCt ? Ratios.Ct : 1.0) / rule.Divisor;
+  return raw * (rule.UsesPt ? Ratios.PtRatio : 1.0) * (rule.UsesCt ? Ratios.CtRatio : 1.0) / rule.Divisor;
 }
 
 QString KelvroLValueText(TKelvroLKind Kind, uint32_t Raw, const TKelvroLRatios &Ratios, bool WithUnit) {

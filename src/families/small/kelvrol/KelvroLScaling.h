@@ -4,6 +4,7 @@
 // parsed back), and the 35 alarm items of its digital outputs with the
 // conversions between a setpoint register and its text. Pure functions of
 // the raw value and the window's PT and CT ratios.
+#include "families/common/MeterConversions.h"
 #include "framework/AlarmItemTable.h"
 
 #include <QString>
@@ -27,12 +28,11 @@ enum class TKelvroLKind {
   ReactiveEnergy, // dword / 10, " kvarh"
   ApparentEnergy, // dword / 10, " kVAh"
   LoadType,       // the character whose code is the raw value
+  HarmonicPercent = Thd,
 };
 
-struct TKelvroLRatios {
-  double Pt = 1.0; // PT1 / PT2
-  double Ct = 1.0; // CT1 / CT2
-};
+// PT1 / PT2 and CT1 / CT2.
+using TKelvroLRatios = TMeterRatios;
 
 // The scaled value of Raw (a dword for the energies).
 double KelvroLValue(TKelvroLKind Kind, uint32_t Raw, const TKelvroLRatios &Ratios);

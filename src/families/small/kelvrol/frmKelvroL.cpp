@@ -3,7 +3,6 @@
 #include "families/small/kelvrol/cstKelvroL.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
 #include "families/small/kelvrol/frmYL_Base.h"
-#include "families/small/kelvrol/frmYL_BaseSettings.h"
 
 namespace {
 
@@ -16,8 +15,6 @@ TFormKelvroL::TFormKelvroL(TFormDeviceLogic *AOwner) : TFamilyUI(AOwner) {}
 void TFormKelvroL::PageActivated() {
   TFamilyUI::PageActivated();
   ApplyWiringMode();
-  if (auto *general = PageAs<TFrameYL_BaseSettings>(CurrentPage); general && Window().Port)
-    general->ShowPasswordControls();
 }
 
 void TFormKelvroL::ShowDiscreteInputs(uint16_t, const QVector<bool> &Values) {

@@ -4,58 +4,24 @@
 // cyclic reads of the page on show, the reads when a page opens or polling
 // starts, the decoding of every reply block into the settings mirror, the
 // last blocks the pages show and the logging arrays, the identity check,
-// the daily clock write and the reads of a logging cycle. Its writers,
-// commands and parameter file encode the settings mirror (KelvroLWriters.cpp,
-// KelvroLParameters.cpp); the decoder is in KelvroLDecoder.cpp.
+// the daily clock write and the reads of a logging cycle, from its
+// declaration (KelvroLFamily.cpp); the decoder is in KelvroLDecoder.cpp, the
+// writers beyond the declaration's rows in KelvroLWriters.cpp. The PT and
+// CT ratios, the wiring and the value texts are TMeterValueTexts'.
+#include "families/common/MeterWiring.h"
 #include "families/small/kelvrol/KelvroLRegisters.h"
 #include "families/small/kelvrol/KelvroLScaling.h"
+#include "families/small/kelvrol/KelvroLSections.h"
 #include "framework/FamilyLogic.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVector>
 
-#include <array>
 #include <cstdint>
 
-// The settings mirror of the -L family: a plain struct per settings
-// section, one field per key of the parameter file, in its key order. Texts
-// hold what an edit box shows, integers the item index of a combo box or
-// radio group. The decoder fills them, the settings pages edit them, the
-// parameter file and the writers read them (through the settings tables).
-struct TKelvroLGeneral {
-  QString Password;
-  QString Address;
-  QString Baudrate;
-  int VoltageWiring = 0;
-  int CurrentWiring = 0;
-  QString PT1;
-  QString PT2;
-  QString CT1;
-  QString CT2;
-  int PowerQCalculationMethod = 0;
-  QString BacklightTime;
-  QString DemandWndInterval;
-};
-
-struct TKelvroLDigitalIO {
-  int DO1Type = 0;
-  int DO2Type = 0;
-  int DO1Output = 0;
-  int DO2Output = 0;
-  QString DOPulseWidth;
-  QString DOPulseConst;
-  int DO1AlarmItems = 0;
-  int DO1AlarmOperator = 0;
-  QString DO1AlarmSetpoint;
-  int DO2AlarmItems = 0;
-  int DO2AlarmOperator = 0;
-  QString DO2AlarmSetpoint;
-  QString DOAlarmDelay;
-  QString Baudrate2;
-};
-
-class TFormKelvroLForm : public TFamilyLogic<TFormKelvroLForm, TKelvroLBlock, 2> {
+class TFormKelvroLForm : public TFamilyLogic<TFormKelvroLForm, TKelvroLBlock, 2>,
+                         public TMeterValueTexts<TKelvroLKind, KelvroLValueText, ::AlarmItemToText, ::ParseAlarmItem> {
   Q_OBJECT
 public:
   using TFamilyLogic::TFamilyLogic;
@@ -63,41 +29,12 @@ public:
   // The family's declaration (KelvroLFamily.cpp).
   static const TFamily &Family();
 
-  // PT1 / PT2: multiplies every voltage and power. 1.0 until the settings
-  // block is first read, so values shown before then are unscaled.
-  double PtRatio = 1.0;
-  // CT1 / CT2: multiplies every current and power.
-  double CtRatio = 1.0;
-  // PT2 in volts and CT2 in amperes as last read.
-  double PtSecondary = 0;
-  double CtSecondary = 0;
-  // The voltage wiring last read is "2LL": the phase-to-neutral values mean nothing.
-  bool LineLineWiring = false;
-
   // The settings mirror, a struct per settings section (KelvroLSettings.cpp).
   TKelvroLGeneral General;
   TKelvroLDigitalIO DigitalIO;
 
   // Digital inputs DI1 to DI4 as last read (Kelvro-PY).
   QVector<bool> DigitalInputs;
-
-  TKelvroLRatios Ratios() const { return {PtRatio, CtRatio}; }
-  // The display texts of a register value (of a dword for the energies), with unit.
-  QString FormatVoltage(uint16_t Raw) const;
-  QString FormatCurrent(uint16_t Raw) const;
-  QString FormatActivePower(uint16_t Raw) const;
-  QString FormatReactivePower(uint16_t Raw) const;
-  QString FormatApparentPower(uint16_t Raw) const;
-  QString FormatPowerFactor(uint16_t Raw) const;
-  QString FormatFrequency(uint16_t Raw) const;
-  QString FormatUnbalance(uint16_t Raw) const;
-  QString FormatHarmonicPercent(uint16_t Raw) const;
-  QString FormatActiveEnergy(uint32_t Raw) const;
-  QString FormatReactiveEnergy(uint32_t Raw) const;
-  QString FormatApparentEnergy(uint32_t Raw) const;
-  QString FormatLoadType(uint16_t Raw) const;
-  QString AlarmItemToText(int Item, uint16_t Raw) const;
-  uint16_t ParseAlarmItem(int Item, const QString &Text) const;
 
   // Texts of the last blocks read; "" before the block's first reply.
   QString RealTimeText(int Word) const;  // word 0 to 36 of the real-time block, by its kind
@@ -122,15 +59,13 @@ protected:
   void DecodeBlock(TKelvroLBlock Which, const QVector<uint16_t> &Values) override;
 
 private:
-  QString ValueText(TKelvroLKind Kind, uint32_t Raw) const;
   QString BlockText(TKelvroLBlock Which, int Index, TKelvroLKind Kind, bool DWord) const;
   double LogValue(TKelvroLKind Kind, uint32_t Raw) const;
 
   void DecodeSettings(const QVector<uint16_t> &Values);
   void DecodeDigitalIO(const QVector<uint16_t> &Values);
-  void LogRealTime(const QVector<uint16_t> &Values);
-  void LogEnergy(const QVector<uint16_t> &Values);
-  void LogThd(const QVector<uint16_t> &Values);
+  // The real-time (with demand), energy and THD blocks into their logging arrays.
+  void LogBlock(TKelvroLBlock Which, const QVector<uint16_t> &Values);
   void LogSpectrum(int Category, const QVector<uint16_t> &Values);
   void CheckIdentity(const QVector<uint16_t> &Values);
 };

@@ -47,11 +47,6 @@ TFrameYL_BaseSettings::TFrameYL_BaseSettings(TFormDeviceUI *AOwner) : TTablePage
   ShowPasswordControls();
 }
 
-void TFrameYL_BaseSettings::ShowPasswordControls() {
-  ::ShowPasswordControls(WindowAs<TFormKelvroLForm>().Port, Control(QStringLiteral("EditPassword")),
-                         CaptionLabel(QStringLiteral("EditPassword")), Control(QStringLiteral("ButtonChangePassword")));
-}
-
 const TPageTable &TFrameYL_BaseSettings::Table() {
   const TSettingsTable<W> &general = KelvroLGeneralSettings();
   static const TPageTable table{

@@ -14,10 +14,6 @@ class TFrameYL_BaseSettings : public TTablePage {
 public:
   explicit TFrameYL_BaseSettings(TFormDeviceUI *AOwner);
   static const TPageTable &Table();
-
-  // A serial connection shows the password to edit; a network connection
-  // hides it and offers "Change Password" instead.
-  void ShowPasswordControls();
 };
 
 class TFrameYL_OutputSettings : public TTablePage {

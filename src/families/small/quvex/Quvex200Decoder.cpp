@@ -4,8 +4,6 @@
 #include "families/small/quvex/Quvex200Settings.h"
 #include "families/small/quvex/frmQuvex200Form.h"
 
-#include "comm/frmPModbus.h"
-#include "framework/IdentityReport.h"
 
 void TFormQuvex200Form::DecodeBlock(TQuvex200Block Which, const QVector<uint16_t> &Values) {
   switch (Which) {
@@ -14,7 +12,12 @@ void TFormQuvex200Form::DecodeBlock(TQuvex200Block Which, const QVector<uint16_t
   case TQuvex200Block::AnalogOutput: DecodeAnalogOutput(Values); break;
   case TQuvex200Block::Readings: LogReadings(Values); break;
   case TQuvex200Block::Energy220:
-  case TQuvex200Block::Energy240: LogEnergy(Values); break;
+  case TQuvex200Block::Energy240:
+    // The 220's one counter is slot 0; its other slots stay 0.
+    LogCategory(liEnergy, lcEnergy, int(Values.size() / 2), [&](int i) {
+      return Quvex200LoggedValue(Quvex200Format::FormatEnergyReg(Values, 2 * i));
+    });
+    break;
   case TQuvex200Block::Identity: CheckIdentity(Values); break;
   default: break;
   }
@@ -34,9 +37,7 @@ void TFormQuvex200Form::DecodeGeneral(const QVector<uint16_t> &Values) {
     General.LowLimit = FormatLimitByChannel(Values[W::AOObject], Values, W::LowLimit);
     General.HighLimit = FormatLimitByChannel(Values[W::AOObject], Values, W::HighLimit);
   }
-  DevicePassword = General.Password;
-  // A network connection asks for the password instead of showing it.
-  if (Port && Port->IsNetwork) General.Password.clear();
+  KeepDevicePassword(General.Password);
 }
 
 void TFormQuvex200Form::DecodeAnalogOutput(const QVector<uint16_t> &Values) {
@@ -45,7 +46,7 @@ void TFormQuvex200Form::DecodeAnalogOutput(const QVector<uint16_t> &Values) {
 }
 
 void TFormQuvex200Form::LogReadings(const QVector<uint16_t> &Values) {
-  if (!LoggingCyclePending || !LogItems[liRealTime]) return;
+  if (!Logs(liRealTime)) return;
   using namespace Quvex200Format;
   const TQuvex200ReadingWords &words = Quvex200ReadingWords(ModelIndex);
   // The shown texts parsed back: a log keeps the precision of the page, and
@@ -57,17 +58,7 @@ void TFormQuvex200Form::LogReadings(const QVector<uint16_t> &Values) {
   CategoryReceived[lcRealTime] = true;
 }
 
-void TFormQuvex200Form::LogEnergy(const QVector<uint16_t> &Values) {
-  if (!LoggingCyclePending || !LogItems[liEnergy]) return;
-  // The 220's one counter is slot 0; its other slots stay 0.
-  for (int counter = 0; 2 * counter + 1 < Values.size(); ++counter)
-    LogValues[lcEnergy][counter] = Quvex200LoggedValue(Quvex200Format::FormatEnergyReg(Values, 2 * counter));
-  CategoryReceived[lcEnergy] = true;
-}
-
 void TFormQuvex200Form::CheckIdentity(const QVector<uint16_t> &Values) {
   const QString identity = Quvex200IdentityText(Values);
-  // A window minimised without its frame is marked without the message.
-  ApplyIdentityVerdict(*this, ModelMismatch, Quvex200ModelAccepts(ModelIndex, identity), identity.left(4),
-                       UIFrame != nullptr);
+  IdentityVerdict(Quvex200ModelAccepts(ModelIndex, identity), identity.left(4));
 }

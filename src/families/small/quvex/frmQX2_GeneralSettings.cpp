@@ -116,11 +116,6 @@ TFrameQX2_GeneralSettings::TFrameQX2_GeneralSettings(TFormDeviceUI *AOwner, cons
   ShowPasswordControls();
 }
 
-void TFrameQX2_GeneralSettings::ShowPasswordControls() {
-  ::ShowPasswordControls(WindowAs<TFormQuvex200Form>().Port, Control(QStringLiteral("EditPassword")),
-                         CaptionLabel(QStringLiteral("EditPassword")), Control(QStringLiteral("ButtonChangePassword")));
-}
-
 const TPageTable &TFrameQX22_GeneralSettings::Table() {
   const TTable &general = Quvex220GeneralSettings();
   const TTable &sensor = Quvex220VoltageSensorSettings();

@@ -14,10 +14,6 @@ class TFrameQX2_GeneralSettings : public TTablePage {
   Q_OBJECT
 public:
   TFrameQX2_GeneralSettings(TFormDeviceUI *AOwner, const TPageTable &Table);
-
-  // A serial connection shows the password to edit; a network connection
-  // hides it and offers "Change Password" instead.
-  void ShowPasswordControls();
 };
 
 class TFrameQX22_GeneralSettings : public TFrameQX2_GeneralSettings {

@@ -1,16 +1,9 @@
 #include "families/small/quvex/frmQuvex200.h"
 
-#include "families/small/quvex/frmQX2_GeneralSettings.h"
 #include "families/small/quvex/frmQX2_RTMetering.h"
 #include "framework/OverLimitReport.h"
 
 TFormQuvex200::TFormQuvex200(TFormDeviceLogic *AOwner) : TFamilyUI(AOwner) {}
-
-void TFormQuvex200::PageActivated() {
-  TFamilyUI::PageActivated();
-  if (auto *general = qobject_cast<TFrameQX2_GeneralSettings *>(CurrentPage); general && Window().Port)
-    general->ShowPasswordControls();
-}
 
 void TFormQuvex200::ShowException(uint8_t FuncCode, int ExceptionCode) {
   ReportOverLimit(&Window(), FuncCode, ExceptionCode);

@@ -2,9 +2,9 @@
 // The UI frame of the Quvex family: the Readings tree ("Real-Time Metering",
 // "Device Information") and the Settings tree ("General", the page of the
 // window's model), the routing of each block the window decoded to the page
-// that shows it, the relay and input states of Real-Time Metering, the
-// password controls of the General page by the kind of connection, and the
-// report of a settings write the meter refused as over its limits.
+// that shows it (the base, from the declaration), the relay and input
+// states of Real-Time Metering, and the report of a settings write the meter
+// refused as over its limits.
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "framework/FamilyUI.h"
 
@@ -13,7 +13,6 @@ class TFormQuvex200 : public TFamilyUI<TFormQuvex200Form> {
 public:
   explicit TFormQuvex200(TFormDeviceLogic *AOwner);
 
-  void PageActivated() override;
   // A function-10 write refused with exception 04 shows "Parameters are over
   // limit. Writing failed." once the reply has been handled; every other
   // exception reply is ignored.

@@ -1,0 +1,69 @@
+#pragma once
+// What a window of a three-phase family keeps from its General block (the
+// PT and CT ratios that scale every voltage, current and power, the
+// secondaries they come from, a "2LL" voltage wiring), and the display
+// texts of the family's value kinds and alarm items at those ratios. The
+// texts are the family's value rules, named as template arguments:
+//   class TFormKelvroForm : public TFamilyLogic<…>,
+//                           public TMeterValueTexts<TKelvroKind, KelvroValueText,
+//                                                   KelvroAlarmItemToText, KelvroParseAlarmItem>
+// A Format… of a kind the family lacks is compiled only where it is called.
+#include "families/common/MeterConversions.h"
+
+#include <QString>
+
+#include <cstdint>
+
+struct TMeterWiring {
+  // PT1 / PT2: multiplies every voltage and power; 1.0 until first read, so
+  // values shown before then are unscaled.
+  double PtRatio = 1.0;
+  // CT1 / the secondary: multiplies every current and power.
+  double CtRatio = 1.0;
+  // The secondaries the ratios were taken with, as last read (0 before).
+  double PtSecondary = 0;
+  double CtSecondary = 0;
+  // The voltage wiring last read is "2LL": the phase-to-neutral values mean nothing.
+  bool LineLineWiring = false;
+
+  TMeterRatios Ratios() const { return {PtRatio, CtRatio}; }
+
+  // A secondary of 0 would divide by zero: the ratio keeps its value.
+  void SetPtRatio(double Primary, double Secondary) {
+    PtSecondary = Secondary;
+    if (Secondary != 0) PtRatio = Primary / Secondary;
+  }
+  void SetCtRatio(double Primary, double Secondary) {
+    CtSecondary = Secondary;
+    if (Secondary != 0) CtRatio = Primary / Secondary;
+  }
+};
+
+template <class TKind, QString (*KindText)(TKind, uint32_t, const TMeterRatios &, bool),
+          QString (*ItemText)(int, uint16_t, const TMeterRatios &),
+          uint16_t (*ParseItem)(int, const QString &, const TMeterRatios &)>
+struct TMeterValueTexts : TMeterWiring {
+  // The display text of a register value (a dword for the energies), with unit.
+  QString ValueText(TKind Kind, uint32_t Raw) const { return KindText(Kind, Raw, Ratios(), true); }
+  QString FormatVoltage(uint16_t Raw) const { return ValueText(TKind::Voltage, Raw); }
+  QString FormatCurrent(uint16_t Raw) const { return ValueText(TKind::Current, Raw); }
+  QString FormatActivePower(uint16_t Raw) const { return ValueText(TKind::ActivePower, Raw); }
+  QString FormatReactivePower(uint16_t Raw) const { return ValueText(TKind::ReactivePower, Raw); }
+  QString FormatApparentPower(uint16_t Raw) const { return ValueText(TKind::ApparentPower, Raw); }
+  QString FormatPowerFactor(uint16_t Raw) const { return ValueText(TKind::PowerFactor, Raw); }
+  QString FormatFrequency(uint16_t Raw) const { return ValueText(TKind::Frequency, Raw); }
+  QString FormatUnbalance(uint16_t Raw) const { return ValueText(TKind::Unbalance, Raw); }
+  QString FormatLoadType(uint16_t Raw) const { return ValueText(TKind::LoadType, Raw); }
+  QString FormatHarmonicPercent(uint16_t Raw) const { return ValueText(TKind::HarmonicPercent, Raw); }
+  QString FormatActiveEnergy(uint32_t Raw) const { return ValueText(TKind::ActiveEnergy, Raw); }
+  QString FormatReactiveEnergy(uint32_t Raw) const { return ValueText(TKind::ReactiveEnergy, Raw); }
+  QString FormatApparentEnergy(uint32_t Raw) const { return ValueText(TKind::ApparentEnergy, Raw); }
+  QString FormatCrestFactor(uint16_t Raw) const { return ValueText(TKind::CrestFactor, Raw); }
+  QString FormatKFactor(uint16_t Raw) const { return ValueText(TKind::KFactor, Raw); }
+  QString FormatAngle(uint16_t Raw) const { return ValueText(TKind::Angle, Raw); }
+
+  // An alarm item's setpoint text without unit ("" for an item the family
+  // lacks), and the register value of a setpoint text (raises on a bad text).
+  QString AlarmItemToText(int Item, uint16_t Raw) const { return ItemText(Item, Raw, Ratios()); }
+  uint16_t ParseAlarmItem(int Item, const QString &Text) const { return ParseItem(Item, Text, Ratios()); }
+};
