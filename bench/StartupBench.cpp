@@ -214,7 +214,7 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   // The -X rows do not name their window class yet: the plant's windows get
   // the family's window with its UI frame.
   SetDeviceWindowClassForTests(kPlants[1].Type, [](QWidget *Owner, const TDeviceTypeRow &Type) -> TDeviceWindow * {
-    return new TFormKelVroXForm(Owner, Type.ModelIndex, TFormKelVroX::FrameClass());
+    return new TFormKelVroXForm(Owner, Type.ModelIndex, UIFrameClassOf<TFormKelVroX>());
   });
   SimProcess sim(QLatin1String(plant.Profile));
   if (!sim.Serving()) {

@@ -26,7 +26,7 @@ protected:
     TFamilyWindowFixture::SetUp();
     // The -X rows get their window with the family's UI frame.
     SetDeviceWindowClassForTests(kHZ, [](QWidget *Owner, const TDeviceTypeRow &Type) -> TDeviceWindow * {
-      return new TFormKelVroXForm(Owner, Type.ModelIndex, TFormKelVroX::FrameClass());
+      return new TFormKelVroXForm(Owner, Type.ModelIndex, UIFrameClassOf<TFormKelVroX>());
     });
   }
   void TearDown() override {

@@ -68,7 +68,7 @@ TPageField AnalogColumn(const char *Caption, const char *Name,
   TPageField field{TFieldKind::Readout, QString::fromLatin1(Caption), QString::fromLatin1(Name)};
   field.RowAccess = [Text = std::move(Text)](int Row) {
     TFieldAccess access;
-    access.Get = [Text, Row](const TFormDeviceLogic &Window) {
+    access.Get = [Text, Row](const TUIFrameOwner &Window) {
       const W &w = FamilyWindow<W>(Window);
       const TKelvroVQAnalogInput &input = w.Inputs.Analog[size_t(Row)];
       return input.Name.isEmpty() ? QString() : Text(w, input, Row);
