@@ -10,7 +10,7 @@ TPageFrame::TPageFrame(TFormDeviceUI *AOwner, TPageTextSize TextSize) : QWidget(
   if (TextSize == TPageTextSize::Chosen) ApplyPageTextSize(this);
 }
 
-TFormDeviceLogic *TPageFrame::Window() const { return uiFrame_->Owner(); }
+TUIFrameOwner *TPageFrame::Window() const { return uiFrame_->FrameOwner(); }
 
 bool TPageFrame::Polling() const { return uiFrame_->Polling(); }
 

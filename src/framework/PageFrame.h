@@ -5,13 +5,14 @@
 // own: it shows and edits the fields of the device window that owns the UI
 // frame. Table-declared pages (TablePage.h) and hand-written pages both
 // derive from it, so the UI frame reaches every page the same way.
+#include "framework/UIFrameOwner.h"
+
 #include <QVector>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 
-class TFormDeviceLogic;
 class TFormDeviceUI;
 
 // The text size a page is built at: the one the user chose, or the design
@@ -25,8 +26,8 @@ public:
   explicit TPageFrame(TFormDeviceUI *AOwner, TPageTextSize TextSize = TPageTextSize::Chosen);
 
   TFormDeviceUI *UIFrame() const { return uiFrame_; }
-  // The device window: the owner of the page's owner.
-  TFormDeviceLogic *Window() const;
+  // The device window, of either kind: the owner of the page's owner.
+  TUIFrameOwner *Window() const;
   template <class W> W &WindowAs() const {
     Q_ASSERT(dynamic_cast<W *>(Window()));
     return static_cast<W &>(*Window());

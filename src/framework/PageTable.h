@@ -31,6 +31,7 @@
 // In a row grid (TPageGroup::RowCount) the accessor takes the row as well:
 //   ComboIndex<W>("Item", "ComboAlarmItem", [](W &w, int Row) -> int & { return w.Alarms[Row].Item; }, items)
 #include "framework/SectionField.h"
+#include "framework/UIFrameOwner.h"
 #include "platform/SysUtils.h"
 
 #include <QDate>
@@ -46,7 +47,6 @@
 #include <type_traits>
 #include <vector>
 
-class TFormDeviceLogic;
 class TTablePage;
 
 enum class TFieldKind {
@@ -63,13 +63,13 @@ enum class TFieldKind {
 
 // How a value reaches its control and, for an editor, goes back.
 struct TFieldAccess {
-  std::function<QString(const TFormDeviceLogic &)> Get;
+  std::function<QString(const TUIFrameOwner &)> Get;
   // Raises EConvertError for a text that is not a number and ERangeError
   // for one that does not fit the field's type.
-  std::function<void(TFormDeviceLogic &, const QString &)> Set;
+  std::function<void(TUIFrameOwner &, const QString &)> Set;
   // Where the value lives in the window: a settings table finds the row that
   // sends it by this address.
-  std::function<const void *(const TFormDeviceLogic &)> Where;
+  std::function<const void *(const TUIFrameOwner &)> Where;
 };
 
 // The values an editor may send.
@@ -104,7 +104,7 @@ struct TPageField {
   // Combo boxes whose items the window knows only at run time (names read
   // from the meter): the list is filled anew whenever the page shows the
   // window's values, and a text is matched to an item without regard to case.
-  std::function<QStringList(const TFormDeviceLogic &)> ItemSource;
+  std::function<QStringList(const TUIFrameOwner &)> ItemSource;
 
   TPageField Unit(QString Text) && {
     UnitText = std::move(Text);
@@ -134,7 +134,7 @@ struct TPageField {
   }
   // A combo box whose items Items gives from the window of class W at run time.
   template <class W> TPageField ItemsFrom(std::function<QStringList(const W &)> Items) && {
-    ItemSource = [Items = std::move(Items)](const TFormDeviceLogic &Window) {
+    ItemSource = [Items = std::move(Items)](const TUIFrameOwner &Window) {
       return Items(static_cast<const W &>(Window));
     };
     return std::move(*this);
@@ -176,7 +176,7 @@ struct TPageButton {
 // value's address in Window (TFieldAccess::Where). Raises the conversion
 // error (EConvertError, naming the setting) of a text the writer could not
 // convert; does nothing for a value none of its settings sends.
-using TSettingTextCheck = std::function<void(const TFormDeviceLogic &Window, const void *Where, const QString &Text)>;
+using TSettingTextCheck = std::function<void(const TUIFrameOwner &Window, const void *Where, const QString &Text)>;
 
 struct TPageTable {
   std::vector<TPageGroup> Groups;
@@ -228,11 +228,11 @@ template <std::integral T> void FromText(const QString &Text, T &Value) {
 // The window a table was declared for: a table names the members of one
 // family's window class, so any other window is a programming error, caught
 // in debug builds before a member is read through the wrong class.
-template <class W> const W &FamilyWindow(const TFormDeviceLogic &Window) {
+template <class W> const W &FamilyWindow(const TUIFrameOwner &Window) {
   Q_ASSERT(dynamic_cast<const W *>(&Window));
   return static_cast<const W &>(Window);
 }
-template <class W> W &FamilyWindow(TFormDeviceLogic &Window) {
+template <class W> W &FamilyWindow(TUIFrameOwner &Window) {
   Q_ASSERT(dynamic_cast<W *>(&Window));
   return static_cast<W &>(Window);
 }
@@ -266,14 +266,14 @@ struct TPlaceValue<W, P> {
 // The access of a place of one value, shown with Decimals.
 template <class W, class P> TFieldAccess PlaceAccess(P Place, int Decimals = -1) {
   // Accessors take the window as it is edited; reading changes nothing.
-  const auto value = [Place](const TFormDeviceLogic &Window) -> decltype(auto) {
+  const auto value = [Place](const TUIFrameOwner &Window) -> decltype(auto) {
     return std::invoke(Place, const_cast<W &>(FamilyWindow<W>(Window)));
   };
-  return {[value, Decimals](const TFormDeviceLogic &Window) { return PageValue::ToText(value(Window), Decimals); },
-          [Place](TFormDeviceLogic &Window, const QString &Text) {
+  return {[value, Decimals](const TUIFrameOwner &Window) { return PageValue::ToText(value(Window), Decimals); },
+          [Place](TUIFrameOwner &Window, const QString &Text) {
             PageValue::FromText(Text, std::invoke(Place, FamilyWindow<W>(Window)));
           },
-          [value](const TFormDeviceLogic &Window) -> const void * { return &value(Window); }};
+          [value](const TUIFrameOwner &Window) -> const void * { return &value(Window); }};
 }
 
 // The field Member of the device window class W, shown with Decimals.
@@ -312,7 +312,7 @@ TPageField Readout(QString Caption, QString Name, P Place, int Decimals = -1, QS
 template <class W>
 TPageField ReadoutText(QString Caption, QString Name, std::function<QString(const W &)> Text) {
   TPageField field{TFieldKind::Readout, std::move(Caption), std::move(Name)};
-  field.Access.Get = [Text = std::move(Text)](const TFormDeviceLogic &Window) {
+  field.Access.Get = [Text = std::move(Text)](const TUIFrameOwner &Window) {
     return Text(FamilyWindow<W>(Window));
   };
   return field;
@@ -323,7 +323,7 @@ template <class W>
 TPageField ReadoutValue(QString Caption, QString Name, std::function<double(const W &)> Value, int Decimals,
                         QString Unit = {}) {
   TPageField field{TFieldKind::Readout, std::move(Caption), std::move(Name)};
-  field.Access.Get = [Value = std::move(Value), Decimals](const TFormDeviceLogic &Window) {
+  field.Access.Get = [Value = std::move(Value), Decimals](const TUIFrameOwner &Window) {
     return FormatNumber(Value(FamilyWindow<W>(Window)), Decimals);
   };
   field.UnitText = std::move(Unit);

@@ -1,7 +1,6 @@
 #include "framework/PasswordGate.h"
 
 #include "comm/frmPModbus.h"
-#include "framework/frmDeviceLogic.h"
 #include "framework/frmPassword.h"
 #include "platform/Dialogs.h"
 
@@ -39,8 +38,4 @@ bool PasswordGate(const TFormPModbus *Port, const QString &DevicePassword, bool 
   }
   if (PasswordAlwaysOption()) PasswordEntered = false;
   return allowed;
-}
-
-bool CheckPassword(TFormDeviceLogic *Window) {
-  return PasswordGate(Window->Port, Window->DevicePassword, Window->PasswordEntered, {SPasswordWrong, SCaptionPrompt});
 }

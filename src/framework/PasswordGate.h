@@ -9,7 +9,8 @@
 
 #include <functional>
 
-class TFormDeviceLogic;
+#include "framework/UIFrameOwner.h"
+
 class TFormPModbus;
 
 inline const QString SPasswordWrong = QStringLiteral("Password is wrong. Can't send the parameters to the device!");
@@ -30,9 +31,10 @@ struct TPasswordGateTexts {
 bool PasswordGate(const TFormPModbus *Port, const QString &DevicePassword, bool &PasswordEntered,
                   const TPasswordGateTexts &Texts);
 
-// The gate of a framework device window: "Password is wrong. Can't send the
+// The gate of a device window of either kind (its CheckPassword). The
+// framework windows' gate shows "Password is wrong. Can't send the
 // parameters to the device!" under the caption "Prompt".
-bool CheckPassword(TFormDeviceLogic *Window);
+inline bool CheckPassword(TUIFrameOwner *Window) { return Window->CheckPassword(); }
 
 // The main window's PasswordAlways option, which it registers; until then,
 // and after an empty function, every write asks.

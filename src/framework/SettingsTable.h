@@ -25,6 +25,7 @@
 #include "framework/ParameterKeys.h"
 #include "framework/SectionField.h"
 #include "framework/SettingValues.h"
+#include "framework/UIFrameOwner.h"
 
 #include <QDate>
 #include <QList>
@@ -41,7 +42,6 @@
 #include <variant>
 #include <vector>
 
-class TFormDeviceLogic;
 
 enum class TSettingKind {
   Integer,   // a decimal integer text within a range; the word counts Divisor units
@@ -439,7 +439,7 @@ template <class W> std::vector<TSettingRow<W>> JoinRows(std::initializer_list<st
 // which judges them with every value of the page in place (a setpoint's
 // range follows its item, CT1's the CT secondary).
 template <class W> auto SettingTextCheck(const TSettingsTable<W> &Table) {
-  return [&Table](const TFormDeviceLogic &Window, const void *Where, const QString &Text) {
+  return [&Table](const TUIFrameOwner &Window, const void *Where, const QString &Text) {
     // The accessors hand out references for reading and writing alike; nothing is written here.
     W &fields = const_cast<W &>(static_cast<const W &>(Window));
     for (const TSettingRow<W> &row : Table.Rows) {

@@ -1,9 +1,7 @@
 #include "framework/TablePage.h"
 
-#include "framework/PasswordGate.h"
 #include "framework/RadioRule.h"
 #include "framework/cstFramework.h"
-#include "framework/frmDeviceLogic.h"
 #include "platform/Dialogs.h"
 
 #include <QButtonGroup>
@@ -503,7 +501,7 @@ bool TTablePage::CheckConversions(const TBoundField &Bound, const QString &Text)
   return true;
 }
 
-bool TTablePage::SendSettings(const std::function<void(TFormDeviceLogic &)> &Writer) {
+bool TTablePage::SendSettings(const std::function<void(TUIFrameOwner &)> &Writer) {
   if (!CheckRanges()) return false;
   if (!ConfirmSettingsWrite(*Window())) return false;
   try {
@@ -516,6 +514,6 @@ bool TTablePage::SendSettings(const std::function<void(TFormDeviceLogic &)> &Wri
   return true;
 }
 
-bool ConfirmSettingsWrite(TFormDeviceLogic &Window) {
-  return CheckPassword(&Window) && ConfirmYesNo(SConfirmSendSettings);
+bool ConfirmSettingsWrite(TUIFrameOwner &Window) {
+  return Window.CheckPassword() && ConfirmYesNo(SConfirmSendSettings);
 }

@@ -62,9 +62,9 @@ public:
   // (ConfirmSettingsWrite), then the controls into the fields and Writer,
   // which queues the requests. An error of the writer is shown and nothing
   // is queued. True when Writer ran.
-  bool SendSettings(const std::function<void(TFormDeviceLogic &)> &Writer);
+  bool SendSettings(const std::function<void(TUIFrameOwner &)> &Writer);
   template <class W> bool SendSettings(const std::function<void(W &)> &Writer) {
-    return SendSettings([&Writer](TFormDeviceLogic &Window) { Writer(FamilyWindow<W>(Window)); });
+    return SendSettings([&Writer](TUIFrameOwner &Window) { Writer(FamilyWindow<W>(Window)); });
   }
 
 private:
@@ -99,6 +99,6 @@ private:
 };
 
 // The questions every page asks before it writes to a meter: the password
-// gate of the device window, then "Are you sure you want to
+// gate of the device window (its CheckPassword), then "Are you sure you want to
 // send these parameters to the device?" (caption "Confirm", Yes/No).
-bool ConfirmSettingsWrite(TFormDeviceLogic &Window);
+bool ConfirmSettingsWrite(TUIFrameOwner &Window);

@@ -1,9 +1,11 @@
 #pragma once
-// What a device UI frame needs of the device window that owns it: the
-// window as its parent, whether its connection polls, and the two read
-// requests the frame's tree handlers and first show queue. Both kinds of
-// device window (TFormDeviceLogic and the -X family's own window) are owners,
-// so one frame base serves both.
+// The device window as its UI frame and pages see it: the window as the
+// frame's parent, whether its connection polls, the two read requests the
+// frame's tree handlers and first show queue, and the password gate a page
+// passes before it writes. Both kinds of device window (TFormDeviceLogic and
+// the -X family's own window) implement it, so one frame base and one page
+// machinery (PageFrame.h, PageTable.h, TablePage.h) serve both; a page
+// reaches its family's own fields through FamilyWindow<W>.
 class QWidget;
 
 class TUIFrameOwner {
@@ -15,4 +17,7 @@ public:
   virtual bool ConnectionPolling() const = 0;
   virtual bool QueuePageReads() = 0;
   virtual bool QueueConnectReads() = 0;
+  // The window's password gate before a setting or command goes to the
+  // meter; true when the write may proceed.
+  virtual bool CheckPassword() = 0;
 };

@@ -5,6 +5,7 @@
 #include "framework/DeviceWindowHooks.h"
 #include "framework/PageFrame.h"
 #include "framework/PasswordGate.h"
+#include "platform/Dialogs.h"
 #include "framework/UIFrameLifecycle.h"
 #include "framework/frmDeviceUI.h"
 
@@ -76,7 +77,9 @@ void TFormDeviceLogic::SetExplorerBarVisible(bool Visible) {
   if (UIFrame) UIFrame->SetExplorerBarVisible(Visible);
 }
 
-bool TFormDeviceLogic::CheckPassword() { return ::CheckPassword(this); }
+bool TFormDeviceLogic::CheckPassword() {
+  return PasswordGate(Port, DevicePassword, PasswordEntered, {SPasswordWrong, SCaptionPrompt});
+}
 
 void TFormDeviceLogic::PollingStateChanged() {
   if (UIFrame) UIFrame->UpdatePageControls();

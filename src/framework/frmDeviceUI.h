@@ -167,10 +167,11 @@ private:
   int pageIndex_ = 0;
 };
 
-// The UIFrameClass of a device window whose frames are TFrame:
+// The frame factory of a device window whose frames are TFrame, for either
+// kind of window (the frame's constructor takes its window's class):
 //   new TFormKelvroLForm(owner, model, UIFrameClassOf<TFormKelvroL>())
-template <class TFrame> TUIFrameClass UIFrameClassOf() {
-  return [](TFormDeviceLogic *Owner) -> TFormDeviceUI * {
+template <class TFrame> auto UIFrameClassOf() {
+  return [](auto *Owner) -> TFormDeviceUI * {
     auto *frame = new TFrame(Owner);
     try {
       frame->Initialize();

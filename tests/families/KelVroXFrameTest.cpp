@@ -30,7 +30,7 @@ struct TShownFrame {
 // A window of Model with its frame after the first show.
 TShownFrame ShownFrame(int Model) {
   TShownFrame shown;
-  shown.Window = std::make_unique<TFormKelVroXForm>(nullptr, Model, TFormKelVroX::FrameClass());
+  shown.Window = std::make_unique<TFormKelVroXForm>(nullptr, Model, UIFrameClassOf<TFormKelVroX>());
   shown.Frame = dynamic_cast<TFormKelVroX *>(shown.Window->UIFrame);
   if (shown.Frame) EXPECT_TRUE(QTest::qWaitFor([&] { return shown.Frame->CurrentPage != nullptr; }, 5000));
   return shown;

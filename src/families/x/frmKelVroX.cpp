@@ -90,19 +90,6 @@ TFormKelVroX::TFormKelVroX(TFormKelVroXForm *AOwner) : TFormDeviceUI(AOwner), wi
   SelectsFirstSettingsPage = false;
 }
 
-TKelVroXFrameClass TFormKelVroX::FrameClass() {
-  return [](TFormKelVroXForm *Owner) -> QWidget * {
-    auto *frame = new TFormKelVroX(Owner);
-    try {
-      frame->Initialize();
-    } catch (...) {
-      delete frame;
-      throw;
-    }
-    return frame;
-  };
-}
-
 QString TFormKelVroX::PageClassName(int Index) {
   return Index >= 0 && Index < kKelVroXPageCount ? QString::fromLatin1(kPageClassNames[size_t(Index)]) : QString();
 }

@@ -17,8 +17,6 @@ public:
 
   TFormKelVroXForm &Window() const { return *window_; }
 
-  // The window's factory: the frame built and initialised.
-  static TKelVroXFrameClass FrameClass();
   // The class name of the page of Index (0 to 50); empty past the table.
   static QString PageClassName(int Index);
   // The node texts the model lacks: every node containing one goes.

@@ -51,11 +51,11 @@ TFrameYB_BaseSettings::TFrameYB_BaseSettings(TFormDeviceUI *AOwner) : TTablePage
   security->addWidget(Control(QStringLiteral("ButtonChangePassword")), security->rowCount(), 0, 1, 2, Qt::AlignLeft);
   ShowPasswordControls();
   // Only a Kelvro+ keeps a demand window.
-  findChild<QWidget *>(QStringLiteral("GroupBoxDemand"))->setVisible(Window()->ModelIndex == kmKelvroPlus);
+  findChild<QWidget *>(QStringLiteral("GroupBoxDemand"))->setVisible(WindowAs<TFormKelvroForm>().ModelIndex == kmKelvroPlus);
 }
 
 void TFrameYB_BaseSettings::ShowPasswordControls() {
-  ::ShowPasswordControls(Window()->Port, Control(QStringLiteral("EditPassword")),
+  ::ShowPasswordControls(WindowAs<TFormKelvroForm>().Port, Control(QStringLiteral("EditPassword")),
                          CaptionLabel(QStringLiteral("EditPassword")), Control(QStringLiteral("ButtonChangePassword")));
 }
 

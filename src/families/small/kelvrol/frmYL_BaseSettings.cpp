@@ -48,7 +48,7 @@ TFrameYL_BaseSettings::TFrameYL_BaseSettings(TFormDeviceUI *AOwner) : TTablePage
 }
 
 void TFrameYL_BaseSettings::ShowPasswordControls() {
-  ::ShowPasswordControls(Window()->Port, Control(QStringLiteral("EditPassword")),
+  ::ShowPasswordControls(WindowAs<TFormKelvroLForm>().Port, Control(QStringLiteral("EditPassword")),
                          CaptionLabel(QStringLiteral("EditPassword")), Control(QStringLiteral("ButtonChangePassword")));
 }
 

@@ -117,7 +117,7 @@ TFrameQX2_GeneralSettings::TFrameQX2_GeneralSettings(TFormDeviceUI *AOwner, cons
 }
 
 void TFrameQX2_GeneralSettings::ShowPasswordControls() {
-  ::ShowPasswordControls(Window()->Port, Control(QStringLiteral("EditPassword")),
+  ::ShowPasswordControls(WindowAs<TFormQuvex200Form>().Port, Control(QStringLiteral("EditPassword")),
                          CaptionLabel(QStringLiteral("EditPassword")), Control(QStringLiteral("ButtonChangePassword")));
 }
 
