@@ -16,7 +16,7 @@ protected:
   void SetUp() override {
     TFamilyWindowFixture::SetUp();
     SetDeviceWindowClassForTests(kHZ, [](QWidget *Owner, const TDeviceTypeRow &Type) -> TDeviceWindow * {
-      auto *window = new TFormKelVroXForm(Owner, Type.ModelIndex, TFormKelVroX::FrameClass());
+      auto *window = new TFormKelVroXForm(Owner, Type.ModelIndex, UIFrameClassOf<TFormKelVroX>());
       window->SetDeviceType(Type);
       return window;
     });

@@ -264,7 +264,7 @@ TEST(KelVroXWriters, AnInvalidAddressDoesNotStopTheWriteAll) {
 }
 
 TEST(KelVroXWriters, ARefusedSectionStopsTheWriteAllOnItsPage) {
-  auto window = NewWindow(kmKelvroHZ, TFormKelVroX::FrameClass());
+  auto window = NewWindow(kmKelvroHZ, UIFrameClassOf<TFormKelVroX>());
   auto *frame = dynamic_cast<TFormKelVroX *>(window->UIFrame);
   ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return frame->CurrentPage != nullptr; }, 5000));

@@ -2,6 +2,7 @@
 
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/cstKelVroX.h"
+#include "families/x/frmYX_BaseSettings.h"
 #include "families/x/frmYX_Pages.h"
 #include "platform/Dialogs.h"
 
@@ -70,11 +71,16 @@ constexpr std::array<const char *, kKelVroXPageCount> kPageClassNames{
     "TFrameYX_OtherSettings",
 };
 
+// The page of index I: its own class once its controls are built, else the
+// empty page of its index.
+template <std::size_t I> TPageFrame *NewPage(TFormDeviceUI *Owner) {
+  if constexpr (I == KelVroXPage::General) return new TFrameYX_BaseSettings(Owner);
+  else return new TFrameYX_Page<int(I)>(Owner, QString::fromLatin1(kPageClassNames[I]));
+}
+
 template <std::size_t... I> TPageFrame *MakePage(int Index, TFormDeviceUI *Owner, std::index_sequence<I...>) {
   TPageFrame *page = nullptr;
-  ((Index == int(I) ? void(page = new TFrameYX_Page<int(I)>(Owner, QString::fromLatin1(kPageClassNames[I])))
-                    : void()),
-   ...);
+  ((Index == int(I) ? void(page = NewPage<I>(Owner)) : void()), ...);
   return page;
 }
 
@@ -174,10 +180,19 @@ TPageFrame *TFormKelVroX::CreatePage(int Index) {
 void TFormKelVroX::PageActivated() {
   Window().PageIndex = PageIndex();
   Window().PollingStateChanged();
+  // The connection may have changed between serial and network meanwhile.
+  if (auto *general = qobject_cast<TFrameYX_BaseSettings *>(CurrentPage)) general->ShowPasswordControls();
 }
 
 void TFormKelVroX::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
   TFormDeviceUI::ShowRegisters(StartAddr, Values);
+  // A settings page shows the record again when one of the blocks it reads
+  // on opening arrives (its own read or a writer's read-back); the decoder
+  // has filled the record first.
+  if (!CurrentPage || PageIndex() < KelVroXPage::General) return;
+  const std::optional<TKelVroXBlock> block = KelVroXBlockOf(StartAddr, Values, Window().ModelVariant);
+  if (block && KelVroXMap().PageReads(KelVroXPageReads(), PageIndex(), Window().ModelVariant - 1).contains(*block))
+    CurrentPage->LoadFromData();
 }
 
 void TFormKelVroX::CheckLogRetrieval() {

@@ -41,6 +41,10 @@ TLogFacts TFormKelVroXForm::LogFacts() const { return DeviceType ? DeviceType->L
 
 bool TFormKelVroXForm::ConnectionPolling() const { return Port && Port->IsPolling(); }
 
+void TFormKelVroXForm::ReactivatePage() {
+  if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->PageActivated();
+}
+
 void TFormKelVroXForm::CreateUIFrame() { frameLifecycle_->CreateUIFrame(); }
 
 void TFormKelVroXForm::FreeUIFrame() { frameLifecycle_->FreeUIFrame(); }

@@ -170,7 +170,8 @@ public:
   void ShowFirstReadingsPage() override {}
   void PageControlIndexChange() override {}
   void SetExplorerBarVisible(bool) override {}
-  void ReactivatePage() override {}
+  // The page on show adapts again (its connection may have changed).
+  void ReactivatePage() override;
   // The family's password gate (PasswordGate.h): asked only on network
   // connections, with the -X family's message under "Confirm".
   bool CheckPassword() override;

@@ -57,7 +57,7 @@ using TFrameYX_Wave = TFrameYX_Page<39>;
 using TFrameYX_Trend = TFrameYX_Page<40>;
 using TFrameYX_SystemStatus = TFrameYX_Page<41>;
 using TFrameYX_MeterInfo = TFrameYX_Page<42>;
-using TFrameYX_BaseSettings = TFrameYX_Page<43>;
+// 43: TFrameYX_BaseSettings (frmYX_BaseSettings.h).
 using TFrameYX_OutputSettings = TFrameYX_Page<44>;
 using TFrameYX_DemandSettings = TFrameYX_Page<45>;
 using TFrameYX_EnergySettings = TFrameYX_Page<46>;
