@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes or updates the demo's "Pelora.ini": usage demo-config.sh CONFIG PORT DISCOVERY_PORT.
 # A first start gets one connection, "Demo", to the simulator on 127.0.0.1:PORT
-# with a Kelvro-PY, a Kelvro+ and a Quvex 240 window on it. DeviceAllSaved
+# with a Kelvro-PY, a Kelvro+, a Quvex 240 and a Kelvro-HZ window on it. DeviceAllSaved
 # keeps the windows at exit as saved devices, so they are there again at the
 # next start. A later call only points the connection "Demo" at PORT;
 # everything else is the user's.
@@ -10,9 +10,9 @@ config=$1
 port=$2
 discovery=$3
 if [ ! -e "$config" ]; then
-  printf '[Comm]\r\nComCount=1\r\nDeviceAllSaved=1\r\n\r\n[Port_0]\r\nName=Demo\r\nType=1\r\nHost=127.0.0.1\r\nPort=%s\r\nQueryInterval=500\r\n\r\n[Monitoring]\r\nMonCount=3\r\n\r\n[Meter_0]\r\nPortID=Demo\r\nDevTypeIndex=5\r\nDevTypeName=Kelvro-PY\r\nDevAddr=2\r\nDevMemo=Demo PY\r\nMonEnabled=0\r\n\r\n[Meter_1]\r\nPortID=Demo\r\nDevTypeIndex=13\r\nDevTypeName=Kelvro+\r\nDevAddr=3\r\nDevMemo=Demo Kelvro+\r\nMonEnabled=0\r\n\r\n[Meter_2]\r\nPortID=Demo\r\nDevTypeIndex=15\r\nDevTypeName=Quvex 240\r\nDevAddr=4\r\nDevMemo=Demo Quvex 240\r\nMonEnabled=0\r\n' \
+  printf '[Comm]\r\nComCount=1\r\nDeviceAllSaved=1\r\n\r\n[Port_0]\r\nName=Demo\r\nType=1\r\nHost=127.0.0.1\r\nPort=%s\r\nQueryInterval=500\r\n\r\n[Monitoring]\r\nMonCount=4\r\n\r\n[Meter_0]\r\nPortID=Demo\r\nDevTypeIndex=5\r\nDevTypeName=Kelvro-PY\r\nDevAddr=2\r\nDevMemo=Demo PY\r\nMonEnabled=0\r\n\r\n[Meter_1]\r\nPortID=Demo\r\nDevTypeIndex=13\r\nDevTypeName=Kelvro+\r\nDevAddr=3\r\nDevMemo=Demo Kelvro+\r\nMonEnabled=0\r\n\r\n[Meter_2]\r\nPortID=Demo\r\nDevTypeIndex=15\r\nDevTypeName=Quvex 240\r\nDevAddr=4\r\nDevMemo=Demo Quvex 240\r\nMonEnabled=0\r\n\r\n[Meter_3]\r\nPortID=Demo\r\nDevTypeIndex=3\r\nDevTypeName=Kelvro-HZ\r\nDevAddr=5\r\nDevMemo=Demo Kelvro-HZ\r\nMonEnabled=0\r\n' \
     "$port" > "$config"
-  echo "Wrote $config: connection \"Demo\" to the simulator on 127.0.0.1:$port with a Kelvro-PY at address 2, a Kelvro+ at address 3 and a Quvex 240 at address 4."
+  echo "Wrote $config: connection \"Demo\" to the simulator on 127.0.0.1:$port with a Kelvro-PY at address 2, a Kelvro+ at address 3, a Quvex 240 at address 4 and a Kelvro-HZ at address 5."
 else
   awk -v port="$port" '
     { text = $0; sub(/\r$/, "", text) }

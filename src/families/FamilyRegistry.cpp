@@ -2,6 +2,8 @@
 
 #include "families/small/kelvro/KelvroRegisters.h"
 #include "families/x/KelVroXRegisters.h"
+#include "families/x/frmKelVroX.h"
+#include "families/x/frmKelVroXForm.h"
 #include "families/small/quvex/Quvex200Registers.h"
 #include "families/small/kelvrol/cstKelvroL.h"
 #include "families/small/kelvrol/frmKelvroL.h"
@@ -47,6 +49,7 @@ TDeviceTypeRow XRow(int TypeIndex, const QString &Name, int ModelVariant) {
   return {.TypeIndex = TypeIndex,
           .Name = Name,
           .ModelIndex = ModelVariant,
+          .WindowClass = FrameworkWindowClass<TFormKelVroXForm, TFormKelVroX>(),
           .MonItemOrder = kXItems,
           .AddressRegister = KelVroXAddressRegister()};
 }

@@ -11,7 +11,7 @@
 
 inline constexpr int kDeviceTypeCount = 16;
 
-// The window class of a framework family: a TForm (a TFormDeviceLogic
+// The window class of a family: a TForm (a device window of either kind,
 // constructed with owner, its registry row and UI frame class) with TFrame frames.
 template <class TForm, class TFrame> TDeviceWindowClass FrameworkWindowClass() {
   return [](QWidget *Owner, const TDeviceTypeRow &Type) -> TDeviceWindow * {

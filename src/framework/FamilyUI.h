@@ -13,6 +13,22 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+// What a block routed to Page does there: the page's ShowRegisters, its
+// read-outs or its settings shown anew. False for TRouteAction::Family,
+// which the family's frame does itself.
+inline bool ShowRoutedBlock(TPageFrame *Page, TRouteAction Action, uint16_t StartAddr,
+                            const QVector<uint16_t> &Values) {
+  switch (Action) {
+  case TRouteAction::ShowRegisters: Page->ShowRegisters(StartAddr, Values); return true;
+  case TRouteAction::ShowReadouts:
+    if (auto *table = qobject_cast<TTablePage *>(Page)) table->ShowReadouts();
+    return true;
+  case TRouteAction::LoadFromData: Page->LoadFromData(); return true;
+  case TRouteAction::Family: return false;
+  }
+  return false;
+}
+
 template <class W> class TFamilyUI : public TFormDeviceUI {
 public:
   using TBlock = typename W::TBlockType;
@@ -43,14 +59,7 @@ public:
     const TFamilyPage<TBlock> *row = CurrentPage ? W::Family().PageOf(PageIndex(), Window().ModelIndex) : nullptr;
     for (const TBlockRoute<TBlock> &route : row ? row->Routes : QVector<TBlockRoute<TBlock>>())
       if (route.Block == *block) {
-        switch (route.Action) {
-        case TRouteAction::ShowRegisters: CurrentPage->ShowRegisters(StartAddr, Values); break;
-        case TRouteAction::ShowReadouts:
-          if (auto *table = qobject_cast<TTablePage *>(CurrentPage)) table->ShowReadouts();
-          break;
-        case TRouteAction::LoadFromData: CurrentPage->LoadFromData(); break;
-        case TRouteAction::Family: RouteBlock(*block, Values); break;
-        }
+        if (!ShowRoutedBlock(CurrentPage, route.Action, StartAddr, Values)) RouteBlock(*block, Values);
         break;
       }
     BlockShown(*block);

@@ -3,6 +3,7 @@
 #include "comm/frmPModbus.h"
 #include "framework/DeviceType.h"
 #include "framework/DeviceWindowHooks.h"
+#include "framework/FirstReadingsPage.h"
 #include "framework/PageFrame.h"
 #include "framework/PasswordGate.h"
 #include "platform/Dialogs.h"
@@ -58,15 +59,7 @@ void TFormDeviceLogic::ReactivatePage() {
 }
 
 void TFormDeviceLogic::ShowFirstReadingsPage() {
-  if (!UIFrame) return;
-  {
-    // The first leaf is selected below, whichever node the tab change would select again.
-    const QSignalBlocker quiet(UIFrame->PageControlIndex);
-    UIFrame->PageControlIndex->setCurrentWidget(UIFrame->TabSheetDataView);
-  }
-  UIFrame->TreeViewData->setCurrentItem(nullptr);
-  UIFrame->TreeViewData->clearSelection();
-  TFormDeviceUI::SelectFirstNodeAtLevel(UIFrame->TreeViewData, -1);
+  if (UIFrame) ::ShowFirstReadingsPage(*UIFrame);
 }
 
 void TFormDeviceLogic::PageControlIndexChange() {

@@ -80,7 +80,8 @@ TEST_F(KelVroXGeneralPageE2E, OnASerialLineTheChangeIsWrittenReadBackAndANewAddr
   if (HasFatalFailure()) return;
   StartPollingHZ();
   if (HasFatalFailure()) return;
-  Activate(x);
+  ActivateHZ();
+  if (HasFatalFailure()) return;
   OpenGeneral();
   if (HasFatalFailure()) return;
   EXPECT_EQ(Ui(x)->LabelSheetPath->text(), "Settings > General");
@@ -142,7 +143,8 @@ TEST_F(KelVroXGeneralPageE2E, AnAddressOf300FromAFileIsShownAndRefusedByName) {
   if (HasFatalFailure()) return;
   StartPollingHZ();
   if (HasFatalFailure()) return;
-  Activate(x);
+  ActivateHZ();
+  if (HasFatalFailure()) return;
   OpenGeneral();
   if (HasFatalFailure()) return;
   TFormKelVroXForm offline(nullptr, kmKelvroHZ);
@@ -171,7 +173,8 @@ TEST_F(KelVroXGeneralPageE2E, OnTcpThePasswordIsChangedThroughTheDialog) {
   if (HasFatalFailure()) return;
   StartPollingHZ();
   if (HasFatalFailure()) return;
-  Activate(x);
+  ActivateHZ();
+  if (HasFatalFailure()) return;
   OpenGeneral();
   if (HasFatalFailure()) return;
   EXPECT_FALSE(PasswordEditShown());

@@ -1,30 +1,16 @@
 #pragma once
 // -X windows with their UI frame in the running main window, against
-// pelora-sim's Kelvro-HZ (TFamilyWindowFixture): the registry does not hand
-// out the family's window yet, so the fixture registers it for the HZ type.
+// pelora-sim's Kelvro-HZ (TFamilyWindowFixture), with the waits and
+// register reads the -X tests share.
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
-#include "shell/frmDevice.h"
 #include "support/FamilyWindowFixture.h"
 
 class TKelVroXMainWindowFixture : public TFamilyWindowFixture<TFormKelVroXForm, TFormKelVroX> {
 protected:
   static constexpr int kHZ = 3;
   static constexpr uint8_t kAddress = 5;
-
-  void SetUp() override {
-    TFamilyWindowFixture::SetUp();
-    SetDeviceWindowClassForTests(kHZ, [](QWidget *Owner, const TDeviceTypeRow &Type) -> TDeviceWindow * {
-      auto *window = new TFormKelVroXForm(Owner, Type.ModelIndex, UIFrameClassOf<TFormKelVroX>());
-      window->SetDeviceType(Type);
-      return window;
-    });
-  }
-  void TearDown() override {
-    TFamilyWindowFixture::TearDown();
-    SetDeviceWindowClassForTests(kHZ, {});
-  }
 
   // The main window on one connection to the simulator's Kelvro-HZ at kAddress.
   void StartHZ(TSimLine Line) {
@@ -39,6 +25,12 @@ protected:
   void StartPollingHZ() {
     StartPolling();
     ASSERT_TRUE(WaitFor([&] { return !x->DevicePassword.isEmpty(); }));
+  }
+
+  // The window in front, as the main window's commands find it.
+  void ActivateHZ() {
+    Activate(x);
+    ASSERT_TRUE(WaitFor([&] { return main->ActiveDeviceWindow() == x; }));
   }
 
   // The requests the meter received, in order.

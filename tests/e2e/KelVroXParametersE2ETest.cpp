@@ -56,7 +56,8 @@ TEST_P(KelVroXParametersE2E, ImportAndUpdateSendsEverySectionAndExportWritesWhat
   if (HasFatalFailure()) return;
   StartPollingHZ();
   if (HasFatalFailure()) return;
-  Activate(x);
+  ActivateHZ();
+  if (HasFatalFailure()) return;
 
   EXPECT_EQ(ImportAndUpdate(SettingsFile()), (QStringList{kLoaded, kConfirmSendAll}));
   ASSERT_TRUE(Settled());
@@ -108,7 +109,8 @@ TEST_P(KelVroXParametersE2E, AFileOfAnotherFamilySendsNothing) {
   if (HasFatalFailure()) return;
   StartPollingHZ();
   if (HasFatalFailure()) return;
-  Activate(x);
+  ActivateHZ();
+  if (HasFatalFailure()) return;
   const QString foreign = TestDir() + QStringLiteral("/Other.pmt");
   QFile file(foreign);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));

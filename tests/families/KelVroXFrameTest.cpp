@@ -6,12 +6,17 @@
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
+#include "families/x/frmYX_Base.h"
+#include "families/x/frmYX_Pages.h"
+#include "platform/SysUtils.h"
 #include "framework/PageFrame.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -266,6 +271,141 @@ TEST(KelVroXFrameLogRetrieval, ARetrievalLeftIncompleteIsReportedOnceAfterTheExc
   window.AfterResponse();
   QCoreApplication::processEvents();
   EXPECT_EQ(dialogs.Messages().size(), 2);
+}
+
+// A real-time block: frequency 50.0 Hz (0x4248 0x0000), every other float 1.0.
+QVector<uint16_t> RealTimeBlock(int Words = 66) {
+  QVector<uint16_t> words;
+  for (int f = 0; f < 33; ++f) words << (f == 0 ? 0x4248 : 0x3F80) << 0x0000;
+  words.resize(Words);
+  return words;
+}
+
+QString LabelText(TFormKelVroX &Frame, const char *Name) {
+  const auto *label = Frame.CurrentPage ? Frame.CurrentPage->findChild<QLabel *>(Name) : nullptr;
+  return label ? label->text() : QStringLiteral("<none>");
+}
+
+TEST(KelVroXFrameRouting, ARealTimeBlockOfTheExactCountFillsOnlyTheRealTimeMeteringPage) {
+  TShownFrame shown = ShownFrame(kmKelvroHZ);
+  TFormKelVroX &frame = *shown.Frame;
+  TFormKelVroXForm &window = *shown.Window;
+  ASSERT_NE(qobject_cast<TFrameYX_Base *>(frame.CurrentPage), nullptr);
+  EXPECT_EQ(LabelText(frame, "LabelF_float"), "");
+  for (const int words : {65, 67}) {
+    window.DecodeRegisters(0x4000, RealTimeBlock(words));
+    EXPECT_EQ(LabelText(frame, "LabelF_float"), "") << words;
+  }
+  window.DecodeRegisters(0x4000, RealTimeBlock());
+  EXPECT_EQ(LabelText(frame, "LabelF_float"), "50.00 Hz");
+  EXPECT_EQ(LabelText(frame, "LabelPFavg_float"), "1.000");
+  // On another page the block changes nothing there, and the new Real-Time
+  // Metering page starts from its design texts.
+  frame.TreeViewData->setCurrentItem(Node(frame.TreeViewData, "Demand"));
+  window.DecodeRegisters(0x4000, RealTimeBlock());
+  frame.TreeViewData->setCurrentItem(Node(frame.TreeViewData, "Real-Time Metering"));
+  EXPECT_EQ(LabelText(frame, "LabelF_float"), "");
+}
+
+TEST(KelVroXFrameRouting, TheGeneralBlockSetsTheWiringOnAnyPage) {
+  TShownFrame shown = ShownFrame(kmKelvroHZ);
+  TFormKelVroX &frame = *shown.Frame;
+  QVector<uint16_t> general(19, 0);
+  general[3] = 2; // "2LL"
+  shown.Window->DecodeRegisters(0x1000, general);
+  EXPECT_TRUE(shown.Window->LineLineWiring);
+  for (const QString &name : TFrameYX_Base::LineLineDisabledValues())
+    EXPECT_FALSE(frame.CurrentPage->findChild<QWidget *>(name)->isEnabled()) << name.toStdString();
+  EXPECT_TRUE(frame.CurrentPage->findChild<QWidget *>("LabelVab_float")->isEnabled());
+  // The Phase Angles page shows the panel of the wiring.
+  frame.TreeViewData->setCurrentItem(Node(frame.TreeViewData, "Phase Angles"));
+  auto *ln = new QWidget(frame.CurrentPage);
+  ln->setObjectName("PanelPhaseAngleLN");
+  auto *ll = new QWidget(frame.CurrentPage);
+  ll->setObjectName("PanelPhaseAngleLL");
+  general[3] = 0;
+  shown.Window->DecodeRegisters(0x1000, general);
+  EXPECT_FALSE(ln->isHidden());
+  EXPECT_TRUE(ll->isHidden());
+  general[3] = 2;
+  shown.Window->DecodeRegisters(0x1000, general);
+  EXPECT_TRUE(ln->isHidden());
+  EXPECT_FALSE(ll->isHidden());
+}
+
+TEST(KelVroXFrameRouting, EachStampRenamesTheNodesOfItsTextAndParentOnce) {
+  TShownFrame shown = ShownFrame(kmKelvroHZ);
+  TFormKelVroX &frame = *shown.Frame;
+  const QVector<uint16_t> time{2026, 12, 1, 0, 0, 5};
+  const QString stamp = "(" + FormatDeviceDateTime(2026, 12, 1, 0, 0, 5) + ")";
+  struct Case {
+    uint16_t start;
+    QStringList renamed;
+  };
+  const Case cases[] = {
+      {0x1300, {"Energy > Prior Month TOU" + stamp}},
+      {0x11C4, {"Energy > Frozen Energy" + stamp}},
+      // "Prior" under "Max and Min" only, not "Prior Month TOU" under "Energy".
+      {0x4344, {"Max and Min > Prior" + stamp}},
+      {0x33AC, {"Voltage Eligibility Ratio > Frozen" + stamp}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.start);
+    const QStringList before = Nodes(frame.TreeViewData);
+    QPointer<TPageFrame> page = frame.CurrentPage;
+    shown.Window->DecodeRegisters(c.start, time);
+    QStringList changed;
+    for (QTreeWidgetItemIterator it(frame.TreeViewData); *it; ++it)
+      if (!before.contains(TFormDeviceUI::GetNodePath(*it) + '=' + QString::number(TFormDeviceUI::NodePageIndex(*it))) &&
+          (*it)->text(0).endsWith(stamp))
+        changed << TFormDeviceUI::GetNodePath(*it);
+    EXPECT_EQ(changed, c.renamed);
+    EXPECT_TRUE(page.isNull()) << "the page on show is built anew";
+    // The same stamp again renames and rebuilds nothing.
+    page = frame.CurrentPage;
+    shown.Window->DecodeRegisters(c.start, time);
+    EXPECT_FALSE(page.isNull());
+    // A block of another count is no stamp.
+    shown.Window->DecodeRegisters(c.start, {2027, 1, 1, 0, 0});
+    EXPECT_FALSE(page.isNull());
+  }
+  EXPECT_EQ(frame.LabelSheetPath->text(), "Readings > Real-Time Metering");
+}
+
+TEST(KelVroXFrameRouting, RelaysAndInputsShowOnTheDigitalIoPageOnly) {
+  TShownFrame shown = ShownFrame(kmKelvroHZ);
+  TFormKelVroX &frame = *shown.Frame;
+  frame.TreeViewData->setCurrentItem(Node(frame.TreeViewData, "Digital I/O"));
+  for (const char *name : {"LabelDO1", "LabelDO2", "LabelDI1", "LabelDI2", "LabelDI3", "LabelDI4"})
+    (new QLabel(frame.CurrentPage))->setObjectName(name);
+  shown.Window->OnCoilsResponse(0, {true, false});
+  shown.Window->OnInputsResponse(0, {false, true, false, true});
+  EXPECT_EQ(LabelText(frame, "LabelDO1"), "ON");
+  EXPECT_EQ(frame.CurrentPage->findChild<QLabel *>("LabelDO1")->palette().color(QPalette::WindowText), QColor(Qt::red));
+  EXPECT_EQ(LabelText(frame, "LabelDO2"), "OFF");
+  EXPECT_EQ(frame.CurrentPage->findChild<QLabel *>("LabelDO2")->palette().color(QPalette::WindowText),
+            QColor(0x00, 0xFF, 0x00));
+  EXPECT_EQ(LabelText(frame, "LabelDI4"), "ON");
+  // On another page the states are dropped.
+  frame.TreeViewData->setCurrentItem(Node(frame.TreeViewData, "Demand"));
+  auto *other = new QLabel(frame.CurrentPage);
+  other->setObjectName("LabelDO1");
+  shown.Window->OnCoilsResponse(0, {true, true});
+  EXPECT_EQ(other->text(), "");
+}
+
+TEST(KelVroXFrameControls, CommandControlsAreOffWhileTheWindowHasNoPollingConnection) {
+  TShownFrame shown = ShownFrame(kmKelvroHZ);
+  TFormKelVroX &frame = *shown.Frame;
+  // Not polling: every command control is off.
+  frame.TreeViewData->setCurrentItem(Node(frame.TreeViewData, "Waveform Log"));
+  auto *record = new QPushButton(frame.CurrentPage);
+  record->setObjectName("ButtonRecCurWave");
+  auto *read = new QPushButton(frame.CurrentPage);
+  read->setObjectName("ButtonReadWave");
+  frame.UpdatePageControls();
+  EXPECT_FALSE(record->isEnabled());
+  EXPECT_FALSE(read->isEnabled());
 }
 
 } // namespace

@@ -38,7 +38,7 @@ protected:
   static QString DemoPort() { return TMemIniFile(PeloraIniPath()).ReadString("Port_0", "Port", ""); }
 
   static QString ShownText(TDeviceWindow *Window, const QString &Name) {
-    const auto *label = dynamic_cast<TFormDeviceLogic *>(Window)->findChild<QLabel *>(Name);
+    const auto *label = Window->WindowObject()->findChild<QLabel *>(Name);
     return label ? label->text() : QString();
   }
 
@@ -47,13 +47,13 @@ protected:
     SimulatorConfig config;
     config.tcpPort = 0;
     config.demo = true;
-    config.profiles = {{2, "kelvro-py"}, {3, "kelvro-plus"}, {4, "quvex-240"}};
+    config.profiles = {{2, "kelvro-py"}, {3, "kelvro-plus"}, {4, "quvex-240"}, {5, "kelvro-hz"}};
     return config;
   }
 
   // Connect with the demo connection tested, so no dialog opens.
   void ConnectDemo() {
-    ASSERT_EQ(main->DeviceWindows().size(), 3);
+    ASSERT_EQ(main->DeviceWindows().size(), 4);
     main->PortManager->TestPort(0);
     {
       ScriptedForms noDialog;
@@ -64,7 +64,7 @@ protected:
 
   QStringList Memos() const {
     QStringList memos;
-    for (TDeviceWindow *window : main->DeviceWindows()) memos << dynamic_cast<TFormDeviceLogic *>(window)->DevMemo;
+    for (TDeviceWindow *window : main->DeviceWindows()) memos << window->GetDevMemo();
     memos.sort();
     return memos;
   }
@@ -83,13 +83,13 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     Start();
-    const QStringList demo{"Demo Kelvro+", "Demo PY", "Demo Quvex 240"};
+    const QStringList demo{"Demo Kelvro+", "Demo Kelvro-HZ", "Demo PY", "Demo Quvex 240"};
     EXPECT_EQ(Memos(), demo);
     Quit();
     const TMemIniFile written(PeloraIniPath());
-    EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 3);
+    EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 4);
     QStringList saved;
-    for (int meter = 0; meter < 3; ++meter) saved << written.ReadString(QStringLiteral("Meter_%1").arg(meter), "DevMemo", "");
+    for (int meter = 0; meter < 4; ++meter) saved << written.ReadString(QStringLiteral("Meter_%1").arg(meter), "DevMemo", "");
     saved.sort();
     EXPECT_EQ(saved, demo);
     // The script leaves the saved meter as the program wrote it.
@@ -103,9 +103,10 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
       {"Demo PY", {"LabelVa", "230.1 V"}},
       {"Demo Kelvro+", {"LabelDmd_Psum", "64.60 kW"}},
       {"Demo Quvex 240", {"LabelVa", "220.5 V"}},
+      {"Demo Kelvro-HZ", {"LabelF_float", "50.00 Hz"}},
   };
   for (TDeviceWindow *window : main->DeviceWindows()) {
-    const auto [label, value] = shown.value(dynamic_cast<TFormDeviceLogic *>(window)->DevMemo);
+    const auto [label, value] = shown.value(window->GetDevMemo());
     SCOPED_TRACE(label.toStdString());
     Ports[0]->ActiveDevice = window;
     EXPECT_TRUE(QTest::qWaitFor([&] { return ShownText(window, label) == value; }, kLimitMs))
@@ -136,6 +137,8 @@ TEST_F(DemoConfigTest, TheReadmesDemoPasswordOpensEveryDemoMeterAsFourDigits) {
   ASSERT_NO_FATAL_FAILURE(ConnectDemo());
   for (TDeviceWindow *window : main->DeviceWindows()) {
     auto *logic = dynamic_cast<TFormDeviceLogic *>(window);
+    // The -X window's gate comes with its own password dialog.
+    if (!logic) continue;
     SCOPED_TRACE(logic->DevMemo.toStdString());
     Ports[0]->ActiveDevice = window;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !logic->DevicePassword.isEmpty(); }, kLimitMs)) << "read from the meter";

@@ -35,10 +35,11 @@ TEST(DeviceTypes, SixteenTypesWithTheirModels) {
 }
 
 TEST(DeviceTypes, OnlyTheBuiltFamiliesAreSupportedUntilOneIsStoodIn) {
-  // The -L family (Kelvro-PJ, Kelvro-PY), the classic family (Kelvro,
-  // Kelvro+) and the Quvex family (Quvex 220, Quvex 240) are built.
+  // The -X family (Kelvro-HU, -HV, -HW, -HZ), the -L family (Kelvro-PJ,
+  // Kelvro-PY), the classic family (Kelvro, Kelvro+) and the Quvex family
+  // (Quvex 220, Quvex 240) are built.
   for (int type = 0; type < kDeviceTypeCount; ++type)
-    EXPECT_EQ(DeviceTypeSupported(type), type == 4 || type == 5 || (type >= 12 && type <= 15)) << type;
+    EXPECT_EQ(DeviceTypeSupported(type), type <= 5 || (type >= 12 && type <= 15)) << type;
   constexpr int kVQ = 8;
   SetDeviceWindowClassForTests(kVQ, TestPagesWindowClass());
   EXPECT_TRUE(DeviceTypeSupported(kVQ));

@@ -3,8 +3,12 @@
 // trees of the window's model (every node carries its page index, so a
 // renamed node keeps its page), the page table that creates the page of an
 // index, and the window's PageIndex kept with the page on show, so the
-// window's cyclic reads follow it.
+// window's cyclic reads follow it. Every register block the window received
+// goes through the frame's routing table to the page on show; four blocks
+// stamp their time into a Readings node on any page, and the general block
+// sets the pages' layout for the wiring.
 #include "families/x/KelVroXFrameView.h"
+#include "families/x/KelVroXRegisters.h"
 #include "families/x/frmKelVroXForm.h"
 #include "framework/frmDeviceUI.h"
 
@@ -31,10 +35,31 @@ public:
   // The window's PageIndex follows the page on show; its polling state then
   // sets the page's controls.
   void PageActivated() override;
-  // Every function-03 block the window received, for the page on show.
+  // The page's write controls and the command controls of the control
+  // table follow the polling state (a log's read button also waits for its
+  // retrieval); then the wiring layout.
+  void UpdatePageControls() override;
+  // Relay and digital-input states, shown on the Digital I/O page only.
+  void ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) override;
+  void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override;
+  // Every function-03 block the window received: the routing table's rows of
+  // its block run, each on its page or on any page.
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
+  // A parameter file's values reach the settings pages only.
+  void ParametersToPage() override;
+  void PageToParameters() override;
   // Selects the last Settings node whose text begins with NodeText, without page reads.
   void GotoSettingsPage(const QString &NodeText) override;
+
+  // Follows the window's LineLineWiring: the Real-Time Metering page greys
+  // its phase-to-neutral and per-phase values, the Phase Angles page shows
+  // its line-to-line panel.
+  void ApplyWiringMode();
+  // A 6-word time stamp (year, month, day, hour, minute, second) into the
+  // Readings nodes whose text begins with Text (under a parent of text
+  // Parent, any parent when empty): Text, "(", the time and ")". A node
+  // whose text changes shows its tab's page anew.
+  void StampNodeTime(const QVector<uint16_t> &Values, const QString &Text, const QString &Parent);
 
   // After every exchange: once the queue has run empty with reads of a
   // waveform or trending log retrieval still pending, the retrieval is given
@@ -44,5 +69,8 @@ public:
   void CheckLogRetrieval();
 
 private:
+  // What the frame itself does with a block whose route says so.
+  void RouteBlock(TKelVroXBlock Which, const QVector<uint16_t> &Values);
+
   TFormKelVroXForm *window_;
 };

@@ -7,6 +7,7 @@
 #include "framework/AddressAdoption.h"
 #include "framework/DeviceType.h"
 #include "framework/DeviceWindowHooks.h"
+#include "framework/FirstReadingsPage.h"
 #include "framework/UIFrameLifecycle.h"
 #include "framework/frmDeviceUI.h"
 
@@ -21,6 +22,11 @@ TFormKelVroXForm::TFormKelVroXForm(QWidget *AOwner, int ModelVariant, TKelVroXFr
       *this, *this, UIFrame, [this]() -> QWidget * { return frameClass_ ? frameClass_(this) : nullptr; });
   EditFocus = frameLifecycle_->EditFocus;
   frameLifecycle_->Start();
+}
+
+TFormKelVroXForm::TFormKelVroXForm(QWidget *AOwner, const TDeviceTypeRow &Type, TKelVroXFrameClass FrameClass)
+    : TFormKelVroXForm(AOwner, Type.ModelIndex, std::move(FrameClass)) {
+  SetDeviceType(Type);
 }
 
 TFormKelVroXForm::~TFormKelVroXForm() {
@@ -41,13 +47,32 @@ TLogFacts TFormKelVroXForm::LogFacts() const { return DeviceType ? DeviceType->L
 
 bool TFormKelVroXForm::ConnectionPolling() const { return Port && Port->IsPolling(); }
 
-void TFormKelVroXForm::ReactivatePage() {
-  if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->PageActivated();
-}
-
 void TFormKelVroXForm::CreateUIFrame() { frameLifecycle_->CreateUIFrame(); }
 
 void TFormKelVroXForm::FreeUIFrame() { frameLifecycle_->FreeUIFrame(); }
+
+TFormDeviceUI *TFormKelVroXForm::Frame() const { return dynamic_cast<TFormDeviceUI *>(UIFrame); }
+
+void TFormKelVroXForm::ShowFirstReadingsPage() {
+  if (TFormDeviceUI *frame = Frame()) ::ShowFirstReadingsPage(*frame);
+}
+
+void TFormKelVroXForm::PageControlIndexChange() {
+  if (TFormDeviceUI *frame = Frame()) frame->PageControlIndexChange();
+}
+
+void TFormKelVroXForm::SetExplorerBarVisible(bool Visible) {
+  if (TFormDeviceUI *frame = Frame()) frame->SetExplorerBarVisible(Visible);
+}
+
+void TFormKelVroXForm::ReactivatePage() {
+  if (TFormDeviceUI *frame = Frame()) frame->PageActivated();
+}
+
+const QVector<uint16_t> &TFormKelVroXForm::Block(TKelVroXBlock Which) const {
+  static const QVector<uint16_t> none;
+  return size_t(Which) < blocks_.size() ? blocks_[size_t(Which)] : none;
+}
 
 void TFormKelVroXForm::HandOut(const QString &Request) {
   LastRequest = Request;
@@ -130,7 +155,7 @@ void TFormKelVroXForm::ResetRequests() {
 
 // The UI frame's page controls follow the polling state once the frame is built.
 void TFormKelVroXForm::PollingStateChanged() {
-  if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->UpdatePageControls();
+  if (TFormDeviceUI *frame = Frame()) frame->UpdatePageControls();
 }
 
 void TFormKelVroXForm::OnResponseError(bool NoReply) {
@@ -140,9 +165,13 @@ void TFormKelVroXForm::OnResponseError(bool NoReply) {
 }
 
 // Relay and input states are shown by the UI frame; without one they are dropped.
-void TFormKelVroXForm::OnCoilsResponse(uint16_t, const QVector<bool> &) {}
+void TFormKelVroXForm::OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) {
+  if (TFormDeviceUI *frame = Frame()) frame->ShowCoils(StartAddr, Values);
+}
 
-void TFormKelVroXForm::OnInputsResponse(uint16_t, const QVector<bool> &) {}
+void TFormKelVroXForm::OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) {
+  if (TFormDeviceUI *frame = Frame()) frame->ShowDiscreteInputs(StartAddr, Values);
+}
 
 // The family's decoder fills the window's fields from the blocks.
 void TFormKelVroXForm::OnWriteDone(uint16_t StartAddr, uint16_t) {

@@ -15,6 +15,7 @@
 #include "framework/DeviceWindowFields.h"
 #include "framework/DeviceWindowShell.h"
 #include "framework/UIFrameOwner.h"
+#include "families/x/KelVroXRegisters.h"
 #include "families/x/KelVroXSettings.h"
 
 #include <QList>
@@ -23,8 +24,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QLineEdit;
+class TFormDeviceUI;
 class TFormKelVroXForm;
 class TUIFrameLifecycle;
 struct TDeviceTypeRow;
@@ -50,6 +53,8 @@ class TFormKelVroXForm : public QWidget,
 public:
   // ModelVariant: 1 Kelvro-HU, 2 Kelvro-HV, 3 Kelvro-HW, 4 Kelvro-HZ.
   TFormKelVroXForm(QWidget *AOwner, int ModelVariant, TKelVroXFrameClass FrameClass = {});
+  // The window of a registry row (its ModelIndex is the ModelVariant), as the factory builds it.
+  TFormKelVroXForm(QWidget *AOwner, const TDeviceTypeRow &Type, TKelVroXFrameClass FrameClass);
   ~TFormKelVroXForm() override;
 
   const int ModelVariant;
@@ -90,6 +95,10 @@ public:
 
   // Shown only while the UI frame is freed.
   QLineEdit *EditFocus = nullptr;
+
+  // The words of the last reply of Block (empty before the first); the
+  // readings pages show their values from it.
+  const QVector<uint16_t> &Block(TKelVroXBlock Which) const;
 
   // The port object's turn.
   bool NextLoggingRequest(QString &Request) override;
@@ -167,10 +176,10 @@ public:
   void SetDeviceType(const TDeviceTypeRow &Row) override;
   void SetDevTypeIndex(int Index) override { DevTypeIndex = Index; }
   void SetDevTypeName(const QString &Name) override { DevTypeName = Name; }
-  void ShowFirstReadingsPage() override {}
-  void PageControlIndexChange() override {}
-  void SetExplorerBarVisible(bool) override {}
-  // The page on show adapts again (its connection may have changed).
+  // The shell's commands reach the UI frame, when there is one.
+  void ShowFirstReadingsPage() override;
+  void PageControlIndexChange() override;
+  void SetExplorerBarVisible(bool Visible) override;
   void ReactivatePage() override;
   // The family's password gate (PasswordGate.h): asked only on network
   // connections, with the -X family's message under "Confirm".
@@ -209,6 +218,10 @@ private:
   // one), with PollStep moved on.
   QString CyclicRead();
 
+  // The UI frame as the frame base; nullptr while there is none.
+  TFormDeviceUI *Frame() const;
+
   TKelVroXFrameClass frameClass_;
+  std::vector<QVector<uint16_t>> blocks_;
   TUIFrameLifecycle *frameLifecycle_ = nullptr;
 };

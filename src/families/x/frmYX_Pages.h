@@ -2,19 +2,23 @@
 // The page classes of the -X family's page table, one per page index. A page
 // whose controls have not been built yet is an empty page of its own class,
 // so the frame's routing and control tables can already name it.
+#include "families/x/frmYX_Base.h"
+#include "families/x/frmYX_BaseSettings.h"
 #include "framework/PageFrame.h"
 
 #include <QString>
 
 class TFormDeviceUI;
 
+// The class name of the page of Index in the frame's page table.
+QString KelVroXPageClassName(int Index);
+
 // The empty page of page index Index, named after its class.
 template <int Index> class TFrameYX_Page : public TPageFrame {
 public:
-  TFrameYX_Page(TFormDeviceUI *AOwner, const QString &ClassName) : TPageFrame(AOwner) { setObjectName(ClassName); }
+  explicit TFrameYX_Page(TFormDeviceUI *AOwner) : TPageFrame(AOwner) { setObjectName(KelVroXPageClassName(Index)); }
 };
 
-using TFrameYX_Base = TFrameYX_Page<0>;
 using TFrameYX_DIDO = TFrameYX_Page<1>;
 using TFrameYX_Demand = TFrameYX_Page<2>;
 using TFrameYX_THD_total = TFrameYX_Page<3>;
@@ -57,7 +61,6 @@ using TFrameYX_Wave = TFrameYX_Page<39>;
 using TFrameYX_Trend = TFrameYX_Page<40>;
 using TFrameYX_SystemStatus = TFrameYX_Page<41>;
 using TFrameYX_MeterInfo = TFrameYX_Page<42>;
-// 43: TFrameYX_BaseSettings (frmYX_BaseSettings.h).
 using TFrameYX_OutputSettings = TFrameYX_Page<44>;
 using TFrameYX_DemandSettings = TFrameYX_Page<45>;
 using TFrameYX_EnergySettings = TFrameYX_Page<46>;
