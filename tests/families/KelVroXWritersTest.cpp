@@ -175,6 +175,8 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
        &TFormKelVroXForm::WriteGeneralSection, "PT1"},
       {"a password beyond 16 bits", [](TFormKelVroXForm &w) { w.Password = "65536"; },
        &TFormKelVroXForm::WriteGeneralSection, "Password"},
+      {"a password beyond four digits", [](TFormKelVroXForm &w) { w.Password = "10000"; },
+       &TFormKelVroXForm::WriteGeneralSection, "Password"},
       {"a letter", [](TFormKelVroXForm &w) { w.DemandPeriod = "1x5"; }, &TFormKelVroXForm::WriteDemandSection,
        "Averaging Interval Window"},
       {"a season's tariff of -1", [](TFormKelVroXForm &w) { w.Seasons[3].Sectors[7].Tariff = -1; },

@@ -129,11 +129,7 @@ void TFormKelVroXForm::SendAllSettings() {
 }
 
 void TFormKelVroXForm::ChangePassword(const QString &NewPassword) {
-  // The meter's passwords are four digits: the range the General page offers.
-  const TKelVroXSettingsTable &table = KelVroXGeneralSettings();
-  const TSettingRange range = SettingRange(table, &R::Password);
-  SettingInteger(SettingRowOf(table, &R::Password)->Caption, NewPassword, int(range.Min), int(range.Max));
-  const QVector<uint16_t> words = SettingWordsOf(table, &R::Password, NewPassword);
+  const QVector<uint16_t> words = SettingWordsOf(KelVroXGeneralSettings(), &R::Password, NewPassword);
   RequestQueue << TKelVroXRequest{KelVroXWriteText(B::General, 0, words)}
                << TKelVroXRequest{KelVroXReadText(B::General, ModelVariant)};
   // The next write on a network connection asks for the new password.
