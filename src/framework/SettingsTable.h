@@ -444,8 +444,10 @@ template <class W> std::vector<TSettingRow<W>> JoinRows(std::initializer_list<st
 // range follows its item, CT1's the CT secondary).
 template <class W> auto SettingTextCheck(const TSettingsTable<W> &Table) {
   return [&Table](const TUIFrameOwner &Window, const void *Where, const QString &Text) {
-    // The accessors hand out references for reading and writing alike; nothing is written here.
-    W &fields = const_cast<W &>(static_cast<const W &>(Window));
+    // The accessors hand out references for reading and writing alike;
+    // nothing is written here. W is the window, or a settings record the
+    // window holds beside the interface (the -X family's).
+    W &fields = const_cast<W &>(dynamic_cast<const W &>(Window));
     for (const TSettingRow<W> &row : Table.Rows) {
       const auto *field = std::get_if<TSettingField<W, QString>>(&row.Field);
       if (!field || static_cast<const void *>(&field->Access(fields)) != Where) continue;

@@ -170,15 +170,7 @@ void TFormDeviceLogic::SendAllSettings() {
 }
 
 void TFormDeviceLogic::WriteSettingsSections(const std::vector<TSettingsSection> &Sections) {
-  try {
-    for (const TSettingsSection &section : Sections) {
-      CurrentSection = section.Name;
-      section.Write();
-    }
-  } catch (...) {
-    TFormDeviceLogic::SendAllSettings();
-    throw;
-  }
+  ::WriteSettingsSections(Sections, CurrentSection, [this](const QString &) { TFormDeviceLogic::SendAllSettings(); });
 }
 
 bool TFormDeviceLogic::StartLoggingCycle() {

@@ -11,6 +11,7 @@
 #include "framework/DeviceWindowFields.h"
 #include "framework/DeviceWindowShell.h"
 #include "framework/DeviceLogging.h"
+#include "framework/SettingsSections.h"
 #include "framework/UIFrameOwner.h"
 
 #include <QDateTime>
@@ -169,13 +170,9 @@ protected:
   virtual void DecodeReply([[maybe_unused]] uint16_t StartAddr, [[maybe_unused]] const QVector<uint16_t> &Values) {}
 
   // A settings section the write-all sends: its tree path and its writer.
-  struct TSettingsSection {
-    QString Name;
-    std::function<void()> Write;
-  };
-  // Runs the writers in turn with CurrentSection set to each one's name; a
-  // writer that raises stops the rest, and the page of its section opens so
-  // the value can be mended.
+  using TSettingsSection = ::TSettingsSection;
+  // The shared write-all (SettingsSections.h) on this window: a writer that
+  // raises opens the page of its section.
   void WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
 
   bool LogAttached() const override { return Port != nullptr; }

@@ -235,6 +235,11 @@ QString KelVroXClockWriteText(const QDateTime &Now) {
   return WithFamilyAddress(WriteRegistersText(clock->Start, words));
 }
 
+QString KelVroXWriteText(TKelVroXBlock Block, int Word, const QVector<uint16_t> &Words) {
+  const std::optional<TRegisterRead> block = KelVroXMap().Read(Block, 0);
+  return WithFamilyAddress(WriteRegistersText(uint16_t(block->Start + Word), Words));
+}
+
 QString KelVroXDemandSyncText() {
   return WithFamilyAddress(WriteRegistersText(kDemandSyncRegister, {kDemandSyncValue}));
 }

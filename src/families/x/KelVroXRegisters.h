@@ -153,6 +153,9 @@ TAddressRegister KelVroXAddressRegister();
 // The clock write: the computer's date and time at Now into the clock block
 // ("00,10,10,80,00,06,0C" and six words: year, month, day, hour, minute, second).
 QString KelVroXClockWriteText(const QDateTime &Now);
+// A function-10 write of Words from word Word of Block, address byte "00"
+// ("00,10,10,12,00,01,02,00,05": word 18 of the general block).
+QString KelVroXWriteText(TKelVroXBlock Block, int Word, const QVector<uint16_t> &Words);
 // The Demand page's demand synchronisation: 0xFF00 written to 0x8000 as a
 // broadcast ("00,10,80,00,00,01,02,FF,00"), sent as written.
 QString KelVroXDemandSyncText();

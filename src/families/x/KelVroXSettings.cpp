@@ -45,7 +45,8 @@ S EligibilityLimit(int Word, const char *Key, QString R::*Field, const char *Cap
 const TKelVroXSettingsTable &KelVroXGeneralSettings() {
   static const TKelVroXSettingsTable table{
       19,
-      {S::Integer(0, "Password", &R::Password, "Password", kWord).ZeroPadded(4).Offering({0, 9999}),
+      // The meters' passwords are four digits; a longer one is refused, not wrapped.
+      {S::Integer(0, "Password", &R::Password, "Password", {0, 9999}).ZeroPadded(4),
        S::Integer(1, "Address", &R::Address, "Address", {1, 247}),
        S::Integer(2, "Baudrate", &R::Baudrate, "Baud Rate", kWord)
            .OfferingValues({600, 1200, 2400, 4800, 9600, 19200, 38400}),

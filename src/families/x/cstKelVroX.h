@@ -53,3 +53,8 @@ inline const QString SXTOU = QStringLiteral("TOU");
 // A log retrieval whose reads ran out before it completed.
 inline const QString SXFailedWaveformLog = QStringLiteral("Failed to retrieve Waveform Log");
 inline const QString SXFailedTrendingLog = QStringLiteral("Failed to retrieve Trending Log");
+
+// The password gate's message for a wrong entry (caption "Confirm").
+inline const QString SXPasswordWrong = QStringLiteral("Password is wrong. Can't send these parameters to the device!");
+// The parameter file's section.
+inline const QString SXParameterSection = QStringLiteral("KelVro-X");

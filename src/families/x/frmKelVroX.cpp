@@ -301,6 +301,8 @@ TPageFrame *TFormKelVroX::CreatePage(int Index) {
 void TFormKelVroX::PageActivated() {
   Window().PageIndex = PageIndex();
   Window().PollingStateChanged();
+  // The connection may have changed between serial and network meanwhile.
+  if (auto *general = qobject_cast<TFrameYX_BaseSettings *>(CurrentPage)) general->ShowPasswordControls();
 }
 
 void TFormKelVroX::UpdatePageControls() {

@@ -138,11 +138,35 @@ public:
   bool HasDeviceClock() const override { return true; }
   void RequestClockSet() override { ClockSetRequested = true; }
 
-  // The family's parameter file and section writers are not built yet: a
-  // load finds no section of the family and nothing is written.
-  bool LoadParameterFile(const QString &) override { return false; }
-  void SaveParameterFile(const QString &, bool) override {}
-  void SendAllSettings() override {}
+  // The parameter file, section "KelVro-X" (KelVroXParameters.cpp). A load
+  // answers false when the file has no such section: the record then holds
+  // the defaults, which must not be sent. The save is owner-only (the file
+  // holds a serial meter's password).
+  bool LoadParameterFile(const QString &FileName) override;
+  void SaveParameterFile(const QString &FileName, bool FromPage) override;
+
+  // The section writers (KelVroXWriters.cpp): every value of the section is
+  // converted and checked first, then its writes and the read-backs of the
+  // same blocks are appended to RequestQueue. A value that is no number or
+  // does not fit its register raises, naming the setting, with nothing of
+  // the section queued. An address outside 1 to 247 shows "Invalid device
+  // address" and the General writer queues nothing.
+  void WriteGeneralSection();
+  void WriteDigitalIOSection();
+  void WriteDemandSection();
+  void WriteEnergySection();
+  void WriteTOUSection();
+  void WriteAlarmSection();
+  void WriteVoltageEligibilitySection();
+  void WriteOtherSection();
+  // The sections of the model's Settings tree in turn, on the shared
+  // write-all: a writer that raises opens its page and the error goes on.
+  void SendAllSettings() override;
+  // The settings page of the section being written by SendAllSettings.
+  QString CurrentSection;
+  // A new password (0 to 9999) into word 0 of the general block alone, then
+  // the block read back; the next write asks for the password again.
+  void ChangePassword(const QString &NewPassword);
 
   // The UI frame's life (TUIFrameLifecycle).
   void CreateUIFrame();
@@ -158,9 +182,9 @@ public:
   void PageControlIndexChange() override;
   void SetExplorerBarVisible(bool Visible) override;
   void ReactivatePage() override;
-  // The family's gate (asked only on network connections) comes with its
-  // password dialog; until then every write may go ahead.
-  bool CheckPassword() override { return true; }
+  // The family's password gate (PasswordGate.h): asked only on network
+  // connections, with the -X family's message under "Confirm".
+  bool CheckPassword() override;
 
   bool TakesExceptionReplies() const override { return false; }
 
@@ -168,6 +192,8 @@ protected:
   bool LogAttached() const override { return Port != nullptr; }
 
 private:
+  // The writer of a section (KelVroXWriters.cpp).
+  void WriteSection(int Section);
   // The decoding of DecodeRegisters; raises what a conversion raises.
   void DecodeBlock(uint16_t StartAddr, const QVector<uint16_t> &Values);
   void CheckIdentity(const QVector<uint16_t> &Values);

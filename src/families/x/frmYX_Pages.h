@@ -3,6 +3,7 @@
 // whose controls have not been built yet is an empty page of its own class,
 // so the frame's routing and control tables can already name it.
 #include "families/x/frmYX_Base.h"
+#include "families/x/frmYX_BaseSettings.h"
 #include "framework/PageFrame.h"
 
 #include <QString>
@@ -60,7 +61,6 @@ using TFrameYX_Wave = TFrameYX_Page<39>;
 using TFrameYX_Trend = TFrameYX_Page<40>;
 using TFrameYX_SystemStatus = TFrameYX_Page<41>;
 using TFrameYX_MeterInfo = TFrameYX_Page<42>;
-using TFrameYX_BaseSettings = TFrameYX_Page<43>;
 using TFrameYX_OutputSettings = TFrameYX_Page<44>;
 using TFrameYX_DemandSettings = TFrameYX_Page<45>;
 using TFrameYX_EnergySettings = TFrameYX_Page<46>;

@@ -1,0 +1,96 @@
+#include "families/x/frmYX_BaseSettings.h"
+
+#include "families/x/KelVroXSettings.h"
+#include "families/x/frmKelVroXForm.h"
+#include "families/x/frmYX_ChangePassword.h"
+#include "framework/PageControls.h"
+#include "platform/ShowModal.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace {
+
+using W = TFormKelVroXForm;
+using R = TKelVroXSettingsRecord;
+
+// An editor of a setting with the range hint of its row, or Hint where the
+// page offers another range than its register holds.
+TPageField HintedEdit(const char *Caption, const char *Name, QString R::*Member, const char *Unit = "",
+                      const char *Hint = nullptr) {
+  return Edit<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, QString::fromLatin1(Unit))
+      .Hint(Hint ? QString::fromLatin1(Hint) : SettingHint(KelVroXGeneralSettings(), Member));
+}
+
+// A whole number edited with up and down arrows within the range its row offers.
+TPageField SpinOf(const char *Caption, const char *Name, QString R::*Member, const char *Unit = "") {
+  const TSettingRange range = SettingRange(KelVroXGeneralSettings(), Member);
+  return Spin<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, int(range.Min), int(range.Max),
+                 QString::fromLatin1(Unit));
+}
+
+TPageField ListOf(const TKelVroXSettingsTable &Table, const char *Caption, const char *Name, int R::*Member) {
+  return ComboIndex<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, SettingItems(Table, Member));
+}
+
+TPageField Direction(const char *Caption, const char *Name, int R::*Member) {
+  return Radio<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member,
+                  SettingItems(KelVroXDirectionSettings(), Member), 2);
+}
+
+} // namespace
+
+TFrameYX_BaseSettings::TFrameYX_BaseSettings(TFormDeviceUI *AOwner) : TTablePage(AOwner, Table()) {
+  setObjectName(QStringLiteral("TFrameYX_BaseSettings"));
+  // "Change Password" stands in the "Security" group, where the password
+  // edit stands on a serial connection.
+  auto *security = static_cast<QGridLayout *>(findChild<QWidget *>(QStringLiteral("GroupBoxSecurity"))->layout());
+  security->addWidget(Control(QStringLiteral("ButtonChangePassword")), security->rowCount(), 0, 1, 2, Qt::AlignLeft);
+  ShowPasswordControls();
+}
+
+void TFrameYX_BaseSettings::ShowPasswordControls() {
+  ::ShowPasswordControls(WindowAs<W>().Port, Control(QStringLiteral("EditPassword")),
+                         CaptionLabel(QStringLiteral("EditPassword")), Control(QStringLiteral("ButtonChangePassword")));
+}
+
+const TPageTable &TFrameYX_BaseSettings::Table() {
+  const TKelVroXSettingsTable &general = KelVroXGeneralSettings();
+  static const TPageTable table{
+      .Groups = {{QStringLiteral("Security"),
+                  QStringLiteral("GroupBoxSecurity"),
+                  {HintedEdit("Password", "EditPassword", &R::Password)}},
+                 {QStringLiteral("Communication"),
+                  QStringLiteral("GroupBoxCommunication"),
+                  {SpinOf("Address", "EditDevAddr", &R::Address),
+                   ComboText<W>(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &R::Baudrate,
+                                SettingItems(general, &R::Baudrate), QStringLiteral("bps"))}},
+                 {QStringLiteral("Wiring"),
+                  QStringLiteral("GroupBoxWiring"),
+                  {ListOf(general, "Voltage", "ComboVWire", &R::VoltageWiring),
+                   ListOf(general, "Current", "ComboIWire", &R::CurrentWiring)}},
+                 {QStringLiteral("PT and CT Ratios"),
+                  QStringLiteral("GroupBoxRatios"),
+                  {HintedEdit("PT1", "EditPT1", &R::PT1, "V"), HintedEdit("PT2", "EditPT2", &R::PT2, "V"),
+                   // The rated current decides which range the meter takes.
+                   HintedEdit("CT1", "EditCT1", &R::CT1, "A", "Range: 1~10000 or 5~50000")}},
+                 {QString(),
+                  QStringLiteral("PanelDirections"),
+                  {Direction("I A Direction", "RadioGroupIaDirection", &R::IaDirection),
+                   Direction("I B Direction", "RadioGroupIbDirection", &R::IbDirection),
+                   Direction("I C Direction", "RadioGroupIcDirection", &R::IcDirection)}},
+                 {QStringLiteral("Other"),
+                  QStringLiteral("GroupBoxOther"),
+                  {SpinOf("Turn On the Backlight", "EditLightTime", &R::BacklightTime, "min")}}},
+      .Buttons = {{QStringLiteral("ButtonSetBaseSettings"), QStringLiteral("Update Device"),
+                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteGeneralSection(); }); }},
+                  {QStringLiteral("ButtonChangePassword"), QStringLiteral("Change Password"),
+                   [](TTablePage &Page) {
+                     // The dialog checks the old password itself: no password gate.
+                     TFormYXChangePassword dialog(Page.WindowAs<W>(), &Page);
+                     ShowModal(dialog);
+                   }}},
+      .GroupColumns = 2,
+      .SettingChecks = {SettingTextCheck(KelVroXGeneralSettings()), SettingTextCheck(KelVroXDirectionSettings())}};
+  return table;
+}
