@@ -3,7 +3,6 @@
 #include "families/x/KelVroXSettings.h"
 #include "families/x/frmKelVroXForm.h"
 #include "families/x/frmYX_ChangePassword.h"
-#include "framework/PageControls.h"
 #include "platform/ShowModal.h"
 
 #include <QGridLayout>
@@ -47,11 +46,6 @@ TFrameYX_BaseSettings::TFrameYX_BaseSettings(TFormDeviceUI *AOwner) : TTablePage
   auto *security = static_cast<QGridLayout *>(findChild<QWidget *>(QStringLiteral("GroupBoxSecurity"))->layout());
   security->addWidget(Control(QStringLiteral("ButtonChangePassword")), security->rowCount(), 0, 1, 2, Qt::AlignLeft);
   ShowPasswordControls();
-}
-
-void TFrameYX_BaseSettings::ShowPasswordControls() {
-  ::ShowPasswordControls(WindowAs<W>().Port, Control(QStringLiteral("EditPassword")),
-                         CaptionLabel(QStringLiteral("EditPassword")), Control(QStringLiteral("ButtonChangePassword")));
 }
 
 const TPageTable &TFrameYX_BaseSettings::Table() {

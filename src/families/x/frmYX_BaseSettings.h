@@ -11,8 +11,4 @@ class TFrameYX_BaseSettings : public TTablePage {
 public:
   explicit TFrameYX_BaseSettings(TFormDeviceUI *AOwner);
   static const TPageTable &Table();
-
-  // A serial connection shows the password to edit; a network connection
-  // hides it and offers "Change Password" instead.
-  void ShowPasswordControls();
 };
