@@ -53,7 +53,7 @@ protected:
 
   // Connect with the demo connection tested, so no dialog opens.
   void ConnectDemo() {
-    ASSERT_EQ(main->DeviceWindows().size(), 4);
+    ASSERT_EQ(main->DeviceWindows().size(), 5);
     main->PortManager->TestPort(0);
     {
       ScriptedForms noDialog;
