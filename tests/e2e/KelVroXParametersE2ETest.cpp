@@ -119,6 +119,9 @@ TEST_P(KelVroXParametersE2E, AFileOfAnotherFamilySendsNothing) {
   const int writes = Writes();
   ScriptedDialogs dialogs;
   dialogs.AnswerPath(foreign);
+  // The actions follow the active window when the program is next idle.
+  main->UpdateActions();
+  ASSERT_TRUE(main->ToolsDeviceAllPara->isEnabled());
   main->ToolsDeviceAllPara->trigger();
   EXPECT_EQ(dialogs.Messages(),
             QStringList{QStringLiteral("Error: The file \"%1\" was not imported; the device settings were not "
