@@ -6,6 +6,8 @@
 #include "comm/DeviceWindow.h"
 #include "comm/frmPModbus.h"
 #include "framework/DeviceRequestRules.h"
+#include "framework/DeviceWindowHooks.h"
+#include "logging/LogRecordHook.h"
 
 #include <QWidget>
 
@@ -46,6 +48,25 @@ public:
     const W &w = Self();
     return BuildCaptionText(w.DevMemo, w.Port ? w.Port->ConnectionName : QString(), w.Port != nullptr, w.DevAddr,
                             w.MonEnabled, w.ModelMismatch, OldCaption);
+  }
+
+protected:
+  // A request goes to the port: it is the last one sent, it counts, and the
+  // device list shows the new count.
+  void HandOut(const QString &Request) {
+    W &w = Self();
+    w.LastRequest = Request;
+    ++w.SentCount;
+    RefreshDeviceRow(&w);
+  }
+  // The logging reads are all handed out: a cycle still pending ends here,
+  // with the reads lost in it and its record written.
+  void EndPendingLoggingCycle() {
+    W &w = Self();
+    if (!w.LoggingCyclePending) return;
+    w.LostAtLastLog = w.LostCount;
+    w.LoggingCyclePending = false;
+    LogRecordMessage(w.CurrentRow, &w);
   }
 
 private:

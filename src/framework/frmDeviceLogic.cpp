@@ -2,7 +2,6 @@
 
 #include "comm/frmPModbus.h"
 #include "framework/DeviceType.h"
-#include "framework/DeviceWindowHooks.h"
 #include "framework/PageFrame.h"
 #include "framework/PasswordGate.h"
 #include "platform/Dialogs.h"
@@ -193,12 +192,6 @@ int TFormDeviceLogic::LogIntervalSeconds() const { return LoggedIntervalSeconds(
 
 int TFormDeviceLogic::ChosenLogIntervalSeconds() const { return ChosenIntervalSeconds(); }
 
-void TFormDeviceLogic::HandOut(const QString &Request) {
-  LastRequest = Request;
-  ++SentCount;
-  RefreshDeviceRow(this);
-}
-
 bool TFormDeviceLogic::NextLoggingRequest(QString &Request) {
   RequestKind = rkCyclic;
   RequestFailed = false;
@@ -211,11 +204,7 @@ bool TFormDeviceLogic::NextLoggingRequest(QString &Request) {
     HandOut(Request);
     return true;
   }
-  if (LoggingCyclePending) {
-    LostAtLastLog = LostCount;
-    LoggingCyclePending = false;
-    LogRecordMessage(CurrentRow, this);
-  }
+  EndPendingLoggingCycle();
   return false;
 }
 

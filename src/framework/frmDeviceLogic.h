@@ -179,7 +179,6 @@ protected:
 
 private:
   // The end of a hand-out: the request is remembered and counted.
-  void HandOut(const QString &Request);
   // Hands out the first connect read still due, in place of the request the
   // window would send now (so the window takes no more turns of its
   // connection than it would); false when none is due.

@@ -6,7 +6,6 @@
 #include "families/x/frmKelVroX.h"
 #include "framework/AddressAdoption.h"
 #include "framework/DeviceType.h"
-#include "framework/DeviceWindowHooks.h"
 #include "framework/UIFrameLifecycle.h"
 #include "framework/frmDeviceUI.h"
 
@@ -70,12 +69,6 @@ const QVector<uint16_t> &TFormKelVroXForm::Block(TKelVroXBlock Which) const {
   return size_t(Which) < blocks_.size() ? blocks_[size_t(Which)] : none;
 }
 
-void TFormKelVroXForm::HandOut(const QString &Request) {
-  LastRequest = Request;
-  ++SentCount;
-  RefreshDeviceRow(this);
-}
-
 bool TFormKelVroXForm::NextLoggingRequest(QString &Request) {
   RequestKind = rkCyclic;
   RequestFailed = false;
@@ -85,11 +78,7 @@ bool TFormKelVroXForm::NextLoggingRequest(QString &Request) {
     HandOut(Request);
     return true;
   }
-  if (LoggingCyclePending) {
-    LostAtLastLog = LostCount;
-    LoggingCyclePending = false;
-    LogRecordMessage(CurrentRow, this);
-  }
+  EndPendingLoggingCycle();
   return false;
 }
 

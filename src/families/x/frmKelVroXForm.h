@@ -218,7 +218,6 @@ private:
   bool Capturing(int LogItem) const;
 
   // The end of a hand-out: the request is remembered, counted and shown.
-  void HandOut(const QString &Request);
   // The cyclic read of the page on show at PollStep (empty on a page without
   // one), with PollStep moved on.
   QString CyclicRead();
