@@ -8,6 +8,8 @@
 
 namespace {
 constexpr double kAxisStepSmall = 5, kAxisStepLarge = 10, kAxisLargeFrom = 20, kAxisMaximum = 100;
+// The cycle button stands apart from the up and down pair.
+constexpr int kCycleButtonGap = 12;
 
 QToolButton *ArrowButton(QWidget *Parent, const QString &Name, Qt::ArrowType Arrow) {
   auto *button = new QToolButton(Parent);
@@ -27,7 +29,7 @@ THarmonicCharts::THarmonicCharts(QWidget *Parent, const QStringList &ButtonSuffi
     row.ChartColumn = new QVBoxLayout;
     row.ChartColumn->setContentsMargins(0, 0, 0, 0);
     grid->addLayout(row.ChartColumn, phase, 0);
-    auto *buttons = new QVBoxLayout;
+    auto *buttons = row.ButtonColumn = new QVBoxLayout;
     row.Up = ArrowButton(this, QStringLiteral("SpBtnUp_") + ButtonSuffixes[phase], Qt::UpArrow);
     row.Down = ArrowButton(this, QStringLiteral("SpBtnDown_") + ButtonSuffixes[phase], Qt::DownArrow);
     buttons->addStretch(1);
@@ -55,6 +57,29 @@ TBarChart *THarmonicCharts::AddChart(int Phase, const QString &Name, const QStri
   return chart;
 }
 
+QToolButton *THarmonicCharts::AddCycleButton(int Phase, const QString &Name, TBarChart *First, TBarChart *Second) {
+  TPhase &row = phases_[size_t(Phase)];
+  auto *button = new QToolButton(this);
+  button->setObjectName(Name);
+  button->setText(QStringLiteral("\u21BB"));
+  // Below the down button, before the closing stretch.
+  const int at = row.ButtonColumn->indexOf(row.Down) + 1;
+  row.ButtonColumn->insertSpacing(at, kCycleButtonGap);
+  row.ButtonColumn->insertWidget(at + 1, button);
+  connect(button, &QToolButton::clicked, this, [First, Second] { Cycle(First, Second); });
+  return button;
+}
+
+void THarmonicCharts::Cycle(TBarChart *First, TBarChart *Second) {
+  if (!First->isHidden()) {
+    First->hide();
+    Second->show();
+  } else if (!Second->isHidden()) {
+    First->show();
+    Second->hide();
+  }
+}
+
 TBarChart *THarmonicCharts::Chart(int Phase) const {
   const std::vector<TBarChart *> &charts = phases_[size_t(Phase)].Charts;
   for (TBarChart *chart : charts)
@@ -63,11 +88,13 @@ TBarChart *THarmonicCharts::Chart(int Phase) const {
 }
 
 void THarmonicCharts::ShowSpectrum(int Phase, const QVector<double> &Orders) {
-  TBarChart *chart = Chart(Phase);
-  if (!chart) return;
-  chart->Clear();
-  for (int order = 0; order < chart->BottomFirst(); ++order) chart->Add(0);
-  for (const double value : Orders) chart->Add(value);
+  if (TBarChart *chart = Chart(Phase)) ShowSpectrum(chart, Orders);
+}
+
+void THarmonicCharts::ShowSpectrum(TBarChart *Chart, const QVector<double> &Orders) {
+  Chart->Clear();
+  for (int order = 0; order < Chart->BottomFirst(); ++order) Chart->Add(0);
+  for (const double value : Orders) Chart->Add(value);
 }
 
 double THarmonicCharts::StepUp(double Maximum) {

@@ -3,7 +3,8 @@
 // phase with its bar charts (a page may hold the charts of several models
 // and show those of its window's) and an up and a down button that step the
 // left-axis maximum of every chart of the phase through 5, 10, 15, 20, 30,
-// ... 100 %. Each chart's series starts at order 0: the orders left of the
+// ... 100 %. A row may also have a cycle button that switches between two
+// of its charts (orders 2 to 31 and 32 to 63). Each chart's series starts at order 0: the orders left of the
 // bottom axis are bars of 0.
 #include <QString>
 #include <QVector>
@@ -31,9 +32,20 @@ public:
   TBarChart *Chart(int Phase) const;
   QToolButton *UpButton(int Phase) const { return phases_[size_t(Phase)].Up; }
   QToolButton *DownButton(int Phase) const { return phases_[size_t(Phase)].Down; }
+  // Every chart of Phase, hidden ones included, in the order added.
+  const std::vector<TBarChart *> &Charts(int Phase) const { return phases_[size_t(Phase)].Charts; }
+
+  // A cycle button named Name below Phase's down button: a click shows
+  // Second in place of First when First shows, else First in place of
+  // Second when Second shows.
+  QToolButton *AddCycleButton(int Phase, const QString &Name, TBarChart *First, TBarChart *Second);
+  static void Cycle(TBarChart *First, TBarChart *Second);
 
   // The shown chart of Phase takes Orders, the values of its first order on.
   void ShowSpectrum(int Phase, const QVector<double> &Orders);
+  // Chart takes Orders, the values of its first order on: bar i stands at
+  // order i, the orders left of its bottom axis are bars of 0.
+  static void ShowSpectrum(TBarChart *Chart, const QVector<double> &Orders);
 
   // The axis steps: up from below 20 by 5, then by 10 up to 100; down from
   // above 20 by 10, then by 5 down to 5.
@@ -46,6 +58,7 @@ private:
     QToolButton *Up = nullptr;
     QToolButton *Down = nullptr;
     class QVBoxLayout *ChartColumn = nullptr;
+    class QVBoxLayout *ButtonColumn = nullptr;
   };
   void StepAxis(int Phase, bool Up);
 

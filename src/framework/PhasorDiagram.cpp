@@ -136,6 +136,8 @@ void TPhasorDiagram::DrawPhasor(QPainter &Painter, const TPhasor &Phasor) const 
   const double length = std::max(0.0, Phasor.Length * Radius());
   const QPoint start = Centre();
   const QPoint tip = PhasorTip(start, length, angle);
+  // A phasor of no length has no direction to show: neither arrow nor label.
+  if (tip == start) return;
   Painter.setPen(QPen(Phasor.Color, Phasor.PenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   Painter.drawLine(start, tip);
 

@@ -6,6 +6,7 @@
 // are fractions of the diagram's radius, so a page scales its phasors
 // without knowing the widget's size.
 //
+// A phasor shorter than half a pixel is not drawn, label included.
 // Nothing is drawn until the page has set phasors (its angles are valid);
 // Clear() blanks the diagram again. The diagram is a square in the middle of
 // the widget, with room left around it for the labels of phasors that reach

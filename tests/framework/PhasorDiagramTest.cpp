@@ -138,6 +138,22 @@ TEST(PhasorDiagram, NonFiniteAnglesAreNotDrawn) {
     for (int x = 0; x < image.width(); ++x) ASSERT_NE(image.pixelColor(x, y), kPhasorPhaseCColor) << x << "," << y;
 }
 
+// A phasor of no length (a sequence component of 0) draws neither arrow nor
+// label, while the circles still show.
+TEST(PhasorDiagram, ZeroLengthPhasorsAreNotDrawnButTheCirclesAre) {
+  TPhasorDiagram diagram;
+  diagram.resize(diagram.sizeHint());
+  diagram.SetPhasors({CurrentPhasor("I A", 30, kPhasorPhaseCColor, 0)});
+  const QImage image = Draw(diagram);
+  int circlePixels = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      ASSERT_NE(image.pixelColor(x, y), kPhasorPhaseCColor) << x << "," << y;
+      if (image.pixelColor(x, y) != image.pixelColor(0, 0)) ++circlePixels;
+    }
+  EXPECT_GT(circlePixels, 0) << "the dotted circle";
+}
+
 // Each label is drawn where the rule puts it: every pixel the label adds lies
 // inside the rectangle beside the tip, on the side its angle names.
 TEST(PhasorDiagram, LabelsAreDrawnOnTheSideTheirAngleNames) {

@@ -93,6 +93,11 @@ void TFormKelvroVQForm::DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t
   case B::VoltageHarmonics2: LogSecondHarmonics(lcVHS32, Values); break;
   case B::CurrentHarmonics2: LogSecondHarmonics(lcIHS32, Values); break;
   case B::PhaseAngles: DecodePhaseAngles(Values); break;
+  // Kept for the sequence page, which draws from them when it is shown again.
+  case B::SequenceComponents:
+    for (size_t i = 0; i < SequenceComponents.size(); ++i) SequenceComponents[i] = int16_t(Values[qsizetype(i)]);
+    SequenceValid = true;
+    break;
   default: break;
   }
 }

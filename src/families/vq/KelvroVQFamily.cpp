@@ -14,6 +14,9 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQ_Base.h"
 #include "families/vq/frmYQ_Energy.h"
+#include "families/vq/frmYQ_PhaseAngle.h"
+#include "families/vq/frmYQ_PhaseSequence.h"
+#include "families/vq/frmYQ_THD.h"
 #include "framework/RegisterWords.h"
 #include "platform/Dialogs.h"
 
@@ -81,14 +84,20 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               Page(P::UltimoTimeEnergy, Readings, Path({SKelvroVQNodeEnergy, SKelvroVQNodePriorMonthTou}), kVQT,
                    {B::TouLastMonthEnergy}),
               Page(P::ThdTotal, Readings, Path({SKelvroVQNodeHarmonics, SKelvroVQNodeThd}), kAllModels,
-                   {B::Thd, B::VoltageHarmonics, B::CurrentHarmonics}),
+                   {B::Thd, B::VoltageHarmonics, B::CurrentHarmonics}, {}, NewPage<TFrameYQ_THD_total>,
+                   {{B::Thd, A::ShowReadouts}, {B::VoltageHarmonics, A::ShowReadouts},
+                    {B::CurrentHarmonics, A::ShowReadouts}}),
               Page(P::ThdV, Readings, Path({SKelvroVQNodeHarmonics, SKelvroVQNodeVoltageSpectrum}), kAllModels,
-                   {B::VoltageHarmonics, B::VoltageHarmonics2}),
+                   {B::VoltageHarmonics, B::VoltageHarmonics2}, {}, NewPage<TFrameYQ_THD_V>,
+                   {{B::VoltageHarmonics, A::ShowRegisters}, {B::VoltageHarmonics2, A::ShowRegisters}}),
               Page(P::ThdI, Readings, Path({SKelvroVQNodeHarmonics, SKelvroVQNodeCurrentSpectrum}), kAllModels,
-                   {B::CurrentHarmonics, B::CurrentHarmonics2}),
+                   {B::CurrentHarmonics, B::CurrentHarmonics2}, {}, NewPage<TFrameYQ_THD_I>,
+                   {{B::CurrentHarmonics, A::ShowRegisters}, {B::CurrentHarmonics2, A::ShowRegisters}}),
               Page(P::PhaseSequence, Readings, SKelvroVQNodeSequence, kAllModels,
-                   {B::PhaseSequence, B::SequenceComponents}),
-              Page(P::PhaseAngle, Readings, SKelvroVQNodePhaseAngles, kAllModels, {B::PhaseAngles}),
+                   {B::PhaseSequence, B::SequenceComponents}, {}, NewPage<TFrameYQ_PhaseSequence>,
+                   {{B::PhaseSequence, A::ShowReadouts}, {B::SequenceComponents, A::ShowRegisters}}),
+              Page(P::PhaseAngle, Readings, SKelvroVQNodePhaseAngles, kAllModels, {B::PhaseAngles}, {},
+                   NewPage<TFrameYQ_PhaseAngle>, {{B::PhaseAngles, A::ShowRegisters}}),
               Page(P::IOModules1, Readings, SKelvroVQNodeIOModules1, kAllModels,
                    {B::Relays, B::DigitalInputs, B::ModuleReadings, B::PulseCounters}, {B::Status, B::IOModules}),
               Page(P::IOModules2, Readings, SKelvroVQNodeIOModules2, kAllModels,

@@ -4,6 +4,7 @@
 #include "families/tou/TouTables.h"
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmYQ_Base.h"
+#include "families/vq/frmYQ_PhaseAngle.h"
 #include "framework/OverLimitReport.h"
 #include "framework/PageFrame.h"
 
@@ -63,6 +64,8 @@ void TFormKelvroVQ::ApplyWiringMode() {
   } else if (PageIndex() == P::PhaseAngle) {
     if (auto *ln = CurrentPage->findChild<QWidget *>(QStringLiteral("PanelPhaseAngleLN"))) ln->setVisible(!lineLine);
     if (auto *ll = CurrentPage->findChild<QWidget *>(QStringLiteral("PanelPhaseAngleLL"))) ll->setVisible(lineLine);
+    // The diagram draws the phasors of the wiring too.
+    if (auto *angles = qobject_cast<TFrameYQ_PhaseAngle *>(CurrentPage)) angles->ShowAngles();
   }
 }
 
