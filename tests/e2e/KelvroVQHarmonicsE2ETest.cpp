@@ -107,6 +107,7 @@ TEST_P(KelvroVQHarmonicsE2E, TheThdPageShowsTheTotalsAndEachPhasesFactors) {
   EXPECT_EQ(Text(vqd, "LabelTHD_Ic_odd"), "7.82 %");
   EXPECT_EQ(Text(vqd, "LabelTHD_Ic_even"), "0.97 %");
   EXPECT_EQ(Text(vqd, "LabelTHD_Ic_K"), "2.5");
+  ASSERT_NO_FATAL_FAILURE(Shoot(vqd, "kelvro-vqd-thd.png"));
 }
 
 TEST_P(KelvroVQHarmonicsE2E, AVQShowsOneChartPerPhaseAndAVQDBothWithTheSwitch) {
