@@ -5,8 +5,10 @@
 // window decoded to the page on show (the page rows), and what a block does
 // whatever page shows (the frame's block-effect table): the identity
 // reshapes the tree and the page, the General block the wiring layout, and
-// the time-of-use parameters report the meter's fault status. A function-10
-// write refused as over limit is reported once.
+// the time-of-use parameters report the meter's fault status, the status
+// block the fitted I/O modules. A function-10 write refused as over limit is
+// reported once. Relay and input states go to the I/O module page on show,
+// and its relays are switched here.
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/FamilyUI.h"
 

@@ -46,7 +46,6 @@ public:
   static constexpr int kRelaysPerModule = 2;
   static constexpr int kAnalogsPerModule = 2;
 
-  const TKelvroVQIOModules &Modules() const { return modules_; }
   // The controls of a module by the meter's names ("LabelM11_RO1", "SpeedM11_RO1", ...).
   static QString RelayLabel(int Module, int Relay);
   static QString RelayButton(int Module, int Relay);
