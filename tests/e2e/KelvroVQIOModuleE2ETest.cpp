@@ -149,10 +149,15 @@ TEST_P(KelvroVQIOModuleE2E, CountingInputsShowTheirCountersInBlueTheOthersTheirS
   sim->bank().write(kAddress, Table::DiscreteInputs, 6, {0, 0});
   ASSERT_TRUE(WaitFor([&] { return Text(vq, "LabelM21_DI2") == "OFF"; }));
   EXPECT_EQ(Text(vq, "LabelM21_DI1"), "6006");
-  // Page 2: module 22's outputs by its own type (0: mA).
+  // Page 2: module 22's outputs in volts by its own type (the last of its
+  // words in 0x109E, read as the page opens); AO 1 at 5 V (a single).
+  sim->bank().write(kAddress, Table::HoldingRegisters, 0x109E + 23 + 6, {2});
+  sim->bank().write(kAddress, Table::HoldingRegisters, 0x4381 + 12, {0x40A0, 0x0000});
   OpenReadings(vq, kPage2);
-  ASSERT_TRUE(WaitFor([&] { return Text(vq, "LabelM22_AO1") == "0.000 mA" && Text(vq, "LabelM12_DI2") == "ON"; }));
+  ASSERT_TRUE(WaitFor([&] { return Text(vq, "LabelM22_AO1") == "5.000 V" && Text(vq, "LabelM12_DI2") == "ON"; }));
+  EXPECT_EQ(Text(vq, "LabelM22_AO2"), "0.000 V");
   EXPECT_EQ(Text(vq, "LabelM32_DI3"), "ON");
+  EXPECT_EQ(Text(vq, "LabelM32_AI1"), "0");
 }
 
 TEST_P(KelvroVQIOModuleE2E, UnfittedModulesAreDisabledAndControlsNeedPollingAndTheirModule) {
