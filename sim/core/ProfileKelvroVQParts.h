@@ -14,7 +14,9 @@ class RegisterStore;
 // angles in 0.1 degree), 0x4349 (56: 28 pulse counters), 0x4381 (24: AO/AI
 // raw values, then their values as singles), 0x4500 and 0x4560 (96 each:
 // harmonics 32 to 63), 0x4600 (6: demand currents as singles, firmware
-// "1.40" on); on a VQT 0x7200 (50: five energies of each of five tariffs).
+// "1.40" on); on a VQT 0x7200 (50: five energies of each of five tariffs);
+// coils 0-7 (the relays of modules 11, 31, 12, 32) and discrete inputs 0-27
+// (the digital inputs of modules 11, 21, 31, 12, 22, 32).
 void LoadKelvroVQReadings(RegisterStore &store, KelvroVQModel model);
 
 // 0x0102 (13: manual IP settings, addresses as bytes, ports), the texts

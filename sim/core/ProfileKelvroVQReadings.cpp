@@ -63,6 +63,11 @@ void LoadKelvroVQReadings(RegisterStore &store, KelvroVQModel model) {
   QList<quint16> analog{1200, 0, 0, 0, 10, 2000, 0, 0};
   analog += Singles({12.0f, 0.0f, 0.0f, 0.0f, 0.1f, 20.0f, 0.0f, 0.0f});
   store.write(H, 0x4381, analog);
+  // Relays (coils) in the module order 11, 31, 12, 32, two each: 11's relay 1 on.
+  store.write(Table::Coils, 0, {1, 0, 0, 0, 0, 0, 0, 0});
+  // Digital inputs: 11 DI1-6, 21 DI1-4, 31 DI1-4, then 12, 22, 32 alike.
+  store.write(Table::DiscreteInputs, 0, {1, 0, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 0, 0,
+                                         0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0});
   QList<quint16> voltage32, current32;
   for (int phase = 0; phase < 3; ++phase) {
     voltage32 += Spectrum(62, phase, 200).mid(30);

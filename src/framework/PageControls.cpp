@@ -4,12 +4,18 @@
 
 #include <QLabel>
 
+void SetLabelColor(QLabel *Label, const QColor &Color) {
+  QPalette palette = Label->palette();
+  // The disabled group keeps the style's grey: a disabled read-out looks disabled.
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    palette.setColor(group, QPalette::WindowText, Color);
+  Label->setPalette(palette);
+}
+
 void ShowOnOff(QLabel *Label, bool On) {
   const QString &text = On ? SStateOn : SStateOff;
   if (Label->text() != text) Label->setText(text);
-  QPalette palette = Label->palette();
-  palette.setColor(QPalette::WindowText, On ? QColor(Qt::red) : QColor(0x00, 0xFF, 0x00));
-  Label->setPalette(palette);
+  SetLabelColor(Label, On ? QColor(Qt::red) : QColor(0x00, 0xFF, 0x00));
 }
 
 void ShowOnOffLabels(const QWidget *Page, const QString &NamePattern, int Count, const QVector<bool> &Values) {

@@ -3,12 +3,17 @@
 #include <QString>
 #include <QVector>
 
+class QColor;
 class QLabel;
 class QWidget;
 class TFormPModbus;
 
 inline const QString SStateOn = QStringLiteral("ON");
 inline const QString SStateOff = QStringLiteral("OFF");
+
+// A read-out's text colour while it is enabled; disabled, it is greyed as
+// the style greys any disabled control.
+void SetLabelColor(QLabel *Label, const QColor &Color);
 
 // A digital input or output state: "ON" in red or "OFF" in lime; the text is
 // written only when it changes.

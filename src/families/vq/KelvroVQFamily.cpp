@@ -14,6 +14,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQ_Base.h"
 #include "families/vq/frmYQ_Energy.h"
+#include "families/vq/frmYQ_IOModules.h"
 #include "families/vq/frmYQ_PhaseAngle.h"
 #include "families/vq/frmYQ_PhaseSequence.h"
 #include "families/vq/frmYQ_THD.h"
@@ -67,6 +68,8 @@ const W::TFamily &TFormKelvroVQForm::Family() {
   static const QVector<B> holidayOpenReads = QVector<B>{B::TenYearHolidays} +
                                              Blocks(B::HolidayYear1, kKelvroVQHolidayYears) +
                                              QVector<B>{B::HolidayRuleDates, B::HolidayRuleSchedules};
+  static const QVector<TBlockRoute<B>> ioModuleRoutes{{B::ModuleReadings, A::ShowRegisters},
+                                                      {B::PulseCounters, A::ShowRegisters}};
   static const TFamily family{
       .Map = KelvroVQMap(),
       .Pages =
@@ -99,9 +102,11 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               Page(P::PhaseAngle, Readings, SKelvroVQNodePhaseAngles, kAllModels, {B::PhaseAngles}, {},
                    NewPage<TFrameYQ_PhaseAngle>, {{B::PhaseAngles, A::ShowRegisters}}),
               Page(P::IOModules1, Readings, SKelvroVQNodeIOModules1, kAllModels,
-                   {B::Relays, B::DigitalInputs, B::ModuleReadings, B::PulseCounters}, {B::Status, B::IOModules}),
+                   {B::Relays, B::DigitalInputs, B::ModuleReadings, B::PulseCounters}, {B::Status, B::IOModules},
+                   NewPage<TFrameYQ_IOModules1>, ioModuleRoutes),
               Page(P::IOModules2, Readings, SKelvroVQNodeIOModules2, kAllModels,
-                   {B::Relays, B::DigitalInputs, B::ModuleReadings, B::PulseCounters}, {B::Status, B::IOModules}),
+                   {B::Relays, B::DigitalInputs, B::ModuleReadings, B::PulseCounters}, {B::Status, B::IOModules},
+                   NewPage<TFrameYQ_IOModules2>, ioModuleRoutes),
               Page(P::MaxMin, Readings, SKelvroVQNodeMaxMin, kAllModels,
                    {B::Maxima1, B::Maxima2, B::Minima1, B::Minima2, B::MaxMinDemand}),
               Page(P::SOE, Readings, SKelvroVQNodeSOELog, kAllModels, {B::Status, B::SOELog1, B::SOELog2}),

@@ -95,6 +95,10 @@ inline const QString SKelvroVQCaptionLogTimer = QStringLiteral("Log %1 Logging T
 inline const QString SKelvroVQCaptionLogStart = QStringLiteral("Log %1 Start");
 inline const QString SKelvroVQCaptionLogEnd = QStringLiteral("Log %1 End");
 
+// The I/O module pages' relays, named by module and relay ("Relay 311").
+inline const QString SKelvroVQConfirmRelayOn = QStringLiteral("Are you sure you want to switch Relay %1 on?");
+inline const QString SKelvroVQConfirmRelayOff = QStringLiteral("Are you sure you want to switch Relay %1 off?");
+
 // Tree nodes: a page's path is its node texts from the root, " > " between.
 inline const QString SKelvroVQNodeRealTimeMetering = QStringLiteral("Real-Time Metering");
 inline const QString SKelvroVQNodeEnergy = QStringLiteral("Energy");

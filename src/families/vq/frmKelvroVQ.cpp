@@ -35,6 +35,7 @@ const std::vector<TFormKelvroVQ::TBlockEffect> &TFormKelvroVQ::BlockEffects() {
       {B::Identity, kAllModels, &TFormKelvroVQ::IdentityShown},
       {B::General, kAllModels, &TFormKelvroVQ::ApplyWiringMode},
       {B::TouParameters, OnlyModel(vqVQT), &TFormKelvroVQ::TouParametersShown},
+      {B::Status, kAllModels, &TFormKelvroVQ::EnableModuleGroups},
   };
   return effects;
 }
@@ -49,6 +50,7 @@ void TFormKelvroVQ::BuildTrees() {
 void TFormKelvroVQ::PageActivated() {
   TFamilyUI::PageActivated();
   ApplyWiringMode();
+  EnableModuleGroups();
 }
 
 void TFormKelvroVQ::ShowException(uint8_t FuncCode, int ExceptionCode) {

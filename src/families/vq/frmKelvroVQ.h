@@ -5,10 +5,14 @@
 // window decoded to the page on show (the page rows), and what a block does
 // whatever page shows (the frame's block-effect table): the identity
 // reshapes the tree and the page, the General block the wiring layout, and
-// the time-of-use parameters report the meter's fault status. A function-10
-// write refused as over limit is reported once.
+// the time-of-use parameters report the meter's fault status, the status
+// block the fitted I/O modules. A function-10 write refused as over limit is
+// reported once. Relay and input states go to the I/O module page on show,
+// and its relays are switched here.
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/FamilyUI.h"
+
+class QLabel;
 
 class TFormKelvroVQ : public TFamilyUI<TFormKelvroVQForm> {
   Q_OBJECT
@@ -31,6 +35,20 @@ public:
   // back right after "Net Module" when missing. Nothing before the identity.
   void FollowNetModule2Firmware();
 
+  // ---- I/O modules (frmKelvroVQModules.cpp) ----
+  // Coils 0-7 and discrete inputs 0-27 to the I/O module page on show.
+  void ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) override;
+  void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override;
+  // After the password gate and a question naming the relay ("Relay 311"),
+  // switches relay 1 or 2 of Module (coil Coil) to the state its label does
+  // not show, then reads the eight coils again.
+  void SwitchRelay1(const QLabel *RelayLabel, int Module, int Coil);
+  void SwitchRelay2(const QLabel *RelayLabel, int Module, int Coil);
+  // The controls of each module of I/O module page 1 or 2, when on show,
+  // follow the module's presence.
+  void EnableModule1Groups();
+  void EnableModule2Groups();
+
 protected:
   // The block-effect table's entry of Which, for this window's model.
   void BlockShown(TKelvroVQBlock Which) override;
@@ -49,4 +67,6 @@ private:
   void IdentityShown();
   // While the TOU page shows, the first fault of the status word is reported.
   void TouParametersShown();
+  void SwitchRelay(const QLabel *RelayLabel, int Module, int Relay, int Coil);
+  void EnableModuleGroups();
 };
