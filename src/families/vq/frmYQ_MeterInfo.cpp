@@ -27,8 +27,8 @@ TPageField Info(const char *Caption, const char *Name, std::function<QString(con
   return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), std::move(Text));
 }
 
-// A piece of the identity, without its unprintable characters; "" before the identity came.
-TPageField IdentityPiece(const char *Caption, const char *Name, int First) {
+// Four characters of the identity from First, without the unprintable ones; "" before the identity came.
+TPageField IdentityCharacters(const char *Caption, const char *Name, int First) {
   return Info(Caption, Name, [First](const W &w) {
     const QVector<uint16_t> &words = w.Block(B::Identity);
     return words.isEmpty() ? QString() : PrintableText(KelvroVQIdentityText(words).mid(First, 4));
@@ -135,8 +135,8 @@ const TPageTable &TFrameYQ_MeterInfo::Table() {
                           const QVector<uint16_t> &words = w.Block(B::Identity);
                           return words.isEmpty() ? QString() : DeviceNameText(KelvroVQIdentityText(words));
                         }),
-                   IdentityPiece("Hardware Version", "LabelFirmVersion", 4),
-                   IdentityPiece("Software Version", "LabelSoftVersion", 8),
+                   IdentityCharacters("Hardware Version", "LabelFirmVersion", 4),
+                   IdentityCharacters("Software Version", "LabelSoftVersion", 8),
                    Info("Default Frequency", "LabelSysFreq",
                         [](const W &w) {
                           const QVector<uint16_t> &words = w.Block(B::MeterInfo3);
