@@ -12,6 +12,7 @@ constexpr Table H = Table::HoldingRegisters;
 
 constexpr quint16 kClearWaveforms = 0x800E, kClearEvents = 0x800F;
 constexpr quint16 kWaveformCount = 0x801E, kEventCount = 0x8CFD;
+constexpr quint16 kRunTime = 0x1034, kResetRunTime = 0x1011;
 
 bool Covers(quint16 start, int count, quint16 reg) { return reg >= start && reg < start + count; }
 
@@ -19,6 +20,20 @@ QList<quint16> Padded(QList<quint16> words, int count) {
   while (words.size() < count)
     words.append(0);
   return words;
+}
+
+// The system status and device information beside the identity: run time,
+// temperature, the field-bus address, the modules' types and versions (slot
+// entries of eight characters: module letter, variant, hardware and software
+// version; an empty slot is zeros) and the default frequency.
+void LoadKelvroVQSystemStatus(RegisterStore &store) {
+  store.write(H, kRunTime, DWord(123456)); // 1234.56 h, status words 6 and 7
+  store.write(H, 0x1037, {Signed(-55)});   // -5.5 degC, status word 9
+  store.write(H, 0xFF00, {12});            // ZEM-Profi address
+  const QByteArray empty(8, '\0');
+  store.write(H, 0xF009,
+              Characters("A0100101" + empty + "B1100102" + empty + "C0110120" + empty + "E0200210" + "P0100100", 32));
+  store.write(H, 0xF112, {1, 0, 0}); // 60 Hz
 }
 
 } // namespace
@@ -60,9 +75,8 @@ void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave) {
   store.write(H, kWaveformCount, {3});
   store.write(H, kEventCount, {12});
   store.write(H, 0xF000, Characters(QByteArray(codes[int(model)]) + "-VQ-012.21", 6));
-  store.write(H, 0xF009, Characters("Kelvro VQ Series Power Meter", 32));
   store.write(H, 0xF040, Characters("SN 2026-0001", 16));
-  store.write(H, 0xF112, {1, 2, 3});
+  LoadKelvroVQSystemStatus(store);
   LoadKelvroVQReadings(store, model);
   LoadKelvroVQNetModule(store);
   if (model != KelvroVQModel::VQ)
@@ -78,4 +92,6 @@ void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int cou
     store.write(H, kWaveformCount, {0});
   if (Covers(start, count, kClearEvents))
     store.write(H, kEventCount, {0});
+  if (Covers(start, count, kResetRunTime))
+    store.write(H, kRunTime, {0, 0});
 }

@@ -21,7 +21,10 @@ class RegisterStore;
 //   0x1046  88  alarm settings                 0x109E  40  I/O module settings
 //   0x801E   1  waveform records               0x8CFD   1  event records
 //   0xF000   6  identity: model code, "-VQ-01", firmware "2.21"
-//   0xF009  32, 0xF040 16, 0xF112 3  device information
+//   0xF009  32  modules: ZEM-DQ1A, -DQ2A (A), -DQ3A (V), ZEM-Net, ZEM-Profi
+//   0xF040  16  serial number              0xF112   3  default frequency 60 Hz
+//   0xFF00   1  field-bus address 12; status words 6 to 9: run time
+//               1234.56 h, temperature -5.5 degC
 // and the metering blocks, the network module (texts from 0x0200, MAC at
 // 0xF060), on a VQD, VQT or VQF the data logs' set-up and on a VQT the
 // time-of-use programme (ProfileKelvroVQParts.h).
@@ -34,5 +37,5 @@ void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave);
 constexpr quint16 kKelvroVQAddressRegister = 0x1001;
 
 // The meter's clear commands: any write to 0x800E clears the waveform
-// records, to 0x800F the event records.
+// records, to 0x800F the event records, to 0x1011 the run time.
 void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int count);

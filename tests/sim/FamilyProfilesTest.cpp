@@ -101,7 +101,8 @@ std::vector<BlockCheck> VQBlocks(quint16 code) {
       {0x03, 0x1000, 29, {{0, 0}, {1, kSlave}, {2, 9600}, {5, 0}, {6, 4000}, {7, 4000}, {8, 100}, {9, 5}, {14, 1}}},
       {0x03, 0x0FFF, 1, {{0, 0}}},
       {0x03, 0x101D, 1, {{0, 0}}},
-      {0x03, 0x102E, 10, {{8, 0x0015}}},
+      // Run time 1234.56 h, modules 11, 21, 31, -5.5 degC.
+      {0x03, 0x102E, 10, {{6, 0x0001}, {7, 0xE240}, {8, 0x0015}, {9, 0xFFC9}}},
       {0x03, 0x102F, 1, {{0, 19200}}},
       {0x03, 0x1030, 1, {{0, 1}}},
       {0x03, 0x103F, 7, {{0, 2}, {1, 2026}, {2, 12}, {3, 15}}},
@@ -122,6 +123,11 @@ std::vector<BlockCheck> VQBlocks(quint16 code) {
       {0x03, 0x0200, 15, {{0, 0x4665}, {6, 0xE900}}},
       {0x03, 0x0261, 63, {{61, 60}, {62, 0xC401}}},
       {0x03, 0xF060, 3, {{0, 0x0012}, {1, 0x34AB}, {2, 0xCDEF}}},
+      // Device information: "A0100101" in slot 0, an empty slot 1, "P0" in slot 7; "SN"; 60 Hz; Profibus 12.
+      {0x03, 0xF009, 32, {{0, 0x4130}, {3, 0x3031}, {4, 0}, {7, 0}, {28, 0x5030}}},
+      {0x03, 0xF040, 16, {{0, 0x534E}}},
+      {0x03, 0xF112, 3, {{0, 1}}},
+      {0x03, 0xFF00, 1, {{0, 12}}},
   };
   // The on-board data logs of the VQD, VQT and VQF: log 1's header, list and timer.
   if (code != 0x4341)
@@ -137,7 +143,8 @@ std::vector<BlockCheck> VQBlocks(quint16 code) {
                                  {0x03, 0xF700, 100, {{0, 0x0C19}, {1, 0x1003}}}});
   return blocks;
 }
-const std::vector<CommandCheck> kVQCommands{{"10800E0001020001", 0x801E, 1}, {"10800F0001020001", 0x8CFD, 1}};
+const std::vector<CommandCheck> kVQCommands{
+    {"10800E0001020001", 0x801E, 1}, {"10800F0001020001", 0x8CFD, 1}, {"1010110001020001", 0x1034, 2}};
 
 const ProfileCase kCases[] = {
     {"kelvro", ClassicBlocks("V1.2AB01"), "10011300010200" "1E", {{"10011400010200" "0A", 0x0239, 119}}},

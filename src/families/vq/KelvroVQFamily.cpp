@@ -15,8 +15,10 @@
 #include "families/vq/frmYQ_Base.h"
 #include "families/vq/frmYQ_Energy.h"
 #include "families/vq/frmYQ_IOModules.h"
+#include "families/vq/frmYQ_MeterInfo.h"
 #include "families/vq/frmYQ_PhaseAngle.h"
 #include "families/vq/frmYQ_PhaseSequence.h"
+#include "families/vq/frmYQ_SystemStatus.h"
 #include "families/vq/frmYQ_THD.h"
 #include "framework/RegisterWords.h"
 #include "platform/Dialogs.h"
@@ -119,9 +121,13 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                     B::DataLog3Header, B::DataLog3Registers}),
               // One of the two clock blocks, by firmware and model.
               Page(P::SystemStatus, Readings, SKelvroVQNodeSystemStatus, kAllModels,
-                   {B::ClockWithWeekday, B::Clock, B::Status, B::SystemFlag}),
+                   {B::ClockWithWeekday, B::Clock, B::Status, B::SystemFlag}, {}, NewPage<TFrameYQ_SystemStatus>,
+                   {{B::ClockWithWeekday, A::ShowRegisters}, {B::Clock, A::ShowRegisters},
+                    {B::Status, A::ShowRegisters}, {B::SystemFlag, A::ShowRegisters}}),
               Page(P::MeterInfo, Readings, SKelvroVQNodeDeviceInformation, kAllModels,
-                   {B::Identity, B::MeterInfo1, B::MeterInfo2}, {B::MeterInfo3}),
+                   {B::Identity, B::MeterInfo1, B::MeterInfo2}, {B::MeterInfo3}, NewPage<TFrameYQ_MeterInfo>,
+                   {{B::Identity, A::ShowRegisters}, {B::MeterInfo1, A::ShowRegisters},
+                    {B::MeterInfo2, A::ShowRegisters}, {B::MeterInfo3, A::ShowRegisters}}),
               // The parities and the second port by model and firmware (the map's gates).
               Page(P::GeneralSettings, Settings, Meter(SKelvroVQSectionGeneral), kVQ | OnlyModel(vqVQD), {},
                    {B::Parity1, B::Parity2, B::General, B::RTReadingFlag, B::Baudrate2}),
@@ -160,6 +166,10 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                CommandText(kKelvroVQResetDemandRegister)},
               {int(C::ResetEnergy), kAllModels, SKelvroVQConfirmResetEnergy, SCaptionConfirm,
                CommandText(kKelvroVQResetEnergyRegister)},
+              {int(C::ResetRunTime), kAllModels, SKelvroVQConfirmResetRunTime, SCaptionConfirm,
+               CommandText(kKelvroVQResetRunTimeRegister)},
+              {int(C::RestartNetModule), kAllModels, SKelvroVQConfirmRestartNetModule, SCaptionConfirm,
+               CommandText(kKelvroVQRestartNetModuleRegister)},
           },
   };
   return family;

@@ -208,10 +208,21 @@ inline constexpr uint16_t kKelvroVQParity1Register = 0x0FFF;
 inline constexpr uint16_t kKelvroVQGeneralStart = 0x1000;
 // The commands of the readings pages: a 1 written to 0x100F resets the
 // demands, to 0x1016 the energies.
-enum class TKelvroVQCommand { ResetDemand, ResetEnergy };
+enum class TKelvroVQCommand { ResetDemand, ResetEnergy, ResetRunTime, RestartNetModule };
 inline constexpr uint16_t kKelvroVQResetDemandRegister = 0x100F;
 inline constexpr uint16_t kKelvroVQResetEnergyRegister = 0x1016;
 inline constexpr uint16_t kKelvroVQCommandValue = 1;
+// The system status page: a 1 written to 0x1011 resets the run time, to
+// 0x101A restarts the network module; 0x101C takes the I/O module whose
+// digital-input counters are reset (1 ZEM-DQ1A, 2 DQ2A, 3 DQ3A, 4 DQ1B,
+// 5 DQ2B, 6 DQ3B). The status block carries the run time in 0.01 h (two
+// words) and the temperature in 0.1 degC (signed).
+inline constexpr uint16_t kKelvroVQResetRunTimeRegister = 0x1011;
+inline constexpr uint16_t kKelvroVQRestartNetModuleRegister = 0x101A;
+inline constexpr uint16_t kKelvroVQResetDICountersRegister = 0x101C;
+namespace KelvroVQStatusWord {
+inline constexpr int RunTime = 6, Temperature = 9;
+} // namespace KelvroVQStatusWord
 // Clears the waveform records and the event records.
 inline constexpr uint16_t kKelvroVQClearWaveforms = 0x800E;
 inline constexpr uint16_t kKelvroVQClearEvents = 0x800F;

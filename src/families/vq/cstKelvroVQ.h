@@ -140,3 +140,12 @@ inline const QString SKelvroVQConfirmResetDemand = QStringLiteral("Are you sure 
 inline const QString SKelvroVQConfirmResetEnergy = QStringLiteral("Are you sure you want to reset energy?");
 inline const QString SKelvroVQEnergyPresetCaption = QStringLiteral("Initializing energy (Are you sure?)");
 inline const QString SKelvroVQEnergyPresetPrompt = QStringLiteral("Please input new value: (kWh/kvarh/kVAh)");
+
+// The system status page's commands.
+inline const QString SKelvroVQConfirmSetClock = QStringLiteral("Are you sure you want to set device clock?");
+inline const QString SKelvroVQConfirmResetRunTime = QStringLiteral("Are you sure you want to reset Device Run-Time?");
+// %1: the module chosen ("ZEM-DQ1A").
+inline const QString SKelvroVQConfirmResetDICounters =
+    QStringLiteral("Are you sure you want to reset DI Counters of %1 module?");
+inline const QString SKelvroVQConfirmRestartNetModule =
+    QStringLiteral("Are you sure you want to restart ZEM-Net module?");

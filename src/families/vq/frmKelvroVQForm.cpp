@@ -45,14 +45,18 @@ void TFormKelvroVQForm::GetPollRequest(QString &Request) {
   }
   // The PC's time as the write goes out; the turn's read waits for the next poll.
   ClockSetRequested = false;
-  const QDateTime now = QDateTime::currentDateTime();
-  QVector<uint16_t> words{uint16_t(now.date().year()), uint16_t(now.date().month()), uint16_t(now.date().day()),
-                          uint16_t(now.time().hour()), uint16_t(now.time().minute()), uint16_t(now.time().second())};
+  Request = ClockWrite(QDateTime::currentDateTime()).first();
+}
+
+QStringList TFormKelvroVQForm::ClockWrite(const QDateTime &Time) const {
+  const QDate date = Time.date();
+  const QTime time = Time.time();
+  QVector<uint16_t> words{uint16_t(date.year()), uint16_t(date.month()), uint16_t(date.day()),
+                          uint16_t(time.hour()), uint16_t(time.minute()), uint16_t(time.second())};
   std::optional<TRegisterRead> clock = Read(TKelvroVQBlock::ClockWithWeekday);
-  // From "2.10" (not on a VQ) the weekday goes first, Sunday 0.
-  if (clock) words.prepend(uint16_t(now.date().dayOfWeek() % 7));
+  if (clock) words.prepend(uint16_t(date.dayOfWeek() % 7));
   else clock = Read(TKelvroVQBlock::Clock);
-  Request = WriteRegistersText(clock->Start, words);
+  return {WriteRegistersText(clock->Start, words), clock->RequestText()};
 }
 
 bool TFormKelvroVQForm::QueuePageReads() {

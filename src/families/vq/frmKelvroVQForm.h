@@ -14,6 +14,7 @@
 #include "families/vq/KelvroVQSections.h"
 #include "framework/FamilyLogic.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -102,6 +103,10 @@ public:
   // ---- The family's side of the polling contract ------------------------------
   // The clock write in the layout the firmware takes, else the page's turn.
   void GetPollRequest(QString &Request) override;
+  // The write of Time to the clock and the read of the same registers: from
+  // "2.10" (not on a VQ) the 7-register form with the weekday first (Sunday
+  // 0) at 0x103F, else the 6-register form at 0x1040.
+  QStringList ClockWrite(const QDateTime &Time) const;
   // The page's reads; the network-module page also reads the MAC address at
   // address 254 (from "2.01", over a network connection).
   bool QueuePageReads() override;
