@@ -34,5 +34,6 @@ void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave);
 constexpr quint16 kKelvroVQAddressRegister = 0x1001;
 
 // The meter's clear commands: any write to 0x800E clears the waveform
-// records, to 0x800F the event records.
+// records, to 0x800F the event records; the log pages' clears are
+// KelvroVQLogsWriteHook's (ProfileKelvroVQParts.h).
 void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int count);
