@@ -12,8 +12,8 @@
 // (KelvroVQParameters.cpp).
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
-#include "families/vq/frmYQ_Base.h"
 #include "families/vq/frmYQ_Alarm.h"
+#include "families/vq/frmYQ_Base.h"
 #include "families/vq/frmYQ_Energy.h"
 #include "families/vq/frmYQ_MaxMin.h"
 #include "families/vq/frmYQ_SOE.h"

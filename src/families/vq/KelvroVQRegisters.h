@@ -223,6 +223,6 @@ inline constexpr int kKelvroVQNewAlarmWord = 0, kKelvroVQAlarmPointerWord = 4, k
 inline constexpr uint16_t kKelvroVQNewAlarmBit = 0x0001;
 // 0x000A written to 0x1010 clears the maxima and minima; 16 zeros from
 // 0x101E clear the alarm log's flags.
-inline constexpr uint16_t kKelvroVQClearMaxMinRegister = 0x1010;
+inline constexpr uint16_t kKelvroVQClearMaxMinRegister = 0x1010, kKelvroVQClearMaxMinValue = 0x000A;
 inline constexpr uint16_t kKelvroVQAlarmFlagsRegister = 0x101E;
 inline constexpr int kKelvroVQAlarmFlagsCount = 16;

@@ -26,17 +26,17 @@ const QColor kNoNewRecordColor(Qt::blue);
 
 TFrameYQ_Alarm::TFrameYQ_Alarm(TFormDeviceUI *AOwner)
     : TListPage(AOwner,
-                    {QStringLiteral("No."), QStringLiteral("Time Stamp"), QStringLiteral("ms"),
-                     QStringLiteral("Alarm Channel"), QStringLiteral("Value"), QStringLiteral("Status"),
-                     QStringLiteral("Limit ID")},
-                    RecordNumbers(kAlarmRecords), QStringLiteral("Reset Alarm Log"), [this] {
-                      auto &window = WindowAs<W>();
-                      if (!CheckPassword(&window) || !ConfirmYesNo(SConfirmResetAlarmLog)) return;
-                      // The flags cleared, then the status read back: the new-record flag and pointers follow.
-                      window.RequestQueue << WriteRegistersText(kKelvroVQAlarmFlagsRegister,
-                                                                QVector<uint16_t>(kKelvroVQAlarmFlagsCount, 0))
-                                          << window.ReadText(B::Status);
-                    }) {
+                {QStringLiteral("No."), QStringLiteral("Time Stamp"), QStringLiteral("ms"),
+                 QStringLiteral("Alarm Channel"), QStringLiteral("Value"), QStringLiteral("Status"),
+                 QStringLiteral("Limit ID")},
+                RecordNumbers(kAlarmRecords), QStringLiteral("Reset Alarm Log"), [this] {
+                  auto &window = WindowAs<W>();
+                  if (!CheckPassword(&window) || !ConfirmYesNo(SConfirmResetAlarmLog)) return;
+                  // The flags cleared, then the status read back: the new-record flag and pointers follow.
+                  window.RequestQueue << WriteRegistersText(kKelvroVQAlarmFlagsRegister,
+                                                            QVector<uint16_t>(kKelvroVQAlarmFlagsCount, 0))
+                                      << window.ReadText(B::Status);
+                }) {
   ListViewAlarm = List->ListViewMaxMin;
   ListViewAlarm->setObjectName(QStringLiteral("ListViewAlarm"));
   ButtonClearAlarmFlag = List->ButtonReset;

@@ -20,10 +20,10 @@ constexpr int kSoeModuleWord = kSoeBlockRecords * kSoeRecordWords;
 
 TFrameYQ_SOE::TFrameYQ_SOE(TFormDeviceUI *AOwner)
     : TListPage(AOwner,
-                    {QStringLiteral("No."), QStringLiteral("Time Stamp"), QStringLiteral("ms"), QStringLiteral("DI 1"),
-                     QStringLiteral("DI 2"), QStringLiteral("DI 3"), QStringLiteral("DI 4"), QStringLiteral("DI 5"),
-                     QStringLiteral("DI 6")},
-                    RecordNumbers(kSoeRecords)) {
+                {QStringLiteral("No."), QStringLiteral("Time Stamp"), QStringLiteral("ms"), QStringLiteral("DI 1"),
+                 QStringLiteral("DI 2"), QStringLiteral("DI 3"), QStringLiteral("DI 4"), QStringLiteral("DI 5"),
+                 QStringLiteral("DI 6")},
+                RecordNumbers(kSoeRecords)) {
   ListViewSOE = List->ListViewMaxMin;
   ListViewSOE->setObjectName(QStringLiteral("ListViewSOE"));
   List->SetCellColor(SoeCellColor);

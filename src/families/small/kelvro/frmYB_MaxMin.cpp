@@ -37,11 +37,11 @@ const QColor kStatusInColor(0x00, 0xFF, 0x00);
 TFrameYB_MaxMin::TFrameYB_MaxMin(TFormDeviceUI *AOwner)
     : TListPage(AOwner,
                 {QStringLiteral("Channel"), QStringLiteral("Maximum"), QStringLiteral("Time Stamp"),
-                     QStringLiteral("Minimum"), QStringLiteral("Time Stamp")},
-                    kChannels, QStringLiteral("Reset Max and Min"), [this] {
-                      auto &window = WindowAs<W>();
-                      if (CheckPassword(&window)) window.RunCommand(TKelvroCommand::ResetMaxMin);
-                    }) {
+                 QStringLiteral("Minimum"), QStringLiteral("Time Stamp")},
+                kChannels, QStringLiteral("Reset Max and Min"), [this] {
+                  auto &window = WindowAs<W>();
+                  if (CheckPassword(&window)) window.RunCommand(TKelvroCommand::ResetMaxMin);
+                }) {
   ListViewMaxMin = List->ListViewMaxMin;
   ButtonClearMaxMin = List->ButtonReset;
   ButtonClearMaxMin->setObjectName(QStringLiteral("ButtonClearMaxMin"));
@@ -65,8 +65,8 @@ void TFrameYB_MaxMin::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> 
 TFrameYB_Alarm::TFrameYB_Alarm(TFormDeviceUI *AOwner)
     : TListPage(AOwner,
                 {QStringLiteral("No."), QStringLiteral("Time Stamp"), QStringLiteral("Alarm Channel"),
-                     QStringLiteral("Value"), QStringLiteral("Status")},
-                    RecordNumbers(kKelvroAlarmLogRecords)) {
+                 QStringLiteral("Value"), QStringLiteral("Status")},
+                RecordNumbers(kKelvroAlarmLogRecords)) {
   ListViewAlarm = List->ListViewMaxMin;
   ListViewAlarm->setObjectName(QStringLiteral("ListViewAlarm"));
   List->SetCellColor([](int Column, const QString &Text) {
