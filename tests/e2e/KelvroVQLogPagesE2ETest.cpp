@@ -70,16 +70,6 @@ protected:
     ASSERT_TRUE(WaitFor([&] { return !Window->FirmwareVersion.isEmpty(); }));
   }
 
-  // The requests the meters received, without the check sum or the TCP header.
-  QStringList Received() const {
-    QStringList texts;
-    for (const LoggedRequest &r : sim->bank().requests()) {
-      const QByteArray pdu = Serial() ? r.frame.chopped(2) : r.frame.mid(6);
-      texts << QString::fromLatin1(pdu.toHex(',').toUpper());
-    }
-    return texts;
-  }
-
   QList<quint16> Holding(uint8_t Address, quint16 Start, int Count) const {
     return sim->bank().read(Address, Table::HoldingRegisters, Start, Count);
   }
