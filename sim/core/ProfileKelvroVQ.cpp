@@ -78,6 +78,7 @@ void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave) {
   store.write(H, 0xF040, Characters("SN 2026-0001", 16));
   LoadKelvroVQSystemStatus(store);
   LoadKelvroVQReadings(store, model);
+  LoadKelvroVQLogs(store);
   LoadKelvroVQNetModule(store);
   if (model != KelvroVQModel::VQ)
     LoadKelvroVQDataLogs(store);
@@ -86,6 +87,7 @@ void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave) {
 }
 
 void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int count) {
+  KelvroVQLogsWriteHook(store, table, start, count);
   if (table != H)
     return;
   if (Covers(start, count, kClearWaveforms))

@@ -35,3 +35,12 @@ void LoadKelvroVQDataLogs(RegisterStore &store);
 // the ten-year enable 0x7AEA and years from 0x7B00 (92 words apart), and
 // the holiday-code rules 0xF700 and 0xF764.
 void LoadKelvroVQTou(RegisterStore &store);
+
+// The log blocks: maxima and minima (0x4136, 0x4191, 0x41E5, 0x4240) and the
+// demand currents' maxima (0x4606) with time stamps; the SOE log (0x4399,
+// 0x43E9 with the module code) and the alarm log (0x42A9, 0x42F9); the alarm
+// flags from 0x101E and status words 0, 4 and 5 (new alarm, the pointers).
+void LoadKelvroVQLogs(RegisterStore &store);
+// 0x000A written to 0x1010 clears the maxima and minima; a write to the
+// alarm flags sets the status's new-alarm bit to whether any flag is set.
+void KelvroVQLogsWriteHook(RegisterStore &store, Table table, quint16 start, int count);

@@ -77,16 +77,6 @@ protected:
     })) << "the first pages open";
   }
 
-  // The requests the meters received, without the check sum or the TCP header.
-  QStringList Received() const {
-    QStringList texts;
-    for (const LoggedRequest &r : sim->bank().requests()) {
-      const QByteArray pdu = Serial() ? r.frame.chopped(2) : r.frame.mid(6);
-      texts << QString::fromLatin1(pdu.toHex(',').toUpper());
-    }
-    return texts;
-  }
-
   // Sends Request and waits until the meter has answered it and the window has handled the reply.
   void Exchange(TFormKelvroVQForm *Window, const QString &Request) {
     // The port sends it to the window's address.

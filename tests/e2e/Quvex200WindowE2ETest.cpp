@@ -69,16 +69,6 @@ protected:
     ASSERT_TRUE(WaitFor([&] { return Ui(q240)->CurrentPage && Ui(q220)->CurrentPage; })) << "the first pages open";
   }
 
-  // The requests the meters received, as request texts without the check sum or header.
-  QStringList Received() const {
-    QStringList texts;
-    for (const LoggedRequest &r : sim->bank().requests()) {
-      const QByteArray pdu = Serial() ? r.frame.chopped(2) : r.frame.mid(6);
-      texts << QString::fromLatin1(pdu.toHex(',').toUpper());
-    }
-    return texts;
-  }
-
   // Whether a field's control and caption are both hidden.
   static bool Hidden(const TFormQuvex200Form *window, const QString &name) {
     const QWidget *control = Find(window, name);

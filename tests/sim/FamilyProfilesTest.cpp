@@ -141,10 +141,29 @@ std::vector<BlockCheck> VQBlocks(quint16 code) {
                                  {0x03, 0x7800, 15, {{14, 0x002A}}},
                                  {0x03, 0x7820, 36, {{0, 3}, {1, 21}, {2, 2}}},
                                  {0x03, 0xF700, 100, {{0, 0x0C19}, {1, 0x1003}}}});
+  // The logs: max/min records (value, then the stamp from the year), SOE
+  // records and the module code, alarm records (flags, item, value, stamp),
+  // the alarm flags and the status's new-alarm bit and pointers.
+  blocks.insert(blocks.end(), {{0x03, 0x4136, 91, {{0, 2450}, {1, 2026}, {2, 12}, {84, 999}}},
+                               {0x03, 0x4240, 84, {{0, 4990}, {77, 320}}},
+                               {0x03, 0x4606, 21, {{0, 2550}, {1, 2026}}},
+                               {0x03, 0x4399, 80, {{0, 2026}, {6, 0}, {7, 0x0022}, {15, 0x0001}}},
+                               {0x03, 0x43E9, 81, {{0, 2026}, {80, 1}}},
+                               {0x03, 0x42A9, 81, {{0, 0x0101}, {1, 1}, {2, 2512}, {20, 0x0503}}},
+                               {0x03, 0x42F9, 80, {{0, 0}, {3, 2026}}},
+                               {0x03, 0x101E, 16, {{0, 1}, {3, 0}}},
+                               {0x03, 0x102E, 10, {{0, 1}, {4, 3}, {5, 12}}}});
   return blocks;
 }
-const std::vector<CommandCheck> kVQCommands{
-    {"10800E0001020001", 0x801E, 1}, {"10800F0001020001", 0x8CFD, 1}, {"1010110001020001", 0x1034, 2}};
+// Clearing the waveforms, the events and the run time; 0x000A to 0x1010 clears the maxima and
+// minima; zero alarm flags clear the status's new-alarm bit.
+const std::vector<CommandCheck> kVQCommands{{"10800E0001020001", 0x801E, 1},
+                                            {"10800F0001020001", 0x8CFD, 1},
+                                            {"1010110001020001", 0x1034, 2},
+                                            {"101010000102000A", 0x4136, 91},
+                                            {"10101E001020" "0000000000000000" "0000000000000000"
+                                             "0000000000000000" "0000000000000000",
+                                             0x102E, 1}};
 
 const ProfileCase kCases[] = {
     {"kelvro", ClassicBlocks("V1.2AB01"), "10011300010200" "1E", {{"10011400010200" "0A", 0x0239, 119}}},

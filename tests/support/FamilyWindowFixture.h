@@ -165,6 +165,16 @@ protected:
 
   static bool WaitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, kWindowWaitMs); }
 
+  // The requests the meters received, as request texts without the check sum or the TCP header.
+  QStringList Received() const {
+    QStringList texts;
+    for (const LoggedRequest &r : sim->bank().requests()) {
+      const QByteArray pdu = simLine == TSimLine::Serial ? r.frame.chopped(2) : r.frame.mid(6);
+      texts << QString::fromLatin1(pdu.toHex(',').toUpper());
+    }
+    return texts;
+  }
+
   std::optional<PtyPair> pty;
   std::unique_ptr<SimulatorThread> sim;
   std::vector<TFamilyMeter> meters;

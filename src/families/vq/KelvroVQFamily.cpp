@@ -12,12 +12,15 @@
 // (KelvroVQParameters.cpp).
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "families/vq/frmYQ_Alarm.h"
 #include "families/vq/frmYQ_Base.h"
 #include "families/vq/frmYQ_Energy.h"
 #include "families/vq/frmYQ_IOModules.h"
+#include "families/vq/frmYQ_MaxMin.h"
 #include "families/vq/frmYQ_MeterInfo.h"
 #include "families/vq/frmYQ_PhaseAngle.h"
 #include "families/vq/frmYQ_PhaseSequence.h"
+#include "families/vq/frmYQ_SOE.h"
 #include "families/vq/frmYQ_SystemStatus.h"
 #include "families/vq/frmYQ_THD.h"
 #include "framework/RegisterWords.h"
@@ -56,6 +59,16 @@ TFamilyPage<B> Page(int Index, TPageTree Tree, const QString &Node, TModelSet Mo
           .Rotation = std::move(Rotation),
           .OpenReads = std::move(OpenReads),
           .Routes = std::move(Routes)};
+}
+
+// The log pages read their blocks in turn, each routed to the page's ShowRegisters.
+const QVector<B> kMaxMinBlocks{B::Maxima1, B::Maxima2, B::Minima1, B::Minima2, B::MaxMinDemand};
+const QVector<B> kSoeBlocks{B::Status, B::SOELog1, B::SOELog2};
+const QVector<B> kAlarmBlocks{B::Status, B::AlarmLog1, B::AlarmLog2};
+QVector<TBlockRoute<B>> Routed(const QVector<B> &Blocks) {
+  QVector<TBlockRoute<B>> routes;
+  for (const B block : Blocks) routes << TBlockRoute<B>{block, A::ShowRegisters};
+  return routes;
 }
 
 QString CommandText(uint16_t Register) { return WriteRegistersText(Register, {kKelvroVQCommandValue}); }
@@ -109,10 +122,12 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               Page(P::IOModules2, Readings, SKelvroVQNodeIOModules2, kAllModels,
                    {B::Relays, B::DigitalInputs, B::ModuleReadings, B::PulseCounters}, {B::Status, B::IOModules},
                    NewPage<TFrameYQ_IOModules2>, ioModuleRoutes),
-              Page(P::MaxMin, Readings, SKelvroVQNodeMaxMin, kAllModels,
-                   {B::Maxima1, B::Maxima2, B::Minima1, B::Minima2, B::MaxMinDemand}),
-              Page(P::SOE, Readings, SKelvroVQNodeSOELog, kAllModels, {B::Status, B::SOELog1, B::SOELog2}),
-              Page(P::Alarm, Readings, SKelvroVQNodeAlarmLog, kAllModels, {B::Status, B::AlarmLog1, B::AlarmLog2}),
+              Page(P::MaxMin, Readings, SKelvroVQNodeMaxMin, kAllModels, kMaxMinBlocks, {},
+                   NewPage<TFrameYQ_MaxMin>, Routed(kMaxMinBlocks)),
+              Page(P::SOE, Readings, SKelvroVQNodeSOELog, kAllModels, kSoeBlocks, {}, NewPage<TFrameYQ_SOE>,
+                   Routed(kSoeBlocks)),
+              Page(P::Alarm, Readings, SKelvroVQNodeAlarmLog, kAllModels, kAlarmBlocks, {}, NewPage<TFrameYQ_Alarm>,
+                   Routed(kAlarmBlocks)),
               Page(P::Waveform, Readings, SKelvroVQNodeWaveformLog, kVQF, {B::WaveformCount}),
               Page(P::EventLog, Readings, SKelvroVQNodeEventLog, kVQF, {B::EventCount}),
               Page(P::DataLog, Readings, SKelvroVQNodeDataLog, kDataLogModels,

@@ -327,6 +327,11 @@ QString FormatItemValue(int Item, uint16_t Raw, const TKelvroVQContext &Context)
   return AlarmItems().FormatItemValue(Item, Raw, Context);
 }
 
+QString AlarmItemName(int Item, const TKelvroVQContext &Context) {
+  const auto *item = AlarmItems().At(Item);
+  return item && KindKnown(item->Kind, Context) ? QString::fromUtf8(item->Text) : QString();
+}
+
 QString AlarmItemToText(int Item, uint16_t Raw, const TKelvroVQContext &Context) {
   return AlarmItems().AlarmItemToText(Item, Raw, Context);
 }

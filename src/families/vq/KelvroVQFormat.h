@@ -96,6 +96,8 @@ QStringList AlarmItemTexts();
 // A reading of Item with its unit (the alarm log); "" for an item outside
 // 0 to 50, and for the demand currents 48 to 50 before firmware "1.40".
 QString FormatItemValue(int Item, uint16_t Raw, const TKelvroVQContext &Context);
+// The name of Item (the alarm log's channel); "" as above.
+QString AlarmItemName(int Item, const TKelvroVQContext &Context);
 // The setpoint text of Item without unit (the alarm rules); "" as above.
 QString AlarmItemToText(int Item, uint16_t Raw, const TKelvroVQContext &Context);
 // The setpoint register of Text for Item; 0 for an item outside 0 to 50 and

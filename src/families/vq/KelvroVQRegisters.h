@@ -226,3 +226,14 @@ inline constexpr int RunTime = 6, Temperature = 9;
 // Clears the waveform records and the event records.
 inline constexpr uint16_t kKelvroVQClearWaveforms = 0x800E;
 inline constexpr uint16_t kKelvroVQClearEvents = 0x800F;
+
+// ---- The log pages: status words and clear commands ------------------------------
+// Status block (0x102E): word 0 bit 0 a new alarm record came; word 4 the
+// newest alarm record, word 5 the newest SOE record (0: the last record).
+inline constexpr int kKelvroVQNewAlarmWord = 0, kKelvroVQAlarmPointerWord = 4, kKelvroVQSOEPointerWord = 5;
+inline constexpr uint16_t kKelvroVQNewAlarmBit = 0x0001;
+// 0x000A written to 0x1010 clears the maxima and minima; 16 zeros from
+// 0x101E clear the alarm log's flags.
+inline constexpr uint16_t kKelvroVQClearMaxMinRegister = 0x1010, kKelvroVQClearMaxMinValue = 0x000A;
+inline constexpr uint16_t kKelvroVQAlarmFlagsRegister = 0x101E;
+inline constexpr int kKelvroVQAlarmFlagsCount = 16;

@@ -7,7 +7,6 @@
 
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -27,12 +26,6 @@ QString StampText(const QVector<uint16_t> &Values, int At) {
                               Values[At + 5]);
 }
 
-QStringList RecordNumbers() {
-  QStringList rows;
-  for (int record = 1; record <= kKelvroAlarmLogRecords; ++record) rows << QString::number(record);
-  return rows;
-}
-
 const QString SStatusIn = QStringLiteral("In");
 const QString SStatusOut = QStringLiteral("Out");
 const QColor kValueColor(Qt::blue);
@@ -41,26 +34,14 @@ const QColor kStatusInColor(0x00, 0xFF, 0x00);
 
 } // namespace
 
-TFrameYB_List::TFrameYB_List(TFormDeviceUI *AOwner, const QStringList &Columns, const QStringList &Rows,
-                             const QString &ResetCaption, std::function<void()> Reset)
-    : TPageFrame(AOwner) {
-  auto *layout = new QVBoxLayout(this);
-  List = new TMaxMinList(this, Columns, Rows, ResetCaption, std::move(Reset));
-  ButtonSave = List->ButtonSave;
-  layout->addWidget(List);
-  layout->addStretch(1);
-}
-
-QString TFrameYB_List::CellText(int Row, int Column) const { return List->CellText(Row, Column); }
-
 TFrameYB_MaxMin::TFrameYB_MaxMin(TFormDeviceUI *AOwner)
-    : TFrameYB_List(AOwner,
-                    {QStringLiteral("Channel"), QStringLiteral("Maximum"), QStringLiteral("Time Stamp"),
-                     QStringLiteral("Minimum"), QStringLiteral("Time Stamp")},
-                    kChannels, QStringLiteral("Reset Max and Min"), [this] {
-                      auto &window = WindowAs<W>();
-                      if (CheckPassword(&window)) window.RunCommand(TKelvroCommand::ResetMaxMin);
-                    }) {
+    : TListPage(AOwner,
+                {QStringLiteral("Channel"), QStringLiteral("Maximum"), QStringLiteral("Time Stamp"),
+                 QStringLiteral("Minimum"), QStringLiteral("Time Stamp")},
+                kChannels, QStringLiteral("Reset Max and Min"), [this] {
+                  auto &window = WindowAs<W>();
+                  if (CheckPassword(&window)) window.RunCommand(TKelvroCommand::ResetMaxMin);
+                }) {
   ListViewMaxMin = List->ListViewMaxMin;
   ButtonClearMaxMin = List->ButtonReset;
   ButtonClearMaxMin->setObjectName(QStringLiteral("ButtonClearMaxMin"));
@@ -82,10 +63,10 @@ void TFrameYB_MaxMin::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> 
 }
 
 TFrameYB_Alarm::TFrameYB_Alarm(TFormDeviceUI *AOwner)
-    : TFrameYB_List(AOwner,
-                    {QStringLiteral("No."), QStringLiteral("Time Stamp"), QStringLiteral("Alarm Channel"),
-                     QStringLiteral("Value"), QStringLiteral("Status")},
-                    RecordNumbers()) {
+    : TListPage(AOwner,
+                {QStringLiteral("No."), QStringLiteral("Time Stamp"), QStringLiteral("Alarm Channel"),
+                 QStringLiteral("Value"), QStringLiteral("Status")},
+                RecordNumbers(kKelvroAlarmLogRecords)) {
   ListViewAlarm = List->ListViewMaxMin;
   ListViewAlarm->setObjectName(QStringLiteral("ListViewAlarm"));
   List->SetCellColor([](int Column, const QString &Text) {

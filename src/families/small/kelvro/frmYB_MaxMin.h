@@ -5,32 +5,12 @@
 //   TFrameYB_Alarm   "Alarm Log": the meter's nine alarm records with their
 //                    time stamp, item, value and status ("In" in lime, "Out"
 //                    in red), "Save"
-#include "framework/PageFrame.h"
-
-#include <QString>
-#include <QStringList>
-
-#include <functional>
+#include "framework/ListPage.h"
 
 class QPushButton;
 class QTreeWidget;
-class TMaxMinList;
 
-class TFrameYB_List : public TPageFrame {
-  Q_OBJECT
-public:
-  TMaxMinList *List = nullptr;
-  QPushButton *ButtonSave = nullptr;
-
-  // The text of a cell, as the list shows it.
-  QString CellText(int Row, int Column) const;
-
-protected:
-  TFrameYB_List(TFormDeviceUI *AOwner, const QStringList &Columns, const QStringList &Rows,
-                const QString &ResetCaption = {}, std::function<void()> Reset = {});
-};
-
-class TFrameYB_MaxMin : public TFrameYB_List {
+class TFrameYB_MaxMin : public TListPage {
   Q_OBJECT
 public:
   explicit TFrameYB_MaxMin(TFormDeviceUI *AOwner);
@@ -42,7 +22,7 @@ public:
   void UpdatePageControls(bool Polling) override;
 };
 
-class TFrameYB_Alarm : public TFrameYB_List {
+class TFrameYB_Alarm : public TListPage {
   Q_OBJECT
 public:
   explicit TFrameYB_Alarm(TFormDeviceUI *AOwner);

@@ -1,0 +1,64 @@
+#include "families/vq/frmYQ_Alarm.h"
+
+#include "families/vq/KelvroVQLogRows.h"
+#include "families/vq/frmKelvroVQForm.h"
+#include "framework/MaxMinList.h"
+#include "framework/PasswordGate.h"
+#include "platform/Dialogs.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+using W = TFormKelvroVQForm;
+using B = TKelvroVQBlock;
+using namespace KelvroVQ;
+
+const QString SConfirmResetAlarmLog = QStringLiteral("Are you sure you want to reset all Alarm Log flags?");
+const QString SNewAlarmYes = QStringLiteral("Yes");
+const QString SNewAlarmNo = QStringLiteral("No");
+const QColor kNewRecordColor(Qt::red);
+const QColor kNoNewRecordColor(Qt::blue);
+
+} // namespace
+
+TFrameYQ_Alarm::TFrameYQ_Alarm(TFormDeviceUI *AOwner)
+    : TListPage(AOwner,
+                {QStringLiteral("No."), QStringLiteral("Time Stamp"), QStringLiteral("ms"),
+                 QStringLiteral("Alarm Channel"), QStringLiteral("Value"), QStringLiteral("Status"),
+                 QStringLiteral("Limit ID")},
+                RecordNumbers(kAlarmRecords), QStringLiteral("Reset Alarm Log"), [this] {
+                  auto &window = WindowAs<W>();
+                  if (!CheckPassword(&window) || !ConfirmYesNo(SConfirmResetAlarmLog)) return;
+                  // The flags cleared, then the status read back: the new-record flag and pointers follow.
+                  window.RequestQueue << WriteRegistersText(kKelvroVQAlarmFlagsRegister,
+                                                            QVector<uint16_t>(kKelvroVQAlarmFlagsCount, 0))
+                                      << window.ReadText(B::Status);
+                }) {
+  ListViewAlarm = List->ListViewMaxMin;
+  ListViewAlarm->setObjectName(QStringLiteral("ListViewAlarm"));
+  ButtonClearAlarmFlag = List->ButtonReset;
+  ButtonClearAlarmFlag->setObjectName(QStringLiteral("ButtonClearAlarmFlag"));
+  List->SetCellColor(AlarmCellColor);
+  LabelAlarmPointer = AddReadout(QStringLiteral("Newest Alarm Record No."), QStringLiteral("LabelAlarmPointer"));
+  LabelNewAlarm = AddReadout(QStringLiteral("New Alarm Record?"), QStringLiteral("LabelNewAlarm"));
+}
+
+void TFrameYQ_Alarm::UpdatePageControls(bool Polling) { ButtonClearAlarmFlag->setEnabled(Polling); }
+
+void TFrameYQ_Alarm::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  const W &window = WindowAs<W>();
+  switch (window.ReplyBlock(StartAddr, Values).value_or(B::Identity)) {
+  case B::Status: {
+    ShowText(LabelAlarmPointer, LogPointerText(Values[kKelvroVQAlarmPointerWord], kAlarmRecords));
+    const bool newRecord = Values[kKelvroVQNewAlarmWord] & kKelvroVQNewAlarmBit;
+    ShowText(LabelNewAlarm, newRecord ? SNewAlarmYes : SNewAlarmNo, newRecord ? kNewRecordColor : kNoNewRecordColor);
+    break;
+  }
+  case B::AlarmLog1: FillAlarmRows(*List, 0, Values, window.Context()); break;
+  case B::AlarmLog2: FillAlarmRows(*List, kAlarmBlockRecords, Values, window.Context()); break;
+  default: break;
+  }
+}

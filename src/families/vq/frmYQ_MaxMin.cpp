@@ -1,0 +1,74 @@
+#include "families/vq/frmYQ_MaxMin.h"
+
+#include "families/vq/KelvroVQLogRows.h"
+#include "families/vq/frmKelvroVQForm.h"
+#include "framework/MaxMinList.h"
+#include "framework/PasswordGate.h"
+#include "platform/Dialogs.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+using W = TFormKelvroVQForm;
+using B = TKelvroVQBlock;
+using namespace KelvroVQ;
+
+const QString kFirmwareDemandRows = QStringLiteral("1.40");
+const QString SConfirmResetMaxMin = QStringLiteral("Are you sure you want to reset maximum and minimum registers?");
+
+const QStringList kChannels{
+    QStringLiteral("Volts AN"), QStringLiteral("Volts BN"), QStringLiteral("Volts CN"),
+    QStringLiteral("Volts AB"), QStringLiteral("Volts BC"), QStringLiteral("Volts CA"),
+    QStringLiteral("I A"), QStringLiteral("I B"), QStringLiteral("I C"),
+    QStringLiteral("Watt Total"), QStringLiteral("VAR Total"), QStringLiteral("VA Total"),
+    QStringLiteral("Pwr Factor Total"), QStringLiteral("Frequency"), QStringLiteral("Watt Total (Demand)"),
+    QStringLiteral("VAR Total (Demand)"), QStringLiteral("VA Total (Demand)"), QStringLiteral("Unbalance V"),
+    QStringLiteral("Unbalance I"), QStringLiteral("THD Volts AN/AB"), QStringLiteral("THD Volts BN/CA"),
+    QStringLiteral("THD Volts CN/BC"), QStringLiteral("THD I A"), QStringLiteral("THD I B"),
+    QStringLiteral("THD I C"), QStringLiteral("I A (Demand)"), QStringLiteral("I B (Demand)"),
+    QStringLiteral("I C (Demand)")};
+
+} // namespace
+
+TFrameYQ_MaxMin::TFrameYQ_MaxMin(TFormDeviceUI *AOwner)
+    : TListPage(AOwner,
+                {QStringLiteral("Channel"), QStringLiteral("Maximum"), QStringLiteral("Time Stamp"),
+                 QStringLiteral("Minimum"), QStringLiteral("Time Stamp")},
+                kChannels, QStringLiteral("Reset Max and Min"), [this] {
+                  auto &window = WindowAs<W>();
+                  if (!CheckPassword(&window) || !ConfirmYesNo(SConfirmResetMaxMin)) return;
+                  window.RequestQueue << WriteRegistersText(kKelvroVQClearMaxMinRegister, {kKelvroVQClearMaxMinValue});
+                }) {
+  ListViewMaxMin = List->ListViewMaxMin;
+  ButtonClearMaxMin = List->ButtonReset;
+  ButtonClearMaxMin->setObjectName(QStringLiteral("ButtonClearMaxMin"));
+  ShowFirmwareRows();
+}
+
+void TFrameYQ_MaxMin::UpdatePageControls(bool Polling) { ButtonClearMaxMin->setEnabled(Polling); }
+
+void TFrameYQ_MaxMin::ShowFirmwareRows() {
+  const bool demandRows = FirmwareAtLeast(WindowAs<W>().Context(), kFirmwareDemandRows);
+  for (int row = kMaxMinDemandFirstRow; row < kMaxMinRows; ++row)
+    List->SetCell(row, 0, demandRows ? kChannels[row] : QString());
+}
+
+void TFrameYQ_MaxMin::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  const W &window = WindowAs<W>();
+  ShowFirmwareRows();
+  const TKelvroVQContext context = window.Context();
+  // The page's row routes these blocks here: the window named the reply's block already.
+  switch (window.ReplyBlock(StartAddr, Values).value_or(B::Identity)) {
+  case B::Maxima1: FillMaxMinRows(*List, 0, false, Values, context); break;
+  case B::Maxima2: FillMaxMinRows(*List, kMaxMinFirstBlockRows, false, Values, context); break;
+  case B::Minima1: FillMaxMinRows(*List, 0, true, Values, context); break;
+  case B::Minima2: FillMaxMinRows(*List, kMaxMinFirstBlockRows, true, Values, context); break;
+  case B::MaxMinDemand:
+    // Below "1.40" the rows stay blank, whatever a meter sends.
+    if (FirmwareAtLeast(context, kFirmwareDemandRows)) FillMaxMinDemandRows(*List, Values, context);
+    break;
+  default: break;
+  }
+}
