@@ -40,12 +40,16 @@ public:
   QByteArray ReadAvailableOrWake(int timeoutMs, int wakeFd) override;
   bool WakesOnHandle() const override { return true; }
   bool Write(const QByteArray &data) override;
+  qsizetype WriteWithoutWaiting(const QByteArray &data) override;
   void Disconnect() override;
 
 private:
   // Marks the connection broken and fires OnDisconnected, once per failure.
   void Fail();
   void CloseHandle();
+  // Sends data from byte `from` on until the socket takes no more at once:
+  // the end reached, -1 on a socket error.
+  qsizetype SendWithoutWaiting(const QByteArray &data, qsizetype from);
 
   int fd_ = -1;
   std::atomic<bool> broken_{false};
