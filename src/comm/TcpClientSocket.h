@@ -1,7 +1,7 @@
 #pragma once
 // The blocking TCP client under the Modbus TCP transport (POSIX): connect with
-// a time-out that another thread can cancel, read with a time-out, write all,
-// TCP_NODELAY. Reads on one thread and writes on another may run at once;
+// a time-out that another thread can cancel, read with a time-out, write all
+// or only what the socket takes without waiting, TCP_NODELAY. Reads on one thread and writes on another may run at once;
 // reads are made by one thread at a time.
 #include "comm/TcpConnection.h"
 

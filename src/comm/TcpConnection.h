@@ -1,6 +1,7 @@
 #pragma once
 // A connected byte stream as the TCP transport's reader and writer threads use
-// it: one thread reads while another writes. Reconnecting and closing are the
+// it: one thread reads while another writes (the writer, or the owner while
+// the writer has nothing left to write). Reconnecting and closing are the
 // owner's business and happen only while no thread uses the connection.
 #include <QByteArray>
 
