@@ -344,9 +344,11 @@ TClientCost MasterCost(quint16 port, int queryInterval, int exchanges) {
 }
 
 // libmodbus's own client loop on the calling thread; cpuNs -1 on failure. At
-// query interval 0 it reads back to back; otherwise it pauses between reads to
-// send on the engine's period (the query interval plus the 1 ms step).
-TClientCost LibmodbusCost(quint16 port, int queryInterval, int exchanges) {
+// query interval 0 it reads back to back, or with `pauseAfterReply` it idles
+// 1 ms after each reply as the engine does before each evaluation; otherwise
+// it pauses between reads to send on the engine's period (the query interval
+// plus the 1 ms step).
+TClientCost LibmodbusCost(quint16 port, int queryInterval, int exchanges, bool pauseAfterReply = false) {
   TClientCost cost;
   cost.cpuNs = -1;
   WithLibmodbusClient(port, [&](modbus_t *ctx) {
@@ -359,7 +361,12 @@ TClientCost LibmodbusCost(quint16 port, int queryInterval, int exchanges) {
         const timespec pause{time_t(wait / 1000000000), long(wait % 1000000000)};
         nanosleep(&pause, nullptr);
       }
-      return modbus_read_registers(ctx, kStart, kCount, registers) == kCount;
+      const bool good = modbus_read_registers(ctx, kStart, kCount, registers) == kCount;
+      if (pauseAfterReply) {
+        const timespec step{0, 1000000};
+        nanosleep(&step, nullptr);
+      }
+      return good;
     };
     for (int i = 0; i < kWarmUpExchanges; ++i) exchange(i);
     ClientCounters counters;
@@ -375,8 +382,10 @@ TClientCost LibmodbusCost(quint16 port, int queryInterval, int exchanges) {
 // The cost of one exchange on the client's side, ours beside libmodbus's in
 // the same run: CPU time, context switches, system calls. At query interval 0
 // libmodbus reads back to back while ours waits the engine's 1 ms step before
-// each evaluation; at a longer one both clients pause between exchanges on the
-// same period, as in service.
+// each evaluation, so libmodbus is also measured idling 1 ms after each reply
+// (a thread woken after a millisecond's idle costs far more than one that
+// never sleeps, most of all on a loaded machine); at a longer interval both
+// clients pause between exchanges on the same period, as in service.
 void BM_ExchangeCostVsLibmodbus(benchmark::State &state) {
   SimulatorThread sim(SimulatorConfig{.tcpPort = 0, .slaves = {1}, .demo = true});
   if (!sim.isServing()) {
@@ -385,10 +394,11 @@ void BM_ExchangeCostVsLibmodbus(benchmark::State &state) {
   }
   const int queryInterval = int(state.range(0));
   const int exchanges = int(state.range(1));
-  TClientCost master, libmodbus;
+  TClientCost master, libmodbus, libmodbusPaused;
   for (auto _ : state) {
     master = MasterCost(sim.tcpPort(), queryInterval, exchanges);
     libmodbus = LibmodbusCost(sim.tcpPort(), queryInterval, exchanges);
+    if (queryInterval == 0) libmodbusPaused = LibmodbusCost(sim.tcpPort(), 0, exchanges, true);
   }
   if (master.cpuNs <= 0 || libmodbus.cpuNs <= 0) {
     state.SkipWithError("an exchange failed");
@@ -402,6 +412,11 @@ void BM_ExchangeCostVsLibmodbus(benchmark::State &state) {
   state.counters["pelora_csw_invol"] = master.involuntary;
   state.counters["libmodbus_csw"] = libmodbus.voluntary + libmodbus.involuntary;
   state.counters["libmodbus_csw_invol"] = libmodbus.involuntary;
+  if (libmodbusPaused.cpuNs > 0) {
+    state.counters["libmodbus_paused_cpu_us"] = libmodbusPaused.cpuNs / 1e3;
+    state.counters["cpu_over_libmodbus_paused"] = master.cpuNs / libmodbusPaused.cpuNs;
+    state.counters["libmodbus_paused_csw"] = libmodbusPaused.voluntary + libmodbusPaused.involuntary;
+  }
   if (master.syscalls >= 0 && libmodbus.syscalls >= 0) {
     state.counters["pelora_syscalls"] = master.syscalls;
     state.counters["libmodbus_syscalls"] = libmodbus.syscalls;

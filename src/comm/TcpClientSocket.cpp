@@ -163,11 +163,8 @@ QByteArray TcpClientSocket::ReadAvailableOrWake(int timeoutMs, int wakeFd) {
   }
 }
 
-bool TcpClientSocket::Write(const QByteArray &data) {
-  if (!Connected()) return false;
-  QElapsedTimer clock;
-  clock.start();
-  qsizetype sent = 0;
+qsizetype TcpClientSocket::SendWithoutWaiting(const QByteArray &data, qsizetype from) {
+  qsizetype sent = from;
   while (sent < data.size()) {
     const ssize_t count = send(fd_, data.constData() + sent, size_t(data.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (count > 0) {
@@ -175,15 +172,35 @@ bool TcpClientSocket::Write(const QByteArray &data) {
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd wait = {fd_, POLLOUT, 0};
-      const int remaining = RemainingMs(clock, kWriteTimeoutMs);
-      if (remaining > 0 && poll(&wait, 1, remaining) >= 0) continue;
-    }
-    Fail();
-    return false;
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    return -1;
   }
-  return true;
+  return sent;
+}
+
+bool TcpClientSocket::Write(const QByteArray &data) {
+  if (!Connected()) return false;
+  QElapsedTimer clock;
+  clock.start();
+  qsizetype sent = 0;
+  for (;;) {
+    sent = SendWithoutWaiting(data, sent);
+    if (sent == data.size()) return true;
+    if (sent < 0) break;
+    pollfd wait = {fd_, POLLOUT, 0};
+    const int remaining = RemainingMs(clock, kWriteTimeoutMs);
+    if (remaining <= 0 || poll(&wait, 1, remaining) < 0) break;
+  }
+  Fail();
+  return false;
+}
+
+qsizetype TcpClientSocket::WriteWithoutWaiting(const QByteArray &data) {
+  // Without a handle of its own (a stand-in's), everything is left to Write.
+  if (fd_ < 0 || !Connected()) return 0;
+  const qsizetype sent = SendWithoutWaiting(data, 0);
+  if (sent < 0) Fail();
+  return sent;
 }
 
 void TcpClientSocket::Disconnect() {

@@ -1,7 +1,7 @@
 #pragma once
 // The blocking TCP client under the Modbus TCP transport (POSIX): connect with
-// a time-out that another thread can cancel, read with a time-out, write all,
-// TCP_NODELAY. Reads on one thread and writes on another may run at once;
+// a time-out that another thread can cancel, read with a time-out, write all
+// or only what the socket takes without waiting, TCP_NODELAY. Reads on one thread and writes on another may run at once;
 // reads are made by one thread at a time.
 #include "comm/TcpConnection.h"
 
@@ -40,12 +40,16 @@ public:
   QByteArray ReadAvailableOrWake(int timeoutMs, int wakeFd) override;
   bool WakesOnHandle() const override { return true; }
   bool Write(const QByteArray &data) override;
+  qsizetype WriteWithoutWaiting(const QByteArray &data) override;
   void Disconnect() override;
 
 private:
   // Marks the connection broken and fires OnDisconnected, once per failure.
   void Fail();
   void CloseHandle();
+  // Sends data from byte `from` on until the socket takes no more at once:
+  // the end reached, -1 on a socket error.
+  qsizetype SendWithoutWaiting(const QByteArray &data, qsizetype from);
 
   int fd_ = -1;
   std::atomic<bool> broken_{false};

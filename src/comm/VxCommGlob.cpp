@@ -34,6 +34,9 @@ bool TVxThreadGlobal::PushRead(const TVxThreadData &item) {
 
 bool TVxThreadGlobal::PushWrite(const TVxThreadData &item) {
   if (!WriteThread) return false;
+  // Counted before the writer can see the item, so its WriteDone never
+  // brings the count below zero.
+  writesPending_.fetch_add(1, std::memory_order_relaxed);
   {
     const QMutexLocker lock(&lock_);
     writeQueue_.push_back(item);
@@ -66,6 +69,7 @@ void TVxThreadGlobal::ClearReadQueue() {
 void TVxThreadGlobal::ClearWriteQueue() {
   const QMutexLocker lock(&lock_);
   writeQueue_.clear();
+  writesPending_.store(0);
 }
 
 void TVxThreadGlobal::StopReadThread() {

@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QObject>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <stdexcept>
@@ -73,6 +74,11 @@ public:
   // Take the oldest item; false when the queue is empty.
   bool PopRead(TVxThreadData &item);
   bool PopWrite(TVxThreadData &item);
+  // The writer has written (or dropped) an item it popped.
+  void WriteDone() { writesPending_.fetch_sub(1, std::memory_order_release); }
+  // Frames pushed for the writer that it has not finished yet. Only the
+  // thread that pushes sees it fall to 0 and stay there.
+  bool WritesPending() const { return writesPending_.load(std::memory_order_acquire) > 0; }
   void ClearReadQueue();
   void ClearWriteQueue();
 
@@ -117,6 +123,7 @@ private:
   QMutex lock_;
   std::deque<TVxThreadData> readQueue_;
   std::deque<TVxThreadData> writeQueue_;
+  std::atomic<int> writesPending_{0};
 };
 
 class TVxTcpGlobal : public TVxThreadGlobal {

@@ -1,6 +1,7 @@
 #include "comm/VxCommTcp.h"
 
 #include "comm/TcpClientSocket.h"
+#include "comm/TcpConnection.h"
 #include "comm/VxCommThreads.h"
 
 #include <QEventLoop>
@@ -129,7 +130,18 @@ bool TVxCommTcp::Active() const {
 
 bool TVxCommTcp::Send(const QByteArray &frame) {
   if (frame.isEmpty() || !Active()) return false;
-  return global_.PushWrite({frame});
+  // With nothing left for the writer, the frame goes out from here as far as
+  // the socket takes it at once: waking the writer for a frame the socket
+  // takes whole would cost a thread switch per exchange. What the socket does
+  // not take, and every frame behind it, the writer writes, in order.
+  TcpConnection &connection = *global_.Connection;
+  if (global_.WritesPending() || !connection.Connected()) return global_.PushWrite({frame});
+  const qsizetype written = connection.WriteWithoutWaiting(frame);
+  if (written >= 0 && written < frame.size()) return global_.PushWrite({frame.mid(written)});
+  // Written, or failed as a write of the writer fails: announced as a lost
+  // connection, the frame dropped.
+  if (!global_.SleepAfterRead) global_.StartReading();
+  return true;
 }
 
 void TVxCommTcp::DataMessage() {

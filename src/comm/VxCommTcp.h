@@ -1,8 +1,10 @@
 #pragma once
-// The TCP transport of the Modbus TCP master. The UI thread never touches the
-// socket: frames to send are queued for a writer thread, received data is
-// queued by a reader thread and delivered on the UI thread one call per read,
-// and a lost connection is announced the same way. Connecting blocks for up to
+// The TCP transport of the Modbus TCP master. The UI thread never waits on the
+// socket: a frame leaves from the UI thread only as far as the socket takes it
+// at once and only when no earlier frame waits for the writer thread, which
+// writes the rest; received data is queued by a reader thread and delivered
+// on the UI thread one call per read, and a lost connection is announced the
+// same way. Connecting blocks for up to
 // ConnectTimeout, so it runs on a helper thread while the UI thread waits in a
 // local event loop (the window keeps painting and its timers keep running).
 // Handlers that run during that wait may close or destroy the transport.
@@ -47,7 +49,7 @@ public:
   // Abandons a pending connect, stops the writer and the reader, disconnects.
   void Close();
   bool Active() const;
-  // Queues a frame for the writer; false when empty or not Active.
+  // Sends a frame, or queues it for the writer; false when empty or not Active.
   bool Send(const QByteArray &frame);
 
   TVxTcpGlobal &Global() { return global_; }

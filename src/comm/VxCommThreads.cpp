@@ -113,7 +113,9 @@ void TVxWriteThread::Execute() {
 bool TVxWriteThread::WriteOnce() {
   Item = {};
   if (!Global().PopWrite(Item)) return false;
-  if (!DoIO()) return false;
+  const bool written = DoIO();
+  Global().WriteDone();
+  if (!written) return false;
   // A reader that waits to be told to read again reads the reply; one that
   // reads on its own is not woken for it.
   if (!Global().SleepAfterRead) Global().StartReading();

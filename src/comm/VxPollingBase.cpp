@@ -192,10 +192,17 @@ void TVxPollingBase::CommReceiveData(const QByteArray &chunk) {
     }
     CheckComplete(found);
   }
-  if (rxComplete_ && pollTimer_->Enabled() && step_ == 5) {
+  if (!rxComplete_ || !pollTimer_->Enabled()) return;
+  if (step_ == 5) {
     // The last wait runs from the moment the reply completed.
     dueUs_ = NowUs();
     PollTick();
+  } else if (step_ == 3) {
+    // A reply stays complete, so step 4 will find it so when the query
+    // interval ends and evaluate it 1 ms later: one timer for both steps
+    // saves the thread a wake-up per exchange, at the same times.
+    step_ = 99;
+    ArmPoll(1);
   }
 }
 

@@ -62,6 +62,31 @@ TEST_F(TcpClientSocketTest, ThePeersCloseIsReportedOnce) {
   EXPECT_TRUE(client.Write("again"));
 }
 
+// A write that must not wait takes what the socket takes at once and leaves
+// the rest (more than loopback's buffers hold, with the peer not reading);
+// after the peer is gone it fails, reported once.
+TEST_F(TcpClientSocketTest, AWriteWithoutWaitingTakesWhatTheSocketTakes) {
+  ASSERT_NO_FATAL_FAILURE(ConnectPeer());
+  QByteArray frame(32 * 1024 * 1024, Qt::Uninitialized);
+  for (qsizetype i = 0; i < frame.size(); ++i) frame[i] = char(i % 251);
+  const qsizetype taken = client.WriteWithoutWaiting(frame);
+  ASSERT_GT(taken, 0);
+  ASSERT_LT(taken, frame.size());
+  QByteArray atPeer;
+  while (atPeer.size() < taken && peer->waitForReadyRead(kLimitMs)) atPeer += peer->readAll();
+  EXPECT_TRUE(atPeer == frame.left(taken));
+  EXPECT_EQ(disconnects, 0);
+
+  peer->abort();
+  // The peer's reset may come only in answer to the next segment written.
+  qsizetype result = 0;
+  for (int i = 0; i < 10 && result >= 0; ++i) result = client.WriteWithoutWaiting("late");
+  EXPECT_EQ(result, -1);
+  EXPECT_FALSE(client.Connected());
+  EXPECT_EQ(client.WriteWithoutWaiting("later"), 0);
+  EXPECT_EQ(disconnects, 1);
+}
+
 // A read takes what has arrived, also more than its buffer holds; the peer's
 // close after its last data is reported once, after that data was read.
 TEST_F(TcpClientSocketTest, ReadsEverythingThatArrivedThenTheClose) {

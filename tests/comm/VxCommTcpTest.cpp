@@ -83,6 +83,24 @@ TEST_F(VxCommTcpTest, WritesFramesInTheOrderTheyWereSent) {
   EXPECT_EQ(ReadAtPeer(4), "ABCD");
 }
 
+// A frame larger than the socket takes at once (more than loopback's buffers
+// hold, with the peer not reading yet): the writer finishes it, a frame sent
+// meanwhile follows it, and once the writer is done frames go out directly
+// again.
+TEST_F(VxCommTcpTest, TheWriterFinishesWhatTheSocketDidNotTakeAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
+  QByteArray large(32 * 1024 * 1024, Qt::Uninitialized);
+  for (qsizetype i = 0; i < large.size(); ++i) large[i] = char(i % 251);
+  EXPECT_TRUE(comm.Send(large));
+  EXPECT_TRUE(comm.Global().WritesPending());
+  EXPECT_TRUE(comm.Send("tail"));
+  EXPECT_TRUE(ReadAtPeer(int(large.size()) + 4) == large + "tail");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !comm.Global().WritesPending(); }, kLimitMs));
+  EXPECT_TRUE(comm.Send("next"));
+  EXPECT_FALSE(comm.Global().WritesPending());
+  EXPECT_EQ(ReadAtPeer(4), "next");
+}
+
 TEST_F(VxCommTcpTest, DeliversEachReadOnTheUiThreadInOrder) {
   ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
   WriteAtPeer("12");

@@ -151,6 +151,39 @@ TEST_F(TcpMasterTest, EvaluatesAtTheComputedTimes) {
   }
 }
 
+// The thread is woken once per evaluation: a reply complete before the query
+// interval ends (whole or in pieces) is evaluated on a single timer tick 1 ms
+// after the interval, one that completes later on a single tick 1 ms after it
+// completes.
+TEST_F(TcpMasterTest, EvaluatesOnASingleTimerTick) {
+  const QByteArray reply = Hex("0000 0000 0005 01 03 02 0007");
+  struct Case {
+    QList<std::pair<int, QByteArray>> pieces; // arrival in ms after the send
+    qint64 evaluatedAfterSend;
+  } cases[] = {
+      {{{10, reply}}, 51},
+      {{{10, reply.left(5)}, {30, reply.mid(5)}}, 51},
+      {{{10, reply.left(5)}, {200, reply.mid(5)}}, 201},
+  };
+  for (const Case &c : cases) {
+    texts << "01,03,00,00,00,01";
+    const qsizetype before = results.size();
+    ASSERT_TRUE(master->Start(false));
+    const qint64 sendAt = clock.Now();
+    for (auto [at, piece] : c.pieces) {
+      if (piece.startsWith(reply.left(2))) piece[1] = char(master->TransactionId());
+      clock.Advance(sendAt + at - clock.Now());
+      master->CommReceiveData(piece);
+    }
+    int ticks = 0;
+    while (results.size() == before && clock.FireNext()) ++ticks;
+    EXPECT_EQ(ticks, 1) << c.evaluatedAfterSend;
+    ASSERT_EQ(results.size(), before + 1);
+    EXPECT_EQ(results.last(), mrSuccess);
+    EXPECT_EQ(evaluatedAt.last() - sendAt, c.evaluatedAfterSend);
+  }
+}
+
 struct ReplyCase {
   const char *name;
   TProtocolVersion version;
