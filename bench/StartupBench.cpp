@@ -12,6 +12,14 @@
 //   window_thread_cpu_pct: the part of it spent on the window thread (the
 //     thread running the event loop), the rest being the connections' reader
 //     and writer threads.
+//   exchanges_per_s: the windows' turns a second, also those in which a
+//     window had nothing to send (a null query: no frame goes out).
+//   frames_per_s: the request frames the connections wrote a second. A
+//     -L window without a UI frame (the minimised windows beyond the limit)
+//     has no page on show and passes its turns; an -X window keeps polling
+//     its last page, so the -X plant writes a frame every turn.
+//   poll_cpu_us_per_frame: poll_cpu_pct's CPU time per request frame, the
+//     figure that compares the two kinds of window at equal work.
 //   idle_cpu_pct: CPU of this process, in percent of one core, over
 //     kIdleSeconds after the start settled and before Connect: the program
 //     with its 128 windows, not connected, left alone.
@@ -197,6 +205,18 @@ void RunFor(int Ms) {
   loop.exec();
 }
 
+// Counts the request frames every connection writes from now on (the
+// connections' own handler still runs), into Frames.
+void CountFrames(int &Frames) {
+  for (TFormPModbus *port : std::as_const(Ports)) {
+    TVxPollingBase &master = port->Master();
+    master.OnSendData = [shown = master.OnSendData, &Frames](QObject *Sender, const QByteArray &Data) {
+      ++Frames;
+      if (shown) shown(Sender, Data);
+    };
+  }
+}
+
 int SentTotal() {
   int sent = 0;
   for (const TFormPModbus *port : std::as_const(Ports))
@@ -229,8 +249,8 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   WritePlant(plant, sim.Port(), logging, folder.filePath(QStringLiteral("Logs")));
   TInstanceSlots instanceSlots(TestInstanceStore(folder.path()));
   double startMs = -1, cpuPercent = -1, windowThreadPercent = -1, exchangesPerSecond = 0, idlePercent = -1,
-         idleLatePercent = -1;
-  int windows = 0;
+         idleLatePercent = -1, framesPerSecond = 0, cpuPerFrameUs = -1;
+  int windows = 0, frames = 0;
   for (auto _ : state) {
     QElapsedTimer elapsed;
     elapsed.start();
@@ -279,6 +299,8 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
       // The first records open each device's file set.
       RunFor(kLogIntervalSec * 1000);
     }
+    CountFrames(frames);
+    const int framesBefore = frames;
     const int sentBefore = SentTotal();
     const double cpuBefore = CpuSeconds();
     const double windowThreadBefore = CpuSeconds(RUSAGE_THREAD);
@@ -288,6 +310,8 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
     cpuPercent = 100.0 * (CpuSeconds() - cpuBefore) / (wall.nsecsElapsed() / 1e9);
     windowThreadPercent = 100.0 * (CpuSeconds(RUSAGE_THREAD) - windowThreadBefore) / (wall.nsecsElapsed() / 1e9);
     exchangesPerSecond = (SentTotal() - sentBefore) / (wall.nsecsElapsed() / 1e9);
+    framesPerSecond = (frames - framesBefore) / (wall.nsecsElapsed() / 1e9);
+    if (frames > framesBefore) cpuPerFrameUs = 1e6 * cpuPercent / 100.0 / framesPerSecond;
     if (main->LoggingActive) main->LogScheduler->StopLogging();
     main->OperateStopCommExecute();
     RunFor(500);
@@ -304,6 +328,8 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   state.counters["poll_cpu_pct"] = cpuPercent;
   state.counters["window_thread_cpu_pct"] = windowThreadPercent;
   state.counters["exchanges_per_s"] = exchangesPerSecond;
+  state.counters["frames_per_s"] = framesPerSecond;
+  state.counters["poll_cpu_us_per_frame"] = cpuPerFrameUs;
   state.counters["idle_cpu_pct"] = idlePercent;
   state.counters["idle_late_cpu_pct"] = idleLatePercent;
 }

@@ -2,6 +2,7 @@
 
 #include "comm/DeviceWindow.h"
 #include "logging/LogCycle.h"
+#include "platform/SysUtils.h"
 
 #include <algorithm>
 
@@ -30,7 +31,12 @@ QString SubstituteAddress(const QString &Request, uint8_t DevAddr) {
 
 QString PutDeviceAddress(const QString &Request, uint8_t DevAddr) {
   if (Request.size() < 2) return Request;
-  return QStringLiteral("%1").arg(uint(DevAddr), 2, 16, QChar('0')).toUpper() + Request.mid(2);
+  // The address's two digits are the encoders' ",HH" without the comma.
+  const QString address = HexByteText(DevAddr);
+  QString text = Request;
+  text[0] = address[1];
+  text[1] = address[2];
+  return text;
 }
 
 QString RequestFunctionText(const QString &Request) { return Request.mid(3, 2); }

@@ -4,13 +4,8 @@
 
 #include <bit>
 
-namespace {
-// "," and the byte as two upper-case hex digits, as request texts write it.
-QString ByteToHexText(uint Byte) { return QStringLiteral(",%1").arg(Byte, 2, 16, QLatin1Char('0')).toUpper(); }
-} // namespace
-
 QString TRegisterRead::RequestText() const {
-  return QStringLiteral("01") + ByteToHexText(Function) + WordToHexText(Start) + WordToHexText(Count);
+  return QStringLiteral("01") + HexByteText(Function) + WordToHexText(Start) + WordToHexText(Count);
 }
 
 QString WriteRegistersHead(uint16_t Start, uint16_t Count) {
@@ -19,13 +14,13 @@ QString WriteRegistersHead(uint16_t Start, uint16_t Count) {
 
 QString WriteRegistersHead(uint8_t Function, uint16_t Start, uint16_t Count) {
   if (Function != kWriteMultipleRegisters && Function != kWriteRegisters6A && Function != kWriteRegistersB0)
-    throw ERangeError(QStringLiteral("Function %1 is not a register write.").arg(ByteToHexText(Function).mid(1)));
+    throw ERangeError(QStringLiteral("Function %1 is not a register write.").arg(HexByteText(Function).mid(1)));
   // The byte count is a single byte: 2 x Count, so the count is limited
   // rather than wrapped.
   if (Count < 1 || Count > kMaxWriteRegisters)
     throw ERangeError(QStringLiteral("A write carries 1 to %1 registers, not %2.").arg(kMaxWriteRegisters).arg(Count));
-  return QStringLiteral("01") + ByteToHexText(Function) + WordToHexText(Start) + WordToHexText(Count) +
-         ByteToHexText(Count * 2u);
+  return QStringLiteral("01") + HexByteText(Function) + WordToHexText(Start) + WordToHexText(Count) +
+         HexByteText(quint8(Count * 2));
 }
 
 QString WriteRegistersText(uint16_t Start, const QVector<uint16_t> &Words) {

@@ -45,11 +45,22 @@ template <typename Rewrite> QString RewriteFormat(const QString &Format, Rewrite
   return result;
 }
 
-QString ByteText(quint8 Byte) {
-  return QStringLiteral(",%1").arg(Byte, 2, 16, QLatin1Char('0')).toUpper();
+// The digits written straight into the text: request texts are built on
+// every polling turn, where QString::arg and toUpper cost tens of times more.
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void PutHexByte(QChar *Text, quint8 Byte) {
+  Text[0] = QLatin1Char(',');
+  Text[1] = QLatin1Char(kHexDigits[Byte >> 4]);
+  Text[2] = QLatin1Char(kHexDigits[Byte & 0xF]);
 }
 
-QString UnsignedWordText(quint16 Word) { return ByteText(Word >> 8) + ByteText(Word & 0xFF); }
+QString UnsignedWordText(quint16 Word) {
+  QChar text[6];
+  PutHexByte(text, quint8(Word >> 8));
+  PutHexByte(text + 3, quint8(Word & 0xFF));
+  return QString(text, 6);
+}
 
 // The text a number parser converts: blanks trimmed, then the characters
 // after the last digit (a unit such as " kWh") dropped.
@@ -134,6 +145,12 @@ QString LongTimeFormat() {
     return c == QLatin1Char('t') ? QString() : QString(run, c);
   });
   return format.simplified();
+}
+
+QString HexByteText(quint8 Byte) {
+  QChar text[3];
+  PutHexByte(text, Byte);
+  return QString(text, 3);
 }
 
 QString WordToHexText(qint64 Value) {

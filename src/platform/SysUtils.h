@@ -49,6 +49,8 @@ QString LongTimeFormat();
 // ---- Request-text encoders ---------------------------------------------
 // Each returns "," + two upper-case hex digits per byte, most significant
 // byte first, for appending to a request head such as "01,10".
+// One byte, 0..255.
+QString HexByteText(quint8 Byte);
 // One 16-bit word: -32768..65535 (a negative value goes out as its two's
 // complement); anything else raises ERangeError.
 QString WordToHexText(qint64 Value);

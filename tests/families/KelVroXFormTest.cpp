@@ -106,6 +106,17 @@ TEST(KelVroXRotation, APageSwitchStartsTheRotationAgain) {
   EXPECT_EQ(Turns(*window, 1), QStringList({"01,03,41,1E,00,06"}));
 }
 
+TEST(KelVroXRotation, TheReadsFollowANewAddressWithoutLosingTheirPlace) {
+  auto window = NewWindow(5);
+  window->PageIndex = KelVroXPage::Demand;
+  EXPECT_EQ(Turns(*window, 1), QStringList({"05,03,41,1E,00,06"}));
+  window->DevAddr = 0xAB;
+  EXPECT_EQ(Turns(*window, 2), QStringList({"AB,03,41,24,00,6C", "AB,03,41,90,00,56"}));
+  window->PageIndex = KelVroXPage::RealTime;
+  window->DevAddr = 9;
+  EXPECT_EQ(Turns(*window, 1), QStringList({"09,03,40,00,00,42"}));
+}
+
 TEST(KelVroXRotation, EveryModelReadsTheSameBlocks) {
   for (int model : {kmKelvroHU, kmKelvroHV, kmKelvroHW, kmKelvroHZ}) {
     auto window = NewWindow(1, model);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <optional>
 #include <ostream>
 
@@ -51,6 +52,11 @@ TEST(EncoderTest, WordsFitOrAreRefused) {
     else
       EXPECT_THROW(WordToHexText(c.value), ERangeError);
   }
+}
+
+TEST(EncoderTest, BytesAreTwoUpperCaseDigits) {
+  const std::pair<quint8, const char *> cases[] = {{0, ",00"}, {9, ",09"}, {0x0A, ",0A"}, {0xAB, ",AB"}, {0xFF, ",FF"}};
+  for (const auto &[value, text] : cases) EXPECT_EQ(HexByteText(value), QString::fromLatin1(text)) << int(value);
 }
 
 TEST(EncoderTest, LongsFitOrAreRefused) {

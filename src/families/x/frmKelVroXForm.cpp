@@ -95,7 +95,7 @@ void TFormKelVroXForm::NextRequest(QString &Request) {
     RequestKind = rkOneShot;
     Request = PutDeviceAddress(KelVroXClockWriteText(QDateTime::currentDateTime()), DevAddr);
   } else {
-    Request = PutDeviceAddress(CyclicRead(), DevAddr);
+    Request = CyclicRead();
   }
   // Every turn the window is asked counts, also one that sends nothing.
   HandOut(Request);
@@ -106,12 +106,18 @@ QString TFormKelVroXForm::CyclicRead() {
     LastPageIndex = PageIndex;
     PollStep = 0;
   }
-  const QVector<TKelVroXBlock> rotation = KelVroXMap().PageReads(KelVroXRotations(), PageIndex, ModelVariant - 1);
-  const std::optional<TPollRead<TKelVroXBlock>> read = PollReadOf(rotation, PollStep);
+  if (PageIndex != rotationPage_ || DevAddr != rotationAddress_) {
+    rotationPage_ = PageIndex;
+    rotationAddress_ = DevAddr;
+    rotation_.clear();
+    for (const TKelVroXBlock block : KelVroXMap().PageReads(KelVroXRotations(), PageIndex, ModelVariant - 1))
+      rotation_ << PutDeviceAddress(KelVroXReadText(block, ModelVariant), DevAddr);
+  }
+  const std::optional<TPollRead<QString>> read = PollReadOf(rotation_, PollStep);
   if (!read) return {};
   if (read->Restarts) PollStep = 0;
   ++PollStep;
-  return KelVroXReadText(read->Block, ModelVariant);
+  return read->Block;
 }
 
 bool TFormKelVroXForm::QueuePageReads() {

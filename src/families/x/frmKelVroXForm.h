@@ -217,9 +217,8 @@ private:
   // The group's choice while a logging cycle is open.
   bool Capturing(int LogItem) const;
 
-  // The end of a hand-out: the request is remembered, counted and shown.
-  // The cyclic read of the page on show at PollStep (empty on a page without
-  // one), with PollStep moved on.
+  // The cyclic read of the page on show at PollStep, to the device's
+  // address (empty on a page without one), with PollStep moved on.
   QString CyclicRead();
 
   // The UI frame as the frame base; nullptr while there is none.
@@ -227,5 +226,11 @@ private:
 
   TKelVroXFrameClass frameClass_;
   std::vector<QVector<uint16_t>> blocks_;
+  // The cyclic reads of page rotationPage_ to address rotationAddress_, as
+  // they go out: written when the page or the address changes rather than
+  // on every turn.
+  QStringList rotation_;
+  int rotationPage_ = -1;
+  uint8_t rotationAddress_ = 0;
   TUIFrameLifecycle *frameLifecycle_ = nullptr;
 };
