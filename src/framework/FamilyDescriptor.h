@@ -8,7 +8,9 @@
 // block enum and the model count are the family's.
 #include "framework/BlockMap.h"
 #include "framework/ParameterKeys.h"
+#include "framework/SettingValues.h"
 #include "framework/SettingsTable.h"
+#include "platform/Dialogs.h"
 
 #include <QString>
 #include <QVector>
@@ -123,6 +125,38 @@ struct TCommandRow {
   QString Request;
 };
 
+// The device clock's write: Block (date, then time) written in place of a
+// cyclic read, after Question (with its caption) was answered Yes.
+template <typename TBlock> struct TClockWrite {
+  TBlock Block;
+  QString Question;
+  QString Caption = SCaptionConfirm;
+};
+
+// The energy presets on Models: Counters counters of two words each from
+// the start of Block, counter 0 first; a new value is asked with Question
+// (its scale and range are the register's).
+template <typename TBlock> struct TEnergyPreset {
+  TBlock Block;
+  int Counters;
+  TScaledQuestion Question;
+  TModelSet Models = kAllModels;
+};
+
+// The password change on Models: the words of the password row alone (a
+// Password function of the settings table, see PasswordWords) written at
+// the start of Block, then Block read back.
+template <typename TBlock> struct TPasswordWrite {
+  TBlock Block;
+  std::function<QVector<uint16_t>(const QString &NewPassword)> Words;
+  TModelSet Models = kAllModels;
+};
+// The words of Table's row at Place from a new password.
+template <class W, class P>
+std::function<QVector<uint16_t>(const QString &)> PasswordWords(const TSettingsTable<W> &(*Table)(), P Place) {
+  return [Table, Place](const QString &NewPassword) { return SettingWordsOf(Table(), Place, NewPassword); };
+}
+
 // A section of the parameter file for some models: its name and its keys.
 template <class W> struct TParameterSection {
   QString Name;
@@ -142,11 +176,14 @@ template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFac
   // The reads of a logging cycle for the items chosen.
   QVector<typename TMap::TLoggingRead> Logging;
   // The device clock, written in the layout of its block (date, then time)
-  // in place of a cyclic read; none: the family's meters have no clock.
-  std::optional<TBlock> Clock;
+  // in place of a cyclic read; none: the family's meters have no clock (or
+  // the family's window writes it).
+  std::optional<TClockWrite<TBlock>> Clock;
   // The write-all's sections in order, and the section writers of the pages.
   std::vector<TSectionWrite<W, TBlock>> Sections;
   std::vector<TCommandRow> Commands;
+  std::vector<TEnergyPreset<TBlock>> Presets;
+  std::vector<TPasswordWrite<TBlock>> Password;
   std::vector<TParameterSection<W>> Parameters;
   // The window's log template (resources/TMPL/Mon_<TemplateName>.*), its
   // caption before it is set up, and the values of each log category it keeps.
@@ -197,6 +234,12 @@ template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFac
         if (!any) any = &row;
       }
     return any;
+  }
+  // The row of Model among Rows (presets, password writes); nullptr when none.
+  template <class R> static const R *RowOf(const std::vector<R> &Rows, int Model) {
+    for (const R &row : Rows)
+      if (HasModel(row.Models, Model)) return &row;
+    return nullptr;
   }
   // The row of Command on Model; nullptr when the model does not have it.
   const TCommandRow *CommandOf(int Command, int Model) const {

@@ -7,7 +7,7 @@
 // section writers and the write-all, the commands and the parameter file's
 // sections. What stays in the family is DecodeBlock (its value rules,
 // identity check and the blocks no settings table decodes) and the writers
-// no row can say (presets, the clock, the password change).
+// no row can say.
 //   class TFormKelvroForm : public TFamilyLogic<TFormKelvroForm, TKelvroBlock, 2> {
 //     static const TFamily &Family();  // the family's declaration
 //     void DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) override;
@@ -19,6 +19,7 @@
 #include "framework/DeviceType.h"
 #include "framework/FamilyDescriptor.h"
 #include "framework/IdentityReport.h"
+#include "framework/SettingValues.h"
 #include "framework/frmDeviceLogic.h"
 #include "framework/frmDeviceUI.h"
 #include "platform/Dialogs.h"
@@ -84,9 +85,7 @@ public:
       // out; a meter without a clock reads its page instead.
       ClockSetRequested = false;
       if (const auto clock = ClockRead()) {
-        const QDateTime now = QDateTime::currentDateTime();
-        Request = WriteRegistersHead(clock->Start, clock->Count) + DateToHexText(now.date()) +
-                  TimeToHexText(now.time());
+        Request = ClockWriteText(*clock, QDateTime::currentDateTime());
         return;
       }
     }
@@ -176,6 +175,47 @@ public:
     return true;
   }
 
+  // ---- The writers of the declaration's rows (the caller has asked the password gate) ----
+  // Asks the clock's question, then writes the PC's time with the next poll
+  // (UsePcTime) or Custom's now; false when answered No or without a clock.
+  bool SetDeviceClock(bool UsePcTime, const QDateTime &Custom) {
+    const auto clock = ClockRead();
+    if (!clock) return false;
+    const TClockWrite<TBlock> &row = *W::Family().Clock;
+    if (!ConfirmYesNo(row.Question, row.Caption)) return false;
+    // The PC's time is taken when the request goes out, not when it was asked for.
+    if (UsePcTime) ClockSetRequested = true;
+    else RequestQueue << ClockWriteText(*clock, Custom);
+    return true;
+  }
+  // Asks for the new value of energy counter Counter, proposing ShownText
+  // (its text on the page) without its unit; true when queued, which a
+  // counter the model lacks never is. A text that is not a number raises
+  // EConvertError, a value outside the register ERangeError, queueing nothing.
+  bool AskPresetEnergy(int Counter, const QString &ShownText) {
+    const TEnergyPreset<TBlock> *row = TFamily::RowOf(W::Family().Presets, ModelIndex);
+    if (!row) return false;
+    const QFont windowFont = font();
+    const auto value = AskScaledValue(row->Question, ShownText, &windowFont);
+    if (!value || !PresetOf(Counter)) return false;
+    QueuePresetWrite(*row, Counter, *value);
+    return true;
+  }
+  // The preset write of Counter to Raw (the register's units), when the model has the counter.
+  void QueueEnergyPreset(int Counter, qint64 Raw) {
+    if (const TEnergyPreset<TBlock> *row = PresetOf(Counter)) QueuePresetWrite(*row, Counter, Raw);
+  }
+  // Writes the new meter password alone and reads its block back: the
+  // write carries no address, so the window stays where it is. A refused
+  // password raises and nothing is queued.
+  void ChangePassword(const QString &NewPassword) {
+    const TPasswordWrite<TBlock> *row = TFamily::RowOf(W::Family().Password, ModelIndex);
+    if (!row) return;
+    RequestQueue << WriteRegistersText(BlockStart(row->Block), row->Words(NewPassword)) << ReadText(row->Block);
+    // The next write on a network connection asks for the new password.
+    PasswordEntered = false;
+  }
+
 protected:
   // The family's decoding of a block of its map; the words are kept already.
   virtual void DecodeBlock([[maybe_unused]] TBlock Which, [[maybe_unused]] const QVector<uint16_t> &Values) {}
@@ -257,7 +297,18 @@ private:
   int PageOnShow() const { return UIFrame ? UIFrame->PageIndex() : -1; }
   std::optional<TRegisterRead> ClockRead() const {
     const auto &clock = W::Family().Clock;
-    return clock ? Read(*clock) : std::nullopt;
+    return clock ? Read(clock->Block) : std::nullopt;
+  }
+  static QString ClockWriteText(const TRegisterRead &Clock, const QDateTime &Time) {
+    return WriteRegistersHead(Clock.Start, Clock.Count) + DateToHexText(Time.date()) + TimeToHexText(Time.time());
+  }
+  // The preset row of this model when it has Counter.
+  const TEnergyPreset<TBlock> *PresetOf(int Counter) const {
+    const TEnergyPreset<TBlock> *row = TFamily::RowOf(W::Family().Presets, ModelIndex);
+    return row && Counter >= 0 && Counter < row->Counters ? row : nullptr;
+  }
+  void QueuePresetWrite(const TEnergyPreset<TBlock> &Row, int Counter, qint64 Raw) {
+    RequestQueue << WriteRegistersHead(uint16_t(BlockStart(Row.Block) + 2 * Counter), 2) + LongToHexText(Raw);
   }
   QVector<TBlock> LoggingReads() const {
     const TFactsOf facts(*this);

@@ -356,7 +356,7 @@ TEST_F(KelvroLE2E, WritersAndCommandsSendExactlyTheirRequests) {
   dialogs.Answer(TMsgResult::Yes);
   ASSERT_TRUE(w.RunCommand(TKelvroLCommand::ResetMaxMin));
   dialogs.AnswerText("77.7");
-  ASSERT_TRUE(w.PresetEnergy(1, w.EnergyText(1)));
+  ASSERT_TRUE(w.AskPresetEnergy(1, w.EnergyText(1)));
   dialogs.Answer(TMsgResult::Yes);
   ASSERT_TRUE(w.SetDeviceClock(false, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5))));
   w.ChangePassword("0321");

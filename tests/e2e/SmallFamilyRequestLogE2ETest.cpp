@@ -161,7 +161,7 @@ TEST_P(KelvroRequestLog, ScriptedRunSendsTheRecordedRequests) {
                                   {2,
                                    [&] {
                                      dialogs.AnswerText(QStringLiteral("1234.5"));
-                                     w.PresetEnergy(3, QString());
+                                     w.AskPresetEnergy(3, QString());
                                    }},
                                   {2, [&] { w.ChangePassword(QStringLiteral("0321")); }},
                               });

@@ -282,10 +282,10 @@ TEST(KelvroLCommands, EnergyPresetWritesTheCounterAndRefusesNegativeValues) {
     auto window = NewWindow(kmKelvroPY);
     dialogs.AnswerText(c.Entered);
     if (c.Request) {
-      EXPECT_TRUE(window->PresetEnergy(c.Counter, "12345.6 kWh"));
+      EXPECT_TRUE(window->AskPresetEnergy(c.Counter, "12345.6 kWh"));
       EXPECT_EQ(window->RequestQueue, QStringList{c.Request});
     } else {
-      EXPECT_THROW(window->PresetEnergy(c.Counter, "12345.6 kvarh"), ERangeError) << c.Entered;
+      EXPECT_THROW(window->AskPresetEnergy(c.Counter, "12345.6 kvarh"), ERangeError) << c.Entered;
       EXPECT_TRUE(window->RequestQueue.isEmpty());
     }
     ASSERT_EQ(dialogs.Shown.size(), 1);
@@ -295,9 +295,9 @@ TEST(KelvroLCommands, EnergyPresetWritesTheCounterAndRefusesNegativeValues) {
   ScriptedDialogs dialogs;
   auto window = NewWindow(kmKelvroPY);
   dialogs.Replies.append({TMsgResult::Cancel, QString(), 1});
-  EXPECT_FALSE(window->PresetEnergy(0, "1.0 kWh"));
+  EXPECT_FALSE(window->AskPresetEnergy(0, "1.0 kWh"));
   dialogs.AnswerText("many");
-  EXPECT_THROW(window->PresetEnergy(0, "1.0 kWh"), EConvertError);
+  EXPECT_THROW(window->AskPresetEnergy(0, "1.0 kWh"), EConvertError);
   EXPECT_TRUE(window->RequestQueue.isEmpty());
 }
 

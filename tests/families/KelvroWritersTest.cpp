@@ -245,10 +245,10 @@ TEST(KelvroWriters, ClockPasswordAndEnergyPreset) {
     window->RequestQueue.clear();
     dialogs.AnswerText(c.Entered);
     if (c.Request) {
-      EXPECT_TRUE(window->PresetEnergy(c.Counter, "12345.6 kWh"));
+      EXPECT_TRUE(window->AskPresetEnergy(c.Counter, "12345.6 kWh"));
       EXPECT_EQ(window->RequestQueue, QStringList{c.Request});
     } else {
-      EXPECT_THROW(window->PresetEnergy(c.Counter, "12345.6 kvarh"), ERangeError) << c.Entered;
+      EXPECT_THROW(window->AskPresetEnergy(c.Counter, "12345.6 kvarh"), ERangeError) << c.Entered;
       EXPECT_TRUE(window->RequestQueue.isEmpty());
     }
   }

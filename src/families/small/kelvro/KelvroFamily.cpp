@@ -94,7 +94,7 @@ const W::TFamily &TFormKelvroForm::Family() {
               {B::VoltageHarmonics, {liTHD, liSpectrum}},
               {B::CurrentHarmonics, {liTHD, liSpectrum}},
           },
-      .Clock = B::Clock,
+      .Clock = TClockWrite<B>{B::Clock, SKelvroConfirmSetClock, SCaptionPrompt},
       .Sections =
           {
               // A Kelvro+ also keeps the demand window, in a register of its own.
@@ -117,6 +117,11 @@ const W::TFamily &TFormKelvroForm::Family() {
               {int(C::ResetMaxMin), kAllModels, SKelvroConfirmResetMaxMin, SCaptionPrompt,
                WriteRegistersText(kKelvroMaxMinResetRegister, {kKelvroMaxMinResetValue})},
           },
+      // A counter is an unsigned 32-bit count of 0.1 kWh (kvarh): a negative preset would wrap.
+      .Presets = {{B::Energy, kKelvroEnergyCounters,
+                   {SKelvroEnergyPresetCaption, SKelvroEnergyPresetPrompt, SKelvroCaptionEnergy, 10, {0, UINT32_MAX / 10.0}}}},
+      // Word 0 alone: the write carries no address.
+      .Password = {{B::General, PasswordWords(KelvroGeneralSettings, KelvroField::General(&TKelvroGeneral::Password))}},
       .Parameters = {{SKelvroSection, kAllModels, ParameterKeys}},
       .TemplateName = SKelvroTemplate,
       .DesignCaption = SKelvroDesignCaption,

@@ -5,17 +5,16 @@
 // reads of the page on show, the reads when a page opens or polling starts,
 // the decoding of every reply block into the settings mirror, the last
 // blocks the pages show and the logging arrays, the identity check, the
-// clock write and the reads of a logging cycle, from its declaration
-// (KelvroFamily.cpp); the decoder is in KelvroDecoder.cpp, the writers beyond
-// the declaration's rows in KelvroWriters.cpp. The PT and CT ratios, the
-// wiring and the value texts are TMeterValueTexts'.
+// clock write, the reads of a logging cycle and the writers, from its
+// declaration (KelvroFamily.cpp); the decoder is in KelvroDecoder.cpp, the
+// alarm delay word in KelvroWriters.cpp. The PT and CT ratios, the wiring
+// and the value texts are TMeterValueTexts'.
 #include "families/common/MeterWiring.h"
 #include "families/small/kelvro/KelvroRegisters.h"
 #include "families/small/kelvro/KelvroScaling.h"
 #include "families/small/kelvro/KelvroSections.h"
 #include "framework/FamilyLogic.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -42,15 +41,6 @@ public:
   // The settings mirror, a struct per settings section (KelvroSettings.cpp).
   TKelvroGeneral General;
   TKelvroAlarm Alarm;
-
-  // ---- Writers and commands beyond the rows (the caller has asked the password gate) ----
-  // Asks, then writes the PC's time with the next poll (UsePcTime) or Custom's.
-  bool SetDeviceClock(bool UsePcTime, const QDateTime &Custom);
-  // Asks for the new value of energy counter Counter (0 Ep_imp to 7 Eq_net),
-  // starting from ShownText; true when queued.
-  bool PresetEnergy(int Counter, const QString &ShownText);
-  // Writes the new meter password and reads the settings back; the address stays.
-  void ChangePassword(const QString &NewPassword);
 
 protected:
   // KelvroDecoder.cpp

@@ -2,7 +2,7 @@
 // framework/FamilyUI.h): its pages, each in one row with its tree place,
 // class, models, reads and routes; the reads when polling starts and of a
 // logging cycle; the device clock; the section writers and the write-all;
-// the commands; the parameter file, one section "KelVro-L" with a key per
+// the commands, the energy presets and the password change; the parameter file, one section "KelVro-L" with a key per
 // row of the settings tables.
 #include "families/small/kelvrol/KelvroLSettings.h"
 #include "families/small/kelvrol/cstKelvroL.h"
@@ -73,7 +73,7 @@ const W::TFamily &TFormKelvroLForm::Family() {
               {B::VoltageHarmonics, {liSpectrum}},
               {B::CurrentHarmonics, {liSpectrum}},
           },
-      .Clock = B::Clock,
+      .Clock = TClockWrite<B>{B::Clock, SConfirmSetDeviceClock},
       .Sections =
           {
               {int(S::General), SSectionGeneral, kAllModels,
@@ -94,6 +94,10 @@ const W::TFamily &TFormKelvroLForm::Family() {
               {int(C::ResetLoadRunTime), kAllModels, SConfirmResetLoadRunTime, SCaptionConfirm,
                WriteRegistersText(kKelvroLResetLoadRunTimeRegister, {kKelvroLCommandValue})},
           },
+      // A counter is an unsigned 32-bit count of 0.1 kWh (kvarh, kVAh): a negative preset would wrap.
+      .Presets = {{B::Energy, kKelvroLEnergyCounters,
+                   {SEnergyPresetCaption, SEnergyPresetPrompt, SCaptionEnergy, 10, {0, UINT32_MAX / 10.0}}}},
+      .Password = {{B::Settings, PasswordWords(KelvroLGeneralSettings, KelvroLField::General(&TKelvroLGeneral::Password))}},
       .Parameters = {{SKelvroLSection, kAllModels, ParameterKeys}},
       .TemplateName = SKelvroLTemplate,
       .DesignCaption = SKelvroLDesignCaption,

@@ -4,17 +4,15 @@
 // cyclic reads of the page on show, the reads when a page opens or polling
 // starts, the decoding of every reply block into the settings mirror, the
 // last blocks the pages show and the logging arrays, the identity check,
-// the daily clock write and the reads of a logging cycle, from its
-// declaration (KelvroLFamily.cpp); the decoder is in KelvroLDecoder.cpp, the
-// writers beyond the declaration's rows in KelvroLWriters.cpp. The PT and
-// CT ratios, the wiring and the value texts are TMeterValueTexts'.
+// the daily clock write, the reads of a logging cycle and the writers, from
+// its declaration (KelvroLFamily.cpp); the decoder is in KelvroLDecoder.cpp.
+// The PT and CT ratios, the wiring and the value texts are TMeterValueTexts'.
 #include "families/common/MeterWiring.h"
 #include "families/small/kelvrol/KelvroLRegisters.h"
 #include "families/small/kelvrol/KelvroLScaling.h"
 #include "families/small/kelvrol/KelvroLSections.h"
 #include "framework/FamilyLogic.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -44,15 +42,6 @@ public:
   QString TypeCode() const;
 
   void OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
-
-  // ---- Writers and commands beyond the rows (the caller has asked the password gate) ----
-  // Asks, then writes the PC's time with the next poll (UsePcTime) or Custom's.
-  bool SetDeviceClock(bool UsePcTime, const QDateTime &Custom);
-  // Asks for the new value of energy counter Counter (0 Ep_imp to 4 Es),
-  // starting from ShownText, its text on the page; true when queued.
-  bool PresetEnergy(int Counter, const QString &ShownText);
-  // Writes the new meter password and reads the settings back; the address stays.
-  void ChangePassword(const QString &NewPassword);
 
 protected:
   // KelvroLDecoder.cpp

@@ -31,7 +31,7 @@ TPageField Energy(const char *Caption, const char *Name, int Counter) {
         auto &window = Page.WindowAs<W>();
         if (!CheckPassword(&window)) return;
         const auto *label = Page.ControlAs<QLabel>(Field.Name);
-        window.PresetEnergy(Counter, label ? label->text() : QString());
+        window.AskPresetEnergy(Counter, label ? label->text() : QString());
       });
 }
 

@@ -52,6 +52,12 @@ const TParameterKeys<W> &Quvex240Keys() {
   return keys;
 }
 
+// The counters are signed hundredths of a kWh: negative presets are valid.
+TScaledQuestion EnergyQuestion() {
+  return {SQuvex200EnergyPresetCaption, SQuvex200EnergyPresetPrompt, SQuvexCaptionEnergy, 100,
+          {INT32_MIN / 100.0, INT32_MAX / 100.0}};
+}
+
 } // namespace
 
 const W::TFamily &TFormQuvex200Form::Family() {
@@ -81,7 +87,6 @@ const W::TFamily &TFormQuvex200Form::Family() {
               {B::Energy220, {liEnergy}},
               {B::Energy240, {liEnergy}},
           },
-      .Clock = std::nullopt,
       // The address and baud rate go in the first write: the window moves when
       // the meter acknowledges them.
       .Sections =
@@ -111,6 +116,9 @@ const W::TFamily &TFormQuvex200Form::Family() {
               {int(C::ClearLoadRunTime), Q240, {}, {},
                WriteRegistersText(kQuvex240ClearLoadRunTimeRegister, {kQuvex240ClearValue})},
           },
+      .Presets = {{B::Energy220, 1, EnergyQuestion(), Q220}, {B::Energy240, kQuvex240EnergyCounters, EnergyQuestion(), Q240}},
+      .Password = {{B::General, PasswordWords(Quvex220GeneralSettings, Quvex200Field::General(&TQuvex200General::Password)), Q220},
+                   {B::General, PasswordWords(Quvex240GeneralSettings, Quvex200Field::General(&TQuvex200General::Password)), Q240}},
       .Parameters = {{SQuvex220Section, Q220, Quvex220Keys}, {SQuvex240Section, Q240, Quvex240Keys}},
       .TemplateName = SQuvex200Template,
       .DesignCaption = SQuvex200DesignCaption,

@@ -5,9 +5,9 @@
 // show (the four-read rotation of Real-Time Metering, the 240's run times),
 // the reads when a page opens or polling starts, the decoding of every reply
 // block into the settings mirror, the last blocks the pages show and the
-// logging arrays, and the identity check, from its declaration
-// (Quvex200Family.cpp); the decoder is in Quvex200Decoder.cpp, the writers
-// beyond the declaration's rows in Quvex200Writers.cpp.
+// logging arrays, the identity check and the writers, from its declaration
+// (Quvex200Family.cpp); the decoder is in Quvex200Decoder.cpp, the words
+// and the preset no row says in Quvex200Writers.cpp.
 #include "families/small/quvex/Quvex200Registers.h"
 #include "families/small/quvex/Quvex200Scaling.h"
 #include "families/small/quvex/Quvex200Sections.h"
@@ -51,25 +51,17 @@ public:
   // The 18 characters of the identity block last read ("" before the first).
   QString IdentityText() const;
 
-  // ---- Writers and commands beyond the rows (the caller has asked the password gate and confirmed) ----
   // The preset of energy counter Counter (the 220's one counter is 0; the
-  // 240's 0 E_imp to 3 E_net) to the kWh of Text; raises, queueing nothing,
-  // for a text that is not a number or a value outside the register.
+  // 240's 0 E_imp to 3 E_net) to the kWh of Text, without asking; raises,
+  // queueing nothing, for a text that is not a number or a value outside
+  // the register. The caller has asked the password gate and confirmed.
   void PresetEnergy(int Counter, const QString &Text);
-  // Asks for the new value of the counter, proposing ShownText without its
-  // unit; true when the preset was queued.
-  bool AskPresetEnergy(int Counter, const QString &ShownText);
-  // Writes the new meter password (0 to 9999) and reads the block back.
-  void ChangePassword(const QString &NewPassword);
 
 protected:
   // Quvex200Decoder.cpp
   void DecodeBlock(TQuvex200Block Which, const QVector<uint16_t> &Values) override;
 
 private:
-  // The preset write of counter Counter, when the model has it.
-  void QueuePreset(int Counter, qint64 Hundredths);
-
   void DecodeGeneral(const QVector<uint16_t> &Values);
   void DecodeAnalogOutput(const QVector<uint16_t> &Values);
   void LogReadings(const QVector<uint16_t> &Values);
