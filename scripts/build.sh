@@ -6,9 +6,9 @@
 # its tests has to stay short on a two-core machine. For a debugger, configure
 # a folder of your own with -DCMAKE_BUILD_TYPE=RelWithDebInfo.
 # A unity build (each folder's sources compiled in batches of up to eight
-# files), which needs far less CPU time for a build from scratch; a
-# configured folder of your own builds file by file unless you turn it on
-# there with -DCMAKE_UNITY_BUILD=ON.
+# files): from scratch a library compiles in about a quarter of the CPU time.
+# A folder you configure yourself builds file by file (an edit recompiles one
+# file, not its batch) unless you turn it on with -DCMAKE_UNITY_BUILD=ON.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
