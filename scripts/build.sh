@@ -6,7 +6,7 @@
 # its tests has to stay short on a two-core machine. For a debugger, configure
 # a folder of your own with -DCMAKE_BUILD_TYPE=RelWithDebInfo.
 # A unity build (each folder's sources compiled in batches of up to eight
-# files): from scratch a library compiles in about a quarter of the CPU time.
+# files): from scratch a library compiles in a quarter to under half the CPU time.
 # A folder you configure yourself builds file by file (an edit recompiles one
 # file, not its batch) unless you turn it on with -DCMAKE_UNITY_BUILD=ON.
 set -euo pipefail
