@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr Table H = Table::HoldingRegisters;
+using TableNames::H;
 
 constexpr quint16 kMaxMinReset = 0x0114;
 constexpr quint16 kClearMaxMin = 0x000A;

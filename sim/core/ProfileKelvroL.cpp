@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr Table H = Table::HoldingRegisters;
+using TableNames::H;
 
 void LoadCommon(RegisterStore &store, int slave) {
   // Settings block: password, address, baud rate, voltage wiring (3LN),

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr Table H = Table::HoldingRegisters;
+using TableNames::H;
 
 constexpr quint16 kClearWaveforms = 0x800E, kClearEvents = 0x800F;
 constexpr quint16 kWaveformCount = 0x801E, kEventCount = 0x8CFD;

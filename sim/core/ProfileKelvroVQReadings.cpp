@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr Table H = Table::HoldingRegisters;
+using TableNames::H;
 
 QList<quint16> Singles(std::initializer_list<float> values) {
   QList<quint16> words;

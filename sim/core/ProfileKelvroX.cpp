@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr Table H = Table::HoldingRegisters;
+using TableNames::H;
 
 constexpr quint16 kIdentityStart = 0x0400;
 constexpr int kIdentityWords = 10;

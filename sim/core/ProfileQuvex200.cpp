@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr Table H = Table::HoldingRegisters;
+using TableNames::H;
 
 // Signed 32-bit hundredths as two words, high word first.
 QList<quint16> Hundredths(qint32 value) { return DWord(quint32(value)); }

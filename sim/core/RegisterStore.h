@@ -6,6 +6,11 @@
 
 // The four Modbus data tables ("Modbus Application Protocol" V1.1b3, 4.3).
 enum class Table { Coils, DiscreteInputs, HoldingRegisters, InputRegisters };
+// The short name the profiles' register maps give the holding registers
+// (each profile takes it with `using TableNames::H;`).
+namespace TableNames {
+inline constexpr Table H = Table::HoldingRegisters;
+}
 
 // The registers of one simulated slave: each table covers the whole 16-bit
 // address space, so a master can read anywhere a meter might map something.

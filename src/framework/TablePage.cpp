@@ -97,8 +97,8 @@ QList<QAbstractButton *> ButtonsOf(const QWidget *RadioBox) {
   return RadioBox->findChild<QButtonGroup *>()->buttons();
 }
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-const QString kTimeFormat = QStringLiteral("HH:mm:ss");
+const QString kTableDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kTableTimeFormat = QStringLiteral("HH:mm:ss");
 } // namespace
 
 TTablePage::TTablePage(TFormDeviceUI *AOwner, const TPageTable &Table)
@@ -272,14 +272,14 @@ QWidget *TTablePage::MakeControl(const TPageField &Field) {
   }
   case TFieldKind::Date: {
     auto *date = new QDateEdit;
-    date->setDisplayFormat(kDateFormat);
+    date->setDisplayFormat(kTableDateFormat);
     date->setCalendarPopup(true);
     control = date;
     break;
   }
   case TFieldKind::Time: {
     auto *time = new QTimeEdit;
-    time->setDisplayFormat(kTimeFormat);
+    time->setDisplayFormat(kTableTimeFormat);
     control = time;
     break;
   }
@@ -371,11 +371,11 @@ void TTablePage::SetControlText(const TBoundField &Bound, const QString &Text) {
     static_cast<QCheckBox *>(control)->setChecked(isNumber && number != 0);
     break;
   case TFieldKind::Date:
-    if (const QDate date = QDate::fromString(Text.trimmed(), kDateFormat); date.isValid())
+    if (const QDate date = QDate::fromString(Text.trimmed(), kTableDateFormat); date.isValid())
       static_cast<QDateEdit *>(control)->setDate(date);
     break;
   case TFieldKind::Time:
-    if (const QTime time = QTime::fromString(Text.trimmed(), kTimeFormat); time.isValid())
+    if (const QTime time = QTime::fromString(Text.trimmed(), kTableTimeFormat); time.isValid())
       static_cast<QTimeEdit *>(control)->setTime(time);
     break;
   }

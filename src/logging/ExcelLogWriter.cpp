@@ -12,15 +12,15 @@
 #include <cmath>
 
 namespace {
-const QString kEof = QStringLiteral("EOF");
+const QString kExcelEof = QStringLiteral("EOF");
 
-QString Native(const QString &FileName) { return QDir::toNativeSeparators(FileName); }
+QString NativeLogName(const QString &FileName) { return QDir::toNativeSeparators(FileName); }
 } // namespace
 
 int FixSheetEOF(TWorksheet &Sheet, bool AppendEOFLine) {
   const int used = Sheet.UsedRows();
-  const bool eof = used > 0 && Sheet.Cell(used, 1) == QVariant(kEof);
-  if (AppendEOFLine && !eof) Sheet.SetCell(used + 1, 1, kEof);
+  const bool eof = used > 0 && Sheet.Cell(used, 1) == QVariant(kExcelEof);
+  if (AppendEOFLine && !eof) Sheet.SetCell(used + 1, 1, kExcelEof);
   else if (!AppendEOFLine && eof) Sheet.SetCell(used, 1, QVariant());
   return Sheet.UsedRows();
 }
@@ -66,13 +66,13 @@ int TExcelLogWriter::Open(const TLogSetSpec &Spec, bool Continue, const TLogSett
 int TExcelLogWriter::ContinueSet(TWorkbook &Book, const TLogSetSpec &Spec, const TLogSettings &Settings) {
   const QString fileName = LogWorkbookFile(LogSetName(Spec.LogFilePath, Spec.LogFileName, Spec.FileDate));
   QString error;
-  if (!Book.Open(fileName, &error)) throw ELogFileError(SCannotReadFile.arg(Native(fileName), error));
+  if (!Book.Open(fileName, &error)) throw ELogFileError(SCannotReadFile.arg(NativeLogName(fileName), error));
   WriteChannelHeaders(Book, Spec);
   int rows = 0;
   for (int c = 0; c < kLogCategoryCount; ++c) {
     if (!Spec.Categories[c]) continue;
     TWorksheet *sheet = Book.Sheet(LogCategory(c));
-    if (!sheet) throw ELogFileError(SMissingSheet.arg(Native(fileName), LogCategory(c)));
+    if (!sheet) throw ELogFileError(SMissingSheet.arg(NativeLogName(fileName), LogCategory(c)));
     rows = std::max(rows, FixSheetEOF(*sheet, Settings.AppendEOFLine));
   }
   return std::max(Settings.AppendEOFLine ? rows - 1 : rows, Settings.MonDataStartRow - 1);
@@ -81,10 +81,10 @@ int TExcelLogWriter::ContinueSet(TWorkbook &Book, const TLogSetSpec &Spec, const
 void TExcelLogWriter::StartSet(TWorkbook &Book, const TLogSetSpec &Spec) {
   const QString templateFile = LogWorkbookTemplate(Spec.TemplateName);
   QString error;
-  if (!Book.Open(templateFile, &error)) throw ELogFileError(SCannotReadFile.arg(Native(templateFile), error));
+  if (!Book.Open(templateFile, &error)) throw ELogFileError(SCannotReadFile.arg(NativeLogName(templateFile), error));
   for (int c = 0; c < kLogCategoryCount; ++c)
     if (Spec.Categories[c] && !Book.Sheet(LogCategory(c)))
-      throw ELogFileError(SMissingSheet.arg(Native(templateFile), LogCategory(c)));
+      throw ELogFileError(SMissingSheet.arg(NativeLogName(templateFile), LogCategory(c)));
   WriteChannelHeaders(Book, Spec);
 }
 

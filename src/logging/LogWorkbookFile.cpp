@@ -12,7 +12,7 @@ using namespace ExcelValues;
 
 namespace {
 
-const QString kEof = QStringLiteral("EOF");
+const QString kWorkbookEof = QStringLiteral("EOF");
 const QByteArray kSheetEnd = QByteArrayLiteral("</sheetData></worksheet>");
 
 void AppendEscaped(QByteArray &Xml, const QString &Text) {
@@ -34,7 +34,7 @@ void AppendEscaped(QByteArray &Xml, const QString &Text) {
 QByteArray NumberText(double Value) { return QByteArray::number(Value, 'g', QLocale::FloatingPointShortest); }
 
 // The shortest text that reads back as Value (finite).
-void AppendNumber(std::string &Xml, double Value) {
+void AppendXmlNumber(std::string &Xml, double Value) {
   char text[32];
   Xml.append(text, std::to_chars(text, text + sizeof text, Value).ptr);
 }
@@ -58,7 +58,7 @@ double StoredWidth(double Typed) {
 }
 
 bool IsEofRow(const TWorksheet &Sheet, int Row) {
-  if (Sheet.Cell(Row, 1).toString() != kEof || Sheet.Cell(Row, 1).typeId() != QMetaType::QString) return false;
+  if (Sheet.Cell(Row, 1).toString() != kWorkbookEof || Sheet.Cell(Row, 1).typeId() != QMetaType::QString) return false;
   for (int c = 2; c <= Sheet.UsedColumns(); ++c)
     if (Sheet.Cell(Row, c).isValid()) return false;
   return true;
@@ -201,7 +201,7 @@ void TLogWorkbookFile::AppendRowXml(QByteArray &Xml, int Row, const QVariantList
       ((row += " t=\"inlineStr\"><is><t>") += QByteArray::number(number).toStdString()) += "</t></is></c>";
     } else {
       row += "><v>";
-      AppendNumber(row, number);
+      AppendXmlNumber(row, number);
       row += "</v></c>";
     }
   }

@@ -278,7 +278,7 @@ bool ReadAt(int Fd, qint64 Offset, qint64 Size, QByteArray &Data) {
   return true;
 }
 
-QString SystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString LastSystemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 } // namespace
 
@@ -389,7 +389,7 @@ bool TLogWorkbookPackage::WriteRewrite(TRewrite &Rewrite, QString *Error) {
     fd = ::mkostemp(Rewrite.TemporaryName.data(), O_CLOEXEC);
     if (fd < 0) {
       Rewrite.TemporaryName.clear();
-      return Fail(SystemError(), Error);
+      return Fail(LastSystemError(), Error);
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -428,7 +428,7 @@ bool TLogWorkbookPackage::WriteRewrite(TRewrite &Rewrite, QString *Error) {
     for (qint64 done = 0; ok && fromFile && done < sheet.Used; done += kCopyPortion) {
       QByteArray portion;
       if (!ReadAt(Rewrite.Source, from + done, std::min(kCopyPortion, sheet.Used - done), portion)) {
-        zip.Error = SystemError();
+        zip.Error = LastSystemError();
         ok = false;
       }
       ok = ok && zip.Write(portion);
@@ -441,7 +441,7 @@ bool TLogWorkbookPackage::WriteRewrite(TRewrite &Rewrite, QString *Error) {
   ok = ok && zip.Finish();
   // On the disk before it replaces the old file, which holds records logged earlier.
   if (ok && ::fdatasync(fd) != 0 && errno != EINVAL) {
-    zip.Error = SystemError();
+    zip.Error = LastSystemError();
     ok = false;
   }
   Rewrite.Size = zip.Size();
@@ -463,7 +463,7 @@ bool TLogWorkbookPackage::FinishRewrite(TRewrite &Rewrite, TLogWorkbookImage &Im
       TLogWorkbookImage::Sheet sheet;
       const qint64 from = Rewrite.Old[s].Data + Rewrite.Old[s].Used;
       if (!ReadAt(Rewrite.Source, from, sheets_[s].Used - Rewrite.Old[s].Used, sheet.Rows))
-        return Fail(SystemError(), Error);
+        return Fail(LastSystemError(), Error);
       sheet.Tail = sheets_[s].Tail;
       since.Sheets.push_back(std::move(sheet));
     }
@@ -484,11 +484,11 @@ bool TLogWorkbookPackage::FinishRewrite(TRewrite &Rewrite, TLogWorkbookImage &Im
       if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
         Rewrite.TemporaryName = name;
       else if (errno != EEXIST)
-        return Fail(SystemError(), Error);
+        return Fail(LastSystemError(), Error);
     }
   }
   if (Rewrite.TemporaryName.isEmpty() || ::rename(Rewrite.TemporaryName.constData(), target.constData()) != 0)
-    return Fail(SystemError(), Error);
+    return Fail(LastSystemError(), Error);
   Rewrite.TemporaryName.clear();
   Rewrite.Whole = {};
   if (fits) Image = std::move(along);

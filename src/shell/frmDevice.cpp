@@ -66,7 +66,7 @@ TFormPModbus *PortNamed(const QString &Name) {
   return nullptr;
 }
 
-QMdiSubWindow *SubWindowOf(TDeviceWindow *Window) {
+QMdiSubWindow *DeviceSubWindow(TDeviceWindow *Window) {
   auto *widget = Window ? qobject_cast<QWidget *>(Window->WindowObject()) : nullptr;
   return widget ? qobject_cast<QMdiSubWindow *>(widget->parentWidget()) : nullptr;
 }
@@ -426,7 +426,7 @@ void TFormDevice::AddDevice(int Address, const QString &Memo) {
   device.DevMemo = Memo;
   device.MonEnabled = false;
   CreatedWindow = DeviceWindowFactory().CreateDeviceWindow(device, false);
-  if (QMdiSubWindow *sub = SubWindowOf(CreatedWindow)) sub->mdiArea()->setActiveSubWindow(sub);
+  if (QMdiSubWindow *sub = DeviceSubWindow(CreatedWindow)) sub->mdiArea()->setActiveSubWindow(sub);
 }
 
 void TFormDevice::UpdateProperties(int Address, const QString &Memo) {

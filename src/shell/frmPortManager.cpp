@@ -20,7 +20,7 @@
 #include <algorithm>
 
 namespace {
-const QString SCaption = QStringLiteral("Connection Manager");
+const QString SPortManagerCaption = QStringLiteral("Connection Manager");
 const QString SConfirmDelete = QStringLiteral("Are you sure you want to delete the connection?");
 const QString SCannotConnect = QStringLiteral("Cannot connect the host '%1' at %2");
 const QString SCannotOpen = QStringLiteral("Cannot open the serial port '%1'");
@@ -55,7 +55,7 @@ TFormPortManager::TFormPortManager(QWidget *parent, TFormCommPara &CommPara, con
 }
 
 void TFormPortManager::BuildLayout() {
-  setWindowTitle(SCaption);
+  setWindowTitle(SPortManagerCaption);
   ListViewPorts = new QTreeWidget(this);
   ListViewPorts->setColumnCount(kColumnCount);
   ListViewPorts->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Status"),

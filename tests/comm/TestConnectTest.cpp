@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 15000;
+constexpr int kTestConnectWaitMs = 15000;
 constexpr int kComNumber = 9;
 const QString kAvailable = QStringLiteral("Available");
 const QString kNotAvailable = QStringLiteral("Not Available");
@@ -92,7 +92,7 @@ quint16 ClosedPort() {
 // Shows the dialog and waits until it has ended; its result.
 int RunDialog(TFormTestConnnetion &Dialog) {
   Dialog.open();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !Dialog.isVisible(); }, kWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Dialog.isVisible(); }, kTestConnectWaitMs));
   return Dialog.result();
 }
 

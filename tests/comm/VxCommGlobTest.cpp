@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kLimitMs = 5000;
+constexpr int kVxCommGlobLimitMs = 5000;
 
 class CountingWindow : public TVxNotifyWindow {
 public:
@@ -55,7 +55,7 @@ TEST(VxThreadGlobal, QueuesAreFirstInFirstOutAndNeedTheirReceiver) {
   global.NotifyWindow = &window;
   EXPECT_TRUE(global.PushRead({"first"}));
   EXPECT_TRUE(global.PushRead({"second"}));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.messages == 2; }, kLimitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.messages == 2; }, kVxCommGlobLimitMs));
   ASSERT_TRUE(global.PopRead(item));
   EXPECT_EQ(item.Data, "first");
   ASSERT_TRUE(global.PopRead(item));
@@ -72,10 +72,10 @@ TEST(VxThreadGlobal, OneThreadEndingEndsTheOther) {
   global.WriteThread = std::make_unique<TVxTcpWriteThread>(&global);
   global.ReadThread = std::make_unique<TVxTcpReadThread>(&global);
   global.WriteThread->Resume();
-  ASSERT_TRUE(global.WaitWriteReady(kLimitMs));
+  ASSERT_TRUE(global.WaitWriteReady(kVxCommGlobLimitMs));
   global.ReadThread->Resume();
   global.StartReading();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return global.ReadThread->Stopped() && global.WriteThread->Stopped(); }, kLimitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return global.ReadThread->Stopped() && global.WriteThread->Stopped(); }, kVxCommGlobLimitMs));
   global.StopWriteThread();
   global.StopReadThread();
   EXPECT_EQ(global.ReadThread, nullptr);

@@ -17,14 +17,14 @@
 
 namespace {
 
-constexpr int kLimitMs = 5000;
+constexpr int kVxCommTcpLimitMs = 5000;
 
 class VxCommTcpTest : public testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     client.Port = server.serverPort();
-    comm.ConnectTimeout = kLimitMs;
+    comm.ConnectTimeout = kVxCommTcpLimitMs;
     comm.SetCTClient(&client);
     comm.OnReceiveData = [this](QObject *, const QByteArray &data) {
       chunks << data;
@@ -45,17 +45,17 @@ protected:
   }
 
   // The connect's local event loop may have accepted the connection already.
-  bool AcceptPending() { return server.hasPendingConnections() || server.waitForNewConnection(kLimitMs); }
+  bool AcceptPending() { return server.hasPendingConnections() || server.waitForNewConnection(kVxCommTcpLimitMs); }
 
   QByteArray ReadAtPeer(int count) {
     QByteArray data;
-    while (data.size() < count && peer->waitForReadyRead(kLimitMs)) data += peer->readAll();
+    while (data.size() < count && peer->waitForReadyRead(kVxCommTcpLimitMs)) data += peer->readAll();
     return data;
   }
 
   void WriteAtPeer(const QByteArray &data) {
     peer->write(data);
-    peer->waitForBytesWritten(kLimitMs);
+    peer->waitForBytesWritten(kVxCommTcpLimitMs);
   }
 
   QTcpServer server;
@@ -104,9 +104,9 @@ TEST_F(VxCommTcpTest, TheWriterFinishesWhatTheSocketDidNotTakeAtOnce) {
 TEST_F(VxCommTcpTest, DeliversEachReadOnTheUiThreadInOrder) {
   ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
   WriteAtPeer("12");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return chunks.size() == 1; }, kLimitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chunks.size() == 1; }, kVxCommTcpLimitMs));
   WriteAtPeer("34");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return chunks.size() == 2; }, kLimitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chunks.size() == 2; }, kVxCommTcpLimitMs));
   EXPECT_EQ(chunks, (QList<QByteArray>{"12", "34"}));
   EXPECT_TRUE(onUiThread);
 }
@@ -114,7 +114,7 @@ TEST_F(VxCommTcpTest, DeliversEachReadOnTheUiThreadInOrder) {
 TEST_F(VxCommTcpTest, ReportsALostConnectionOnceAndKeepsItsThreads) {
   ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
   peer->abort();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return disconnects == 1; }, kLimitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return disconnects == 1; }, kVxCommTcpLimitMs));
   EXPECT_TRUE(onUiThread);
   EXPECT_TRUE(comm.Active());
   EXPECT_FALSE(client.Connected());
@@ -137,7 +137,7 @@ TEST_F(VxCommTcpTest, CloseJoinsBothThreadsAndDisconnects) {
   EXPECT_FALSE(comm.Active());
   EXPECT_FALSE(client.Connected());
   EXPECT_FALSE(comm.Send("late"));
-  EXPECT_TRUE(peer->state() == QAbstractSocket::UnconnectedState || peer->waitForDisconnected(kLimitMs));
+  EXPECT_TRUE(peer->state() == QAbstractSocket::UnconnectedState || peer->waitForDisconnected(kVxCommTcpLimitMs));
 }
 
 TEST_F(VxCommTcpTest, AFailedOpenPassesTheErrorOnAndLeavesNothingRunning) {
@@ -179,7 +179,7 @@ protected:
     for (const QByteArray &piece : replyPieces) {
       WriteAtPeer(piece);
       expected += piece;
-      ASSERT_TRUE(QTest::qWaitFor([&] { return chunks.mid(before).join() == expected; }, kLimitMs))
+      ASSERT_TRUE(QTest::qWaitFor([&] { return chunks.mid(before).join() == expected; }, kVxCommTcpLimitMs))
           << piece.constData();
     }
   }
@@ -206,7 +206,7 @@ TEST_P(ReaderModeTest, TheWriterTellsOnlyAReaderThatWaitsToBeTold) {
   if (GetParam()) {
     EXPECT_EQ(told(), 0u);
   } else {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return told() >= 3u; }, kLimitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return told() >= 3u; }, kVxCommTcpLimitMs));
     EXPECT_EQ(told(), 3u);
   }
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
+QByteArray VxModbusTcpHex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 class TcpMasterTest : public testing::Test {
 protected:
@@ -82,7 +82,7 @@ TEST_F(TcpMasterTest, FramesTheRequestWithTheNextTransactionId) {
   master->SetTransactionId(0x0012);
   Exchange("01,03,01,00,00,0D");
   ASSERT_EQ(sent.size(), 1);
-  EXPECT_EQ(sent[0], Hex("0013 0000 0006 01 03 0100 000D"));
+  EXPECT_EQ(sent[0], VxModbusTcpHex("0013 0000 0006 01 03 0100 000D"));
   EXPECT_EQ(master->TransactionId(), 0x0013);
   EXPECT_EQ(master->RequestLength(), 12);
   EXPECT_EQ(master->ReplyLength(), 35);
@@ -95,14 +95,14 @@ TEST_F(TcpMasterTest, TransactionIdsStartAtZeroAfterOpenAndWrap) {
   master->SetTransactionId(0xFFFF);
   Exchange("01,03,00,00,00,01");
   ASSERT_EQ(sent.size(), 3);
-  EXPECT_EQ(sent[0].left(2), Hex("0000"));
-  EXPECT_EQ(sent[1].left(2), Hex("0001"));
-  EXPECT_EQ(sent[2].left(2), Hex("0000"));
+  EXPECT_EQ(sent[0].left(2), VxModbusTcpHex("0000"));
+  EXPECT_EQ(sent[1].left(2), VxModbusTcpHex("0001"));
+  EXPECT_EQ(sent[2].left(2), VxModbusTcpHex("0000"));
 
   master->Close();
   ASSERT_TRUE(master->Open());
   Exchange("01,03,00,00,00,01");
-  EXPECT_EQ(sent.last().left(2), Hex("0000"));
+  EXPECT_EQ(sent.last().left(2), VxModbusTcpHex("0000"));
 }
 
 TEST_F(TcpMasterTest, WithoutAutoMsgIdEveryFrameCarriesZero) {
@@ -111,8 +111,8 @@ TEST_F(TcpMasterTest, WithoutAutoMsgIdEveryFrameCarriesZero) {
   Exchange("01,03,00,00,00,01");
   Exchange("01,06,00,10,00,01");
   ASSERT_EQ(sent.size(), 2);
-  EXPECT_EQ(sent[0].left(2), Hex("0000"));
-  EXPECT_EQ(sent[1].left(2), Hex("0000"));
+  EXPECT_EQ(sent[0].left(2), VxModbusTcpHex("0000"));
+  EXPECT_EQ(sent[1].left(2), VxModbusTcpHex("0000"));
 }
 
 TEST_F(TcpMasterTest, EmptyTextResendsThePreviousFrameAndAnInvalidOneSendsNothing) {
@@ -132,7 +132,7 @@ TEST_F(TcpMasterTest, EmptyTextResendsThePreviousFrameAndAnInvalidOneSendsNothin
 // QueryInterval + 1 ms after the send, an incomplete one at QueryTimeout + 1
 // ms, and one that completes during that wait 1 ms after it completes.
 TEST_F(TcpMasterTest, EvaluatesAtTheComputedTimes) {
-  const QByteArray reply = Hex("0000 0000 0005 01 03 02 0007");
+  const QByteArray reply = VxModbusTcpHex("0000 0000 0005 01 03 02 0007");
   struct Case {
     int replyAfter;
     QByteArray reply;
@@ -198,37 +198,37 @@ class TcpMasterReplyTest : public TcpMasterTest, public testing::WithParamInterf
 TEST_P(TcpMasterReplyTest, ReportsResultAndEvent) {
   const ReplyCase &c = GetParam();
   master->ProtocolVersion = c.version;
-  EXPECT_EQ(Exchange(c.text, Hex(c.reply)), c.result);
+  EXPECT_EQ(Exchange(c.text, VxModbusTcpHex(c.reply)), c.result);
   EXPECT_EQ(events.join(' ').toStdString(), c.events);
 }
 
-constexpr auto Std = TProtocolVersion::pvGB19582_2008;
-constexpr auto Old = TProtocolVersion::pvOldFormat;
+constexpr auto VxModbusTcpStd = TProtocolVersion::pvGB19582_2008;
+constexpr auto VxModbusTcpOld = TProtocolVersion::pvOldFormat;
 
 const ReplyCase kReplies[] = {
-    {"ReadHolding", Std, "01,03,01,00,00,02", "0000 0000 0007 01 03 04 0001 0002", 0, "F03(1,256,[1,2])"},
-    {"ReadHoldingOld", Old, "01,03,01,00,00,02", "0000 0000 0007 01 03 04 0001 0002", 0, "F03(1,256,[1,2])"},
-    {"ReadCoils", Std, "01,01,00,00,00,0A", "0000 0000 0005 01 01 02 05 02", 0,
+    {"ReadHolding", VxModbusTcpStd, "01,03,01,00,00,02", "0000 0000 0007 01 03 04 0001 0002", 0, "F03(1,256,[1,2])"},
+    {"ReadHoldingOld", VxModbusTcpOld, "01,03,01,00,00,02", "0000 0000 0007 01 03 04 0001 0002", 0, "F03(1,256,[1,2])"},
+    {"ReadCoils", VxModbusTcpStd, "01,01,00,00,00,0A", "0000 0000 0005 01 01 02 05 02", 0,
      "F01(1,0,[1,0,1,0,0,0,0,0,0,1])"},
-    {"ReadInputs", Std, "01,02,00,08,00,03", "0000 0000 0004 01 02 01 06", 0, "F02(1,8,[0,1,1])"},
-    {"WriteCoil", Std, "01,05,00,10,FF,00", "0000 0000 0006 01 05 0010 FF00", 0, "F05(1,16,65280)"},
-    {"WriteMultiple", Std, "01,10,00,10,00,02,04,00,01,00,02", "0000 0000 0006 01 10 0010 0002", 0, "F10(1,16,2)"},
-    {"Maker6A", Std, "01,6A,00,10,00,01,02,00,05", "0000 0000 0006 01 6A 0010 0001", 0, "F6A(1,16,1)"},
-    {"MakerB0", Std, "01,B0,01,00,00,01,02,00,05", "0000 0000 0006 01 B0 0100 0001", 0, "FB0(1,256,1)"},
-    {"MakerB0Old", Old, "01,B0,01,00,00,01,02,00,05", "0000 0000 0006 01 B0 0100 0001", 0, "FB0(1,256,1)"},
-    {"Exception", Std, "01,03,01,00,00,0D", "0000 0000 0003 01 83 02", 4, "FEx(1,3,2)"},
-    {"ExceptionOld", Old, "01,03,01,00,00,0D", "0000 0000 0003 01 83 02", 4, "Error(4)"},
-    {"ByteCountMismatch", Std, "01,03,01,00,00,02", "0000 0000 0007 01 03 03 0001 0002", 3, "Error(3)"},
-    {"ByteCountShortensReply", Std, "01,03,01,00,00,02", "0000 0000 0005 01 03 02 0001", 2, "Error(2)"},
-    {"WriteEchoMismatch", Std, "01,06,00,10,00,01", "0000 0000 0006 01 06 0010 0002", 3, "Error(3)"},
-    {"WrongTransactionId", Std, "01,03,01,00,00,02", "0001 0000 0007 01 03 04 0001 0002", 2, "Error(2)"},
-    {"WrongLengthField", Std, "01,03,01,00,00,02", "0000 0000 0008 01 03 04 0001 0002", 2, "Error(2)"},
-    {"WrongUnit", Std, "01,03,01,00,00,02", "0000 0000 0007 02 03 04 0001 0002", 2, "Error(2)"},
-    {"Short", Std, "01,03,01,00,00,02", "0000 0000 0007 01", 2, "Error(2)"},
-    {"ShortOld", Old, "01,03,01,00,00,02", "0000 0000 0007 01", 1, "Error(1)"},
-    {"Truncated", Std, "01,03,01,00,00,02", "0000 0000 0007 01 03 04 0001", 2, "Error(2)"},
-    {"Silence", Std, "01,03,01,00,00,02", "", 1, "Error(1)"},
-    {"Broadcast", Std, "00,06,00,10,00,01", "", 0, ""},
+    {"ReadInputs", VxModbusTcpStd, "01,02,00,08,00,03", "0000 0000 0004 01 02 01 06", 0, "F02(1,8,[0,1,1])"},
+    {"WriteCoil", VxModbusTcpStd, "01,05,00,10,FF,00", "0000 0000 0006 01 05 0010 FF00", 0, "F05(1,16,65280)"},
+    {"WriteMultiple", VxModbusTcpStd, "01,10,00,10,00,02,04,00,01,00,02", "0000 0000 0006 01 10 0010 0002", 0, "F10(1,16,2)"},
+    {"Maker6A", VxModbusTcpStd, "01,6A,00,10,00,01,02,00,05", "0000 0000 0006 01 6A 0010 0001", 0, "F6A(1,16,1)"},
+    {"MakerB0", VxModbusTcpStd, "01,B0,01,00,00,01,02,00,05", "0000 0000 0006 01 B0 0100 0001", 0, "FB0(1,256,1)"},
+    {"MakerB0Old", VxModbusTcpOld, "01,B0,01,00,00,01,02,00,05", "0000 0000 0006 01 B0 0100 0001", 0, "FB0(1,256,1)"},
+    {"Exception", VxModbusTcpStd, "01,03,01,00,00,0D", "0000 0000 0003 01 83 02", 4, "FEx(1,3,2)"},
+    {"ExceptionOld", VxModbusTcpOld, "01,03,01,00,00,0D", "0000 0000 0003 01 83 02", 4, "Error(4)"},
+    {"ByteCountMismatch", VxModbusTcpStd, "01,03,01,00,00,02", "0000 0000 0007 01 03 03 0001 0002", 3, "Error(3)"},
+    {"ByteCountShortensReply", VxModbusTcpStd, "01,03,01,00,00,02", "0000 0000 0005 01 03 02 0001", 2, "Error(2)"},
+    {"WriteEchoMismatch", VxModbusTcpStd, "01,06,00,10,00,01", "0000 0000 0006 01 06 0010 0002", 3, "Error(3)"},
+    {"WrongTransactionId", VxModbusTcpStd, "01,03,01,00,00,02", "0001 0000 0007 01 03 04 0001 0002", 2, "Error(2)"},
+    {"WrongLengthField", VxModbusTcpStd, "01,03,01,00,00,02", "0000 0000 0008 01 03 04 0001 0002", 2, "Error(2)"},
+    {"WrongUnit", VxModbusTcpStd, "01,03,01,00,00,02", "0000 0000 0007 02 03 04 0001 0002", 2, "Error(2)"},
+    {"Short", VxModbusTcpStd, "01,03,01,00,00,02", "0000 0000 0007 01", 2, "Error(2)"},
+    {"ShortOld", VxModbusTcpOld, "01,03,01,00,00,02", "0000 0000 0007 01", 1, "Error(1)"},
+    {"Truncated", VxModbusTcpStd, "01,03,01,00,00,02", "0000 0000 0007 01 03 04 0001", 2, "Error(2)"},
+    {"Silence", VxModbusTcpStd, "01,03,01,00,00,02", "", 1, "Error(1)"},
+    {"Broadcast", VxModbusTcpStd, "00,06,00,10,00,01", "", 0, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, TcpMasterReplyTest, testing::ValuesIn(kReplies),
@@ -244,7 +244,7 @@ TEST_F(TcpMasterTest, AFailingHandlerNeitherSkipsAfterResponseNorStopsPolling) {
   ASSERT_TRUE(master->Start(true));
   for (int id = 0; id < 2; ++id) {
     clock.Advance(5);
-    master->CommReceiveData(Hex("0000 0000 0005 01 03 02 0007").replace(1, 1, QByteArray(1, char(id))));
+    master->CommReceiveData(VxModbusTcpHex("0000 0000 0005 01 03 02 0007").replace(1, 1, QByteArray(1, char(id))));
     while (results.size() == id && clock.FireNext()) {
     }
   }

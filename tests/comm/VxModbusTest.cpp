@@ -227,7 +227,7 @@ TEST_F(MasterFixture, FailingHandlerDoesNotStopPolling) {
   master->Halt();
 }
 
-struct ReplyCase {
+struct VxModbusReplyCase {
   const char *name;
   TProtocolVersion version;
   const char *request;
@@ -253,34 +253,34 @@ QByteArray WrongByteCount() {
   return RtuFrame(pdu);
 }
 
-constexpr auto GB = TProtocolVersion::pvGB19582_2008;
-constexpr auto OLD = TProtocolVersion::pvOldFormat;
+constexpr auto VxModbusGB = TProtocolVersion::pvGB19582_2008;
+constexpr auto VxModbusOLD = TProtocolVersion::pvOldFormat;
 
-std::vector<ReplyCase> ReplyCases() {
+std::vector<VxModbusReplyCase> ReplyCases() {
   return {
-      {"Good", GB, "01,03,01,00,00,0D", Read13Reply(), mrSuccess},
-      {"StrayLeadingBytesSkipped", GB, "01,03,01,00,00,0D", Hex("FF 00") + Read13Reply(), mrSuccess},
-      {"BadCrc", GB, "01,03,01,00,00,0D", WithCrcBroken(Read13Reply()), mrBadFrame},
-      {"ByteCountMismatch", GB, "01,03,01,00,00,0D", WrongByteCount(), mrMismatch},
-      {"EndsTenBytesEarly", GB, "01,03,01,00,00,0D", Read13Reply().left(21), mrBadFrame},
-      {"EndsTenBytesEarlyOldSet", OLD, "01,03,01,00,00,0D", Read13Reply().left(21), mrNoReply},
-      {"ShortReplyWithValidCrc", GB, "01,03,01,00,00,0D", TruncatedWithValidCrc(), mrBadFrame},
-      {"WrongSlave", GB, "01,03,01,00,00,0D", RtuFrame(Hex("02 03 1A") + QByteArray(26, 0)), mrBadFrame},
-      {"Exception", GB, "01,03,01,00,00,0D", RtuFrame(Hex("01 83 02")), mrException},
-      {"ExceptionUnderOldSetIsTooShort", OLD, "01,03,01,00,00,0D", RtuFrame(Hex("01 83 02")), mrNoReply},
-      {"WriteCoil", GB, "01,05,00,10,FF,00", RtuFrame(Hex("01 05 00 10 FF 00")), mrSuccess},
-      {"WriteCoilWrongEcho", GB, "01,05,00,10,FF,00", RtuFrame(Hex("01 05 00 11 FF 00")), mrMismatch},
-      {"WriteRegisters", GB, "01,10,00,10,00,02,04,00,01,00,02", RtuFrame(Hex("01 10 00 10 00 02")), mrSuccess},
-      {"VendorWriteOldSet", OLD, "01,B0,01,00,00,01,02,00,05", RtuFrame(Hex("01 B0 01 00 00 01")), mrSuccess},
-      {"Broadcast", GB, "00,06,00,10,00,01", QByteArray(), mrSuccess},
-      {"NoReply", GB, "01,03,01,00,00,0D", QByteArray(), mrNoReply},
+      {"Good", VxModbusGB, "01,03,01,00,00,0D", Read13Reply(), mrSuccess},
+      {"StrayLeadingBytesSkipped", VxModbusGB, "01,03,01,00,00,0D", Hex("FF 00") + Read13Reply(), mrSuccess},
+      {"BadCrc", VxModbusGB, "01,03,01,00,00,0D", WithCrcBroken(Read13Reply()), mrBadFrame},
+      {"ByteCountMismatch", VxModbusGB, "01,03,01,00,00,0D", WrongByteCount(), mrMismatch},
+      {"EndsTenBytesEarly", VxModbusGB, "01,03,01,00,00,0D", Read13Reply().left(21), mrBadFrame},
+      {"EndsTenBytesEarlyOldSet", VxModbusOLD, "01,03,01,00,00,0D", Read13Reply().left(21), mrNoReply},
+      {"ShortReplyWithValidCrc", VxModbusGB, "01,03,01,00,00,0D", TruncatedWithValidCrc(), mrBadFrame},
+      {"WrongSlave", VxModbusGB, "01,03,01,00,00,0D", RtuFrame(Hex("02 03 1A") + QByteArray(26, 0)), mrBadFrame},
+      {"Exception", VxModbusGB, "01,03,01,00,00,0D", RtuFrame(Hex("01 83 02")), mrException},
+      {"ExceptionUnderOldSetIsTooShort", VxModbusOLD, "01,03,01,00,00,0D", RtuFrame(Hex("01 83 02")), mrNoReply},
+      {"WriteCoil", VxModbusGB, "01,05,00,10,FF,00", RtuFrame(Hex("01 05 00 10 FF 00")), mrSuccess},
+      {"WriteCoilWrongEcho", VxModbusGB, "01,05,00,10,FF,00", RtuFrame(Hex("01 05 00 11 FF 00")), mrMismatch},
+      {"WriteRegisters", VxModbusGB, "01,10,00,10,00,02,04,00,01,00,02", RtuFrame(Hex("01 10 00 10 00 02")), mrSuccess},
+      {"VendorWriteOldSet", VxModbusOLD, "01,B0,01,00,00,01,02,00,05", RtuFrame(Hex("01 B0 01 00 00 01")), mrSuccess},
+      {"Broadcast", VxModbusGB, "00,06,00,10,00,01", QByteArray(), mrSuccess},
+      {"NoReply", VxModbusGB, "01,03,01,00,00,0D", QByteArray(), mrNoReply},
   };
 }
 
-class ReplyTest : public MasterFixture, public testing::WithParamInterface<ReplyCase> {};
+class ReplyTest : public MasterFixture, public testing::WithParamInterface<VxModbusReplyCase> {};
 
 TEST_P(ReplyTest, ResultCode) {
-  const ReplyCase &c = GetParam();
+  const VxModbusReplyCase &c = GetParam();
   master->SetProtocolVersion(c.version);
   const Evaluation e = c.reply.isEmpty() ? RunOne(c.request) : RunOne(c.request, c.reply, 40);
   EXPECT_EQ(e.result, c.result);

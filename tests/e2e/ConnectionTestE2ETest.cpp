@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 15000;
+constexpr int kConnectionTestWaitMs = 15000;
 
 TEST(ConnectionTestE2E, TheManagersUntestedConnectionsAreOpenedOnce) {
   SetAppDirForTests(TestDir());
@@ -53,7 +53,7 @@ TEST(ConnectionTestE2E, TheManagersUntestedConnectionsAreOpenedOnce) {
     TFormTestConnnetion dialog(nullptr, rows);
     ASSERT_LT(dialog.Tested, dialog.Total) << "Connect shows the dialog";
     dialog.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, kConnectionTestWaitMs));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.LabelTested->text(), "3/3");
     EXPECT_EQ(dialogs.Messages(),

@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr int kLimitMs = 10000;
-const QString kConnection = QStringLiteral("LAN");
+constexpr int kDeviceWindowLimitMs = 10000;
+const QString kDeviceWindowConnection = QStringLiteral("LAN");
 
 class DeviceWindowE2E : public MainWindowFixture {
 protected:
@@ -58,7 +58,7 @@ protected:
   }
 
   QStringList IniLines(int monCount) const {
-    return {"[Comm]", "ComCount=1", "[Port_0]", "Name=" + kConnection, "Type=1", "Host=127.0.0.1",
+    return {"[Comm]", "ComCount=1", "[Port_0]", "Name=" + kDeviceWindowConnection, "Type=1", "Host=127.0.0.1",
             QStringLiteral("Port=%1").arg(sim->tcpPort()), "QueryInterval=30", "[Monitoring]",
             QStringLiteral("MonCount=%1").arg(monCount)};
   }
@@ -67,7 +67,7 @@ protected:
 
   TTestPagesForm *AddDevice(int address, const QString &memo) {
     TDeviceSection device;
-    device.PortID = kConnection;
+    device.PortID = kDeviceWindowConnection;
     device.DevTypeIndex = kTestDeviceType;
     device.DevTypeName = DeviceTypeName(kTestDeviceType);
     device.DevAddr = address;
@@ -99,7 +99,7 @@ protected:
     return count;
   }
 
-  static bool WaitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, kLimitMs); }
+  static bool WaitFor(const std::function<bool()> &done) { return QTest::qWaitFor(done, kDeviceWindowLimitMs); }
 
   std::unique_ptr<SimulatorThread> sim;
   ScopedTestFamily family;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kLimitMs = 10000;
+constexpr int kKelVroXConfigLimitMs = 10000;
 constexpr int kHZ = 3;
 
 class KelVroXConfigE2E : public MainWindowFixture {
@@ -95,7 +95,7 @@ TEST_F(KelVroXConfigE2E, TheSectionComesBackAndTheRestoredWindowPolls) {
   Ports.first()->Master().QueryTimeout = 500;
   ASSERT_TRUE(Ports.first()->Master().Open());
   ASSERT_TRUE(Ports.first()->StartPolling());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Received("05,03,40,00,00,42") > 0; }, kLimitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Received("05,03,40,00,00,42") > 0; }, kKelVroXConfigLimitMs));
   EXPECT_EQ(Received("05,03,04,00,00,0A"), 1) << "identification when polling starts";
 
   Quit();

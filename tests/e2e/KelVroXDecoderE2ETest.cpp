@@ -21,16 +21,16 @@
 
 namespace {
 
-using Line = TSimLine;
+using KelVroXDecoderLine = TSimLine;
 
-constexpr uint8_t kX = 5;
+constexpr uint8_t kKelVroXDecoderX = 5;
 
-class KelVroXDecoderE2E : public testing::TestWithParam<Line>, public TSimulatorRig {
+class KelVroXDecoderE2E : public testing::TestWithParam<KelVroXDecoderLine>, public TSimulatorRig {
 protected:
   void Start(const char *Profile, int Model) {
-    ASSERT_TRUE(StartSimulator(Profiles({{kX, Profile}}), GetParam()));
+    ASSERT_TRUE(StartSimulator(Profiles({{kKelVroXDecoderX, Profile}}), GetParam()));
     x = new TFormKelVroXForm(nullptr, Model);
-    x->DevAddr = kX;
+    x->DevAddr = kKelVroXDecoderX;
     x->DevMemo = QStringLiteral("X");
     area.addSubWindow(x);
     port->AddDevice(x);
@@ -47,7 +47,7 @@ protected:
 
   void Queue(TKelVroXBlock Block) { x->RequestQueue << TKelVroXRequest{KelVroXReadText(Block, x->ModelVariant)}; }
   QList<quint16> Registers(quint16 Start, int Count) const {
-    return sim->bank().read(kX, Table::HoldingRegisters, Start, Count);
+    return sim->bank().read(kKelVroXDecoderX, Table::HoldingRegisters, Start, Count);
   }
 
   QMdiArea area;
@@ -99,7 +99,7 @@ TEST_P(KelVroXDecoderE2E, AfterTheConnectReadsTheRecordAndRatiosMatchTheMeter) {
 TEST_P(KelVroXDecoderE2E, ANaNFloatIsLoggedEmptyAndAnHourOf24IsReportedOnce) {
   ScriptedDialogs dialogs;
   Start("kelvro-hz", kmKelvroHZ);
-  ASSERT_TRUE(sim->bank().withStore(kX, SetKelvroXFaults));
+  ASSERT_TRUE(sim->bank().withStore(kKelVroXDecoderX, SetKelvroXFaults));
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitFor([&] { return x->PtRatio == 40.0; }));
   // A cycle of the real-time group: its read in the logging queue.
@@ -134,9 +134,9 @@ TEST_P(KelVroXDecoderE2E, AnHvWindowOnABaMeterReportsTheMismatchOnceAndKeepsPoll
   EXPECT_EQ(dialogs.Shown.size(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, KelVroXDecoderE2E, testing::Values(Line::Tcp, Line::Serial),
-                         [](const testing::TestParamInfo<Line> &info) {
-                           return std::string(info.param == Line::Tcp ? "Tcp" : "Pty");
+INSTANTIATE_TEST_SUITE_P(Lines, KelVroXDecoderE2E, testing::Values(KelVroXDecoderLine::Tcp, KelVroXDecoderLine::Serial),
+                         [](const testing::TestParamInfo<KelVroXDecoderLine> &info) {
+                           return std::string(info.param == KelVroXDecoderLine::Tcp ? "Tcp" : "Pty");
                          });
 
 } // namespace

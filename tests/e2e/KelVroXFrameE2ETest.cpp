@@ -33,19 +33,19 @@
 
 namespace {
 
-using Line = TSimLine;
-const QString kConnection = QStringLiteral("Line");
+using KelVroXFrameLine = TSimLine;
+const QString kKelVroXFrameConnection = QStringLiteral("Line");
 
 class KelVroXFrameE2E : public TFamilyWindowFixture<TFormKelVroXForm, TFormKelVroX> {
 protected:
   // A Kelvro-HU at address 1, -HV at 2, -HW at 3 and -HZ at 4 on one connection.
-  void StartWithAllModels(Line line = Line::Tcp) {
+  void StartWithAllModels(KelVroXFrameLine line = KelVroXFrameLine::Tcp) {
     ASSERT_NO_FATAL_FAILURE(StartSimulator({{1, "kelvro-hu", 0, "Kelvro-HU", "Feeder HU"},
                                             {2, "kelvro-hv", 1, "Kelvro-HV", "Feeder HV"},
                                             {3, "kelvro-hw", 2, "Kelvro-HW", "Feeder HW"},
                                             {4, "kelvro-hz", 3, "Kelvro-HZ", "Feeder HZ"}},
                                            line));
-    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kConnection, {"Baudrate=9600", "Parity=None 1"}));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kKelVroXFrameConnection, {"Baudrate=9600", "Parity=None 1"}));
     for (int model = kmKelvroHU; model <= kmKelvroHZ; ++model) {
       ASSERT_NE(Window(model), nullptr) << model;
       ASSERT_TRUE(WaitFor([&] { return Ui(Window(model)) && Ui(Window(model))->CurrentPage; })) << model;
@@ -64,7 +64,7 @@ protected:
   TFormKelVroXForm *hz = nullptr;
 };
 
-void Shoot(QWidget &window, const QString &name) {
+void KelVroXFrameShoot(QWidget &window, const QString &name) {
   // The layouts settle on the texts that just arrived.
   QTest::qWait(100);
   const QString path = ScreenshotPath(name);
@@ -72,7 +72,7 @@ void Shoot(QWidget &window, const QString &name) {
   std::cout << "screenshot: " << QDir::cleanPath(path).toStdString() << "\n";
 }
 
-class KelVroXFrameLines : public KelVroXFrameE2E, public testing::WithParamInterface<Line> {};
+class KelVroXFrameLines : public KelVroXFrameE2E, public testing::WithParamInterface<KelVroXFrameLine> {};
 
 TEST_P(KelVroXFrameLines, EachModelOpensWithItsTreesAndTheHzShowsTheMetersRealTimeValues) {
   StartWithAllModels(GetParam());
@@ -127,7 +127,7 @@ TEST_P(KelVroXFrameLines, EachModelOpensWithItsTreesAndTheHzShowsTheMetersRealTi
       {"LabelPFavg_float", "0.950"},   {"LabelU_unbl_float", "1.2 %"},   {"LabelI_unbl_float", "3.4 %"},
       {"LabelRT_float", "L"}};
   for (const auto &[name, text] : values) EXPECT_EQ(Text(hz, name), text) << name;
-  Shoot(*main, QStringLiteral("kelvro-hz-real-time.png"));
+  KelVroXFrameShoot(*main, QStringLiteral("kelvro-hz-real-time.png"));
 
   // A under each Cumulative TOU opens its own page; the group node Energy keeps the page on show.
   TFormKelVroX *ui = Ui(hz);
@@ -156,8 +156,8 @@ TEST_P(KelVroXFrameLines, EachModelOpensWithItsTreesAndTheHzShowsTheMetersRealTi
   EXPECT_EQ(hz->ErrorCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, KelVroXFrameLines, testing::Values(Line::Tcp, Line::Serial),
-                         [](const auto &info) { return info.param == Line::Serial ? "Serial" : "Tcp"; });
+INSTANTIATE_TEST_SUITE_P(Lines, KelVroXFrameLines, testing::Values(KelVroXFrameLine::Tcp, KelVroXFrameLine::Serial),
+                         [](const auto &info) { return info.param == KelVroXFrameLine::Serial ? "Serial" : "Tcp"; });
 
 TEST_F(KelVroXFrameE2E, TwoLineToLineWiringGreysThePhaseValuesAndAThreeLnBlockRestoresThem) {
   StartWithAllModels();

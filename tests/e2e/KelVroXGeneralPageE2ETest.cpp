@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kConfirmSend = QStringLiteral("Confirm: Are you sure you want to send these parameters to the device?");
+const QString kKelVroXGeneralPageConfirmSend = QStringLiteral("Confirm: Are you sure you want to send these parameters to the device?");
 
 class KelVroXGeneralPageE2E : public TKelVroXMainWindowFixture {
 protected:
@@ -110,7 +110,7 @@ TEST_F(KelVroXGeneralPageE2E, OnASerialLineTheChangeIsWrittenReadBackAndANewAddr
     ScriptedDialogs dialogs;
     dialogs.Answer(TMsgResult::Yes);
     Find<QPushButton>(x, "ButtonSetBaseSettings")->click();
-    EXPECT_EQ(dialogs.Messages(), QStringList{kConfirmSend});
+    EXPECT_EQ(dialogs.Messages(), QStringList{kKelVroXGeneralPageConfirmSend});
   }
   EXPECT_TRUE(WaitFor([&] { return Registers(0x1000, 9) == QList<quint16>({0, 5, 9600, 0, 0, 0, 4000, 1000, 100}); }));
   EXPECT_TRUE(WaitFor([&] { return Registers(0x1012, 1) == QList<quint16>{30}; }));

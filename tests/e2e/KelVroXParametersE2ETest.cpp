@@ -18,8 +18,8 @@
 
 namespace {
 
-const QString kLoaded = QStringLiteral("Prompt: Load the device settings successfully.");
-const QString kConfirmSendAll =
+const QString kKelVroXParametersLoaded = QStringLiteral("Prompt: Load the device settings successfully.");
+const QString kKelVroXParametersConfirmSendAll =
     QStringLiteral("Confirm: Are you sure you want to send the parameters of all pages to the device?");
 
 class KelVroXParametersE2E : public TKelVroXMainWindowFixture, public testing::WithParamInterface<TSimLine> {
@@ -59,7 +59,7 @@ TEST_P(KelVroXParametersE2E, ImportAndUpdateSendsEverySectionAndExportWritesWhat
   ActivateHZ();
   if (HasFatalFailure()) return;
 
-  EXPECT_EQ(ImportAndUpdate(SettingsFile()), (QStringList{kLoaded, kConfirmSendAll}));
+  EXPECT_EQ(ImportAndUpdate(SettingsFile()), (QStringList{kKelVroXParametersLoaded, kKelVroXParametersConfirmSendAll}));
   ASSERT_TRUE(Settled());
   EXPECT_EQ(Registers(0x1012, 1), QList<quint16>{30}) << "General: backlight";
   EXPECT_EQ(Registers(0x1009, 4), (QList<quint16>{1, 2, 4, 1})) << "Digital I/O: the pulse width in 20 ms steps";
@@ -98,7 +98,7 @@ TEST_P(KelVroXParametersE2E, ImportAndUpdateSendsEverySectionAndExportWritesWhat
   ScriptedDialogs importing;
   importing.AnswerPath(exported);
   main->ToolsImportDevicePara->trigger();
-  EXPECT_EQ(importing.Messages(), QStringList{kLoaded});
+  EXPECT_EQ(importing.Messages(), QStringList{kKelVroXParametersLoaded});
   EXPECT_EQ(x->BacklightTime, "45");
   ASSERT_TRUE(Settled());
   EXPECT_EQ(Writes(), writes);

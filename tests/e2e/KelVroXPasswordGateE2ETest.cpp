@@ -18,20 +18,20 @@
 
 namespace {
 
-constexpr uint8_t kX = 5;
+constexpr uint8_t kKelVroXPasswordGateX = 5;
 // The meter's password, 42: the window holds it as "0042".
 constexpr quint16 kMeterPassword = 42;
 const QString kWrong = QStringLiteral("Confirm: Password is wrong. Can't send these parameters to the device!");
 // A read nothing else of the window sends on the Real-Time page.
-const QString kMarker = QStringLiteral("00,03,05,2D,00,03");
+const QString kKelVroXPasswordGateMarker = QStringLiteral("00,03,05,2D,00,03");
 
 class KelVroXPasswordGateE2E : public TSimulatorFixture<TFormKelVroXForm>,
                                public testing::WithParamInterface<TSimLine> {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(StartSimulator(Profiles({{kX, "kelvro-hz"}}), GetParam()));
-    ASSERT_TRUE(sim->bank().write(kX, Table::HoldingRegisters, 0x1000, {kMeterPassword}));
-    x = &Attach(kX, QStringLiteral("HZ"), nullptr, kmKelvroHZ);
+    ASSERT_TRUE(StartSimulator(Profiles({{kKelVroXPasswordGateX, "kelvro-hz"}}), GetParam()));
+    ASSERT_TRUE(sim->bank().write(kKelVroXPasswordGateX, Table::HoldingRegisters, 0x1000, {kMeterPassword}));
+    x = &Attach(kKelVroXPasswordGateX, QStringLiteral("HZ"), nullptr, kmKelvroHZ);
     x->PageIndex = KelVroXPage::RealTime;
     x->MaxMinStatisticMode = 1;
     x->TrendRecordTimeInterval = QStringLiteral("15");
@@ -62,9 +62,9 @@ protected:
   int WritesReceived() const { return int(Received().filter(QRegularExpression("^05,10,10,15,")).size()); }
   // Waits until the meter has received everything queued so far.
   bool Settled() {
-    const QString marker = "05" + kMarker.mid(2);
+    const QString marker = "05" + kKelVroXPasswordGateMarker.mid(2);
     const qsizetype before = Received().count(marker);
-    x->RequestQueue << TKelVroXRequest{kMarker};
+    x->RequestQueue << TKelVroXRequest{kKelVroXPasswordGateMarker};
     return WaitFor([&] { return Received().count(marker) > before; });
   }
   static int PasswordQuestions(const ScriptedDialogs &Dialogs) {

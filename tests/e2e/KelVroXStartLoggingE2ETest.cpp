@@ -18,21 +18,21 @@
 
 namespace {
 
-constexpr int kHZ = 3;
+constexpr int kKelVroXStartLoggingHZ = 3;
 
 class KelVroXStartLoggingE2E : public TFamilyWindowFixture<TFormKelVroXForm, TFormKelVroX> {
 protected:
   void SetUp() override {
     TFamilyWindowFixture::SetUp();
     // The -X rows get their window with the family's UI frame.
-    SetDeviceWindowClassForTests(kHZ, [](QWidget *Owner, const TDeviceTypeRow &Type) -> TDeviceWindow * {
+    SetDeviceWindowClassForTests(kKelVroXStartLoggingHZ, [](QWidget *Owner, const TDeviceTypeRow &Type) -> TDeviceWindow * {
       return new TFormKelVroXForm(Owner, Type.ModelIndex, UIFrameClassOf<TFormKelVroX>());
     });
   }
   void TearDown() override {
     if (main && main->LoggingActive) main->LogScheduler->StopLogging();
     TFamilyWindowFixture::TearDown();
-    SetDeviceWindowClassForTests(kHZ, {});
+    SetDeviceWindowClassForTests(kKelVroXStartLoggingHZ, {});
   }
 
   static void LogEnergy(TDeviceWindow *Window, const QString &Name) {
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(KelVroXStartLoggingE2E, BothWindowsShowTheirFirstReadingsPage) {
   ASSERT_NO_FATAL_FAILURE(StartSimulator(
-      {{5, "kelvro-hz", kHZ, "Kelvro-HZ", "HZ"}, {2, "kelvro-py", 5, "Kelvro-PY", "PY"}}, TSimLine::Tcp));
+      {{5, "kelvro-hz", kKelVroXStartLoggingHZ, "Kelvro-HZ", "HZ"}, {2, "kelvro-py", 5, "Kelvro-PY", "PY"}}, TSimLine::Tcp));
   ASSERT_TRUE(InstallProgramTemplates({"Mon_Kelvro-X", "Mon_Kelvro-L"}));
   ASSERT_NO_FATAL_FAILURE(StartMainWindow("LAN", {}));
   TFormKelVroXForm *x = Window(kmKelvroHZ);

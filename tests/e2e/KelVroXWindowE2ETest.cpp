@@ -26,21 +26,21 @@
 
 namespace {
 
-using Line = TSimLine;
+using KelVroXWindowLine = TSimLine;
 
 constexpr uint8_t kClassic = 1;
-constexpr uint8_t kX = 5;
+constexpr uint8_t kKelVroXWindowX = 5;
 constexpr uint8_t kMovedTo = 9;
 
-class KelVroXWindowE2E : public testing::TestWithParam<Line>, public TSimulatorRig {
+class KelVroXWindowE2E : public testing::TestWithParam<KelVroXWindowLine>, public TSimulatorRig {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(StartSimulator(Profiles({{kClassic, "kelvro"}, {kX, "kelvro-hz"}}), GetParam()));
+    ASSERT_TRUE(StartSimulator(Profiles({{kClassic, "kelvro"}, {kKelVroXWindowX, "kelvro-hz"}}), GetParam()));
     classic = new TFormKelvroForm(nullptr, kmKelvro, PageIndexUIClass());
     classic->DevAddr = kClassic;
     classic->DevMemo = QStringLiteral("Classic");
     x = new TFormKelVroXForm(nullptr, kmKelvroHZ);
-    x->DevAddr = kX;
+    x->DevAddr = kKelVroXWindowX;
     x->DevMemo = QStringLiteral("HZ");
     for (TDeviceWindow *window : std::initializer_list<TDeviceWindow *>{classic, x}) {
       area.addSubWindow(qobject_cast<QWidget *>(window->WindowObject()));
@@ -78,7 +78,7 @@ TEST_P(KelVroXWindowE2E, IdentificationFirstThenTheDemandRotationAndTheBroadcast
   x->PageIndex = KelVroXPage::Demand;
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForReceived("05,03,41,1E,00,06", 2)) << Received().join(' ').toStdString();
-  const QStringList xRequests = ReceivedBy(kX);
+  const QStringList xRequests = ReceivedBy(kKelVroXWindowX);
   ASSERT_GE(xRequests.size(), 6);
   EXPECT_EQ(xRequests.mid(0, 6), QStringList({"05,03,04,00,00,0A", "05,03,10,00,00,13", "05,03,41,1E,00,06",
                                               "05,03,41,24,00,6C", "05,03,41,90,00,56", "05,03,41,1E,00,06"}));
@@ -145,7 +145,7 @@ TEST_P(KelVroXWindowE2E, AGeneralWriteMovesTheWindowAfterTheHoldAlsoWithAPasswor
   EXPECT_EQ(x->DevAddr, kMovedTo);
   EXPECT_EQ(x->Caption(), QStringLiteral("HZ (%1,9)").arg(port->ConnectionName));
   EXPECT_TRUE(sim->bank().hasSlave(kMovedTo));
-  EXPECT_FALSE(sim->bank().hasSlave(kX));
+  EXPECT_FALSE(sim->bank().hasSlave(kKelVroXWindowX));
   EXPECT_EQ(sim->bank().read(kMovedTo, Table::HoldingRegisters, 0x1000, 2), (QList<quint16>{1234, kMovedTo}));
   EXPECT_EQ(x->ErrorCount, 0);
 }
@@ -164,7 +164,7 @@ TEST_P(KelVroXWindowE2E, TheConnectionServesTheXWindowOnceTheUserActivatesIt) {
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForReceived("05,03,10,00,00,13")) << "the identification reads go out in pass 1";
   ASSERT_TRUE(WaitFor([&] { return ReceivedBy(kClassic).size() >= 6; })) << "the active classic window is polled";
-  EXPECT_EQ(ReceivedBy(kX).filter("05,03,40,00,00,42"), QStringList()) << "pass 2 serves only the active window";
+  EXPECT_EQ(ReceivedBy(kKelVroXWindowX).filter("05,03,40,00,00,42"), QStringList()) << "pass 2 serves only the active window";
   area.setActiveSubWindow(subOf(x));
   ASSERT_TRUE(WaitFor([&] { return port->ActiveDevice.get() == x; }));
   EXPECT_TRUE(WaitForReceived("05,03,40,00,00,42", 2));
@@ -174,17 +174,17 @@ TEST_P(KelVroXWindowE2E, AnExceptionReplyIsNotRetriedAndASilentReadIsDroppedAtTh
   x->PageIndex = KelVroXPage::DigitalIOSettings;
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForReceived("05,03,10,00,00,13"));
-  sim->bank().addFault(Fault::exception(0x02).forSlave(kX).forFunction(0x03));
+  sim->bank().addFault(Fault::exception(0x02).forSlave(kKelVroXWindowX).forFunction(0x03));
   x->RequestQueue << TKelVroXRequest{"00,03,05,2D,00,03"} << TKelVroXRequest{"00,03,10,1A,00,03"};
   ASSERT_TRUE(WaitForReceived("05,03,10,1A,00,03")) << Received().join(' ').toStdString();
-  EXPECT_EQ(ReceivedBy(kX).count("05,03,05,2D,00,03"), 1) << "the exception reply ends the request";
+  EXPECT_EQ(ReceivedBy(kKelVroXWindowX).count("05,03,05,2D,00,03"), 1) << "the exception reply ends the request";
   EXPECT_EQ(x->ErrorCount, 0);
   EXPECT_EQ(x->LostDataCount, 0);
 
-  sim->bank().addFault(Fault::noReply().forSlave(kX).times(4));
+  sim->bank().addFault(Fault::noReply().forSlave(kKelVroXWindowX).times(4));
   x->RequestQueue << TKelVroXRequest{"00,03,10,09,00,16"} << TKelVroXRequest{"00,03,10,13,00,07"};
   ASSERT_TRUE(WaitForReceived("05,03,10,13,00,07")) << Received().join(' ').toStdString();
-  const QStringList xRequests = ReceivedBy(kX);
+  const QStringList xRequests = ReceivedBy(kKelVroXWindowX);
   // The page's own read of the block went out when polling started.
   EXPECT_EQ(xRequests.mid(xRequests.indexOf("05,03,10,1A,00,03")).count("05,03,10,09,00,16"), 4)
       << "sent four times, then given up";
@@ -193,9 +193,9 @@ TEST_P(KelVroXWindowE2E, AnExceptionReplyIsNotRetriedAndASilentReadIsDroppedAtTh
   EXPECT_TRUE(WaitFor([&] { return x->CommStatus == csNormal; })) << "the next read was answered";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, KelVroXWindowE2E, testing::Values(Line::Tcp, Line::Serial),
-                         [](const testing::TestParamInfo<Line> &info) {
-                           return std::string(info.param == Line::Tcp ? "Tcp" : "Pty");
+INSTANTIATE_TEST_SUITE_P(Lines, KelVroXWindowE2E, testing::Values(KelVroXWindowLine::Tcp, KelVroXWindowLine::Serial),
+                         [](const testing::TestParamInfo<KelVroXWindowLine> &info) {
+                           return std::string(info.param == KelVroXWindowLine::Tcp ? "Tcp" : "Pty");
                          });
 
 } // namespace

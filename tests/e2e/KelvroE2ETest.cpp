@@ -25,13 +25,13 @@
 
 namespace {
 
-using Line = TSimLine;
-using H = Table;
+using KelvroLine = TSimLine;
+using KelvroH = Table;
 
 class KelvroE2E : public TSimulatorFixture<TFormKelvroForm> {
 protected:
   // Meters: 1 Kelvro+, 2 Kelvro.
-  void Start(Line line = Line::Tcp) {
+  void Start(KelvroLine line = KelvroLine::Tcp) {
     ASSERT_TRUE(StartSimulator(Profiles({{1, "kelvro-plus"}, {2, "kelvro"}}), line));
   }
 
@@ -62,7 +62,7 @@ protected:
   }
 };
 
-class KelvroIdentify : public KelvroE2E, public testing::WithParamInterface<Line> {};
+class KelvroIdentify : public KelvroE2E, public testing::WithParamInterface<KelvroLine> {};
 
 TEST_P(KelvroIdentify, IdentityChecksTheModelAndGivesTheCurrentRating) {
   Start(GetParam());
@@ -93,22 +93,22 @@ TEST_P(KelvroIdentify, IdentityChecksTheModelAndGivesTheCurrentRating) {
 
   // "AB" (a Kelvro) on the Kelvro+ window: reported once, "?" in the caption.
   const QString connection = port->ConnectionName;
-  sim->bank().write(1, H::HoldingRegisters, 0x0510, Identity("V1.2AB01"));
+  sim->bank().write(1, KelvroH::HoldingRegisters, 0x0510, Identity("V1.2AB01"));
   OpenPage(plus, KelvroPage::DeviceInformation);
   ASSERT_TRUE(WaitFor([&] { return plus.ModelMismatch && !dialogs.Shown.isEmpty(); }));
   ASSERT_TRUE(WaitForReceived("01,03,05,10,00,09", 4));
   EXPECT_EQ(dialogs.Messages(), QStringList{"Error: Unknown device type 'AB01' - Plus (" + connection + ",1)"});
   EXPECT_EQ(plus.Caption(), "Plus (" + connection + ",1) ?");
   // "AA" with rating "1": accepted, 5 A.
-  sim->bank().write(1, H::HoldingRegisters, 0x0510, Identity("V1.2AA01"));
+  sim->bank().write(1, KelvroH::HoldingRegisters, 0x0510, Identity("V1.2AA01"));
   ASSERT_TRUE(WaitFor([&] { return !plus.ModelMismatch; }));
   ASSERT_TRUE(WaitFor([&] { return plus.Caption() == "Plus (" + connection + ",1)"; }));
   EXPECT_EQ(dialogs.Shown.size(), 1);
   EXPECT_DOUBLE_EQ(plus.CtSecondary, 5.0);
 
   // "AD" with "2" on the Kelvro and CT1 = 5: a 1 A meter, CT ratio 5.
-  sim->bank().write(2, H::HoldingRegisters, 0x0108, {5});
-  sim->bank().write(2, H::HoldingRegisters, 0x0510, Identity("V1.2AD02"));
+  sim->bank().write(2, KelvroH::HoldingRegisters, 0x0108, {5});
+  sim->bank().write(2, KelvroH::HoldingRegisters, 0x0510, Identity("V1.2AD02"));
   port->ActiveDevice = &kelvro;
   OpenPage(kelvro, KelvroPage::General);
   ASSERT_TRUE(WaitFor([&] { return kelvro.General.CT1 == "5"; }));
@@ -116,11 +116,11 @@ TEST_P(KelvroIdentify, IdentityChecksTheModelAndGivesTheCurrentRating) {
   ASSERT_TRUE(WaitFor([&] { return kelvro.CtSecondary == 1.0; }));
   EXPECT_DOUBLE_EQ(kelvro.CtRatio, 5.0);
   // PT2 = 0 keeps the PT ratio.
-  sim->bank().write(2, H::HoldingRegisters, 0x0105, {0, 4000});
+  sim->bank().write(2, KelvroH::HoldingRegisters, 0x0105, {0, 4000});
   OpenPage(kelvro, KelvroPage::General);
   ASSERT_TRUE(WaitFor([&] { return kelvro.General.PT1 == "4000"; }));
   EXPECT_DOUBLE_EQ(kelvro.PtRatio, 10.0);
-  sim->bank().write(2, H::HoldingRegisters, 0x0107, {0});
+  sim->bank().write(2, KelvroH::HoldingRegisters, 0x0107, {0});
   OpenPage(kelvro, KelvroPage::General);
   ASSERT_TRUE(WaitFor([&] { return kelvro.General.PT2 == "0"; }));
   EXPECT_DOUBLE_EQ(kelvro.PtRatio, 10.0);
@@ -128,11 +128,11 @@ TEST_P(KelvroIdentify, IdentityChecksTheModelAndGivesTheCurrentRating) {
   EXPECT_EQ(kelvro.ErrorCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, KelvroIdentify, testing::Values(Line::Serial, Line::Tcp),
-                         [](const auto &info) { return info.param == Line::Serial ? "Serial" : "Tcp"; });
+INSTANTIATE_TEST_SUITE_P(Lines, KelvroIdentify, testing::Values(KelvroLine::Serial, KelvroLine::Tcp),
+                         [](const auto &info) { return info.param == KelvroLine::Serial ? "Serial" : "Tcp"; });
 
 // The fields of a record line of a log file, time stamp first.
-QStringList RecordFields(const QString &fileName) {
+QStringList KelvroRecordFields(const QString &fileName) {
   const QStringList lines = ReadCrlfLines(fileName);
   return lines.size() == 3 && lines[2] == "EOF" ? lines[1].split('\t') : QStringList{};
 }
@@ -181,7 +181,7 @@ TEST_P(KelvroLogging, OnlyDemandLoggedFillsDemandAndARecordLandsInTheTextLog) {
   EXPECT_EQ(w.LogValues[lcRealTime], QVector<double>(32, 0.0));
 
   const TLogSetName set = LogSetName(TestDir(), options.LogFileName, w.FileDate);
-  EXPECT_EQ(RecordFields(set.File(lcDemand, ".txt")).mid(1), (QStringList{"64.6", "-21.2", "68"}));
+  EXPECT_EQ(KelvroRecordFields(set.File(lcDemand, ".txt")).mid(1), (QStringList{"64.6", "-21.2", "68"}));
   const QStringList header = ReadCrlfLines(set.File(lcDemand, ".txt")).value(0).split('\t');
   EXPECT_EQ(header, (QStringList{"Time", "Dmd Watt Total(kW)", "Dmd VAR Total(kvar)", "Dmd VA Total(kVA)"}));
 }
@@ -195,11 +195,11 @@ TEST_F(KelvroE2E, ClockWriteGoesOnceInTheFirstTurnWithoutAOneShotRequest) {
   port->ActiveDevice = &w;
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForGeneral(w));
-  sim->bank().write(2, H::HoldingRegisters, 0x032A, {2000});
+  sim->bank().write(2, KelvroH::HoldingRegisters, 0x032A, {2000});
   OpenPage(w, KelvroPage::Energy);
   w.RequestClockSet();
-  ASSERT_TRUE(WaitFor([&] { return sim->bank().read(2, H::HoldingRegisters, 0x032A, 1).value(0) != 2000; }));
-  EXPECT_EQ(sim->bank().read(2, H::HoldingRegisters, 0x032A, 1).value(0), QDate::currentDate().year());
+  ASSERT_TRUE(WaitFor([&] { return sim->bank().read(2, KelvroH::HoldingRegisters, 0x032A, 1).value(0) != 2000; }));
+  EXPECT_EQ(sim->bank().read(2, KelvroH::HoldingRegisters, 0x032A, 1).value(0), QDate::currentDate().year());
   ASSERT_TRUE(WaitForReceived("02,03,01,56,00,10", 3));
   const QStringList received = Received();
   const qsizetype clocks = std::count_if(received.begin(), received.end(),
@@ -236,7 +236,7 @@ TEST_F(KelvroE2E, GeneralWriteMovesTheWindowAfterTheHoldAlsoWithAPasswordChangeB
   EXPECT_EQ(w.Caption(), "W (LAN,9)");
   EXPECT_TRUE(sim->bank().hasSlave(9));
   EXPECT_FALSE(sim->bank().hasSlave(1));
-  EXPECT_EQ(sim->bank().read(9, H::HoldingRegisters, 0x0100, 2), (QList<quint16>{0x0141, 9}));
+  EXPECT_EQ(sim->bank().read(9, KelvroH::HoldingRegisters, 0x0100, 2), (QList<quint16>{0x0141, 9}));
   ASSERT_TRUE(WaitFor([&] { return w.General.DemandWndInterval == "30"; }));
   EXPECT_EQ(w.ErrorCount, 0);
 }
@@ -253,13 +253,13 @@ TEST_F(KelvroE2E, ParameterFileExportImportAndUpdateRoundTrips) {
   const QString file = TestDir() + "/classic.pmt";
   QFile::remove(file);
   w.SaveParameterFile(file, false);
-  const QList<quint16> general = sim->bank().read(1, H::HoldingRegisters, 0x0100, 20);
-  const QList<quint16> alarm = sim->bank().read(1, H::HoldingRegisters, 0x0330, 31);
+  const QList<quint16> general = sim->bank().read(1, KelvroH::HoldingRegisters, 0x0100, 20);
+  const QList<quint16> alarm = sim->bank().read(1, KelvroH::HoldingRegisters, 0x0330, 31);
 
   // Someone changes the meter at its keys; the file puts it back.
-  sim->bank().write(1, H::HoldingRegisters, 0x0102, {19200, 2, 1});
-  sim->bank().write(1, H::HoldingRegisters, 0x0113, {5});
-  sim->bank().write(1, H::HoldingRegisters, 0x0330, {0, 9, 0, 0, 3, 0, 1});
+  sim->bank().write(1, KelvroH::HoldingRegisters, 0x0102, {19200, 2, 1});
+  sim->bank().write(1, KelvroH::HoldingRegisters, 0x0113, {5});
+  sim->bank().write(1, KelvroH::HoldingRegisters, 0x0330, {0, 9, 0, 0, 3, 0, 1});
   OpenPage(w, KelvroPage::General);
   ASSERT_TRUE(WaitFor([&] { return w.General.Baudrate == "19200"; }));
 
@@ -267,8 +267,8 @@ TEST_F(KelvroE2E, ParameterFileExportImportAndUpdateRoundTrips) {
   EXPECT_EQ(w.General.Baudrate, "9600");
   w.SendAllSettings();
   ASSERT_TRUE(WaitForQueueHandled(w, QStringLiteral("01,03,05,2D,00,03")));
-  EXPECT_EQ(sim->bank().read(1, H::HoldingRegisters, 0x0100, 20), general);
-  EXPECT_EQ(sim->bank().read(1, H::HoldingRegisters, 0x0330, 31), alarm);
+  EXPECT_EQ(sim->bank().read(1, KelvroH::HoldingRegisters, 0x0100, 20), general);
+  EXPECT_EQ(sim->bank().read(1, KelvroH::HoldingRegisters, 0x0330, 31), alarm);
   EXPECT_EQ(w.ErrorCount, 0);
 }
 

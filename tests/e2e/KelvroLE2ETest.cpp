@@ -23,12 +23,12 @@
 
 namespace {
 
-using Line = TSimLine;
+using KelvroLLine = TSimLine;
 
 class KelvroLE2E : public TSimulatorFixture<TFormKelvroLForm> {
 protected:
   // Meters: 1 Kelvro-PJ, 2 Kelvro-PY, 3 Kelvro-PJ, 4 Kelvro-PY.
-  void Start(Line line = Line::Tcp) {
+  void Start(KelvroLLine line = KelvroLLine::Tcp) {
     ASSERT_TRUE(
         StartSimulator(Profiles({{1, "kelvro-pj"}, {2, "kelvro-py"}, {3, "kelvro-pj"}, {4, "kelvro-py"}}), line));
   }
@@ -58,7 +58,7 @@ protected:
   }
 };
 
-class KelvroLIdentify : public KelvroLE2E, public testing::WithParamInterface<Line> {};
+class KelvroLIdentify : public KelvroLE2E, public testing::WithParamInterface<KelvroLLine> {};
 
 TEST_P(KelvroLIdentify, BothModelsConnectAndAWindowOfTheOtherModelShowsTheMismatch) {
   Start(GetParam());
@@ -102,8 +102,8 @@ TEST_P(KelvroLIdentify, BothModelsConnectAndAWindowOfTheOtherModelShowsTheMismat
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, KelvroLIdentify, testing::Values(Line::Serial, Line::Tcp),
-                         [](const auto &info) { return info.param == Line::Serial ? "Serial" : "Tcp"; });
+INSTANTIATE_TEST_SUITE_P(Lines, KelvroLIdentify, testing::Values(KelvroLLine::Serial, KelvroLLine::Tcp),
+                         [](const auto &info) { return info.param == KelvroLLine::Serial ? "Serial" : "Tcp"; });
 
 // The cyclic reads a page makes, in turn, as the meter receives them.
 struct PageCase {

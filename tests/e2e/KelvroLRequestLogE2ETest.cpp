@@ -42,14 +42,14 @@ public:
   std::map<int, std::function<void()>> Steps;
 };
 
-struct ModelCase {
+struct KelvroLRequestLogModelCase {
   int Model;
   uint8_t Address;
   const char *Profile;
   const char *Golden;
 };
 
-const ModelCase kModels[] = {
+const KelvroLRequestLogModelCase kModels[] = {
     {kmKelvroPJ, 1, "kelvro-pj", "KelvroPJ.requests"},
     {kmKelvroPY, 2, "kelvro-py", "KelvroPY.requests"},
 };
@@ -63,10 +63,10 @@ QStringList GoldenLines(const QString &Name) {
   return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-class KelvroLRequestLog : public TSimulatorFixture<TScriptedKelvroL>, public testing::WithParamInterface<ModelCase> {};
+class KelvroLRequestLog : public TSimulatorFixture<TScriptedKelvroL>, public testing::WithParamInterface<KelvroLRequestLogModelCase> {};
 
 TEST_P(KelvroLRequestLog, ScriptedRunSendsTheRecordedRequests) {
-  const ModelCase &c = GetParam();
+  const KelvroLRequestLogModelCase &c = GetParam();
   ScriptedDialogs dialogs;
   ASSERT_TRUE(StartSimulator(Profiles({{c.Address, c.Profile}}), TSimLine::Tcp));
   // Generous: a retry after a late reply would change the run.

@@ -46,7 +46,7 @@ namespace {
 
 constexpr uint8_t kPJAddress = 1;
 constexpr uint8_t kPYAddress = 2;
-const QString kConnection = QStringLiteral("LAN");
+const QString kKelvroLWindowConnection = QStringLiteral("LAN");
 
 class KelvroLWindowE2E : public TFamilyWindowFixture<TFormKelvroLForm, TFormKelvroL> {
 protected:
@@ -60,7 +60,7 @@ protected:
   // The configuration of the demo: a Kelvro-PY and a Kelvro-PJ on one
   // Modbus TCP connection; [Meter_0] ends on top.
   void StartWithBothMeters() {
-    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kConnection, {}));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kKelvroLWindowConnection, {}));
     py = Window(kmKelvroPY);
     pj = Window(kmKelvroPJ);
     ASSERT_NE(py, nullptr);

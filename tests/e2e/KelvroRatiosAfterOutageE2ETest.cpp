@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr uint8_t kAddress = 1;
+constexpr uint8_t kKelvroRatiosAfterOutageAddress = 1;
 constexpr uint16_t kCt1Register = 0x0108;
-const QString kIdentityRead = QStringLiteral("01,03,05,10,00,09");
-const QString kGeneralRead = QStringLiteral("01,03,01,00,00,13");
+const QString kKelvroRatiosAfterOutageIdentityRead = QStringLiteral("01,03,05,10,00,09");
+const QString kKelvroRatiosAfterOutageGeneralRead = QStringLiteral("01,03,01,00,00,13");
 const QString kRealTimeRead = QStringLiteral("01,03,01,30,00,24");
 
 // How the meter is away while it restarts.
@@ -75,9 +75,9 @@ protected:
 
 TEST_P(KelvroRatiosAfterOutage, PageAndLogFollowTheRestartedMetersCtRatio) {
   const OutageCase &c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(StartSimulator({{kAddress, "kelvro-plus", 13, "Kelvro+", "Feeder Plus"}}, c.line,
+  ASSERT_NO_FATAL_FAILURE(StartSimulator({{kKelvroRatiosAfterOutageAddress, "kelvro-plus", 13, "Kelvro+", "Feeder Plus"}}, c.line,
                                          [](MeterBank &bank) {
-                                           bank.write(kAddress, Table::HoldingRegisters, kCt1Register, {200});
+                                           bank.write(kKelvroRatiosAfterOutageAddress, Table::HoldingRegisters, kCt1Register, {200});
                                          }));
   ASSERT_NO_FATAL_FAILURE(CopyTemplates());
   ASSERT_NO_FATAL_FAILURE(StartMainWindow("Line", {"Baudrate=9600", "Parity=None 1"}));
@@ -109,18 +109,18 @@ TEST_P(KelvroRatiosAfterOutage, PageAndLogFollowTheRestartedMetersCtRatio) {
   case TOutage::Failure:
     sim->bank().addFault(Fault::noReply().untilCleared());
     ASSERT_TRUE(WaitFor([&] { return plus->CommStatus == csFailure; }));
-    sim->bank().write(kAddress, Table::HoldingRegisters, kCt1Register, {100});
+    sim->bank().write(kKelvroRatiosAfterOutageAddress, Table::HoldingRegisters, kCt1Register, {100});
     back = Received().size();
     sim->bank().clearFaults();
     break;
   case TOutage::Dropped:
-    sim->bank().write(kAddress, Table::HoldingRegisters, kCt1Register, {100});
+    sim->bank().write(kKelvroRatiosAfterOutageAddress, Table::HoldingRegisters, kCt1Register, {100});
     back = Received().size();
     sim->bank().addFault(Fault::dropConnection());
     break;
   case TOutage::Reconnect:
     ASSERT_NO_FATAL_FAILURE(StopPolling());
-    sim->bank().write(kAddress, Table::HoldingRegisters, kCt1Register, {100});
+    sim->bank().write(kKelvroRatiosAfterOutageAddress, Table::HoldingRegisters, kCt1Register, {100});
     back = Received().size();
     ASSERT_NO_FATAL_FAILURE(StartPolling());
     break;
@@ -134,9 +134,9 @@ TEST_P(KelvroRatiosAfterOutage, PageAndLogFollowTheRestartedMetersCtRatio) {
   // its values: with a dropped connection, after at most the read answered
   // before the drop and the one the drop cut off.
   const QStringList after = Received().mid(back);
-  const qsizetype general = after.indexOf(kGeneralRead);
+  const qsizetype general = after.indexOf(kKelvroRatiosAfterOutageGeneralRead);
   ASSERT_GE(general, 0) << after.join(' ').toStdString();
-  EXPECT_TRUE(after.mid(0, general).contains(kIdentityRead)) << after.join(' ').toStdString();
+  EXPECT_TRUE(after.mid(0, general).contains(kKelvroRatiosAfterOutageIdentityRead)) << after.join(' ').toStdString();
   EXPECT_LE(after.mid(0, general).count(kRealTimeRead), c.outage == TOutage::Dropped ? 2 : 0)
       << after.join(' ').toStdString();
   // No record after the outage carries the old ratio's current.

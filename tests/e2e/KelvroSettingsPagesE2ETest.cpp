@@ -50,9 +50,9 @@ namespace {
 
 constexpr uint8_t kPlusAddress = 1;
 constexpr uint8_t kKelvroAddress = 2;
-const QString kConnection = QStringLiteral("Line");
+const QString kKelvroSettingsPagesConnection = QStringLiteral("Line");
 const QString kConfirmSend = QStringLiteral("Confirm: Are you sure you want to send these parameters to the device?");
-using H = Table;
+using KelvroSettingsPagesH = Table;
 
 class KelvroSettingsPagesE2E : public TFamilyWindowFixture<TFormKelvroForm, TFormKelvro>,
                                public testing::WithParamInterface<TSimLine> {
@@ -66,7 +66,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(StartSimulator({{kKelvroAddress, "kelvro", 12, "Kelvro", "Feeder K"},
                                             {kPlusAddress, "kelvro-plus", 13, "Kelvro+", "Feeder Plus"}},
                                            GetParam(), Prepare));
-    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kConnection, {"Baudrate=9600"}));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kKelvroSettingsPagesConnection, {"Baudrate=9600"}));
     plus = Window(kmKelvroPlus);
     kelvro = Window(kmKelvro);
     ASSERT_NE(plus, nullptr);
@@ -105,7 +105,7 @@ protected:
   }
 
   QList<quint16> Registers(uint8_t address, quint16 start, int count) const {
-    return sim->bank().read(address, H::HoldingRegisters, start, count);
+    return sim->bank().read(address, KelvroSettingsPagesH::HoldingRegisters, start, count);
   }
   // The requests the simulator received with function code 16.
   int WritesReceived() const {
@@ -217,7 +217,7 @@ TEST_P(KelvroSettingsPagesE2E, TheGeneralPageLoadsAChangeIsConfirmedWrittenAndRe
   EXPECT_TRUE(WaitFor([&] { return Registers(kPlusAddress, 0x0113, 1) == QList<quint16>{20}; }));
 
   // Read back: the page shows what the meter now holds.
-  sim->bank().write(kPlusAddress, H::HoldingRegisters, 0x0112, {7}); // the backlight, set at the meter's keys
+  sim->bank().write(kPlusAddress, KelvroSettingsPagesH::HoldingRegisters, 0x0112, {7}); // the backlight, set at the meter's keys
   plus->RequestQueue << QStringLiteral("01,03,01,00,00,13");
   ASSERT_TRUE(WaitFor([&] { return Find<QSpinBox>(plus, "EditLightTime")->value() == 7; }));
   EXPECT_EQ(EditText(plus, "EditCT1"), "200");
@@ -243,7 +243,7 @@ TEST_P(KelvroSettingsPagesE2E, TheGeneralPageLoadsAChangeIsConfirmedWrittenAndRe
 // the group's 1 to 30) is neither checked nor written, and the General
 // block goes out.
 TEST_P(KelvroSettingsPagesE2E, AKelvroWritesItsGeneralBlockWhateverItsHiddenDemandWindowHolds) {
-  StartWithBothMeters([](MeterBank &bank) { bank.write(kKelvroAddress, H::HoldingRegisters, 0x0113, {0}); });
+  StartWithBothMeters([](MeterBank &bank) { bank.write(kKelvroAddress, KelvroSettingsPagesH::HoldingRegisters, 0x0113, {0}); });
   StartPolling();
   Activate(kelvro);
   OpenSettings(kelvro, "General");
@@ -300,7 +300,7 @@ TEST_P(KelvroSettingsPagesE2E, AValueThatIsNoNumberIsRefusedByNameBeforeThePassw
 // sending stops at the empty baud rate, named, before the password or the
 // question is asked and before anything is queued.
 TEST_P(KelvroSettingsPagesE2E, ABaudRateNotInTheListWritesNothing) {
-  StartWithBothMeters([](MeterBank &bank) { bank.write(kPlusAddress, H::HoldingRegisters, 0x0102, {14400}); });
+  StartWithBothMeters([](MeterBank &bank) { bank.write(kPlusAddress, KelvroSettingsPagesH::HoldingRegisters, 0x0102, {14400}); });
   StartPolling();
   Activate(plus);
   OpenSettings(plus, "General");
@@ -440,7 +440,7 @@ class KelvroPasswordE2E : public KelvroSettingsPagesE2E {};
 // The meter holds "0007": "7" is not its password. The change is written,
 // read back, and a second change needs the new password as the old one.
 TEST_P(KelvroPasswordE2E, TheOldPasswordIsComparedWithTheMetersFourDigitsAndASecondChangeNeedsTheNewOne) {
-  StartWithBothMeters([](MeterBank &bank) { bank.write(kPlusAddress, H::HoldingRegisters, 0x0100, {7}); });
+  StartWithBothMeters([](MeterBank &bank) { bank.write(kPlusAddress, KelvroSettingsPagesH::HoldingRegisters, 0x0100, {7}); });
   StartPolling();
   Activate(plus);
   OpenSettings(plus, "General");

@@ -45,11 +45,11 @@
 
 namespace {
 
-constexpr uint8_t kPlusAddress = 1;
-constexpr uint8_t kKelvroAddress = 2;
-const QString kConnection = QStringLiteral("Line");
+constexpr uint8_t kKelvroWindowPlusAddress = 1;
+constexpr uint8_t kKelvroWindowKelvroAddress = 2;
+const QString kKelvroWindowConnection = QStringLiteral("Line");
 
-using Line = TSimLine;
+using KelvroWindowLine = TSimLine;
 
 // An angle as the pages show it.
 QString Degrees(const char *Number) { return QString::fromLatin1(Number) + QLatin1Char(' ') + DegreeSignText(); }
@@ -58,11 +58,11 @@ class KelvroWindowE2E : public TFamilyWindowFixture<TFormKelvroForm, TFormKelvro
 protected:
   // A Kelvro+ at address 1 and a Kelvro at 2 on one connection, by Line;
   // [Meter_0], the Kelvro+, ends on top.
-  void StartWithBothMeters(Line line = Line::Tcp) {
-    ASSERT_NO_FATAL_FAILURE(StartSimulator({{kPlusAddress, "kelvro-plus", 13, "Kelvro+", "Feeder Plus"},
-                                            {kKelvroAddress, "kelvro", 12, "Kelvro", "Feeder Classic"}},
+  void StartWithBothMeters(KelvroWindowLine line = KelvroWindowLine::Tcp) {
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({{kKelvroWindowPlusAddress, "kelvro-plus", 13, "Kelvro+", "Feeder Plus"},
+                                            {kKelvroWindowKelvroAddress, "kelvro", 12, "Kelvro", "Feeder Classic"}},
                                            line));
-    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kConnection, {"Baudrate=9600", "Parity=None 1"}));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kKelvroWindowConnection, {"Baudrate=9600", "Parity=None 1"}));
     plus = Window(kmKelvroPlus);
     classic = Window(kmKelvro);
     ASSERT_NE(plus, nullptr);
@@ -112,7 +112,7 @@ void Shoot(QWidget &window, const QString &name) {
   std::cout << "screenshot: " << QDir::cleanPath(path).toStdString() << "\n";
 }
 
-class KelvroWindowLines : public KelvroWindowE2E, public testing::WithParamInterface<Line> {};
+class KelvroWindowLines : public KelvroWindowE2E, public testing::WithParamInterface<KelvroWindowLine> {};
 
 TEST_P(KelvroWindowLines, BothModelsOpenWithTheirTreesAndShowTheMetersRealTimeValues) {
   StartWithBothMeters(GetParam());
@@ -163,8 +163,8 @@ TEST_P(KelvroWindowLines, BothModelsOpenWithTheirTreesAndShowTheMetersRealTimeVa
   EXPECT_EQ(classic->ErrorCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, KelvroWindowLines, testing::Values(Line::Tcp, Line::Serial),
-                         [](const auto &info) { return info.param == Line::Serial ? "Serial" : "Tcp"; });
+INSTANTIATE_TEST_SUITE_P(Lines, KelvroWindowLines, testing::Values(KelvroWindowLine::Tcp, KelvroWindowLine::Serial),
+                         [](const auto &info) { return info.param == KelvroWindowLine::Serial ? "Serial" : "Tcp"; });
 
 TEST_F(KelvroWindowE2E, TheThdPageOfAKelvroPlusShowsEachPhasesParts) {
   StartWithBothMeters();
@@ -294,7 +294,7 @@ TEST_F(KelvroWindowE2E, WriteControlsFollowPollingAndTheRelaysAreSwitchedUnderPr
   Find<QPushButton>(plus, "SpeedDO2")->click();
   EXPECT_EQ(dialogs.Messages(), (QStringList{"Prompt: Are you sure you want to switch Relay 1 off?",
                                              "Prompt: Are you sure you want to switch Relay 2 on?"}));
-  ASSERT_TRUE(WaitFor([&] { return sim->bank().read(kPlusAddress, Table::Coils, 0, 2) == QList<quint16>{0, 1}; }));
+  ASSERT_TRUE(WaitFor([&] { return sim->bank().read(kKelvroWindowPlusAddress, Table::Coils, 0, 2) == QList<quint16>{0, 1}; }));
   ASSERT_TRUE(WaitFor([&] { return Text(plus, "LabelDO2") == "ON" && Text(plus, "LabelDO1") == "OFF"; }));
   EXPECT_EQ(TextColor(plus, "LabelDO1"), lime);
 }
@@ -343,7 +343,7 @@ TEST_F(KelvroWindowE2E, AnEnergyClickOffersTheNumberAndPresetsItTimesTen) {
   EXPECT_EQ(dialogs.Shown[1].Text, "Please input new value: (kWh/kvarh)");
   EXPECT_EQ(dialogs.Shown[1].Offered, "234.5") << "the number without its unit";
   // Eq_exp is the fourth counter: its dword at 0x015C.
-  ASSERT_TRUE(WaitFor([&] { return Holding(kPlusAddress, 0x015C, 2) == QList<quint16>{0, 10005}; }));
+  ASSERT_TRUE(WaitFor([&] { return Holding(kKelvroWindowPlusAddress, 0x015C, 2) == QList<quint16>{0, 10005}; }));
   ASSERT_TRUE(WaitFor([&] { return Text(plus, "LabelEq_C") == "1000.5 kvarh"; }));
 
   // "Reset Energy" asks under "Confirm".
@@ -351,7 +351,7 @@ TEST_F(KelvroWindowE2E, AnEnergyClickOffersTheNumberAndPresetsItTimesTen) {
   dialogs.Answer(TMsgResult::Yes);
   Find<QPushButton>(plus, "ButtonClearEnergy")->click();
   EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to reset energy?"});
-  ASSERT_TRUE(WaitFor([&] { return Holding(kPlusAddress, 0x0156, 16) == QList<quint16>(16, 0); }));
+  ASSERT_TRUE(WaitFor([&] { return Holding(kKelvroWindowPlusAddress, 0x0156, 16) == QList<quint16>(16, 0); }));
 }
 
 TEST_F(KelvroWindowE2E, MaxMinAndAlarmLogFillColourAndSave) {
@@ -408,7 +408,7 @@ TEST_F(KelvroWindowE2E, MaxMinAndAlarmLogFillColourAndSave) {
   const auto record = [](quint16 status, quint16 raw, quint16 hour) {
     return QList<quint16>{status, raw, 2026, 12, 15, hour, 0, 0};
   };
-  sim->bank().write(kPlusAddress, Table::HoldingRegisters, 0x0354 + 1 + 3 * 8,
+  sim->bank().write(kKelvroWindowPlusAddress, Table::HoldingRegisters, 0x0354 + 1 + 3 * 8,
                     record(0x8003, 2512, 10) + record(0x0003, 2300, 11) + record(0x8000 | 40, 1234, 12));
   OpenReadings(plus, "Alarm Log");
   auto *alarm = Page<TFrameYB_Alarm>(plus);
@@ -475,7 +475,7 @@ TEST_F(KelvroWindowE2E, MaxMinAndAlarmLogFillColourAndSave) {
 TEST_F(KelvroWindowE2E, TheSpectraDrawOrdersTwoToThirtyOne) {
   StartWithBothMeters();
   // Order 3 of phase A is 0: its bar has no mark.
-  sim->bank().write(kPlusAddress, Table::HoldingRegisters, 0x0171, {0});
+  sim->bank().write(kKelvroWindowPlusAddress, Table::HoldingRegisters, 0x0171, {0});
   StartPolling();
   Activate(plus);
   OpenReadings(plus, "Voltage Spectrum");
@@ -487,8 +487,8 @@ TEST_F(KelvroWindowE2E, TheSpectraDrawOrdersTwoToThirtyOne) {
   EXPECT_EQ(va->BottomFirst(), 2);
   EXPECT_EQ(va->BottomLast(), 31);
   ASSERT_TRUE(WaitFor([&] { return voltage->Chart(2)->Values().size() == 32; }));
-  const QList<quint16> va2 = Holding(kPlusAddress, 0x0170, 1);
-  const QList<quint16> vc31 = Holding(kPlusAddress, 0x0170 + 68 + 29, 1);
+  const QList<quint16> va2 = Holding(kKelvroWindowPlusAddress, 0x0170, 1);
+  const QList<quint16> vc31 = Holding(kKelvroWindowPlusAddress, 0x0170 + 68 + 29, 1);
   EXPECT_DOUBLE_EQ(va->Values()[0], 0.0);
   EXPECT_DOUBLE_EQ(va->Values()[1], 0.0);
   EXPECT_DOUBLE_EQ(va->Values()[2], va2[0] / 100.0);
@@ -503,14 +503,14 @@ TEST_F(KelvroWindowE2E, TheSpectraDrawOrdersTwoToThirtyOne) {
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->Chart(1)->Title(), "Harmonic Spectrum I B (2nd~31st)");
   ASSERT_TRUE(WaitFor([&] { return current->Chart(2)->Values().size() == 32; }));
-  EXPECT_DOUBLE_EQ(current->Chart(1)->Values()[2], Holding(kPlusAddress, 0x01D6 + 33, 1)[0] / 100.0);
+  EXPECT_DOUBLE_EQ(current->Chart(1)->Values()[2], Holding(kKelvroWindowPlusAddress, 0x01D6 + 33, 1)[0] / 100.0);
 }
 
 TEST_F(KelvroWindowE2E, DeviceInformationShowsTheIdentityAndBothClockCommandsReachTheMeter) {
   StartWithBothMeters();
   QList<quint16> identity;
   for (const char c : QByteArray("1.00AA01")) identity << quint16(uint8_t(c));
-  sim->bank().write(kPlusAddress, Table::HoldingRegisters, 0x0510, identity);
+  sim->bank().write(kKelvroWindowPlusAddress, Table::HoldingRegisters, 0x0510, identity);
   StartPolling();
   Activate(plus);
   OpenReadings(plus, "Device Information");
@@ -532,7 +532,7 @@ TEST_F(KelvroWindowE2E, DeviceInformationShowsTheIdentityAndBothClockCommandsRea
   dialogs.Answer(TMsgResult::Yes);
   Find<QPushButton>(plus, "ButtonCaliClock")->click();
   EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Are you sure you want to set device clock?"});
-  ASSERT_TRUE(WaitFor([&] { return Holding(kPlusAddress, 0x032A, 6) == QList<quint16>{2027, 1, 2, 3, 4, 5}; }));
+  ASSERT_TRUE(WaitFor([&] { return Holding(kKelvroWindowPlusAddress, 0x032A, 6) == QList<quint16>{2027, 1, 2, 3, 4, 5}; }));
   ASSERT_TRUE(WaitFor([&] { return Text(plus, "LabelDevClock") == FormatDeviceDateTime(2027, 1, 2, 3, 4, 5); }));
 
   // The PC's time, written with the next poll.
@@ -542,7 +542,7 @@ TEST_F(KelvroWindowE2E, DeviceInformationShowsTheIdentityAndBothClockCommandsRea
   Find<QPushButton>(plus, "ButtonCaliClock")->click();
   const QDate today = QDate::currentDate();
   ASSERT_TRUE(WaitFor([&] {
-    const QList<quint16> clock = Holding(kPlusAddress, 0x032A, 3);
+    const QList<quint16> clock = Holding(kKelvroWindowPlusAddress, 0x032A, 3);
     return clock == QList<quint16>{quint16(today.year()), quint16(today.month()), quint16(today.day())};
   }));
   EXPECT_EQ(plus->ErrorCount, 0);

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kWaitMs = 10000;
-constexpr int kIntervalMs = 2000;
+constexpr int kLoggingWaitMs = 10000;
+constexpr int kLoggingIntervalMs = 2000;
 
 class LoggingE2E : public TSimulatorFixture<TTestFamilyForm>, public testing::WithParamInterface<int> {
 protected:
@@ -94,7 +94,7 @@ protected:
   // Waits until both windows have written the record of the running cycle,
   // and notes what each file should have gained.
   void RecordCycle() {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a->RecordWritten && b->RecordWritten; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a->RecordWritten && b->RecordWritten; }, kLoggingWaitMs));
     const QString aStamp = Stamp(a);
     realTimeA << Join({aStamp, "230.5", "231.2"});
     pulseA << Join({aStamp, "7", "9"});
@@ -103,7 +103,7 @@ protected:
   }
 
   void NextInterval() {
-    tick += kIntervalMs;
+    tick += kLoggingIntervalMs;
     scheduler->MonitoringTimerTimer();
   }
 

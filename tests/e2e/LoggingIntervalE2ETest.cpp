@@ -31,7 +31,7 @@ namespace {
 
 enum class Line { Tcp, Serial };
 
-constexpr int kComNumber = 7;
+constexpr int kLoggingIntervalComNumber = 7;
 constexpr int kRecords = 3;
 
 struct SetUpCase {
@@ -79,7 +79,7 @@ protected:
 
   void Open() {
     port = std::make_unique<TFormPModbus>();
-    if (Serial()) PointAtSimulatorSerial(*port, kComNumber, pty->deviceB());
+    if (Serial()) PointAtSimulatorSerial(*port, kLoggingIntervalComNumber, pty->deviceB());
     else PointAtSimulatorTcp(*port, sim->tcpPort());
     port->ConnectionName = QStringLiteral("Line");
     // The default query interval: the load check's cost of a read is taken from it.

@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr int kLimitMs = 10000;
+constexpr int kMainCommandsLimitMs = 10000;
 // The General block the test meters start with: CT1, demand period, wiring, PT2 in tenths.
 const QList<quint16> kMeterSettings = {200, 15, 0, 1000};
 const QString kWrongPassword = QStringLiteral("Prompt: Password is wrong. Can't send the parameters to the device!");
@@ -126,7 +126,7 @@ protected:
 
   QList<quint16> MeterSettings(int Slave) const { return sim->bank().read(Slave, Table::HoldingRegisters, 0x0210, 4); }
 
-  static bool WaitFor(const std::function<bool()> &Done) { return QTest::qWaitFor(Done, kLimitMs); }
+  static bool WaitFor(const std::function<bool()> &Done) { return QTest::qWaitFor(Done, kMainCommandsLimitMs); }
 
   static bool QueuesWrite(const TFormDeviceLogic &Window) {
     return std::any_of(Window.RequestQueue.cbegin(), Window.RequestQueue.cend(),

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kLimitMs = 10000;
+constexpr int kModbusTcpLimitMs = 10000;
 
 QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
@@ -25,7 +25,7 @@ protected:
     ASSERT_TRUE(sim.isServing()) << sim.errorString().toStdString();
     master.SetHost(QStringLiteral("127.0.0.1"));
     master.SetPort(sim.tcpPort());
-    master.SetConnectTimeout(kLimitMs);
+    master.SetConnectTimeout(kModbusTcpLimitMs);
     master.QueryInterval = 20;
     master.QueryTimeout = 1000;
     master.OnQueryData = [this](QObject *, QByteArray &text) { text = texts.isEmpty() ? QByteArray() : texts.takeFirst(); };
@@ -39,7 +39,7 @@ protected:
     texts << text;
     const qsizetype before = results.size();
     EXPECT_TRUE(master.Start(false));
-    if (!QTest::qWaitFor([&] { return results.size() > before; }, kLimitMs)) return -1;
+    if (!QTest::qWaitFor([&] { return results.size() > before; }, kModbusTcpLimitMs)) return -1;
     return results.last();
   }
 
@@ -89,7 +89,7 @@ auto WithFault(Fault fault) {
   };
 }
 
-const E2ECase kCases[] = {
+const E2ECase kModbusTcpCases[] = {
     {"ReadCoils", Std, Registers(Table::Coils, 0x10, {1, 0, 1}), "01,01,00,10,00,03", 0, "F01(1,16,[1,0,1])", {}},
     {"ReadDiscreteInputs", Std, Registers(Table::DiscreteInputs, 0x08, {0, 1}), "01,02,00,08,00,02", 0,
      "F02(1,8,[0,1])", {}},
@@ -121,7 +121,7 @@ const E2ECase kCases[] = {
     {"Broadcast", Std, {}, "00,06,00,10,00,01", 0, "", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Meter, ModbusTcpE2ECases, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Meter, ModbusTcpE2ECases, testing::ValuesIn(kModbusTcpCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ModbusTcpE2E, SendsTheFramedRequestAndReadsTheWholeReply) {
@@ -138,7 +138,7 @@ TEST_F(ModbusTcpE2E, ADroppedConnectionEndsTheQueryAndTheNextOneReconnects) {
   Bank().write(1, Table::HoldingRegisters, 0x0100, {230, 231});
   Bank().addFault(Fault::dropConnection());
   EXPECT_EQ(Exchange("01,03,01,00,00,02"), 1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return master.NeedReconnect(); }, kLimitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return master.NeedReconnect(); }, kModbusTcpLimitMs));
   EXPECT_EQ(Exchange("01,03,01,00,00,02"), 0);
   EXPECT_FALSE(master.NeedReconnect());
   EXPECT_EQ(eventLog.Text(), "Error(1) F03(1,256,[230,231])");
@@ -150,9 +150,9 @@ TEST_F(ModbusTcpE2E, PollsInALoopUntilStopped) {
   bool finished = false;
   master.OnQueryFinish = [&](QObject *) { finished = true; };
   ASSERT_TRUE(master.Start(true));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() >= 3; }, kLimitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return results.size() >= 3; }, kModbusTcpLimitMs));
   master.StopLoop();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kLimitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, kModbusTcpLimitMs));
   EXPECT_EQ(results, QList<uint8_t>(results.size(), 0));
   const QList<LoggedRequest> requests = Bank().requests();
   // Identifiers count up from 0 after Open.

@@ -25,9 +25,9 @@ namespace {
 constexpr uint8_t kAddress = 1;
 // The largest parameter file read.
 constexpr int kMiB = 1024 * 1024;
-const QString kConnection = QStringLiteral("LAN");
-const QString kLoaded = QStringLiteral("Prompt: Load the device settings successfully.");
-const QString kConfirmSendAll =
+const QString kParameterImportConnection = QStringLiteral("LAN");
+const QString kParameterImportLoaded = QStringLiteral("Prompt: Load the device settings successfully.");
+const QString kParameterImportConfirmSendAll =
     QStringLiteral("Confirm: Are you sure you want to send the parameters of all pages to the device?");
 
 QByteArray ReadBytes(const QString &Path) {
@@ -127,7 +127,7 @@ protected:
   void StartKelvroPlus() {
     ASSERT_NO_FATAL_FAILURE(StartSimulator({{kAddress, "kelvro-plus", 13, "Kelvro+", "Feeder"}}, TSimLine::Tcp,
                                            [](MeterBank &bank) { bank.write(kAddress, Table::HoldingRegisters, 0x0331, {10}); }));
-    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kConnection, {}));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kParameterImportConnection, {}));
     window = Window(kmKelvroPlus);
     ASSERT_NE(window, nullptr);
     Activate(window);
@@ -187,8 +187,8 @@ TEST_F(ClassicImportE2E, AFileCutAfterALineImportsTheRestAndTheMeterKeepsTheOthe
   main->UpdateActions();
   main->ToolsDeviceAllPara->trigger();
   EXPECT_EQ(dialogs.Messages().join('|').toStdString(),
-            (kLoaded + "\nThe file held no value for 56 of the 74 settings; they keep the values the window had.|" +
-             kConfirmSendAll)
+            (kParameterImportLoaded + "\nThe file held no value for 56 of the 74 settings; they keep the values the window had.|" +
+             kParameterImportConfirmSendAll)
                 .toStdString());
   EXPECT_EQ(window->General.CT1, "150");
   EXPECT_EQ(window->Alarm.Delay, 10);
@@ -206,7 +206,7 @@ class QuvexImportE2E : public ParameterImportFixture<TFormQuvex200Form, TFormQuv
 protected:
   void StartQuvex240() {
     ASSERT_NO_FATAL_FAILURE(StartSimulator({{kAddress, "quvex-240", 15, "Quvex 240", "Feeder 240"}}, TSimLine::Tcp));
-    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kConnection, {}));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kParameterImportConnection, {}));
     window = Window(kmQuvex240);
     ASSERT_NE(window, nullptr);
     Activate(window);
@@ -252,7 +252,7 @@ TEST_F(QuvexImportE2E, AFileWithoutSomeKeysKeepsTheWindowsValuesForThem) {
   main->UpdateActions();
   main->ToolsImportDevicePara->trigger();
   EXPECT_EQ(dialogs.Messages().join('|').toStdString(),
-            (kLoaded + "\nThe file held no value for 1 of the 32 settings; they keep the values the window had.")
+            (kParameterImportLoaded + "\nThe file held no value for 1 of the 32 settings; they keep the values the window had.")
                 .toStdString());
   EXPECT_EQ(window->General.IMaxInput, "7");
   EXPECT_EQ(window->General.BacklightTime, backlight);

@@ -14,15 +14,15 @@
 
 namespace {
 
-using Line = TSimLine;
+using PortObjectLine = TSimLine;
 
-constexpr int kComNumber = 7;
+constexpr int kPortObjectComNumber = 7;
 const QString kMarker = QStringLiteral("01,01,00,00,00,08");
 
-class PortE2E : public TSimulatorFixture<TTestFamilyForm>, public testing::WithParamInterface<Line> {
+class PortE2E : public TSimulatorFixture<TTestFamilyForm>, public testing::WithParamInterface<PortObjectLine> {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(StartSimulator({.slaves = {1, 2, 16, 17, 254}}, GetParam(), kComNumber));
+    ASSERT_TRUE(StartSimulator({.slaves = {1, 2, 16, 17, 254}}, GetParam(), kPortObjectComNumber));
     for (int slave : {1, 2, 17, 254}) sim->bank().write(slave, Table::HoldingRegisters, 0x0100, Registers(slave));
     // Identification: the meter at 1 is the model its window expects, the one at 17 is not.
     sim->bank().write(1, Table::HoldingRegisters, 0x0000, {TTestFamilyForm::kModelCode, 0x0120});
@@ -178,7 +178,7 @@ TEST_P(PortE2E, AcknowledgedAddressChangeMovesTheWindow) {
   EXPECT_EQ(Received().count("01,03,01,00,00,04"), 0) << "no read went to the old address";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, PortE2E, testing::Values(Line::Serial, Line::Tcp),
-                         [](const auto &info) { return info.param == Line::Serial ? "Serial" : "Tcp"; });
+INSTANTIATE_TEST_SUITE_P(Lines, PortE2E, testing::Values(PortObjectLine::Serial, PortObjectLine::Tcp),
+                         [](const auto &info) { return info.param == PortObjectLine::Serial ? "Serial" : "Tcp"; });
 
 } // namespace

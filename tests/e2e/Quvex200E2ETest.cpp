@@ -18,9 +18,9 @@
 
 namespace {
 
-using Line = TSimLine;
+using Quvex200Line = TSimLine;
 
-class Quvex200E2E : public TSimulatorFixture<TFormQuvex200Form>, public testing::WithParamInterface<Line> {
+class Quvex200E2E : public TSimulatorFixture<TFormQuvex200Form>, public testing::WithParamInterface<Quvex200Line> {
 protected:
   // Meters: 1 Quvex 220, 2 Quvex 240, 3 Quvex 220, 4 Quvex 240.
   void Start() {
@@ -167,7 +167,7 @@ TEST_P(Quvex200E2E, RefusedWriteIsNotRetried) {
       << "the meter kept its counter";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, Quvex200E2E, testing::Values(Line::Serial, Line::Tcp),
-                         [](const auto &info) { return info.param == Line::Serial ? "Serial" : "Tcp"; });
+INSTANTIATE_TEST_SUITE_P(Lines, Quvex200E2E, testing::Values(Quvex200Line::Serial, Quvex200Line::Tcp),
+                         [](const auto &info) { return info.param == Quvex200Line::Serial ? "Serial" : "Tcp"; });
 
 } // namespace

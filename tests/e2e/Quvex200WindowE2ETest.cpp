@@ -46,7 +46,7 @@ namespace {
 
 constexpr uint8_t k220Address = 1;
 constexpr uint8_t k240Address = 2;
-const QString kConnection = QStringLiteral("Line");
+const QString kQuvex200WindowConnection = QStringLiteral("Line");
 
 using TLine = TSimLine;
 
@@ -61,7 +61,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(StartSimulator({{k240Address, "quvex-240", 15, "Quvex 240", "Feeder 240"},
                                             {k220Address, "quvex-220", 14, "Quvex 220", "Feeder 220"}},
                                            GetParam()));
-    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kConnection, {"Baudrate=19200"}));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(kQuvex200WindowConnection, {"Baudrate=19200"}));
     q240 = Window(kmQuvex240);
     q220 = Window(kmQuvex220);
     ASSERT_NE(q240, nullptr);

@@ -67,7 +67,7 @@ struct ModelCase {
 // the new address and the first turn of the page shown last.
 constexpr int kTail = 12;
 
-QStringList GoldenLines(const QString &Name) {
+QStringList SmallFamilyRequestLogGoldenLines(const QString &Name) {
   QFile file(QStringLiteral(PELORA_SOURCE_DIR "/tests/e2e/golden/") + Name);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -89,7 +89,7 @@ void CompareRun(TSimulatorFixture<TWindow> &Fixture, TWindow &Window, const QStr
   Fixture.StopPolling();
 
   const QStringList received = Fixture.Received().mid(0, exchanges);
-  const QStringList golden = GoldenLines(Golden);
+  const QStringList golden = SmallFamilyRequestLogGoldenLines(Golden);
   if (received != golden) {
     QFile actual(QCoreApplication::applicationDirPath() + "/" + Golden + ".actual");
     if (actual.open(QIODevice::WriteOnly)) actual.write((received.join('\n') + '\n').toLatin1());

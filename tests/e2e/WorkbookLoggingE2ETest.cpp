@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kWaitMs = 10000;
 
-const OpenpyxlSheet *FindSheet(const OpenpyxlBook &Book, const QString &Name) {
+const OpenpyxlSheet *WorkbookLoggingFindSheet(const OpenpyxlBook &Book, const QString &Name) {
   for (const OpenpyxlSheet &sheet : Book.Sheets)
     if (sheet.Name == Name) return &sheet;
   return nullptr;
@@ -172,17 +172,17 @@ TEST_F(WorkbookLoggingE2E, WorkbookSetsFromTheTemplateContinuedAndRenewedByTheRo
   {
     const OpenpyxlBook book = ReadWithOpenpyxl(Workbook(a));
     ASSERT_TRUE(book.Error.isEmpty()) << book.Error.toStdString();
-    ASSERT_TRUE(FindSheet(book, "Real-Time") && FindSheet(book, "PulseInput") && FindSheet(book, "AnalogInput"));
-    EXPECT_EQ(Rows(*FindSheet(book, "Real-Time")), withEof(realTimeA));
-    EXPECT_EQ(Rows(*FindSheet(book, "Energy")), withEof(energyA));
-    EXPECT_EQ(Rows(*FindSheet(book, "PulseInput")), withEof(pulseA)) << "channel headers, not quoted";
-    EXPECT_EQ(Rows(*FindSheet(book, "AnalogInput")), withEof(analogA));
-    const OpenpyxlCell time = FindSheet(book, "Real-Time")->Cells.value({3, 1});
+    ASSERT_TRUE(WorkbookLoggingFindSheet(book, "Real-Time") && WorkbookLoggingFindSheet(book, "PulseInput") && WorkbookLoggingFindSheet(book, "AnalogInput"));
+    EXPECT_EQ(Rows(*WorkbookLoggingFindSheet(book, "Real-Time")), withEof(realTimeA));
+    EXPECT_EQ(Rows(*WorkbookLoggingFindSheet(book, "Energy")), withEof(energyA));
+    EXPECT_EQ(Rows(*WorkbookLoggingFindSheet(book, "PulseInput")), withEof(pulseA)) << "channel headers, not quoted";
+    EXPECT_EQ(Rows(*WorkbookLoggingFindSheet(book, "AnalogInput")), withEof(analogA));
+    const OpenpyxlCell time = WorkbookLoggingFindSheet(book, "Real-Time")->Cells.value({3, 1});
     EXPECT_EQ(time.Type, "date") << "the time is a spreadsheet date";
     EXPECT_TRUE(time.Format.contains("yy") && time.Format.contains("hh")) << time.Format.toStdString();
     const OpenpyxlBook silent = ReadWithOpenpyxl(Workbook(b));
     ASSERT_TRUE(silent.Error.isEmpty()) << silent.Error.toStdString();
-    EXPECT_EQ(Rows(*FindSheet(silent, "Real-Time")), withEof(realTimeB)) << "a silent meter's rows hold the time only";
+    EXPECT_EQ(Rows(*WorkbookLoggingFindSheet(silent, "Real-Time")), withEof(realTimeB)) << "a silent meter's rows hold the time only";
   }
 
   // Stopping and starting again continues the same workbook below its records.
@@ -197,9 +197,9 @@ TEST_F(WorkbookLoggingE2E, WorkbookSetsFromTheTemplateContinuedAndRenewedByTheRo
   {
     const OpenpyxlBook book = ReadWithOpenpyxl(Workbook(a));
     ASSERT_TRUE(book.Error.isEmpty()) << book.Error.toStdString();
-    EXPECT_EQ(Rows(*FindSheet(book, "Real-Time")), withEof(realTimeA)) << "\"EOF\" moved down by one row";
-    EXPECT_EQ(Rows(*FindSheet(book, "AnalogInput")), withEof(analogA));
-    EXPECT_EQ(Rows(*FindSheet(ReadWithOpenpyxl(Workbook(b)), "Real-Time")), withEof(realTimeB));
+    EXPECT_EQ(Rows(*WorkbookLoggingFindSheet(book, "Real-Time")), withEof(realTimeA)) << "\"EOF\" moved down by one row";
+    EXPECT_EQ(Rows(*WorkbookLoggingFindSheet(book, "AnalogInput")), withEof(analogA));
+    EXPECT_EQ(Rows(*WorkbookLoggingFindSheet(ReadWithOpenpyxl(Workbook(b)), "Real-Time")), withEof(realTimeB));
   }
 
   // The row limit: the set holds rows 2 to 4, the next record opens a new one.
@@ -210,11 +210,11 @@ TEST_F(WorkbookLoggingE2E, WorkbookSetsFromTheTemplateContinuedAndRenewedByTheRo
   noteCycle();
   const OpenpyxlBook kept = ReadWithOpenpyxl(Workbook(a, "(1)"));
   ASSERT_TRUE(kept.Error.isEmpty()) << kept.Error.toStdString();
-  EXPECT_EQ(Rows(*FindSheet(kept, "Real-Time")), withEof(full)) << "the full set is kept";
+  EXPECT_EQ(Rows(*WorkbookLoggingFindSheet(kept, "Real-Time")), withEof(full)) << "the full set is kept";
   const OpenpyxlBook fresh = ReadWithOpenpyxl(Workbook(a));
   ASSERT_TRUE(fresh.Error.isEmpty()) << fresh.Error.toStdString();
-  EXPECT_EQ(Rows(*FindSheet(fresh, "Real-Time")), withEof({realTimeA.first(), realTimeA.last()}));
-  EXPECT_EQ(Rows(*FindSheet(fresh, "PulseInput")), withEof({pulseA.first(), pulseA.last()}));
+  EXPECT_EQ(Rows(*WorkbookLoggingFindSheet(fresh, "Real-Time")), withEof({realTimeA.first(), realTimeA.last()}));
+  EXPECT_EQ(Rows(*WorkbookLoggingFindSheet(fresh, "PulseInput")), withEof({pulseA.first(), pulseA.last()}));
   EXPECT_EQ(a->CurrentRow, 2);
 }
 

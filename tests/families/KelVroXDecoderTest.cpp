@@ -31,7 +31,7 @@ public:
   }
 };
 
-std::unique_ptr<TFormKelVroXForm> NewWindow(int Model, const QString &Caption = QStringLiteral("Feeder (Line 1: 1)")) {
+std::unique_ptr<TFormKelVroXForm> KelVroXDecoderNewWindow(int Model, const QString &Caption = QStringLiteral("Feeder (Line 1: 1)")) {
   auto window = std::make_unique<TFormKelVroXForm>(nullptr, Model, [](TFormKelVroXForm *Owner) -> QWidget * {
     return new RecordingFrame(Owner);
   });
@@ -49,7 +49,7 @@ QVector<uint16_t> Identity(const QByteArray &Text) {
   return words;
 }
 
-void PutFloat(QVector<uint16_t> &Words, int Float, float Value) {
+void KelVroXDecoderPutFloat(QVector<uint16_t> &Words, int Float, float Value) {
   const uint32_t bits = std::bit_cast<uint32_t>(Value);
   Words[2 * Float] = uint16_t(bits >> 16);
   Words[2 * Float + 1] = uint16_t(bits & 0xFFFF);
@@ -57,7 +57,7 @@ void PutFloat(QVector<uint16_t> &Words, int Float, float Value) {
 
 TEST(KelVroXDecoder, AnIdentityThatDoesNotFitIsReportedOncePerEpisode) {
   ScriptedDialogs dialogs;
-  auto window = NewWindow(kmKelvroHV);
+  auto window = KelVroXDecoderNewWindow(kmKelvroHV);
   window->DecodeRegisters(0x0400, Identity("BD12"));
   QTest::qWait(20);
   EXPECT_FALSE(window->ModelMismatch) << "BD fits every model";
@@ -96,14 +96,14 @@ TEST(KelVroXDecoder, TheMessageNamesThePrintableCharactersAndTheCaptionUpToItsBr
   };
   for (const Case &c : cases) {
     ScriptedDialogs dialogs;
-    auto window = NewWindow(kmKelvroHU, c.Caption);
+    auto window = KelVroXDecoderNewWindow(kmKelvroHU, c.Caption);
     window->DecodeRegisters(0x0400, Identity(c.Identity));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Shown.isEmpty(); }, 5000));
     EXPECT_EQ(dialogs.Messages(), QStringList{c.Message});
   }
 }
 
-QVector<uint16_t> General() {
+QVector<uint16_t> KelVroXDecoderGeneral() {
   QVector<uint16_t> words(19, 0);
   words[0] = 42, words[1] = 3, words[2] = 9600, words[3] = 2, words[6] = 4000, words[7] = 1000, words[8] = 200;
   return words;
@@ -113,10 +113,10 @@ TEST(KelVroXDecoder, TheGeneralBlockGivesTheRatiosAndThePasswordAsRead) {
   for (const bool network : {false, true}) {
     TFormPModbus port;
     port.IsNetwork = network;
-    auto window = NewWindow(kmKelvroHZ);
+    auto window = KelVroXDecoderNewWindow(kmKelvroHZ);
     window->Port = &port;
     window->DecodeRegisters(0x0400, Identity("BB12"));
-    window->DecodeRegisters(0x1000, General());
+    window->DecodeRegisters(0x1000, KelVroXDecoderGeneral());
     EXPECT_DOUBLE_EQ(window->PtRatio, 4.0);
     EXPECT_DOUBLE_EQ(window->CtRatio, 200.0);
     EXPECT_TRUE(window->LineLineWiring);
@@ -129,8 +129,8 @@ TEST(KelVroXDecoder, TheGeneralBlockGivesTheRatiosAndThePasswordAsRead) {
 }
 
 TEST(KelVroXDecoder, AKnownStartWithAnotherCountIsOnlyHandedOn) {
-  auto window = NewWindow(kmKelvroHZ);
-  window->DecodeRegisters(0x1000, General().mid(0, 18));
+  auto window = KelVroXDecoderNewWindow(kmKelvroHZ);
+  window->DecodeRegisters(0x1000, KelVroXDecoderGeneral().mid(0, 18));
   EXPECT_EQ(window->PT1, "");
   EXPECT_DOUBLE_EQ(window->PtRatio, 1.0);
   QVector<uint16_t> season(75, 0);
@@ -146,7 +146,7 @@ TEST(KelVroXDecoder, AKnownStartWithAnotherCountIsOnlyHandedOn) {
 
 TEST(KelVroXDecoder, ASectorHourOf24StopsTheSeasonAndIsShownOnce) {
   ScriptedDialogs dialogs;
-  auto window = NewWindow(kmKelvroHZ);
+  auto window = KelVroXDecoderNewWindow(kmKelvroHZ);
   QVector<uint16_t> season(75, 0);
   season[0] = 1, season[1] = 2, season[2] = 3;
   for (int k = 0; k < 3; ++k) season[11 + 8 * k] = 1, season[12 + 8 * k] = uint16_t(k == 2 ? 24 : 8 + k);
@@ -166,8 +166,8 @@ TEST(KelVroXDecoder, ASectorHourOf24StopsTheSeasonAndIsShownOnce) {
 
 QVector<uint16_t> RealTime() {
   QVector<uint16_t> words(66, 0);
-  PutFloat(words, 0, 50.0f);
-  for (int f = 1; f <= 31; ++f) PutFloat(words, f, float(f));
+  KelVroXDecoderPutFloat(words, 0, 50.0f);
+  for (int f = 1; f <= 31; ++f) KelVroXDecoderPutFloat(words, f, float(f));
   return words;
 }
 
@@ -177,7 +177,7 @@ bool NoValues(const QVector<double> &Values) {
 }
 
 TEST(KelVroXDecoder, CapturesOnlyInsideACycleAndForChosenGroups) {
-  auto window = NewWindow(kmKelvroHZ);
+  auto window = KelVroXDecoderNewWindow(kmKelvroHZ);
   window->LogItems[liRealTime] = true;
   window->DecodeRegisters(0x4000, RealTime());
   EXPECT_TRUE(NoValues(window->LogValues[lcRealTime])) << "outside a cycle";
@@ -190,7 +190,7 @@ TEST(KelVroXDecoder, CapturesOnlyInsideACycleAndForChosenGroups) {
   window->LogItems[liRealTime] = true;
   window->PtRatio = 10;
   QVector<uint16_t> words = RealTime();
-  PutFloat(words, 9, std::numeric_limits<float>::quiet_NaN()); // I A
+  KelVroXDecoderPutFloat(words, 9, std::numeric_limits<float>::quiet_NaN()); // I A
   window->DecodeRegisters(0x4000, words);
   const QVector<double> &rt = window->LogValues[lcRealTime];
   ASSERT_EQ(rt.size(), 32);
@@ -206,7 +206,7 @@ TEST(KelVroXDecoder, CapturesOnlyInsideACycleAndForChosenGroups) {
 }
 
 TEST(KelVroXDecoder, HarmonicsWithoutThdFillTheSpectraAndLeaveTheThdValues) {
-  auto window = NewWindow(kmKelvroHZ);
+  auto window = KelVroXDecoderNewWindow(kmKelvroHZ);
   window->LoggingCyclePending = true;
   window->LogItems[liSpectrum] = true;
   window->LogValues[lcTHD] = QVector<double>(29, -1.0);
@@ -231,7 +231,7 @@ TEST(KelVroXDecoder, HarmonicsWithoutThdFillTheSpectraAndLeaveTheThdValues) {
 }
 
 TEST(KelVroXDecoder, DemandAndEnergyCaptures) {
-  auto window = NewWindow(kmKelvroHZ);
+  auto window = KelVroXDecoderNewWindow(kmKelvroHZ);
   window->LoggingCyclePending = true;
   window->LogItems[liDemand] = window->LogItems[liEnergy] = true;
   QVector<uint16_t> demand(108, 0);

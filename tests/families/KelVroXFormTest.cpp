@@ -20,7 +20,7 @@
 
 namespace {
 
-std::unique_ptr<TFormKelVroXForm> NewWindow(uint8_t address = 1, int model = kmKelvroHZ) {
+std::unique_ptr<TFormKelVroXForm> KelVroXFormNewWindow(uint8_t address = 1, int model = kmKelvroHZ) {
   auto window = std::make_unique<TFormKelVroXForm>(nullptr, model);
   window->DevAddr = address;
   window->DevMemo = QStringLiteral("Feeder 3");
@@ -63,7 +63,7 @@ TEST(KelVroXAddress, EveryRequestGoesToTheDeviceUnlessSentAsWritten) {
   // The framework's rule leaves "00" as written: an -X read would be a broadcast.
   EXPECT_EQ(SubstituteAddress("00,03,40,00,00,42", 1), "00,03,40,00,00,42");
 
-  auto window = NewWindow(7);
+  auto window = KelVroXFormNewWindow(7);
   window->PageIndex = KelVroXPage::DigitalIOSettings;
   window->RequestQueue << TKelVroXRequest{"00,03,10,00,00,13"};
   window->QueueDemandSync();
@@ -90,14 +90,14 @@ TEST(KelVroXRotation, PagesReadTheirBlocksInTurn) {
       {KelVroXPage::Other, {""}},
   };
   for (const Case &c : cases) {
-    auto window = NewWindow();
+    auto window = KelVroXFormNewWindow();
     window->PageIndex = c.page;
     EXPECT_EQ(Turns(*window, int(c.reads.size())), c.reads) << "page " << c.page;
   }
 }
 
 TEST(KelVroXRotation, APageSwitchStartsTheRotationAgain) {
-  auto window = NewWindow();
+  auto window = KelVroXFormNewWindow();
   window->PageIndex = KelVroXPage::Demand;
   EXPECT_EQ(Turns(*window, 2), QStringList({"01,03,41,1E,00,06", "01,03,41,24,00,6C"}));
   window->PageIndex = KelVroXPage::RealTime;
@@ -119,14 +119,14 @@ TEST(KelVroXRotation, TheReadsFollowANewAddressWithoutLosingTheirPlace) {
 
 TEST(KelVroXRotation, EveryModelReadsTheSameBlocks) {
   for (int model : {kmKelvroHU, kmKelvroHV, kmKelvroHW, kmKelvroHZ}) {
-    auto window = NewWindow(1, model);
+    auto window = KelVroXFormNewWindow(1, model);
     window->PageIndex = KelVroXPage::Demand;
     EXPECT_EQ(Turns(*window, 1), QStringList({"01,03,41,1E,00,06"})) << model;
   }
 }
 
 TEST(KelVroXRetry, TheFourthFailureDropsARead) {
-  auto window = NewWindow();
+  auto window = KelVroXFormNewWindow();
   window->PageIndex = KelVroXPage::Demand;
   QStringList sent;
   for (int i = 0; i < 5; ++i) {
@@ -145,7 +145,7 @@ TEST(KelVroXRetry, TheFourthFailureDropsARead) {
 }
 
 TEST(KelVroXRetry, AFailedWriteIsNotRepeatedAtAddressSixteen) {
-  auto window = NewWindow(16);
+  auto window = KelVroXFormNewWindow(16);
   window->PageIndex = KelVroXPage::General;
   window->RequestQueue << TKelVroXRequest{"00,10,10,13,00,01,02,00,0F"};
   EXPECT_EQ(Turns(*window, 1), QStringList({"10,10,10,13,00,01,02,00,0F"}));
@@ -157,7 +157,7 @@ TEST(KelVroXRetry, AFailedWriteIsNotRepeatedAtAddressSixteen) {
 }
 
 TEST(KelVroXRetry, ARetriedCyclicReadRestartsItsPage) {
-  auto window = NewWindow();
+  auto window = KelVroXFormNewWindow();
   window->PageIndex = KelVroXPage::MaxMinPrior;
   QStringList sent = Turns(*window, 2);
   Exchange(*window, true);
@@ -166,7 +166,7 @@ TEST(KelVroXRetry, ARetriedCyclicReadRestartsItsPage) {
 }
 
 TEST(KelVroXRetry, AnExceptionReplyIsNeitherRetriedNorShown) {
-  auto window = NewWindow();
+  auto window = KelVroXFormNewWindow();
   EXPECT_FALSE(window->TakesExceptionReplies());
   window->PageIndex = KelVroXPage::RealTime;
   Turns(*window, 1);
@@ -178,7 +178,7 @@ TEST(KelVroXRetry, AnExceptionReplyIsNeitherRetriedNorShown) {
 }
 
 TEST(KelVroXRetry, AFailedLoggingReadGoesBackToTheLoggingQueue) {
-  auto window = NewWindow(3);
+  auto window = KelVroXFormNewWindow(3);
   window->LoggingQueue << "00,03,04,00,00,0A";
   QString request;
   ASSERT_TRUE(window->NextLoggingRequest(request));
@@ -188,7 +188,7 @@ TEST(KelVroXRetry, AFailedLoggingReadGoesBackToTheLoggingQueue) {
 }
 
 TEST(KelVroXCounters, AnEmptyTurnCountsAsSent) {
-  auto window = NewWindow();
+  auto window = KelVroXFormNewWindow();
   window->PageIndex = KelVroXPage::General;
   EXPECT_EQ(Turns(*window, 1), QStringList({""}));
   EXPECT_EQ(window->SentCount, 1);
@@ -214,21 +214,21 @@ TEST(KelVroXCaption, DescriptionConnectionAddressAndMarks) {
   TFormPModbus port;
   port.ConnectionName = QStringLiteral("COM1");
   for (const Case &c : cases) {
-    auto window = NewWindow(5);
+    auto window = KelVroXFormNewWindow(5);
     window->MonEnabled = c.logging;
     window->ModelMismatch = c.mismatch;
     if (c.attached) port.AddDevice(window.get());
     EXPECT_EQ(window->BuildCaption(window->Caption()), c.caption);
     port.RemoveDevice(window.get());
   }
-  auto window = NewWindow(5);
+  auto window = KelVroXFormNewWindow(5);
   EXPECT_EQ(window->Caption(), "(Kelvro-X Series)");
   // What followed the marks of the old caption stays.
   EXPECT_EQ(window->BuildCaption("Old (COM2,4) *? spare"), "Feeder 3 (5) spare");
 }
 
 TEST(KelVroXRequests, TheClockWriteComesAfterTheQueueAndBeforeTheCyclicRead) {
-  auto window = NewWindow(2);
+  auto window = KelVroXFormNewWindow(2);
   window->PageIndex = KelVroXPage::RealTime;
   window->ClockSetRequested = true;
   window->RequestQueue << TKelVroXRequest{"00,03,05,2D,00,03"};
@@ -245,7 +245,7 @@ TEST(KelVroXRequests, TheClockWriteComesAfterTheQueueAndBeforeTheCyclicRead) {
 }
 
 TEST(KelVroXRequests, ResetRequestsForgetsWhatWasQueued) {
-  auto window = NewWindow();
+  auto window = KelVroXFormNewWindow();
   window->RequestQueue << TKelVroXRequest{"00,03,10,00,00,13"};
   window->LoggingQueue << "00,03,04,00,00,0A";
   window->ClockSetRequested = true;
@@ -262,7 +262,7 @@ TEST(KelVroXRequests, ResetRequestsForgetsWhatWasQueued) {
 }
 
 TEST(KelVroXRequests, WithoutAPollingConnectionNoPageReadIsQueued) {
-  auto window = NewWindow();
+  auto window = KelVroXFormNewWindow();
   window->PageIndex = KelVroXPage::General;
   EXPECT_FALSE(window->QueueConnectReads());
   EXPECT_EQ(window->LoggingQueue, QStringList({"00,03,04,00,00,0A", "00,03,10,00,00,13"}));
@@ -270,7 +270,7 @@ TEST(KelVroXRequests, WithoutAPollingConnectionNoPageReadIsQueued) {
 }
 
 TEST(KelVroXAddressChange, TheWindowFollowsTheAddressTheAcknowledgedWriteCarried) {
-  auto window = NewWindow(5);
+  auto window = KelVroXFormNewWindow(5);
   window->PageIndex = KelVroXPage::General;
   // A General write to address 9, then a password change queued behind it.
   window->RequestQueue << TKelVroXRequest{"00,10,10,00,00,02,04,00,00,00,09"}

@@ -274,7 +274,7 @@ TEST(KelVroXFrameLogRetrieval, ARetrievalLeftIncompleteIsReportedOnceAfterTheExc
 }
 
 // A real-time block: frequency 50.0 Hz (0x4248 0x0000), every other float 1.0.
-QVector<uint16_t> RealTimeBlock(int Words = 66) {
+QVector<uint16_t> KelVroXFrameRealTimeBlock(int Words = 66) {
   QVector<uint16_t> words;
   for (int f = 0; f < 33; ++f) words << (f == 0 ? 0x4248 : 0x3F80) << 0x0000;
   words.resize(Words);
@@ -293,16 +293,16 @@ TEST(KelVroXFrameRouting, ARealTimeBlockOfTheExactCountFillsOnlyTheRealTimeMeter
   ASSERT_NE(qobject_cast<TFrameYX_Base *>(frame.CurrentPage), nullptr);
   EXPECT_EQ(LabelText(frame, "LabelF_float"), "");
   for (const int words : {65, 67}) {
-    window.DecodeRegisters(0x4000, RealTimeBlock(words));
+    window.DecodeRegisters(0x4000, KelVroXFrameRealTimeBlock(words));
     EXPECT_EQ(LabelText(frame, "LabelF_float"), "") << words;
   }
-  window.DecodeRegisters(0x4000, RealTimeBlock());
+  window.DecodeRegisters(0x4000, KelVroXFrameRealTimeBlock());
   EXPECT_EQ(LabelText(frame, "LabelF_float"), "50.00 Hz");
   EXPECT_EQ(LabelText(frame, "LabelPFavg_float"), "1.000");
   // On another page the block changes nothing there, and the new Real-Time
   // Metering page starts from its design texts.
   frame.TreeViewData->setCurrentItem(Node(frame.TreeViewData, "Demand"));
-  window.DecodeRegisters(0x4000, RealTimeBlock());
+  window.DecodeRegisters(0x4000, KelVroXFrameRealTimeBlock());
   frame.TreeViewData->setCurrentItem(Node(frame.TreeViewData, "Real-Time Metering"));
   EXPECT_EQ(LabelText(frame, "LabelF_float"), "");
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::unique_ptr<TFormKelVroXForm> NewWindow(std::initializer_list<int> Items, int Model = kmKelvroHZ) {
+std::unique_ptr<TFormKelVroXForm> KelVroXLoggingNewWindow(std::initializer_list<int> Items, int Model = kmKelvroHZ) {
   auto window = std::make_unique<TFormKelVroXForm>(nullptr, Model);
   window->SetDeviceType(*DeviceTypeRow(Model - 1));
   window->DevAddr = 7;
@@ -46,7 +46,7 @@ TEST(KelVroXLoggingCycle, EachChoiceQueuesItsReadsAndCountsThem) {
   };
   for (int model = kmKelvroHU; model <= kmKelvroHZ; ++model)
     for (const Case &c : cases) {
-      auto window = NewWindow(c.Items, model);
+      auto window = KelVroXLoggingNewWindow(c.Items, model);
       SCOPED_TRACE(c.Reads.join(' ').toStdString());
       EXPECT_EQ(window->LoggingRequestCount(), c.Reads.size());
       ASSERT_TRUE(window->StartLoggingCycle());
@@ -55,7 +55,7 @@ TEST(KelVroXLoggingCycle, EachChoiceQueuesItsReadsAndCountsThem) {
 }
 
 TEST(KelVroXLoggingCycle, NothingChosenQueuesNothingAndChangesNothing) {
-  auto window = NewWindow({});
+  auto window = KelVroXLoggingNewWindow({});
   window->RecordWritten = true;
   window->LostCount = 3;
   window->CategoryReceived[lcEnergy] = true;
@@ -70,7 +70,7 @@ TEST(KelVroXLoggingCycle, NothingChosenQueuesNothingAndChangesNothing) {
 
 TEST(KelVroXLoggingCycle, AStartResetsTheCycleAndStampsItsTime) {
   for (const bool seconds : {false, true}) {
-    auto window = NewWindow({liEnergy});
+    auto window = KelVroXLoggingNewWindow({liEnergy});
     window->MonUnitIsSec = seconds;
     window->RecordWritten = true;
     window->LostCount = 2;
@@ -91,7 +91,7 @@ TEST(KelVroXLoggingCycle, AStartResetsTheCycleAndStampsItsTime) {
 // Block 0x4190 (Demand 44-57) and the phases' THD values (66-86) set no
 // flag: what an earlier cycle left there must not reach the new record.
 TEST(KelVroXLoggingCycle, ValuesWithoutAFlagOfTheirOwnAreEmptiedAtTheStart) {
-  auto window = NewWindow({liDemand, liTHD});
+  auto window = KelVroXLoggingNewWindow({liDemand, liTHD});
   window->LogValues[lcDemand].fill(1.0);
   window->LogValues[lcTHD].fill(2.0);
   ASSERT_EQ(window->LogValues[lcDemand].size(), 26);
@@ -104,7 +104,7 @@ TEST(KelVroXLoggingCycle, ValuesWithoutAFlagOfTheirOwnAreEmptiedAtTheStart) {
 }
 
 TEST(KelVroXLoggingCycle, TheDrainedQueuePostsTheRecordMessageOnce) {
-  auto window = NewWindow({liRealTime, liEnergy});
+  auto window = KelVroXLoggingNewWindow({liRealTime, liEnergy});
   QObject context;
   QList<int> rows;
   SetLogRecordReceiver(&context, [&](int Row, const QPointer<QObject> &Window) {
@@ -131,7 +131,7 @@ TEST(KelVroXLoggingCycle, TheDrainedQueuePostsTheRecordMessageOnce) {
 }
 
 TEST(KelVroXLoggingCycle, FinishingCountsTheReadsLeftAsLost) {
-  auto window = NewWindow({liDemand, liEnergy});
+  auto window = KelVroXLoggingNewWindow({liDemand, liEnergy});
   ASSERT_TRUE(window->StartLoggingCycle());
   QString request;
   ASSERT_TRUE(window->NextLoggingRequest(request));
@@ -142,7 +142,7 @@ TEST(KelVroXLoggingCycle, FinishingCountsTheReadsLeftAsLost) {
 }
 
 TEST(KelVroXLoggingFacts, TemplateTotalAndDemandOfTheSummary) {
-  auto window = NewWindow({liDemand, liEnergy});
+  auto window = KelVroXLoggingNewWindow({liDemand, liEnergy});
   EXPECT_EQ(window->TemplateName, "Mon_Kelvro-X");
   ASSERT_TRUE(window->StartLoggingCycle());
   window->LogValues[lcEnergy] = {1, 2, 3, 4, 5, 6.5, 7, 8, 9};

@@ -23,18 +23,18 @@
 
 namespace {
 
-QByteArray FileBytes(const QString &Name) {
+QByteArray KelVroXParameterFileFileBytes(const QString &Name) {
   QFile file(Name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteFile(const QString &Name, const QByteArray &Bytes) {
+void KelVroXParameterFileWriteFile(const QString &Name, const QByteArray &Bytes) {
   QFile file(Name);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write(Bytes);
 }
 
-std::unique_ptr<TFormKelVroXForm> NewWindow() { return std::make_unique<TFormKelVroXForm>(nullptr, kmKelvroHZ); }
+std::unique_ptr<TFormKelVroXForm> KelVroXParameterFileNewWindow() { return std::make_unique<TFormKelVroXForm>(nullptr, kmKelvroHZ); }
 
 QString Golden(const char *Name) { return QStringLiteral(PELORA_SOURCE_DIR "/tests/families/golden/") + Name; }
 
@@ -42,7 +42,7 @@ QString Golden(const char *Name) { return QStringLiteral(PELORA_SOURCE_DIR "/tes
 QStringList Keys(const QString &File) {
   QStringList keys;
   bool inSection = false;
-  for (const QByteArray &line : FileBytes(File).split('\n')) {
+  for (const QByteArray &line : KelVroXParameterFileFileBytes(File).split('\n')) {
     const QString text = QString::fromUtf8(line).trimmed();
     if (text.startsWith('[')) inSection = text == "[KelVro-X]";
     else if (inSection && text.contains('=')) keys << text.section('=', 0, 0);
@@ -61,19 +61,19 @@ protected:
     const QString saved = TestDir() + QStringLiteral("/saved.pmt");
     QFile::remove(saved);
     Window.SaveParameterFile(saved, false);
-    const QByteArray golden = FileBytes(Golden(Name.toLatin1().constData()));
+    const QByteArray golden = KelVroXParameterFileFileBytes(Golden(Name.toLatin1().constData()));
     if (golden.isEmpty()) {
       QFile::copy(saved, QCoreApplication::applicationDirPath() + "/" + Name + ".actual");
       FAIL() << "no golden file " << Name.toStdString();
     }
-    EXPECT_EQ(FileBytes(saved), golden) << Name.toStdString();
+    EXPECT_EQ(KelVroXParameterFileFileBytes(saved), golden) << Name.toStdString();
 
-    auto loaded = NewWindow();
+    auto loaded = KelVroXParameterFileNewWindow();
     EXPECT_TRUE(loaded->LoadParameterFile(saved));
     const QString again = TestDir() + QStringLiteral("/again.pmt");
     QFile::remove(again);
     loaded->SaveParameterFile(again, false);
-    EXPECT_EQ(FileBytes(again), golden) << Name.toStdString() << " loaded and saved";
+    EXPECT_EQ(KelVroXParameterFileFileBytes(again), golden) << Name.toStdString() << " loaded and saved";
   }
 
 private:
@@ -81,13 +81,13 @@ private:
 };
 
 TEST_P(KelVroXParameterFile, AFilledRecordIsTheCommittedFile) {
-  auto window = NewWindow();
+  auto window = KelVroXParameterFileNewWindow();
   FillKelVroXRecord(*window);
   ExpectGolden(*window, QStringLiteral("KelVroX-fixed-%1.pmt").arg(GetParam()));
 }
 
 TEST_P(KelVroXParameterFile, ANewWindowWritesEveryKeyWithItsDefault) {
-  auto window = NewWindow();
+  auto window = KelVroXParameterFileNewWindow();
   ExpectGolden(*window, QStringLiteral("KelVroX-fresh-%1.pmt").arg(GetParam()));
   const QString saved = TestDir() + QStringLiteral("/saved.pmt");
   const QStringList keys = Keys(saved);
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, KelVroXParameterFile, testing::Values("en_US",
 
 TEST(KelVroXParameterFileValues, KeysReadByTheirFieldsType) {
   const QString file = TestDir() + QStringLiteral("/values.pmt");
-  WriteFile(file, "[KelVro-X]\r\n"
+  KelVroXParameterFileWriteFile(file, "[KelVro-X]\r\n"
                   "EnabledTOU=2\r\n"
                   "AlarmRule3ToRO2=-1\r\n"
                   "BacklightFlickerEnabled=0\r\n"
@@ -139,7 +139,7 @@ TEST(KelVroXParameterFileValues, KeysReadByTheirFieldsType) {
                   "PT1=400,5\r\n"
                   "VoltageEligibilityClearAssignedDate=12/30/1899\r\n"
                   "VoltageEligibilityFreezeAssignedDate=not a date\r\n");
-  auto window = NewWindow();
+  auto window = KelVroXParameterFileNewWindow();
   window->VoltageWiring = 2;
   window->BacklightFlickerEnabled = true;
   ASSERT_TRUE(window->LoadParameterFile(file));
@@ -159,8 +159,8 @@ TEST(KelVroXParameterFileValues, KeysReadByTheirFieldsType) {
 
 TEST(KelVroXParameterFileValues, AFileWithoutTheSectionLoadsTheDefaultsAndAnswersFalse) {
   const QString file = TestDir() + QStringLiteral("/other.pmt");
-  WriteFile(file, "[KelVro]\r\nPassword=0042\r\nAddress=3\r\n");
-  auto window = NewWindow();
+  KelVroXParameterFileWriteFile(file, "[KelVro]\r\nPassword=0042\r\nAddress=3\r\n");
+  auto window = KelVroXParameterFileNewWindow();
   FillKelVroXRecord(*window);
   EXPECT_FALSE(window->LoadParameterFile(file));
   EXPECT_EQ(window->Password, "");
@@ -174,12 +174,12 @@ TEST(KelVroXParameterFileValues, AFileWithoutTheSectionLoadsTheDefaultsAndAnswer
 TEST(KelVroXParameterFileValues, AnotherSectionIsKeptAndTheFileIsTheOwnersOnly) {
   const QString file = TestDir() + QStringLiteral("/shared.pmt");
   const QByteArray other = "[KelVro]\r\nPassword=0042\r\nAddress=3\r\n";
-  WriteFile(file, other);
+  KelVroXParameterFileWriteFile(file, other);
   ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
-  auto window = NewWindow();
+  auto window = KelVroXParameterFileNewWindow();
   FillKelVroXRecord(*window);
   window->SaveParameterFile(file, false);
-  const QByteArray bytes = FileBytes(file);
+  const QByteArray bytes = KelVroXParameterFileFileBytes(file);
   EXPECT_TRUE(bytes.startsWith(other)) << bytes.left(80).toStdString();
   EXPECT_TRUE(bytes.contains("\r\n[KelVro-X]\r\nPassword=0815\r\nAddress=17\r\n"));
   struct stat status {};

@@ -19,14 +19,14 @@ const TMeterRatios kOne{1, 1};
 QVector<uint16_t> Pair(uint32_t Bits) { return {uint16_t(Bits >> 16), uint16_t(Bits & 0xFFFF)}; }
 QVector<uint16_t> Float(float Value) { return Pair(std::bit_cast<uint32_t>(Value)); }
 
-struct TextCase {
+struct KelVroXScalingTextCase {
   const char *Routine;
   std::function<QString()> Text;
   QString Expected;
 };
 
-void ExpectTexts(const std::vector<TextCase> &Cases) {
-  for (const TextCase &c : Cases) EXPECT_EQ(c.Text(), c.Expected) << c.Routine;
+void ExpectTexts(const std::vector<KelVroXScalingTextCase> &Cases) {
+  for (const KelVroXScalingTextCase &c : Cases) EXPECT_EQ(c.Text(), c.Expected) << c.Routine;
 }
 
 TEST(KelVroXScaling, RegistersWithUnit) {
@@ -175,18 +175,18 @@ TEST(KelVroXScaling, AlarmItemsByClass) {
   };
   for (const Case &c : cases) {
     EXPECT_EQ(texts[c.Item], c.ListText) << c.Item;
-    EXPECT_EQ(AlarmItemToText(c.Item, c.Raw, kOne), c.Setpoint) << c.Item;
+    EXPECT_EQ(KelVroX::AlarmItemToText(c.Item, c.Raw, kOne), c.Setpoint) << c.Item;
     EXPECT_EQ(FormatItemValue(c.Item, c.Raw, kOne), c.Reading) << c.Item;
-    EXPECT_EQ(ParseAlarmItem(c.Item, c.Setpoint, kOne), c.Raw) << c.Item << ": the setpoint text parses back";
+    EXPECT_EQ(KelVroX::ParseAlarmItem(c.Item, c.Setpoint, kOne), c.Raw) << c.Item << ": the setpoint text parses back";
   }
-  EXPECT_EQ(ParseAlarmItem(14, "-1.5", kOne), 0xFA24) << "-1500";
+  EXPECT_EQ(KelVroX::ParseAlarmItem(14, "-1.5", kOne), 0xFA24) << "-1500";
   for (const int outside : {-1, 247}) {
-    EXPECT_EQ(AlarmItemToText(outside, 1, kOne), "") << outside;
+    EXPECT_EQ(KelVroX::AlarmItemToText(outside, 1, kOne), "") << outside;
     EXPECT_EQ(FormatItemValue(outside, 1, kOne), "") << outside;
-    EXPECT_EQ(ParseAlarmItem(outside, "12", kOne), 0) << outside;
+    EXPECT_EQ(KelVroX::ParseAlarmItem(outside, "12", kOne), 0) << outside;
   }
-  EXPECT_THROW(ParseAlarmItem(1, "220", {0, 1}), EConvertError) << "a PT ratio of 0";
-  EXPECT_THROW(ParseAlarmItem(14, "40", kOne), ERangeError) << "40000 does not fit a signed register";
+  EXPECT_THROW(KelVroX::ParseAlarmItem(1, "220", {0, 1}), EConvertError) << "a PT ratio of 0";
+  EXPECT_THROW(KelVroX::ParseAlarmItem(14, "40", kOne), ERangeError) << "40000 does not fit a signed register";
 }
 
 } // namespace

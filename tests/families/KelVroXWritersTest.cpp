@@ -23,7 +23,7 @@
 
 namespace {
 
-std::unique_ptr<TFormKelVroXForm> NewWindow(int Model = kmKelvroHZ, TKelVroXFrameClass Frame = {}) {
+std::unique_ptr<TFormKelVroXForm> KelVroXWritersNewWindow(int Model = kmKelvroHZ, TKelVroXFrameClass Frame = {}) {
   auto window = std::make_unique<TFormKelVroXForm>(nullptr, Model, std::move(Frame));
   window->DevAddr = 5;
   FillKelVroXRecord(*window);
@@ -37,7 +37,7 @@ QStringList Queued(const TFormKelVroXForm &Window) {
 }
 
 // Register words as they follow a write head: ",00,01,13,BA".
-QString Words(std::initializer_list<uint16_t> Values, int Zeros = 0) {
+QString KelVroXWritersWords(std::initializer_list<uint16_t> Values, int Zeros = 0) {
   QString text;
   for (const uint16_t value : Values) text += QStringLiteral(",%1,%2").arg(value >> 8, 2, 16, QChar('0')).arg(value & 0xFF, 2, 16, QChar('0'));
   for (int i = 0; i < Zeros; ++i) text += QStringLiteral(",00,00");
@@ -45,11 +45,11 @@ QString Words(std::initializer_list<uint16_t> Values, int Zeros = 0) {
 }
 
 // The words of a season that is off, from Jan 1 to Jan 1 with no sectors.
-QString IdleSeason() { return Words({0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0}, 64); }
+QString IdleSeason() { return KelVroXWritersWords({0, 1, 1, 0, 0, 0, 1, 1, 0, 0, 0}, 64); }
 
 QString AlarmRules() {
-  QString rules = Words({0, 1, 5050, 100, 1, 0, 3, 4500, 0, 0});
-  for (int rule = 3; rule <= 16; ++rule) rules += Words({0, 1, 0, 0, 0});
+  QString rules = KelVroXWritersWords({0, 1, 5050, 100, 1, 0, 3, 4500, 0, 0});
+  for (int rule = 3; rule <= 16; ++rule) rules += KelVroXWritersWords({0, 1, 0, 0, 0});
   return rules;
 }
 
@@ -83,7 +83,7 @@ TEST(KelVroXWriters, EachSectionQueuesItsWritesThenItsReadBacks) {
         "00,10,10,3E,00,02,04,00,01,00,00", "00,03,10,28,00,14", "00,03,10,3E,00,02"}},
       {"TOU Schedules",
        &TFormKelVroXForm::WriteTOUSection,
-       {"00,10,10,86,00,4B,96" + Words({1, 3, 1, 0, 0, 0, 10, 31, 23, 59, 59, 1, 8, 0, 0, 12, 0, 0, 1, 1, 12, 0, 0, 18,
+       {"00,10,10,86,00,4B,96" + KelVroXWritersWords({1, 3, 1, 0, 0, 0, 10, 31, 23, 59, 59, 1, 8, 0, 0, 12, 0, 0, 1, 1, 12, 0, 0, 18,
                                         30, 0, 2},
                                        48),
         "00,10,10,D1,00,4B,96" + IdleSeason(), "00,10,11,1C,00,4B,96" + IdleSeason(),
@@ -105,7 +105,7 @@ TEST(KelVroXWriters, EachSectionQueuesItsWritesThenItsReadBacks) {
        {"00,10,10,15,00,01,02,00,01", "00,10,10,27,00,01,02,00,0F", "00,03,10,15,00,01", "00,03,10,27,00,02"}},
   };
   for (const SectionCase &c : cases) {
-    auto window = NewWindow();
+    auto window = KelVroXWritersNewWindow();
     c.write(*window);
     EXPECT_EQ(Queued(*window), c.requests) << c.name;
   }
@@ -128,7 +128,7 @@ TEST(KelVroXWriters, RatiosAndWidthsAsTheRegistersCountThem) {
        "00,10,10,18,00,02,04,00,01,00,05"},
   };
   for (const Case &c : cases) {
-    auto window = NewWindow();
+    auto window = KelVroXWritersNewWindow();
     c.set(*window);
     c.write(*window);
     EXPECT_TRUE(Queued(*window).contains(c.request)) << Queued(*window).join('\n').toStdString();
@@ -136,7 +136,7 @@ TEST(KelVroXWriters, RatiosAndWidthsAsTheRegistersCountThem) {
 }
 
 TEST(KelVroXWriters, OnANetworkTheMetersOwnPasswordGoesBack) {
-  auto window = NewWindow();
+  auto window = KelVroXWritersNewWindow();
   TFormPModbus port;
   port.IsNetwork = true;
   window->Port = &port;
@@ -189,7 +189,7 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
        &TFormKelVroXForm::WriteOtherSection, "Trend Record Interval"},
   };
   for (const Case &c : cases) {
-    auto window = NewWindow();
+    auto window = KelVroXWritersNewWindow();
     window->RequestQueue << TKelVroXRequest{"00,03,04,00,00,0A"};
     c.set(*window);
     try {
@@ -204,7 +204,7 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
 
 TEST(KelVroXWriters, AnAddressOutsideOneTo247IsRefusedWithTheMessage) {
   for (const char *address : {"0", "248", "-1"}) {
-    auto window = NewWindow();
+    auto window = KelVroXWritersNewWindow();
     window->Address = QString::fromLatin1(address);
     ScriptedDialogs dialogs;
     window->WriteGeneralSection();
@@ -246,7 +246,7 @@ TEST(KelVroXWriters, TheWriteAllSendsTheSectionsOfTheModelsSettingsTree) {
                        kEligibilityWrites + kOtherWrites},
   };
   for (const Case &c : cases) {
-    auto window = NewWindow(c.model);
+    auto window = KelVroXWritersNewWindow(c.model);
     window->SendAllSettings();
     EXPECT_EQ(WriteHeads(*window), c.heads) << "model " << c.model;
   }
@@ -254,7 +254,7 @@ TEST(KelVroXWriters, TheWriteAllSendsTheSectionsOfTheModelsSettingsTree) {
 
 TEST(KelVroXWriters, AnInvalidAddressDoesNotStopTheWriteAll) {
   for (const char *address : {"0", "248"}) {
-    auto window = NewWindow(kmKelvroHV);
+    auto window = KelVroXWritersNewWindow(kmKelvroHV);
     window->Address = QString::fromLatin1(address);
     ScriptedDialogs dialogs;
     window->SendAllSettings();
@@ -266,7 +266,7 @@ TEST(KelVroXWriters, AnInvalidAddressDoesNotStopTheWriteAll) {
 }
 
 TEST(KelVroXWriters, ARefusedSectionStopsTheWriteAllOnItsPage) {
-  auto window = NewWindow(kmKelvroHZ, UIFrameClassOf<TFormKelVroX>());
+  auto window = KelVroXWritersNewWindow(kmKelvroHZ, UIFrameClassOf<TFormKelVroX>());
   auto *frame = dynamic_cast<TFormKelVroX *>(window->UIFrame);
   ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return frame->CurrentPage != nullptr; }, 5000));
@@ -288,14 +288,14 @@ TEST(KelVroXWriters, ARefusedSectionStopsTheWriteAllOnItsPage) {
 }
 
 TEST(KelVroXPasswordChange, QueuesTheWordAloneAndTheReadBack) {
-  auto window = NewWindow();
+  auto window = KelVroXWritersNewWindow();
   window->PasswordEntered = true;
   window->ChangePassword("0042");
   EXPECT_EQ(Queued(*window), QStringList({"00,10,10,00,00,01,02,00,2A", "00,03,10,00,00,13"}));
   EXPECT_FALSE(window->PasswordEntered) << "the next write asks for the new password";
 
   for (const char *refused : {"10000", "-1", "1a2", ""}) {
-    auto other = NewWindow();
+    auto other = KelVroXWritersNewWindow();
     other->PasswordEntered = true;
     EXPECT_ANY_THROW(other->ChangePassword(QString::fromLatin1(refused))) << refused;
     EXPECT_TRUE(other->RequestQueue.isEmpty()) << refused;

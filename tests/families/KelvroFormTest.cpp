@@ -15,14 +15,14 @@
 
 namespace {
 
-std::unique_ptr<TFormKelvroForm> NewWindow(int model) { return NewFamilyWindow<TFormKelvroForm>(model); }
+std::unique_ptr<TFormKelvroForm> KelvroFormNewWindow(int model) { return NewFamilyWindow<TFormKelvroForm>(model); }
 
 // The next N requests the window hands out on page Page.
-QStringList Requests(TFormKelvroForm &window, int page, int n) { return PageRequests(window, page, n); }
+QStringList KelvroFormRequests(TFormKelvroForm &window, int page, int n) { return PageRequests(window, page, n); }
 
-const QString RT = "01,03,01,30,00,24", EN = "01,03,01,56,00,10", THD = "01,03,01,68,00,08",
-              VH = "01,03,01,70,00,66", IH = "01,03,01,D6,00,63", ID = "01,03,05,10,00,09",
-              GEN = "01,03,01,00,00,13";
+const QString KelvroFormRT = "01,03,01,30,00,24", KelvroFormEN = "01,03,01,56,00,10", KelvroFormTHD = "01,03,01,68,00,08",
+              KelvroFormVH = "01,03,01,70,00,66", KelvroFormIH = "01,03,01,D6,00,63", KelvroFormID = "01,03,05,10,00,09",
+              KelvroFormGEN = "01,03,01,00,00,13";
 
 TEST(KelvroForm, EachPageRotatesThroughItsReadsOnBothModels) {
   struct Case {
@@ -30,22 +30,22 @@ TEST(KelvroForm, EachPageRotatesThroughItsReadsOnBothModels) {
     QStringList Expected;
   };
   const Case cases[] = {
-      {KelvroPage::RealTime, {RT, RT}},
+      {KelvroPage::RealTime, {KelvroFormRT, KelvroFormRT}},
       {KelvroPage::DigitalIO, {"01,01,00,00,00,02", "01,02,00,00,00,04", "01,01,00,00,00,02"}},
-      {KelvroPage::Energy, {EN, EN}},
-      {KelvroPage::Thd, {THD, VH, IH, THD, VH}},
-      {KelvroPage::VoltageSpectrum, {VH, VH}},
-      {KelvroPage::CurrentSpectrum, {IH, IH}},
+      {KelvroPage::Energy, {KelvroFormEN, KelvroFormEN}},
+      {KelvroPage::Thd, {KelvroFormTHD, KelvroFormVH, KelvroFormIH, KelvroFormTHD, KelvroFormVH}},
+      {KelvroPage::VoltageSpectrum, {KelvroFormVH, KelvroFormVH}},
+      {KelvroPage::CurrentSpectrum, {KelvroFormIH, KelvroFormIH}},
       {KelvroPage::PhaseAngles, {"01,03,03,9D,00,08"}},
       {KelvroPage::MaxMin, {"01,03,02,39,00,78", "01,03,02,B0,00,77", "01,03,02,39,00,78"}},
       {KelvroPage::AlarmLog, {"01,03,03,54,00,49"}},
-      {KelvroPage::DeviceInformation, {ID, "01,03,03,2A,00,06", ID}},
+      {KelvroPage::DeviceInformation, {KelvroFormID, "01,03,03,2A,00,06", KelvroFormID}},
       {KelvroPage::General, {"", ""}},
       {KelvroPage::Alarm, {""}},
   };
   for (const int model : {kmKelvro, kmKelvroPlus})
     for (const Case &c : cases) {
-      auto window = NewWindow(model);
+      auto window = KelvroFormNewWindow(model);
       // The page's one-shot reads go first; the rotation follows.
       window->RequestQueue.clear();
       PageIndexUI(*window)->ShowPage(c.Page);
@@ -62,9 +62,9 @@ TEST(KelvroForm, EachPageRotatesThroughItsReadsOnBothModels) {
 
 TEST(KelvroForm, ClockWriteTakesOneTurnOnceOnBothModels) {
   for (const int model : {kmKelvro, kmKelvroPlus}) {
-    auto window = NewWindow(model);
+    auto window = KelvroFormNewWindow(model);
     EXPECT_TRUE(window->HasDeviceClock());
-    EXPECT_EQ(Requests(*window, KelvroPage::Thd, 1), QStringList{THD});
+    EXPECT_EQ(KelvroFormRequests(*window, KelvroPage::Thd, 1), QStringList{KelvroFormTHD});
     window->RequestClockSet();
     const QDateTime before = QDateTime::currentDateTime();
     QString clock;
@@ -75,13 +75,13 @@ TEST(KelvroForm, ClockWriteTakesOneTurnOnceOnBothModels) {
     EXPECT_EQ((bytes[0] + bytes[1]).toInt(nullptr, 16), before.date().year());
     QString next;
     window->NextRequest(next);
-    EXPECT_EQ(next, VH) << "the clock write took the turn's place and left the rotation";
+    EXPECT_EQ(next, KelvroFormVH) << "the clock write took the turn's place and left the rotation";
     window->NextRequest(next);
-    EXPECT_EQ(next, IH) << "and went once";
+    EXPECT_EQ(next, KelvroFormIH) << "and went once";
   }
 }
 
-QVector<uint16_t> Identity(const char *text, int16_t temperature = 253) {
+QVector<uint16_t> KelvroFormIdentity(const char *text, int16_t temperature = 253) {
   QVector<uint16_t> words;
   for (int i = 0; i < 8; ++i) words << uint16_t(0x2000 | uint8_t(text[i]));
   words << uint16_t(temperature);
@@ -94,7 +94,7 @@ QVector<uint16_t> General(uint16_t ct1, uint16_t pt2 = 100, uint16_t password = 
 }
 
 TEST(KelvroForm, GeneralBlockFillsTheMirrorAndTheRatios) {
-  auto window = NewWindow(kmKelvroPlus);
+  auto window = KelvroFormNewWindow(kmKelvroPlus);
   window->DecodeRegisters(0x0100, General(200));
   EXPECT_DOUBLE_EQ(window->CtRatio, 1.0) << "no identity yet: the CT ratio waits";
   EXPECT_DOUBLE_EQ(window->PtRatio, 100.0);
@@ -126,9 +126,9 @@ TEST(KelvroForm, IdentityGivesTheCurrentRatingAndALateOneScalesAtOnce) {
   };
   const Case cases[] = {{"0100AD 2", 1, 5}, {"0100AA 1", 5, 1}, {"0100AB 2", 1, 5}, {"0100XY 2", 5, 1}};
   for (const Case &c : cases) {
-    auto window = NewWindow(kmKelvro);
+    auto window = KelvroFormNewWindow(kmKelvro);
     window->DecodeRegisters(0x0100, General(5));
-    window->DecodeRegisters(0x0510, Identity(c.Identity));
+    window->DecodeRegisters(0x0510, KelvroFormIdentity(c.Identity));
     EXPECT_DOUBLE_EQ(window->CtSecondary, c.Secondary) << c.Identity;
     EXPECT_DOUBLE_EQ(window->CtRatio, c.Ratio) << c.Identity << ": set without waiting for the next general block";
   }
@@ -136,17 +136,17 @@ TEST(KelvroForm, IdentityGivesTheCurrentRatingAndALateOneScalesAtOnce) {
 
 TEST(KelvroForm, IdentityMismatchIsReportedOnceAndClearedByAnAcceptedCode) {
   ScriptedDialogs dialogs;
-  auto window = NewWindow(kmKelvroPlus);
-  window->DecodeRegisters(0x0510, Identity("0100AB 1"));
+  auto window = KelvroFormNewWindow(kmKelvroPlus);
+  window->DecodeRegisters(0x0510, KelvroFormIdentity("0100AB 1"));
   EXPECT_TRUE(window->ModelMismatch);
   window->AfterResponse();
   EXPECT_EQ(window->Caption(), "Meter (1) ?");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Shown.isEmpty(); }, 5000));
   EXPECT_EQ(dialogs.Messages(), QStringList{"Error: Unknown device type 'AB 1' - Meter (1)"});
-  window->DecodeRegisters(0x0510, Identity("0100AB 1"));
+  window->DecodeRegisters(0x0510, KelvroFormIdentity("0100AB 1"));
   QTest::qWait(50);
   EXPECT_EQ(dialogs.Shown.size(), 1);
-  window->DecodeRegisters(0x0510, Identity("0100AA 1"));
+  window->DecodeRegisters(0x0510, KelvroFormIdentity("0100AA 1"));
   EXPECT_FALSE(window->ModelMismatch);
   EXPECT_DOUBLE_EQ(window->CtSecondary, 5.0);
   window->AfterResponse();
@@ -154,7 +154,7 @@ TEST(KelvroForm, IdentityMismatchIsReportedOnceAndClearedByAnAcceptedCode) {
 }
 
 TEST(KelvroForm, KnownStartWithAnotherCountIsOnlyForwarded) {
-  auto window = NewWindow(kmKelvro);
+  auto window = KelvroFormNewWindow(kmKelvro);
   window->DecodeRegisters(0x0100, QVector<uint16_t>(18, 7));
   window->DecodeRegisters(0x0330, QVector<uint16_t>(32, 7));
   EXPECT_TRUE(window->General.Address.isEmpty());
@@ -163,7 +163,7 @@ TEST(KelvroForm, KnownStartWithAnotherCountIsOnlyForwarded) {
 }
 
 TEST(KelvroForm, PasswordIsHiddenOnANetworkConnection) {
-  auto window = NewWindow(kmKelvro);
+  auto window = KelvroFormNewWindow(kmKelvro);
   TFormPModbus port;
   port.IsNetwork = true;
   window->Port = &port;
@@ -174,7 +174,7 @@ TEST(KelvroForm, PasswordIsHiddenOnANetworkConnection) {
 }
 
 TEST(KelvroForm, AlarmBlockFillsTheRulesWithTheSetpointsOfTheirItems) {
-  auto window = NewWindow(kmKelvroPlus);
+  auto window = KelvroFormNewWindow(kmKelvroPlus);
   QVector<uint16_t> words(31, 0);
   words[0] = 0x0101; // rules 1 and 9
   words[1] = 7;
@@ -198,7 +198,7 @@ TEST(KelvroForm, AlarmBlockFillsTheRulesWithTheSetpointsOfTheirItems) {
   EXPECT_EQ(r[8].TargetValue, "100");
 }
 
-QVector<uint16_t> RealTimeBlock() {
+QVector<uint16_t> KelvroFormRealTimeBlock() {
   QVector<uint16_t> words(36);
   for (int i = 0; i < 36; ++i) words[i] = uint16_t(1000 + i);
   words[14] = 0xFF38; // Watt A -0.200 kW
@@ -206,13 +206,13 @@ QVector<uint16_t> RealTimeBlock() {
 }
 
 TEST(KelvroForm, OnlyDemandLoggedFillsDemandNotRealTime) {
-  auto window = NewWindow(kmKelvro);
+  auto window = KelvroFormNewWindow(kmKelvro);
   window->LogItems[liDemand] = true;
-  window->DecodeRegisters(0x0130, RealTimeBlock());
+  window->DecodeRegisters(0x0130, KelvroFormRealTimeBlock());
   EXPECT_EQ(window->LogValues[lcDemand], QVector<double>(3, 0.0)) << "no cycle pending";
   ASSERT_TRUE(window->StartLoggingCycle());
-  EXPECT_EQ(window->LoggingQueue, QStringList{RT});
-  window->DecodeRegisters(0x0130, RealTimeBlock());
+  EXPECT_EQ(window->LoggingQueue, QStringList{KelvroFormRT});
+  window->DecodeRegisters(0x0130, KelvroFormRealTimeBlock());
   EXPECT_EQ(window->LogValues[lcDemand], (QVector<double>{1.033, 1.034, 1.035}));
   EXPECT_TRUE(window->CategoryReceived[lcDemand]);
   EXPECT_FALSE(window->CategoryReceived[lcRealTime]);
@@ -220,12 +220,12 @@ TEST(KelvroForm, OnlyDemandLoggedFillsDemandNotRealTime) {
 }
 
 TEST(KelvroForm, LoggingFillsEveryArrayFromItsBlocks) {
-  auto window = NewWindow(kmKelvroPlus);
+  auto window = KelvroFormNewWindow(kmKelvroPlus);
   for (const int item : {liRealTime, liEnergy, liTHD, liSpectrum}) window->LogItems[size_t(item)] = true;
   ASSERT_TRUE(window->StartLoggingCycle());
-  EXPECT_EQ(window->LoggingQueue, (QStringList{RT, EN, THD, VH, IH}));
+  EXPECT_EQ(window->LoggingQueue, (QStringList{KelvroFormRT, KelvroFormEN, KelvroFormTHD, KelvroFormVH, KelvroFormIH}));
   EXPECT_EQ(window->LoggingRequestCount(), 5);
-  window->DecodeRegisters(0x0130, RealTimeBlock());
+  window->DecodeRegisters(0x0130, KelvroFormRealTimeBlock());
   const QVector<double> &rt = window->LogValues[lcRealTime];
   EXPECT_DOUBLE_EQ(rt[0], 100.1) << "Va, word 1";
   EXPECT_DOUBLE_EQ(rt[8], 1.009) << "Ia, word 9";
@@ -255,10 +255,10 @@ TEST(KelvroForm, LoggingFillsEveryArrayFromItsBlocks) {
 }
 
 TEST(KelvroForm, ConnectAndPageOpenReads) {
-  auto window = NewWindow(kmKelvro);
+  auto window = KelvroFormNewWindow(kmKelvro);
   window->LoggingQueue.clear();
   window->QueueConnectReads();
-  EXPECT_EQ(window->LoggingQueue.mid(0, 2), (QStringList{ID, GEN}));
+  EXPECT_EQ(window->LoggingQueue.mid(0, 2), (QStringList{KelvroFormID, KelvroFormGEN}));
 }
 
 } // namespace

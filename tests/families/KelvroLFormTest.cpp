@@ -16,10 +16,10 @@
 
 namespace {
 
-std::unique_ptr<TFormKelvroLForm> NewWindow(int model) { return NewFamilyWindow<TFormKelvroLForm>(model); }
+std::unique_ptr<TFormKelvroLForm> KelvroLFormNewWindow(int model) { return NewFamilyWindow<TFormKelvroLForm>(model); }
 
 // The next N requests the window hands out on page Page.
-QStringList Requests(TFormKelvroLForm &window, int page, int n) { return PageRequests(window, page, n); }
+QStringList KelvroLFormRequests(TFormKelvroLForm &window, int page, int n) { return PageRequests(window, page, n); }
 
 struct RotationCase {
   const char *Name;
@@ -32,19 +32,19 @@ class KelvroLRotation : public testing::TestWithParam<RotationCase> {};
 
 TEST_P(KelvroLRotation, PageReadsItsBlocksInTurn) {
   const RotationCase &c = GetParam();
-  auto window = NewWindow(c.Model);
-  EXPECT_EQ(Requests(*window, c.Page, int(c.Expected.size())), c.Expected);
+  auto window = KelvroLFormNewWindow(c.Model);
+  EXPECT_EQ(KelvroLFormRequests(*window, c.Page, int(c.Expected.size())), c.Expected);
 }
 
-const QString RT = "01,03,01,30,00,25", DI = "01,02,00,00,00,04", EN = "01,03,01,56,00,0A",
-              THD = "01,03,04,00,00,06", ID9 = "01,03,F0,00,00,09", ID10 = "01,03,F0,00,00,0A";
+const QString KelvroLFormRT = "01,03,01,30,00,25", KelvroLFormDI = "01,02,00,00,00,04", KelvroLFormEN = "01,03,01,56,00,0A",
+              KelvroLFormTHD = "01,03,04,00,00,06", KelvroLFormID9 = "01,03,F0,00,00,09", KelvroLFormID10 = "01,03,F0,00,00,0A";
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, KelvroLRotation,
-    testing::Values(RotationCase{"PyRealTime", kmKelvroPY, kpRealTime, {RT, DI, RT, DI, RT}},
-                    RotationCase{"PjRealTime", kmKelvroPJ, kpRealTime, {RT, RT, RT}},
-                    RotationCase{"PyEnergy", kmKelvroPY, kpEnergyThd, {EN, THD, EN, THD}},
-                    RotationCase{"PjEnergy", kmKelvroPJ, kpEnergyThd, {EN, THD, EN}},
+    testing::Values(RotationCase{"PyRealTime", kmKelvroPY, kpRealTime, {KelvroLFormRT, KelvroLFormDI, KelvroLFormRT, KelvroLFormDI, KelvroLFormRT}},
+                    RotationCase{"PjRealTime", kmKelvroPJ, kpRealTime, {KelvroLFormRT, KelvroLFormRT, KelvroLFormRT}},
+                    RotationCase{"PyEnergy", kmKelvroPY, kpEnergyThd, {KelvroLFormEN, KelvroLFormTHD, KelvroLFormEN, KelvroLFormTHD}},
+                    RotationCase{"PjEnergy", kmKelvroPJ, kpEnergyThd, {KelvroLFormEN, KelvroLFormTHD, KelvroLFormEN}},
                     RotationCase{"PyVoltageSpectrum", kmKelvroPY, kpVoltageSpectrum, {"01,03,04,06,00,49"}},
                     RotationCase{"PjVoltageSpectrum", kmKelvroPJ, kpVoltageSpectrum, {"01,03,04,06,00,2B"}},
                     RotationCase{"PyCurrentSpectrum", kmKelvroPY, kpCurrentSpectrum, {"01,03,04,4E,00,48"}},
@@ -54,25 +54,25 @@ INSTANTIATE_TEST_SUITE_P(
                     RotationCase{"PyDeviceInformation",
                                  kmKelvroPY,
                                  kpDeviceInformation,
-                                 {ID9, "01,03,01,80,00,04", "01,03,01,84,00,06", "01,03,F0,40,00,10", ID9,
+                                 {KelvroLFormID9, "01,03,01,80,00,04", "01,03,01,84,00,06", "01,03,F0,40,00,10", KelvroLFormID9,
                                   "01,03,01,80,00,04"}},
-                    RotationCase{"PjDeviceInformation", kmKelvroPJ, kpDeviceInformation, {ID10, "01,03,04,7C,00,02", ID10}},
+                    RotationCase{"PjDeviceInformation", kmKelvroPJ, kpDeviceInformation, {KelvroLFormID10, "01,03,04,7C,00,02", KelvroLFormID10}},
                     RotationCase{"PyGeneral", kmKelvroPY, kpGeneral, {"", ""}},
                     RotationCase{"PyDigitalIO", kmKelvroPY, kpDigitalIO, {""}}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST(KelvroLForm, AnotherPageStartsItsTurnFromTheFirstRead) {
-  auto window = NewWindow(kmKelvroPY);
-  EXPECT_EQ(Requests(*window, kpDeviceInformation, 2), (QStringList{ID9, "01,03,01,80,00,04"}));
-  EXPECT_EQ(Requests(*window, kpEnergyThd, 1), QStringList{EN});
+  auto window = KelvroLFormNewWindow(kmKelvroPY);
+  EXPECT_EQ(KelvroLFormRequests(*window, kpDeviceInformation, 2), (QStringList{KelvroLFormID9, "01,03,01,80,00,04"}));
+  EXPECT_EQ(KelvroLFormRequests(*window, kpEnergyThd, 1), QStringList{KelvroLFormEN});
   window->RequestQueue << "01,03,F1,00,00,03";
-  EXPECT_EQ(Requests(*window, kpEnergyThd, 2), (QStringList{"01,03,F1,00,00,03", EN})) << "a one-shot request resets the turn";
+  EXPECT_EQ(KelvroLFormRequests(*window, kpEnergyThd, 2), (QStringList{"01,03,F1,00,00,03", KelvroLFormEN})) << "a one-shot request resets the turn";
 }
 
 TEST(KelvroLForm, ClockWriteGoesFirstOnlyOnTheModelWithAClock) {
-  auto py = NewWindow(kmKelvroPY);
+  auto py = KelvroLFormNewWindow(kmKelvroPY);
   EXPECT_TRUE(py->HasDeviceClock());
-  EXPECT_EQ(Requests(*py, kpRealTime, 1), QStringList{RT});
+  EXPECT_EQ(KelvroLFormRequests(*py, kpRealTime, 1), QStringList{KelvroLFormRT});
   py->RequestClockSet();
   const QDateTime before = QDateTime::currentDateTime();
   QString clock;
@@ -85,12 +85,12 @@ TEST(KelvroLForm, ClockWriteGoesFirstOnlyOnTheModelWithAClock) {
   EXPECT_FALSE(py->ClockSetRequested);
   QString next;
   py->NextRequest(next);
-  EXPECT_EQ(next, DI) << "the clock write left the turn where it was";
+  EXPECT_EQ(next, KelvroLFormDI) << "the clock write left the turn where it was";
 
-  auto pj = NewWindow(kmKelvroPJ);
+  auto pj = KelvroLFormNewWindow(kmKelvroPJ);
   EXPECT_FALSE(pj->HasDeviceClock());
   pj->RequestClockSet();
-  EXPECT_EQ(Requests(*pj, kpRealTime, 1), QStringList{RT}) << "a Kelvro-PJ has no clock register";
+  EXPECT_EQ(KelvroLFormRequests(*pj, kpRealTime, 1), QStringList{KelvroLFormRT}) << "a Kelvro-PJ has no clock register";
   EXPECT_FALSE(pj->ClockSetRequested);
 }
 
@@ -100,7 +100,7 @@ QVector<uint16_t> SettingsBlock(uint16_t password, uint16_t pt2x10, uint16_t ct2
 }
 
 TEST(KelvroLForm, SettingsBlockFillsTheMirrorAndTheRatios) {
-  auto window = NewWindow(kmKelvroPY);
+  auto window = KelvroLFormNewWindow(kmKelvroPY);
   window->DecodeRegisters(0x0100, {42, 17, 19200, 2, 1, 0x0001, 0x86A0, 1000, 400, 5, 1, 30, 15});
   EXPECT_EQ(window->General.Password, "0042");
   EXPECT_EQ(window->DevicePassword, "0042");
@@ -125,7 +125,7 @@ TEST(KelvroLForm, SettingsBlockFillsTheMirrorAndTheRatios) {
 }
 
 TEST(KelvroLForm, ZeroSecondaryKeepsTheRatioAndZeroPrimaryNeverDivides) {
-  auto window = NewWindow(kmKelvroPJ);
+  auto window = KelvroLFormNewWindow(kmKelvroPJ);
   window->DecodeRegisters(0x0100, SettingsBlock(0, 1000, 5));
   EXPECT_DOUBLE_EQ(window->PtRatio, 4.0);
   EXPECT_DOUBLE_EQ(window->CtRatio, 20.0);
@@ -141,7 +141,7 @@ TEST(KelvroLForm, ZeroSecondaryKeepsTheRatioAndZeroPrimaryNeverDivides) {
 }
 
 TEST(KelvroLForm, BlockOfAnotherCountIsOnlyForwarded) {
-  auto window = NewWindow(kmKelvroPJ);
+  auto window = KelvroLFormNewWindow(kmKelvroPJ);
   window->DecodeRegisters(0x0100, QVector<uint16_t>(12, 7));
   window->DecodeRegisters(0x0406, QVector<uint16_t>(73, 7));
   EXPECT_TRUE(window->General.Address.isEmpty());
@@ -150,7 +150,7 @@ TEST(KelvroLForm, BlockOfAnotherCountIsOnlyForwarded) {
 }
 
 TEST(KelvroLForm, DigitalIOBlockFillsTheMirrorWithTheSetpointsOfTheirItems) {
-  auto window = NewWindow(kmKelvroPY);
+  auto window = KelvroLFormNewWindow(kmKelvroPY);
   window->DecodeRegisters(0x03C0, {1, 0, 6000, 50, 2, 4, 250, 14, 1, 1500, 20, 0, 0xFE0C, 38400});
   EXPECT_EQ(window->DigitalIO.DO1Type, 1);
   EXPECT_EQ(window->DigitalIO.DO2Type, 0);
@@ -168,7 +168,7 @@ TEST(KelvroLForm, DigitalIOBlockFillsTheMirrorWithTheSetpointsOfTheirItems) {
 }
 
 TEST(KelvroLForm, PasswordIsHiddenOnANetworkConnection) {
-  auto window = NewWindow(kmKelvroPY);
+  auto window = KelvroLFormNewWindow(kmKelvroPY);
   TFormPModbus port;
   port.IsNetwork = true;
   window->Port = &port;
@@ -178,7 +178,7 @@ TEST(KelvroLForm, PasswordIsHiddenOnANetworkConnection) {
   window->Port = nullptr;
 }
 
-QVector<uint16_t> RealTimeBlock() {
+QVector<uint16_t> KelvroLFormRealTimeBlock() {
   QVector<uint16_t> words(37);
   for (int i = 0; i < 37; ++i) words[i] = uint16_t(1000 + i);
   words[11] = 0xFF38; // Watt A -0.200 kW
@@ -188,14 +188,14 @@ QVector<uint16_t> RealTimeBlock() {
 }
 
 TEST(KelvroLForm, LoggingArraysChangeOnlyWhileACycleIsPending) {
-  auto window = NewWindow(kmKelvroPY);
+  auto window = KelvroLFormNewWindow(kmKelvroPY);
   window->LogItems[liRealTime] = window->LogItems[liDemand] = window->LogItems[liEnergy] = true;
-  window->DecodeRegisters(0x0130, RealTimeBlock());
+  window->DecodeRegisters(0x0130, KelvroLFormRealTimeBlock());
   EXPECT_EQ(window->LogValues[lcRealTime], QVector<double>(29, 0.0)) << "no cycle pending";
   EXPECT_FALSE(window->CategoryReceived[lcRealTime]);
 
   ASSERT_TRUE(window->StartLoggingCycle());
-  window->DecodeRegisters(0x0130, RealTimeBlock());
+  window->DecodeRegisters(0x0130, KelvroLFormRealTimeBlock());
   const QVector<double> &rt = window->LogValues[lcRealTime];
   ASSERT_EQ(rt.size(), 29);
   EXPECT_DOUBLE_EQ(rt[0], 100.1) << "Volts AN, word 1";
@@ -217,11 +217,11 @@ TEST(KelvroLForm, LoggingArraysChangeOnlyWhileACycleIsPending) {
 }
 
 TEST(KelvroLForm, LoggedValuesKeepThePrecisionOfTheDisplay) {
-  auto window = NewWindow(kmKelvroPJ);
+  auto window = KelvroLFormNewWindow(kmKelvroPJ);
   window->DecodeRegisters(0x0100, {0, 1, 9600, 0, 0, 0, 10000, 1100, 7, 3, 0, 5, 15}); // PT 1000/110, CT 7/3
   window->LogItems[liTHD] = window->LogItems[liRealTime] = true;
   ASSERT_TRUE(window->StartLoggingCycle());
-  window->DecodeRegisters(0x0130, RealTimeBlock());
+  window->DecodeRegisters(0x0130, KelvroLFormRealTimeBlock());
   window->DecodeRegisters(0x0400, {235, 10000, 0, 1, 2, 3});
   EXPECT_EQ(window->RealTimeText(1), "910.0 V");
   EXPECT_DOUBLE_EQ(window->LogValues[lcRealTime][0], 910.0);
@@ -232,7 +232,7 @@ TEST(KelvroLForm, LoggedValuesKeepThePrecisionOfTheDisplay) {
 
 TEST(KelvroLForm, SpectraFillTwentyFourOrdersAPhaseAndAKelvroPjFourteen) {
   for (const int model : {kmKelvroPJ, kmKelvroPY}) {
-    auto window = NewWindow(model);
+    auto window = KelvroLFormNewWindow(model);
     window->LogItems[liSpectrum] = true;
     ASSERT_TRUE(window->StartLoggingCycle());
     const int orders = model == kmKelvroPY ? 24 : 14;
@@ -266,28 +266,28 @@ TEST(KelvroLForm, LoggingCycleQueuesTheReadsOfTheChosenItems) {
   };
   const Case cases[] = {
       {kmKelvroPY, {}, {}},
-      {kmKelvroPY, {liDemand}, {RT}},
+      {kmKelvroPY, {liDemand}, {KelvroLFormRT}},
       {kmKelvroPY, {liSpectrum, liTHD, liEnergy, liRealTime, liDemand},
-       {RT, EN, THD, "01,03,04,06,00,49", "01,03,04,4E,00,48"}},
+       {KelvroLFormRT, KelvroLFormEN, KelvroLFormTHD, "01,03,04,06,00,49", "01,03,04,4E,00,48"}},
       {kmKelvroPJ, {liSpectrum}, {"01,03,04,06,00,2B", "01,03,04,30,00,2A"}},
       {kmKelvroPJ, {liPulseInput, liAnalogInput}, {}},
   };
   for (const Case &c : cases) {
-    auto window = NewWindow(c.Model);
+    auto window = KelvroLFormNewWindow(c.Model);
     for (const int item : c.Items) window->LogItems[size_t(item)] = true;
     EXPECT_EQ(window->StartLoggingCycle(), !c.Reads.isEmpty());
     EXPECT_EQ(window->LoggingCyclePending, !c.Reads.isEmpty());
     EXPECT_EQ(window->LoggingQueue, c.Reads);
     EXPECT_EQ(window->LoggingRequestCount(), c.Reads.size());
   }
-  auto window = NewWindow(kmKelvroPY);
+  auto window = KelvroLFormNewWindow(kmKelvroPY);
   window->LogItems[liRealTime] = window->LogItems[liDemand] = window->LogItems[liSpectrum] = true;
   EXPECT_EQ(window->LoggingRequestCount(), 3);
 }
 
 TEST(KelvroLForm, IdentityMismatchIsReportedOncePerEpisode) {
   ScriptedDialogs dialogs;
-  auto window = NewWindow(kmKelvroPY);
+  auto window = KelvroLFormNewWindow(kmKelvroPY);
   const QVector<uint16_t> pj{0x4643, 0x3130, 0x5631, 0x2E30, 0x5632, 0x2E31, 0x2020, 0x2020, 0x2020};
   const QVector<uint16_t> py{0x4644, 0x3130, 0x5631, 0x2E30, 0x5633, 0x2E30, 0x3233, 0x3034, 0x3135};
   window->DecodeRegisters(0xF000, pj + QVector<uint16_t>{312});
@@ -312,7 +312,7 @@ TEST(KelvroLForm, IdentityMismatchIsReportedOncePerEpisode) {
 
 TEST(KelvroLForm, MismatchWithoutAUIFrameSetsTheFlagSilently) {
   ScriptedDialogs dialogs;
-  auto window = NewWindow(kmKelvroPJ);
+  auto window = KelvroLFormNewWindow(kmKelvroPJ);
   window->FreeUIFrame();
   window->DecodeRegisters(0xF000, {0x4644, 0x0131, 0, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_TRUE(window->ModelMismatch);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using K = TKelvroLKind;
+using KelvroLLocaleK = TKelvroLKind;
 
 class KelvroLNegativeTexts : public testing::TestWithParam<const char *> {
 protected:
@@ -34,16 +34,16 @@ private:
 
 TEST_P(KelvroLNegativeTexts, ShownTextsReadBackToTheSameNumber) {
   struct Case {
-    K Kind;
+    KelvroLLocaleK Kind;
     uint16_t Raw;
     TKelvroLRatios Ratios;
     double Value;
   };
   const Case cases[] = {
-      {K::ActivePower, 0xFF38, {1, 1}, -0.2},      {K::ActivePower, 0x8000, {1, 1}, -32.77},
-      {K::ActivePower, 0xFF38, {100, 40}, -800},   {K::ReactivePower, 0xFFFF, {1, 1}, -0.001},
-      {K::ReactivePower, 0xD8F0, {10, 10}, -1000}, {K::PowerFactor, 0xFC18, {1, 1}, -1},
-      {K::PowerFactor, 0xFE0C, {1, 1}, -0.5},      {K::PowerFactor, 0xFFFF, {1, 1}, -0.001},
+      {KelvroLLocaleK::ActivePower, 0xFF38, {1, 1}, -0.2},      {KelvroLLocaleK::ActivePower, 0x8000, {1, 1}, -32.77},
+      {KelvroLLocaleK::ActivePower, 0xFF38, {100, 40}, -800},   {KelvroLLocaleK::ReactivePower, 0xFFFF, {1, 1}, -0.001},
+      {KelvroLLocaleK::ReactivePower, 0xD8F0, {10, 10}, -1000}, {KelvroLLocaleK::PowerFactor, 0xFC18, {1, 1}, -1},
+      {KelvroLLocaleK::PowerFactor, 0xFE0C, {1, 1}, -0.5},      {KelvroLLocaleK::PowerFactor, 0xFFFF, {1, 1}, -0.001},
   };
   for (const Case &c : cases) {
     const QString text = KelvroLValueText(c.Kind, c.Raw, c.Ratios, false);

@@ -13,16 +13,16 @@
 
 namespace {
 
-using W = TFormKelvroLForm;
+using KelvroLParameterFileW = TFormKelvroLForm;
 
-QByteArray FileBytes(const QString &Name) {
+QByteArray KelvroLParameterFileFileBytes(const QString &Name) {
   QFile file(Name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Every field set, with an empty text, a setpoint with its sign, a padded
 // password and an index of -1 (no selection) among them.
-void FixedMirror(W &w) {
+void FixedMirror(KelvroLParameterFileW &w) {
   w.General.Password = "0042";
   w.General.Address = "17";
   w.General.Baudrate = "38400";
@@ -54,7 +54,7 @@ void FixedMirror(W &w) {
 struct GoldenCase {
   const char *Name;
   int Model;
-  std::function<void(W &)> Mirror;
+  std::function<void(KelvroLParameterFileW &)> Mirror;
   const char *Golden;
 };
 
@@ -62,26 +62,26 @@ class KelvroLParameterFile : public testing::TestWithParam<GoldenCase> {};
 
 TEST_P(KelvroLParameterFile, SavedFileIsTheCommittedOne) {
   const GoldenCase &c = GetParam();
-  W window(nullptr, c.Model, PageIndexUIClass());
+  KelvroLParameterFileW window(nullptr, c.Model, PageIndexUIClass());
   c.Mirror(window);
   const QString saved = TestDir() + QStringLiteral("/saved.pmt");
   window.SaveParameterFile(saved, false);
-  const QByteArray golden = FileBytes(QStringLiteral(PELORA_SOURCE_DIR "/tests/families/golden/") + c.Golden);
+  const QByteArray golden = KelvroLParameterFileFileBytes(QStringLiteral(PELORA_SOURCE_DIR "/tests/families/golden/") + c.Golden);
   ASSERT_FALSE(golden.isEmpty()) << c.Golden;
-  EXPECT_EQ(FileBytes(saved), golden);
+  EXPECT_EQ(KelvroLParameterFileFileBytes(saved), golden);
 
   // Loaded into a fresh window and saved again, the file stays the same.
-  W loaded(nullptr, c.Model, PageIndexUIClass());
+  KelvroLParameterFileW loaded(nullptr, c.Model, PageIndexUIClass());
   ASSERT_TRUE(loaded.LoadParameterFile(saved));
   const QString again = TestDir() + QStringLiteral("/again.pmt");
   loaded.SaveParameterFile(again, false);
-  EXPECT_EQ(FileBytes(again), golden);
+  EXPECT_EQ(KelvroLParameterFileFileBytes(again), golden);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mirrors, KelvroLParameterFile,
                          testing::Values(GoldenCase{"FixedPY", kmKelvroPY, FixedMirror, "KelvroL-fixed.pmt"},
                                          GoldenCase{"FixedPJ", kmKelvroPJ, FixedMirror, "KelvroL-fixed.pmt"},
-                                         GoldenCase{"FreshWindow", kmKelvroPY, [](W &) {}, "KelvroL-fresh.pmt"}),
+                                         GoldenCase{"FreshWindow", kmKelvroPY, [](KelvroLParameterFileW &) {}, "KelvroL-fresh.pmt"}),
                          [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -8,10 +8,10 @@
 
 namespace {
 
-using K = TKelvroLKind;
+using KelvroLScalingK = TKelvroLKind;
 
 struct TextCase {
-  K Kind;
+  KelvroLScalingK Kind;
   uint32_t Raw;
   double Pt;
   double Ct;
@@ -24,7 +24,7 @@ TEST_P(KelvroLTextTable, ScalesFormatsAndParsesBack) {
   const TextCase &c = GetParam();
   const QString text = KelvroLValueText(c.Kind, c.Raw, {c.Pt, c.Ct});
   EXPECT_EQ(text, QString::fromUtf8(c.Text));
-  if (c.Kind != K::LoadType) {
+  if (c.Kind != KelvroLScalingK::LoadType) {
     // A logged value is the text parsed back: it must read as what the page shows.
     EXPECT_EQ(TextToFloat(text), TextToFloat(KelvroLValueText(c.Kind, c.Raw, {c.Pt, c.Ct}, false)));
   }
@@ -32,25 +32,25 @@ TEST_P(KelvroLTextTable, ScalesFormatsAndParsesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, KelvroLTextTable,
-    testing::Values(TextCase{K::Voltage, 2301, 1, 1, "230.1 V"}, TextCase{K::Voltage, 2301, 100, 1, "23010 V"},
-                    TextCase{K::Voltage, 9999, 1, 1, "999.9 V"}, TextCase{K::Voltage, 10000, 1, 1, "1000 V"},
+    testing::Values(TextCase{KelvroLScalingK::Voltage, 2301, 1, 1, "230.1 V"}, TextCase{KelvroLScalingK::Voltage, 2301, 100, 1, "23010 V"},
+                    TextCase{KelvroLScalingK::Voltage, 9999, 1, 1, "999.9 V"}, TextCase{KelvroLScalingK::Voltage, 10000, 1, 1, "1000 V"},
                     // 1000.5 and 1002.5 are exact ties: to the even neighbour.
-                    TextCase{K::Voltage, 10005, 1, 1, "1000 V"}, TextCase{K::Voltage, 10025, 1, 1, "1002 V"},
-                    TextCase{K::Voltage, 10015, 1, 1, "1002 V"}, TextCase{K::Current, 5000, 1, 1, "5.000 A"},
-                    TextCase{K::Current, 65535, 1, 40, "2621 A"}, TextCase{K::Current, 65525, 1, 100, "6552 A"},
-                    TextCase{K::Current, 9999, 1, 1, "9.999 A"}, TextCase{K::Current, 10000, 1, 1, "10.00 A"},
-                    TextCase{K::Current, 5000, 1, 20, "100.0 A"}, TextCase{K::ActivePower, 0xFF38, 1, 1, "-0.200 kW"},
-                    TextCase{K::ActivePower, 1093, 1, 20, "21.86 kW"},
-                    TextCase{K::ReactivePower, 0xFF38, 2, 10, "-4.000 kvar"},
-                    TextCase{K::ApparentPower, 0xFF38, 1, 1, "65.34 kVA"},
-                    TextCase{K::PowerFactor, 0xFC18, 1, 1, "-1.000"}, TextCase{K::PowerFactor, 950, 7, 9, "0.950"},
-                    TextCase{K::Frequency, 5002, 1, 1, "50.02 Hz"}, TextCase{K::Unbalance, 1000, 1, 1, "100 %"},
-                    TextCase{K::Unbalance, 999, 1, 1, "99.9 %"}, TextCase{K::Thd, 10000, 1, 1, "100 %"},
-                    TextCase{K::Thd, 235, 1, 1, "2.35 %"}, TextCase{K::Thd, 10001, 1, 1, "100.01 %"},
-                    TextCase{K::ActiveEnergy, 123456789, 100, 100, "12345678.9 kWh"},
-                    TextCase{K::ReactiveEnergy, 0xFFFFFFFF, 1, 1, "429496729.5 kvarh"},
-                    TextCase{K::ApparentEnergy, 0, 1, 1, "0.0 kVAh"}, TextCase{K::LoadType, 0x4C, 1, 1, "L"},
-                    TextCase{K::LoadType, 0x1243, 1, 1, "C"}));
+                    TextCase{KelvroLScalingK::Voltage, 10005, 1, 1, "1000 V"}, TextCase{KelvroLScalingK::Voltage, 10025, 1, 1, "1002 V"},
+                    TextCase{KelvroLScalingK::Voltage, 10015, 1, 1, "1002 V"}, TextCase{KelvroLScalingK::Current, 5000, 1, 1, "5.000 A"},
+                    TextCase{KelvroLScalingK::Current, 65535, 1, 40, "2621 A"}, TextCase{KelvroLScalingK::Current, 65525, 1, 100, "6552 A"},
+                    TextCase{KelvroLScalingK::Current, 9999, 1, 1, "9.999 A"}, TextCase{KelvroLScalingK::Current, 10000, 1, 1, "10.00 A"},
+                    TextCase{KelvroLScalingK::Current, 5000, 1, 20, "100.0 A"}, TextCase{KelvroLScalingK::ActivePower, 0xFF38, 1, 1, "-0.200 kW"},
+                    TextCase{KelvroLScalingK::ActivePower, 1093, 1, 20, "21.86 kW"},
+                    TextCase{KelvroLScalingK::ReactivePower, 0xFF38, 2, 10, "-4.000 kvar"},
+                    TextCase{KelvroLScalingK::ApparentPower, 0xFF38, 1, 1, "65.34 kVA"},
+                    TextCase{KelvroLScalingK::PowerFactor, 0xFC18, 1, 1, "-1.000"}, TextCase{KelvroLScalingK::PowerFactor, 950, 7, 9, "0.950"},
+                    TextCase{KelvroLScalingK::Frequency, 5002, 1, 1, "50.02 Hz"}, TextCase{KelvroLScalingK::Unbalance, 1000, 1, 1, "100 %"},
+                    TextCase{KelvroLScalingK::Unbalance, 999, 1, 1, "99.9 %"}, TextCase{KelvroLScalingK::Thd, 10000, 1, 1, "100 %"},
+                    TextCase{KelvroLScalingK::Thd, 235, 1, 1, "2.35 %"}, TextCase{KelvroLScalingK::Thd, 10001, 1, 1, "100.01 %"},
+                    TextCase{KelvroLScalingK::ActiveEnergy, 123456789, 100, 100, "12345678.9 kWh"},
+                    TextCase{KelvroLScalingK::ReactiveEnergy, 0xFFFFFFFF, 1, 1, "429496729.5 kvarh"},
+                    TextCase{KelvroLScalingK::ApparentEnergy, 0, 1, 1, "0.0 kVAh"}, TextCase{KelvroLScalingK::LoadType, 0x4C, 1, 1, "L"},
+                    TextCase{KelvroLScalingK::LoadType, 0x1243, 1, 1, "C"}));
 
 TEST(KelvroLAlarmItems, TableHasTheThirtyFiveItemsInComboOrder) {
   const QStringList texts = KelvroLAlarmItemTexts();

@@ -67,12 +67,12 @@ TEST(KelvroRegisters, AReplyIsABlockOnlyAtItsStartWithItsExactCount) {
   EXPECT_FALSE(KelvroBlockOf(kKelvroMaxMinResetRegister, QVector<uint16_t>(1), kmKelvro));
 }
 
-struct RotationCase {
+struct KelvroRegistersRotationCase {
   int Page;
   std::vector<const char *> Requests; // at poll steps 0, 1, 2, ...; then the turn starts again
 };
 
-const RotationCase kRotations[] = {
+const KelvroRegistersRotationCase kRotations[] = {
     {KelvroPage::RealTime, {"01,03,01,30,00,24"}},
     {KelvroPage::DigitalIO, {"01,01,00,00,00,02", "01,02,00,00,00,04"}},
     {KelvroPage::Energy, {"01,03,01,56,00,10"}},
@@ -90,7 +90,7 @@ const RotationCase kRotations[] = {
 
 TEST(KelvroRegisters, EachPageRotatesThroughItsReads) {
   for (const int model : {kmKelvro, kmKelvroPlus})
-    for (const RotationCase &c : kRotations) {
+    for (const KelvroRegistersRotationCase &c : kRotations) {
       SCOPED_TRACE(testing::Message() << "model " << model << ", page " << c.Page);
       if (c.Requests.empty()) {
         EXPECT_FALSE(KelvroPollRead(c.Page, model, 0)) << "nothing cyclic";

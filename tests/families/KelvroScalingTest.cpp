@@ -10,7 +10,7 @@ namespace {
 
 using K = TKelvroKind;
 
-struct TextCase {
+struct KelvroScalingTextCase {
   K Kind;
   uint32_t Raw;
   double Pt;
@@ -19,7 +19,7 @@ struct TextCase {
 };
 
 TEST(KelvroScaling, ValueTextsByKind) {
-  const TextCase cases[] = {
+  const KelvroScalingTextCase cases[] = {
       {K::Voltage, 2301, 1, 1, "230.1 V"},
       {K::Voltage, 9999, 1, 1, "999.9 V"},
       {K::Voltage, 10000, 1, 1, "1000 V"},
@@ -53,7 +53,7 @@ TEST(KelvroScaling, ValueTextsByKind) {
       {K::Angle, 0xFB50, 1, 1, "-120.0 \u00B0"},
       {K::Angle, 718, 1, 1, "71.8 \u00B0"},
   };
-  for (const TextCase &c : cases) {
+  for (const KelvroScalingTextCase &c : cases) {
     SCOPED_TRACE(c.Text);
     const TMeterRatios ratios{c.Pt, c.Ct};
     const QString text = KelvroValueText(c.Kind, c.Raw, ratios);

@@ -11,7 +11,7 @@
 
 namespace {
 
-using W = TFormKelvroVQForm;
+using KelvroVQDataLogSetupW = TFormKelvroVQForm;
 
 // Header, list and timer starts of logs 1 to 3.
 constexpr uint16_t kHeader[] = {0x1100, 0x11C0, 0x1280};
@@ -25,7 +25,7 @@ QVector<uint16_t> ListWords(std::initializer_list<uint16_t> Registers) {
 }
 
 TEST(KelvroVQDataLogSetup, HeaderThenTimerGivesCountsAndByteFigures) {
-  auto window = NewFamilyWindow<W>(vqVQT);
+  auto window = NewFamilyWindow<KelvroVQDataLogSetupW>(vqVQT);
   window->DecodeRegisters(kHeader[0], QVector<uint16_t>{0x0A05, 15});
   const TKelvroVQDataLog &log = window->DataLogs[0];
   EXPECT_EQ(log.Registers, "10");
@@ -53,7 +53,7 @@ TEST(KelvroVQDataLogSetup, TrackBarCountsTheSectorsOfTheLogsBefore) {
       {{0xFFFF, 0xFFFF, 0xFFFF}, {255, 510, 765}},
   };
   for (const Case &c : cases) {
-    auto window = NewFamilyWindow<W>(vqVQD);
+    auto window = NewFamilyWindow<KelvroVQDataLogSetupW>(vqVQD);
     for (int n = 0; n < 3; ++n) {
       EXPECT_FALSE(window->DataLogSetupRead) << "before log 3's header";
       window->DecodeRegisters(kHeader[n], QVector<uint16_t>{c.Headers[size_t(n)], 0});
@@ -76,7 +76,7 @@ TEST(KelvroVQDataLogSetup, RegisterListBuildsTheLogsEntries) {
   };
   for (const Case &c : cases) {
     for (int n = 0; n < 3; ++n) {
-      auto window = NewFamilyWindow<W>(vqVQF);
+      auto window = NewFamilyWindow<KelvroVQDataLogSetupW>(vqVQF);
       window->DataLogLists[size_t(n)] = QStringList{"stale"};
       window->DecodeRegisters(kHeader[n], QVector<uint16_t>{0x0305, 1});
       window->DecodeRegisters(kList[n], c.Words);
@@ -111,7 +111,7 @@ TEST(KelvroVQDataLogSetup, TimerBlockDatesAndTimes) {
   };
   for (const Case &c : cases) {
     for (int n = 0; n < 3; ++n) {
-      auto window = NewFamilyWindow<W>(vqVQT);
+      auto window = NewFamilyWindow<KelvroVQDataLogSetupW>(vqVQT);
       window->DecodeRegisters(kHeader[n], QVector<uint16_t>{0x0A05, 1});
       TKelvroVQDataLog &log = window->DataLogs[size_t(n)];
       log.StartTime = log.EndTime = QTime(7, 7, 7);

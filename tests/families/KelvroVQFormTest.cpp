@@ -17,9 +17,9 @@
 
 namespace {
 
-using W = TFormKelvroVQForm;
+using KelvroVQFormW = TFormKelvroVQForm;
 
-QVector<uint16_t> Identity(const QString &Code, const QString &Version) {
+QVector<uint16_t> KelvroVQFormIdentity(const QString &Code, const QString &Version) {
   const QByteArray text = (Code + "-1234-" + Version).toLatin1();
   QVector<uint16_t> words;
   for (int i = 0; i < 12; i += 2) words << uint16_t(uint8_t(text[i]) << 8 | uint8_t(text[i + 1]));
@@ -28,7 +28,7 @@ QVector<uint16_t> Identity(const QString &Code, const QString &Version) {
 
 // A General block: password 7, address 17, 9600 baud, 2LL, 3CT, PT1
 // 10000.0 V over PT2 100.0 V, CT1 200 A over CT2 5 A.
-QVector<uint16_t> General() {
+QVector<uint16_t> KelvroVQFormGeneral() {
   QVector<uint16_t> w(29, 0);
   w[0] = 7, w[1] = 17, w[2] = 9600, w[3] = 2, w[4] = 0;
   w[5] = 1, w[6] = 0x86A0, w[7] = 1000, w[8] = 200, w[9] = 5;
@@ -38,7 +38,7 @@ QVector<uint16_t> General() {
 }
 
 TEST(KelvroVQForm, CreationSizesTheLogsAndTheChannels) {
-  auto window = NewFamilyWindow<W>(vqVQT);
+  auto window = NewFamilyWindow<KelvroVQFormW>(vqVQT);
   EXPECT_EQ(window->DevTypeName, "Kelvro VQT");
   EXPECT_EQ(window->TemplateName, "Mon_KelvroVQ");
   const int sizes[] = {32, 6, 9, 25, 28, 28, 4, 29, 90, 90, 96, 96, 11};
@@ -58,8 +58,8 @@ TEST(KelvroVQForm, CreationSizesTheLogsAndTheChannels) {
 }
 
 TEST(KelvroVQForm, GeneralBlockFillsTheMirrorAndTheRatios) {
-  auto window = NewFamilyWindow<W>(vqVQ);
-  window->DecodeRegisters(0x1000, General());
+  auto window = NewFamilyWindow<KelvroVQFormW>(vqVQ);
+  window->DecodeRegisters(0x1000, KelvroVQFormGeneral());
   const TKelvroVQGeneral &g = window->General;
   EXPECT_EQ(g.PT1, "10000.0");
   EXPECT_EQ(g.PT2, "100.0");
@@ -87,7 +87,7 @@ TEST(KelvroVQForm, GeneralBlockFillsTheMirrorAndTheRatios) {
   EXPECT_EQ(window->MeterEnergyReadingType, 1);
   EXPECT_EQ(g.ModuleSOEEnabled, 4);
 
-  QVector<uint16_t> zeroSecondaries = General();
+  QVector<uint16_t> zeroSecondaries = KelvroVQFormGeneral();
   zeroSecondaries[7] = 0, zeroSecondaries[9] = 0;
   window->DecodeRegisters(0x1000, zeroSecondaries);
   EXPECT_DOUBLE_EQ(window->PtRatio, 100.0) << "PT2 = 0 keeps the PT ratio";
@@ -95,26 +95,26 @@ TEST(KelvroVQForm, GeneralBlockFillsTheMirrorAndTheRatios) {
 }
 
 TEST(KelvroVQForm, AShortGeneralBlockChangesNothingYetReachesTheFrame) {
-  auto window = NewFamilyWindow<W>(vqVQD);
-  window->DecodeRegisters(0x1000, General().mid(0, 28));
+  auto window = NewFamilyWindow<KelvroVQFormW>(vqVQD);
+  window->DecodeRegisters(0x1000, KelvroVQFormGeneral().mid(0, 28));
   EXPECT_TRUE(window->General.Address.isEmpty());
   EXPECT_DOUBLE_EQ(window->PtRatio, 1.0);
   EXPECT_EQ(PageIndexUI(*window)->Shown, QStringList{"registers 1000 x28"});
 }
 
 TEST(KelvroVQForm, PasswordIsHiddenOnANetworkConnection) {
-  auto window = NewFamilyWindow<W>(vqVQ);
+  auto window = NewFamilyWindow<KelvroVQFormW>(vqVQ);
   TFormPModbus port;
   port.IsNetwork = true;
   window->Port = &port;
-  window->DecodeRegisters(0x1000, General());
+  window->DecodeRegisters(0x1000, KelvroVQFormGeneral());
   EXPECT_TRUE(window->General.Password.isEmpty());
   EXPECT_EQ(window->DevicePassword, "0007");
   window->Port = nullptr;
 }
 
 TEST(KelvroVQForm, SingleRegistersBesideTheGeneralBlock) {
-  auto window = NewFamilyWindow<W>(vqVQT);
+  auto window = NewFamilyWindow<KelvroVQFormW>(vqVQT);
   window->DecodeRegisters(0x0FFF, {2});
   window->DecodeRegisters(0x1030, {3});
   window->DecodeRegisters(0x102F, {19200});
@@ -134,8 +134,8 @@ TEST(KelvroVQForm, IdentityGivesTheFirmwareAndItsGates) {
     bool Old, Baudrate2;
   };
   for (const Case &c : {Case{"1.40", true, false}, Case{"2.05", true, true}, Case{"2.10", false, true}}) {
-    auto window = NewFamilyWindow<W>(vqVQD);
-    window->DecodeRegisters(0xF000, Identity("CB", c.Version));
+    auto window = NewFamilyWindow<KelvroVQFormW>(vqVQD);
+    window->DecodeRegisters(0xF000, KelvroVQFormIdentity("CB", c.Version));
     EXPECT_EQ(window->DeviceId, "CB-1234-" + c.Version);
     EXPECT_EQ(window->FirmwareVersion, c.Version);
     EXPECT_EQ(window->OldFirmware, c.Old) << c.Version.toStdString();
@@ -151,16 +151,16 @@ TEST(KelvroVQForm, ModelCodesEachWindowAccepts) {
   const QString accepted[kKelvroVQModels] = {"CA CD", "CB CC CG CH CM CN", "CG CH", "CM CN"};
   for (int model = 0; model < kKelvroVQModels; ++model)
     for (const char *code : codes) {
-      auto window = NewFamilyWindow<W>(model);
-      window->DecodeRegisters(0xF000, Identity(code, "2.21"));
+      auto window = NewFamilyWindow<KelvroVQFormW>(model);
+      window->DecodeRegisters(0xF000, KelvroVQFormIdentity(code, "2.21"));
       EXPECT_EQ(!window->ModelMismatch, accepted[model].split(' ').contains(code)) << model << " " << code;
     }
 }
 
 TEST(KelvroVQForm, IdentityMismatchIsReportedOnceAndClearedByAnAcceptedCode) {
   ScriptedDialogs dialogs;
-  auto window = NewFamilyWindow<W>(vqVQD);
-  QVector<uint16_t> odd = Identity("CA", "2.21");
+  auto window = NewFamilyWindow<KelvroVQFormW>(vqVQD);
+  QVector<uint16_t> odd = KelvroVQFormIdentity("CA", "2.21");
   odd[1] = uint16_t(0x0731); // a control character among the first four
   window->DecodeRegisters(0xF000, odd);
   EXPECT_TRUE(window->ModelMismatch);
@@ -168,18 +168,18 @@ TEST(KelvroVQForm, IdentityMismatchIsReportedOnceAndClearedByAnAcceptedCode) {
   EXPECT_EQ(window->Caption(), "Meter (1) ?");
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Shown.isEmpty(); }, 5000));
   EXPECT_EQ(dialogs.Messages(), QStringList{"Error: Unknown device type 'CA1' - Meter (1)"});
-  window->DecodeRegisters(0xF000, Identity("CA", "2.21"));
+  window->DecodeRegisters(0xF000, KelvroVQFormIdentity("CA", "2.21"));
   QTest::qWait(50);
   EXPECT_EQ(dialogs.Shown.size(), 1) << "once until an accepted identity";
-  window->DecodeRegisters(0xF000, Identity("CB", "2.21"));
+  window->DecodeRegisters(0xF000, KelvroVQFormIdentity("CB", "2.21"));
   EXPECT_FALSE(window->ModelMismatch);
   window->AfterResponse();
   EXPECT_EQ(window->Caption(), "Meter (1)");
 }
 
 TEST(KelvroVQForm, AlarmBlockFillsTheRules) {
-  auto window = NewFamilyWindow<W>(vqVQD);
-  window->DecodeRegisters(0xF000, Identity("CB", "2.21"));
+  auto window = NewFamilyWindow<KelvroVQFormW>(vqVQD);
+  window->DecodeRegisters(0xF000, KelvroVQFormIdentity("CB", "2.21"));
   QVector<uint16_t> w(88, 0);
   w[0] = 1, w[1] = 1;
   w[2] = 0x8001; // rules 1 and 16
@@ -205,7 +205,7 @@ TEST(KelvroVQForm, AlarmBlockFillsTheRules) {
 }
 
 TEST(KelvroVQForm, ChannelNamesFollowTheModulesFittedAndTheirInputTypes) {
-  auto window = NewFamilyWindow<W>(vqVQD);
+  auto window = NewFamilyWindow<KelvroVQFormW>(vqVQD);
   for (int i = 0; i < 28; ++i) window->Inputs.Pulse[size_t(i)].Name = QStringLiteral("P%1").arg(i);
   for (int i = 0; i < 4; ++i) window->Inputs.Analog[size_t(i)].Name = QStringLiteral("A%1").arg(i);
   QVector<uint16_t> status(10, 0);
@@ -247,7 +247,7 @@ TEST(KelvroVQForm, ChannelNamesFollowTheModulesFittedAndTheirInputTypes) {
 }
 
 TEST(KelvroVQForm, AClearOfTheRecordsDropsTheOneShotReads) {
-  auto window = NewFamilyWindow<W>(vqVQF);
+  auto window = NewFamilyWindow<KelvroVQFormW>(vqVQF);
   window->WaveformRecordCount = 12;
   window->EventRecordCount = 30;
   window->RequestQueue << "01,03,80,1E,00,01" << "01,03,80,20,00,10";
@@ -273,9 +273,9 @@ TEST(KelvroVQForm, TheAddressRegisterFollowsTheGeneralWritersLayout) {
   };
   for (const Case &c : {Case{vqVQ, "2.20", 0x1000, 1}, Case{vqVQ, "2.21", 0x0FFF, 2}, Case{vqVQD, "2.21", 0x1000, 1},
                         Case{vqVQ, "", 0x1000, 1}}) {
-    auto window = NewFamilyWindow<W>(c.Model);
+    auto window = NewFamilyWindow<KelvroVQFormW>(c.Model);
     if (!c.Version.isEmpty())
-      window->DecodeRegisters(0xF000, Identity(c.Model == vqVQ ? "CA" : "CB", c.Version));
+      window->DecodeRegisters(0xF000, KelvroVQFormIdentity(c.Model == vqVQ ? "CA" : "CB", c.Version));
     const auto address = window->AddressRegister();
     ASSERT_TRUE(address.has_value());
     EXPECT_EQ(address->BlockStart, c.Start) << c.Model << " " << c.Version.toStdString();
@@ -284,7 +284,7 @@ TEST(KelvroVQForm, TheAddressRegisterFollowsTheGeneralWritersLayout) {
 }
 
 TEST(KelvroVQForm, PollingStopEndsTheLogReads) {
-  auto window = NewFamilyWindow<W>(vqVQF);
+  auto window = NewFamilyWindow<KelvroVQFormW>(vqVQF);
   window->DataLogReadFinished = {false, false, true};
   window->EventLogStop = true;
   window->EventReadProgress = 5;
@@ -302,8 +302,8 @@ TEST(KelvroVQForm, TheWritersWordsAreTheWordsTheMeterSent) {
   // What the decoder made of a block, written back, gives the block again
   // (the words no row names as 0); the layout from 0x0FFF is the same one
   // word on, after the first port's parity.
-  auto window = NewFamilyWindow<W>(vqVQ);
-  QVector<uint16_t> general = General();
+  auto window = NewFamilyWindow<KelvroVQFormW>(vqVQ);
+  QVector<uint16_t> general = KelvroVQFormGeneral();
   window->DecodeRegisters(0x1000, general);
   window->DecodeRegisters(0x0FFF, {3});
   EXPECT_EQ(SettingsToWords(KelvroVQGeneralSettings(), window->General), general);

@@ -21,20 +21,20 @@ TKelvroVQContext Context(double Pt = 1, double Ct = 1, const char *Firmware = "1
 uint16_t HighOf(float Value) { return uint16_t(std::bit_cast<uint32_t>(Value) >> 16); }
 uint16_t LowOf(float Value) { return uint16_t(std::bit_cast<uint32_t>(Value) & 0xFFFF); }
 
-struct TextCase {
+struct KelvroVQFormatTextCase {
   const char *Routine;
   std::function<QString()> Text;
   QString Expected;
 };
 
-void ExpectTexts(const std::vector<TextCase> &Cases) {
-  for (const TextCase &c : Cases) EXPECT_EQ(c.Text(), c.Expected) << c.Routine;
+void KelvroVQFormatExpectTexts(const std::vector<KelvroVQFormatTextCase> &Cases) {
+  for (const KelvroVQFormatTextCase &c : Cases) EXPECT_EQ(c.Text(), c.Expected) << c.Routine;
 }
 
 TEST(KelvroVQFormat, IntegerRegistersWithUnit) {
   const TKelvroVQContext one = Context();
   const TKelvroVQContext pt100 = Context(100, 1);
-  ExpectTexts({
+  KelvroVQFormatExpectTexts({
       {"FormatActivePower 0xFFFF", [&] { return FormatActivePower(0xFFFF, one); }, "-0.001 kW"},
       {"FormatActivePower 0x8000", [&] { return FormatActivePower(0x8000, one); }, "-32.77 kW"},
       {"FormatReactivePower 0xFF38", [&] { return FormatReactivePower(0xFF38, Context(2, 10)); }, "-4.000 kvar"},
@@ -75,7 +75,7 @@ TEST(KelvroVQFormat, FloatRegisters) {
   const float half = 230.125f; // its second decimal is an exact half
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  ExpectTexts({
+  KelvroVQFormatExpectTexts({
       {"FormatFloatVoltage 230.5", [] { return FormatFloatVoltage(0x4366, 0x8000); }, "230.50 V"},
       {"FormatFloatVoltage NaN", [] { return FormatFloatVoltage(0x7FC0, 0); }, ""},
       {"FormatFloatVoltage infinity", [] { return FormatFloatVoltage(0x7F80, 0); }, ""},
@@ -115,7 +115,7 @@ TEST(KelvroVQFormat, FloatRegisters) {
 }
 
 TEST(KelvroVQFormat, SetpointsAndAlarmDelays) {
-  ExpectTexts({
+  KelvroVQFormatExpectTexts({
       {"FormatLoadTypePlain 76", [] { return FormatLoadTypePlain(76); }, "76"},
       {"FormatHarmonicPercentPlain 10000", [] { return FormatHarmonicPercentPlain(10000); }, "100"},
       {"FormatHarmonicPercentPlain 10001", [] { return FormatHarmonicPercentPlain(10001); }, "100.01"},

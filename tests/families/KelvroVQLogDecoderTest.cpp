@@ -18,12 +18,12 @@
 
 namespace {
 
-using W = TFormKelvroVQForm;
+using KelvroVQLogDecoderW = TFormKelvroVQForm;
 
-constexpr uint16_t RT = 0x4000, DC = 0x4600, EN = 0x4048, TOU = 0x7200, PC = 0x4349, AI = 0x4381, THD = 0x405A,
-                   VH = 0x4062, IH = 0x40C8, VH2 = 0x4500, IH2 = 0x4560, PA = 0x42A0;
+constexpr uint16_t KelvroVQLogDecoderRT = 0x4000, KelvroVQLogDecoderDC = 0x4600, KelvroVQLogDecoderEN = 0x4048, KelvroVQLogDecoderTOU = 0x7200, KelvroVQLogDecoderPC = 0x4349, KelvroVQLogDecoderAI = 0x4381, KelvroVQLogDecoderTHD = 0x405A,
+                   KelvroVQLogDecoderVH = 0x4062, KelvroVQLogDecoderIH = 0x40C8, KelvroVQLogDecoderVH2 = 0x4500, KelvroVQLogDecoderIH2 = 0x4560, KelvroVQLogDecoderPA = 0x42A0;
 
-QVector<uint16_t> Identity(const QString &Code, const QString &Version) {
+QVector<uint16_t> KelvroVQLogDecoderIdentity(const QString &Code, const QString &Version) {
   const QByteArray text = (Code + "-1234-" + Version).toLatin1();
   QVector<uint16_t> words;
   for (int i = 0; i < 12; i += 2) words << uint16_t(uint8_t(text[i]) << 8 | uint8_t(text[i + 1]));
@@ -32,10 +32,10 @@ QVector<uint16_t> Identity(const QString &Code, const QString &Version) {
 
 // A window of Model with firmware Version ("" unidentified), in a cycle
 // logging Items (none: no cycle pending).
-std::unique_ptr<W> LoggingWindow(int Model, const QString &Version, std::initializer_list<TLogItem> Items) {
+std::unique_ptr<KelvroVQLogDecoderW> LoggingWindow(int Model, const QString &Version, std::initializer_list<TLogItem> Items) {
   const QString codes[kKelvroVQModels]{"CA", "CB", "CG", "CM"};
-  auto window = NewFamilyWindow<W>(Model);
-  if (!Version.isEmpty()) window->DecodeRegisters(0xF000, Identity(codes[Model], Version));
+  auto window = NewFamilyWindow<KelvroVQLogDecoderW>(Model);
+  if (!Version.isEmpty()) window->DecodeRegisters(0xF000, KelvroVQLogDecoderIdentity(codes[Model], Version));
   for (const TLogItem item : Items) window->LogItems[item] = true;
   if (Items.size() > 0) {
     EXPECT_TRUE(window->StartLoggingCycle());
@@ -83,28 +83,28 @@ TEST(KelvroVQLogDecoder, DemandIsCompleteOnlyWithBothHalvesOfItsCycle) {
     QVector<bool> ReceivedAfter; // after each block
   };
   const Case cases[] = {
-      {"from 1.40: powers, then currents", "1.40", {RT, DC}, {false, true}},
-      {"from 1.40: currents, then powers", "2.21", {DC, RT}, {false, true}},
-      {"from 1.40: powers twice", "1.40", {RT, RT}, {false, false}},
-      {"below 1.40: the powers alone", "1.30", {RT}, {true}},
-      {"unidentified: the powers alone", "", {RT}, {true}},
+      {"from 1.40: powers, then currents", "1.40", {KelvroVQLogDecoderRT, KelvroVQLogDecoderDC}, {false, true}},
+      {"from 1.40: currents, then powers", "2.21", {KelvroVQLogDecoderDC, KelvroVQLogDecoderRT}, {false, true}},
+      {"from 1.40: powers twice", "1.40", {KelvroVQLogDecoderRT, KelvroVQLogDecoderRT}, {false, false}},
+      {"below 1.40: the powers alone", "1.30", {KelvroVQLogDecoderRT}, {true}},
+      {"unidentified: the powers alone", "", {KelvroVQLogDecoderRT}, {true}},
   };
   for (const Case &c : cases) {
     auto window = LoggingWindow(vqVQ, c.Version, {liDemand});
     for (int i = 0; i < c.Order.size(); ++i) {
-      window->DecodeRegisters(c.Order[i], c.Order[i] == RT ? RealTimeBlock() : DemandCurrentBlock());
+      window->DecodeRegisters(c.Order[i], c.Order[i] == KelvroVQLogDecoderRT ? RealTimeBlock() : DemandCurrentBlock());
       EXPECT_EQ(window->CategoryReceived[lcDemand], c.ReceivedAfter[i]) << c.Name << ", block " << i;
     }
     EXPECT_FALSE(window->CategoryReceived[lcRealTime]) << c.Name << ": Real-Time is not chosen";
   }
   // A new cycle needs both halves again.
   auto window = LoggingWindow(vqVQ, "1.40", {liDemand});
-  window->DecodeRegisters(RT, RealTimeBlock());
-  window->DecodeRegisters(DC, DemandCurrentBlock());
+  window->DecodeRegisters(KelvroVQLogDecoderRT, RealTimeBlock());
+  window->DecodeRegisters(KelvroVQLogDecoderDC, DemandCurrentBlock());
   ASSERT_TRUE(window->CategoryReceived[lcDemand]);
   window->FinishLoggingCycle();
   ASSERT_TRUE(window->StartLoggingCycle());
-  window->DecodeRegisters(DC, DemandCurrentBlock());
+  window->DecodeRegisters(KelvroVQLogDecoderDC, DemandCurrentBlock());
   EXPECT_FALSE(window->CategoryReceived[lcDemand]);
 }
 
@@ -124,8 +124,8 @@ TEST(KelvroVQLogDecoder, PrimaryOrRatioReadingsWithDemandCurrentsAlwaysTimesCt) 
     window->DecodeRegisters(0x101D, {uint16_t(c.Primary ? 1 : 0)});
     window->PtRatio = 2;
     window->CtRatio = 5;
-    window->DecodeRegisters(RT, RealTimeBlock());
-    window->DecodeRegisters(DC, DemandCurrentBlock());
+    window->DecodeRegisters(KelvroVQLogDecoderRT, RealTimeBlock());
+    window->DecodeRegisters(KelvroVQLogDecoderDC, DemandCurrentBlock());
     const QVector<double> &rt = window->LogValues[lcRealTime];
     const QVector<double> realTime{rt[0], rt[8], rt[12], rt[24], rt[28], rt[30]};
     EXPECT_EQ(realTime, c.RealTime) << "primary " << c.Primary;
@@ -148,12 +148,12 @@ TEST(KelvroVQLogDecoder, EnergiesByTheMetersReadingType) {
     QVector<uint16_t> energy(18);
     PutDWord(energy, 0, 123456);
     PutDWord(energy, 8, 5);
-    window->DecodeRegisters(EN, energy);
+    window->DecodeRegisters(KelvroVQLogDecoderEN, energy);
     EXPECT_DOUBLE_EQ(window->LogValues[lcEnergy][0], c.D0) << "type " << c.ReadingType;
     EXPECT_DOUBLE_EQ(window->LogValues[lcEnergy][4], c.Total) << "type " << c.ReadingType;
     QVector<uint16_t> tariffs(50);
     PutDWord(tariffs, 24, 123456); // tariff 4 (total), apparent
-    window->DecodeRegisters(TOU, tariffs);
+    window->DecodeRegisters(KelvroVQLogDecoderTOU, tariffs);
     EXPECT_DOUBLE_EQ(window->LogValues[lcEnergyTou][24], c.D0) << "type " << c.ReadingType;
     EXPECT_TRUE(window->CategoryReceived[lcEnergy]);
     EXPECT_TRUE(window->CategoryReceived[lcEnergyTou]);
@@ -170,7 +170,7 @@ TEST(KelvroVQLogDecoder, CountersPulsesAndAnalogInputs) {
   PutDWord(counters, 0, 70000);
   PutDWord(counters, 1, 9);
   PutDWord(counters, 27, 4000000000u);
-  window->DecodeRegisters(PC, counters);
+  window->DecodeRegisters(KelvroVQLogDecoderPC, counters);
   EXPECT_EQ(window->LogValues[lcCounter][0], 70000);
   EXPECT_EQ(window->LogValues[lcCounter][27], 4000000000.0) << "unsigned";
   EXPECT_EQ(window->LogValues[lcPulseInput][0], 35000);
@@ -183,7 +183,7 @@ TEST(KelvroVQLogDecoder, CountersPulsesAndAnalogInputs) {
   QVector<uint16_t> modules(24);
   modules[4] = 10;
   modules[7] = 0xFFFF;
-  window->DecodeRegisters(AI, modules);
+  window->DecodeRegisters(KelvroVQLogDecoderAI, modules);
   EXPECT_EQ(window->LogValues[lcAnalogInput], (QVector<double>{16, 0, 0, 65535})) << "words taken unsigned";
   EXPECT_TRUE(window->CategoryReceived[lcAnalogInput]);
 }
@@ -192,7 +192,7 @@ TEST(KelvroVQLogDecoder, HarmonicsAndTheThdLog) {
   auto window = LoggingWindow(vqVQD, "2.21", {liTHD, liSpectrum});
   QVector<uint16_t> thd(8);
   for (int i = 0; i < 8; ++i) thd[i] = uint16_t(100 * (i + 1));
-  window->DecodeRegisters(THD, thd);
+  window->DecodeRegisters(KelvroVQLogDecoderTHD, thd);
   QVector<uint16_t> vh(102);
   for (int b = 0; b < 3; ++b) {
     vh[34 * b] = uint16_t(250 + b);     // 2nd harmonic
@@ -202,7 +202,7 @@ TEST(KelvroVQLogDecoder, HarmonicsAndTheThdLog) {
     vh[34 * b + 32] = uint16_t(1414);   // crest factor
     vh[34 * b + 33] = uint16_t(10000);  // THFF
   }
-  window->DecodeRegisters(VH, vh);
+  window->DecodeRegisters(KelvroVQLogDecoderVH, vh);
   QVector<uint16_t> ih(99);
   for (int b = 0; b < 3; ++b) {
     ih[33 * b] = 500;
@@ -210,11 +210,11 @@ TEST(KelvroVQLogDecoder, HarmonicsAndTheThdLog) {
     ih[33 * b + 31] = 70;
     ih[33 * b + 32] = 25; // K factor
   }
-  window->DecodeRegisters(IH, ih);
+  window->DecodeRegisters(KelvroVQLogDecoderIH, ih);
   QVector<uint16_t> second(96);
   second[95] = 12345;
-  window->DecodeRegisters(VH2, second);
-  window->DecodeRegisters(IH2, second);
+  window->DecodeRegisters(KelvroVQLogDecoderVH2, second);
+  window->DecodeRegisters(KelvroVQLogDecoderIH2, second);
 
   const QVector<double> &t = window->LogValues[lcTHD];
   EXPECT_EQ(t.mid(0, 8), (QVector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -234,7 +234,7 @@ TEST(KelvroVQLogDecoder, HarmonicsAndTheThdLog) {
 TEST(KelvroVQLogDecoder, PhaseAnglesWithTheReferencePhasesAtZero) {
   auto window = LoggingWindow(vqVQ, "2.21", {liPhaseAngle});
   QVector<uint16_t> angles{0xF830, 1200, 0xFB50, 0, 1, 300, 0x8000, 0x7FFF, 5};
-  window->DecodeRegisters(PA, angles);
+  window->DecodeRegisters(KelvroVQLogDecoderPA, angles);
   EXPECT_EQ(window->LogValues[lcPhaseAngle],
             (QVector<double>{0, -200.0, 120.0, -120.0, 0, 0.1, 0, 30.0, -3276.8, 3276.7, 0.5}));
   EXPECT_TRUE(window->CategoryReceived[lcPhaseAngle]);
@@ -251,10 +251,10 @@ TEST(KelvroVQLogDecoder, ABlockOutsideACycleOrItsItemChangesNothing) {
     auto window = LoggingWindow(vqVQD, "2.21", c.Items);
     for (QVector<double> &values : window->LogValues) values.fill(7);
     QVector<uint16_t> vh(102, 300);
-    window->DecodeRegisters(VH, vh);
-    window->DecodeRegisters(RT, RealTimeBlock());
-    window->DecodeRegisters(DC, DemandCurrentBlock());
-    window->DecodeRegisters(PA, QVector<uint16_t>(9, 0xF830));
+    window->DecodeRegisters(KelvroVQLogDecoderVH, vh);
+    window->DecodeRegisters(KelvroVQLogDecoderRT, RealTimeBlock());
+    window->DecodeRegisters(KelvroVQLogDecoderDC, DemandCurrentBlock());
+    window->DecodeRegisters(KelvroVQLogDecoderPA, QVector<uint16_t>(9, 0xF830));
     for (const TLogCategory category : {lcRealTime, lcDemand, lcTHD, lcVHS, lcPhaseAngle}) {
       EXPECT_EQ(window->LogValues[category], QVector<double>(window->LogValues[category].size(), 7))
           << c.Name << ", category " << category;
@@ -279,7 +279,7 @@ TEST(KelvroVQLogDecoder, AFloatThatIsNoNumberKeepsTheRestOfItsRecord) {
     QVector<uint16_t> block = RealTimeBlock();
     PutFloat(block, 26, c.Value); // power factor A
     PutFloat(block, 34, c.Value); // demand VAR
-    window->DecodeRegisters(RT, block);
+    window->DecodeRegisters(KelvroVQLogDecoderRT, block);
     const QVector<double> &rt = window->LogValues[lcRealTime];
     EXPECT_TRUE(std::isnan(rt[24])) << c.Name;
     EXPECT_EQ(rt[25], 0.5) << c.Name << ": the values after it are taken";

@@ -10,7 +10,7 @@
 
 namespace {
 
-using W = TFormKelvroVQForm;
+using KelvroVQNetModuleW = TFormKelvroVQForm;
 
 // Text as words, two characters (Latin-1 bytes) a word, high byte first, zeros after it.
 QVector<uint16_t> TextWords(const QByteArray &Text, int Words) {
@@ -23,7 +23,7 @@ QVector<uint16_t> TextWords(const QByteArray &Text, int Words) {
 TEST(KelvroVQNetModule, AddressesAsFixedColumnsAndThePorts) {
   const QVector<uint16_t> words{0, 0xC0A8, 0x0001, 0xFFFF, 0xFF00, 0xC0A8, 0x01FE, 0x0808, 0x0808, 0x0A00, 0x0064,
                                 502, 80};
-  auto window = NewFamilyWindow<W>(vqVQ);
+  auto window = NewFamilyWindow<KelvroVQNetModuleW>(vqVQ);
   window->NetModule.MNet_AutoIP = true;
   window->DecodeRegisters(0x0102, words);
   const TKelvroVQNetModule &n = window->NetModule;
@@ -92,7 +92,7 @@ TEST(KelvroVQNetModule, TextsEndAtTheFirstZeroByteAndReadLatin1) {
       {TextWords("A", 15), "A"},
   };
   for (const Case &c : cases) {
-    auto window = NewFamilyWindow<W>(vqVQ);
+    auto window = NewFamilyWindow<KelvroVQNetModuleW>(vqVQ);
     window->NetModule2.MNet2_DeviceDescription = "old";
     window->DecodeRegisters(0x0200, c.Words);
     EXPECT_EQ(window->NetModule2.MNet2_DeviceDescription, c.Text);
@@ -109,7 +109,7 @@ TEST(KelvroVQNetModule, PasswordMailAndServerBlocks) {
   QVector<uint16_t> password{1};
   password << TextWords("abc", 6);
 
-  auto window = NewFamilyWindow<W>(vqVQ);
+  auto window = NewFamilyWindow<KelvroVQNetModuleW>(vqVQ);
   window->DecodeRegisters(0x020F, password);
   window->DecodeRegisters(0x0216, mail);
   window->DecodeRegisters(0x0261, server);

@@ -16,7 +16,7 @@
 
 namespace {
 
-using W = TFormKelvroVQForm;
+using KelvroVQParameterFileW = TFormKelvroVQForm;
 
 const QString kEverySection = QStringLiteral(PELORA_SOURCE_DIR "/tests/families/golden/KelvroVQT-every-section.pmt");
 
@@ -41,7 +41,7 @@ QStringList KeysOf(const QString &File, const QString &Section) { return TMemIni
 TEST(KelvroVQParameterFile, EverySectionLoadsAndSavesBackByteForByte) {
   const QByteArray fixture = FileBytes(kEverySection);
   ASSERT_FALSE(fixture.isEmpty());
-  auto window = NewFamilyWindow<W>(vqVQT);
+  auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQT);
   EXPECT_TRUE(window->LoadParameterFile(kEverySection));
   EXPECT_EQ(window->General.Parity1, 2);
   EXPECT_EQ(window->Modules.M12.ROOutput, -1);
@@ -73,7 +73,7 @@ TEST(KelvroVQParameterFile, EverySectionLoadsAndSavesBackByteForByte) {
 // The spellings the layout insists on, and where the first and the tenth
 // year tables go.
 TEST(KelvroVQParameterFile, KeySpellingsAndYearBlocks) {
-  auto window = NewFamilyWindow<W>(vqVQT);
+  auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQT);
   window->Tou.YearHolidays[0].Hiliday[0] = "01-01 01";
   window->Tou.YearHolidays[0].YearSettings = "2026";
   window->Tou.YearHolidays[0].HolidayNum = "01";
@@ -122,7 +122,7 @@ QString EdgeFile() { return FileIn("edge.pmt"); }
 void WriteFile(const QByteArray &Text) { WriteBytes(EdgeFile(), Text); }
 
 void ModelZeroFileIntoVQD() {
-  auto vq = NewFamilyWindow<W>(vqVQ);
+  auto vq = NewFamilyWindow<KelvroVQParameterFileW>(vqVQ);
   vq->General.PT1 = "10000.0";
   vq->Alarm.Rules[0].Enabled = true;
   vq->DataLogs[0].Interval = "15";
@@ -133,7 +133,7 @@ void ModelZeroFileIntoVQD() {
   EXPECT_EQ(KeysOf(EdgeFile(), "KelVroVQ").size(), 287);
   EXPECT_EQ(KeysOf(EdgeFile(), "KelvroVQD").size(), 36);
 
-  auto vqd = NewFamilyWindow<W>(vqVQD);
+  auto vqd = NewFamilyWindow<KelvroVQParameterFileW>(vqVQD);
   vqd->General.PT1 = "400.0";
   vqd->General.Parity2 = 1;
   vqd->Alarm.Rules[0].Enabled = true;
@@ -146,7 +146,7 @@ void ModelZeroFileIntoVQD() {
   EXPECT_EQ(vqd->Tou.HolidayRules[0].ActualDate, "01/01/2027");
   EXPECT_EQ(vqd->Waveform.VSagLevel, "80");
   // The VQ loads its own file as a set of settings.
-  EXPECT_TRUE(NewFamilyWindow<W>(vqVQ)->LoadParameterFile(EdgeFile()));
+  EXPECT_TRUE(NewFamilyWindow<KelvroVQParameterFileW>(vqVQ)->LoadParameterFile(EdgeFile()));
 }
 
 // A VQ and a meter below "2.10" have no parities: none written, those in
@@ -155,7 +155,7 @@ void NoParitiesOnVQOrOldFirmware() {
   for (const auto &[model, oldFirmware] : {std::pair{int(vqVQ), false}, std::pair{int(vqVQT), true}}) {
     SCOPED_TRACE(model);
     QFile::remove(EdgeFile());
-    auto window = NewFamilyWindow<W>(model);
+    auto window = NewFamilyWindow<KelvroVQParameterFileW>(model);
     window->OldFirmware = oldFirmware;
     window->General.Parity1 = 1;
     window->General.Parity2 = 2;
@@ -177,18 +177,18 @@ void NoParitiesOnVQOrOldFirmware() {
     EXPECT_EQ(window->General.Parity2, 0);
   }
   // Where the meter has them, they load.
-  auto vqt = NewFamilyWindow<W>(vqVQT);
+  auto vqt = NewFamilyWindow<KelvroVQParameterFileW>(vqVQT);
   EXPECT_TRUE(vqt->LoadParameterFile(EdgeFile()));
   EXPECT_EQ(vqt->General.Parity1, 3);
 }
 
 void AddressesPaddedBackTo15() {
-  auto window = NewFamilyWindow<W>(vqVQF);
+  auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQF);
   window->NetModule.MNet_IPAddr = " 10.  0.  0. 20";
   window->NetModule.MNet_Gateway = "192.168.  1.  1";
   window->SaveParameterFile(EdgeFile(), false);
   EXPECT_EQ(TMemIniFile(EdgeFile()).ReadString("KelvroVQD", "MNet_IPAddr", ""), "10.  0.  0. 20");
-  auto loaded = NewFamilyWindow<W>(vqVQF);
+  auto loaded = NewFamilyWindow<KelvroVQParameterFileW>(vqVQF);
   loaded->LoadParameterFile(EdgeFile());
   EXPECT_EQ(loaded->NetModule.MNet_IPAddr, " 10.  0.  0. 20");
   EXPECT_EQ(loaded->NetModule.MNet_Gateway, "192.168.  1.  1");
@@ -198,7 +198,7 @@ void AddressesPaddedBackTo15() {
 void IntegersAndBooleansAsTheyRead() {
   WriteFile("[KelvroVQD]\r\nAlarmEnabled=2\r\nBacklightFlickerEnabled=yes\r\nVoltageWiring=0x1F\r\n"
             "CurrentWiring=$1F\r\nIaDirection=one\r\n");
-  auto window = NewFamilyWindow<W>(vqVQD);
+  auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQD);
   window->General.IaDirection = 1;
   EXPECT_TRUE(window->LoadParameterFile(EdgeFile()));
   EXPECT_TRUE(window->Alarm.AlarmEnabled);
@@ -210,7 +210,7 @@ void IntegersAndBooleansAsTheyRead() {
 
 void ForeignSectionKeepsItsPlaceAndOrder() {
   WriteFile("[KelVro-L]\r\nZeta=1\r\nAlpha=2\r\n\r\n[KelvroVQD]\r\nMyNote=kept\r\nPassword=0001\r\n\r\n");
-  auto window = NewFamilyWindow<W>(vqVQT);
+  auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQT);
   window->General.Password = "0042";
   window->SaveParameterFile(EdgeFile(), false);
   const QByteArray text = FileBytes(EdgeFile());
@@ -224,7 +224,7 @@ void ForeignSectionKeepsItsPlaceAndOrder() {
 void DatesInAnotherFormatLoadAs2000() {
   WriteFile("[KelvroVQD]\r\nLog1_StartDate=2026-12-15\r\nLog1_EndDate=15.12.2026\r\nLog1_StartTime=25:61:00\r\n"
             "Log2_StartDate=12/15/2026\r\n");
-  auto window = NewFamilyWindow<W>(vqVQD);
+  auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQD);
   window->LoadParameterFile(EdgeFile());
   EXPECT_EQ(window->DataLogs[0].StartDate, QDate(2000, 1, 1));
   EXPECT_EQ(window->DataLogs[0].EndDate, QDate(2000, 1, 1));
@@ -236,7 +236,7 @@ void DatesInAnotherFormatLoadAs2000() {
 // A VQ's file still carries the data-log and waveform keys, dates and times
 // no one set at the zero date-time.
 void ModelZeroKeepsDataLogAndWaveformKeys() {
-  NewFamilyWindow<W>(vqVQ)->SaveParameterFile(EdgeFile(), false);
+  NewFamilyWindow<KelvroVQParameterFileW>(vqVQ)->SaveParameterFile(EdgeFile(), false);
   const QStringList log = KeysOf(EdgeFile(), "KelvroVQD");
   ASSERT_EQ(log.size(), 36);
   EXPECT_EQ(log.first(), "Log1_Registers");
@@ -249,7 +249,7 @@ void ModelZeroKeepsDataLogAndWaveformKeys() {
 }
 
 void DataLogSetOnOneLine() {
-  auto window = NewFamilyWindow<W>(vqVQD);
+  auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQD);
   QString set;
   for (int i = 0; i < 57; ++i) set += QStringLiteral("%1: Parameter %2;").arg(0x4000 + 2 * i, 4, 16, QChar('0')).arg(i);
   window->DataLogs[1].DataLogSet = set;
@@ -259,7 +259,7 @@ void DataLogSetOnOneLine() {
   ASSERT_NE(line, lines.end());
   EXPECT_EQ(*line, "Log2_DataLogSet=" + set.toUtf8() + "\r");
   EXPECT_TRUE(lines.contains("Log3_DataLogSet=\r"));
-  auto loaded = NewFamilyWindow<W>(vqVQD);
+  auto loaded = NewFamilyWindow<KelvroVQParameterFileW>(vqVQD);
   loaded->LoadParameterFile(EdgeFile());
   EXPECT_EQ(loaded->DataLogs[1].DataLogSet, set);
 }
@@ -273,7 +273,7 @@ void RulesOnlyFile() {
   for (int r = 1; r <= 50; ++r) text += QByteArray("HolidayCode") + QByteArray::number(r) + "=" + QByteArray::number(r % 7) + "\r\n";
   for (int r = 1; r <= 49; ++r) text += QByteArray("Sched") + QByteArray::number(r) + "=" + (r == 7 ? "-1" : QByteArray::number(r % 14)) + "\r\n";
   WriteFile(text);
-  auto window = NewFamilyWindow<W>(vqVQT);
+  auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQT);
   window->General.Address = "5";
   window->Tou.TariffNo = "02";
   window->Tou.HolidayRules[49].Sched = 5;
@@ -286,7 +286,7 @@ void RulesOnlyFile() {
   EXPECT_EQ(window->Tou.TariffNo, "");
 
   // Imported, the rules come in and the rest keeps the window's values; still no set of settings.
-  auto imported = NewFamilyWindow<W>(vqVQT);
+  auto imported = NewFamilyWindow<KelvroVQParameterFileW>(vqVQT);
   imported->General.Address = "5";
   const TParameterImportResult result =
       ImportParameterFile(EdgeFile(), [&] { return imported->LoadParameterFile(EdgeFile()); });
@@ -299,12 +299,12 @@ void RulesOnlyFile() {
 // A file the window saved imports whole: every key passes its check and
 // the meter section makes it a set of settings.
 void OwnFileImportsAsASetOfSettings() {
-  auto window = NewFamilyWindow<W>(vqVQF);
+  auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQF);
   window->General.PT1 = "10000.0";
   window->NetModule.MNet_IPAddr = "192.168.  1. 20";
   window->DataLogs[0].StartDate = QDate(2026, 12, 15);
   window->SaveParameterFile(EdgeFile(), false);
-  auto imported = NewFamilyWindow<W>(vqVQF);
+  auto imported = NewFamilyWindow<KelvroVQParameterFileW>(vqVQF);
   const TParameterImportResult result =
       ImportParameterFile(EdgeFile(), [&] { return imported->LoadParameterFile(EdgeFile()); });
   EXPECT_TRUE(result.Loaded);
@@ -318,7 +318,7 @@ void OwnFileImportsAsASetOfSettings() {
 void SavedOwnerOnlyNewAndOverA0644File() {
   const QFileDevice::Permissions ownerOnly =
       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
-  auto window = NewFamilyWindow<W>(vqVQT);
+  auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQT);
   window->SaveParameterFile(EdgeFile(), false);
   EXPECT_EQ(QFile::permissions(EdgeFile()), ownerOnly);
   ASSERT_TRUE(QFile::setPermissions(EdgeFile(), ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));

@@ -17,7 +17,7 @@
 namespace {
 
 namespace P = KelvroVQPage;
-using W = TFormKelvroVQForm;
+using KelvroVQRegistersW = TFormKelvroVQForm;
 
 const QString RT = "01,03,40,00,00,48", DC = "01,03,46,00,00,06", IO = "01,03,43,81,00,18",
               VH = "01,03,40,62,00,66", VH2 = "01,03,45,00,00,60", IH = "01,03,40,C8,00,63",
@@ -26,7 +26,7 @@ const QString RT = "01,03,40,00,00,48", DC = "01,03,46,00,00,06", IO = "01,03,43
               ST = "01,03,10,2E,00,0A", ID = "01,03,F0,00,00,06";
 
 // The identity block of a meter with Code and firmware Version ("2.05").
-QVector<uint16_t> Identity(const QString &Code, const QString &Version) {
+QVector<uint16_t> KelvroVQRegistersIdentity(const QString &Code, const QString &Version) {
   const QByteArray text = (Code + "-1234-" + Version).toLatin1();
   QVector<uint16_t> words;
   for (int i = 0; i < 12; i += 2) words << uint16_t(uint8_t(text[i]) << 8 | uint8_t(text[i + 1]));
@@ -36,22 +36,22 @@ QVector<uint16_t> Identity(const QString &Code, const QString &Version) {
 const QString kCodes[kKelvroVQModels]{"CA", "CB", "CG", "CM"};
 
 // A window of Model, identified with Version unless it is empty.
-std::unique_ptr<W> NewWindow(int Model, const QString &Version = QString()) {
-  auto window = NewFamilyWindow<W>(Model);
-  if (!Version.isEmpty()) window->DecodeRegisters(0xF000, Identity(kCodes[Model], Version));
+std::unique_ptr<KelvroVQRegistersW> KelvroVQRegistersNewWindow(int Model, const QString &Version = QString()) {
+  auto window = NewFamilyWindow<KelvroVQRegistersW>(Model);
+  if (!Version.isEmpty()) window->DecodeRegisters(0xF000, KelvroVQRegistersIdentity(kCodes[Model], Version));
   return window;
 }
 
-QStringList Texts(const W &Window, const QVector<TKelvroVQBlock> &Blocks) {
+QStringList Texts(const KelvroVQRegistersW &Window, const QVector<TKelvroVQBlock> &Blocks) {
   QStringList texts;
   for (const TKelvroVQBlock block : Blocks) texts << Window.ReadText(block);
   return texts;
 }
 
 // The reads page Page queues when it opens, as the declaration gives them for Window.
-QStringList OpenReads(const W &Window, int Page) {
+QStringList OpenReads(const KelvroVQRegistersW &Window, int Page) {
   const TKelvroVQFacts facts = Window.Facts();
-  return Texts(Window, W::Family().OpenReads(Page, Window.ModelIndex, &facts));
+  return Texts(Window, KelvroVQRegistersW::Family().OpenReads(Page, Window.ModelIndex, &facts));
 }
 
 TEST(KelvroVQRegisters, CyclicReadsByModelAndFirmware) {
@@ -89,13 +89,13 @@ TEST(KelvroVQRegisters, CyclicReadsByModelAndFirmware) {
       {"a settings page polls nothing", vqVQT, "2.21", P::GeneralSettings, {"", ""}},
   };
   for (const Case &c : cases) {
-    auto window = NewWindow(c.Model, c.Version);
+    auto window = KelvroVQRegistersNewWindow(c.Model, c.Version);
     EXPECT_EQ(PageRequests(*window, c.Page, int(c.Expected.size())), c.Expected) << c.Name;
   }
 }
 
 TEST(KelvroVQRegisters, APageChangeRestartsTheRotation) {
-  auto window = NewWindow(vqVQT, "2.21");
+  auto window = KelvroVQRegistersNewWindow(vqVQT, "2.21");
   EXPECT_EQ(PageRequests(*window, P::ThdTotal, 2), (QStringList{"01,03,40,5A,00,08", VH}));
   EXPECT_EQ(PageRequests(*window, P::Base, 2), (QStringList{RT, DC}));
   EXPECT_EQ(PageRequests(*window, P::ThdTotal, 1), QStringList{"01,03,40,5A,00,08"});
@@ -121,7 +121,7 @@ TEST(KelvroVQRegisters, GeneralPageReadsByModelAndFirmware) {
       {"an unidentified VQF", vqVQF, "", {P1, GEN, RTF, BR2, P2}},
   };
   for (const Case &c : cases) {
-    auto window = NewWindow(c.Model, c.Version);
+    auto window = KelvroVQRegistersNewWindow(c.Model, c.Version);
     EXPECT_EQ(OpenReads(*window, P::GeneralSettings), c.Expected) << c.Name;
   }
 }
@@ -161,14 +161,14 @@ TEST(KelvroVQRegisters, OpeningReadsOfThePages) {
       {vqVQ, P::Waveform, {}},
   };
   for (const Case &c : cases) {
-    auto window = NewWindow(c.Model);
+    auto window = KelvroVQRegistersNewWindow(c.Model);
     EXPECT_EQ(OpenReads(*window, c.Page), c.Expected) << "model " << c.Model << " page " << c.Page;
   }
 }
 
 TEST(KelvroVQRegisters, ConnectReadsIdentityFirst) {
   for (int model = 0; model < kKelvroVQModels; ++model)
-    EXPECT_EQ(NewWindow(model)->ConnectReads(), (QStringList{ID, GEN, RTF, ST})) << model;
+    EXPECT_EQ(KelvroVQRegistersNewWindow(model)->ConnectReads(), (QStringList{ID, GEN, RTF, ST})) << model;
 }
 
 TEST(KelvroVQRegisters, ClockWriteInTheLayoutTheFirmwareTakes) {
@@ -186,7 +186,7 @@ TEST(KelvroVQRegisters, ClockWriteInTheLayoutTheFirmwareTakes) {
       {vqVQD, "", "01,10,10,3F,00,07,0E,", true}, // the old layout only once the identity says so
   };
   for (const Case &c : cases) {
-    auto window = NewWindow(c.Model, c.Version);
+    auto window = KelvroVQRegistersNewWindow(c.Model, c.Version);
     EXPECT_TRUE(window->HasDeviceClock());
     EXPECT_EQ(PageRequests(*window, P::ThdTotal, 1), QStringList{"01,03,40,5A,00,08"});
     window->RequestClockSet();
@@ -241,7 +241,7 @@ TEST(KelvroVQRegisters, LoggingReadsOfTheItemsChosen) {
        12},
   };
   for (const Case &c : cases) {
-    auto window = NewWindow(c.Model, c.Version);
+    auto window = KelvroVQRegistersNewWindow(c.Model, c.Version);
     for (const TLogItem item : c.Items) window->LogItems[item] = true;
     window->RealTimeBlockReceived = window->DemandCurrentBlockReceived = true;
     const QString which = QString("model %1, firmware \"%2\", %3 items").arg(c.Model).arg(c.Version).arg(c.Items.size());
@@ -265,7 +265,7 @@ TEST(KelvroVQRegisters, EachModelsTreesListTheirPages) {
                                    {P::WaveSettings, {vqVQF}}};
   for (int model = 0; model < kKelvroVQModels; ++model) {
     QList<int> pages;
-    for (const TFamilyPage<TKelvroVQBlock> &row : W::Family().Pages)
+    for (const TFamilyPage<TKelvroVQBlock> &row : KelvroVQRegistersW::Family().Pages)
       if (HasModel(row.Models, model)) pages << row.Page;
     std::sort(pages.begin(), pages.end());
     QList<int> expected;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using W = TFormKelvroVQForm;
+using KelvroVQWaveformAndMacW = TFormKelvroVQForm;
 
 TEST(KelvroVQWaveform, TriggerWordsAndTheRatedCurrent) {
   struct Case {
@@ -25,7 +25,7 @@ TEST(KelvroVQWaveform, TriggerWordsAndTheRatedCurrent) {
       {{0x0FFF, 0x00FF, 0x00FF, 0, 0, 0, 0, 0, 0, 0, 1500, 0, 0}, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, "1.5"},
   };
   for (const Case &c : cases) {
-    auto window = NewFamilyWindow<W>(vqVQF);
+    auto window = NewFamilyWindow<KelvroVQWaveformAndMacW>(vqVQF);
     window->DecodeRegisters(0x8001, c.Words);
     const TKelvroVQWaveform &w = window->Waveform;
     EXPECT_EQ(w.DIWave, c.DIWave) << "DI111Wave first";
@@ -66,7 +66,7 @@ TEST(KelvroVQNetModule, MacAddressAsSixHexadecimalPairs) {
       {{0xFFFF, 0x0A0B, 0x00F0}, "FF-FF-0A-0B-00-F0"},
   };
   for (const auto &[words, text] : cases) {
-    auto window = NewFamilyWindow<W>(vqVQ);
+    auto window = NewFamilyWindow<KelvroVQWaveformAndMacW>(vqVQ);
     window->DecodeRegisters(0xF060, words);
     EXPECT_EQ(window->MacAddressText, text);
     EXPECT_TRUE(window->MacLabelVisible);

@@ -30,7 +30,7 @@ const QString kAlarmWrite2 = QStringLiteral("01,10,03,40,00,0F,1E,00,00,00,00,00
                                             ",00,1F,00,01,03,E8");
 const QString kAlarmRead = QStringLiteral("01,03,03,30,00,1F");
 
-std::unique_ptr<TFormKelvroForm> NewWindow(int model) {
+std::unique_ptr<TFormKelvroForm> KelvroWritersNewWindow(int model) {
   auto window = std::make_unique<TFormKelvroForm>(nullptr, model, PageIndexUIClass());
   window->DevAddr = 5;
   window->General.Password = "0042";
@@ -61,17 +61,17 @@ std::unique_ptr<TFormKelvroForm> NewWindow(int model) {
 }
 
 TEST(KelvroWriters, GeneralSectionOnAKelvroWritesOnlyTheGeneralBlock) {
-  auto window = NewWindow(kmKelvro);
+  auto window = KelvroWritersNewWindow(kmKelvro);
   ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
   EXPECT_EQ(window->RequestQueue, (QStringList{kGeneralWrite, kGeneralRead}));
   EXPECT_EQ(window->DevAddr, 5) << "the address changes with the acknowledgement";
 }
 
 TEST(KelvroWriters, SendAllQueuesTwoOnAKelvroAndSevenOnAKelvroPlus) {
-  auto kelvro = NewWindow(kmKelvro);
+  auto kelvro = KelvroWritersNewWindow(kmKelvro);
   kelvro->SendAllSettings();
   EXPECT_EQ(kelvro->RequestQueue, (QStringList{kGeneralWrite, kGeneralRead}));
-  auto plus = NewWindow(kmKelvroPlus);
+  auto plus = KelvroWritersNewWindow(kmKelvroPlus);
   plus->SendAllSettings();
   EXPECT_EQ(plus->RequestQueue, (QStringList{kGeneralWrite, kGeneralRead, kDemandWrite, kDemandRead, kAlarmWrite1,
                                              kAlarmWrite2, kAlarmRead}));
@@ -80,7 +80,7 @@ TEST(KelvroWriters, SendAllQueuesTwoOnAKelvroAndSevenOnAKelvroPlus) {
 TEST(KelvroWriters, InvalidAddressIsRefusedAndAKelvroPlusStillWritesItsAlarms) {
   for (const char *address : {"0", "248"}) {
     ScriptedDialogs dialogs;
-    auto window = NewWindow(kmKelvroPlus);
+    auto window = KelvroWritersNewWindow(kmKelvroPlus);
     window->General.Address = address;
     window->SendAllSettings();
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
@@ -93,7 +93,7 @@ TEST(KelvroWriters, PulseWidthCountsTwentyMillisecondsDroppingTheRemainder) {
   const std::pair<const char *, const char *> cases[] = {{"30", ",00,01,00,0A,"}, {"1000", ",00,32,00,0A,"},
                                                          {"19", ",00,00,00,0A,"}};
   for (const auto &[width, words] : cases) {
-    auto window = NewWindow(kmKelvro);
+    auto window = KelvroWritersNewWindow(kmKelvro);
     window->General.PulseWidth = width;
     ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
     EXPECT_TRUE(window->RequestQueue.first().contains(words)) << width << " " << window->RequestQueue.first().toStdString();
@@ -101,7 +101,7 @@ TEST(KelvroWriters, PulseWidthCountsTwentyMillisecondsDroppingTheRemainder) {
 }
 
 TEST(KelvroWriters, NetworkConnectionSendsTheMetersOwnPassword) {
-  auto window = NewWindow(kmKelvro);
+  auto window = KelvroWritersNewWindow(kmKelvro);
   TFormPModbus port;
   port.IsNetwork = true;
   window->Port = &port;
@@ -146,7 +146,7 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
   };
   for (const Case &c : cases) {
     ScriptedDialogs dialogs;
-    auto window = NewWindow(kmKelvroPlus);
+    auto window = KelvroWritersNewWindow(kmKelvroPlus);
     c.Change(*window);
     if (c.Alarm) EXPECT_ANY_THROW(window->WriteSection(TKelvroSection::Alarm)) << c.What;
     else EXPECT_ANY_THROW(window->WriteSection(TKelvroSection::General)) << c.What;
@@ -154,7 +154,7 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
     EXPECT_TRUE(dialogs.Shown.isEmpty()) << c.What;
   }
   // The widest values that fit go out.
-  auto window = NewWindow(kmKelvroPlus);
+  auto window = KelvroWritersNewWindow(kmKelvroPlus);
   window->General.PT1 = "4294967295";
   window->General.Password = "9999";
   window->Alarm.Delay = 255;
@@ -167,7 +167,7 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
 
 TEST(KelvroWriters, ZeroRatiosRefuseScaledSetpoints) {
   for (const bool zeroPt : {true, false}) {
-    auto window = NewWindow(kmKelvroPlus);
+    auto window = KelvroWritersNewWindow(kmKelvroPlus);
     // A general block with PT1 = 0 or CT1 = 0 and a known rating.
     window->DecodeRegisters(0x0510, {'0', '1', '0', '0', 'A', 'A', ' ', '1', 0});
     window->DecodeRegisters(0x0100, {42, 17, 9600, 0, 0, 0, zeroPt ? uint16_t(0) : uint16_t(400), 100,
@@ -203,7 +203,7 @@ TEST(KelvroWriters, CommandsQueueTheirRequestsAfterTheirQuestions) {
   };
   for (const Case &c : cases) {
     ScriptedDialogs dialogs;
-    auto window = NewWindow(kmKelvro);
+    auto window = KelvroWritersNewWindow(kmKelvro);
     dialogs.Answer(TMsgResult::No);
     EXPECT_FALSE(window->RunCommand(c.Command));
     EXPECT_TRUE(window->RequestQueue.isEmpty());
@@ -216,7 +216,7 @@ TEST(KelvroWriters, CommandsQueueTheirRequestsAfterTheirQuestions) {
 
 TEST(KelvroWriters, ClockPasswordAndEnergyPreset) {
   ScriptedDialogs dialogs;
-  auto window = NewWindow(kmKelvro);
+  auto window = KelvroWritersNewWindow(kmKelvro);
   dialogs.Answer(TMsgResult::Yes);
   ASSERT_TRUE(window->SetDeviceClock(false, QDateTime(QDate(2026, 12, 15), QTime(13, 4, 5))));
   dialogs.Answer(TMsgResult::Yes);
@@ -256,14 +256,14 @@ TEST(KelvroWriters, ClockPasswordAndEnergyPreset) {
 
 // ---- Parameter file ------------------------------------------------------------
 
-QString ParameterFile() { return TestDir() + QStringLiteral("/classic.pmt"); }
+QString KelvroWritersParameterFile() { return TestDir() + QStringLiteral("/classic.pmt"); }
 
 TEST(KelvroParameters, SeventyFourKeysInOrderRoundTripOnBothModels) {
   for (const int model : {kmKelvro, kmKelvroPlus}) {
-    QFile::remove(ParameterFile());
-    auto saved = NewWindow(model);
-    saved->SaveParameterFile(ParameterFile(), false);
-    const TMemIniFile ini(ParameterFile());
+    QFile::remove(KelvroWritersParameterFile());
+    auto saved = KelvroWritersNewWindow(model);
+    saved->SaveParameterFile(KelvroWritersParameterFile(), false);
+    const TMemIniFile ini(KelvroWritersParameterFile());
     const QStringList keys = ini.ReadSection("KelVro");
     ASSERT_EQ(keys.size(), 74);
     EXPECT_EQ(keys.mid(0, 3), (QStringList{"Password", "Address", "Baudrate"}));
@@ -276,9 +276,9 @@ TEST(KelvroParameters, SeventyFourKeysInOrderRoundTripOnBothModels) {
     EXPECT_EQ(ini.ReadString("KelVro", "AlarmRule2TargetValue", ""), "230.0 V");
 
     auto loaded = std::make_unique<TFormKelvroForm>(nullptr, model, PageIndexUIClass());
-    EXPECT_TRUE(loaded->LoadParameterFile(ParameterFile()));
+    EXPECT_TRUE(loaded->LoadParameterFile(KelvroWritersParameterFile()));
     loaded->SaveParameterFile(TestDir() + "/again.pmt", false);
-    QFile first(ParameterFile()), second(TestDir() + "/again.pmt");
+    QFile first(KelvroWritersParameterFile()), second(TestDir() + "/again.pmt");
     ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
     EXPECT_EQ(first.readAll(), second.readAll());
     // Import and update sends what was imported.
@@ -291,13 +291,13 @@ TEST(KelvroParameters, SeventyFourKeysInOrderRoundTripOnBothModels) {
 
 TEST(KelvroParameters, AFileWithoutTheSectionLoadsDefaultsAndAnswersFalse) {
   {
-    TMemIniFile other(ParameterFile());
+    TMemIniFile other(KelvroWritersParameterFile());
     other.EraseSection("KelVro");
     other.WriteString("KelVro-L", "Address", "3");
     other.UpdateFile();
   }
-  auto window = NewWindow(kmKelvroPlus);
-  EXPECT_FALSE(window->LoadParameterFile(ParameterFile()));
+  auto window = KelvroWritersNewWindow(kmKelvroPlus);
+  EXPECT_FALSE(window->LoadParameterFile(KelvroWritersParameterFile()));
   EXPECT_TRUE(window->General.Address.isEmpty());
   EXPECT_EQ(window->Alarm.Rules[0].Items, 0);
   EXPECT_FALSE(window->Alarm.Rules[0].Enabled);
@@ -306,12 +306,12 @@ TEST(KelvroParameters, AFileWithoutTheSectionLoadsDefaultsAndAnswersFalse) {
 TEST(KelvroParameters, FilesAreSavedOwnerOnly) {
   const QFileDevice::Permissions ownerOnly =
       QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
-  auto window = NewWindow(kmKelvro);
-  ASSERT_TRUE(QFile::setPermissions(ParameterFile(), ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther) ||
-              !QFile::exists(ParameterFile()));
-  window->SaveParameterFile(ParameterFile(), false);
-  EXPECT_EQ(QFile::permissions(ParameterFile()), ownerOnly);
-  EXPECT_EQ(TMemIniFile(ParameterFile()).ReadString("KelVro", "Password", ""), "0042");
+  auto window = KelvroWritersNewWindow(kmKelvro);
+  ASSERT_TRUE(QFile::setPermissions(KelvroWritersParameterFile(), ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther) ||
+              !QFile::exists(KelvroWritersParameterFile()));
+  window->SaveParameterFile(KelvroWritersParameterFile(), false);
+  EXPECT_EQ(QFile::permissions(KelvroWritersParameterFile()), ownerOnly);
+  EXPECT_EQ(TMemIniFile(KelvroWritersParameterFile()).ReadString("KelVro", "Password", ""), "0042");
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 
 using TParser = std::function<qint64(const QString &, const TMeterRatios &)>;
 
-struct ParseCase {
+struct MeterConversionsParseCase {
   const char *Name;
   TParser Parse;
   const char *Text;
@@ -28,7 +28,7 @@ TParser Unscaled(qint64 (*Parse)(const QString &)) {
 }
 
 TEST(MeterConversions, ParsersScaleRoundHalvesToEvenAndKeepTheWholeValue) {
-  const ParseCase cases[] = {
+  const MeterConversionsParseCase cases[] = {
       {"ParseVoltage", kVoltage, "230.0 V", {1, 1}, 2300},
       {"ParseVoltage", kVoltage, "230.0 V", {100, 1}, 23},
       {"ParseVoltage", kVoltage, " 0.25", {1, 1}, 2}, // 2.5 to the even 2
@@ -50,7 +50,7 @@ TEST(MeterConversions, ParsersScaleRoundHalvesToEvenAndKeepTheWholeValue) {
       {"ParseAnalogInput", Unscaled(ParseAnalogInput), "12.5", {}, 12},
       {"ParseAnalogInput", Unscaled(ParseAnalogInput), "-13.5", {}, -14},
   };
-  for (const ParseCase &c : cases)
+  for (const MeterConversionsParseCase &c : cases)
     EXPECT_EQ(c.Parse(QString::fromLatin1(c.Text), c.Ratios), c.Raw) << c.Name << " '" << c.Text << "'";
 }
 

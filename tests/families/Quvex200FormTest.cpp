@@ -18,7 +18,7 @@
 
 namespace {
 
-std::unique_ptr<TFormQuvex200Form> NewWindow(int model) {
+std::unique_ptr<TFormQuvex200Form> Quvex200FormNewWindow(int model) {
   auto window = std::make_unique<TFormQuvex200Form>(nullptr, model, PageIndexUIClass());
   window->DevAddr = 1;
   // The settings as a meter's general block leaves them.
@@ -73,17 +73,17 @@ QStringList Polls(TFormQuvex200Form &window, int count) {
   return requests;
 }
 
-struct RotationCase {
+struct Quvex200FormRotationCase {
   int Model;
   int Page;
   QStringList Requests; // two turns
 };
 
-class Quvex200Rotation : public testing::TestWithParam<RotationCase> {};
+class Quvex200Rotation : public testing::TestWithParam<Quvex200FormRotationCase> {};
 
 TEST_P(Quvex200Rotation, PageReadsItsBlocksInTurn) {
-  const RotationCase &c = GetParam();
-  auto window = NewWindow(c.Model);
+  const Quvex200FormRotationCase &c = GetParam();
+  auto window = Quvex200FormNewWindow(c.Model);
   PageIndexUI(*window)->ShowPage(c.Page);
   window->PollStep = 0;
   EXPECT_EQ(Polls(*window, int(c.Requests.size())), c.Requests);
@@ -93,16 +93,16 @@ const QString kReal220 = "01,03,02,00,00,08", kReal240 = "01,03,02,00,00,0A", kR
 INSTANTIATE_TEST_SUITE_P(
     Pages, Quvex200Rotation,
     testing::Values(
-        RotationCase{kmQuvex220, Quvex200Page::RealTime,
+        Quvex200FormRotationCase{kmQuvex220, Quvex200Page::RealTime,
                      {kReal220, kRelays, "01,02,00,00,00,04", "01,03,01,15,00,02", kReal220, kRelays}},
-        RotationCase{kmQuvex240, Quvex200Page::RealTime,
+        Quvex200FormRotationCase{kmQuvex240, Quvex200Page::RealTime,
                      {kReal240, kRelays, "01,02,00,00,00,02", "01,03,03,00,00,08", kReal240, kRelays}},
-        RotationCase{kmQuvex240, Quvex200Page::DeviceInformation, {"01,03,02,80,00,04", "01,03,02,80,00,04"}},
-        RotationCase{kmQuvex220, Quvex200Page::DeviceInformation, {"", ""}},
-        RotationCase{kmQuvex240, Quvex200Page::General, {"", ""}}));
+        Quvex200FormRotationCase{kmQuvex240, Quvex200Page::DeviceInformation, {"01,03,02,80,00,04", "01,03,02,80,00,04"}},
+        Quvex200FormRotationCase{kmQuvex220, Quvex200Page::DeviceInformation, {"", ""}},
+        Quvex200FormRotationCase{kmQuvex240, Quvex200Page::General, {"", ""}}));
 
 TEST(Quvex200Form, GeneralBlockFillsTheMirrorBySensorCodeAndItems) {
-  auto window = NewWindow(kmQuvex220);
+  auto window = Quvex200FormNewWindow(kmQuvex220);
   window->DecodeRegisters(0xF200, {0, 0, 0, 0, 0, 0}); // sensor code 0
   // Setpoint 260.0 on item 0 (none), limits 0 and 300 on the current.
   window->DecodeRegisters(0x0100, {7, 3, 9600, 100, 75, 2, 500, 1, 1000, 1, 30, 0, 1, 5, 2, 0x4382, 0, 0, 0,
@@ -126,7 +126,7 @@ TEST(Quvex200Form, GeneralBlockFillsTheMirrorBySensorCodeAndItems) {
 }
 
 TEST(Quvex200Form, NetworkConnectionHidesThePassword) {
-  auto window = NewWindow(kmQuvex240);
+  auto window = Quvex200FormNewWindow(kmQuvex240);
   TFormPModbus port(nullptr);
   port.IsNetwork = true;
   window->Port = &port;
@@ -143,7 +143,7 @@ TEST(Quvex200Form, NetworkConnectionHidesThePassword) {
 }
 
 TEST(Quvex200Form, LoggingArraysFillOnlyWhileACycleIsPendingAndNaNStaysNaN) {
-  auto window = NewWindow(kmQuvex220);
+  auto window = Quvex200FormNewWindow(kmQuvex220);
   window->LogItems.fill(false);
   window->LogItems[liRealTime] = window->LogItems[liEnergy] = true;
   // 99.9 V as a single, NaN amperes, 12.5 kW.
@@ -164,7 +164,7 @@ TEST(Quvex200Form, LoggingArraysFillOnlyWhileACycleIsPendingAndNaNStaysNaN) {
 }
 
 TEST(Quvex200Writers, Quvex220WritesTheGeneralBlockInTwoPartsAndTheSensorPair) {
-  auto window = NewWindow(kmQuvex220);
+  auto window = Quvex200FormNewWindow(kmQuvex220);
   ASSERT_TRUE(window->WriteSection(TQuvex200Section::General));
   EXPECT_EQ(window->RequestQueue,
             (QStringList{"01,10,01,00,00,11,22,00,00,00,11,25,80,00,64,00,4B,00,02,01,F4,00,01,03,E8,00,00,00,1E,"
@@ -179,7 +179,7 @@ TEST(Quvex200Writers, Quvex220WritesTheGeneralBlockInTwoPartsAndTheSensorPair) {
 }
 
 TEST(Quvex200Writers, Quvex240WritesTheGeneralBlockInTwoParts) {
-  auto window = NewWindow(kmQuvex240);
+  auto window = Quvex200FormNewWindow(kmQuvex240);
   ASSERT_TRUE(window->WriteSection(TQuvex200Section::General));
   EXPECT_EQ(window->RequestQueue,
             (QStringList{"01,10,01,00,00,09,12,00,00,00,11,25,80,00,00,00,C8,00,4B,00,00,02,58,00,00",
@@ -189,19 +189,19 @@ TEST(Quvex200Writers, Quvex240WritesTheGeneralBlockInTwoParts) {
                          "01,03,01,00,00,22"}));
 }
 
-struct RefusalCase {
+struct Quvex200FormRefusalCase {
   const char *Name;
   int Model;
   std::function<void(TFormQuvex200Form &)> Change;
   bool Conversion; // EConvertError, else ERangeError
 };
 
-class Quvex200Refusal : public testing::TestWithParam<RefusalCase> {};
+class Quvex200Refusal : public testing::TestWithParam<Quvex200FormRefusalCase> {};
 
 TEST_P(Quvex200Refusal, NothingIsQueued) {
-  const RefusalCase &c = GetParam();
+  const Quvex200FormRefusalCase &c = GetParam();
   ScriptedDialogs dialogs;
-  auto window = NewWindow(c.Model);
+  auto window = Quvex200FormNewWindow(c.Model);
   c.Change(*window);
   if (c.Conversion) EXPECT_THROW(window->SendAllSettings(), EConvertError);
   else EXPECT_THROW(window->SendAllSettings(), ERangeError);
@@ -211,20 +211,20 @@ TEST_P(Quvex200Refusal, NothingIsQueued) {
 INSTANTIATE_TEST_SUITE_P(
     Values, Quvex200Refusal,
     testing::Values(
-        RefusalCase{"Password10000", kmQuvex220, [](auto &w) { w.General.Password = "10000"; }, false},
-        RefusalCase{"EmptyPassword", kmQuvex240, [](auto &w) { w.General.Password = ""; }, true},
-        RefusalCase{"WordOverflow", kmQuvex220, [](auto &w) { w.General.RO1MomentaryOnTime = "65536"; }, false},
-        RefusalCase{"UmaxOverflow", kmQuvex220, [](auto &w) { w.General.Umax = "70000 mV"; }, false},
-        RefusalCase{"NothingSelected", kmQuvex240, [](auto &w) { w.General.Parity = -1; }, false},
-        RefusalCase{"SingleOverflow", kmQuvex240, [](auto &w) { w.General.RO1AlarmSetpoint = "1e39"; }, false},
-        RefusalCase{"SensorNotANumber", kmQuvex220, [](auto &w) { w.General.VSensorOutput = "x"; }, true}),
+        Quvex200FormRefusalCase{"Password10000", kmQuvex220, [](auto &w) { w.General.Password = "10000"; }, false},
+        Quvex200FormRefusalCase{"EmptyPassword", kmQuvex240, [](auto &w) { w.General.Password = ""; }, true},
+        Quvex200FormRefusalCase{"WordOverflow", kmQuvex220, [](auto &w) { w.General.RO1MomentaryOnTime = "65536"; }, false},
+        Quvex200FormRefusalCase{"UmaxOverflow", kmQuvex220, [](auto &w) { w.General.Umax = "70000 mV"; }, false},
+        Quvex200FormRefusalCase{"NothingSelected", kmQuvex240, [](auto &w) { w.General.Parity = -1; }, false},
+        Quvex200FormRefusalCase{"SingleOverflow", kmQuvex240, [](auto &w) { w.General.RO1AlarmSetpoint = "1e39"; }, false},
+        Quvex200FormRefusalCase{"SensorNotANumber", kmQuvex220, [](auto &w) { w.General.VSensorOutput = "x"; }, true}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST(Quvex200Writers, AddressOutsideOneTo247SendsNothing) {
   for (const int model : {kmQuvex220, kmQuvex240})
     for (const char *address : {"0", "248"}) {
       ScriptedDialogs dialogs;
-      auto window = NewWindow(model);
+      auto window = Quvex200FormNewWindow(model);
       window->General.Address = address;
       window->SendAllSettings();
       EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
@@ -233,8 +233,8 @@ TEST(Quvex200Writers, AddressOutsideOneTo247SendsNothing) {
 }
 
 TEST(Quvex200Commands, RequestTextsPerModel) {
-  auto q220 = NewWindow(kmQuvex220);
-  auto q240 = NewWindow(kmQuvex240);
+  auto q220 = Quvex200FormNewWindow(kmQuvex220);
+  auto q240 = Quvex200FormNewWindow(kmQuvex240);
   using C = TQuvex200Command;
   const std::vector<std::tuple<TFormQuvex200Form *, C, QString>> cases{
       {q220.get(), C::Relay1On, "01,05,00,00,FF,00"},      {q220.get(), C::Relay1Off, "01,05,00,00,00,00"},
@@ -248,8 +248,8 @@ TEST(Quvex200Commands, RequestTextsPerModel) {
 }
 
 TEST(Quvex200Commands, PresetsAndPasswordChange) {
-  auto q240 = NewWindow(kmQuvex240);
-  auto q220 = NewWindow(kmQuvex220);
+  auto q240 = Quvex200FormNewWindow(kmQuvex240);
+  auto q220 = Quvex200FormNewWindow(kmQuvex220);
   q240->PresetEnergy(0, "123.456");
   q240->PresetEnergy(3, "-1 kWh");
   q220->PresetEnergy(0, "-1");
@@ -266,7 +266,7 @@ TEST(Quvex200Commands, PresetsAndPasswordChange) {
 
 TEST(Quvex200Commands, PresetQuestionQueuesTheEnteredHundredths) {
   ScriptedDialogs dialogs;
-  auto q240 = NewWindow(kmQuvex240);
+  auto q240 = Quvex200FormNewWindow(kmQuvex240);
   dialogs.AnswerText("123.456");
   ASSERT_TRUE(q240->AskPresetEnergy(0, "1234.56 kWh"));
   ASSERT_EQ(dialogs.Shown.size(), 1);
@@ -280,7 +280,7 @@ TEST(Quvex200Commands, PresetQuestionQueuesTheEnteredHundredths) {
 TEST(Quvex200Parameters, BothSectionsRoundTripAndTheOtherModelsSectionIsMissing) {
   for (const int model : {kmQuvex220, kmQuvex240}) {
     const QString file = TestDir() + QStringLiteral("/quvex-%1.ini").arg(model);
-    auto saved = NewWindow(model);
+    auto saved = Quvex200FormNewWindow(model);
     saved->SaveParameterFile(file, false);
     auto loaded = std::make_unique<TFormQuvex200Form>(nullptr, model, PageIndexUIClass());
     ASSERT_TRUE(loaded->LoadParameterFile(file));
@@ -301,7 +301,7 @@ TEST(Quvex200Parameters, BothSectionsRoundTripAndTheOtherModelsSectionIsMissing)
   }
   // An "Ortan" file in a 240 window: the section is missing, and the window
   // holds empty settings that a write refuses.
-  auto q240 = NewWindow(kmQuvex240);
+  auto q240 = Quvex200FormNewWindow(kmQuvex240);
   EXPECT_FALSE(q240->LoadParameterFile(TestDir() + QStringLiteral("/quvex-0.ini")));
   EXPECT_EQ(q240->General.Address, "");
   ScriptedDialogs dialogs;

@@ -17,52 +17,52 @@
 
 namespace {
 
-using B = TQuvex200Block;
+using Quvex200RegistersB = TQuvex200Block;
 using namespace Quvex200Format;
 
 // The reads the family declares (its page, connect and logging rows).
 std::optional<TQuvex200PollRead> Quvex200PollRead(int Page, int Model, int PollStep) {
   return TFormQuvex200Form::Family().PollRead(Page, Model, PollStep);
 }
-QVector<B> Quvex200PageOpenReads(int Page, int Model) { return TFormQuvex200Form::Family().OpenReads(Page, Model); }
-QVector<B> Quvex200ConnectReads(int Model) { return TFormQuvex200Form::Family().ConnectReadsOf(Model); }
-QVector<B> Quvex200LoggingReads(const TLogItems &Items, int Model) {
+QVector<Quvex200RegistersB> Quvex200PageOpenReads(int Page, int Model) { return TFormQuvex200Form::Family().OpenReads(Page, Model); }
+QVector<Quvex200RegistersB> Quvex200ConnectReads(int Model) { return TFormQuvex200Form::Family().ConnectReadsOf(Model); }
+QVector<Quvex200RegistersB> Quvex200LoggingReads(const TLogItems &Items, int Model) {
   return TFormQuvex200Form::Family().LoggingReads(Items, Model);
 }
 
-struct BlockCase {
-  B Block;
+struct Quvex200RegistersBlockCase {
+  Quvex200RegistersB Block;
   const char *Quvex220; // nullptr: the model does not have it
   const char *Quvex240;
 };
 
-const BlockCase kBlockCases[] = {
-    {B::General, "01,03,01,00,00,15", "01,03,01,00,00,22"},
-    {B::Energy220, "01,03,01,15,00,02", nullptr},
-    {B::VoltageSensor, "01,03,01,17,00,02", nullptr},
-    {B::Readings, "01,03,02,00,00,08", "01,03,02,00,00,0A"},
-    {B::RunTimes, nullptr, "01,03,02,80,00,04"},
-    {B::Energy240, nullptr, "01,03,03,00,00,08"},
-    {B::Identity, "01,03,F0,00,00,09", "01,03,F0,00,00,09"},
-    {B::SerialNumber, nullptr, "01,03,F0,40,00,10"},
-    {B::AnalogOutput, "01,03,F2,00,00,06", "01,03,F2,00,00,09"},
-    {B::Relays, "01,01,00,00,00,02", "01,01,00,00,00,02"},
-    {B::DigitalInputs, "01,02,00,00,00,04", "01,02,00,00,00,02"},
+const Quvex200RegistersBlockCase kQuvex200RegistersBlockCases[] = {
+    {Quvex200RegistersB::General, "01,03,01,00,00,15", "01,03,01,00,00,22"},
+    {Quvex200RegistersB::Energy220, "01,03,01,15,00,02", nullptr},
+    {Quvex200RegistersB::VoltageSensor, "01,03,01,17,00,02", nullptr},
+    {Quvex200RegistersB::Readings, "01,03,02,00,00,08", "01,03,02,00,00,0A"},
+    {Quvex200RegistersB::RunTimes, nullptr, "01,03,02,80,00,04"},
+    {Quvex200RegistersB::Energy240, nullptr, "01,03,03,00,00,08"},
+    {Quvex200RegistersB::Identity, "01,03,F0,00,00,09", "01,03,F0,00,00,09"},
+    {Quvex200RegistersB::SerialNumber, nullptr, "01,03,F0,40,00,10"},
+    {Quvex200RegistersB::AnalogOutput, "01,03,F2,00,00,06", "01,03,F2,00,00,09"},
+    {Quvex200RegistersB::Relays, "01,01,00,00,00,02", "01,01,00,00,00,02"},
+    {Quvex200RegistersB::DigitalInputs, "01,02,00,00,00,04", "01,02,00,00,00,02"},
 };
 
-const char *Expected(const BlockCase &c, int Model) { return Model == kmQuvex240 ? c.Quvex240 : c.Quvex220; }
+const char *Expected(const Quvex200RegistersBlockCase &c, int Model) { return Model == kmQuvex240 ? c.Quvex240 : c.Quvex220; }
 
 TEST(Quvex200Registers, EveryBlockIsReadAsListedPerModel) {
-  ASSERT_EQ(std::size(kBlockCases), size_t(kQuvex200BlockCount));
+  ASSERT_EQ(std::size(kQuvex200RegistersBlockCases), size_t(kQuvex200BlockCount));
   for (const int model : {kmQuvex220, kmQuvex240})
-    for (const BlockCase &c : kBlockCases) {
+    for (const Quvex200RegistersBlockCase &c : kQuvex200RegistersBlockCases) {
       SCOPED_TRACE(testing::Message() << "model " << model << ", block " << int(c.Block));
       const std::optional<TRegisterRead> read = Quvex200Read(c.Block, model);
       const char *expected = Expected(c, model);
       ASSERT_EQ(read.has_value(), expected != nullptr);
       if (!read) continue;
       EXPECT_EQ(read->RequestText(), QString::fromLatin1(expected));
-      const std::optional<B> exact = Quvex200BlockOf(read->Start, QVector<uint16_t>(read->Count), model);
+      const std::optional<Quvex200RegistersB> exact = Quvex200BlockOf(read->Start, QVector<uint16_t>(read->Count), model);
       if (read->Function != kReadHoldingRegisters) {
         EXPECT_FALSE(exact);
         continue;
@@ -77,9 +77,9 @@ TEST(Quvex200Registers, EveryBlockIsReadAsListedPerModel) {
   EXPECT_FALSE(Quvex200BlockOf(0x0300, QVector<uint16_t>(8), kmQuvex220));
 }
 
-QStringList Requests(const QVector<B> &Blocks, int Model) {
+QStringList Quvex200RegistersRequests(const QVector<Quvex200RegistersB> &Blocks, int Model) {
   QStringList texts;
-  for (const B block : Blocks) texts << Quvex200Read(block, Model)->RequestText();
+  for (const Quvex200RegistersB block : Blocks) texts << Quvex200Read(block, Model)->RequestText();
   return texts;
 }
 
@@ -100,25 +100,25 @@ TEST(Quvex200Registers, TheRealTimePageRotatesThroughFourReads) {
   }
   // Device Information: the 240 reads its run times, the 220 nothing.
   for (int step = 0; step < 3; ++step) {
-    EXPECT_EQ(Quvex200PollRead(Quvex200Page::DeviceInformation, kmQuvex240, step)->Block, B::RunTimes);
+    EXPECT_EQ(Quvex200PollRead(Quvex200Page::DeviceInformation, kmQuvex240, step)->Block, Quvex200RegistersB::RunTimes);
     EXPECT_FALSE(Quvex200PollRead(Quvex200Page::DeviceInformation, kmQuvex220, step));
   }
 }
 
 TEST(Quvex200Registers, PageConnectAndLoggingReads) {
   const int q220 = kmQuvex220, q240 = kmQuvex240;
-  EXPECT_EQ(Requests(Quvex200PageOpenReads(Quvex200Page::DeviceInformation, q240), q240),
+  EXPECT_EQ(Quvex200RegistersRequests(Quvex200PageOpenReads(Quvex200Page::DeviceInformation, q240), q240),
             (QStringList{"01,03,F0,00,00,09", "01,03,F0,40,00,10", "01,03,F2,00,00,09"}));
-  EXPECT_EQ(Requests(Quvex200PageOpenReads(Quvex200Page::DeviceInformation, q220), q220),
+  EXPECT_EQ(Quvex200RegistersRequests(Quvex200PageOpenReads(Quvex200Page::DeviceInformation, q220), q220),
             (QStringList{"01,03,F0,00,00,09", "01,03,F2,00,00,06"}));
-  EXPECT_EQ(Requests(Quvex200PageOpenReads(Quvex200Page::General, q240), q240), QStringList{"01,03,01,00,00,22"});
-  EXPECT_EQ(Requests(Quvex200PageOpenReads(Quvex200Page::General, q220), q220),
+  EXPECT_EQ(Quvex200RegistersRequests(Quvex200PageOpenReads(Quvex200Page::General, q240), q240), QStringList{"01,03,01,00,00,22"});
+  EXPECT_EQ(Quvex200RegistersRequests(Quvex200PageOpenReads(Quvex200Page::General, q220), q220),
             (QStringList{"01,03,01,00,00,15", "01,03,01,17,00,02"}));
   EXPECT_TRUE(Quvex200PageOpenReads(Quvex200Page::RealTime, q240).isEmpty());
   EXPECT_TRUE(Quvex200PageOpenReads(-1, q220).isEmpty());
-  EXPECT_EQ(Requests(Quvex200ConnectReads(q240), q240),
+  EXPECT_EQ(Quvex200RegistersRequests(Quvex200ConnectReads(q240), q240),
             (QStringList{"01,03,F0,00,00,09", "01,03,F2,00,00,09", "01,03,01,00,00,22"}));
-  EXPECT_EQ(Requests(Quvex200ConnectReads(q220), q220),
+  EXPECT_EQ(Quvex200RegistersRequests(Quvex200ConnectReads(q220), q220),
             (QStringList{"01,03,F0,00,00,09", "01,03,F2,00,00,06", "01,03,01,00,00,15"}));
 
   TLogItems items{};
@@ -126,10 +126,10 @@ TEST(Quvex200Registers, PageConnectAndLoggingReads) {
   items[liTHD] = items[liDemand] = true; // not offered by this family
   EXPECT_TRUE(Quvex200LoggingReads(items, q220).isEmpty());
   items[liRealTime] = items[liEnergy] = true;
-  EXPECT_EQ(Requests(Quvex200LoggingReads(items, q240), q240), (QStringList{"01,03,02,00,00,0A", "01,03,03,00,00,08"}));
-  EXPECT_EQ(Requests(Quvex200LoggingReads(items, q220), q220), (QStringList{"01,03,02,00,00,08", "01,03,01,15,00,02"}));
+  EXPECT_EQ(Quvex200RegistersRequests(Quvex200LoggingReads(items, q240), q240), (QStringList{"01,03,02,00,00,0A", "01,03,03,00,00,08"}));
+  EXPECT_EQ(Quvex200RegistersRequests(Quvex200LoggingReads(items, q220), q220), (QStringList{"01,03,02,00,00,08", "01,03,01,15,00,02"}));
   items[liRealTime] = false;
-  EXPECT_EQ(Requests(Quvex200LoggingReads(items, q220), q220), QStringList{"01,03,01,15,00,02"});
+  EXPECT_EQ(Quvex200RegistersRequests(Quvex200LoggingReads(items, q220), q220), QStringList{"01,03,01,15,00,02"});
 }
 
 TEST(Quvex200Registers, LayoutsFillTheirBlocks) {
@@ -138,8 +138,8 @@ TEST(Quvex200Registers, LayoutsFillTheirBlocks) {
   EXPECT_EQ(Quvex220GeneralWord::FirstWriteWords + Quvex220GeneralWord::SecondWriteWords, Quvex220GeneralWord::Count);
   EXPECT_EQ(Quvex240GeneralWord::BacklightTime + 1, Quvex240GeneralWord::Count);
   EXPECT_EQ(Quvex240GeneralWord::FirstWriteWords + Quvex240GeneralWord::SecondWriteWords, Quvex240GeneralWord::Count);
-  EXPECT_EQ(Quvex220GeneralWord::Count, Quvex200Read(B::General, kmQuvex220)->Count);
-  EXPECT_EQ(Quvex240GeneralWord::Count, Quvex200Read(B::General, kmQuvex240)->Count);
+  EXPECT_EQ(Quvex220GeneralWord::Count, Quvex200Read(Quvex200RegistersB::General, kmQuvex220)->Count);
+  EXPECT_EQ(Quvex240GeneralWord::Count, Quvex200Read(Quvex200RegistersB::General, kmQuvex240)->Count);
   EXPECT_EQ(Quvex240EnergyRegister(0), 0x0300);
   EXPECT_EQ(Quvex240EnergyRegister(3), 0x0306);
   EXPECT_EQ(Quvex220EnergyRegister(), 0x0115);
@@ -262,7 +262,7 @@ TEST(Quvex200Scaling, SettingTextsToWords) {
 
 // Characters as a meter holds them: two a word, high byte first; a missing
 // last byte is 0.
-QVector<uint16_t> TextWords(const QByteArray &Text, int Words) {
+QVector<uint16_t> Quvex200RegistersTextWords(const QByteArray &Text, int Words) {
   QVector<uint16_t> words(Words, 0);
   for (int i = 0; i < Text.size() && i < 2 * Words; ++i)
     words[i / 2] |= i % 2 ? uint8_t(Text[i]) : uint16_t(uint8_t(Text[i]) << 8);
@@ -282,18 +282,18 @@ TEST(Quvex200Scaling, DeviceInformationTexts) {
       {QByteArray("G\x01" "A\x7F", 4), "GA (Unknown)"},
   };
   for (const IdentityCase &c : identities)
-    EXPECT_EQ(Quvex200IdentityTexts(TextWords(c.Identity, 9)).DeviceType, c.DeviceType) << c.Identity.toStdString();
-  const TQuvex200IdentityTexts texts = Quvex200IdentityTexts(TextWords("HF01V1.0V2.3231115", 9));
+    EXPECT_EQ(Quvex200IdentityTexts(Quvex200RegistersTextWords(c.Identity, 9)).DeviceType, c.DeviceType) << c.Identity.toStdString();
+  const TQuvex200IdentityTexts texts = Quvex200IdentityTexts(Quvex200RegistersTextWords("HF01V1.0V2.3231115", 9));
   EXPECT_EQ(texts.HardwareVersion, "V1.0");
   EXPECT_EQ(texts.SoftwareVersion, "V2.3");
   EXPECT_EQ(texts.ReleaseDate, "20231115");
-  EXPECT_EQ(Quvex200IdentityTexts(TextWords("GA01V1.0V1.5\t22 06", 9)).ReleaseDate, "2022 06")
+  EXPECT_EQ(Quvex200IdentityTexts(Quvex200RegistersTextWords("GA01V1.0V1.5\t22 06", 9)).ReleaseDate, "2022 06")
       << "a control character goes, a blank stays";
   EXPECT_TRUE(Quvex200IdentityTexts({}).DeviceType.isEmpty());
 
   // Serial numbers lose every blank and zero byte, inside or around.
-  EXPECT_EQ(Quvex200SerialText(TextWords("QX240-2311-000123", 16)), "QX240-2311-000123");
-  EXPECT_EQ(Quvex200SerialText(TextWords("  QX 240\x01-12     ", 16)), "QX240-12");
+  EXPECT_EQ(Quvex200SerialText(Quvex200RegistersTextWords("QX240-2311-000123", 16)), "QX240-2311-000123");
+  EXPECT_EQ(Quvex200SerialText(Quvex200RegistersTextWords("  QX 240\x01-12     ", 16)), "QX240-12");
 
   struct AOCase {
     int Model;

@@ -16,7 +16,7 @@
 
 namespace {
 
-QByteArray FileBytes(const QString &Name) {
+QByteArray SmallFamilyParameterFileFileBytes(const QString &Name) {
   QFile file(Name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -35,18 +35,18 @@ template <class TWindow> void ExpectGoldenFile(const GoldenCase<TWindow> &Case) 
   Case.Mirror(window);
   const QString saved = TestDir() + QStringLiteral("/saved.pmt");
   window.SaveParameterFile(saved, false);
-  const QByteArray golden = FileBytes(QStringLiteral(PELORA_SOURCE_DIR "/tests/families/golden/") + Case.Golden);
+  const QByteArray golden = SmallFamilyParameterFileFileBytes(QStringLiteral(PELORA_SOURCE_DIR "/tests/families/golden/") + Case.Golden);
   if (golden.isEmpty()) {
     QFile::copy(saved, QCoreApplication::applicationDirPath() + "/" + Case.Golden + ".actual");
     FAIL() << "no golden file " << Case.Golden;
   }
-  EXPECT_EQ(FileBytes(saved), golden);
+  EXPECT_EQ(SmallFamilyParameterFileFileBytes(saved), golden);
 
   TWindow loaded(nullptr, Case.Model, PageIndexUIClass());
   ASSERT_TRUE(loaded.LoadParameterFile(saved));
   const QString again = TestDir() + QStringLiteral("/again.pmt");
   loaded.SaveParameterFile(again, false);
-  EXPECT_EQ(FileBytes(again), golden);
+  EXPECT_EQ(SmallFamilyParameterFileFileBytes(again), golden);
 }
 
 // ---- Classic family ----------------------------------------------------------

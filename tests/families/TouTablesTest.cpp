@@ -10,7 +10,7 @@
 
 namespace {
 
-using K = TTouBlockKind;
+using TouTablesK = TTouBlockKind;
 
 struct Family {
   const char *Name;
@@ -36,13 +36,13 @@ TEST(TouBlocks, WhereEachFamilysBlocksLie) {
     TTouRead VQT, SJ;
   };
   const Case cases[] = {
-      {{K::DaylightSaving}, {0x7700, 24}, {0x0700, 24}},  {{K::Parameters}, {0x7800, 15}, {0x0800, 15}},
-      {{K::Seasons}, {0x7820, 36}, {0x0820, 36}},         {{K::DaySchedule, 0}, {0x7844, 43}, {0x0844, 43}},
-      {{K::DaySchedule, 1}, {0x786E, 42}, {0x086E, 42}},  {{K::DaySchedule, 13}, {0x7A66, 42}, {0x0A66, 42}},
-      {{K::Holidays1}, {0x7A90, 46}, {0x0A90, 46}},       {{K::Holidays2}, {0x7ABD, 45}, {0x0ABD, 45}},
-      {{K::TenYearHolidays}, {0x7AEA, 3}, {0x0AEA, 3}},   {{K::HolidayYear, 0}, {0x7B00, 93}, {0x0B00, 93}},
-      {{K::HolidayYear, 9}, {0x7E3C, 92}, {0x0E3C, 92}},  {{K::RuleDates}, {0xF700, 100}, {0xF600, 100}},
-      {{K::RuleSchedules}, {0xF764, 50}, {0xF664, 50}},
+      {{TouTablesK::DaylightSaving}, {0x7700, 24}, {0x0700, 24}},  {{TouTablesK::Parameters}, {0x7800, 15}, {0x0800, 15}},
+      {{TouTablesK::Seasons}, {0x7820, 36}, {0x0820, 36}},         {{TouTablesK::DaySchedule, 0}, {0x7844, 43}, {0x0844, 43}},
+      {{TouTablesK::DaySchedule, 1}, {0x786E, 42}, {0x086E, 42}},  {{TouTablesK::DaySchedule, 13}, {0x7A66, 42}, {0x0A66, 42}},
+      {{TouTablesK::Holidays1}, {0x7A90, 46}, {0x0A90, 46}},       {{TouTablesK::Holidays2}, {0x7ABD, 45}, {0x0ABD, 45}},
+      {{TouTablesK::TenYearHolidays}, {0x7AEA, 3}, {0x0AEA, 3}},   {{TouTablesK::HolidayYear, 0}, {0x7B00, 93}, {0x0B00, 93}},
+      {{TouTablesK::HolidayYear, 9}, {0x7E3C, 92}, {0x0E3C, 92}},  {{TouTablesK::RuleDates}, {0xF700, 100}, {0xF600, 100}},
+      {{TouTablesK::RuleSchedules}, {0xF764, 50}, {0xF664, 50}},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(TouRead(kTouBasesVQT, c.Block), c.VQT) << int(c.Block.Kind) << " " << c.Block.Index;
@@ -66,7 +66,7 @@ TEST(TouBlocks, AReplyOfAnotherCountIsNoBlock) {
 TEST(TouTables, PackedTextsCountsAndSwitches) {
   for (const Family &f : kFamilies) {
     SCOPED_TRACE(f.Name);
-    TTouSettings t = Decoded(f.Bases, {K::Parameters}, {12, 14, 8, 3, 65, 2, 30, 1, 0, 0xFFFF, 1, 0, 0, 0, 0x002A});
+    TTouSettings t = Decoded(f.Bases, {TouTablesK::Parameters}, {12, 14, 8, 3, 65, 2, 30, 1, 0, 0xFFFF, 1, 0, 0, 0, 0x002A});
     EXPECT_EQ(t.YearTimeZoneNo, "12");
     EXPECT_EQ(t.DailyMeterNo, "14");
     EXPECT_EQ(t.DailyNo, "8");
@@ -79,30 +79,30 @@ TEST(TouTables, PackedTextsCountsAndSwitches) {
     EXPECT_EQ(t.BalanceType, -1) << "0xFFFF: neither mode chosen";
     EXPECT_EQ(t.BalanceTime, "01 00:00:00");
 
-    t = Decoded(f.Bases, {K::Seasons}, {3, 21, 2, 12, 1, 14});
+    t = Decoded(f.Bases, {TouTablesK::Seasons}, {3, 21, 2, 12, 1, 14});
     EXPECT_EQ(t.TimeZone[0], "03-21 02");
     EXPECT_EQ(t.TimeZone[1], "12-01 14");
     EXPECT_EQ(t.TimeZone[11], "00-00 00") << "a month of 0 gives two zeros";
 
-    t = Decoded(f.Bases, {K::DaySchedule, 1}, {7, 30, 1, 23, 59, 4});
+    t = Decoded(f.Bases, {TouTablesK::DaySchedule, 1}, {7, 30, 1, 23, 59, 4});
     EXPECT_EQ(t.DayTime[1][0], "07:30 01");
     EXPECT_EQ(t.DayTime[1][1], "23:59 04");
     EXPECT_EQ(t.DayTime[0][0], "") << "another schedule's texts stay";
 
     QVector<uint16_t> holidays(45, 0);
     holidays[42] = 12, holidays[43] = 25, holidays[44] = 3;
-    t = Decoded(f.Bases, {K::Holidays2}, holidays);
+    t = Decoded(f.Bases, {TouTablesK::Holidays2}, holidays);
     EXPECT_EQ(t.OfficialHoliday[29], "12-25 03");
     EXPECT_EQ(t.OfficialHoliday[14], "") << "holidays 1 to 15 come from the first block";
 
     QVector<uint16_t> year(92, 0);
     year[0] = 1, year[1] = 1, year[2] = 5, year[90] = 2031, year[91] = 1;
-    t = Decoded(f.Bases, {K::HolidayYear, 3}, year);
+    t = Decoded(f.Bases, {TouTablesK::HolidayYear, 3}, year);
     EXPECT_EQ(t.YearHolidays[3].Hiliday[0], "01-01 05");
     EXPECT_EQ(t.YearHolidays[3].YearSettings, "2031");
     EXPECT_EQ(t.YearHolidays[3].HolidayNum, "1");
 
-    t = Decoded(f.Bases, {K::TenYearHolidays}, {1, 2025, 2034});
+    t = Decoded(f.Bases, {TouTablesK::TenYearHolidays}, {1, 2025, 2034});
     EXPECT_TRUE(t.HoliSetEnable);
     EXPECT_EQ(t.HolidayStartYear, "2025");
     EXPECT_EQ(t.HolidayEndYear, "2034");
@@ -124,7 +124,7 @@ TEST(TouTables, MonthsAndWeeksCountFromOneAtTheMeter) {
       QVector<uint16_t> w(24, 0);
       w[0] = 1, w[1] = 1, w[2] = c.Month1, w[3] = 31, w[4] = 2, w[5] = 30, w[6] = 60, w[7] = c.Month1;
       w[12] = c.Month2, w[13] = c.Weekday, w[14] = c.WeekNum, w[18] = c.Month2, w[20] = c.WeekNum;
-      const TTouSettings t = Decoded(f.Bases, {K::DaylightSaving}, w);
+      const TTouSettings t = Decoded(f.Bases, {TouTablesK::DaylightSaving}, w);
       EXPECT_TRUE(t.DSTEnable);
       EXPECT_EQ(t.DSTFormat, 1);
       EXPECT_EQ(t.DSTStartMonth1, c.StartMonth1) << f.Name << " " << c.Month1;
@@ -146,7 +146,7 @@ TEST(TouTables, HolidayCodeRules) {
     SCOPED_TRACE(f.Name);
     QVector<uint16_t> dates(100, 0);
     dates[0] = 0x0C19, dates[1] = 0x1003, dates[98] = 0x0101, dates[99] = 0x6306;
-    TTouSettings t = Decoded(f.Bases, {K::RuleDates}, dates);
+    TTouSettings t = Decoded(f.Bases, {TouTablesK::RuleDates}, dates);
     EXPECT_EQ(t.HolidayRules[0].ActualDate, "12/25/2016");
     EXPECT_EQ(t.HolidayRules[0].HolidayCode, 3);
     EXPECT_EQ(t.HolidayRules[49].ActualDate, "01/01/2099");
@@ -157,7 +157,7 @@ TEST(TouTables, HolidayCodeRules) {
 
     QVector<uint16_t> schedules(50, 0);
     schedules[0] = 13, schedules[49] = 2;
-    t = Decoded(f.Bases, {K::RuleSchedules}, schedules);
+    t = Decoded(f.Bases, {TouTablesK::RuleSchedules}, schedules);
     EXPECT_EQ(t.HolidayRules[0].Sched, 13);
     EXPECT_EQ(t.HolidayRules[49].Sched, 2);
   }

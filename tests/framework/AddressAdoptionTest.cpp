@@ -57,7 +57,7 @@ TEST(AddressAdoption, WindowMovesOnlyWithAWriteThatCarriedAnAddress) {
 // A type whose meters keep their address in word 1 of the block at 0x0200.
 const TDeviceTypeRow kDeclaringRow{.Name = QStringLiteral("Declaring"), .AddressRegister = TAddressRegister{0x0200, 1}};
 const TDeviceTypeRow kSilentRow{.Name = QStringLiteral("No address register")};
-const QString kMarker = QStringLiteral("01,03,0A,0A,00,01");
+const QString kAddressAdoptionMarker = QStringLiteral("01,03,0A,0A,00,01");
 const char kAddressWrite[] = "01,10,02,00,00,02,04,01,41,00,09";
 
 struct StepCase {
@@ -88,7 +88,7 @@ TEST_P(AddressStep, WindowFollowsAnAcknowledgedWriteAtItsTypesAddressRegister) {
   window.DevMemo = QStringLiteral("W");
   port->AddDevice(&window);
   window.SetCaption(window.BuildCaption(QString()));
-  window.RequestQueue << QString::fromLatin1(c.Write) << kMarker;
+  window.RequestQueue << QString::fromLatin1(c.Write) << kAddressAdoptionMarker;
   exceptionCode = c.ExceptionCode;
 
   ASSERT_TRUE(port->StartPolling());
@@ -97,7 +97,7 @@ TEST_P(AddressStep, WindowFollowsAnAcknowledgedWriteAtItsTypesAddressRegister) {
   const qint64 answeredAt = evaluatedAt;
   NextQuery();
   EXPECT_EQ(window.DevAddr, c.Address);
-  EXPECT_EQ(texts.last(), SubstituteAddress(kMarker, c.Address)) << "the next request goes to the window's address";
+  EXPECT_EQ(texts.last(), SubstituteAddress(kAddressAdoptionMarker, c.Address)) << "the next request goes to the window's address";
   EXPECT_EQ(queriedAt - answeredAt, (c.Held ? TFormDeviceLogic::kAddressChangeHoldMs : 0) + kFrameGapMs);
   Turn();
   EXPECT_EQ(window.Caption(), QStringLiteral("W (COM4,%1)").arg(c.Address));

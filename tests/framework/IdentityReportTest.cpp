@@ -10,7 +10,7 @@
 
 namespace {
 
-struct Case {
+struct IdentityReportCase {
   const char *Name;
   // One verdict a reply: M matches, x a mismatch, h a mismatch while the
   // window has no frame to report on.
@@ -19,7 +19,7 @@ struct Case {
   bool Marked;
 };
 
-const Case kCases[] = {
+const IdentityReportCase kIdentityReportCases[] = {
     {"a match reports nothing", "MM", 0, false},
     {"a mismatch is reported once in its episode", "xxx", 1, true},
     {"a match ends the episode, the next mismatch is reported again", "xMx", 2, true},
@@ -29,7 +29,7 @@ const Case kCases[] = {
 };
 
 TEST(IdentityReport, MarksEveryMismatchAndReportsOncePerEpisodeAfterTheReply) {
-  for (const Case &c : kCases) {
+  for (const IdentityReportCase &c : kIdentityReportCases) {
     ScriptedDialogs dialogs;
     TTestFamilyForm window(3);
     window.SetCaption(QStringLiteral("Feeder (LAN,3) L"));

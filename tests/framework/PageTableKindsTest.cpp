@@ -27,7 +27,7 @@
 namespace {
 
 // A record of a table the meter keeps nine of (alarm rules, holiday rules).
-struct TRule {
+struct TPageTableKindsRule {
   QString Setpoint;
   int Item = 0;
   bool Enabled = false;
@@ -49,7 +49,7 @@ public:
   TKindsForm() : TTestPagesForm(nullptr, 0, UIFrameClassOf<TKindsUI>()) {}
 
   static constexpr int kRules = 9;
-  std::array<TRule, kRules> Rules{};
+  std::array<TPageTableKindsRule, kRules> Rules{};
   std::array<QString, 3> Limits;
   QDate HolidayDate{2024, 1, 1};
   QTime SwitchTime{6, 0, 0};
@@ -220,7 +220,7 @@ TEST_F(PageTableKinds, ARowGridOfNineRowsLoadsAndSavesEveryRow) {
   page->SaveToData();
   for (int r = 0; r < TKindsForm::kRules; ++r) {
     SCOPED_TRACE(r);
-    const TRule &rule = window->Rules[size_t(r)];
+    const TPageTableKindsRule &rule = window->Rules[size_t(r)];
     EXPECT_EQ(rule.Setpoint, QString::number(200 + r));
     EXPECT_EQ(rule.Item, 2 - r % 3);
     EXPECT_EQ(rule.Enabled, r % 2 == 0);

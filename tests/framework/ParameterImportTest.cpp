@@ -35,34 +35,34 @@ struct TMirror {
   bool operator==(const TMirror &) const = default;
 };
 
-using M = TMirror;
-using S = TSettingRow<M>;
+using ParameterImportM = TMirror;
+using ParameterImportS = TSettingRow<ParameterImportM>;
 
-const TParameterKeys<M> &MeterKeys() {
-  static const TParameterKeys<M> keys{{"Name", &M::Name},   {"Mode", &M::Mode},   {"Enabled", &M::Enabled},
-                                      {"Ratio", &M::Ratio}, {"Start", &M::Start}, {"At", &M::At}};
+const TParameterKeys<ParameterImportM> &MeterKeys() {
+  static const TParameterKeys<ParameterImportM> keys{{"Name", &ParameterImportM::Name},   {"Mode", &ParameterImportM::Mode},   {"Enabled", &ParameterImportM::Enabled},
+                                      {"Ratio", &ParameterImportM::Ratio}, {"Start", &ParameterImportM::Start}, {"At", &ParameterImportM::At}};
   return keys;
 }
 
-const TSettingsTable<M> &SetupTable() {
-  static const TSettingsTable<M> table{
+const TSettingsTable<ParameterImportM> &SetupTable() {
+  static const TSettingsTable<ParameterImportM> table{
       10,
-      {S::Integer(0, "Address", &M::Address, "Address", {1, 247}),
-       S::Choice(1, "Baudrate", &M::Baudrate, "Baud Rate", {4800, 9600}),
-       S::List(2, "Wiring", &M::Wiring, "Wiring", {"3LN", "2LN", "2LL"}),
-       S::Scaled(3, "PT1", &M::PT1, "PT1 (V)", 10, {50, 1000000}, 1).DWord(),
-       S::Integer(5, "CT1", &M::CT1, "CT1 (A)", {}).OneOf({{1, 10000}, {5, 50000}}, [](const M &) { return 0; }),
-       S::Text(6, "Label", &M::Label, "Label", 2),
-       S::Flag(8, "Beep", &M::Beep, "Beep"),
-       S::Custom(
-           9, "Setpoint", &M::Setpoint, "Setpoint", [](const M &, const QString &Text) { return uint16_t(TextToInt(Text)); },
-           [](const M &, uint16_t Raw) { return QString::number(Raw); })}};
+      {ParameterImportS::Integer(0, "Address", &ParameterImportM::Address, "Address", {1, 247}),
+       ParameterImportS::Choice(1, "Baudrate", &ParameterImportM::Baudrate, "Baud Rate", {4800, 9600}),
+       ParameterImportS::List(2, "Wiring", &ParameterImportM::Wiring, "Wiring", {"3LN", "2LN", "2LL"}),
+       ParameterImportS::Scaled(3, "PT1", &ParameterImportM::PT1, "PT1 (V)", 10, {50, 1000000}, 1).DWord(),
+       ParameterImportS::Integer(5, "CT1", &ParameterImportM::CT1, "CT1 (A)", {}).OneOf({{1, 10000}, {5, 50000}}, [](const ParameterImportM &) { return 0; }),
+       ParameterImportS::Text(6, "Label", &ParameterImportM::Label, "Label", 2),
+       ParameterImportS::Flag(8, "Beep", &ParameterImportM::Beep, "Beep"),
+       ParameterImportS::Custom(
+           9, "Setpoint", &ParameterImportM::Setpoint, "Setpoint", [](const ParameterImportM &, const QString &Text) { return uint16_t(TextToInt(Text)); },
+           [](const ParameterImportM &, uint16_t Raw) { return QString::number(Raw); })}};
   return table;
 }
 
 // The mirror's two sections, as a family's LoadParameterFile reads them.
 bool LoadBoth(const QString &File, TMirror &Mirror) {
-  static const TParameterKeys<M> setupKeys = SettingParameterKeys(SetupTable());
+  static const TParameterKeys<ParameterImportM> setupKeys = SettingParameterKeys(SetupTable());
   const bool meter = LoadParameterSection(File, "Meter", MeterKeys(), Mirror);
   const bool setup = LoadParameterSection(File, "Setup", setupKeys, Mirror);
   return meter && setup;

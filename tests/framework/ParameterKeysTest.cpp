@@ -19,7 +19,7 @@ struct TRule {
   QString TargetValue;
 };
 
-struct TMirror {
+struct TParameterKeysMirror {
   QString Name;
   int Mode = 0;
   bool Enabled = false;
@@ -31,20 +31,20 @@ struct TMirror {
   int Delay = 0;
 };
 
-using M = TMirror;
+using ParameterKeysM = TParameterKeysMirror;
 
-const TParameterKeys<M> &Keys() {
-  static const TParameterKeys<M> keys = JoinKeys<M>(
-      {{{"Name", &M::Name}, {"Mode", &M::Mode}, {"Enabled", &M::Enabled}, {"Ratio", &M::Ratio, 1.0},
-        {"Offset", &M::Offset}, {"Start", &M::Start}, {"At", &M::At}},
-       RecordKeys<M>("Rule%1", &M::Rules,
+const TParameterKeys<ParameterKeysM> &Keys() {
+  static const TParameterKeys<ParameterKeysM> keys = JoinKeys<ParameterKeysM>(
+      {{{"Name", &ParameterKeysM::Name}, {"Mode", &ParameterKeysM::Mode}, {"Enabled", &ParameterKeysM::Enabled}, {"Ratio", &ParameterKeysM::Ratio, 1.0},
+        {"Offset", &ParameterKeysM::Offset}, {"Start", &ParameterKeysM::Start}, {"At", &ParameterKeysM::At}},
+       RecordKeys<ParameterKeysM>("Rule%1", &ParameterKeysM::Rules,
                      {{"Enabled", &TRule::Enabled}, {"Items", &TRule::Items}, {"TargetValue", &TRule::TargetValue}}),
-       {{"Delay", &M::Delay}}});
+       {{"Delay", &ParameterKeysM::Delay}}});
   return keys;
 }
 
-TMirror Filled() {
-  TMirror m;
+TParameterKeysMirror Filled() {
+  TParameterKeysMirror m;
   m.Name = "Feeder 3";
   m.Mode = -1;
   m.Enabled = true;
@@ -85,9 +85,9 @@ TEST_P(ParameterKeysUnderLocale, EveryKindWritesItsTextAndReadsBack) {
                               "Delay=250\r\n\r\n";
   EXPECT_EQ(FileText(), expected);
 
-  TMirror loaded;
+  TParameterKeysMirror loaded;
   EXPECT_TRUE(LoadParameterSection(FileName(), "Meter", Keys(), loaded));
-  const TMirror filled = Filled();
+  const TParameterKeysMirror filled = Filled();
   EXPECT_EQ(loaded.Name, filled.Name);
   EXPECT_EQ(loaded.Mode, filled.Mode);
   EXPECT_EQ(loaded.Enabled, filled.Enabled);
@@ -116,11 +116,11 @@ TEST_P(ParameterKeysUnderLocale, RealsReadWithEitherSeparator) {
     TMemIniFile ini(FileName());
     ini.WriteString("Meter", "Ratio", c.Text);
     ini.UpdateFile();
-    TMirror loaded;
+    TParameterKeysMirror loaded;
     ASSERT_TRUE(LoadParameterSection(FileName(), "Meter", Keys(), loaded));
     EXPECT_DOUBLE_EQ(loaded.Ratio, c.Value);
   }
-  TMirror small = Filled();
+  TParameterKeysMirror small = Filled();
   small.Ratio = 0.1 + 0.2;
   SaveParameterSection(FileName(), "Meter", Keys(), small);
   EXPECT_EQ(TMemIniFile(FileName()).ReadString("Meter", "Ratio", ""), "0.3") << "15 significant digits";
@@ -134,7 +134,7 @@ TEST(ParameterKeys, MissingSectionLoadsEveryDefaultAndSaysSo) {
     other.WriteString("Other", "Name", "kept");
     other.UpdateFile();
   }
-  TMirror loaded = Filled();
+  TParameterKeysMirror loaded = Filled();
   EXPECT_FALSE(LoadParameterSection(FileName(), "Meter", Keys(), loaded));
   EXPECT_EQ(loaded.Name, "");
   EXPECT_EQ(loaded.Mode, 0);
@@ -153,24 +153,24 @@ TEST(ParameterKeys, UnreadableValuesGiveTheirDefaults) {
   struct Case {
     const char *Key;
     const char *Text;
-    std::function<bool(const TMirror &)> Holds;
+    std::function<bool(const TParameterKeysMirror &)> Holds;
   };
   const Case cases[] = {
-      {"Enabled", "2", [](const M &m) { return m.Enabled; }},
-      {"Enabled", "yes", [](const M &m) { return !m.Enabled; }},
-      {"Mode", "0x1F", [](const M &m) { return m.Mode == 31; }},
-      {"Mode", "$1f", [](const M &m) { return m.Mode == 31; }},
-      {"Mode", "seven", [](const M &m) { return m.Mode == 0; }},
-      {"Ratio", "1,5e3", [](const M &m) { return m.Ratio == 1500.0; }},
-      {"Ratio", "1.000,5", [](const M &m) { return m.Ratio == 1.0; }},
-      {"Ratio", "1,000,000", [](const M &m) { return m.Ratio == 1.0; }},
-      {"Ratio", "inf", [](const M &m) { return m.Ratio == 1.0; }},
-      {"Ratio", "1e-05", [](const M &m) { return m.Ratio == 0.00001; }},
-      {"Ratio", "", [](const M &m) { return m.Ratio == 1.0; }},
-      {"Start", "2024-02-29", [](const M &m) { return m.Start == QDate(2000, 1, 1); }},
-      {"Start", "2/30/2024", [](const M &m) { return m.Start == QDate(2000, 1, 1); }},
-      {"At", "25:00:00 PM", [](const M &m) { return m.At == QTime(0, 0); }},
-      {"Rule2Items", "0x22", [](const M &m) { return m.Rules[1].Items == 34; }},
+      {"Enabled", "2", [](const ParameterKeysM &m) { return m.Enabled; }},
+      {"Enabled", "yes", [](const ParameterKeysM &m) { return !m.Enabled; }},
+      {"Mode", "0x1F", [](const ParameterKeysM &m) { return m.Mode == 31; }},
+      {"Mode", "$1f", [](const ParameterKeysM &m) { return m.Mode == 31; }},
+      {"Mode", "seven", [](const ParameterKeysM &m) { return m.Mode == 0; }},
+      {"Ratio", "1,5e3", [](const ParameterKeysM &m) { return m.Ratio == 1500.0; }},
+      {"Ratio", "1.000,5", [](const ParameterKeysM &m) { return m.Ratio == 1.0; }},
+      {"Ratio", "1,000,000", [](const ParameterKeysM &m) { return m.Ratio == 1.0; }},
+      {"Ratio", "inf", [](const ParameterKeysM &m) { return m.Ratio == 1.0; }},
+      {"Ratio", "1e-05", [](const ParameterKeysM &m) { return m.Ratio == 0.00001; }},
+      {"Ratio", "", [](const ParameterKeysM &m) { return m.Ratio == 1.0; }},
+      {"Start", "2024-02-29", [](const ParameterKeysM &m) { return m.Start == QDate(2000, 1, 1); }},
+      {"Start", "2/30/2024", [](const ParameterKeysM &m) { return m.Start == QDate(2000, 1, 1); }},
+      {"At", "25:00:00 PM", [](const ParameterKeysM &m) { return m.At == QTime(0, 0); }},
+      {"Rule2Items", "0x22", [](const ParameterKeysM &m) { return m.Rules[1].Items == 34; }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.Key) + "=" + c.Text);
@@ -178,7 +178,7 @@ TEST(ParameterKeys, UnreadableValuesGiveTheirDefaults) {
     TMemIniFile ini(FileName());
     ini.WriteString("Meter", c.Key, c.Text);
     ini.UpdateFile();
-    TMirror loaded = Filled();
+    TParameterKeysMirror loaded = Filled();
     EXPECT_TRUE(LoadParameterSection(FileName(), "Meter", Keys(), loaded));
     EXPECT_TRUE(c.Holds(loaded));
   }
@@ -209,7 +209,7 @@ TEST(ParameterKeys, SavingKeepsOtherKeysAndTheirPlaces) {
 TEST(ParameterKeys, SectionKeysReachTheSectionTheWindowHolds) {
   struct TWindow {
     int Other = 7;
-    TMirror General;
+    TParameterKeysMirror General;
   };
   const TParameterKeys<TWindow> keys = SectionKeys(&TWindow::General, Keys());
   ASSERT_EQ(keys.size(), Keys().size());

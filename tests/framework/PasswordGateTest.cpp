@@ -25,12 +25,12 @@
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+constexpr int kPasswordGateWaitMs = 10000;
 constexpr int kComNumber = 6;
 const QString kMeterPassword = QStringLiteral("0815");
 // Read by the test after a refusal: once the meter has seen it, a write
 // queued before it would have reached the meter too.
-const QString kMarker = QStringLiteral("01,01,00,00,00,08");
+const QString kPasswordGateMarker = QStringLiteral("01,01,00,00,00,08");
 const QString kWrong = QStringLiteral("Prompt: Password is wrong. Can't send the parameters to the device!");
 
 class PasswordGateTest : public testing::Test {
@@ -72,7 +72,7 @@ protected:
 
   void Reconnect() {
     ASSERT_TRUE(port->StopPolling());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !port->Started; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !port->Started; }, kPasswordGateWaitMs));
     ASSERT_TRUE(port->StartPolling());
   }
 
@@ -98,9 +98,9 @@ protected:
 
   // Waits until the meter has received everything queued so far.
   bool Settled() {
-    const qsizetype before = Received().count(kMarker);
-    window->RequestQueue << kMarker;
-    return QTest::qWaitFor([&] { return Received().count(kMarker) > before; }, kWaitMs);
+    const qsizetype before = Received().count(kPasswordGateMarker);
+    window->RequestQueue << kPasswordGateMarker;
+    return QTest::qWaitFor([&] { return Received().count(kPasswordGateMarker) > before; }, kPasswordGateWaitMs);
   }
 
   static int PasswordQuestions(const ScriptedDialogs &Dialogs) {
@@ -198,7 +198,7 @@ TEST_F(PasswordGateTest, OnASerialLineTheGateDoesNotAsk) {
   ScriptedDialogs dialogs;
   EXPECT_TRUE(PageWrite());
   EXPECT_TRUE(PageWrite());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return WritesReceived() == 2; }, kWaitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return WritesReceived() == 2; }, kPasswordGateWaitMs));
   EXPECT_TRUE(dialogs.Shown.isEmpty());
   EXPECT_EQ(sim->bank().read(1, Table::Coils, 4, 1), QList<quint16>{1});
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-struct TMirror {
+struct TSettingsTableMirror {
   QString Password;
   QString Baudrate;
   int Wiring = 0;
@@ -28,7 +28,7 @@ struct TMirror {
   QString Shown; // what a page shows instead of Password
 };
 
-using M = TMirror;
+using M = TSettingsTableMirror;
 using S = TSettingRow<M>;
 const QList<int> kBauds{4800, 9600, 19200};
 const QList<int> kSecondaries{1, 5};
@@ -57,8 +57,8 @@ const TSettingsTable<M> &Table() {
   return table;
 }
 
-TMirror Filled() {
-  TMirror m;
+TSettingsTableMirror SettingsTableFilled() {
+  TSettingsTableMirror m;
   m.Password = "0042";
   m.Baudrate = "9600";
   m.Wiring = 2;
@@ -78,11 +78,11 @@ const QVector<uint16_t> kFilledWords{0x002A, 0x2580, 0x0002, 0x0000, 0x2710, 0xC
                                      0x0002, 0x4142, 0x3100, 0x0001, 0x0001, 0x002A, 0x0000};
 
 TEST(SettingsTable, EveryKindOfRowWritesItsWords) {
-  EXPECT_EQ(SettingsToWords(Table(), Filled()), kFilledWords);
+  EXPECT_EQ(SettingsToWords(Table(), SettingsTableFilled()), kFilledWords);
 }
 
 TEST(SettingsTable, AnOverrideReplacesTheMirrorText) {
-  TMirror m = Filled();
+  TSettingsTableMirror m = SettingsTableFilled();
   m.Password.clear();
   const QVector<uint16_t> words = SettingsToWords(Table(), m, {{&M::Password, QStringLiteral("0123")}});
   EXPECT_EQ(words[0], 0x007B);
@@ -90,7 +90,7 @@ TEST(SettingsTable, AnOverrideReplacesTheMirrorText) {
 }
 
 TEST(SettingsTable, RepliesDecodeIntoTheMirrorTexts) {
-  TMirror m;
+  TSettingsTableMirror m;
   WordsToSettings(Table(), kFilledWords, m);
   EXPECT_EQ(m.Password, "0042");
   EXPECT_EQ(m.Baudrate, "9600");
@@ -105,7 +105,7 @@ TEST(SettingsTable, RepliesDecodeIntoTheMirrorTexts) {
   EXPECT_EQ(m.Item, 1);
   EXPECT_EQ(m.Setpoint, "21") << "decoded after the item it depends on";
 
-  TMirror partial;
+  TSettingsTableMirror partial;
   WordsToSettings(Table(), kFilledWords.mid(0, 4), partial);
   EXPECT_EQ(partial.Wiring, 2);
   EXPECT_EQ(partial.PT1, "") << "a reply that ends inside a row leaves it";
@@ -114,7 +114,7 @@ TEST(SettingsTable, RepliesDecodeIntoTheMirrorTexts) {
 // A mirror changed by Change is refused with Message, naming the setting.
 struct RefusalCase {
   const char *Name;
-  std::function<void(TMirror &)> Change;
+  std::function<void(TSettingsTableMirror &)> Change;
   const char *Message; // nullptr: a conversion error
 };
 
@@ -122,7 +122,7 @@ class SettingsTableRefusal : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SettingsTableRefusal, NamesTheSetting) {
   const RefusalCase &c = GetParam();
-  TMirror m = Filled();
+  TSettingsTableMirror m = SettingsTableFilled();
   c.Change(m);
   if (!c.Message) {
     EXPECT_THROW(SettingsToWords(Table(), m), EConvertError);
@@ -228,7 +228,7 @@ TEST(SettingsTable, APageKeepsToWhatARowOffersWhileTheWriterTakesTheWholeWord) {
   EXPECT_EQ(SettingHint(single, &M::Width), "Range: 5") << "a range of one value";
   EXPECT_EQ(SettingRange(offered, &M::Width).Min, 50);
   EXPECT_EQ(SettingRange(offered, &M::Width).Max, 3000);
-  TMirror m;
+  TSettingsTableMirror m;
   m.Baudrate = "600";
   m.Width = "60000";
   EXPECT_EQ(SettingsToWords(offered, m), (QVector<uint16_t>{600, 60000}));
@@ -236,14 +236,14 @@ TEST(SettingsTable, APageKeepsToWhatARowOffersWhileTheWriterTakesTheWholeWord) {
 
 // An array of records in the block: two alarm rules of three words each
 // after a word of their own.
-struct TRule {
+struct TSettingsTableRule {
   bool Enabled = false;
   int Items = 0;
   QString TargetValue;
 };
 struct TRules {
   QString Delay;
-  std::array<TRule, 2> Rules;
+  std::array<TSettingsTableRule, 2> Rules;
 };
 
 const TSettingsTable<TRules> &RuleTable() {

@@ -24,8 +24,8 @@
 
 namespace {
 
-const QDateTime kFirst(QDate(2024, 1, 5), QTime(10, 0, 0));
-constexpr int kCategories[] = {lcRealTime, lcEnergy, lcPulseInput, lcAnalogInput};
+const QDateTime kKeptLogFileFirst(QDate(2024, 1, 5), QTime(10, 0, 0));
+constexpr int kKeptLogFileCategories[] = {lcRealTime, lcEnergy, lcPulseInput, lcAnalogInput};
 // Every record opens its file and closes it after.
 constexpr TOpenLogFileLimits kNoneKept{0, 0};
 constexpr TOpenLogFileLimits kAllKept{1000, 3600 * 1000};
@@ -41,7 +41,7 @@ protected:
     spec.LogFileName = QStringLiteral("Boiler");
     spec.FileDate = QStringLiteral("20240105");
     spec.TemplateName = TTestFamilyForm::kTemplateName;
-    for (const int c : kCategories) spec.Categories[c] = true;
+    for (const int c : kKeptLogFileCategories) spec.Categories[c] = true;
     return spec;
   }
   static QString File(const QString &Folder, int Category) {
@@ -51,11 +51,11 @@ protected:
 
   // Record n in every category.
   void Write(TTextLogWriter &Writer, int n) {
-    for (const int c : kCategories) {
+    for (const int c : kKeptLogFileCategories) {
       values[c] = {100.0 * n + c, 0.5};
       received[c] = true;
     }
-    time = kFirst.addSecs(60 * n);
+    time = kKeptLogFileFirst.addSecs(60 * n);
     Writer.Write({time, values, received}, {});
   }
 
@@ -79,7 +79,7 @@ protected:
       if (AfterEach) AfterEach(n);
     }
     std::map<int, QByteArray> files;
-    for (const int c : kCategories) files[c] = Bytes(File(Folder, c));
+    for (const int c : kKeptLogFileCategories) files[c] = Bytes(File(Folder, c));
     return files;
   }
 
@@ -97,7 +97,7 @@ TEST_F(KeptLogFileTest, AnotherProgramsChangeBetweenRecordsIsSeenAsWithoutKeptFi
     QStringList after;
   };
   const auto line = [](int n) {
-    return QLocale().toString(kFirst.addSecs(60 * n), QStringLiteral("M/d/yyyy h:mm:ss AP")) +
+    return QLocale().toString(kKeptLogFileFirst.addSecs(60 * n), QStringLiteral("M/d/yyyy h:mm:ss AP")) +
            QStringLiteral("\t%1\t0.5").arg(100 * n + lcRealTime);
   };
   const Case cases[] = {
@@ -157,7 +157,7 @@ TEST_F(KeptLogFileTest, FilesBeyondTheBudgetAreWrittenTheSame) {
     const std::map<int, QByteArray> written = SetAfter(folder, 4, [&](int) {
       EXPECT_LE(OpenLogFileCount(), c.limits.Files) << c.name;
     });
-    for (const int c2 : kCategories) EXPECT_EQ(written.at(c2), expected.at(c2)) << c.name << ", category " << c2;
+    for (const int c2 : kKeptLogFileCategories) EXPECT_EQ(written.at(c2), expected.at(c2)) << c.name << ", category " << c2;
     EXPECT_EQ(OpenLogFileCount(), 0) << c.name;
   }
 }
@@ -210,7 +210,7 @@ TEST_F(KeptLogFileTest, RunningOutOfDescriptorsClosesTheKeptFiles) {
   setrlimit(RLIMIT_NOFILE, &saved);
   EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
   EXPECT_LE(OpenLogFileCount(), 2) << "the budget shrinks to half of what was kept";
-  for (const int c : kCategories) {
+  for (const int c : kKeptLogFileCategories) {
     EXPECT_EQ(ReadCrlfLines(File(TestDir() + "/first", c)).size(), 6) << "header, 4 records, EOF";
     EXPECT_EQ(ReadCrlfLines(File(TestDir() + "/second", c)).size(), 5) << "header, 3 records, EOF";
   }

@@ -26,7 +26,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-const QString kDate = QStringLiteral("20240105");
+const QString kNotFiniteLogDate = QStringLiteral("20240105");
 const QDateTime kTime(QDate(2024, 1, 5), QTime(10, 0, 0));
 const QString kStamp = QStringLiteral("1/5/2024 10:00:00 AM");
 
@@ -34,7 +34,7 @@ TLogSetSpec RealTimeSpec(int Format) {
   TLogSetSpec spec;
   spec.LogFilePath = TestDir() + "/MonData";
   spec.LogFileName = QStringLiteral("Boiler");
-  spec.FileDate = kDate;
+  spec.FileDate = kNotFiniteLogDate;
   spec.TemplateName = TTestFamilyForm::kTemplateName;
   spec.Format = Format;
   spec.Categories[lcRealTime] = true;
@@ -60,7 +60,7 @@ TEST_F(NotFiniteLog, TextAndCsvWriteAnEmptyField) {
     writer.Open(spec, false, {});
     writer.Write({kTime, values, received}, {});
     const QString sep = format == lfCsv ? "," : "\t";
-    const QString file = LogSetName(spec.LogFilePath, spec.LogFileName, kDate).File(lcRealTime, LogFileExtension(format));
+    const QString file = LogSetName(spec.LogFilePath, spec.LogFileName, kNotFiniteLogDate).File(lcRealTime, LogFileExtension(format));
     EXPECT_EQ(ReadCrlfLines(file).value(1), QStringList({kStamp, "230.5", "", "", "", "1.5"}).join(sep)) << format;
   }
 }
@@ -71,7 +71,7 @@ TEST_F(NotFiniteLog, TheWorkbookLeavesTheCellEmpty) {
   writer.Open(spec, false, {});
   writer.Write({kTime, values, received}, {});
   writer.Flush();
-  const OpenpyxlBook book = ReadWithOpenpyxl(LogWorkbookFile(LogSetName(spec.LogFilePath, spec.LogFileName, kDate)));
+  const OpenpyxlBook book = ReadWithOpenpyxl(LogWorkbookFile(LogSetName(spec.LogFilePath, spec.LogFileName, kNotFiniteLogDate)));
   ASSERT_TRUE(book.Error.isEmpty()) << book.Error.toStdString();
   const OpenpyxlSheet *sheet = nullptr;
   for (const OpenpyxlSheet &s : book.Sheets)
@@ -104,11 +104,11 @@ TEST_F(NotFiniteLog, TheSummaryCountsItAsMissing) {
   TSummaryLog summary;
   const TLogSettings settings;
   summary.ChooseMembers(members, true);
-  summary.SumFileDate = kDate;
+  summary.SumFileDate = kNotFiniteLogDate;
   summary.SumRecordTime = kTime;
   summary.Open(false, settings);
   ASSERT_TRUE(summary.WriteSummaryRecord(2, settings));
-  const QString folder = TestDir() + "/MonData/" + kDate;
+  const QString folder = TestDir() + "/MonData/" + kNotFiniteLogDate;
   EXPECT_EQ(ReadCrlfLines(folder + ".EP_IMP.txt").value(1), kStamp + "\t\t3\t") << "missing: no sum";
   EXPECT_EQ(ReadCrlfLines(folder + ".EP_EXP.txt").value(1), kStamp + "\t2\t4\t6");
   EXPECT_EQ(ReadCrlfLines(folder + ".EP_TOTAL.txt").value(1), kStamp + "\t\t7\t");

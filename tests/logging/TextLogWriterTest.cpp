@@ -18,7 +18,7 @@ namespace {
 
 const QString kDate = QStringLiteral("20240105");
 const QString kName = QStringLiteral("Boiler");
-const QDateTime kFirst(QDate(2024, 1, 5), QTime(10, 0, 0));
+const QDateTime kTextLogWriterFirst(QDate(2024, 1, 5), QTime(10, 0, 0));
 
 class TextLogWriterTest : public testing::TestWithParam<int> {
 protected:
@@ -53,12 +53,12 @@ protected:
     values[lcPulseInput] = {7, 8};
     received = {};
     received[lcRealTime] = received[lcEnergy] = true;
-    time = kFirst.addSecs(60 * minutes);
+    time = kTextLogWriterFirst.addSecs(60 * minutes);
     writer.Write({time, values, received}, settings);
   }
 
   QString Stamp(int minutes) const {
-    return QLocale().toString(kFirst.addSecs(60 * minutes), QStringLiteral("M/d/yyyy h:mm:ss AP"));
+    return QLocale().toString(kTextLogWriterFirst.addSecs(60 * minutes), QStringLiteral("M/d/yyyy h:mm:ss AP"));
   }
   QString RealTimeLine(int minutes) const { return Join({Stamp(minutes), "230.5", "1.5"}); }
   QString EnergyLine(int minutes) const { return Join({Stamp(minutes), QString::number(100 + minutes), "200"}); }

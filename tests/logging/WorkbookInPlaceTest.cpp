@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kDate = QStringLiteral("20240105");
+const QString kWorkbookInPlaceDate = QStringLiteral("20240105");
 const QDateTime kFirst(QDate(2024, 1, 5), QTime(10, 0, 0));
 constexpr int kValues = 12;
 // The categories the records fill: two sheets of the test family's template.
@@ -36,14 +36,14 @@ TLogSetSpec Spec(const QString &Folder) {
   TLogSetSpec spec;
   spec.LogFilePath = Folder;
   spec.LogFileName = QStringLiteral("Boiler");
-  spec.FileDate = kDate;
+  spec.FileDate = kWorkbookInPlaceDate;
   spec.TemplateName = TTestFamilyForm::kTemplateName;
   spec.Format = lfExcel;
   for (const int c : kCategories) spec.Categories[c] = true;
   return spec;
 }
 
-QString SetFile(const QString &Folder) { return LogWorkbookFile(LogSetName(Folder, QStringLiteral("Boiler"), kDate)); }
+QString SetFile(const QString &Folder) { return LogWorkbookFile(LogSetName(Folder, QStringLiteral("Boiler"), kWorkbookInPlaceDate)); }
 
 double Value(int Record, int Category, int Column) { return Record * 1000.0 + Category * 100 + Column + 0.5; }
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kLimitMs = 10000;
+constexpr int kMainActionsLimitMs = 10000;
 
 // Receives what the program hands to the desktop to open.
 class UrlCatcher : public QObject {
@@ -180,7 +180,7 @@ TEST_F(MainActionsTest, TheEnablingRulesFollowTheConnectionsAndWindowsWhileIdle)
 
   // Applied while idle, with no call from the test.
   port->Started = true;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return m.OperateStopComm->isEnabled(); }, kLimitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m.OperateStopComm->isEnabled(); }, kMainActionsLimitMs));
   check("started", {{m.OperateStartComm, false}, {m.OperateAddDevice, false}, {m.OperateDeleteDevice, false},
                     {m.SetMeterPara, true}, {m.ToolsDeviceAllPara, false}});
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kLimitMs = 10000;
+constexpr int kMainWindowStartLimitMs = 10000;
 
 class MainWindowStartTest : public MainWindowFixture {
 protected:
@@ -74,7 +74,7 @@ TEST_F(MainWindowStartTest, TheFirstSectionsWindowEndsOnTopWithoutParameterFiles
   WriteMeters(3);
   Start();
   ASSERT_EQ(main->DeviceWindows().size(), 3);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return FirstPagesShown(); }, kLimitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FirstPagesShown(); }, kMainWindowStartLimitMs));
   QTest::qWait(50);
   EXPECT_EQ(Logic(main->DeviceWindows().first())->DevMemo, "Meter 0");
   EXPECT_EQ(main->MdiArea->activeSubWindow(), Sub(Meter(0)));
@@ -91,18 +91,18 @@ TEST_F(MainWindowStartTest, WindowsBeyondTheLimitAreRestoredMinimisedWithoutAFra
     EXPECT_EQ(Sub(Meter(i))->isMinimized(), i >= 2) << "Meter " << i;
     EXPECT_EQ(Meter(i)->UIFrame != nullptr, i < 2) << "Meter " << i;
   }
-  ASSERT_TRUE(QTest::qWaitFor([&] { return FirstPagesShown(); }, kLimitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FirstPagesShown(); }, kMainWindowStartLimitMs));
 
   // Restored by the user, a window builds its frame and first pages then.
   Sub(Meter(4))->showMaximized();
   main->MdiArea->setActiveSubWindow(Sub(Meter(4)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Meter(4)->UIFrame && Meter(4)->UIFrame->CurrentPage; }, kLimitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Meter(4)->UIFrame && Meter(4)->UIFrame->CurrentPage; }, kMainWindowStartLimitMs));
 }
 
 TEST_F(MainWindowStartTest, StartDataLoggingShowsEveryWindowsFirstReadingsPage) {
   WriteMeters(2, {}, false);
   Start();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return FirstPagesShown(); }, kLimitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FirstPagesShown(); }, kMainWindowStartLimitMs));
   TFormDeviceUI *onSettings = Meter(0)->UIFrame;
   TFormDeviceUI *elsewhere = Meter(1)->UIFrame;
   onSettings->PageControlIndex->setCurrentWidget(onSettings->TabSheetParaSet);

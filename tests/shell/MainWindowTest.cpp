@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kLimitMs = 10000;
+constexpr int kMainWindowLimitMs = 10000;
 
 class MainWindowTest : public MainWindowFixture {
 protected:
@@ -57,17 +57,17 @@ TEST_F(MainWindowTest, WindowsBeyondTheLimitAreMinimisedAndLoseTheirFramesUntilR
   EXPECT_FALSE(Sub(first)->isMinimized());
 
   Activate(second);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Sub(first)->isMinimized(); }, kLimitMs));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return first->UIFrame == nullptr; }, kLimitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Sub(first)->isMinimized(); }, kMainWindowLimitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return first->UIFrame == nullptr; }, kMainWindowLimitMs));
   EXPECT_NE(second->UIFrame, nullptr);
   EXPECT_NE(third->UIFrame, nullptr);
   EXPECT_EQ(main->MdiArea->activeSubWindow(), Sub(second));
 
   Sub(first)->showNormal();
   Activate(first);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return first->UIFrame != nullptr; }, kLimitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return first->UIFrame != nullptr; }, kMainWindowLimitMs));
   // Leaving the second window now puts it over the limit in its turn.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Sub(second)->isMinimized() && !second->UIFrame; }, kLimitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Sub(second)->isMinimized() && !second->UIFrame; }, kMainWindowLimitMs));
   EXPECT_EQ(main->MdiArea->activeSubWindow(), Sub(first));
   EXPECT_FALSE(Sub(third)->isMinimized());
 }
@@ -308,7 +308,7 @@ TEST_F(MainWindowTest, ShutDownHaltsEveryMasterBeforeTheWindowsGo) {
   main->AddDeviceWindow(window);
   ASSERT_TRUE(port->ModbusTcp.Open());
   ASSERT_TRUE(port->StartPolling());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->ReadingsDecoded > 0; }, kLimitMs));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->ReadingsDecoded > 0; }, kMainWindowLimitMs));
 
   Quit();
   EXPECT_FALSE(polledAtDestruction);

@@ -40,11 +40,11 @@ Values RunMbpoll(const QStringList &arguments) {
   return values;
 }
 
-QStringList Tcp(quint16 port, const QStringList &options) {
+QStringList MbpollTcp(quint16 port, const QStringList &options) {
   return QStringList{"-m", "tcp", "-p", QString::number(port), "-1", "-0"} + options + QStringList{"127.0.0.1"};
 }
 
-QStringList Rtu(const QString &device, const QStringList &options, const QStringList &writeValues = {}) {
+QStringList MbpollRtu(const QString &device, const QStringList &options, const QStringList &writeValues = {}) {
   return QStringList{"-m", "rtu", "-b", "19200", "-P", "none", "-1", "-0"} + options + QStringList{device} + writeValues;
 }
 
@@ -106,7 +106,7 @@ TEST(Mbpoll, ReadsTheExecutablesMetersOverTcp) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(qPrintable(c.options.join(' ')));
-    EXPECT_EQ(RunMbpoll(Tcp(port, c.options)), c.expected);
+    EXPECT_EQ(RunMbpoll(MbpollTcp(port, c.options)), c.expected);
   }
   EXPECT_TRUE(sim.terminate());
 }
@@ -116,10 +116,10 @@ TEST(Mbpoll, ReadsTheExecutablesDemoMeterOverRtu) {
   ASSERT_TRUE(pty.isOpen()) << qPrintable(pty.errorString());
   SimProcess sim({"--rtu", pty.linkA(), "--demo"});
   ASSERT_EQ(sim.banner(), QStringLiteral("pelora-sim: Modbus RTU on %1, slaves 1").arg(pty.linkA()));
-  EXPECT_EQ(RunMbpoll(Rtu(pty.deviceB(), {"-a", "1", "-r", "256", "-c", "4"})),
+  EXPECT_EQ(RunMbpoll(MbpollRtu(pty.deviceB(), {"-a", "1", "-r", "256", "-c", "4"})),
             (Values{{256, "1000"}, {257, "1001"}, {258, "1002"}, {259, "1003"}}));
   // A pty ignores line settings, so the simulator serves any the master picks.
-  QStringList evenParity = Rtu(pty.linkB(), {"-a", "1", "-t", "4:hex", "-r", "0", "-c", "1"});
+  QStringList evenParity = MbpollRtu(pty.linkB(), {"-a", "1", "-t", "4:hex", "-r", "0", "-c", "1"});
   evenParity.replace(evenParity.indexOf("none"), "even");
   EXPECT_EQ(RunMbpoll(evenParity), (Values{{0, "0x0100"}}));
   EXPECT_TRUE(sim.terminate());
@@ -181,11 +181,11 @@ TEST(Mbpoll, WritesLandInTheStore) {
   SimulatorThread sim({.tcpPort = 0, .rtuPaths = {pty.deviceA()}, .slaves = {1, 5}});
   ASSERT_TRUE(sim.isServing()) << qPrintable(sim.errorString());
 
-  RunMbpoll(Tcp(sim.tcpPort(), {"-a", "5", "-r", "10"}) + QStringList{"1234"});
+  RunMbpoll(MbpollTcp(sim.tcpPort(), {"-a", "5", "-r", "10"}) + QStringList{"1234"});
   EXPECT_EQ(sim.bank().read(5, Table::HoldingRegisters, 10, 1), QList<quint16>{1234});
-  RunMbpoll(Rtu(pty.deviceB(), {"-a", "1", "-r", "0x20"}, {"11", "22", "33"}));
+  RunMbpoll(MbpollRtu(pty.deviceB(), {"-a", "1", "-r", "0x20"}, {"11", "22", "33"}));
   EXPECT_EQ(sim.bank().read(1, Table::HoldingRegisters, 0x20, 3), (QList<quint16>{11, 22, 33}));
-  RunMbpoll(Tcp(sim.tcpPort(), {"-a", "1", "-t", "0", "-r", "7"}) + QStringList{"1"});
+  RunMbpoll(MbpollTcp(sim.tcpPort(), {"-a", "1", "-t", "0", "-r", "7"}) + QStringList{"1"});
   EXPECT_EQ(sim.bank().read(1, Table::Coils, 7, 1), QList<quint16>{1});
 
   QList<int> functions;

@@ -11,7 +11,7 @@
 
 namespace {
 
-QByteArray Hex(const char *hex) { return QByteArray::fromHex(hex); }
+QByteArray ReplyHex(const char *hex) { return QByteArray::fromHex(hex); }
 
 // Slaves 1 and 2 with the demo profile: holding 0x0000 = 0x0100, 0x0101 for slave 1.
 class ReplyTest : public testing::Test {
@@ -215,10 +215,10 @@ TEST(ShapeReply, AppliesEachFault) {
       {"wrong address keeps a good CRC", Framing::Rtu, {Fault::wrongAddress()}, A::Send, {Rtu("02030401000101")}, 0},
       {"wrong address and bad CRC", Framing::Rtu, {Fault::badCrc(), Fault::wrongAddress(2)}, A::Send,
        {Rtu("03030401000101").left(8) + QByteArray(1, static_cast<char>(Rtu("03030401000101").back() ^ 0xFF))}, 0},
-      {"stray bytes", Framing::Rtu, {Fault::strayBytes(Hex("00ff"))}, A::Send, {Hex("00ff") + rtu}, 0},
+      {"stray bytes", Framing::Rtu, {Fault::strayBytes(ReplyHex("00ff"))}, A::Send, {ReplyHex("00ff") + rtu}, 0},
       {"wrong transaction id", Framing::Tcp, {Fault::wrongTransactionId()}, A::Send, {Tcp(0x0103, "01030401000101")}, 0},
       {"wrong length", Framing::Tcp, {Fault::wrongLength(-2)}, A::Send,
-       {Hex("0102000000050103040100 0101")}, 0},
+       {ReplyHex("0102000000050103040100 0101")}, 0},
       {"wrong unit id", Framing::Tcp, {Fault::wrongAddress()}, A::Send, {Tcp(0x0102, "02030401000101")}, 0},
       {"drop connection", Framing::Tcp, {Fault::dropConnection()}, A::DropConnection, {tcp}, 0},
       {"drop on RTU is silence", Framing::Rtu, {Fault::dropConnection()}, A::Silence, {rtu}, 0},

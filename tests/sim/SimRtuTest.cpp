@@ -12,7 +12,7 @@
 
 namespace {
 
-QByteArray Hex(const char *hex) { return QByteArray::fromHex(hex); }
+QByteArray SimRtuHex(const char *hex) { return QByteArray::fromHex(hex); }
 
 class SimRtuTest : public testing::Test {
 protected:
@@ -80,7 +80,7 @@ TEST_F(SimRtuTest, InjectsFaults) {
   } cases[] = {
       {"bad CRC", Fault::badCrc(), badCrc},
       {"wrong address", Fault::wrongAddress(6), Rtu("07030401000101")},
-      {"stray bytes", Fault::strayBytes(Hex("00ff55")), Hex("00ff55") + reply},
+      {"stray bytes", Fault::strayBytes(SimRtuHex("00ff55")), SimRtuHex("00ff55") + reply},
       {"exception", Fault::exception(0x02), Rtu("018302")},
       {"split", Fault::split(3, 40), reply, 3},
       {"no reply", Fault::noReply(), {}},

@@ -10,7 +10,7 @@
 
 namespace {
 
-QByteArray Hex(const char *hex) { return QByteArray::fromHex(hex); }
+QByteArray SimTcpHex(const char *hex) { return QByteArray::fromHex(hex); }
 
 class SimTcpTest : public testing::Test {
 protected:
@@ -70,10 +70,10 @@ TEST_F(SimTcpTest, InjectsFaults) {
     int minChunks = 1;
   } cases[] = {
       {"wrong transaction id", Fault::wrongTransactionId(), Tcp(0x0103, "01030401000101")},
-      {"wrong length field", Fault::wrongLength(), Hex("010200000008") + reply.mid(6)},
+      {"wrong length field", Fault::wrongLength(), SimTcpHex("010200000008") + reply.mid(6)},
       {"wrong unit id", Fault::wrongAddress(), Tcp(0x0102, "02030401000101")},
       {"exception", Fault::exception(0x02), Tcp(0x0102, "018302")},
-      {"stray bytes", Fault::strayBytes(Hex("ff00")), Hex("ff00") + reply},
+      {"stray bytes", Fault::strayBytes(SimTcpHex("ff00")), SimTcpHex("ff00") + reply},
       {"split", Fault::split(4, 40), reply, false, 3},
       {"no reply", Fault::noReply(), {}},
       {"dropped connection", Fault::dropConnection(), {}, true},

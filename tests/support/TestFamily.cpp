@@ -4,7 +4,7 @@
 #include "shell/glbMain.h"
 
 namespace {
-QString Hex4(uint16_t value) { return QStringLiteral("%1").arg(uint(value), 4, 16, QChar('0')).toUpper(); }
+QString TestFamilyHex4(uint16_t value) { return QStringLiteral("%1").arg(uint(value), 4, 16, QChar('0')).toUpper(); }
 } // namespace
 
 TPageFrame *TTestFamilyUI::CreatePage(int Index) {
@@ -16,15 +16,15 @@ void TTestFamilyUI::ShowException(uint8_t FuncCode, int ExceptionCode) {
 }
 
 void TTestFamilyUI::ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) {
-  Shown << QStringLiteral("coils %1 x%2").arg(Hex4(StartAddr)).arg(Values.size());
+  Shown << QStringLiteral("coils %1 x%2").arg(TestFamilyHex4(StartAddr)).arg(Values.size());
 }
 
 void TTestFamilyUI::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  Shown << QStringLiteral("registers %1 x%2").arg(Hex4(StartAddr)).arg(Values.size());
+  Shown << QStringLiteral("registers %1 x%2").arg(TestFamilyHex4(StartAddr)).arg(Values.size());
 }
 
 void TTestFamilyUI::ShowWriteDone(uint16_t StartAddr, uint16_t Count) {
-  Shown << QStringLiteral("written %1 x%2").arg(Hex4(StartAddr)).arg(Count);
+  Shown << QStringLiteral("written %1 x%2").arg(TestFamilyHex4(StartAddr)).arg(Count);
 }
 
 TTestFamilyForm::TTestFamilyForm(uint8_t address, const QString &memo, QWidget *owner)

@@ -48,7 +48,7 @@ using ValueOf = std::function<double(int Series, int Sample)>;
 // Count samples, sample j (counted back from the newest) at Time(j) with
 // Value(series, j); every series visible, the image Width pixels wide for
 // the span from the oldest to the newest sample with both panes on.
-void Fill(TVxCustomTrend &Trend, int Count, int Width, const TimeOf &Time, const ValueOf &Value) {
+void FillPicture(TVxCustomTrend &Trend, int Count, int Width, const TimeOf &Time, const ValueOf &Value) {
   Trend.SetCapacity(Count);
   Trend.SetLastIndex(Count - 1);
   for (int j = 0; j < Count; ++j) {
@@ -87,7 +87,7 @@ const PictureCase kCases[] = {
     {"spikes",
      [] {
        auto trend = NewTrend();
-       Fill(*trend, 120000, 500, Regular(kSecond), [](int Series, int Sample) {
+       FillPicture(*trend, 120000, 500, Regular(kSecond), [](int Series, int Sample) {
          const double base = (Series < 3 ? 150 + 30 * Series : 4 + 3 * (Series - 3)) + 2 * Noise(Series, Sample);
          if (Sample % 4999 == 700 * Series) return base + (Series < 3 ? 60.0 : 5.0);
          if (Sample % 7001 == 5 + 900 * Series) return base - (Series < 3 ? 100.0 : 3.5);
@@ -101,7 +101,7 @@ const PictureCase kCases[] = {
     {"flat",
      [] {
        auto trend = NewTrend();
-       Fill(*trend, 100000, 3000, Regular(kSecond), [](int Series, int Sample) {
+       FillPicture(*trend, 100000, 3000, Regular(kSecond), [](int Series, int Sample) {
          const double level = Series < 3 ? 200.4 + 20 * Series : 10.0 + Series;
          return Sample < 40000 ? level : level - 33.5;
        });
@@ -116,7 +116,7 @@ const PictureCase kCases[] = {
        const TimeOf time = [](int Sample) {
          return kEnd - Sample * 10 * kSecond - (Sample >= 20000 ? 3.0 / 24 : 0) - (Sample >= 35000 ? 5.0 / 24 : 0);
        };
-       Fill(*trend, 50000, 800, time, [](int Series, int Sample) {
+       FillPicture(*trend, 50000, 800, time, [](int Series, int Sample) {
          if (Sample >= 8000 && Sample < 8600 && Series != 2) return std::numeric_limits<double>::quiet_NaN();
          if (Sample == 12345 || Sample == 30001) return 1e300;
          if (Sample == 44444 && Series == 4) return -std::numeric_limits<double>::infinity();
@@ -128,7 +128,7 @@ const PictureCase kCases[] = {
     {"zoomed-out",
      [] {
        auto trend = NewTrend();
-       Fill(*trend, 300000, 9000, Regular(0.5 * kSecond), [](int Series, int Sample) {
+       FillPicture(*trend, 300000, 9000, Regular(0.5 * kSecond), [](int Series, int Sample) {
          const double swing = 4 * (Mains(Series, Sample, 40000) - (Series < 3 ? 230 : 12));
          return (Series < 3 ? 300 : 20) + swing * (Sample % 50000 < 25000 ? 1 : 1.5);
        });
@@ -140,7 +140,7 @@ const PictureCase kCases[] = {
     {"zoomed-in",
      [] {
        auto trend = NewTrend();
-       Fill(*trend, 1500, 1500, Regular(60 * kSecond),
+       FillPicture(*trend, 1500, 1500, Regular(60 * kSecond),
             [](int Series, int Sample) { return Mains(Series, Sample, 90) * 1.2; });
        trend->Zoom = 0.5;
        return trend;
@@ -188,7 +188,7 @@ const PictureCase kCases[] = {
          if (Sample >= 50000) return 0.0;
          return kEnd - Sample * 2 * kSecond;
        };
-       Fill(*trend, kCount, 700, time, [](int Series, int Sample) { return Mains(Series, Sample, 5000); });
+       FillPicture(*trend, kCount, 700, time, [](int Series, int Sample) { return Mains(Series, Sample, 5000); });
        trend->TimeSpan = 50000 * 2 * kSecond;
        trend->TimePerPixel = trend->TimeSpan / (2.0 * 700);
        trend->SetLastIndex(kCount - 3000);
@@ -199,7 +199,7 @@ const PictureCase kCases[] = {
     {"one-per-column",
      [] {
        auto trend = NewTrend();
-       Fill(*trend, 8000, 3500, Regular(3 * kSecond), [](int Series, int Sample) {
+       FillPicture(*trend, 8000, 3500, Regular(3 * kSecond), [](int Series, int Sample) {
          return (Series < 3 ? 180.0 : 9.0) + (Series < 3 ? 40 : 6) * Noise(Series, Sample / 3);
        });
        trend->SpeedButtonUClick();
@@ -357,7 +357,7 @@ TEST(TrendPictureTest, RandomSeriesLookAsWhenDrawnSampleBySample) {
       }
     };
     std::unique_ptr<TVxCustomTrend> trend = NewTrend();
-    Fill(*trend, count, 10 + random.bounded(7000), time, value);
+    FillPicture(*trend, count, 10 + random.bounded(7000), time, value);
     trend->Zoom = zooms[random.bounded(int(std::size(zooms)))];
     trend->Bipolar = random.bounded(2) == 0;
     trend->NoTailRepeat = random.bounded(3) == 0;
@@ -405,7 +405,7 @@ TEST(TrendPictureTest, SamplesWrittenAfterARedrawAreDrawn) {
   for (const Change &change : changes) {
     SCOPED_TRACE(change.name);
     std::unique_ptr<TVxCustomTrend> trend = NewTrend();
-    Fill(*trend, 40000, 600, Regular(2 * kSecond), [](int Series, int Sample) { return Mains(Series, Sample, 900); });
+    FillPicture(*trend, 40000, 600, Regular(2 * kSecond), [](int Series, int Sample) { return Mains(Series, Sample, 900); });
     trend->Redraw();
     change.write(*trend);
     ExpectSameAsSampleBySample(*trend);

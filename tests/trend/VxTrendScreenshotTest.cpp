@@ -16,7 +16,7 @@ using namespace trendtest;
 
 namespace {
 
-QString ScreenshotPath(const QString &Name) {
+QString TrendScreenshotPath(const QString &Name) {
   QDir().mkpath(QStringLiteral(PELORA_SCREENSHOT_DIR));
   return QDir(QStringLiteral(PELORA_SCREENSHOT_DIR)).filePath(Name);
 }
@@ -24,7 +24,7 @@ QString ScreenshotPath(const QString &Name) {
 void SaveFrame(TVxCustomTrend &Trend, const QString &Name) {
   Trend.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Trend));
-  const QString path = ScreenshotPath(Name);
+  const QString path = TrendScreenshotPath(Name);
   ASSERT_TRUE(Trend.grab().save(path)) << path.toStdString();
   const QImage saved(path);
   EXPECT_EQ(saved.size(), Trend.size());

@@ -7,7 +7,7 @@
 namespace {
 
 using F = TFormKelvroForm;
-using S = TSettingRow<F>;
+using Row = TSettingRow<F>;
 using KelvroField::General;
 
 // A register holds 0 to 65535; PT1 is a 32-bit value. What the page offers
@@ -30,38 +30,38 @@ const TSettingsTable<F> &KelvroGeneralSettings() {
   namespace W = KelvroGeneralWord;
   static const TSettingsTable<F> table{
       W::Count,
-      {S::Integer(W::Password, "Password", General(&TKelvroGeneral::Password), SKelvroCaptionPassword, {0, 9999}).ZeroPadded(4),
-       S::Integer(W::Address, "Address", General(&TKelvroGeneral::Address), SKelvroCaptionAddress,
+      {Row::Integer(W::Password, "Password", General(&TKelvroGeneral::Password), SKelvroCaptionPassword, {0, 9999}).ZeroPadded(4),
+       Row::Integer(W::Address, "Address", General(&TKelvroGeneral::Address), SKelvroCaptionAddress,
                   {kFirstDeviceAddress, kLastDeviceAddress}),
-       S::Integer(W::Baudrate, "Baudrate", General(&TKelvroGeneral::Baudrate), SKelvroCaptionBaudRate, kWord)
+       Row::Integer(W::Baudrate, "Baudrate", General(&TKelvroGeneral::Baudrate), SKelvroCaptionBaudRate, kWord)
            .OfferingValues({600, 1200, 2400, 4800, 9600, 19200, 38400}),
-       S::List(W::VoltageWiring, "VoltageWiring", General(&TKelvroGeneral::VoltageWiring), SKelvroCaptionVoltageWiring,
+       Row::List(W::VoltageWiring, "VoltageWiring", General(&TKelvroGeneral::VoltageWiring), SKelvroCaptionVoltageWiring,
                {QStringLiteral("3LN"), QStringLiteral("2LN"), QStringLiteral("2LL")}),
-       S::List(W::CurrentWiring, "CurrentWiring", General(&TKelvroGeneral::CurrentWiring), SKelvroCaptionCurrentWiring,
+       Row::List(W::CurrentWiring, "CurrentWiring", General(&TKelvroGeneral::CurrentWiring), SKelvroCaptionCurrentWiring,
                {QStringLiteral("3CT"), QStringLiteral("1CT"), QStringLiteral("2CT")}),
-       S::Scaled(W::PT1High, "PT1", General(&TKelvroGeneral::PT1), SKelvroCaptionPT1, 1, kDWord, 0).DWord().Offering({100, 500000}),
-       S::Scaled(W::PT2, "PT2", General(&TKelvroGeneral::PT2), SKelvroCaptionPT2, 1, kWord, 0).Offering({100, 400}),
-       S::Integer(W::CT1, "CT1", General(&TKelvroGeneral::CT1), SKelvroCaptionCT1, kWord).Offering({5, 10000}),
-       S::List(W::DOWorking, "DOWorking", General(&TKelvroGeneral::DOWorking), SKelvroCaptionDOWorking,
+       Row::Scaled(W::PT1High, "PT1", General(&TKelvroGeneral::PT1), SKelvroCaptionPT1, 1, kDWord, 0).DWord().Offering({100, 500000}),
+       Row::Scaled(W::PT2, "PT2", General(&TKelvroGeneral::PT2), SKelvroCaptionPT2, 1, kWord, 0).Offering({100, 400}),
+       Row::Integer(W::CT1, "CT1", General(&TKelvroGeneral::CT1), SKelvroCaptionCT1, kWord).Offering({5, 10000}),
+       Row::List(W::DOWorking, "DOWorking", General(&TKelvroGeneral::DOWorking), SKelvroCaptionDOWorking,
                {QStringLiteral("Energy Pulse"), QStringLiteral("Alarm")}),
-       S::List(W::DO1Output, "DO1Output", General(&TKelvroGeneral::DO1Output), SKelvroCaptionDO1Output, kEnergyOutputs),
-       S::List(W::DO2Output, "DO2Output", General(&TKelvroGeneral::DO2Output), SKelvroCaptionDO2Output, kEnergyOutputs),
-       S::Integer(W::PulseWidth, "PulseWidth", General(&TKelvroGeneral::PulseWidth), SKelvroCaptionPulseWidth, kPulseWidth)
+       Row::List(W::DO1Output, "DO1Output", General(&TKelvroGeneral::DO1Output), SKelvroCaptionDO1Output, kEnergyOutputs),
+       Row::List(W::DO2Output, "DO2Output", General(&TKelvroGeneral::DO2Output), SKelvroCaptionDO2Output, kEnergyOutputs),
+       Row::Integer(W::PulseWidth, "PulseWidth", General(&TKelvroGeneral::PulseWidth), SKelvroCaptionPulseWidth, kPulseWidth)
            .Per(kKelvroPulseWidthUnitMs, true)
            .Offering({20, 1000}),
-       S::Integer(W::PulseConst, "PulseConst", General(&TKelvroGeneral::PulseConst), SKelvroCaptionPulseConst, kWord).Offering({1, 6000}),
-       S::List(W::RO1Output, "RO1Output", General(&TKelvroGeneral::RO1Output), SKelvroCaptionRO1Output, kRelayModes),
-       S::Integer(W::RO1OnTime, "RO1OnTime", General(&TKelvroGeneral::RO1OnTime), SKelvroCaptionRO1OnTime, kWord).Offering(kRelayOnTime),
-       S::List(W::RO2Output, "RO2Output", General(&TKelvroGeneral::RO2Output), SKelvroCaptionRO2Output, kRelayModes),
-       S::Integer(W::RO2OnTime, "RO2OnTime", General(&TKelvroGeneral::RO2OnTime), SKelvroCaptionRO2OnTime, kWord).Offering(kRelayOnTime),
-       S::Integer(W::BacklightTime, "BacklightTime", General(&TKelvroGeneral::BacklightTime), SKelvroCaptionBacklight, kWord)
+       Row::Integer(W::PulseConst, "PulseConst", General(&TKelvroGeneral::PulseConst), SKelvroCaptionPulseConst, kWord).Offering({1, 6000}),
+       Row::List(W::RO1Output, "RO1Output", General(&TKelvroGeneral::RO1Output), SKelvroCaptionRO1Output, kRelayModes),
+       Row::Integer(W::RO1OnTime, "RO1OnTime", General(&TKelvroGeneral::RO1OnTime), SKelvroCaptionRO1OnTime, kWord).Offering(kRelayOnTime),
+       Row::List(W::RO2Output, "RO2Output", General(&TKelvroGeneral::RO2Output), SKelvroCaptionRO2Output, kRelayModes),
+       Row::Integer(W::RO2OnTime, "RO2OnTime", General(&TKelvroGeneral::RO2OnTime), SKelvroCaptionRO2OnTime, kWord).Offering(kRelayOnTime),
+       Row::Integer(W::BacklightTime, "BacklightTime", General(&TKelvroGeneral::BacklightTime), SKelvroCaptionBacklight, kWord)
            .Offering({0, 120})}};
   return table;
 }
 
 const TSettingsTable<F> &KelvroDemandWindowSettings() {
   static const TSettingsTable<F> table{
-      1, {S::Integer(0, "DemandWndInterval", General(&TKelvroGeneral::DemandWndInterval), SKelvroCaptionDemandWindow, kWord)
+      1, {Row::Integer(0, "DemandWndInterval", General(&TKelvroGeneral::DemandWndInterval), SKelvroCaptionDemandWindow, kWord)
               .Offering({1, 30})}};
   return table;
 }
@@ -69,18 +69,18 @@ const TSettingsTable<F> &KelvroDemandWindowSettings() {
 const TSettingsTable<F> &KelvroAlarmRuleSettings() {
   namespace W = KelvroAlarmWord;
   static const TSettingsTable<F> table{
-      W::Count, RecordRows<F>(kKelvroAlarmRules, [](int n) -> std::vector<S> {
+      W::Count, RecordRows<F>(kKelvroAlarmRules, [](int n) -> std::vector<Row> {
         const QString number = QString::number(n + 1);
         const auto rule = [n](F &w) -> TKelvroAlarmRule & { return w.Alarm.Rules[size_t(n)]; };
-        return {S::Flag(W::EnableBits, "Enabled", [rule](F &w) -> bool & { return rule(w).Enabled; },
+        return {Row::Flag(W::EnableBits, "Enabled", [rule](F &w) -> bool & { return rule(w).Enabled; },
                         SKelvroCaptionAlarmItem.arg(number))
                     .Bits(n),
-                S::List(W::Item(n), "Items", [n](F &w) -> int & { return w.Alarm.Rules[size_t(n)].Items; },
+                Row::List(W::Item(n), "Items", [n](F &w) -> int & { return w.Alarm.Rules[size_t(n)].Items; },
                         SKelvroCaptionAlarmItem.arg(number), KelvroAlarmItemListTexts()),
-                S::List(W::Operator(n), "Operator",
+                Row::List(W::Operator(n), "Operator",
                         [n](F &w) -> int & { return w.Alarm.Rules[size_t(n)].Operator; },
                         SKelvroCaptionAlarmOperator.arg(number), {QStringLiteral("<"), QStringLiteral(">")}),
-                S::Custom(
+                Row::Custom(
                     W::Setpoint(n), "TargetValue",
                     [n](F &w) -> QString & { return w.Alarm.Rules[size_t(n)].TargetValue; },
                     SKelvroCaptionAlarmItem.arg(number),
@@ -88,10 +88,10 @@ const TSettingsTable<F> &KelvroAlarmRuleSettings() {
                       return w.ParseAlarmItem(w.Alarm.Rules[size_t(n)].Items, Text);
                     },
                     [n](const F &w, uint16_t Raw) { return w.AlarmItemToText(w.Alarm.Rules[size_t(n)].Items, Raw); }),
-                S::Flag(W::DO1Bits, "ToDO1", [rule](F &w) -> bool & { return rule(w).ToDO1; },
+                Row::Flag(W::DO1Bits, "ToDO1", [rule](F &w) -> bool & { return rule(w).ToDO1; },
                         SKelvroCaptionAlarmItem.arg(number))
                     .Bits(n),
-                S::Flag(W::DO2Bits, "ToDO2", [rule](F &w) -> bool & { return rule(w).ToDO2; },
+                Row::Flag(W::DO2Bits, "ToDO2", [rule](F &w) -> bool & { return rule(w).ToDO2; },
                         SKelvroCaptionAlarmItem.arg(number))
                     .Bits(n)};
       })};

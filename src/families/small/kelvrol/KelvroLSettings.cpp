@@ -5,7 +5,7 @@
 namespace {
 
 using F = TFormKelvroLForm;
-using S = TSettingRow<F>;
+using Row = TSettingRow<F>;
 
 using KelvroLField::DigitalIO;
 using KelvroLField::General;
@@ -25,8 +25,8 @@ int CT1RangeOf(const F &Window) {
 }
 
 // The setpoint of an alarm channel, held as its raw register value.
-S AlarmSetpoint(int Word, const char *Key, QString TKelvroLDigitalIO::*Field, int TKelvroLDigitalIO::*Item) {
-  return S::Custom(
+Row AlarmSetpoint(int Word, const char *Key, QString TKelvroLDigitalIO::*Field, int TKelvroLDigitalIO::*Item) {
+  return Row::Custom(
       Word, Key, DigitalIO(Field), SCaptionAlarmSetpoint,
       [Item](const F &Window, const QString &Text) { return Window.ParseAlarmItem(Window.DigitalIO.*Item, Text); },
       [Item](const F &Window, uint16_t Raw) { return Window.AlarmItemToText(Window.DigitalIO.*Item, Raw); });
@@ -38,21 +38,21 @@ const TSettingsTable<F> &KelvroLGeneralSettings() {
   namespace W = KelvroLSettingsWord;
   static const TSettingsTable<F> table{
       W::Count,
-      {S::Integer(W::Password, "Password", General(&TKelvroLGeneral::Password), SCaptionPassword, {0, 9999}).ZeroPadded(4),
-       S::Integer(W::Address, "Address", General(&TKelvroLGeneral::Address), SCaptionAddress, {kFirstDeviceAddress, kLastDeviceAddress}),
-       S::Choice(W::Baudrate, "Baudrate", General(&TKelvroLGeneral::Baudrate), SCaptionBaudRate, kBaudRates),
-       S::List(W::VoltageWiring, "VoltageWiring", General(&TKelvroLGeneral::VoltageWiring), SCaptionVoltageWiring,
+      {Row::Integer(W::Password, "Password", General(&TKelvroLGeneral::Password), SCaptionPassword, {0, 9999}).ZeroPadded(4),
+       Row::Integer(W::Address, "Address", General(&TKelvroLGeneral::Address), SCaptionAddress, {kFirstDeviceAddress, kLastDeviceAddress}),
+       Row::Choice(W::Baudrate, "Baudrate", General(&TKelvroLGeneral::Baudrate), SCaptionBaudRate, kBaudRates),
+       Row::List(W::VoltageWiring, "VoltageWiring", General(&TKelvroLGeneral::VoltageWiring), SCaptionVoltageWiring,
                {QStringLiteral("3LN"), QStringLiteral("2LN"), QStringLiteral("2LL"), QStringLiteral("3LL")}),
-       S::List(W::CurrentWiring, "CurrentWiring", General(&TKelvroLGeneral::CurrentWiring), SCaptionCurrentWiring,
+       Row::List(W::CurrentWiring, "CurrentWiring", General(&TKelvroLGeneral::CurrentWiring), SCaptionCurrentWiring,
                {QStringLiteral("3CT"), QStringLiteral("1CT"), QStringLiteral("2CT")}),
-       S::Scaled(W::PT1High, "PT1", General(&TKelvroLGeneral::PT1), SCaptionPT1, kPtScale, {50, 1000000}, 1).DWord(),
-       S::Scaled(W::PT2, "PT2", General(&TKelvroLGeneral::PT2), SCaptionPT2, kPtScale, {50, 400}, 1),
-       S::Integer(W::CT1, "CT1", General(&TKelvroLGeneral::CT1), SCaptionCT1, {}).OneOf({{1, 10000}, {5, 50000}}, CT1RangeOf),
-       S::Choice(W::CT2, "CT2", General(&TKelvroLGeneral::CT2), SCaptionCT2, kCTSecondaries),
-       S::List(W::PowerQCalculationMethod, "PowerQCalculationMethod", General(&TKelvroLGeneral::PowerQCalculationMethod),
+       Row::Scaled(W::PT1High, "PT1", General(&TKelvroLGeneral::PT1), SCaptionPT1, kPtScale, {50, 1000000}, 1).DWord(),
+       Row::Scaled(W::PT2, "PT2", General(&TKelvroLGeneral::PT2), SCaptionPT2, kPtScale, {50, 400}, 1),
+       Row::Integer(W::CT1, "CT1", General(&TKelvroLGeneral::CT1), SCaptionCT1, {}).OneOf({{1, 10000}, {5, 50000}}, CT1RangeOf),
+       Row::Choice(W::CT2, "CT2", General(&TKelvroLGeneral::CT2), SCaptionCT2, kCTSecondaries),
+       Row::List(W::PowerQCalculationMethod, "PowerQCalculationMethod", General(&TKelvroLGeneral::PowerQCalculationMethod),
                SCaptionVarMethod, {QStringLiteral("Method 1 (True)"), QStringLiteral("Method 2 (Generalized)")}),
-       S::Integer(W::BacklightTime, "BacklightTime", General(&TKelvroLGeneral::BacklightTime), SCaptionBacklight, {0, 120}),
-       S::Integer(W::DemandWndInterval, "DemandWndInterval", General(&TKelvroLGeneral::DemandWndInterval), SCaptionDemandWindow, {1, 30})}};
+       Row::Integer(W::BacklightTime, "BacklightTime", General(&TKelvroLGeneral::BacklightTime), SCaptionBacklight, {0, 120}),
+       Row::Integer(W::DemandWndInterval, "DemandWndInterval", General(&TKelvroLGeneral::DemandWndInterval), SCaptionDemandWindow, {1, 30})}};
   return table;
 }
 
@@ -64,25 +64,25 @@ const TSettingsTable<F> &KelvroLDigitalIOSettings() {
   const QStringList operators{QStringLiteral("  <"), QStringLiteral("  >")};
   static const TSettingsTable<F> table{
       W::Baudrate2 + 1,
-      {S::List(W::DO1Type, "DO1Type", DigitalIO(&TKelvroLDigitalIO::DO1Type), SCaptionDO1Type, types),
-       S::List(W::DO2Type, "DO2Type", DigitalIO(&TKelvroLDigitalIO::DO2Type), SCaptionDO2Type, types),
-       S::List(W::DO1Output, "DO1Output", DigitalIO(&TKelvroLDigitalIO::DO1Output), SCaptionDO1Output, outputs),
-       S::List(W::DO2Output, "DO2Output", DigitalIO(&TKelvroLDigitalIO::DO2Output), SCaptionDO2Output, outputs),
+      {Row::List(W::DO1Type, "DO1Type", DigitalIO(&TKelvroLDigitalIO::DO1Type), SCaptionDO1Type, types),
+       Row::List(W::DO2Type, "DO2Type", DigitalIO(&TKelvroLDigitalIO::DO2Type), SCaptionDO2Type, types),
+       Row::List(W::DO1Output, "DO1Output", DigitalIO(&TKelvroLDigitalIO::DO1Output), SCaptionDO1Output, outputs),
+       Row::List(W::DO2Output, "DO2Output", DigitalIO(&TKelvroLDigitalIO::DO2Output), SCaptionDO2Output, outputs),
        // The width counts 20 ms: a remainder is dropped.
-       S::Integer(W::PulseWidth, "DOPulseWidth", DigitalIO(&TKelvroLDigitalIO::DOPulseWidth), SCaptionPulseWidth, {20, 1000})
+       Row::Integer(W::PulseWidth, "DOPulseWidth", DigitalIO(&TKelvroLDigitalIO::DOPulseWidth), SCaptionPulseWidth, {20, 1000})
            .Per(kPulseWidthUnitMs, true),
-       S::Integer(W::PulseConst, "DOPulseConst", DigitalIO(&TKelvroLDigitalIO::DOPulseConst), SCaptionPulseConst, {1, 6000}),
-       S::List(W::DO1AlarmItem, "DO1AlarmItems", DigitalIO(&TKelvroLDigitalIO::DO1AlarmItems), SCaptionDO1AlarmItem, KelvroLAlarmItemTexts()),
-       S::List(W::DO1AlarmOperator, "DO1AlarmOperator", DigitalIO(&TKelvroLDigitalIO::DO1AlarmOperator), SCaptionDO1AlarmOperator, operators),
+       Row::Integer(W::PulseConst, "DOPulseConst", DigitalIO(&TKelvroLDigitalIO::DOPulseConst), SCaptionPulseConst, {1, 6000}),
+       Row::List(W::DO1AlarmItem, "DO1AlarmItems", DigitalIO(&TKelvroLDigitalIO::DO1AlarmItems), SCaptionDO1AlarmItem, KelvroLAlarmItemTexts()),
+       Row::List(W::DO1AlarmOperator, "DO1AlarmOperator", DigitalIO(&TKelvroLDigitalIO::DO1AlarmOperator), SCaptionDO1AlarmOperator, operators),
        AlarmSetpoint(W::DO1AlarmSetpoint, "DO1AlarmSetpoint", &TKelvroLDigitalIO::DO1AlarmSetpoint,
                      &TKelvroLDigitalIO::DO1AlarmItems),
-       S::List(W::DO2AlarmItem, "DO2AlarmItems", DigitalIO(&TKelvroLDigitalIO::DO2AlarmItems), SCaptionDO2AlarmItem, KelvroLAlarmItemTexts()),
-       S::List(W::DO2AlarmOperator, "DO2AlarmOperator", DigitalIO(&TKelvroLDigitalIO::DO2AlarmOperator), SCaptionDO2AlarmOperator, operators),
+       Row::List(W::DO2AlarmItem, "DO2AlarmItems", DigitalIO(&TKelvroLDigitalIO::DO2AlarmItems), SCaptionDO2AlarmItem, KelvroLAlarmItemTexts()),
+       Row::List(W::DO2AlarmOperator, "DO2AlarmOperator", DigitalIO(&TKelvroLDigitalIO::DO2AlarmOperator), SCaptionDO2AlarmOperator, operators),
        AlarmSetpoint(W::DO2AlarmSetpoint, "DO2AlarmSetpoint", &TKelvroLDigitalIO::DO2AlarmSetpoint,
                      &TKelvroLDigitalIO::DO2AlarmItems),
        // The delay counts 300 ms, rounded halves to even.
-       S::Integer(W::AlarmDelay, "DOAlarmDelay", DigitalIO(&TKelvroLDigitalIO::DOAlarmDelay), SCaptionAlarmDelay, {0, 75000})
+       Row::Integer(W::AlarmDelay, "DOAlarmDelay", DigitalIO(&TKelvroLDigitalIO::DOAlarmDelay), SCaptionAlarmDelay, {0, 75000})
            .Per(kAlarmDelayUnitMs),
-       S::Choice(W::Baudrate2, "Baudrate2", DigitalIO(&TKelvroLDigitalIO::Baudrate2), SCaptionModuleBaudRate, kBaudRates)}};
+       Row::Choice(W::Baudrate2, "Baudrate2", DigitalIO(&TKelvroLDigitalIO::Baudrate2), SCaptionModuleBaudRate, kBaudRates)}};
   return table;
 }

@@ -8,7 +8,7 @@
 namespace {
 
 using F = TFormQuvex200Form;
-using S = TSettingRow<F>;
+using Row = TSettingRow<F>;
 using Quvex200Field::General;
 
 // A word the meter takes as it is: the pages' ranges are hints only (the
@@ -48,8 +48,8 @@ const QStringList &LimitSigns() {
 
 // The 220's U-max: the number of the text, whose unit follows the sensor
 // code read from the meter.
-S UmaxRow(int Word) {
-  return S::Custom(
+Row UmaxRow(int Word) {
+  return Row::Custom(
       Word, "Umax", General(&TQuvex200General::Umax), SQuvexCaptionUmax,
       [](const F &, const QString &Text) {
         const int value = TextToInt(Text);
@@ -65,23 +65,23 @@ const TSettingsTable<F> &Quvex220GeneralSettings() {
   namespace W = Quvex220GeneralWord;
   static const TSettingsTable<F> table{
       W::Count,
-      {S::Integer(W::Password, "Password", General(&TQuvex200General::Password), SQuvexCaptionPassword, kPassword).ZeroPadded(4),
-       S::Integer(W::Address, "Address", General(&TQuvex200General::Address), SQuvexCaptionAddress, kAddress),
-       S::Integer(W::Baudrate, "Baudrate", General(&TQuvex200General::Baudrate), SQuvexCaptionBaudRate, kWord).OfferingValues(BaudRates(false)),
-       S::Integer(W::Imax, "Imax", General(&TQuvex200General::Imax), SQuvexCaptionImax, kWord).Offering({1, 9999}),
+      {Row::Integer(W::Password, "Password", General(&TQuvex200General::Password), SQuvexCaptionPassword, kPassword).ZeroPadded(4),
+       Row::Integer(W::Address, "Address", General(&TQuvex200General::Address), SQuvexCaptionAddress, kAddress),
+       Row::Integer(W::Baudrate, "Baudrate", General(&TQuvex200General::Baudrate), SQuvexCaptionBaudRate, kWord).OfferingValues(BaudRates(false)),
+       Row::Integer(W::Imax, "Imax", General(&TQuvex200General::Imax), SQuvexCaptionImax, kWord).Offering({1, 9999}),
        UmaxRow(W::Umax),
-       S::List(W::RO1Output, "RO1Output", General(&TQuvex200General::RO1Output), SQuvexCaptionRO1Output, RelayModes()),
-       S::Integer(W::RO1MomentaryOnTime, "RO1MomentaryOnTime", General(&TQuvex200General::RO1MomentaryOnTime), SQuvexCaptionRO1OnTime, kWord)
+       Row::List(W::RO1Output, "RO1Output", General(&TQuvex200General::RO1Output), SQuvexCaptionRO1Output, RelayModes()),
+       Row::Integer(W::RO1MomentaryOnTime, "RO1MomentaryOnTime", General(&TQuvex200General::RO1MomentaryOnTime), SQuvexCaptionRO1OnTime, kWord)
            .Offering({30, 5000}),
-       S::List(W::RO2Output, "RO2Output", General(&TQuvex200General::RO2Output), SQuvexCaptionRO2Output, RelayModes()),
-       S::Integer(W::RO2MomentaryOnTime, "RO2MomentaryOnTime", General(&TQuvex200General::RO2MomentaryOnTime), SQuvexCaptionRO2OnTime, kWord)
+       Row::List(W::RO2Output, "RO2Output", General(&TQuvex200General::RO2Output), SQuvexCaptionRO2Output, RelayModes()),
+       Row::Integer(W::RO2MomentaryOnTime, "RO2MomentaryOnTime", General(&TQuvex200General::RO2MomentaryOnTime), SQuvexCaptionRO2OnTime, kWord)
            .Offering({30, 5000}),
-       S::List(W::AOObject, "AOObject", General(&TQuvex200General::AOObject), SQuvexCaptionAOObject, Quantities()),
-       S::Integer(W::BacklightTime, "BacklightTime", General(&TQuvex200General::BacklightTime), SQuvexCaptionBacklight, kWord).Offering({0, 120}),
-       S::List(W::AlarmItems, "AlarmItems", General(&TQuvex200General::AlarmItems), SQuvexCaptionAlarmItems, AlarmItems("Watt    (W)")),
-       S::List(W::AlarmOperator, "AlarmOperator", General(&TQuvex200General::AlarmOperator), SQuvexCaptionAlarmOperator, Operators()),
-       S::Integer(W::AlarmDelay, "AlarmDelay", General(&TQuvex200General::AlarmDelay), SQuvexCaptionAlarmDelay, kWord).Offering(kAlarmDelay),
-       S::List(W::AlarmOutput, "AlarmOutput", General(&TQuvex200General::AlarmOutput), SQuvexCaptionAlarmOutput,
+       Row::List(W::AOObject, "AOObject", General(&TQuvex200General::AOObject), SQuvexCaptionAOObject, Quantities()),
+       Row::Integer(W::BacklightTime, "BacklightTime", General(&TQuvex200General::BacklightTime), SQuvexCaptionBacklight, kWord).Offering({0, 120}),
+       Row::List(W::AlarmItems, "AlarmItems", General(&TQuvex200General::AlarmItems), SQuvexCaptionAlarmItems, AlarmItems("Watt    (W)")),
+       Row::List(W::AlarmOperator, "AlarmOperator", General(&TQuvex200General::AlarmOperator), SQuvexCaptionAlarmOperator, Operators()),
+       Row::Integer(W::AlarmDelay, "AlarmDelay", General(&TQuvex200General::AlarmDelay), SQuvexCaptionAlarmDelay, kWord).Offering(kAlarmDelay),
+       Row::List(W::AlarmOutput, "AlarmOutput", General(&TQuvex200General::AlarmOutput), SQuvexCaptionAlarmOutput,
                {QStringLiteral("RO1"), QStringLiteral("RO2"), QStringLiteral("RO1 & RO2")})}};
   return table;
 }
@@ -89,8 +89,8 @@ const TSettingsTable<F> &Quvex220GeneralSettings() {
 const TSettingsTable<F> &Quvex220VoltageSensorSettings() {
   static const TSettingsTable<F> table{
       2,
-      {S::Integer(0, "VSensorInput", General(&TQuvex200General::VSensorInput), SQuvexCaptionVSensorInput, kWord).Offering({5, 1500}),
-       S::Integer(1, "VSensorOutput", General(&TQuvex200General::VSensorOutput), SQuvexCaptionVSensorOutput, kWord).Offering({5, 5})}};
+      {Row::Integer(0, "VSensorInput", General(&TQuvex200General::VSensorInput), SQuvexCaptionVSensorInput, kWord).Offering({5, 1500}),
+       Row::Integer(1, "VSensorOutput", General(&TQuvex200General::VSensorOutput), SQuvexCaptionVSensorOutput, kWord).Offering({5, 5})}};
   return table;
 }
 
@@ -98,51 +98,51 @@ const TSettingsTable<F> &Quvex240GeneralSettings() {
   namespace W = Quvex240GeneralWord;
   static const TSettingsTable<F> table{
       W::Count,
-      {S::Integer(W::Password, "Password", General(&TQuvex200General::Password), SQuvexCaptionPassword, kPassword).ZeroPadded(4),
-       S::Integer(W::Address, "Address", General(&TQuvex200General::Address), SQuvexCaptionAddress, kAddress),
-       S::Integer(W::Baudrate, "Baudrate", General(&TQuvex200General::Baudrate), SQuvexCaptionBaudRate, kWord)
+      {Row::Integer(W::Password, "Password", General(&TQuvex200General::Password), SQuvexCaptionPassword, kPassword).ZeroPadded(4),
+       Row::Integer(W::Address, "Address", General(&TQuvex200General::Address), SQuvexCaptionAddress, kAddress),
+       Row::Integer(W::Baudrate, "Baudrate", General(&TQuvex200General::Baudrate), SQuvexCaptionBaudRate, kWord)
            .OfferingValues(BaudRates(true)),
-       S::List(W::Parity, "Parity", General(&TQuvex200General::Parity), SQuvexCaptionParity,
+       Row::List(W::Parity, "Parity", General(&TQuvex200General::Parity), SQuvexCaptionParity,
                {QStringLiteral("Even"), QStringLiteral("Odd"), QStringLiteral("None 2"), QStringLiteral("None 1")}),
-       S::Integer(W::VMaxInput, "VMaxInput", General(&TQuvex200General::VMaxInput), SQuvexCaptionVMaxInput, kWord).Offering({5, 1200}),
-       S::List(W::VSensorType, "VSensorType", General(&TQuvex200General::VSensorType), SQuvexCaptionVSensorType,
+       Row::Integer(W::VMaxInput, "VMaxInput", General(&TQuvex200General::VMaxInput), SQuvexCaptionVMaxInput, kWord).Offering({5, 1200}),
+       Row::List(W::VSensorType, "VSensorType", General(&TQuvex200General::VSensorType), SQuvexCaptionVSensorType,
                {QStringLiteral("0~5V"), QStringLiteral("0~4V")}),
-       S::Integer(W::IMaxInput, "IMaxInput", General(&TQuvex200General::IMaxInput), SQuvexCaptionIMaxInput, kWord).Offering({20, 50000}),
-       S::Integer(W::IDividerOutput, "IDividerOutput", General(&TQuvex200General::IDividerOutput), SQuvexCaptionIDividerOutput, kWord)
+       Row::Integer(W::IMaxInput, "IMaxInput", General(&TQuvex200General::IMaxInput), SQuvexCaptionIMaxInput, kWord).Offering({20, 50000}),
+       Row::Integer(W::IDividerOutput, "IDividerOutput", General(&TQuvex200General::IDividerOutput), SQuvexCaptionIDividerOutput, kWord)
            .Offering({50, 100}),
-       S::List(W::ISensorType, "ISensorType", General(&TQuvex200General::ISensorType), SQuvexCaptionISensorType,
+       Row::List(W::ISensorType, "ISensorType", General(&TQuvex200General::ISensorType), SQuvexCaptionISensorType,
                {QStringLiteral("0~5V/4~20mA"), QStringLiteral("0~4V/4~12~20mA")}),
-       S::List(W::RO1Output, "RO1Output", General(&TQuvex200General::RO1Output), SQuvexCaptionRO1Output, RelayModes()),
-       S::Integer(W::RO1MomentaryOnTime, "RO1MomentaryOnTime", General(&TQuvex200General::RO1MomentaryOnTime), SQuvexCaptionRO1OnTime, kWord)
+       Row::List(W::RO1Output, "RO1Output", General(&TQuvex200General::RO1Output), SQuvexCaptionRO1Output, RelayModes()),
+       Row::Integer(W::RO1MomentaryOnTime, "RO1MomentaryOnTime", General(&TQuvex200General::RO1MomentaryOnTime), SQuvexCaptionRO1OnTime, kWord)
            .Offering({300, 5000}),
-       S::List(W::RO2Output, "RO2Output", General(&TQuvex200General::RO2Output), SQuvexCaptionRO2Output, RelayModes()),
-       S::Integer(W::RO2MomentaryOnTime, "RO2MomentaryOnTime", General(&TQuvex200General::RO2MomentaryOnTime), SQuvexCaptionRO2OnTime, kWord)
+       Row::List(W::RO2Output, "RO2Output", General(&TQuvex200General::RO2Output), SQuvexCaptionRO2Output, RelayModes()),
+       Row::Integer(W::RO2MomentaryOnTime, "RO2MomentaryOnTime", General(&TQuvex200General::RO2MomentaryOnTime), SQuvexCaptionRO2OnTime, kWord)
            .Offering({300, 5000}),
-       S::List(W::RO1AlarmVar, "RO1AlarmVar", General(&TQuvex200General::RO1AlarmVar), SQuvexCaptionRO1AlarmVar, AlarmItems("Watt   (kW)")),
-       S::List(W::RO1AlarmOperator, "RO1AlarmOperator", General(&TQuvex200General::RO1AlarmOperator), SQuvexCaptionRO1AlarmOperator,
+       Row::List(W::RO1AlarmVar, "RO1AlarmVar", General(&TQuvex200General::RO1AlarmVar), SQuvexCaptionRO1AlarmVar, AlarmItems("Watt   (kW)")),
+       Row::List(W::RO1AlarmOperator, "RO1AlarmOperator", General(&TQuvex200General::RO1AlarmOperator), SQuvexCaptionRO1AlarmOperator,
                Operators()),
-       S::Integer(W::RO1AlarmDelay, "RO1AlarmDelay", General(&TQuvex200General::RO1AlarmDelay), SQuvexCaptionRO1AlarmDelay, kWord)
+       Row::Integer(W::RO1AlarmDelay, "RO1AlarmDelay", General(&TQuvex200General::RO1AlarmDelay), SQuvexCaptionRO1AlarmDelay, kWord)
            .Offering(kAlarmDelay),
-       S::List(W::RO2AlarmVar, "RO2AlarmVar", General(&TQuvex200General::RO2AlarmVar), SQuvexCaptionRO2AlarmVar, AlarmItems("Watt   (kW)")),
-       S::List(W::RO2AlarmOperator, "RO2AlarmOperator", General(&TQuvex200General::RO2AlarmOperator), SQuvexCaptionRO2AlarmOperator,
+       Row::List(W::RO2AlarmVar, "RO2AlarmVar", General(&TQuvex200General::RO2AlarmVar), SQuvexCaptionRO2AlarmVar, AlarmItems("Watt   (kW)")),
+       Row::List(W::RO2AlarmOperator, "RO2AlarmOperator", General(&TQuvex200General::RO2AlarmOperator), SQuvexCaptionRO2AlarmOperator,
                Operators()),
-       S::Integer(W::RO2AlarmDelay, "RO2AlarmDelay", General(&TQuvex200General::RO2AlarmDelay), SQuvexCaptionRO2AlarmDelay, kWord)
+       Row::Integer(W::RO2AlarmDelay, "RO2AlarmDelay", General(&TQuvex200General::RO2AlarmDelay), SQuvexCaptionRO2AlarmDelay, kWord)
            .Offering(kAlarmDelay),
-       S::List(W::AO1Channel, "AO1Channel", General(&TQuvex200General::AO1Channel), SQuvexCaptionAO1Channel, Quantities()),
-       S::List(W::AO1HLOpt, "AO1HLOpt", General(&TQuvex200General::AO1HLOpt), SQuvexCaptionAO1HLOpt, LimitSigns()),
-       S::Integer(W::AO1HighLimit, "AO1HighLimit", General(&TQuvex200General::AO1HighLimit), SQuvexCaptionAO1HighLimit, kWord)
+       Row::List(W::AO1Channel, "AO1Channel", General(&TQuvex200General::AO1Channel), SQuvexCaptionAO1Channel, Quantities()),
+       Row::List(W::AO1HLOpt, "AO1HLOpt", General(&TQuvex200General::AO1HLOpt), SQuvexCaptionAO1HLOpt, LimitSigns()),
+       Row::Integer(W::AO1HighLimit, "AO1HighLimit", General(&TQuvex200General::AO1HighLimit), SQuvexCaptionAO1HighLimit, kWord)
            .Offering({0, 100}),
-       S::List(W::AO1LLOpt, "AO1LLOpt", General(&TQuvex200General::AO1LLOpt), SQuvexCaptionAO1LLOpt, LimitSigns()),
-       S::Integer(W::AO1LowLimit, "AO1LowLimit", General(&TQuvex200General::AO1LowLimit), SQuvexCaptionAO1LowLimit, kWord)
+       Row::List(W::AO1LLOpt, "AO1LLOpt", General(&TQuvex200General::AO1LLOpt), SQuvexCaptionAO1LLOpt, LimitSigns()),
+       Row::Integer(W::AO1LowLimit, "AO1LowLimit", General(&TQuvex200General::AO1LowLimit), SQuvexCaptionAO1LowLimit, kWord)
            .Offering({0, 100}),
-       S::List(W::AO2Channel, "AO2Channel", General(&TQuvex200General::AO2Channel), SQuvexCaptionAO2Channel, Quantities()),
-       S::List(W::AO2HLOpt, "AO2HLOpt", General(&TQuvex200General::AO2HLOpt), SQuvexCaptionAO2HLOpt, LimitSigns()),
-       S::Integer(W::AO2HighLimit, "AO2HighLimit", General(&TQuvex200General::AO2HighLimit), SQuvexCaptionAO2HighLimit, kWord)
+       Row::List(W::AO2Channel, "AO2Channel", General(&TQuvex200General::AO2Channel), SQuvexCaptionAO2Channel, Quantities()),
+       Row::List(W::AO2HLOpt, "AO2HLOpt", General(&TQuvex200General::AO2HLOpt), SQuvexCaptionAO2HLOpt, LimitSigns()),
+       Row::Integer(W::AO2HighLimit, "AO2HighLimit", General(&TQuvex200General::AO2HighLimit), SQuvexCaptionAO2HighLimit, kWord)
            .Offering({0, 100}),
-       S::List(W::AO2LLOpt, "AO2LLOpt", General(&TQuvex200General::AO2LLOpt), SQuvexCaptionAO2LLOpt, LimitSigns()),
-       S::Integer(W::AO2LowLimit, "AO2LowLimit", General(&TQuvex200General::AO2LowLimit), SQuvexCaptionAO2LowLimit, kWord)
+       Row::List(W::AO2LLOpt, "AO2LLOpt", General(&TQuvex200General::AO2LLOpt), SQuvexCaptionAO2LLOpt, LimitSigns()),
+       Row::Integer(W::AO2LowLimit, "AO2LowLimit", General(&TQuvex200General::AO2LowLimit), SQuvexCaptionAO2LowLimit, kWord)
            .Offering({0, 100}),
-       S::Integer(W::BacklightTime, "BacklightTime", General(&TQuvex200General::BacklightTime), SQuvexCaptionBacklight, kWord).Offering({1, 5})}};
+       Row::Integer(W::BacklightTime, "BacklightTime", General(&TQuvex200General::BacklightTime), SQuvexCaptionBacklight, kWord).Offering({1, 5})}};
   return table;
 }
 
