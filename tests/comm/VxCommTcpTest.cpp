@@ -95,7 +95,7 @@ TEST_F(VxCommTcpTest, TheWriterFinishesWhatTheSocketDidNotTakeAtOnce) {
   EXPECT_TRUE(comm.Global().WritesPending());
   EXPECT_TRUE(comm.Send("tail"));
   EXPECT_TRUE(ReadAtPeer(int(large.size()) + 4) == large + "tail");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !comm.Global().WritesPending(); }, kLimitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !comm.Global().WritesPending(); }, kVxCommTcpLimitMs));
   EXPECT_TRUE(comm.Send("next"));
   EXPECT_FALSE(comm.Global().WritesPending());
   EXPECT_EQ(ReadAtPeer(4), "next");

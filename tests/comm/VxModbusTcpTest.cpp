@@ -156,7 +156,7 @@ TEST_F(TcpMasterTest, EvaluatesAtTheComputedTimes) {
 // after the interval, one that completes later on a single tick 1 ms after it
 // completes.
 TEST_F(TcpMasterTest, EvaluatesOnASingleTimerTick) {
-  const QByteArray reply = Hex("0000 0000 0005 01 03 02 0007");
+  const QByteArray reply = VxModbusTcpHex("0000 0000 0005 01 03 02 0007");
   struct Case {
     QList<std::pair<int, QByteArray>> pieces; // arrival in ms after the send
     qint64 evaluatedAfterSend;

@@ -107,7 +107,7 @@ TEST(KelVroXRotation, APageSwitchStartsTheRotationAgain) {
 }
 
 TEST(KelVroXRotation, TheReadsFollowANewAddressWithoutLosingTheirPlace) {
-  auto window = NewWindow(5);
+  auto window = KelVroXFormNewWindow(5);
   window->PageIndex = KelVroXPage::Demand;
   EXPECT_EQ(Turns(*window, 1), QStringList({"05,03,41,1E,00,06"}));
   window->DevAddr = 0xAB;
