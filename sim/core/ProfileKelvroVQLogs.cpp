@@ -5,12 +5,12 @@
 
 namespace {
 
-constexpr Table H = Table::HoldingRegisters;
+using TableNames::H;
 
 constexpr quint16 kMaxima1 = 0x4136, kMaxima2 = 0x4191, kMinima1 = 0x41E5, kMinima2 = 0x4240;
 constexpr quint16 kDemandExtremes = 0x4606;
 constexpr int kMaxMinWords = 91 + 84 + 91 + 84, kDemandExtremesWords = 21;
-constexpr quint16 kMaxMinCommand = 0x1010, kClearMaxMin = 0x000A;
+constexpr quint16 kMaxMinCommand = 0x1010, kVQClearMaxMin = 0x000A;
 constexpr quint16 kAlarmFlags = 0x101E;
 constexpr int kAlarmFlagCount = 16;
 constexpr quint16 kStatus = 0x102E;
@@ -34,11 +34,11 @@ QList<quint16> SoeRecord(quint16 hour, quint16 minute, quint16 ms, quint16 state
 
 // An alarm record: flags (bit 0 out of limit, bit 1 AND, high byte the
 // rule), item, reading as the item's register, time stamp, milliseconds.
-QList<quint16> AlarmRecord(quint16 flags, quint16 item, quint16 value, quint16 hour, quint16 ms) {
+QList<quint16> VQAlarmRecord(quint16 flags, quint16 item, quint16 value, quint16 hour, quint16 ms) {
   return {flags, item, value, 2026, 12, 13, hour, 20, 10, ms};
 }
 
-bool Covers(quint16 start, int count, quint16 reg) { return reg >= start && reg < start + count; }
+bool VQLogsCovers(quint16 start, int count, quint16 reg) { return reg >= start && reg < start + count; }
 
 } // namespace
 
@@ -66,11 +66,11 @@ void LoadKelvroVQLogs(RegisterStore &store) {
   // Alarm log: 16 records, the newest number 3. Rule 1: Volts AN (item 1)
   // over its limit and back; rule 5 joined by AND: frequency (item 0) out;
   // rule 2: I A demand (item 48); a record past the item table.
-  QList<quint16> alarm = AlarmRecord(0x0101, 1, 2512, 9, 120) + AlarmRecord(0x0100, 1, 2300, 10, 340) +
-                        AlarmRecord(0x0503, 0, 4950, 11, 560) + AlarmRecord(0x0201, 48, 2550, 12, 780) +
-                        AlarmRecord(0x0200, 48, 2400, 13, 0) + AlarmRecord(0x0301, 60, 1234, 14, 5);
+  QList<quint16> alarm = VQAlarmRecord(0x0101, 1, 2512, 9, 120) + VQAlarmRecord(0x0100, 1, 2300, 10, 340) +
+                        VQAlarmRecord(0x0503, 0, 4950, 11, 560) + VQAlarmRecord(0x0201, 48, 2550, 12, 780) +
+                        VQAlarmRecord(0x0200, 48, 2400, 13, 0) + VQAlarmRecord(0x0301, 60, 1234, 14, 5);
   while (alarm.size() < 16 * 10)
-    alarm += AlarmRecord(0x0000, 0, 5000, 0, 0);
+    alarm += VQAlarmRecord(0x0000, 0, 5000, 0, 0);
   store.write(H, 0x42A9, alarm.mid(0, 80) + QList<quint16>{0});
   store.write(H, 0x42F9, alarm.mid(80));
   // Records 1 to 3 are new: their flags are set, and so is the status's new-record bit.
@@ -85,7 +85,7 @@ void LoadKelvroVQLogs(RegisterStore &store) {
 void KelvroVQLogsWriteHook(RegisterStore &store, Table table, quint16 start, int count) {
   if (table != H)
     return;
-  if (Covers(start, count, kMaxMinCommand) && store.read(H, kMaxMinCommand, 1).value(0) == kClearMaxMin) {
+  if (VQLogsCovers(start, count, kMaxMinCommand) && store.read(H, kMaxMinCommand, 1).value(0) == kVQClearMaxMin) {
     // The records start again from zero; the command register reads 0 once done.
     store.write(H, kMaxima1, QList<quint16>(kMaxMinWords, 0));
     store.write(H, kDemandExtremes, QList<quint16>(kDemandExtremesWords, 0));

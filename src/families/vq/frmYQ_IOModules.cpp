@@ -18,7 +18,7 @@ namespace {
 
 using W = TFormKelvroVQForm;
 using B = TKelvroVQBlock;
-using M = TKelvroVQIOModule;
+using IOM = TKelvroVQIOModule;
 
 // The gap between the module groups.
 constexpr int kGroupGap = 8;
@@ -37,18 +37,18 @@ void SetText(QLabel *Label, const QString &Text) {
 
 const TKelvroVQIOModules &TFrameYQ_IOModules1::PageModules() {
   static const TKelvroVQIOModules modules{{
-      {11, vqSlot11, 0, 0, 6, 0, M::NoAnalog, 0, 0, "GroupBox10", "ZEM-DQ1A"},
-      {21, vqSlot21, 1, 6, 4, -1, M::AnalogOutputs, 8, 0, "GroupBox13", "ZEM-DQ2A"},
-      {31, vqSlot31, 2, 10, 4, 2, M::AnalogInputs, 4, 0, "GroupBox15", "ZEM-DQ3A"},
+      {11, vqSlot11, 0, 0, 6, 0, IOM::NoAnalog, 0, 0, "GroupBox10", "ZEM-DQ1A"},
+      {21, vqSlot21, 1, 6, 4, -1, IOM::AnalogOutputs, 8, 0, "GroupBox13", "ZEM-DQ2A"},
+      {31, vqSlot31, 2, 10, 4, 2, IOM::AnalogInputs, 4, 0, "GroupBox15", "ZEM-DQ3A"},
   }};
   return modules;
 }
 
 const TKelvroVQIOModules &TFrameYQ_IOModules2::PageModules() {
   static const TKelvroVQIOModules modules{{
-      {12, vqSlot12, 3, 14, 6, 4, M::NoAnalog, 0, 0, "GroupBox16", "ZEM-DQ1B"},
-      {22, vqSlot22, 4, 20, 4, -1, M::AnalogOutputs, 12, 2, "GroupBox17", "ZEM-DQ2B"},
-      {32, vqSlot32, 5, 24, 4, 6, M::AnalogInputs, 6, 0, "GroupBox18", "ZEM-DQ3B"},
+      {12, vqSlot12, 3, 14, 6, 4, IOM::NoAnalog, 0, 0, "GroupBox16", "ZEM-DQ1B"},
+      {22, vqSlot22, 4, 20, 4, -1, IOM::AnalogOutputs, 12, 2, "GroupBox17", "ZEM-DQ2B"},
+      {32, vqSlot32, 5, 24, 4, 6, IOM::AnalogInputs, 6, 0, "GroupBox18", "ZEM-DQ3B"},
   }};
   return modules;
 }
@@ -72,7 +72,7 @@ QString TFrameYQ_IOModules::InputLabel(int Module, int Input) {
 QString TFrameYQ_IOModules::AnalogLabel(const TKelvroVQIOModule &Module, int Channel) {
   return QStringLiteral("LabelM%1_%2%3")
       .arg(Module.Code)
-      .arg(Module.Analog == M::AnalogOutputs ? QStringLiteral("AO") : QStringLiteral("AI"))
+      .arg(Module.Analog == IOM::AnalogOutputs ? QStringLiteral("AO") : QStringLiteral("AI"))
       .arg(Channel);
 }
 
@@ -142,7 +142,7 @@ QWidget *TFrameYQ_IOModules::BuildModule(const TKelvroVQIOModule &Module) {
     grid->setColumnStretch(grid->columnCount(), 1);
   }
   const auto analogRow = [&] {
-    const bool outputs = Module.Analog == M::AnalogOutputs;
+    const bool outputs = Module.Analog == IOM::AnalogOutputs;
     const QString kind = outputs ? QStringLiteral("AO") : QStringLiteral("AI");
     QGridLayout *grid = row(QStringLiteral("PanelM%1_%2").arg(code, kind));
     for (int channel = 1; channel <= kAnalogsPerModule; ++channel) {
@@ -153,12 +153,12 @@ QWidget *TFrameYQ_IOModules::BuildModule(const TKelvroVQIOModule &Module) {
     }
     grid->setColumnStretch(grid->columnCount(), 1);
   };
-  if (Module.Analog == M::AnalogOutputs) analogRow();
+  if (Module.Analog == IOM::AnalogOutputs) analogRow();
   QGridLayout *inputs = row(QStringLiteral("PanelM%1_DI").arg(code));
   for (int input = 1; input <= Module.Inputs; ++input)
     cell(inputs, input - 1, QStringLiteral("DI %1:").arg(input), InputLabel(Module.Code, input));
   inputs->setColumnStretch(inputs->columnCount(), 1);
-  if (Module.Analog == M::AnalogInputs) analogRow();
+  if (Module.Analog == IOM::AnalogInputs) analogRow();
   return box;
 }
 
@@ -198,12 +198,12 @@ void TFrameYQ_IOModules::ShowRegisters(uint16_t StartAddr, const QVector<uint16_
 void TFrameYQ_IOModules::ShowAnalogs(const QVector<uint16_t> &Values) {
   const W &w = WindowAs<W>();
   for (const TKelvroVQIOModule &module : modules_) {
-    if (module.Analog == M::NoAnalog) continue;
+    if (module.Analog == IOM::NoAnalog) continue;
     const int32_t type = w.ModuleAnalogTypes[size_t(module.AnalogTypeIndex)];
     const bool current = type == kCurrentOutputTypes[0] || type == kCurrentOutputTypes[1];
     for (int channel = 0; channel < kAnalogsPerModule; ++channel) {
       QLabel *label = Label(AnalogLabel(module, channel + 1));
-      if (module.Analog == M::AnalogOutputs) {
+      if (module.Analog == IOM::AnalogOutputs) {
         const int word = module.FirstAnalogWord + 2 * channel;
         SetText(label, KelvroVQ::FormatFloatAnalogValue(Values[word], Values[word + 1], current));
       } else {
@@ -235,7 +235,7 @@ void TFrameYQ_IOModules::EnableModuleGroups() {
     for (int relay = 1; module.FirstCoil >= 0 && relay <= kRelaysPerModule; ++relay)
       names << RelayLabel(module.Code, relay);
     for (int input = 1; input <= module.Inputs; ++input) names << InputLabel(module.Code, input);
-    for (int channel = 1; module.Analog != M::NoAnalog && channel <= kAnalogsPerModule; ++channel)
+    for (int channel = 1; module.Analog != IOM::NoAnalog && channel <= kAnalogsPerModule; ++channel)
       names << AnalogLabel(module, channel);
     for (const QString &name : names)
       if (QLabel *label = Label(name)) label->setEnabled(fitted);
