@@ -33,15 +33,6 @@ protected:
     ASSERT_TRUE(WaitFor([&] { return main->ActiveDeviceWindow() == x; }));
   }
 
-  // The requests the meter received, in order.
-  QStringList Received() const {
-    QStringList texts;
-    for (const LoggedRequest &r : sim->bank().requests()) {
-      const QByteArray pdu = simLine == TSimLine::Serial ? r.frame.chopped(2) : r.frame.mid(6);
-      texts << QString::fromLatin1(pdu.toHex(',').toUpper());
-    }
-    return texts;
-  }
   // Waits until the meter has received everything the window queued so far.
   bool Settled() {
     const QString marker = QStringLiteral("05,03,05,2D,00,03");

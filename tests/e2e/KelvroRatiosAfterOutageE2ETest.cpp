@@ -43,16 +43,6 @@ struct OutageCase {
 class KelvroRatiosAfterOutage : public TFamilyWindowFixture<TFormKelvroForm, TFormKelvro>,
                                 public testing::WithParamInterface<OutageCase> {
 protected:
-  // The requests the meter received, unit and PDU in hex ("01,03,01,00,00,13").
-  QStringList Received() const {
-    QStringList texts;
-    for (const LoggedRequest &r : sim->bank().requests()) {
-      const QByteArray pdu = simLine == TSimLine::Serial ? r.frame.chopped(2) : r.frame.mid(6);
-      texts << QString::fromLatin1(pdu.toHex(',').toUpper());
-    }
-    return texts;
-  }
-
   // The "I A" field of each record of the Real-Time log, in order ("" while the meter was away).
   QStringList LoggedCurrents(const TFormKelvroForm *w) const {
     const QStringList lines =

@@ -58,11 +58,6 @@ protected:
     ASSERT_TRUE(WaitFor([&] { return !Text(vq, RelayLabel).isEmpty() && vq->ModulePresent[vqSlot12]; }));
   }
 
-  // The password gate of a network connection asks before every write.
-  void PassGate(ScriptedDialogs &Dialogs) const {
-    if (!Serial()) Dialogs.AnswerText("0000");
-  }
-
   bool Coil(int Coil) const { return sim->bank().read(kAddress, Table::Coils, quint16(Coil), 1).value(0) != 0; }
 
   QPushButton *Button(const QString &Name) const { return Find<QPushButton>(vq, Name); }

@@ -74,11 +74,6 @@ protected:
     return sim->bank().read(Address, Table::HoldingRegisters, Start, Count);
   }
 
-  // The password gate of a network connection asks before every write.
-  void PassGate(ScriptedDialogs &Dialogs) const {
-    if (!Serial()) Dialogs.AnswerText("0000");
-  }
-
   static void Save(TMaxMinList &List, const QString &Path, int Filter) {
     ScriptedDialogs dialogs;
     dialogs.AnswerPath(Path, Filter);
@@ -132,10 +127,7 @@ TEST_P(KelvroVQLogPagesE2E, MaxMinRowsFillByTheirFormattersAndTheResetClearsTheM
   // "No" queues nothing; "Yes" clears the meter's records, which the page then shows.
   {
     ScriptedDialogs dialogs;
-    PassGate(dialogs);
-    dialogs.Answer(TMsgResult::No);
-    PassGate(dialogs);
-    dialogs.Answer(TMsgResult::Yes);
+    RefuseThenConfirm(dialogs);
     const QStringList queued = vq->RequestQueue;
     page->ButtonClearMaxMin->click();
     EXPECT_EQ(vq->RequestQueue, queued);

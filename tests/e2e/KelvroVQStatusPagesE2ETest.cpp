@@ -86,11 +86,6 @@ protected:
     return texts;
   }
 
-  // The password gate of a network connection asks before every write.
-  void PassGate(ScriptedDialogs &Dialogs) const {
-    if (!Serial()) Dialogs.AnswerText("0000");
-  }
-
   void Click(TFormKelvroVQForm *Window, const QString &Button) { Find<QPushButton>(Window, Button)->click(); }
 
   // A custom date and time on the page's clock group.
@@ -246,10 +241,7 @@ TEST_P(KelvroVQStatusPagesE2E, TheCommandsAskTheirQuestionsAndWriteTheirRegister
   };
   for (const Case &c : cases) {
     ScriptedDialogs dialogs;
-    PassGate(dialogs);
-    dialogs.Answer(TMsgResult::No);
-    PassGate(dialogs);
-    dialogs.Answer(TMsgResult::Yes);
+    RefuseThenConfirm(dialogs);
     const QStringList queued = vqt->RequestQueue;
     Click(vqt, c.Button);
     EXPECT_EQ(vqt->RequestQueue, queued) << "No writes nothing";

@@ -83,9 +83,7 @@ protected:
     const QString sent = QStringLiteral("%1").arg(Window->DevAddr, 2, 16, QLatin1Char('0')).toUpper() + Request.mid(2);
     const qsizetype before = Received().count(sent);
     Window->RequestQueue << Request;
-    ASSERT_TRUE(WaitFor([&] { return Received().count(sent) > before && Window->RequestQueue.isEmpty(); }));
-    // The reply reaches the window after the meter logged the request.
-    QTest::qWait(100);
+    ASSERT_TRUE(Answered(sent, before));
   }
 
   // Polling, with the window in front and its identity and General block read.
@@ -93,11 +91,6 @@ protected:
     StartPolling();
     Activate(Window);
     ASSERT_TRUE(WaitFor([&] { return !Window->FirmwareVersion.isEmpty() && !Window->DevicePassword.isEmpty(); }));
-  }
-
-  // The password gate of a network connection asks before every write.
-  void PassGate(ScriptedDialogs &Dialogs) const {
-    if (!Serial()) Dialogs.AnswerText("0000");
   }
 
   TFormKelvroVQForm *vqt = nullptr;
@@ -397,10 +390,7 @@ TEST_P(KelvroVQWindowE2E, ResetCommandsAskAndWriteAndAreDisabledWhileNotPolling)
   for (const QString &name : energyControls) EXPECT_TRUE(Find(vqt, name)->isEnabled()) << name.toStdString();
   {
     ScriptedDialogs dialogs;
-    PassGate(dialogs);
-    dialogs.Answer(TMsgResult::No);
-    PassGate(dialogs);
-    dialogs.Answer(TMsgResult::Yes);
+    RefuseThenConfirm(dialogs);
     const QStringList queued = vqt->RequestQueue;
     Find<QPushButton>(vqt, "ButtonClearEnergy")->click();
     EXPECT_EQ(vqt->RequestQueue, queued) << "No writes nothing";

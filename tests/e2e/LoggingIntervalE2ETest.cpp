@@ -128,17 +128,25 @@ protected:
     return QDir(w.LogFilePath).filePath(w.LogFileName + "." + w.FileDate + ".Real-Time.txt");
   }
 
-  // The time stamps of the records in a window's Real-Time file; records
-  // without values (the meter did not answer) are left out.
-  QList<QDateTime> RecordTimes(const TTestFamilyForm &w) const {
-    QList<QDateTime> times;
+  // The time stamps of the records in a window's Real-Time file, and how
+  // many of them carry values (a record is written at its time also when
+  // the meter's reply came too late for it).
+  struct TRecords {
+    QList<QDateTime> Times;
+    int WithValues = 0;
+  };
+  TRecords Records(const TTestFamilyForm &w) const {
+    TRecords records;
     const QStringList lines = ReadCrlfLines(RealTimeFile(w));
     for (const QString &line : lines.mid(1)) {
       const QStringList fields = line.split(QLatin1Char('\t'));
-      if (fields.size() < 2 || fields[1].isEmpty()) continue;
-      times << QLocale().toDateTime(fields[0], QStringLiteral("M/d/yyyy h:mm:ss AP"));
+      // Lines that are no record (the end mark) carry no time stamp.
+      const QDateTime time = QLocale().toDateTime(fields[0], QStringLiteral("M/d/yyyy h:mm:ss AP"));
+      if (!time.isValid()) continue;
+      records.Times << time;
+      if (fields.size() >= 2 && !fields[1].isEmpty()) ++records.WithValues;
     }
-    return times;
+    return records;
   }
 
   // Runs logging with the main window's one-second timer until every meter
@@ -153,7 +161,7 @@ protected:
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
           for (const auto &w : windows)
-            if (RecordTimes(*w).size() < kRecords) return false;
+            if (Records(*w).WithValues < kRecords) return false;
           return true;
         },
         limitMs))
@@ -196,13 +204,19 @@ TEST_P(LoggingIntervalE2E, AnAcceptedSetUpIsLoggedAtTheChosenIntervalAndARefused
     } else {
       RunLogging(c);
       for (const auto &w : windows) {
-        const QList<QDateTime> times = RecordTimes(*w);
-        ASSERT_GE(times.size(), kRecords) << c.name << " " << w->DevMemo.toStdString();
+        const TRecords records = Records(*w);
+        const QList<QDateTime> &times = records.Times;
+        ASSERT_GE(records.WithValues, kRecords) << c.name << " " << w->DevMemo.toStdString();
+        // The reads fit the interval: a reply that misses its record (the
+        // test machine starved of CPU) may happen once, not as a rule.
+        EXPECT_LE(times.size() - records.WithValues, 1) << c.name << " " << w->DevMemo.toStdString();
         // Stamps carry whole seconds of the tick that started each cycle;
         // the ticks are a second apart, so a step is the interval give or
         // take the second a tick may straddle, and on average the interval.
         for (int i = 1; i < times.size(); ++i)
-          EXPECT_NEAR(times[i - 1].secsTo(times[i]), c.intervalSeconds, 1) << c.name << " record " << i;
+          EXPECT_NEAR(times[i - 1].secsTo(times[i]), c.intervalSeconds, 1)
+              << c.name << " record " << i << "\n"
+              << ReadCrlfLines(RealTimeFile(*w)).join(QLatin1Char('\n')).toStdString();
         const double mean = double(times.first().secsTo(times.last())) / double(times.size() - 1);
         EXPECT_NEAR(mean, c.intervalSeconds, 0.5) << c.name << " " << w->DevMemo.toStdString();
       }

@@ -184,8 +184,7 @@ TEST_P(Quvex200WindowE2E, DeviceInformationNamesTheMeterAndTheQuvex220NeverPolls
   q220->RequestQueue << identityRead;
   ASSERT_TRUE(WaitFor([&] { return Text(q220, "LabelDevType") == "HF01 (Quvex 241)"; }));
   q220->RequestQueue << identityRead;
-  ASSERT_TRUE(WaitFor([&] { return Received().count(identityRead) >= before + 4; }));
-  QTest::qWait(50);
+  ASSERT_TRUE(Answered(identityRead, before + 3));
   EXPECT_TRUE(q220->Caption().endsWith("?")) << q220->Caption().toStdString();
   EXPECT_EQ(dialogs.Messages().size(), 1) << dialogs.Messages().join('|').toStdString();
   EXPECT_TRUE(dialogs.Messages().value(0).startsWith("Error: Unknown device type 'HF01'"));

@@ -13,6 +13,7 @@
 #include "platform/ShowModal.h"
 #include "support/MainWindowFixture.h"
 #include "support/PtyPair.h"
+#include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
 #include <QLabel>
@@ -173,6 +174,31 @@ protected:
       texts << QString::fromLatin1(pdu.toHex(',').toUpper());
     }
     return texts;
+  }
+
+  // The password gate of a network connection asks before every write: the meters' password given.
+  void PassGate(ScriptedDialogs &Dialogs) const {
+    if (simLine != TSimLine::Serial) Dialogs.AnswerText(QStringLiteral("0000"));
+  }
+  // A gated, confirmed write clicked twice: "No" to the first question, "Yes" to the second.
+  void RefuseThenConfirm(ScriptedDialogs &Dialogs) const {
+    PassGate(Dialogs);
+    Dialogs.Answer(TMsgResult::No);
+    PassGate(Dialogs);
+    Dialogs.Answer(TMsgResult::Yes);
+  }
+
+  // Waits until the meter received Request (a request text as Received() gives it) once more than
+  // Before times and then some further request: the line asks one thing at a time and takes the next
+  // request only after the reply was handled, so by then the window has shown that reply.
+  bool Answered(const QString &Request, qsizetype Before) const {
+    return WaitFor([&] {
+      const QStringList texts = Received();
+      qsizetype seen = 0;
+      for (qsizetype i = 0; i < texts.size(); ++i)
+        if (texts[i] == Request && ++seen > Before) return i + 1 < texts.size();
+      return false;
+    });
   }
 
   std::optional<PtyPair> pty;

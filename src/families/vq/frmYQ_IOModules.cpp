@@ -33,25 +33,24 @@ void SetText(QLabel *Label, const QString &Text) {
   if (Label && Label->text() != Text) Label->setText(Text);
 }
 
+// The modules of the first page, then of the second.
+const std::array<TKelvroVQIOModules, 2> &ModulesByPage() {
+  static const std::array<TKelvroVQIOModules, 2> pages{{
+      {{{11, vqSlot11, 0, 0, 6, 0, IOM::NoAnalog, 0, 0, "GroupBox10", "ZEM-DQ1A"},
+        {21, vqSlot21, 1, 6, 4, -1, IOM::AnalogOutputs, 8, 0, "GroupBox13", "ZEM-DQ2A"},
+        {31, vqSlot31, 2, 10, 4, 2, IOM::AnalogInputs, 4, 0, "GroupBox15", "ZEM-DQ3A"}}},
+      {{{12, vqSlot12, 3, 14, 6, 4, IOM::NoAnalog, 0, 0, "GroupBox16", "ZEM-DQ1B"},
+        {22, vqSlot22, 4, 20, 4, -1, IOM::AnalogOutputs, 12, 2, "GroupBox17", "ZEM-DQ2B"},
+        {32, vqSlot32, 5, 24, 4, 6, IOM::AnalogInputs, 6, 0, "GroupBox18", "ZEM-DQ3B"}}},
+  }};
+  return pages;
+}
+
 } // namespace
 
-const TKelvroVQIOModules &TFrameYQ_IOModules1::PageModules() {
-  static const TKelvroVQIOModules modules{{
-      {11, vqSlot11, 0, 0, 6, 0, IOM::NoAnalog, 0, 0, "GroupBox10", "ZEM-DQ1A"},
-      {21, vqSlot21, 1, 6, 4, -1, IOM::AnalogOutputs, 8, 0, "GroupBox13", "ZEM-DQ2A"},
-      {31, vqSlot31, 2, 10, 4, 2, IOM::AnalogInputs, 4, 0, "GroupBox15", "ZEM-DQ3A"},
-  }};
-  return modules;
-}
+const TKelvroVQIOModules &TFrameYQ_IOModules1::PageModules() { return ModulesByPage()[0]; }
 
-const TKelvroVQIOModules &TFrameYQ_IOModules2::PageModules() {
-  static const TKelvroVQIOModules modules{{
-      {12, vqSlot12, 3, 14, 6, 4, IOM::NoAnalog, 0, 0, "GroupBox16", "ZEM-DQ1B"},
-      {22, vqSlot22, 4, 20, 4, -1, IOM::AnalogOutputs, 12, 2, "GroupBox17", "ZEM-DQ2B"},
-      {32, vqSlot32, 5, 24, 4, 6, IOM::AnalogInputs, 6, 0, "GroupBox18", "ZEM-DQ3B"},
-  }};
-  return modules;
-}
+const TKelvroVQIOModules &TFrameYQ_IOModules2::PageModules() { return ModulesByPage()[1]; }
 
 TFrameYQ_IOModules1::TFrameYQ_IOModules1(TFormDeviceUI *AOwner) : TFrameYQ_IOModules(AOwner, PageModules()) {}
 

@@ -18,36 +18,24 @@ using namespace KelvroVQ;
 const QString kFirmwareDemandRows = QStringLiteral("1.40");
 const QString SConfirmResetMaxMin = QStringLiteral("Are you sure you want to reset maximum and minimum registers?");
 
-const QStringList kChannels{
-    QStringLiteral("Volts AN"), QStringLiteral("Volts BN"), QStringLiteral("Volts CN"),
-    QStringLiteral("Volts AB"), QStringLiteral("Volts BC"), QStringLiteral("Volts CA"),
-    QStringLiteral("I A"), QStringLiteral("I B"), QStringLiteral("I C"),
-    QStringLiteral("Watt Total"), QStringLiteral("VAR Total"), QStringLiteral("VA Total"),
-    QStringLiteral("Pwr Factor Total"), QStringLiteral("Frequency"), QStringLiteral("Watt Total (Demand)"),
-    QStringLiteral("VAR Total (Demand)"), QStringLiteral("VA Total (Demand)"), QStringLiteral("Unbalance V"),
-    QStringLiteral("Unbalance I"), QStringLiteral("THD Volts AN/AB"), QStringLiteral("THD Volts BN/CA"),
-    QStringLiteral("THD Volts CN/BC"), QStringLiteral("THD I A"), QStringLiteral("THD I B"),
-    QStringLiteral("THD I C"), QStringLiteral("I A (Demand)"), QStringLiteral("I B (Demand)"),
-    QStringLiteral("I C (Demand)")};
+const QStringList kChannels = TMaxMinPage::CommonChannels() +
+                              QStringList{QStringLiteral("Unbalance V"),     QStringLiteral("Unbalance I"),
+                                          QStringLiteral("THD Volts AN/AB"), QStringLiteral("THD Volts BN/CA"),
+                                          QStringLiteral("THD Volts CN/BC"), QStringLiteral("THD I A"),
+                                          QStringLiteral("THD I B"),         QStringLiteral("THD I C"),
+                                          QStringLiteral("I A (Demand)"),    QStringLiteral("I B (Demand)"),
+                                          QStringLiteral("I C (Demand)")};
 
 } // namespace
 
 TFrameYQ_MaxMin::TFrameYQ_MaxMin(TFormDeviceUI *AOwner)
-    : TListPage(AOwner,
-                {QStringLiteral("Channel"), QStringLiteral("Maximum"), QStringLiteral("Time Stamp"),
-                 QStringLiteral("Minimum"), QStringLiteral("Time Stamp")},
-                kChannels, QStringLiteral("Reset Max and Min"), [this] {
-                  auto &window = WindowAs<W>();
-                  if (!CheckPassword(&window) || !ConfirmYesNo(SConfirmResetMaxMin)) return;
-                  window.RequestQueue << WriteRegistersText(kKelvroVQClearMaxMinRegister, {kKelvroVQClearMaxMinValue});
-                }) {
-  ListViewMaxMin = List->ListViewMaxMin;
-  ButtonClearMaxMin = List->ButtonReset;
-  ButtonClearMaxMin->setObjectName(QStringLiteral("ButtonClearMaxMin"));
+    : TMaxMinPage(AOwner, kChannels, [this] {
+        auto &window = WindowAs<W>();
+        if (!CheckPassword(&window) || !ConfirmYesNo(SConfirmResetMaxMin)) return;
+        window.RequestQueue << WriteRegistersText(kKelvroVQClearMaxMinRegister, {kKelvroVQClearMaxMinValue});
+      }) {
   ShowFirmwareRows();
 }
-
-void TFrameYQ_MaxMin::UpdatePageControls(bool Polling) { ButtonClearMaxMin->setEnabled(Polling); }
 
 void TFrameYQ_MaxMin::ShowFirmwareRows() {
   const bool demandRows = FirmwareAtLeast(WindowAs<W>().Context(), kFirmwareDemandRows);

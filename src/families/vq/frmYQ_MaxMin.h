@@ -4,22 +4,15 @@
 // (while polling) and "Save". The three demand-current rows are the meter's
 // from firmware "1.40": below it their captions are empty and they stay
 // blank.
-#include "framework/ListPage.h"
+#include "framework/MaxMinPage.h"
 
-class QPushButton;
-class QTreeWidget;
-
-class TFrameYQ_MaxMin : public TListPage {
+class TFrameYQ_MaxMin : public TMaxMinPage {
   Q_OBJECT
 public:
   explicit TFrameYQ_MaxMin(TFormDeviceUI *AOwner);
 
-  QTreeWidget *ListViewMaxMin = nullptr;
-  QPushButton *ButtonClearMaxMin = nullptr;
-
   // The four blocks of maxima and minima and the demand-current extremes.
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
-  void UpdatePageControls(bool Polling) override;
   // The demand-current rows' captions by the firmware (the identity may come after the page opened).
   void ShowFirmwareRows();
 };

@@ -12,14 +12,6 @@ namespace {
 
 using W = TFormKelvroForm;
 
-const QStringList kChannels{
-    QStringLiteral("Volts AN"),          QStringLiteral("Volts BN"),           QStringLiteral("Volts CN"),
-    QStringLiteral("Volts AB"),          QStringLiteral("Volts BC"),           QStringLiteral("Volts CA"),
-    QStringLiteral("I A"),               QStringLiteral("I B"),                QStringLiteral("I C"),
-    QStringLiteral("Watt Total"),        QStringLiteral("VAR Total"),          QStringLiteral("VA Total"),
-    QStringLiteral("Pwr Factor Total"),  QStringLiteral("Frequency"),          QStringLiteral("Watt Total (Demand)"),
-    QStringLiteral("VAR Total (Demand)"), QStringLiteral("VA Total (Demand)")};
-
 // Six words from At: year, month, day, hour, minute, second.
 QString StampText(const QVector<uint16_t> &Values, int At) {
   return FormatDeviceDateTime(Values[At], Values[At + 1], Values[At + 2], Values[At + 3], Values[At + 4],
@@ -35,19 +27,10 @@ const QColor kStatusInColor(0x00, 0xFF, 0x00);
 } // namespace
 
 TFrameYB_MaxMin::TFrameYB_MaxMin(TFormDeviceUI *AOwner)
-    : TListPage(AOwner,
-                {QStringLiteral("Channel"), QStringLiteral("Maximum"), QStringLiteral("Time Stamp"),
-                 QStringLiteral("Minimum"), QStringLiteral("Time Stamp")},
-                kChannels, QStringLiteral("Reset Max and Min"), [this] {
-                  auto &window = WindowAs<W>();
-                  if (CheckPassword(&window)) window.RunCommand(TKelvroCommand::ResetMaxMin);
-                }) {
-  ListViewMaxMin = List->ListViewMaxMin;
-  ButtonClearMaxMin = List->ButtonReset;
-  ButtonClearMaxMin->setObjectName(QStringLiteral("ButtonClearMaxMin"));
-}
-
-void TFrameYB_MaxMin::UpdatePageControls(bool Polling) { ButtonClearMaxMin->setEnabled(Polling); }
+    : TMaxMinPage(AOwner, CommonChannels(), [this] {
+        auto &window = WindowAs<W>();
+        if (CheckPassword(&window)) window.RunCommand(TKelvroCommand::ResetMaxMin);
+      }) {}
 
 void TFrameYB_MaxMin::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
   const auto &window = WindowAs<W>();

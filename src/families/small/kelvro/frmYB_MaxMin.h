@@ -6,20 +6,17 @@
 //                    time stamp, item, value and status ("In" in lime, "Out"
 //                    in red), "Save"
 #include "framework/ListPage.h"
+#include "framework/MaxMinPage.h"
 
 class QPushButton;
 class QTreeWidget;
 
-class TFrameYB_MaxMin : public TListPage {
+class TFrameYB_MaxMin : public TMaxMinPage {
   Q_OBJECT
 public:
   explicit TFrameYB_MaxMin(TFormDeviceUI *AOwner);
 
-  QTreeWidget *ListViewMaxMin = nullptr;
-  QPushButton *ButtonClearMaxMin = nullptr;
-
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
-  void UpdatePageControls(bool Polling) override;
 };
 
 class TFrameYB_Alarm : public TListPage {
