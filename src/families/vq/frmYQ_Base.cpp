@@ -1,5 +1,6 @@
 #include "families/vq/frmYQ_Base.h"
 
+#include "families/common/LineNeutralLabels.h"
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/PasswordGate.h"
@@ -113,16 +114,7 @@ void TFrameYQ_Base::ShowFirmwareRows() {
   if (auto *panel = findChild<QWidget *>(QStringLiteral("PanelDmd_I"))) panel->setVisible(demandCurrents);
 }
 
-const QStringList &TFrameYQ_Base::LineNeutralValues() {
-  static const QStringList names{
-      QStringLiteral("LabelVa_float"),  QStringLiteral("LabelVb_float"),  QStringLiteral("LabelVc_float"),
-      QStringLiteral("LabelVnavg_float"), QStringLiteral("LabelPa_float"), QStringLiteral("LabelPb_float"),
-      QStringLiteral("LabelPc_float"),  QStringLiteral("LabelQa_float"),  QStringLiteral("LabelQb_float"),
-      QStringLiteral("LabelQc_float"),  QStringLiteral("LabelSa_float"),  QStringLiteral("LabelSb_float"),
-      QStringLiteral("LabelSc_float"),  QStringLiteral("LabelPFa_float"), QStringLiteral("LabelPFb_float"),
-      QStringLiteral("LabelPFc_float"), QStringLiteral("LabelIn_float")};
-  return names;
-}
+const QStringList &TFrameYQ_Base::LineNeutralValues() { return LineNeutralFloatLabels(); }
 
 const TPageTable &TFrameYQ_Base::Table() {
   using K = TKind;

@@ -1,5 +1,6 @@
 #include "families/x/frmYX_Base.h"
 
+#include "families/common/LineNeutralLabels.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/KelVroXScaling.h"
 #include "families/x/frmKelVroXForm.h"
@@ -84,13 +85,4 @@ const TPageTable &TFrameYX_Base::Table() {
   return table;
 }
 
-const QStringList &TFrameYX_Base::LineLineDisabledValues() {
-  static const QStringList names{
-      QStringLiteral("LabelVa_float"),  QStringLiteral("LabelVb_float"),  QStringLiteral("LabelVc_float"),
-      QStringLiteral("LabelVnavg_float"), QStringLiteral("LabelPa_float"), QStringLiteral("LabelPb_float"),
-      QStringLiteral("LabelPc_float"),  QStringLiteral("LabelQa_float"),  QStringLiteral("LabelQb_float"),
-      QStringLiteral("LabelQc_float"),  QStringLiteral("LabelSa_float"),  QStringLiteral("LabelSb_float"),
-      QStringLiteral("LabelSc_float"),  QStringLiteral("LabelPFa_float"), QStringLiteral("LabelPFb_float"),
-      QStringLiteral("LabelPFc_float"), QStringLiteral("LabelIn_float")};
-  return names;
-}
+const QStringList &TFrameYX_Base::LineLineDisabledValues() { return LineNeutralFloatLabels(); }

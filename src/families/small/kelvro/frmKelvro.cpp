@@ -1,28 +1,14 @@
 #include "families/small/kelvro/frmKelvro.h"
 
+#include "families/common/LineNeutralLabels.h"
 #include "families/small/kelvro/frmYB_THD.h"
 #include "framework/PageControls.h"
 #include "framework/PageFrame.h"
 #include "framework/RegisterWords.h"
 
-namespace {
-
-// The real-time values that mean nothing on a "2LL" wiring.
-const QStringList &PhaseToNeutralValues() {
-  static const QStringList names{
-      QStringLiteral("LabelVa"),  QStringLiteral("LabelVb"),  QStringLiteral("LabelVc"),  QStringLiteral("LabelVnavg"),
-      QStringLiteral("LabelPa"),  QStringLiteral("LabelPb"),  QStringLiteral("LabelPc"),  QStringLiteral("LabelQa"),
-      QStringLiteral("LabelQb"),  QStringLiteral("LabelQc"),  QStringLiteral("LabelSa"),  QStringLiteral("LabelSb"),
-      QStringLiteral("LabelSc"),  QStringLiteral("LabelPFa"), QStringLiteral("LabelPFb"), QStringLiteral("LabelPFc"),
-      QStringLiteral("LabelIn")};
-  return names;
-}
-
-} // namespace
-
 TFormKelvro::TFormKelvro(TFormDeviceLogic *AOwner) : TFamilyUI(AOwner) {}
 
-const QStringList &TFormKelvro::LineLineDisabledValues() { return PhaseToNeutralValues(); }
+const QStringList &TFormKelvro::LineLineDisabledValues() { return LineNeutralLabels(); }
 
 void TFormKelvro::PageActivated() {
   TFamilyUI::PageActivated();
@@ -56,7 +42,7 @@ void TFormKelvro::ApplyWiringMode() {
   if (!CurrentPage) return;
   const bool lineLine = Window().LineLineWiring;
   if (PageIndex() == KelvroPage::RealTime) {
-    for (const QString &name : PhaseToNeutralValues())
+    for (const QString &name : LineNeutralLabels())
       if (auto *value = CurrentPage->findChild<QWidget *>(name)) value->setEnabled(!lineLine);
   } else if (auto *angles = qobject_cast<TFrameYB_PhaseAngle *>(CurrentPage)) {
     if (auto *ln = angles->findChild<QWidget *>(QStringLiteral("PanelPhaseAngleLN"))) ln->setVisible(!lineLine);
