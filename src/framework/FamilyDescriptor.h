@@ -84,12 +84,20 @@ TTableWords<W> TableWords(const TSettingsTable<W> &(*Table)(),
   };
 }
 
+// Count words of a write from its word First, written at their place.
+struct TWordRun {
+  int First;
+  int Count;
+};
+
 // One write of a section: the words of a settings table written from the
 // start of Block (the block read back after them) with Function (10, or the
 // maker's 6A or B0), in writes of Splits words in turn (the words after
-// them in writes of at most kMaxWriteRegisters). Adjust, when set, puts in
-// the words no table row says (bit words, setpoints that follow their
-// item); it may refuse as a row does. Models: the models that make it.
+// them in writes of at most kMaxWriteRegisters), or, where Runs are given,
+// only the words of each run at their place (the words between are the
+// meter's own and not written). Adjust, when set, puts in the words no
+// table row says (bit words, setpoints that follow their item); it may
+// refuse as a row does. Models: the models that make it.
 template <class W, typename TBlock> struct TTableWrite {
   TBlock Block;
   TTableWords<W> Words;
@@ -97,6 +105,7 @@ template <class W, typename TBlock> struct TTableWrite {
   std::function<void(const W &, QVector<uint16_t> &)> Adjust;
   TModelSet Models = kAllModels;
   uint8_t Function = kWriteMultipleRegisters;
+  QVector<TWordRun> Runs;
 };
 
 // A section writer: Section is the family's section (the value of its
@@ -106,13 +115,15 @@ template <class W, typename TBlock> struct TTableWrite {
 // is the mirror's device address the section carries: a text that is not
 // 1 to 247 refuses the section with "Invalid device address" before
 // anything is converted. The bases convert every write first, then queue
-// each write and its read-back in order.
+// each write and its read-back in order; a section with ReadBacks reads
+// those blocks back, in their order, after all its writes instead.
 template <class W, typename TBlock> struct TSectionWrite {
   int Section;
   QString Caption;
   TModelSet Models;
   std::vector<TTableWrite<W, TBlock>> Writes;
   std::function<QString(const W &)> Address;
+  QVector<TBlock> ReadBacks;
 };
 
 // A one-shot command: its Yes/No question (none: the page asked already)

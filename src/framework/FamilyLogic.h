@@ -14,10 +14,13 @@
 //   };
 // A family whose map has conditional rows names its facts type as TFacts
 // and answers them from its fields: `TFacts Facts() const;` (a firmware
-// version read at run time); every lookup here then asks them.
+// version read at run time); every lookup here then asks them. The
+// declaration is read by the window's driver (FamilyDriver.h), the object
+// the -X window holds too; this base is the framework windows' host of it.
 #include "comm/frmPModbus.h"
 #include "framework/DeviceType.h"
 #include "framework/FamilyDescriptor.h"
+#include "framework/FamilyDriver.h"
 #include "framework/IdentityReport.h"
 #include "framework/SettingValues.h"
 #include "framework/frmDeviceLogic.h"
@@ -34,9 +37,10 @@
 #include <vector>
 
 template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFacts>
-class TFamilyLogic : public TFormDeviceLogic {
+class TFamilyLogic : public TFormDeviceLogic, public TFamilyHost<TFacts> {
 public:
   using TFamily = TFamilyDescriptor<W, TBlock, Models, TFacts>;
+  using TDriver = TFamilyDriver<W, TBlock, Models, TFacts>;
   using TBlockType = TBlock;
 
   // The window of a registry row, as the window factory builds it.
@@ -47,36 +51,36 @@ public:
   // A window of ModelIndex without a registry row (no address register, log
   // facts or type name: a test of the family's logic gives them with SetDeviceType).
   TFamilyLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
-      : TFormDeviceLogic(AOwner, ModelIndex, std::move(UIFrameClass)) {
+      : TFormDeviceLogic(AOwner, ModelIndex, std::move(UIFrameClass)), driver_(W::Family(), *this) {
     const TFamily &family = W::Family();
     TemplateName = family.TemplateName;
     for (const auto &[category, count] : family.LogValues) LogValues[size_t(category)].resize(count);
     SetCaption(family.DesignCaption);
   }
 
-  // The last reply of a block this model reads, as the meter sent it (empty
-  // before the first); the pages show their values from these.
-  const QVector<uint16_t> &Block(TBlock Which) const {
-    static const QVector<uint16_t> none;
-    return size_t(Which) < blocks_.size() ? blocks_[size_t(Which)] : none;
+  // The driver of the family's declaration.
+  const TDriver &Driver() const { return driver_; }
+
+  // TFamilyHost.
+  int FamilyModel() const override { return ModelIndex; }
+  int FamilyPageOnShow() const override { return UIFrame ? UIFrame->PageIndex() : -1; }
+  TFacts FamilyFacts() const override {
+    if constexpr (std::is_same_v<TFacts, TNoFacts>) return {};
+    else return static_cast<const W &>(*this).Facts();
   }
 
+  // The last reply of a block this model reads, as the meter sent it (empty
+  // before the first); the pages show their values from these.
+  const QVector<uint16_t> &Block(TBlock Which) const { return driver_.Block(Which); }
+
   // The read of Which on this window's model, and its request text ("" when the model lacks it).
-  std::optional<TRegisterRead> Read(TBlock Which) const {
-    const TFactsOf facts(*this);
-    return W::Family().Map.Read(Which, ModelIndex, facts);
-  }
-  QString ReadText(TBlock Which) const {
-    const auto read = Read(Which);
-    return read ? read->RequestText() : QString();
-  }
+  std::optional<TRegisterRead> Read(TBlock Which) const { return driver_.Read(Which); }
+  QString ReadText(TBlock Which) const { return driver_.ReadText(Which); }
 
   // The block a function-03 reply is: the one named when the window decoded
   // it, or for another reply the map's answer.
   std::optional<TBlock> ReplyBlock(uint16_t StartAddr, const QVector<uint16_t> &Values) const {
-    if (lastReply_ && lastReply_->Start == StartAddr && lastReply_->Count == Values.size()) return lastReply_->Block;
-    const TFactsOf facts(*this);
-    return W::Family().Map.BlockOf(kReadHoldingRegisters, StartAddr, Values, ModelIndex, facts);
+    return driver_.ReplyBlock(StartAddr, Values);
   }
 
   void GetPollRequest(QString &Request) override {
@@ -84,69 +88,52 @@ public:
       // The clock write takes this turn's place, with the PC's time as it goes
       // out; a meter without a clock reads its page instead.
       ClockSetRequested = false;
-      if (const auto clock = ClockRead()) {
-        Request = ClockWriteText(*clock, QDateTime::currentDateTime());
+      if (const auto clock = driver_.ClockRequest(QDateTime::currentDateTime())) {
+        Request = *clock;
         return;
       }
     }
-    const TFactsOf facts(*this);
-    const auto read = W::Family().PollRead(PageOnShow(), ModelIndex, PollStep, facts);
-    if (!read) {
-      // Settings pages read once, when they open.
-      Request.clear();
-      return;
-    }
-    if (read->Restarts) PollStep = 0;
-    Request = ReadText(read->Block);
-    ++PollStep;
+    // Settings pages read once, when they open.
+    const auto read = driver_.PollRequest(PollStep);
+    if (read) Request = *read;
+    else Request.clear();
   }
 
   bool QueuePageReads() override {
     if (!TFormDeviceLogic::QueuePageReads()) return false;
-    const TFactsOf facts(*this);
-    for (const TBlock block : W::Family().OpenReads(PageOnShow(), ModelIndex, facts)) RequestQueue << ReadText(block);
+    RequestQueue << driver_.OpenRequests();
     return true;
   }
 
-  QStringList ConnectReads() const override {
-    QStringList reads;
-    const TFactsOf facts(*this);
-    for (const TBlock block : W::Family().ConnectReadsOf(ModelIndex, facts)) reads << ReadText(block);
-    return reads;
-  }
+  QStringList ConnectReads() const override { return driver_.ConnectRequests(); }
 
   bool StartLoggingCycle() override {
-    const QVector<TBlock> reads = LoggingReads();
+    const QStringList reads = driver_.LoggingRequests(LogItems);
     if (reads.isEmpty()) return false;
-    for (const TBlock block : reads) LoggingQueue << ReadText(block);
+    LoggingQueue << reads;
     return TFormDeviceLogic::StartLoggingCycle();
   }
-  int LoggingRequestCount() const override { return int(LoggingReads().size()); }
+  int LoggingRequestCount() const override { return int(driver_.LoggingBlocks(LogItems).size()); }
 
-  bool HasDeviceClock() const override { return ClockRead().has_value(); }
+  bool HasDeviceClock() const override { return driver_.ClockRead().has_value(); }
 
   bool LoadParameterFile(const QString &FileName) override {
     // Without a section the mirror now holds empty texts and zeros: the
     // caller must not send them.
-    bool found = true;
-    for (const TParameterSection<W> &section : W::Family().Parameters)
-      if (HasModel(section.Models, ModelIndex))
-        found = LoadParameterSection(FileName, section.Name, section.Keys(), Self()) && found;
+    const bool found = driver_.LoadParameters(FileName, Self());
     return TFormDeviceLogic::LoadParameterFile(FileName) && found;
   }
 
   void SaveParameterFile(const QString &FileName, bool FromPage) override {
     TFormDeviceLogic::SaveParameterFile(FileName, FromPage);
     // Owner-only: the file can hold the meter password in the clear.
-    for (const TParameterSection<W> &section : W::Family().Parameters)
-      if (HasModel(section.Models, ModelIndex)) SaveParameterSection(FileName, section.Name, section.Keys(), Self());
+    driver_.SaveParameters(FileName, Self());
   }
 
   void SendAllSettings() override {
     std::vector<TSettingsSection> sections;
-    for (const TSectionWrite<W, TBlock> &section : W::Family().Sections)
-      if (HasModel(section.Models, ModelIndex))
-        sections.push_back({section.Caption, [this, &section] { WriteSection(section); }});
+    for (const TSectionWrite<W, TBlock> *section : driver_.WriteAllSections())
+      sections.push_back({section->Caption, [this, section] { WriteSection(*section); }});
     WriteSettingsSections(sections);
   }
 
@@ -156,20 +143,20 @@ public:
   // section's address is not 1 to 247. A refused value raises and nothing
   // is queued. The caller has asked the password gate and confirmed.
   template <class E> bool WriteSection(E Section) {
-    const auto *section = W::Family().SectionOf(int(Section), ModelIndex);
+    const auto *section = driver_.SectionOf(int(Section));
     return section && WriteSection(*section);
   }
 
   // The request of Command (the family's command enum) on this model; ""
   // when the model does not have it.
   template <class E> QString CommandRequest(E Command) const {
-    const TCommandRow *row = W::Family().CommandOf(int(Command), ModelIndex);
+    const TCommandRow *row = driver_.CommandOf(int(Command));
     return row ? row->Request : QString();
   }
   // Asks the command's Yes/No question, if it has one, and queues its
   // request; true when queued. The caller has asked the password gate.
   template <class E> bool RunCommand(E Command) {
-    const TCommandRow *row = W::Family().CommandOf(int(Command), ModelIndex);
+    const TCommandRow *row = driver_.CommandOf(int(Command));
     if (!row || (!row->Question.isEmpty() && !ConfirmYesNo(row->Question, row->Caption))) return false;
     RequestQueue << row->Request;
     return true;
@@ -179,13 +166,12 @@ public:
   // Asks the clock's question, then writes the PC's time with the next poll
   // (UsePcTime) or Custom's now; false when answered No or without a clock.
   bool SetDeviceClock(bool UsePcTime, const QDateTime &Custom) {
-    const auto clock = ClockRead();
-    if (!clock) return false;
+    if (!driver_.ClockRead()) return false;
     const TClockWrite<TBlock> &row = *W::Family().Clock;
     if (!ConfirmYesNo(row.Question, row.Caption)) return false;
     // The PC's time is taken when the request goes out, not when it was asked for.
     if (UsePcTime) ClockSetRequested = true;
-    else RequestQueue << ClockWriteText(*clock, Custom);
+    else RequestQueue << *driver_.ClockRequest(Custom);
     return true;
   }
   // Asks for the new value of energy counter Counter, proposing ShownText
@@ -193,25 +179,26 @@ public:
   // counter the model lacks never is. A text that is not a number raises
   // EConvertError, a value outside the register ERangeError, queueing nothing.
   bool AskPresetEnergy(int Counter, const QString &ShownText) {
-    const TEnergyPreset<TBlock> *row = TFamily::RowOf(W::Family().Presets, ModelIndex);
+    const TEnergyPreset<TBlock> *row = driver_.PresetRow();
     if (!row) return false;
     const QFont windowFont = font();
     const auto value = AskScaledValue(row->Question, ShownText, &windowFont);
-    if (!value || !PresetOf(Counter)) return false;
-    QueuePresetWrite(*row, Counter, *value);
+    if (!value || !driver_.PresetOf(Counter)) return false;
+    RequestQueue << driver_.PresetRequest(*row, Counter, *value);
     return true;
   }
   // The preset write of Counter to Raw (the register's units), when the model has the counter.
   void QueueEnergyPreset(int Counter, qint64 Raw) {
-    if (const TEnergyPreset<TBlock> *row = PresetOf(Counter)) QueuePresetWrite(*row, Counter, Raw);
+    if (const TEnergyPreset<TBlock> *row = driver_.PresetOf(Counter))
+      RequestQueue << driver_.PresetRequest(*row, Counter, Raw);
   }
   // Writes the new meter password alone and reads its block back: the
   // write carries no address, so the window stays where it is. A refused
   // password raises and nothing is queued.
   void ChangePassword(const QString &NewPassword) {
-    const TPasswordWrite<TBlock> *row = TFamily::RowOf(W::Family().Password, ModelIndex);
-    if (!row) return;
-    RequestQueue << WriteRegistersText(BlockStart(row->Block), row->Words(NewPassword)) << ReadText(row->Block);
+    const auto requests = driver_.PasswordRequests(NewPassword);
+    if (!requests) return;
+    RequestQueue << *requests;
     // The next write on a network connection asks for the new password.
     PasswordEntered = false;
   }
@@ -221,14 +208,7 @@ protected:
   virtual void DecodeBlock([[maybe_unused]] TBlock Which, [[maybe_unused]] const QVector<uint16_t> &Values) {}
 
   void DecodeReply(uint16_t StartAddr, const QVector<uint16_t> &Values) final {
-    const TFactsOf facts(*this);
-    const auto which = W::Family().Map.BlockOf(kReadHoldingRegisters, StartAddr, Values, ModelIndex, facts);
-    lastReply_.reset();
-    if (!which) return;
-    lastReply_ = TReply{StartAddr, Values.size(), *which};
-    if (blocks_.size() <= size_t(*which)) blocks_.resize(size_t(*which) + 1);
-    blocks_[size_t(*which)] = Values;
-    DecodeBlock(*which, Values);
+    if (const auto which = driver_.Match(StartAddr, Values)) DecodeBlock(*which, Values);
   }
 
   W &Self() { return static_cast<W &>(*this); }
@@ -256,77 +236,14 @@ protected:
   }
 
 private:
-  struct TReply {
-    uint16_t Start;
-    qsizetype Count;
-    TBlock Block;
-  };
-
   bool WriteSection(const TSectionWrite<W, TBlock> &Section) {
-    if (Section.Address && !DeviceAddressAccepted(Section.Address(Self()))) return false;
     // On a network connection the pages show no password: the meter's own goes back.
     const QString *password = Port && Port->IsNetwork ? &DevicePassword : nullptr;
-    std::vector<std::pair<const TTableWrite<W, TBlock> *, QVector<uint16_t>>> writes;
-    for (const TTableWrite<W, TBlock> &write : Section.Writes) {
-      if (!HasModel(write.Models, ModelIndex)) continue;
-      QVector<uint16_t> words = write.Words(Self(), password);
-      if (write.Adjust) write.Adjust(Self(), words);
-      writes.emplace_back(&write, std::move(words));
-    }
-    for (const auto &[write, words] : writes) {
-      const uint16_t start = BlockStart(write->Block);
-      qsizetype at = 0;
-      for (int split = 0; at < words.size(); ++split) {
-        const qsizetype n = split < write->Splits.size() ? write->Splits[split]
-                                                         : std::min<qsizetype>(words.size() - at, kMaxWriteRegisters);
-        RequestQueue << WriteRegistersText(write->Function, uint16_t(start + at), words.mid(at, n));
-        at += n;
-      }
-      RequestQueue << ReadText(write->Block);
-    }
+    const auto requests = driver_.SectionRequests(Section, Self(), password);
+    if (!requests) return false;
+    RequestQueue << *requests;
     return true;
   }
 
-  // The start of Block on this model, else on the first model that has it.
-  uint16_t BlockStart(TBlock Which) const {
-    for (int model = -1; model < int(Models); ++model)
-      if (const auto read = W::Family().Map.Read(Which, model < 0 ? ModelIndex : model)) return read->Start;
-    return 0;
-  }
-
-  int PageOnShow() const { return UIFrame ? UIFrame->PageIndex() : -1; }
-  std::optional<TRegisterRead> ClockRead() const {
-    const auto &clock = W::Family().Clock;
-    return clock ? Read(clock->Block) : std::nullopt;
-  }
-  static QString ClockWriteText(const TRegisterRead &Clock, const QDateTime &Time) {
-    return WriteRegistersHead(Clock.Start, Clock.Count) + DateToHexText(Time.date()) + TimeToHexText(Time.time());
-  }
-  // The preset row of this model when it has Counter.
-  const TEnergyPreset<TBlock> *PresetOf(int Counter) const {
-    const TEnergyPreset<TBlock> *row = TFamily::RowOf(W::Family().Presets, ModelIndex);
-    return row && Counter >= 0 && Counter < row->Counters ? row : nullptr;
-  }
-  void QueuePresetWrite(const TEnergyPreset<TBlock> &Row, int Counter, qint64 Raw) {
-    RequestQueue << WriteRegistersHead(uint16_t(BlockStart(Row.Block) + 2 * Counter), 2) + LongToHexText(Raw);
-  }
-  QVector<TBlock> LoggingReads() const {
-    const TFactsOf facts(*this);
-    return W::Family().LoggingReads(LogItems, ModelIndex, facts);
-  }
-
-  // The window's facts as the lookups take them: none for a family without.
-  class TFactsOf {
-  public:
-    explicit TFactsOf(const TFamilyLogic &Window) {
-      if constexpr (!std::is_same_v<TFacts, TNoFacts>) facts_ = static_cast<const W &>(Window).Facts();
-    }
-    operator const TFacts *() const { return std::is_same_v<TFacts, TNoFacts> ? nullptr : &facts_; }
-
-  private:
-    TFacts facts_{};
-  };
-
-  std::vector<QVector<uint16_t>> blocks_;
-  std::optional<TReply> lastReply_;
+  TDriver driver_;
 };

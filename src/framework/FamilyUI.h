@@ -6,28 +6,13 @@
 // family's frame adds only what no row can say (RouteBlock, BlockShown, its
 // coil and input read-outs, its page adjustments).
 #include "framework/FamilyDescriptor.h"
+#include "framework/FamilyDriver.h"
 #include "framework/PageFrame.h"
 #include "framework/TablePage.h"
 #include "framework/frmDeviceUI.h"
 
 #include <QStringList>
 #include <QTreeWidget>
-
-// What a block routed to Page does there: the page's ShowRegisters, its
-// read-outs or its settings shown anew. False for TRouteAction::Family,
-// which the family's frame does itself.
-inline bool ShowRoutedBlock(TPageFrame *Page, TRouteAction Action, uint16_t StartAddr,
-                            const QVector<uint16_t> &Values) {
-  switch (Action) {
-  case TRouteAction::ShowRegisters: Page->ShowRegisters(StartAddr, Values); return true;
-  case TRouteAction::ShowReadouts:
-    if (auto *table = qobject_cast<TTablePage *>(Page)) table->ShowReadouts();
-    return true;
-  case TRouteAction::LoadFromData: Page->LoadFromData(); return true;
-  case TRouteAction::Family: return false;
-  }
-  return false;
-}
 
 template <class W> class TFamilyUI : public TFormDeviceUI {
 public:
@@ -37,6 +22,8 @@ public:
 
   W &Window() const { return static_cast<W &>(*Owner()); }
 
+  // The frame is built while the window's base is, before the window holds
+  // its driver: the trees come from the declaration and the model alone.
   void BuildTrees() override {
     for (const TFamilyPage<TBlock> &row : W::Family().Pages) {
       if (!HasModel(row.Models, Window().ModelIndex)) continue;
@@ -56,22 +43,12 @@ public:
       page->ShowPasswordControls();
   }
 
-  TPageFrame *CreatePage(int Index) override {
-    const TFamilyPage<TBlock> *row = W::Family().PageOf(Index, Window().ModelIndex);
-    // A row without a class is a page not built yet: its node opens nothing.
-    return row && row->Class ? row->Class(this) : nullptr;
-  }
+  TPageFrame *CreatePage(int Index) override { return Window().Driver().CreatePage(*this, Index); }
 
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override {
-    const auto block = Window().ReplyBlock(StartAddr, Values);
-    if (!block) return;
-    const TFamilyPage<TBlock> *row = CurrentPage ? W::Family().PageOf(PageIndex(), Window().ModelIndex) : nullptr;
-    for (const TBlockRoute<TBlock> &route : row ? row->Routes : QVector<TBlockRoute<TBlock>>())
-      if (route.Block == *block) {
-        if (!ShowRoutedBlock(CurrentPage, route.Action, StartAddr, Values)) RouteBlock(*block, Values);
-        break;
-      }
-    BlockShown(*block);
+    const auto block = Window().Driver().Route(CurrentPage, PageIndex(), StartAddr, Values,
+                                               [&](TBlock Which) { RouteBlock(Which, Values); });
+    if (block) BlockShown(*block);
   }
 
 protected:

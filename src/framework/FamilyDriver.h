@@ -1,0 +1,332 @@
+#pragma once
+// The driver of a family's declaration (FamilyDescriptor.h): the object a
+// device window of either kind holds, which does from the declaration what
+// each window did by hand: the reads plan (the cyclic read of the page on
+// show, the reads when a page opens, when polling starts and of a logging
+// cycle), naming a reply's block once and keeping its words, the requests
+// of a section write, a command, a preset, a password change and the clock,
+// the parameter file's sections, and on the UI frame the trees, the page of
+// a node and the routing of a block to the page on show.
+//
+// It builds request texts and the window queues them: a framework window
+// (TFamilyLogic) on its queues as they are, the -X window with its own
+// address byte. What it asks of its window is the small host interface
+// below: the model, the run-time facts, the page on show and how a request
+// text is written for the window's queues.
+//   TFamilyDriver<TKelVroXSettingsRecord, TKelVroXBlock, 4> driver(KelVroXFamily(), *this);
+//   if (const auto read = driver.PollRequest(PollStep)) Request = *read;
+#include "framework/FamilyDescriptor.h"
+#include "framework/RegisterWords.h"
+#include "framework/SettingValues.h"
+#include "framework/frmDeviceUI.h"
+#include "framework/PageFrame.h"
+#include "framework/TablePage.h"
+#include "platform/SysUtils.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// What a family driver asks of the window that holds it.
+template <typename TFacts = TNoFacts> class TFamilyHost {
+public:
+  // The model index the declaration's rows are chosen by.
+  virtual int FamilyModel() const = 0;
+  // The page on show (-1: none); its rows give the cyclic and opening reads.
+  virtual int FamilyPageOnShow() const = 0;
+  // The run-time facts the map's conditional rows ask (none by default).
+  virtual TFacts FamilyFacts() const { return {}; }
+  // A request text as the window queues it (the framework windows' as built,
+  // address byte "01"; the -X window's with "00").
+  virtual QString FamilyRequest(const QString &Text) const { return Text; }
+
+protected:
+  ~TFamilyHost() = default;
+};
+
+// What a block routed to Page does there: the page's ShowRegisters, its
+// read-outs or its settings shown anew. False for TRouteAction::Family,
+// which the family's frame does itself.
+inline bool ShowRoutedBlock(TPageFrame *Page, TRouteAction Action, uint16_t StartAddr,
+                            const QVector<uint16_t> &Values) {
+  switch (Action) {
+  case TRouteAction::ShowRegisters: Page->ShowRegisters(StartAddr, Values); return true;
+  case TRouteAction::ShowReadouts:
+    if (auto *table = qobject_cast<TTablePage *>(Page)) table->ShowReadouts();
+    return true;
+  case TRouteAction::LoadFromData: Page->LoadFromData(); return true;
+  case TRouteAction::Family: return false;
+  }
+  return false;
+}
+
+// M: the settings mirror the declaration's tables are over (a framework
+// window, or the -X window's settings record).
+template <class M, typename TBlock, std::size_t Models, typename TFacts = TNoFacts> class TFamilyDriver {
+public:
+  using TFamily = TFamilyDescriptor<M, TBlock, Models, TFacts>;
+  using THost = TFamilyHost<TFacts>;
+
+  TFamilyDriver(const TFamily &Family, const THost &Host) : family_(Family), host_(Host) {}
+
+  const TFamily &Family() const { return family_; }
+
+  // ---- Reads -----------------------------------------------------------------
+  // The read of Which on the window's model under its facts.
+  std::optional<TRegisterRead> Read(TBlock Which) const {
+    const TFactsOf facts(host_);
+    return family_.Map.Read(Which, host_.FamilyModel(), facts);
+  }
+  // Its request text ("" when the model lacks the block).
+  QString ReadText(TBlock Which) const {
+    const auto read = Read(Which);
+    return read ? host_.FamilyRequest(read->RequestText()) : QString();
+  }
+
+  // The cyclic read of the page on show at PollStep, PollStep moved on
+  // (step 0 and every step past the end restart the turn); none on a page
+  // without cyclic reads.
+  std::optional<QString> PollRequest(int &PollStep) const {
+    const TFactsOf facts(host_);
+    const auto read = family_.PollRead(host_.FamilyPageOnShow(), host_.FamilyModel(), PollStep, facts);
+    if (!read) return std::nullopt;
+    if (read->Restarts) PollStep = 0;
+    ++PollStep;
+    return ReadText(read->Block);
+  }
+  // The reads of the page on show when it opens.
+  QStringList OpenRequests() const {
+    const TFactsOf facts(host_);
+    return Texts(family_.OpenReads(host_.FamilyPageOnShow(), host_.FamilyModel(), facts));
+  }
+  // The reads when polling starts.
+  QStringList ConnectRequests() const {
+    const TFactsOf facts(host_);
+    return Texts(family_.ConnectReadsOf(host_.FamilyModel(), facts));
+  }
+  // The reads of a logging cycle for Items.
+  QVector<TBlock> LoggingBlocks(const TLogItems &Items) const {
+    const TFactsOf facts(host_);
+    return family_.LoggingReads(Items, host_.FamilyModel(), facts);
+  }
+  QStringList LoggingRequests(const TLogItems &Items) const { return Texts(LoggingBlocks(Items)); }
+
+  // ---- Replies ---------------------------------------------------------------
+  // Names a function-03 reply's block once, keeps its words and remembers
+  // the match for the frame; none for a reply of no block of the map.
+  std::optional<TBlock> Match(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+    const TFactsOf facts(host_);
+    const auto which = family_.Map.BlockOf(kReadHoldingRegisters, StartAddr, Values, host_.FamilyModel(), facts);
+    lastReply_.reset();
+    if (!which) return std::nullopt;
+    lastReply_ = TReply{StartAddr, Values.size(), *which};
+    if (blocks_.size() <= size_t(*which)) blocks_.resize(size_t(*which) + 1);
+    blocks_[size_t(*which)] = Values;
+    return which;
+  }
+  // The last reply of a block (empty before the first), as the meter sent it.
+  const QVector<uint16_t> &Block(TBlock Which) const {
+    static const QVector<uint16_t> none;
+    return size_t(Which) < blocks_.size() ? blocks_[size_t(Which)] : none;
+  }
+  // The block a function-03 reply is: the one named when it was matched,
+  // or for another reply the map's answer.
+  std::optional<TBlock> ReplyBlock(uint16_t StartAddr, const QVector<uint16_t> &Values) const {
+    if (lastReply_ && lastReply_->Start == StartAddr && lastReply_->Count == Values.size()) return lastReply_->Block;
+    const TFactsOf facts(host_);
+    return family_.Map.BlockOf(kReadHoldingRegisters, StartAddr, Values, host_.FamilyModel(), facts);
+  }
+
+  // ---- Writes ----------------------------------------------------------------
+  // The section rows of the write-all for the window's model, in order.
+  std::vector<const TSectionWrite<M, TBlock> *> WriteAllSections() const {
+    std::vector<const TSectionWrite<M, TBlock> *> sections;
+    for (const TSectionWrite<M, TBlock> &section : family_.Sections)
+      if (HasModel(section.Models, host_.FamilyModel())) sections.push_back(&section);
+    return sections;
+  }
+  const TSectionWrite<M, TBlock> *SectionOf(int Section) const {
+    return family_.SectionOf(Section, host_.FamilyModel());
+  }
+  // The requests of Section from Mirror: every write of the model converted
+  // and checked first (a refusal raises, naming the setting), then each
+  // write (in its runs or splits) and the read-backs. Password, when given,
+  // goes in place of the mirror's password. None, after "Invalid device
+  // address", when the section's address is not 1 to 247.
+  std::optional<QStringList> SectionRequests(const TSectionWrite<M, TBlock> &Section, const M &Mirror,
+                                             const QString *Password) const {
+    if (Section.Address && !DeviceAddressAccepted(Section.Address(Mirror))) return std::nullopt;
+    const int model = host_.FamilyModel();
+    std::vector<std::pair<const TTableWrite<M, TBlock> *, QVector<uint16_t>>> writes;
+    for (const TTableWrite<M, TBlock> &write : Section.Writes) {
+      if (!HasModel(write.Models, model)) continue;
+      QVector<uint16_t> words = write.Words(Mirror, Password);
+      if (write.Adjust) write.Adjust(Mirror, words);
+      writes.emplace_back(&write, std::move(words));
+    }
+    QStringList requests;
+    for (const auto &[write, words] : writes) {
+      const uint16_t start = BlockStart(write->Block);
+      if (!write->Runs.isEmpty()) {
+        for (const TWordRun &run : write->Runs)
+          requests << host_.FamilyRequest(
+              WriteRegistersText(write->Function, uint16_t(start + run.First), words.mid(run.First, run.Count)));
+      } else {
+        qsizetype at = 0;
+        for (int split = 0; at < words.size(); ++split) {
+          const qsizetype n = split < write->Splits.size()
+                                  ? write->Splits[split]
+                                  : std::min<qsizetype>(words.size() - at, kMaxWriteRegisters);
+          requests << host_.FamilyRequest(WriteRegistersText(write->Function, uint16_t(start + at), words.mid(at, n)));
+          at += n;
+        }
+      }
+      if (Section.ReadBacks.isEmpty()) requests << ReadText(write->Block);
+    }
+    for (const TBlock block : Section.ReadBacks) requests << ReadText(block);
+    return requests;
+  }
+
+  // The request of Command on the model ("" when the model lacks it).
+  const TCommandRow *CommandOf(int Command) const { return family_.CommandOf(Command, host_.FamilyModel()); }
+
+  // The clock write of Time in the clock row's layout; none without a clock.
+  std::optional<QString> ClockRequest(const QDateTime &Time) const {
+    const auto clock = ClockRead();
+    if (!clock) return std::nullopt;
+    return host_.FamilyRequest(WriteRegistersHead(clock->Start, clock->Count) + DateToHexText(Time.date()) +
+                               TimeToHexText(Time.time()));
+  }
+  std::optional<TRegisterRead> ClockRead() const {
+    const auto &clock = family_.Clock;
+    return clock ? Read(clock->Block) : std::nullopt;
+  }
+
+  // The preset row of the model when it has Counter; its write of Raw.
+  const TEnergyPreset<TBlock> *PresetOf(int Counter) const {
+    const TEnergyPreset<TBlock> *row = PresetRow();
+    return row && Counter >= 0 && Counter < row->Counters ? row : nullptr;
+  }
+  const TEnergyPreset<TBlock> *PresetRow() const { return TFamily::RowOf(family_.Presets, host_.FamilyModel()); }
+  QString PresetRequest(const TEnergyPreset<TBlock> &Row, int Counter, qint64 Raw) const {
+    return host_.FamilyRequest(WriteRegistersHead(uint16_t(BlockStart(Row.Block) + 2 * Counter), 2) +
+                               LongToHexText(Raw));
+  }
+
+  // The password write of NewPassword and the read-back of its block; none
+  // when the model has no password row. A refused password raises.
+  std::optional<QStringList> PasswordRequests(const QString &NewPassword) const {
+    const TPasswordWrite<TBlock> *row = TFamily::RowOf(family_.Password, host_.FamilyModel());
+    if (!row) return std::nullopt;
+    return QStringList{host_.FamilyRequest(WriteRegistersText(BlockStart(row->Block), row->Words(NewPassword))),
+                       ReadText(row->Block)};
+  }
+
+  // ---- The parameter file ----------------------------------------------------
+  // The model's sections into Mirror; false when one is missing.
+  bool LoadParameters(const QString &FileName, M &Mirror) const {
+    bool found = true;
+    for (const TParameterSection<M> &section : family_.Parameters)
+      if (HasModel(section.Models, host_.FamilyModel()))
+        found = LoadParameterSection(FileName, section.Name, section.Keys(), Mirror) && found;
+    return found;
+  }
+  void SaveParameters(const QString &FileName, M &Mirror) const {
+    for (const TParameterSection<M> &section : family_.Parameters)
+      if (HasModel(section.Models, host_.FamilyModel()))
+        SaveParameterSection(FileName, section.Name, section.Keys(), Mirror);
+  }
+
+  // ---- The UI frame ----------------------------------------------------------
+  // Both trees of the model from the page rows: a parent without a page of
+  // its own is made when first named.
+  void BuildTrees(TFormDeviceUI &Frame) const {
+    for (const TFamilyPage<TBlock> &row : family_.Pages) {
+      if (!HasModel(row.Models, host_.FamilyModel())) continue;
+      QTreeWidget *tree = row.Tree == TPageTree::Readings ? Frame.TreeViewData : Frame.TreeViewSettings;
+      const QStringList path = row.Path.split(QStringLiteral(" > "));
+      QTreeWidgetItem *parent = nullptr;
+      for (qsizetype i = 0; i + 1 < path.size(); ++i) parent = ParentNode(tree, parent, path[i]);
+      TFormDeviceUI::AddNode(tree, parent, path.last(), row.Page);
+    }
+  }
+  // The page of Index; a row without a class is a page not built yet.
+  TPageFrame *CreatePage(TFormDeviceUI &Frame, int Index) const {
+    const TFamilyPage<TBlock> *row = family_.PageOf(Index, host_.FamilyModel());
+    return row && row->Class ? row->Class(&Frame) : nullptr;
+  }
+  // The page row of Index for the model; nullptr when the family has none.
+  const TFamilyPage<TBlock> *PageOf(int Index) const { return family_.PageOf(Index, host_.FamilyModel()); }
+  // A function-03 reply to the page on show (Page, of index PageIndex),
+  // when its row routes the reply's block there; Family does the rows that
+  // say TRouteAction::Family. The reply's block, for what the frame does
+  // whatever page shows; none for a reply of no block.
+  template <class F>
+  std::optional<TBlock> Route(TPageFrame *Page, int PageIndex, uint16_t StartAddr, const QVector<uint16_t> &Values,
+                              F &&FamilyRoute) const {
+    const auto block = ReplyBlock(StartAddr, Values);
+    if (!block) return std::nullopt;
+    const TFamilyPage<TBlock> *row = Page ? PageOf(PageIndex) : nullptr;
+    if (row)
+      for (const TBlockRoute<TBlock> &route : row->Routes)
+        if (route.Block == *block) {
+          if (!ShowRoutedBlock(Page, route.Action, StartAddr, Values)) FamilyRoute(*block);
+          break;
+        }
+    return block;
+  }
+
+private:
+  struct TReply {
+    uint16_t Start;
+    qsizetype Count;
+    TBlock Block;
+  };
+
+  // The window's facts as the lookups take them: none for a family without.
+  class TFactsOf {
+  public:
+    explicit TFactsOf(const THost &Host) {
+      if constexpr (!std::is_same_v<TFacts, TNoFacts>) facts_ = Host.FamilyFacts();
+    }
+    operator const TFacts *() const { return std::is_same_v<TFacts, TNoFacts> ? nullptr : &facts_; }
+
+  private:
+    TFacts facts_{};
+  };
+
+  QStringList Texts(const QVector<TBlock> &Blocks) const {
+    QStringList texts;
+    texts.reserve(Blocks.size());
+    for (const TBlock block : Blocks) texts << ReadText(block);
+    return texts;
+  }
+
+  // The start of Block on the model, else on the first model that has it.
+  uint16_t BlockStart(TBlock Which) const {
+    for (int model = -1; model < int(Models); ++model)
+      if (const auto read = family_.Map.Read(Which, model < 0 ? host_.FamilyModel() : model)) return read->Start;
+    return 0;
+  }
+
+  // The child of Parent (or root) with Text, made without a page when missing.
+  static QTreeWidgetItem *ParentNode(QTreeWidget *Tree, QTreeWidgetItem *Parent, const QString &Text) {
+    const int count = Parent ? Parent->childCount() : Tree->topLevelItemCount();
+    for (int i = 0; i < count; ++i) {
+      QTreeWidgetItem *node = Parent ? Parent->child(i) : Tree->topLevelItem(i);
+      if (node->text(0) == Text) return node;
+    }
+    return TFormDeviceUI::AddNode(Tree, Parent, Text);
+  }
+
+  const TFamily &family_;
+  const THost &host_;
+  std::vector<QVector<uint16_t>> blocks_;
+  std::optional<TReply> lastReply_;
+};

@@ -1,0 +1,194 @@
+// One small family declared here on the driver (two pages, one section, one
+// command) and driven with the same rows through both kinds of device
+// window: a framework window (TFamilyLogic, its frame a TFamilyUI) and a
+// window of the -X kind, which holds the driver itself and writes its
+// requests to address "00". Both put the same reads, writes and commands
+// on their queues but for the address byte, name a reply's block once, and
+// build the same trees.
+#include "framework/FamilyDriver.h"
+#include "framework/FamilyLogic.h"
+#include "framework/FamilyUI.h"
+#include "support/FamilyLogicFixture.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QTreeWidgetItemIterator>
+#include <gtest/gtest.h>
+
+namespace {
+
+enum class TDrvBlock { Identity, Readings, General };
+enum TDrvSection { dsGeneral };
+enum TDrvCommand { dcReset };
+
+using TDrvMap = TBlockMap<TDrvBlock, 1>;
+
+const TDrvMap &DrvMap() {
+  static const TDrvMap map{
+      TDrvMap::Same(TDrvBlock::Identity, kReadHoldingRegisters, 0x0000, 2),
+      TDrvMap::Same(TDrvBlock::Readings, kReadHoldingRegisters, 0x0100, 4),
+      TDrvMap::Same(TDrvBlock::General, kReadHoldingRegisters, 0x0200, 3),
+  };
+  return map;
+}
+
+// The settings the declaration's table is over, held by either window.
+struct TDrvRecord {
+  QString Address = QStringLiteral("7");
+  QString Limit = QStringLiteral("42");
+};
+
+// A page that counts the blocks it was shown.
+class TDrvPage : public TPageFrame {
+public:
+  using TPageFrame::TPageFrame;
+  void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &) override { Shown << StartAddr; }
+  QList<uint16_t> Shown;
+};
+
+// The rows, the same for a mirror of either kind of window (M derives from TDrvRecord).
+template <class M> const TSettingsTable<M> &DrvGeneral() {
+  static const TSettingsTable<M> table{
+      3,
+      {TSettingRow<M>::Integer(0, "Address", &M::Address, "Address", {1, 247}),
+       TSettingRow<M>::Integer(2, "Limit", &M::Limit, "Limit", {0, 100})}};
+  return table;
+}
+
+template <class M> const TFamilyDescriptor<M, TDrvBlock, 1> &DrvFamily() {
+  using B = TDrvBlock;
+  static const TFamilyDescriptor<M, TDrvBlock, 1> family{
+      .Map = DrvMap(),
+      .Pages = {{0, TPageTree::Readings, QStringLiteral("Meter > Readings"), NewPage<TDrvPage>, kAllModels,
+                 {B::Readings, B::Identity}, {}, {{B::Readings, TRouteAction::ShowRegisters}}},
+                {1, TPageTree::Settings, QStringLiteral("General"), NewPage<TDrvPage>, kAllModels, {},
+                 {B::General}, {{B::General, TRouteAction::ShowRegisters}}}},
+      .ConnectReads = {B::Identity, B::General},
+      .Sections = {{dsGeneral, QStringLiteral("General"), kAllModels,
+                    {{.Block = B::General, .Words = TableWords<M>(DrvGeneral<M>), .Runs = {{0, 1}, {2, 1}}}},
+                    [](const M &Mirror) { return Mirror.Address; }}},
+      .Commands = {{dcReset, kAllModels, QString(), QString(), WriteRegistersText(0x0300, {1})}},
+  };
+  return family;
+}
+
+// The framework kind: the window is the mirror.
+class TDrvForm : public TFamilyLogic<TDrvForm, TDrvBlock, 1>, public TDrvRecord {
+public:
+  using TFamilyLogic::TFamilyLogic;
+  static const TFamily &Family() { return DrvFamily<TDrvForm>(); }
+  QStringList Decoded;
+
+protected:
+  void DecodeBlock(TDrvBlock Which, const QVector<uint16_t> &) override { Decoded << QString::number(int(Which)); }
+};
+
+class TDrvUI : public TFamilyUI<TDrvForm> {
+public:
+  using TFamilyUI::TFamilyUI;
+};
+
+// The -X kind: a window of its own that holds the driver over its record.
+class TDrvXWindow : public TDrvRecord, public TFamilyHost<> {
+public:
+  int FamilyModel() const override { return 0; }
+  int FamilyPageOnShow() const override { return PageIndex; }
+  QString FamilyRequest(const QString &Text) const override { return QStringLiteral("00") + Text.mid(2); }
+
+  int PageIndex = 0;
+  TFamilyDriver<TDrvRecord, TDrvBlock, 1> Driver{DrvFamily<TDrvRecord>(), *this};
+};
+
+// The request texts without their address byte.
+QStringList DriverBodies(const QStringList &Requests) {
+  QStringList bodies;
+  for (const QString &request : Requests) bodies << request.mid(2);
+  return bodies;
+}
+
+QStringList DriverNodePaths(QTreeWidget *Tree) {
+  QStringList paths;
+  for (QTreeWidgetItemIterator it(Tree); *it; ++it)
+    paths << TFormDeviceUI::GetNodePath(*it) + QStringLiteral(" #%1").arg(TFormDeviceUI::NodePageIndex(*it));
+  return paths;
+}
+
+TEST(FamilyDriver, OneDeclarationDrivesAFrameworkWindowAndAnXKindWindowAlike) {
+  ScriptedDialogs dialogs;
+  auto framework = NewFamilyWindow<TDrvForm>(0);
+  TDrvXWindow x;
+
+  // The cyclic reads of page 0 in turn, and the opening reads of page 1.
+  const QStringList rotation = PageRequests(*framework, 0, 3);
+  EXPECT_EQ(rotation, (QStringList{"01,03,01,00,00,04", "01,03,00,00,00,02", "01,03,01,00,00,04"}));
+  QStringList xRotation;
+  int step = 0;
+  for (int i = 0; i < 3; ++i) xRotation << x.Driver.PollRequest(step).value_or(QString());
+  EXPECT_EQ(xRotation.first().left(2), "00");
+  EXPECT_EQ(DriverBodies(xRotation), DriverBodies(rotation));
+  PageIndexUI(*framework)->ShowPage(1);
+  x.PageIndex = 1;
+  EXPECT_EQ(framework->Driver().OpenRequests(), QStringList{"01,03,02,00,00,03"});
+  EXPECT_EQ(DriverBodies(x.Driver.OpenRequests()), DriverBodies(framework->Driver().OpenRequests()));
+  EXPECT_FALSE(x.Driver.PollRequest(step)) << "a settings page reads once, when it opens";
+  EXPECT_EQ(DriverBodies(x.Driver.ConnectRequests()), DriverBodies(framework->ConnectReads()));
+
+  // The section: its runs at their place, then the read-back; a refused
+  // address queues nothing on either.
+  ASSERT_TRUE(framework->WriteSection(dsGeneral));
+  const QStringList written = framework->RequestQueue;
+  EXPECT_EQ(written, (QStringList{"01,10,02,00,00,01,02,00,07", "01,10,02,02,00,01,02,00,2A", "01,03,02,00,00,03"}));
+  const auto xWritten = x.Driver.SectionRequests(*x.Driver.SectionOf(dsGeneral), x, nullptr);
+  ASSERT_TRUE(xWritten);
+  EXPECT_EQ(DriverBodies(*xWritten), DriverBodies(written));
+  framework->Address = x.Address = QStringLiteral("300");
+  framework->RequestQueue.clear();
+  EXPECT_FALSE(framework->WriteSection(dsGeneral));
+  EXPECT_FALSE(x.Driver.SectionRequests(*x.Driver.SectionOf(dsGeneral), x, nullptr));
+  EXPECT_TRUE(framework->RequestQueue.isEmpty());
+  EXPECT_EQ(dialogs.Shown.size(), 2) << "each refusal says so";
+
+  // The command.
+  EXPECT_TRUE(framework->RunCommand(dcReset));
+  EXPECT_EQ(framework->RequestQueue, QStringList{"01,10,03,00,00,01,02,00,01"});
+  EXPECT_EQ(x.Driver.CommandOf(dcReset)->Request, framework->CommandRequest(dcReset));
+
+  // A reply is named once and kept on both.
+  const QVector<uint16_t> readings{1, 2, 3, 4};
+  framework->DecodeRegisters(0x0100, readings);
+  EXPECT_EQ(framework->Decoded, QStringList{"1"});
+  EXPECT_EQ(framework->Block(TDrvBlock::Readings), readings);
+  EXPECT_EQ(x.Driver.Match(0x0100, readings), TDrvBlock::Readings);
+  EXPECT_EQ(x.Driver.Block(TDrvBlock::Readings), readings);
+  EXPECT_FALSE(x.Driver.Match(0x0100, {1, 2, 3})) << "only the exact count is the block";
+}
+
+TEST(FamilyDriver, BothKindsOfFrameBuildTheSameTreesAndRouteABlockToItsPage) {
+  TDrvForm framework(nullptr, 0, UIFrameClassOf<TDrvUI>());
+  auto *frame = dynamic_cast<TDrvUI *>(framework.UIFrame);
+  ASSERT_NE(frame, nullptr);
+
+  TDrvXWindow x;
+  TPageIndexUI xFrame(&framework);
+  xFrame.TreeViewData->clear();
+  xFrame.TreeViewSettings->clear();
+  x.Driver.BuildTrees(xFrame);
+  EXPECT_EQ(DriverNodePaths(frame->TreeViewData), (QStringList{"Meter #-1", "Meter > Readings #0"}));
+  EXPECT_EQ(DriverNodePaths(xFrame.TreeViewData), DriverNodePaths(frame->TreeViewData));
+  EXPECT_EQ(DriverNodePaths(xFrame.TreeViewSettings), DriverNodePaths(frame->TreeViewSettings));
+
+  // The readings page takes the readings block, and not the general block.
+  frame->ShowPage(0);
+  framework.DecodeRegisters(0x0100, {1, 2, 3, 4});
+  framework.DecodeRegisters(0x0200, {7, 0, 42});
+  EXPECT_EQ(static_cast<TDrvPage *>(frame->CurrentPage)->Shown, QList<uint16_t>{0x0100});
+
+  std::unique_ptr<TPageFrame> page(x.Driver.CreatePage(xFrame, 0));
+  ASSERT_TRUE(x.Driver.Match(0x0100, {1, 2, 3, 4}));
+  int family = 0;
+  EXPECT_EQ(x.Driver.Route(page.get(), 0, 0x0100, {1, 2, 3, 4}, [&](TDrvBlock) { ++family; }), TDrvBlock::Readings);
+  EXPECT_EQ(x.Driver.Route(page.get(), 0, 0x0200, {7, 0, 42}, [&](TDrvBlock) { ++family; }), TDrvBlock::General);
+  EXPECT_EQ(static_cast<TDrvPage *>(page.get())->Shown, QList<uint16_t>{0x0100});
+  EXPECT_EQ(family, 0);
+}
+
+} // namespace
