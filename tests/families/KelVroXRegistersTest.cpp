@@ -1,4 +1,5 @@
-// The -X register map's reads of a logging cycle, as request texts.
+// The -X declaration's reads of a logging cycle, as request texts.
+#include "families/x/KelVroXFamily.h"
 #include "families/x/KelVroXRegisters.h"
 
 #include <QStringList>
@@ -11,7 +12,7 @@ QStringList LoggingTexts(std::initializer_list<int> Chosen) {
   TLogItems items{};
   for (const int item : Chosen) items[size_t(item)] = true;
   QStringList texts;
-  for (const TKelVroXBlock block : KelVroXCycleReads(items, kmKelvroHZ)) texts << KelVroXReadText(block, kmKelvroHZ);
+  for (const TKelVroXBlock block : KelVroXFamily().LoggingReads(items, kmKelvroHZ - 1)) texts << KelVroXReadText(block, kmKelvroHZ);
   return texts;
 }
 

@@ -98,10 +98,8 @@ void TFormKelVroXForm::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_
 }
 
 void TFormKelVroXForm::DecodeBlock(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  const std::optional<TKelVroXBlock> block = KelVroXBlockOf(StartAddr, Values, ModelVariant);
+  const std::optional<TKelVroXBlock> block = driver_.Match(StartAddr, Values);
   if (!block) return;
-  if (blocks_.size() <= size_t(*block)) blocks_.resize(size_t(*block) + 1);
-  blocks_[size_t(*block)] = Values;
   TKelVroXSettingsRecord &record = *this;
   switch (*block) {
   case B::Identity: CheckIdentity(Values); break;

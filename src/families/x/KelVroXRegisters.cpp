@@ -143,87 +143,6 @@ QString KelVroXReadText(TKelVroXBlock Block, int ModelVariant) {
   return read ? WithFamilyAddress(read->RequestText()) : QString();
 }
 
-std::optional<TKelVroXBlock> KelVroXBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int ModelVariant) {
-  return KelVroXMap().BlockOf(F03, StartAddr, Values, ModelIndexOf(ModelVariant));
-}
-
-const QVector<TKelVroXMap::TPageBlocks> &KelVroXRotations() {
-  static const QVector<TKelVroXMap::TPageBlocks> rotations{
-      {0, {B::RealTime}},
-      {1, {B::Relays, B::DigitalInputs}},
-      {2, {B::DemandHead, B::Demand, B::PeakDemand}},
-      {3, {B::Thd, B::VoltageSpectrum, B::CurrentSpectrum}},
-      {4, {B::VoltageSpectrum}},
-      {5, {B::CurrentSpectrum}},
-      {6, {B::Sequence, B::Unbalance}},
-      {7, {B::PhaseAngles}},
-      {8, {B::EnergyRealTime}},
-      {9, {B::CurrentMonthTou}},
-      {10, {B::CurrentMonthTouA}},
-      {11, {B::CurrentMonthTouB}},
-      {12, {B::CurrentMonthTouC}},
-      {13, {B::PriorMonthTime, B::PriorMonthTou}},
-      {14, {B::PriorMonthTime, B::PriorMonthTouA}},
-      {15, {B::PriorMonthTime, B::PriorMonthTouB}},
-      {16, {B::PriorMonthTime, B::PriorMonthTouC}},
-      {17, {B::CumulativeTou}},
-      {18, {B::CumulativeTouA}},
-      {19, {B::CumulativeTouB}},
-      {20, {B::CumulativeTouC}},
-      {21, {B::FrozenTime, B::FrozenRealTime}},
-      {22, {B::FrozenTime, B::FrozenCurrentMonthTou}},
-      {23, {B::FrozenTime, B::FrozenCurrentMonthTouA}},
-      {24, {B::FrozenTime, B::FrozenCurrentMonthTouB}},
-      {25, {B::FrozenTime, B::FrozenCurrentMonthTouC}},
-      {26, {B::FrozenTime, B::FrozenCumulativeTou}},
-      {27, {B::FrozenTime, B::FrozenCumulativeTouA}},
-      {28, {B::FrozenTime, B::FrozenCumulativeTouB}},
-      {29, {B::FrozenTime, B::FrozenCumulativeTouC}},
-      {30, {B::MaxMinCurrent1, B::MaxMinCurrent2, B::MaxMinCurrent3, B::MaxMinCurrent4}},
-      {31, {B::MaxMinPriorTime, B::MaxMinPrior1, B::MaxMinPrior2, B::MaxMinPrior3, B::MaxMinPrior4}},
-      {32,
-       {B::EligibilityDaily1, B::EligibilityDaily2, B::EligibilityDaily3, B::EligibilityDaily4, B::EligibilityDaily5}},
-      {33,
-       {B::EligibilityMonthly1, B::EligibilityMonthly2, B::EligibilityMonthly3, B::EligibilityMonthly4,
-        B::EligibilityMonthly5}},
-      {34,
-       {B::EligibilityYearly1, B::EligibilityYearly2, B::EligibilityYearly3, B::EligibilityYearly4,
-        B::EligibilityYearly5}},
-      {35, {B::EligibilityCumulative1, B::EligibilityCumulative2}},
-      {36,
-       {B::EligibilityFrozenTime, B::EligibilityFrozen1, B::EligibilityFrozen2, B::EligibilityFrozen3,
-        B::EligibilityFrozen4, B::EligibilityFrozen5, B::EligibilityFrozen6, B::EligibilityFrozen7,
-        B::EligibilityFrozen8}},
-      {37, {B::SoeLog1, B::SoeLog2}},
-      {38, {B::AlarmLog1, B::AlarmLog2}},
-      {39, {B::WaveformLog1, B::WaveformLog2, B::WaveformLog3, B::WaveformLog4, B::WaveformLog5}},
-      {40, {B::TrendInterval}},
-      {41, {B::SystemStatus, B::SystemStatusLogs}},
-      {42, {B::Identity, B::Clock}},
-  };
-  return rotations;
-}
-
-const QVector<TKelVroXMap::TPageBlocks> &KelVroXPageReads() {
-  static const QVector<TKelVroXMap::TPageBlocks> reads{
-      {42, {B::DeviceInfoExtra}},
-      {43, {B::General, B::BacklightAndMore}},
-      {44, {B::Outputs}},
-      {45, {B::DemandSettings, B::DemandSync}},
-      {46, {B::EnergySettings, B::EnergySettings2}},
-      {47, {B::TouSchedule1, B::TouSchedule2, B::TouSchedule3, B::TouSchedule4}},
-      {48, {B::AlarmSettings, B::AlarmOutput, B::AlarmChannels, B::AlarmEnable}},
-      {49, {B::EligibilitySettings}},
-      {50, {B::OtherSettings, B::TrendInterval}},
-  };
-  return reads;
-}
-
-const QVector<TKelVroXBlock> &KelVroXConnectReads() {
-  static const QVector<TKelVroXBlock> reads{B::Identity, B::General};
-  return reads;
-}
-
 TAddressRegister KelVroXAddressRegister() { return {kGeneralStart, kAddressWord}; }
 
 QString KelVroXClockWriteText(const QDateTime &Now) {
@@ -255,8 +174,4 @@ const QVector<TKelVroXMap::TLoggingRead> &KelVroXLoggingReads() {
       {B::EnergyRealTime, {liEnergy}},
   };
   return reads;
-}
-
-QVector<TKelVroXBlock> KelVroXCycleReads(const TLogItems &Items, int ModelVariant) {
-  return KelVroXMap().LoggingReads(KelVroXLoggingReads(), Items, ModelIndexOf(ModelVariant));
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The register map of the -X family (Kelvro-HU, -HV, -HW, -HZ) as tables:
-// a row per block with the read each model sends, the cyclic reads of each
-// page in turn, the reads a page queues when it is shown and the reads when
-// polling starts. Nothing else knows a register address or a word count of
-// this family. The four models read the same blocks; their trees differ in
-// the pages they list.
+// a row per block with the read each model sends, and the reads of a
+// logging cycle; the pages' reads are their rows in the declaration
+// (KelVroXFamily.cpp). Nothing else knows a register address or a word
+// count of this family. The four models read the same blocks; their trees
+// differ in the pages they list.
 #include "framework/AddressAdoption.h"
 #include "framework/BlockMap.h"
 
@@ -138,14 +138,6 @@ const TKelVroXMap &KelVroXMap();
 // The request text of Block's read on ModelVariant, address byte "00"
 // ("00,03,40,00,00,42"); empty when the model does not have it.
 QString KelVroXReadText(TKelVroXBlock Block, int ModelVariant);
-// The function-03 block a reply of Values at StartAddr is.
-std::optional<TKelVroXBlock> KelVroXBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int ModelVariant);
-
-// The cyclic reads of each page in turn, the reads queued when a page is
-// shown, and the identification reads queued when polling starts.
-const QVector<TKelVroXMap::TPageBlocks> &KelVroXRotations();
-const QVector<TKelVroXMap::TPageBlocks> &KelVroXPageReads();
-const QVector<TKelVroXBlock> &KelVroXConnectReads();
 
 // Where the meters keep their own address: word 1 of the general block.
 TAddressRegister KelVroXAddressRegister();
@@ -165,5 +157,3 @@ QString KelVroXDemandSyncText();
 // the two spectrum blocks (which also hold the phases' THD values) for THD
 // or harmonics, energy. LoggingRequestCount counts the same table.
 const QVector<TKelVroXMap::TLoggingRead> &KelVroXLoggingReads();
-// The blocks of one cycle for the chosen Items on ModelVariant.
-QVector<TKelVroXBlock> KelVroXCycleReads(const TLogItems &Items, int ModelVariant);

@@ -3,7 +3,7 @@
 #include "families/x/cstKelVroX.h"
 #include "families/x/frmYX_Base.h"
 #include "families/x/frmYX_Pages.h"
-#include "framework/FamilyUI.h"
+#include "framework/FamilyDriver.h"
 #include "framework/PageControls.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
@@ -20,119 +20,10 @@
 namespace {
 
 using B = TKelVroXBlock;
-using A = TRouteAction;
-
-// The page table: the class of each page index, by name and constructor.
-struct TKelVroXPageRow {
-  const char *ClassName;
-  TPageClass Class;
-};
-
-const std::array<TKelVroXPageRow, kKelVroXPageCount> &PageTable() {
-  static const std::array<TKelVroXPageRow, kKelVroXPageCount> table{{
-      {"TFrameYX_Base", NewPage<TFrameYX_Base>},
-      {"TFrameYX_DIDO", NewPage<TFrameYX_DIDO>},
-      {"TFrameYX_Demand", NewPage<TFrameYX_Demand>},
-      {"TFrameYX_THD_total", NewPage<TFrameYX_THD_total>},
-      {"TFrameYX_THD_V", NewPage<TFrameYX_THD_V>},
-      {"TFrameYX_THD_I", NewPage<TFrameYX_THD_I>},
-      {"TFrameYX_PhaseSequence", NewPage<TFrameYX_PhaseSequence>},
-      {"TFrameYX_PhaseAngle", NewPage<TFrameYX_PhaseAngle>},
-      {"TFrameYX_RTEnergy", NewPage<TFrameYX_RTEnergy>},
-      {"TFrameYX_MonthTimeEnergy", NewPage<TFrameYX_MonthTimeEnergy>},
-      {"TFrameYX_MonthTimeEnergy_A", NewPage<TFrameYX_MonthTimeEnergy_A>},
-      {"TFrameYX_MonthTimeEnergy_B", NewPage<TFrameYX_MonthTimeEnergy_B>},
-      {"TFrameYX_MonthTimeEnergy_C", NewPage<TFrameYX_MonthTimeEnergy_C>},
-      {"TFrameYX_UltimoTimeEnergy", NewPage<TFrameYX_UltimoTimeEnergy>},
-      {"TFrameYX_UltimoTimeEnergy_A", NewPage<TFrameYX_UltimoTimeEnergy_A>},
-      {"TFrameYX_UltimoTimeEnergy_B", NewPage<TFrameYX_UltimoTimeEnergy_B>},
-      {"TFrameYX_UltimoTimeEnergy_C", NewPage<TFrameYX_UltimoTimeEnergy_C>},
-      {"TFrameYX_SumTimeEnergy", NewPage<TFrameYX_SumTimeEnergy>},
-      {"TFrameYX_SumTimeEnergy_A", NewPage<TFrameYX_SumTimeEnergy_A>},
-      {"TFrameYX_SumTimeEnergy_B", NewPage<TFrameYX_SumTimeEnergy_B>},
-      {"TFrameYX_SumTimeEnergy_C", NewPage<TFrameYX_SumTimeEnergy_C>},
-      {"TFrameYX_RTEnergyFreeze", NewPage<TFrameYX_RTEnergyFreeze>},
-      {"TFrameYX_MonthTimeEnergyFreeze", NewPage<TFrameYX_MonthTimeEnergyFreeze>},
-      {"TFrameYX_MonthTimeEnergyFreeze_A", NewPage<TFrameYX_MonthTimeEnergyFreeze_A>},
-      {"TFrameYX_MonthTimeEnergyFreeze_B", NewPage<TFrameYX_MonthTimeEnergyFreeze_B>},
-      {"TFrameYX_MonthTimeEnergyFreeze_C", NewPage<TFrameYX_MonthTimeEnergyFreeze_C>},
-      {"TFrameYX_SumTimeEnergyFreeze", NewPage<TFrameYX_SumTimeEnergyFreeze>},
-      {"TFrameYX_SumTimeEnergyFreeze_A", NewPage<TFrameYX_SumTimeEnergyFreeze_A>},
-      {"TFrameYX_SumTimeEnergyFreeze_B", NewPage<TFrameYX_SumTimeEnergyFreeze_B>},
-      {"TFrameYX_SumTimeEnergyFreeze_C", NewPage<TFrameYX_SumTimeEnergyFreeze_C>},
-      {"TFrameYX_MaxMin", NewPage<TFrameYX_MaxMin>},
-      {"TFrameYX_LastMaxMin", NewPage<TFrameYX_LastMaxMin>},
-      {"TFrameYX_DayVEligibility", NewPage<TFrameYX_DayVEligibility>},
-      {"TFrameYX_MonthVEligibility", NewPage<TFrameYX_MonthVEligibility>},
-      {"TFrameYX_YearVEligibility", NewPage<TFrameYX_YearVEligibility>},
-      {"TFrameYX_SumVEligibility", NewPage<TFrameYX_SumVEligibility>},
-      {"TFrameYX_VEligibilityFreeze", NewPage<TFrameYX_VEligibilityFreeze>},
-      {"TFrameYX_SOE", NewPage<TFrameYX_SOE>},
-      {"TFrameYX_Alarm", NewPage<TFrameYX_Alarm>},
-      {"TFrameYX_Wave", NewPage<TFrameYX_Wave>},
-      {"TFrameYX_Trend", NewPage<TFrameYX_Trend>},
-      {"TFrameYX_SystemStatus", NewPage<TFrameYX_SystemStatus>},
-      {"TFrameYX_MeterInfo", NewPage<TFrameYX_MeterInfo>},
-      {"TFrameYX_BaseSettings", NewPage<TFrameYX_BaseSettings>},
-      {"TFrameYX_OutputSettings", NewPage<TFrameYX_OutputSettings>},
-      {"TFrameYX_DemandSettings", NewPage<TFrameYX_DemandSettings>},
-      {"TFrameYX_EnergySettings", NewPage<TFrameYX_EnergySettings>},
-      {"TFrameYX_TimeEnergyZone", NewPage<TFrameYX_TimeEnergyZone>},
-      {"TFrameYX_AlarmSettings", NewPage<TFrameYX_AlarmSettings>},
-      {"TFrameYX_VEligibilitySettings", NewPage<TFrameYX_VEligibilitySettings>},
-      {"TFrameYX_OtherSettings", NewPage<TFrameYX_OtherSettings>},
-  }};
-  return table;
-}
-
-// The first Settings page index: parameter files reach these pages only.
-constexpr int kFirstSettingsPage = 43;
 
 // Whether the page on show is of a class (or derives from it).
 using TPageTest = bool (*)(const TPageFrame *Page);
 template <class TPage> bool IsPage(const TPageFrame *Page) { return dynamic_cast<const TPage *>(Page) != nullptr; }
-bool AnyPage(const TPageFrame *) { return true; }
-
-// A block of the map, the page it is for (AnyPage: whichever shows, or
-// none) and what is done with it (TRouteAction::Family: the frame's
-// RouteBlock). Every row of the block runs, in order.
-struct TKelVroXRoute {
-  B Block;
-  TPageTest OnPage;
-  A Action;
-};
-
-const std::vector<TKelVroXRoute> &Routes() {
-  static const std::vector<TKelVroXRoute> routes{
-      {B::General, IsPage<TFrameYX_BaseSettings>, A::LoadFromData},
-      // The wiring read from the meter reaches the page on show at once.
-      {B::General, AnyPage, A::Family},
-      {B::BacklightAndMore, IsPage<TFrameYX_BaseSettings>, A::LoadFromData},
-      {B::Outputs, IsPage<TFrameYX_OutputSettings>, A::LoadFromData},
-      {B::DemandSettings, IsPage<TFrameYX_DemandSettings>, A::LoadFromData},
-      {B::DemandSync, IsPage<TFrameYX_DemandSettings>, A::LoadFromData},
-      {B::EnergySettings, IsPage<TFrameYX_EnergySettings>, A::LoadFromData},
-      {B::EnergySettings2, IsPage<TFrameYX_EnergySettings>, A::LoadFromData},
-      {B::TouSchedule1, IsPage<TFrameYX_TimeEnergyZone>, A::LoadFromData},
-      {B::TouSchedule2, IsPage<TFrameYX_TimeEnergyZone>, A::LoadFromData},
-      {B::TouSchedule3, IsPage<TFrameYX_TimeEnergyZone>, A::LoadFromData},
-      {B::TouSchedule4, IsPage<TFrameYX_TimeEnergyZone>, A::LoadFromData},
-      {B::AlarmSettings, IsPage<TFrameYX_AlarmSettings>, A::LoadFromData},
-      {B::AlarmEnable, IsPage<TFrameYX_AlarmSettings>, A::LoadFromData},
-      {B::AlarmOutput, IsPage<TFrameYX_AlarmSettings>, A::LoadFromData},
-      {B::AlarmChannels, IsPage<TFrameYX_AlarmSettings>, A::LoadFromData},
-      {B::EligibilitySettings, IsPage<TFrameYX_VEligibilitySettings>, A::LoadFromData},
-      {B::OtherSettings, IsPage<TFrameYX_OtherSettings>, A::LoadFromData},
-      {B::TrendInterval, IsPage<TFrameYX_OtherSettings>, A::LoadFromData},
-      {B::RealTime, IsPage<TFrameYX_Base>, A::ShowReadouts},
-      // Time stamps of the stored data sets, into their nodes.
-      {B::PriorMonthTime, AnyPage, A::Family},
-      {B::FrozenTime, AnyPage, A::Family},
-      {B::MaxMinPriorTime, AnyPage, A::Family},
-      {B::EligibilityFrozenTime, AnyPage, A::Family},
-  };
-  return routes;
-}
 
 // The energy value labels of a tariff page: Prefix ("LabelMT_"), each
 // quantity of Quantities, "_" and each tariff of Tariffs.
@@ -202,101 +93,23 @@ const std::vector<TControlRow> &ControlTable() {
   return rows;
 }
 
-// The A, B and C nodes under Parent, opening First, First + 1 and First + 2.
-void AddPhaseNodes(QTreeWidget *Tree, QTreeWidgetItem *Parent, int First) {
-  int index = First;
-  for (const QString &phase : {SXPhaseA, SXPhaseB, SXPhaseC}) TFormDeviceUI::AddNode(Tree, Parent, phase, index++);
-}
-
 } // namespace
-
-QString KelVroXPageClassName(int Index) { return TFormKelVroX::PageClassName(Index); }
 
 TFormKelVroX::TFormKelVroX(TFormKelVroXForm *AOwner) : TFormDeviceUI(AOwner), window_(AOwner) {
   SelectsFirstSettingsPage = false;
 }
 
-QString TFormKelVroX::PageClassName(int Index) {
-  return Index >= 0 && Index < kKelVroXPageCount ? QString::fromLatin1(PageTable()[size_t(Index)].ClassName)
-                                                 : QString();
-}
-
-const QStringList &TFormKelVroX::PrunedReadings(int ModelVariant) {
-  static const QStringList none;
-  static const QStringList hu{SXHarmonics, SXSequenceComponent, SXPhaseAngles, SXMaxAndMin, SXVoltageEligibilityRatio,
-                              SXSOELog,    SXAlarmLog,          SXWaveformLog, SXTrendingLog};
-  static const QStringList hv{SXTOU, SXFrozenEnergy, SXSOELog, SXWaveformLog, SXTrendingLog};
-  static const QStringList hw{SXSpectrum, SXTOU, SXFrozenEnergy, SXVoltageEligibilityRatio};
-  switch (ModelVariant) {
-  case kmKelvroHU: return hu;
-  case kmKelvroHV: return hv;
-  case kmKelvroHW: return hw;
-  default: return none;
-  }
-}
-
-const QStringList &TFormKelVroX::PrunedSettings(int ModelVariant) {
-  static const QStringList none;
-  static const QStringList hu{SXAlarm, SXVoltageEligibilityRatio, SXOther};
-  static const QStringList hv{SXTOUSchedules};
-  static const QStringList hw{SXTOUSchedules, SXVoltageEligibilityRatio};
-  switch (ModelVariant) {
-  case kmKelvroHU: return hu;
-  case kmKelvroHV: return hv;
-  case kmKelvroHW: return hw;
-  default: return none;
-  }
-}
-
-void TFormKelVroX::BuildTrees() {
-  QTreeWidget *data = TreeViewData;
-  AddNode(data, nullptr, SXRealTimeMetering, 0);
-  AddNode(data, nullptr, SXDigitalIO, 1);
-  AddNode(data, nullptr, SXDemand, 2);
-  QTreeWidgetItem *harmonics = AddNode(data, nullptr, SXHarmonics);
-  AddNode(data, harmonics, SXTHD, 3);
-  AddNode(data, harmonics, SXVoltageSpectrum, 4);
-  AddNode(data, harmonics, SXCurrentSpectrum, 5);
-  AddNode(data, nullptr, SXSequenceComponent, 6);
-  AddNode(data, nullptr, SXPhaseAngles, 7);
-  QTreeWidgetItem *energy = AddNode(data, nullptr, SXEnergy);
-  AddNode(data, energy, SXRealTime, 8);
-  AddPhaseNodes(data, AddNode(data, energy, SXCurrentMonthTOU, 9), 10);
-  AddPhaseNodes(data, AddNode(data, energy, SXPriorMonthTOU, 13), 14);
-  AddPhaseNodes(data, AddNode(data, energy, SXCumulativeTOU, 17), 18);
-  QTreeWidgetItem *frozen = AddNode(data, energy, SXFrozenEnergy);
-  AddNode(data, frozen, SXRealTime, 21);
-  AddPhaseNodes(data, AddNode(data, frozen, SXCurrentMonthTOU, 22), 23);
-  AddPhaseNodes(data, AddNode(data, frozen, SXCumulativeTOU, 26), 27);
-  QTreeWidgetItem *maxMin = AddNode(data, nullptr, SXMaxAndMin);
-  AddNode(data, maxMin, SXCurrent, 30);
-  AddNode(data, maxMin, SXPrior, 31);
-  QTreeWidgetItem *eligibility = AddNode(data, nullptr, SXVoltageEligibilityRatio);
-  int index = 32;
-  for (const QString &text : {SXDaily, SXMonthly, SXYearly, SXCumulative, SXFrozen})
-    AddNode(data, eligibility, text, index++);
-  index = 37;
-  for (const QString &text : {SXSOELog, SXAlarmLog, SXWaveformLog, SXTrendingLog, SXSystemStatus, SXDeviceInformation})
-    AddNode(data, nullptr, text, index++);
-  index = 43;
-  for (const QString &text : {SXGeneral, SXDigitalIO, SXDemand, SXEnergy, SXTOUSchedules, SXAlarm,
-                              SXVoltageEligibilityRatio, SXOther})
-    AddNode(TreeViewSettings, nullptr, text, index++);
-}
+void TFormKelVroX::BuildTrees() { Window().Driver().BuildTrees(*this); }
 
 void TFormKelVroX::AfterFirstShow() {
   // A new frame shows page 0 until its first node is selected.
   Window().PageIndex = 0;
-  for (const QString &text : PrunedReadings(Window().ModelVariant)) DeleteTreeNodes(TreeViewData, text, false);
-  for (const QString &text : PrunedSettings(Window().ModelVariant)) DeleteTreeNodes(TreeViewSettings, text, false);
   for (QTreeWidgetItemIterator it(TreeViewData); *it; ++it)
     if ((*it)->text(0).contains(SXTOU)) (*it)->setExpanded(false);
   TFormDeviceUI::AfterFirstShow();
 }
 
-TPageFrame *TFormKelVroX::CreatePage(int Index) {
-  return Index >= 0 && Index < kKelVroXPageCount ? PageTable()[size_t(Index)].Class(this) : nullptr;
-}
+TPageFrame *TFormKelVroX::CreatePage(int Index) { return Window().Driver().CreatePage(*this, Index); }
 
 void TFormKelVroX::PageActivated() {
   Window().PageIndex = PageIndex();
@@ -340,12 +153,10 @@ void TFormKelVroX::ShowDiscreteInputs(uint16_t, const QVector<bool> &Values) {
 }
 
 void TFormKelVroX::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  const std::optional<TKelVroXBlock> block = KelVroXBlockOf(StartAddr, Values, Window().ModelVariant);
-  if (!block) return;
-  for (const TKelVroXRoute &route : Routes()) {
-    if (route.Block != *block || !route.OnPage(CurrentPage)) continue;
-    if (!ShowRoutedBlock(CurrentPage, route.Action, StartAddr, Values)) RouteBlock(*block, Values);
-  }
+  const auto block = Window().Driver().Route(CurrentPage, PageIndex(), StartAddr, Values,
+                                             [&](TKelVroXBlock Which) { RouteBlock(Which, Values); });
+  // The wiring and the node stamps, whatever page shows.
+  if (block) RouteBlock(*block, Values);
 }
 
 void TFormKelVroX::RouteBlock(TKelVroXBlock Which, const QVector<uint16_t> &Values) {
@@ -373,13 +184,18 @@ void TFormKelVroX::StampNodeTime(const QVector<uint16_t> &Values, const QString 
   }
 }
 
+bool TFormKelVroX::SettingsPageOnShow() const {
+  const TFamilyPage<TKelVroXBlock> *row = Window().Driver().PageOf(PageIndex());
+  return row && row->Tree == TPageTree::Settings;
+}
+
 void TFormKelVroX::ParametersToPage() {
-  if (PageIndex() >= kFirstSettingsPage) return TFormDeviceUI::ParametersToPage();
+  if (SettingsPageOnShow()) return TFormDeviceUI::ParametersToPage();
   PageControlIndex->setFocus();
 }
 
 void TFormKelVroX::PageToParameters() {
-  if (PageIndex() >= kFirstSettingsPage) return TFormDeviceUI::PageToParameters();
+  if (SettingsPageOnShow()) return TFormDeviceUI::PageToParameters();
   PageControlIndex->setFocus();
 }
 

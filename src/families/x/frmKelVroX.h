@@ -1,12 +1,13 @@
 #pragma once
 // The UI frame of the -X family's device window: the Readings and Settings
-// trees of the window's model (every node carries its page index, so a
-// renamed node keeps its page), the page table that creates the page of an
-// index, and the window's PageIndex kept with the page on show, so the
-// window's cyclic reads follow it. Every register block the window received
-// goes through the frame's routing table to the page on show; four blocks
-// stamp their time into a Readings node on any page, and the general block
-// sets the pages' layout for the wiring.
+// trees of the window's model and the page of each node come from the
+// declaration's page rows through the window's driver (every node carries
+// its page index, so a renamed node keeps its page), and the window's
+// PageIndex is kept with the page on show, so the window's cyclic reads
+// follow it. Every register block the window received goes to the page on
+// show when that page's row routes it there; four blocks stamp their time
+// into a Readings node on any page, and the general block sets the pages'
+// layout for the wiring.
 #include "families/x/KelVroXFrameView.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/frmKelVroXForm.h"
@@ -21,15 +22,8 @@ public:
 
   TFormKelVroXForm &Window() const { return *window_; }
 
-  // The class name of the page of Index (0 to 50); empty past the table.
-  static QString PageClassName(int Index);
-  // The node texts the model lacks: every node containing one goes.
-  static const QStringList &PrunedReadings(int ModelVariant);
-  static const QStringList &PrunedSettings(int ModelVariant);
-
   void BuildTrees() override;
-  // Prunes the trees by model, then shows the first Readings page; the TOU
-  // nodes stay collapsed.
+  // Shows the first Readings page; the TOU nodes stay collapsed.
   void AfterFirstShow() override;
   TPageFrame *CreatePage(int Index) override;
   // The window's PageIndex follows the page on show; its polling state then
@@ -69,7 +63,9 @@ public:
   void CheckLogRetrieval();
 
 private:
-  // What the frame itself does with a block whose route says so.
+  // The page on show is a Settings page.
+  bool SettingsPageOnShow() const;
+  // What the frame itself does with a block, whatever page shows.
   void RouteBlock(TKelVroXBlock Which, const QVector<uint16_t> &Values);
 
   TFormKelVroXForm *window_;

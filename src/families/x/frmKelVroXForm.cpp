@@ -64,10 +64,7 @@ void TFormKelVroXForm::ReactivatePage() {
   if (TFormDeviceUI *frame = Frame()) frame->PageActivated();
 }
 
-const QVector<uint16_t> &TFormKelVroXForm::Block(TKelVroXBlock Which) const {
-  static const QVector<uint16_t> none;
-  return size_t(Which) < blocks_.size() ? blocks_[size_t(Which)] : none;
-}
+QString TFormKelVroXForm::FamilyRequest(const QString &Text) const { return QStringLiteral("00") + Text.mid(2); }
 
 bool TFormKelVroXForm::NextLoggingRequest(QString &Request) {
   RequestKind = rkCyclic;
@@ -106,30 +103,18 @@ QString TFormKelVroXForm::CyclicRead() {
     LastPageIndex = PageIndex;
     PollStep = 0;
   }
-  if (PageIndex != rotationPage_ || DevAddr != rotationAddress_) {
-    rotationPage_ = PageIndex;
-    rotationAddress_ = DevAddr;
-    rotation_.clear();
-    for (const TKelVroXBlock block : KelVroXMap().PageReads(KelVroXRotations(), PageIndex, ModelVariant - 1))
-      rotation_ << PutDeviceAddress(KelVroXReadText(block, ModelVariant), DevAddr);
-  }
-  const std::optional<TPollRead<QString>> read = PollReadOf(rotation_, PollStep);
-  if (!read) return {};
-  if (read->Restarts) PollStep = 0;
-  ++PollStep;
-  return read->Block;
+  const std::optional<QString> read = driver_.PollRequest(PollStep);
+  return read ? PutDeviceAddress(*read, DevAddr) : QString();
 }
 
 bool TFormKelVroXForm::QueuePageReads() {
   if (!Port || !Port->IsPolling()) return false;
-  for (const TKelVroXBlock block : KelVroXMap().PageReads(KelVroXPageReads(), PageIndex, ModelVariant - 1))
-    RequestQueue << TKelVroXRequest{KelVroXReadText(block, ModelVariant)};
+  for (const QString &read : driver_.OpenRequests()) RequestQueue << TKelVroXRequest{read};
   return true;
 }
 
 bool TFormKelVroXForm::QueueConnectReads() {
-  for (const TKelVroXBlock block : KelVroXConnectReads())
-    LoggingQueue << KelVroXReadText(block, ModelVariant);
+  LoggingQueue << driver_.ConnectRequests();
   return QueuePageReads();
 }
 
@@ -194,9 +179,9 @@ void TFormKelVroXForm::AfterResponse() {
 }
 
 bool TFormKelVroXForm::StartLoggingCycle() {
-  const QVector<TKelVroXBlock> reads = KelVroXCycleReads(LogItems, ModelVariant);
+  const QStringList reads = driver_.LoggingRequests(LogItems);
   if (reads.isEmpty()) return false;
-  for (const TKelVroXBlock block : reads) LoggingQueue << KelVroXReadText(block, ModelVariant);
+  LoggingQueue << reads;
   BeginLogRecord();
   LostCount = 0;
   LoggingCyclePending = true;
@@ -204,7 +189,7 @@ bool TFormKelVroXForm::StartLoggingCycle() {
   return true;
 }
 
-int TFormKelVroXForm::LoggingRequestCount() const { return int(KelVroXCycleReads(LogItems, ModelVariant).size()); }
+int TFormKelVroXForm::LoggingRequestCount() const { return int(driver_.LoggingBlocks(LogItems).size()); }
 
 void TFormKelVroXForm::FinishLoggingCycle() {
   LostCount += int(LoggingQueue.size());

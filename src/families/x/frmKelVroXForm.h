@@ -6,7 +6,9 @@
 // written), the clock write and the cyclic reads of its own PageIndex (kept
 // in the window, so a window without a UI frame polls its last page),
 // applies the retry rule after every exchange and keeps the counters the
-// Device Manager shows. The logging half, the UI frame's lifecycle, the
+// Device Manager shows. Its reads, replies, section writers and trees come
+// from the family's declaration (KelVroXFamily.cpp) through the driver it
+// holds, as a framework window's do. The logging half, the UI frame's lifecycle, the
 // retry rule, the caption and the address adoption are the shared pieces
 // both kinds of window use.
 #include "comm/DeviceWindow.h"
@@ -15,6 +17,7 @@
 #include "framework/DeviceWindowFields.h"
 #include "framework/DeviceWindowShell.h"
 #include "framework/UIFrameOwner.h"
+#include "families/x/KelVroXFamily.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/KelVroXSettings.h"
 
@@ -48,7 +51,8 @@ class TFormKelVroXForm : public QWidget,
                          public TDeviceLogging,
                          public TDeviceWindowShell,
                          public TKelVroXSettingsRecord,
-                         public TUIFrameOwner {
+                         public TUIFrameOwner,
+                         public TFamilyHost<> {
   Q_OBJECT
 public:
   // ModelVariant: 1 Kelvro-HU, 2 Kelvro-HV, 3 Kelvro-HW, 4 Kelvro-HZ.
@@ -98,7 +102,13 @@ public:
 
   // The words of the last reply of Block (empty before the first); the
   // readings pages show their values from it.
-  const QVector<uint16_t> &Block(TKelVroXBlock Which) const;
+  const QVector<uint16_t> &Block(TKelVroXBlock Which) const { return driver_.Block(Which); }
+  // The driver of the family's declaration.
+  const TKelVroXDriver &Driver() const { return driver_; }
+  // TFamilyHost: the model index, the page on show, requests written to "00".
+  int FamilyModel() const override { return ModelVariant - 1; }
+  int FamilyPageOnShow() const override { return PageIndex; }
+  QString FamilyRequest(const QString &Text) const override;
 
   // The port object's turn.
   bool NextLoggingRequest(QString &Request) override;
@@ -193,7 +203,7 @@ protected:
 
 private:
   // The writer of a section (KelVroXWriters.cpp).
-  void WriteSection(int Section);
+  void WriteSection(TKelVroXSection Section);
   // The decoding of DecodeRegisters; raises what a conversion raises.
   void DecodeBlock(uint16_t StartAddr, const QVector<uint16_t> &Values);
   void CheckIdentity(const QVector<uint16_t> &Values);
@@ -225,12 +235,6 @@ private:
   TFormDeviceUI *Frame() const;
 
   TKelVroXFrameClass frameClass_;
-  std::vector<QVector<uint16_t>> blocks_;
-  // The cyclic reads of page rotationPage_ to address rotationAddress_, as
-  // they go out: written when the page or the address changes rather than
-  // on every turn.
-  QStringList rotation_;
-  int rotationPage_ = -1;
-  uint8_t rotationAddress_ = 0;
+  TKelVroXDriver driver_{KelVroXFamily(), *this};
   TUIFrameLifecycle *frameLifecycle_ = nullptr;
 };

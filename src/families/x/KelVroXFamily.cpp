@@ -1,0 +1,223 @@
+// The -X family declared for the driver (framework/FamilyDriver.h): its pages
+// in the order of their trees, each with the models whose tree lists it,
+// its class, the reads in turn while it shows, the reads when it opens and
+// the blocks routed to it; the identification reads when polling starts and
+// the reads of a logging cycle; the section writers in the write-all's
+// order, each a list of settings-table words at their place in a block
+// (runs that skip the words the meter keeps for itself) and then the
+// read-backs; the password change.
+#include "families/x/KelVroXFamily.h"
+
+#include "families/x/cstKelVroX.h"
+#include "families/x/frmYX_Pages.h"
+
+namespace {
+
+using R = TKelVroXSettingsRecord;
+using B = TKelVroXBlock;
+using A = TRouteAction;
+using S = TKelVroXSection;
+constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
+
+// The models by index (ModelVariant - 1): what each model's trees list.
+constexpr TModelSet HU = OnlyModel(kmKelvroHU - 1), HV = OnlyModel(kmKelvroHV - 1), HW = OnlyModel(kmKelvroHW - 1),
+                    HZ = OnlyModel(kmKelvroHZ - 1);
+constexpr TModelSet NotHU = HV | HW | HZ, Tou = HU | HZ, Spectra = HV | HZ, Eligibility = HV | HZ, Logs = HW | HZ;
+
+QString Path(std::initializer_list<QString> Nodes) { return QStringList(Nodes).join(QStringLiteral(" > ")); }
+
+TFamilyPage<B> XPage(int Index, TPageTree Tree, const QString &Node, TPageClass Class, TModelSet Models,
+                     QVector<B> Rotation, QVector<B> OpenReads = {}, QVector<TBlockRoute<B>> Routes = {}) {
+  return {Index, Tree, Node, Class, Models, std::move(Rotation), std::move(OpenReads), std::move(Routes)};
+}
+
+// A settings page: its reads when it opens, each shown anew on the page when it arrives.
+TFamilyPage<B> XSettingsPage(int Index, const QString &Node, TPageClass Class, TModelSet Models, QVector<B> OpenReads,
+                             QVector<B> Shown) {
+  QVector<TBlockRoute<B>> routes;
+  for (const B block : Shown)
+    routes << TBlockRoute<B>{block, A::LoadFromData};
+  return XPage(Index, Settings, Node, Class, Models, {}, std::move(OpenReads), std::move(routes));
+}
+
+// A table's words written at Block, in Runs (none: the whole table).
+TTableWrite<R, B> XWrite(const TKelVroXSettingsTable &(*Table)(), B Block, QVector<TWordRun> Runs = {}) {
+  return {.Block = Block, .Words = TableWords<R>(Table), .Runs = std::move(Runs)};
+}
+
+const TKelVroXSettingsTable &Season1() { return KelVroXSeasonSettings(0); }
+const TKelVroXSettingsTable &Season2() { return KelVroXSeasonSettings(1); }
+const TKelVroXSettingsTable &Season3() { return KelVroXSeasonSettings(2); }
+const TKelVroXSettingsTable &Season4() { return KelVroXSeasonSettings(3); }
+
+TSectionWrite<R, B> XSection(S Section, const QString &Caption, TModelSet Models, std::vector<TTableWrite<R, B>> Writes,
+                             QVector<B> ReadBacks, std::function<QString(const R &)> Address = {}) {
+  return {.Section = int(Section),
+          .Caption = Caption,
+          .Models = Models,
+          .Writes = std::move(Writes),
+          .Address = std::move(Address),
+          .ReadBacks = std::move(ReadBacks)};
+}
+
+} // namespace
+
+const TKelVroXFamily &KelVroXFamily() {
+  static const TKelVroXFamily family{
+      .Map = KelVroXMap(),
+      .Pages =
+          {
+              XPage(0, Readings, SXRealTimeMetering, NewPage<TFrameYX_Base>, kAllModels, {B::RealTime}, {},
+                    {{B::RealTime, A::ShowReadouts}}),
+              XPage(1, Readings, SXDigitalIO, NewPage<TFrameYX_DIDO>, kAllModels, {B::Relays, B::DigitalInputs}),
+              XPage(2, Readings, SXDemand, NewPage<TFrameYX_Demand>, kAllModels,
+                    {B::DemandHead, B::Demand, B::PeakDemand}),
+              XPage(3, Readings, Path({SXHarmonics, SXTHD}), NewPage<TFrameYX_THD_total>, NotHU,
+                    {B::Thd, B::VoltageSpectrum, B::CurrentSpectrum}),
+              XPage(4, Readings, Path({SXHarmonics, SXVoltageSpectrum}), NewPage<TFrameYX_THD_V>, Spectra,
+                    {B::VoltageSpectrum}),
+              XPage(5, Readings, Path({SXHarmonics, SXCurrentSpectrum}), NewPage<TFrameYX_THD_I>, Spectra,
+                    {B::CurrentSpectrum}),
+              XPage(6, Readings, SXSequenceComponent, NewPage<TFrameYX_PhaseSequence>, NotHU,
+                    {B::Sequence, B::Unbalance}),
+              XPage(7, Readings, SXPhaseAngles, NewPage<TFrameYX_PhaseAngle>, NotHU, {B::PhaseAngles}),
+              XPage(8, Readings, Path({SXEnergy, SXRealTime}), NewPage<TFrameYX_RTEnergy>, kAllModels,
+                    {B::EnergyRealTime}),
+              XPage(9, Readings, Path({SXEnergy, SXCurrentMonthTOU}), NewPage<TFrameYX_MonthTimeEnergy>, Tou,
+                    {B::CurrentMonthTou}),
+              XPage(10, Readings, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseA}), NewPage<TFrameYX_MonthTimeEnergy_A>,
+                    Tou, {B::CurrentMonthTouA}),
+              XPage(11, Readings, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseB}), NewPage<TFrameYX_MonthTimeEnergy_B>,
+                    Tou, {B::CurrentMonthTouB}),
+              XPage(12, Readings, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseC}), NewPage<TFrameYX_MonthTimeEnergy_C>,
+                    Tou, {B::CurrentMonthTouC}),
+              XPage(13, Readings, Path({SXEnergy, SXPriorMonthTOU}), NewPage<TFrameYX_UltimoTimeEnergy>, Tou,
+                    {B::PriorMonthTime, B::PriorMonthTou}),
+              XPage(14, Readings, Path({SXEnergy, SXPriorMonthTOU, SXPhaseA}), NewPage<TFrameYX_UltimoTimeEnergy_A>,
+                    Tou, {B::PriorMonthTime, B::PriorMonthTouA}),
+              XPage(15, Readings, Path({SXEnergy, SXPriorMonthTOU, SXPhaseB}), NewPage<TFrameYX_UltimoTimeEnergy_B>,
+                    Tou, {B::PriorMonthTime, B::PriorMonthTouB}),
+              XPage(16, Readings, Path({SXEnergy, SXPriorMonthTOU, SXPhaseC}), NewPage<TFrameYX_UltimoTimeEnergy_C>,
+                    Tou, {B::PriorMonthTime, B::PriorMonthTouC}),
+              XPage(17, Readings, Path({SXEnergy, SXCumulativeTOU}), NewPage<TFrameYX_SumTimeEnergy>, Tou,
+                    {B::CumulativeTou}),
+              XPage(18, Readings, Path({SXEnergy, SXCumulativeTOU, SXPhaseA}), NewPage<TFrameYX_SumTimeEnergy_A>, Tou,
+                    {B::CumulativeTouA}),
+              XPage(19, Readings, Path({SXEnergy, SXCumulativeTOU, SXPhaseB}), NewPage<TFrameYX_SumTimeEnergy_B>, Tou,
+                    {B::CumulativeTouB}),
+              XPage(20, Readings, Path({SXEnergy, SXCumulativeTOU, SXPhaseC}), NewPage<TFrameYX_SumTimeEnergy_C>, Tou,
+                    {B::CumulativeTouC}),
+              XPage(21, Readings, Path({SXEnergy, SXFrozenEnergy, SXRealTime}), NewPage<TFrameYX_RTEnergyFreeze>, Tou,
+                    {B::FrozenTime, B::FrozenRealTime}),
+              XPage(22, Readings, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU}),
+                    NewPage<TFrameYX_MonthTimeEnergyFreeze>, Tou, {B::FrozenTime, B::FrozenCurrentMonthTou}),
+              XPage(23, Readings, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU, SXPhaseA}),
+                    NewPage<TFrameYX_MonthTimeEnergyFreeze_A>, Tou, {B::FrozenTime, B::FrozenCurrentMonthTouA}),
+              XPage(24, Readings, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU, SXPhaseB}),
+                    NewPage<TFrameYX_MonthTimeEnergyFreeze_B>, Tou, {B::FrozenTime, B::FrozenCurrentMonthTouB}),
+              XPage(25, Readings, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU, SXPhaseC}),
+                    NewPage<TFrameYX_MonthTimeEnergyFreeze_C>, Tou, {B::FrozenTime, B::FrozenCurrentMonthTouC}),
+              XPage(26, Readings, Path({SXEnergy, SXFrozenEnergy, SXCumulativeTOU}),
+                    NewPage<TFrameYX_SumTimeEnergyFreeze>, Tou, {B::FrozenTime, B::FrozenCumulativeTou}),
+              XPage(27, Readings, Path({SXEnergy, SXFrozenEnergy, SXCumulativeTOU, SXPhaseA}),
+                    NewPage<TFrameYX_SumTimeEnergyFreeze_A>, Tou, {B::FrozenTime, B::FrozenCumulativeTouA}),
+              XPage(28, Readings, Path({SXEnergy, SXFrozenEnergy, SXCumulativeTOU, SXPhaseB}),
+                    NewPage<TFrameYX_SumTimeEnergyFreeze_B>, Tou, {B::FrozenTime, B::FrozenCumulativeTouB}),
+              XPage(29, Readings, Path({SXEnergy, SXFrozenEnergy, SXCumulativeTOU, SXPhaseC}),
+                    NewPage<TFrameYX_SumTimeEnergyFreeze_C>, Tou, {B::FrozenTime, B::FrozenCumulativeTouC}),
+              XPage(30, Readings, Path({SXMaxAndMin, SXCurrent}), NewPage<TFrameYX_MaxMin>, NotHU,
+                    {B::MaxMinCurrent1, B::MaxMinCurrent2, B::MaxMinCurrent3, B::MaxMinCurrent4}),
+              XPage(31, Readings, Path({SXMaxAndMin, SXPrior}), NewPage<TFrameYX_LastMaxMin>, NotHU,
+                    {B::MaxMinPriorTime, B::MaxMinPrior1, B::MaxMinPrior2, B::MaxMinPrior3, B::MaxMinPrior4}),
+              XPage(32, Readings, Path({SXVoltageEligibilityRatio, SXDaily}), NewPage<TFrameYX_DayVEligibility>,
+                    Eligibility,
+                    {B::EligibilityDaily1, B::EligibilityDaily2, B::EligibilityDaily3, B::EligibilityDaily4,
+                     B::EligibilityDaily5}),
+              XPage(33, Readings, Path({SXVoltageEligibilityRatio, SXMonthly}), NewPage<TFrameYX_MonthVEligibility>,
+                    Eligibility,
+                    {B::EligibilityMonthly1, B::EligibilityMonthly2, B::EligibilityMonthly3, B::EligibilityMonthly4,
+                     B::EligibilityMonthly5}),
+              XPage(34, Readings, Path({SXVoltageEligibilityRatio, SXYearly}), NewPage<TFrameYX_YearVEligibility>,
+                    Eligibility,
+                    {B::EligibilityYearly1, B::EligibilityYearly2, B::EligibilityYearly3, B::EligibilityYearly4,
+                     B::EligibilityYearly5}),
+              XPage(35, Readings, Path({SXVoltageEligibilityRatio, SXCumulative}), NewPage<TFrameYX_SumVEligibility>,
+                    Eligibility, {B::EligibilityCumulative1, B::EligibilityCumulative2}),
+              XPage(36, Readings, Path({SXVoltageEligibilityRatio, SXFrozen}), NewPage<TFrameYX_VEligibilityFreeze>,
+                    Eligibility,
+                    {B::EligibilityFrozenTime, B::EligibilityFrozen1, B::EligibilityFrozen2, B::EligibilityFrozen3,
+                     B::EligibilityFrozen4, B::EligibilityFrozen5, B::EligibilityFrozen6, B::EligibilityFrozen7,
+                     B::EligibilityFrozen8}),
+              XPage(37, Readings, SXSOELog, NewPage<TFrameYX_SOE>, Logs, {B::SoeLog1, B::SoeLog2}),
+              XPage(38, Readings, SXAlarmLog, NewPage<TFrameYX_Alarm>, NotHU, {B::AlarmLog1, B::AlarmLog2}),
+              XPage(39, Readings, SXWaveformLog, NewPage<TFrameYX_Wave>,
+                    Logs, {B::WaveformLog1, B::WaveformLog2, B::WaveformLog3, B::WaveformLog4, B::WaveformLog5}),
+              XPage(40, Readings, SXTrendingLog, NewPage<TFrameYX_Trend>, Logs, {B::TrendInterval}),
+              XPage(41, Readings, SXSystemStatus, NewPage<TFrameYX_SystemStatus>, kAllModels,
+                    {B::SystemStatus, B::SystemStatusLogs}),
+              XPage(42, Readings, SXDeviceInformation, NewPage<TFrameYX_MeterInfo>, kAllModels, {B::Identity, B::Clock},
+                    {B::DeviceInfoExtra}),
+              XSettingsPage(43, SXGeneral, NewPage<TFrameYX_BaseSettings>, kAllModels,
+                            {B::General, B::BacklightAndMore}, {B::General, B::BacklightAndMore}),
+              XSettingsPage(44, SXDigitalIO, NewPage<TFrameYX_OutputSettings>, kAllModels, {B::Outputs}, {B::Outputs}),
+              XSettingsPage(45, SXDemand, NewPage<TFrameYX_DemandSettings>, kAllModels,
+                            {B::DemandSettings, B::DemandSync}, {B::DemandSettings, B::DemandSync}),
+              XSettingsPage(46, SXEnergy, NewPage<TFrameYX_EnergySettings>, kAllModels,
+                            {B::EnergySettings, B::EnergySettings2}, {B::EnergySettings, B::EnergySettings2}),
+              XSettingsPage(47, SXTOUSchedules, NewPage<TFrameYX_TimeEnergyZone>, Tou,
+                            {B::TouSchedule1, B::TouSchedule2, B::TouSchedule3, B::TouSchedule4},
+                            {B::TouSchedule1, B::TouSchedule2, B::TouSchedule3, B::TouSchedule4}),
+              XSettingsPage(48, SXAlarm, NewPage<TFrameYX_AlarmSettings>, NotHU,
+                            {B::AlarmSettings, B::AlarmOutput, B::AlarmChannels, B::AlarmEnable},
+                            {B::AlarmSettings, B::AlarmEnable, B::AlarmOutput, B::AlarmChannels}),
+              XSettingsPage(49, SXVoltageEligibilityRatio, NewPage<TFrameYX_VEligibilitySettings>, Eligibility,
+                            {B::EligibilitySettings}, {B::EligibilitySettings}),
+              XSettingsPage(50, SXOther, NewPage<TFrameYX_OtherSettings>, NotHU, {B::OtherSettings, B::TrendInterval},
+                            {B::OtherSettings, B::TrendInterval}),
+          },
+      .ConnectReads = {B::Identity, B::General},
+      .Logging = KelVroXLoggingReads(),
+      // The words a run leaves out are not written: the alarm control's word 1
+      // is the RO type of the output block, the energy block's 1, 2, 9 and 14
+      // and the eligibility block's 7 and 15 are the meter's own.
+      .Sections =
+          {
+              XSection(S::General, SXGeneral, kAllModels,
+                       {{.Block = B::General,
+                         .Words = TableWords<R>(KelVroXGeneralSettings,
+                                                [](const R &Record) -> const QString & { return Record.Password; }),
+                         .Runs = {{0, 9}, {18, 1}}},
+                        XWrite(KelVroXDirectionSettings, B::BacklightAndMore)},
+                       {B::General, B::BacklightAndMore}, [](const R &Record) { return Record.Address; }),
+              XSection(S::DigitalIO, SXDigitalIO, kAllModels,
+                       {XWrite(KelVroXOutputSettings, B::Outputs, {{0, 9}, {21, 1}})}, {B::Outputs}),
+              XSection(S::Demand, SXDemand, kAllModels,
+                       {XWrite(KelVroXDemandSettings, B::DemandSettings, {{0, 1}, {5, 2}}),
+                        XWrite(KelVroXDemandSyncSettings, B::DemandSync)},
+                       {B::DemandSettings, B::DemandSync}),
+              XSection(S::Energy, SXEnergy, kAllModels,
+                       {XWrite(KelVroXEnergySettings, B::EnergySettings, {{0, 1}, {3, 6}, {10, 4}, {15, 5}}),
+                        XWrite(KelVroXEnergyModeSettings, B::EnergySettings2)},
+                       {B::EnergySettings, B::EnergySettings2}),
+              XSection(S::TOU, SXTOUSchedules, Tou,
+                       {XWrite(Season1, B::TouSchedule1), XWrite(Season2, B::TouSchedule2),
+                        XWrite(Season3, B::TouSchedule3), XWrite(Season4, B::TouSchedule4)},
+                       {B::TouSchedule1, B::TouSchedule2, B::TouSchedule3, B::TouSchedule4}),
+              XSection(S::Alarm, SXAlarm, NotHU,
+                       {XWrite(KelVroXBacklightSettings, B::AlarmOutput),
+                        XWrite(KelVroXDITriggerSettings, B::AlarmEnable),
+                        XWrite(KelVroXAlarmRuleSettings, B::AlarmChannels),
+                        XWrite(KelVroXAlarmControlSettings, B::AlarmSettings, {{2, 6}, {0, 1}})},
+                       {B::AlarmSettings, B::AlarmOutput, B::AlarmChannels, B::AlarmEnable}),
+              XSection(S::VoltageEligibility, SXVoltageEligibilityRatio, Eligibility,
+                       {XWrite(KelVroXEligibilitySettings, B::EligibilitySettings, {{0, 7}, {8, 7}, {16, 6}})},
+                       {B::EligibilitySettings}),
+              XSection(S::Other, SXOther, NotHU,
+                       {XWrite(KelVroXStatisticSettings, B::OtherSettings),
+                        XWrite(KelVroXTrendSettings, B::TrendInterval, {{0, 1}})},
+                       {B::OtherSettings, B::TrendInterval}),
+          },
+      .Password = {{B::General, PasswordWords(KelVroXGeneralSettings, &R::Password)}},
+  };
+  return family;
+}
