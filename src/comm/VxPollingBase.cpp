@@ -102,7 +102,7 @@ void TVxPollingBase::StartQuery() {
   receiving_ = true;
   PrepareQuery();
   if (IgnoreNullQuery && txFrame_.size() == 1 && txFrame_[0] == nullChar_) txFrame_.clear();
-  Send(txFrame_);
+  refused_ = !txFrame_.isEmpty() && !Send(txFrame_);
   const qint64 now = NowUs();
   sendAtUs_ = nextSendUs_ < 0 ? now : std::max(nextSendUs_, now - kLateSendToleranceUs);
   nextSendUs_ = -1;
@@ -150,7 +150,7 @@ void TVxPollingBase::PollTick() {
       continue;
     }
     case 4:
-      if (rxComplete_ || broadcast_ || txFrame_.isEmpty()) {
+      if (rxComplete_ || broadcast_ || txFrame_.isEmpty() || (refused_ && !AwaitReplyToRefusedFrame())) {
         step_ = 99;
         ArmPoll(1);
         return;

@@ -41,6 +41,7 @@ public:
 protected:
   void BeforeQuery() override;
   bool WriteLine(const QByteArray &frame) override;
+  bool AwaitReplyToRefusedFrame() const override { return false; }
   virtual void CommDisconnected();
 
 private:

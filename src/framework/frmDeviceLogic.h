@@ -7,6 +7,7 @@
 // their register maps.
 #include "comm/DeviceWindow.h"
 #include "framework/AddressAdoption.h"
+#include "framework/ConnectReadsDue.h"
 #include "framework/DeviceRequestRules.h"
 #include "framework/DeviceWindowFields.h"
 #include "framework/DeviceWindowShell.h"
@@ -185,9 +186,6 @@ private:
   bool HandOutDueConnectRead(QString &Request, int Kind);
   // The frame's life while the window is minimised and restored.
   TUIFrameLifecycle *frameLifecycle_ = nullptr;
-  // Connect reads (as ConnectReads writes them) that must be answered before
-  // the window's other requests go out, and whether the request in flight is
-  // the first of them.
-  QStringList connectReadsDue_;
-  bool dueConnectRead_ = false;
+  // Connect reads that must be answered before the window's other requests go out.
+  TConnectReadsDue connectReadsDue_;
 };

@@ -269,6 +269,26 @@ TEST_F(TcpMasterTest, ReconnectsBeforeTheNextQueryAfterTheConnectionWasLost) {
   EXPECT_TRUE(master->Transport().Active());
 }
 
+// A frame the lost connection cannot take reaches no meter: its query fails
+// when the query interval has passed, not at the time-out, so a window
+// counts the failures of a meter that is gone at the pace of the query
+// interval. A sent frame without a reply still waits for the time-out.
+TEST_F(TcpMasterTest, AQueryWhoseFrameTheLostConnectionRefusesFailsAfterTheQueryInterval) {
+  DropConnection();
+  client->FailConnect = true;
+  for (int query = 0; query < 2; ++query) {
+    const qint64 start = clock.Now();
+    EXPECT_EQ(Exchange("01,03,00,00,00,01"), mrNoReply);
+    EXPECT_EQ(evaluatedAt.last() - start, 51) << query;
+  }
+  EXPECT_TRUE(sent.isEmpty());
+  client->FailConnect = false;
+  const qint64 start = clock.Now();
+  EXPECT_EQ(Exchange("01,03,00,00,00,01"), mrNoReply);
+  EXPECT_EQ(sent.size(), 1);
+  EXPECT_EQ(evaluatedAt.last() - start, 501);
+}
+
 TEST_F(TcpMasterTest, WithoutAutoConnectTheLostConnectionStaysLost) {
   master->AutoConnect = false;
   DropConnection();

@@ -10,6 +10,7 @@
 // retry rule, the caption and the address adoption are the shared pieces
 // both kinds of window use.
 #include "comm/DeviceWindow.h"
+#include "framework/ConnectReadsDue.h"
 #include "framework/DeviceLogging.h"
 #include "framework/DeviceRequestRules.h"
 #include "framework/DeviceWindowFields.h"
@@ -104,7 +105,15 @@ public:
   bool NextLoggingRequest(QString &Request) override;
   void NextRequest(QString &Request) override;
   bool QueuePageReads() override;
+  // Queues ConnectReads in LoggingQueue, then the page reads.
   bool QueueConnectReads() override;
+  // The identification and general settings reads (address "00"): read when
+  // polling starts, and again before any other request of the window when
+  // it comes back from Failure or its connection was opened again, so no
+  // value is shown or logged with the ratios or wiring of a meter that has
+  // since changed.
+  QStringList ConnectReads() const;
+  void ConnectionReopened() override;
   // TUIFrameOwner.
   QWidget *FrameParent() override { return this; }
   const TFormPModbus *ConnectionPort() const override { return Port; }
@@ -233,4 +242,6 @@ private:
   int rotationPage_ = -1;
   uint8_t rotationAddress_ = 0;
   TUIFrameLifecycle *frameLifecycle_ = nullptr;
+  // Connect reads that must be answered before the window's other requests go out.
+  TConnectReadsDue connectReadsDue_;
 };
