@@ -685,9 +685,11 @@ bool TLogWorkbookPackage::WriteRewrite(TRewrite &Rewrite, QString *Error) {
     sheet.UsedCrc = sheet.ContentCrc;
     sheet.Forge.clear();
     // Room for RoomShare of what the sheet takes compressed; at least what
-    // the old room could still take while this file is written.
-    const qint64 oldFree = old ? old->Room - old->Used - old->Tail.size() - kCrcForgeBytes : 0;
-    const qint64 free = std::max(qint64(TLogWorkbookPackage::RoomShare * double(sheet.Packed)), oldFree + kTailGrowth);
+    // the old room can still take while this file is written (none when
+    // the rewrite took waiting images: records then wait behind them).
+    const bool catchUp = old && Rewrite.Images.Sheets.empty();
+    const qint64 oldFree = catchUp ? old->Room - old->Used - old->Tail.size() - kCrcForgeBytes + kTailGrowth : 0;
+    const qint64 free = std::max(qint64(TLogWorkbookPackage::RoomShare * double(sheet.Packed)), oldFree);
     sheet.Room = sheet.Tail.size() + kCrcForgeBytes + free;
     sheet.Crc = CrcAfterSpaces(Crc(sheet.UsedCrc, sheet.Tail), quint64(sheet.Room - sheet.Tail.size()));
     sheet.Dirty = sheet.Tail.size();
