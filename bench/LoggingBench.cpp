@@ -345,7 +345,7 @@ public:
   TLogSettings LogSettings() const override { return {}; }
 };
 
-// 128 test family windows, 16 to a connection, logging every category
+// 128 test family windows, 16 to a connection (or DevicesPerPort), logging every category
 // every minute into Folder, their values as if every logging read had been
 // answered.
 struct TBenchPlant {
@@ -353,14 +353,14 @@ struct TBenchPlant {
   std::vector<std::unique_ptr<TTestFamilyForm>> Windows;
   BenchHost Host;
 
-  explicit TBenchPlant(const QString &Folder) {
+  explicit TBenchPlant(const QString &Folder, int DevicesPerPort = kDevicesPerPort) {
     for (int d = 0; d < kDevices; ++d) {
-      if (d % kDevicesPerPort == 0) {
+      if (d % DevicesPerPort == 0) {
         Ports.push_back(std::make_unique<TFormPModbus>());
         Ports.back()->ConnectionName = QStringLiteral("COM%1").arg(Ports.size());
         ::Ports << Ports.back().get();
       }
-      Windows.push_back(std::make_unique<TTestFamilyForm>(uint8_t(d % kDevicesPerPort + 1)));
+      Windows.push_back(std::make_unique<TTestFamilyForm>(uint8_t(d % DevicesPerPort + 1)));
       TTestFamilyForm &w = *Windows.back();
       w.TemplateName = kTemplate;
       w.MonEnabled = true;
@@ -480,7 +480,9 @@ void BM_LoggingHour128DevicesWorkbooks(benchmark::State &state) {
   constexpr int kStepSeconds = 5;
   constexpr int kMinutes = 60;
   for (auto _ : state) {
-    TBenchPlant plant(benchDir->filePath("hour"));
+    // Four to a connection: the logging reads of every category of sixteen
+    // would not fit a connection's 5 s.
+    TBenchPlant plant(benchDir->filePath("hour"), 4);
     for (auto &w : plant.Windows) {
       w->LogFileFormat = lfExcel;
       w->MonUnitIsSec = true;

@@ -131,6 +131,7 @@ struct TZlib {
     Portion.resize(kCopyPortion);
     Out.resize(kCopyPortion);
     Text.resize(kCopyPortion);
+    Window.resize(kWindow);
   }
   ~TZlib() {
     deflateEnd(&Deflate);
@@ -140,9 +141,11 @@ struct TZlib {
   TZlib &operator=(const TZlib &) = delete;
   z_stream Deflate{};
   z_stream Inflate{};
-  // Read from a file, given out by a zlib stream, a sheet's text, and the
-  // text before a new segment.
-  QByteArray Portion, Out, Text, Window;
+  // Read from a file, given out by a zlib stream, a sheet's text.
+  QByteArray Portion, Out, Text;
+  // The text before a new segment, its last WindowSize bytes.
+  std::vector<char> Window;
+  qint64 WindowSize = 0;
 };
 
 TZlib &Zlib() {
@@ -156,8 +159,9 @@ bool SetWindow(int Fd, const TLogWorkbookPackage::TSheet &Sheet, TZlib &Zlib) {
   z_stream &inflater = Zlib.Inflate;
   inflateReset(&inflater);
   inflater.avail_in = 0;
-  QByteArray &window = Zlib.Window;
-  window.clear();
+  std::vector<char> &window = Zlib.Window;
+  qint64 &size = Zlib.WindowSize;
+  size = 0;
   for (qint64 read = Sheet.SyncPacked; read < Sheet.Packed || inflater.avail_in > 0;) {
     if (inflater.avail_in == 0) {
       const qint64 n = std::min(kCopyPortion, Sheet.Packed - read);
@@ -171,13 +175,15 @@ bool SetWindow(int Fd, const TLogWorkbookPackage::TSheet &Sheet, TZlib &Zlib) {
     const int result = inflate(&inflater, Z_SYNC_FLUSH);
     if (result != Z_OK && result != Z_BUF_ERROR) return false;
     const qint64 made = Zlib.Out.size() - qint64(inflater.avail_out);
-    window.append(Zlib.Out.constData(), made);
-    if (window.size() > kWindow) window.remove(0, window.size() - kWindow);
+    const qint64 taken = std::min(made, kWindow);
+    const qint64 kept = std::min(size, kWindow - taken);
+    std::memmove(window.data(), window.data() + size - kept, size_t(kept));
+    std::memcpy(window.data() + kept, Zlib.Out.constData() + made - taken, size_t(taken));
+    size = kept + taken;
     if (made == 0 && inflater.avail_in == 0) break;
   }
   inflater.avail_in = 0;
-  return deflateSetDictionary(&Zlib.Deflate, reinterpret_cast<const Bytef *>(window.constData()), uInt(window.size())) ==
-         Z_OK;
+  return deflateSetDictionary(&Zlib.Deflate, reinterpret_cast<const Bytef *>(window.data()), uInt(size)) == Z_OK;
 }
 
 // The zip container (PKWARE APPNOTE 6.3: local file headers, central
