@@ -244,14 +244,19 @@ QString KeptSetFile(const QString &Folder, int N) {
 }
 
 // A closed workbook is compressed on the workbook threads, within a tenth
-// of its compressed size, and openpyxl reads every record from it.
+// of its compressed size, and openpyxl reads every record from it. Its
+// sheets hold more than a megabyte of text each, so their segments go on
+// from the text before them and some start afresh.
 TEST_F(WorkbookInPlace, AClosedWorkbookIsCompressedWithEveryRecord) {
   const QString folder = TestDir() + "/MonData";
   const QString file = SetFile(folder);
   auto writer = std::make_unique<TExcelLogWriter>();
   ASSERT_EQ(writer->Open(Spec(folder), false, {}), 1);
-  for (int n = 0; n < 600; ++n) WriteRecord(*writer, n);
+  for (int n = 0; n < 4000; ++n) WriteRecord(*writer, n);
   writer->Flush();
+  std::vector<int> openRecords;
+  ASSERT_TRUE(CountRecords(file, openRecords).isEmpty());
+  EXPECT_EQ(openRecords, std::vector<int>(std::size(kCategories), 4000)) << "the open workbook";
   const qint64 open = QFileInfo(file).size();
   const qint64 openCompressed = RezippedSize(file);
   EXPECT_LE(open, 2 * openCompressed) << "the open workbook";
@@ -263,10 +268,10 @@ TEST_F(WorkbookInPlace, AClosedWorkbookIsCompressedWithEveryRecord) {
   std::vector<int> last;
   const QString error = LastRecordsWithOpenpyxl(file, last);
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-  EXPECT_EQ(last, std::vector<int>(std::size(kCategories), 599));
+  EXPECT_EQ(last, std::vector<int>(std::size(kCategories), 3999));
   std::vector<int> records;
   ASSERT_TRUE(CountRecords(file, records).isEmpty());
-  EXPECT_EQ(records, std::vector<int>(std::size(kCategories), 600)) << "our reader too";
+  EXPECT_EQ(records, std::vector<int>(std::size(kCategories), 4000)) << "our reader too";
 }
 
 // A set of the same name opened right after the last one closed, before its
