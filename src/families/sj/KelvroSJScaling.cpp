@@ -127,7 +127,7 @@ uint16_t KelvroSJParseAlarmItem(int Item, const QString &Text, const TMeterRatio
   return KelvroSJAlarmItems().ParseAlarmItem(Item, Text, Ratios);
 }
 
-QString FormatAlarmDelay(uint16_t Raw) { return QString::number(qint64(Raw) * kKelvroSJAlarmDelayUnitMs); }
+QString KelvroSJFormatAlarmDelay(uint16_t Raw) { return QString::number(qint64(Raw) * kKelvroSJAlarmDelayUnitMs); }
 
 QString DatePickerToHexWords(const QDate &Date) { return DateToHexText(Date); }
 

@@ -50,7 +50,7 @@ QString KelvroSJAlarmItemToText(int Item, uint16_t Raw, const TMeterRatios &Rati
 uint16_t KelvroSJParseAlarmItem(int Item, const QString &Text, const TMeterRatios &Ratios);
 
 // The alarm delay register (300 ms steps) as milliseconds: 250 gives "75000".
-QString FormatAlarmDelay(uint16_t Raw);
+QString KelvroSJFormatAlarmDelay(uint16_t Raw);
 
 // ---- Clock words --------------------------------------------------------------------------
 // Year (all four digits), month, day as three words of a request text: ",07,EA,00,03,00,0F".

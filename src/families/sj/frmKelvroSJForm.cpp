@@ -2,7 +2,6 @@
 
 #include "framework/DeviceType.h"
 
-#include <QDateTime>
 
 namespace {
 // Every input logs with ratio 1 until a parameter file says otherwise.
@@ -28,7 +27,7 @@ void TFormKelvroSJForm::GetPollRequest(QString &Request) {
   }
   // The PC's time as the write goes out; the turn's read waits for the next poll.
   ClockSetRequested = false;
-  Request = KelvroSJClockWrite(QDateTime::currentDateTime());
+  Request = KelvroSJClockWrite(PcClock());
 }
 
 bool TFormKelvroSJForm::StartLoggingCycle() {

@@ -15,10 +15,12 @@
 #include "families/tou/TouSettings.h"
 #include "framework/FamilyLogic.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 class TFormKelvroSJForm
     : public TFamilyLogic<TFormKelvroSJForm, TKelvroSJBlock, kKelvroSJModels>,
@@ -54,6 +56,8 @@ public:
   // With ClockSetRequested, a Kelvro-SJ sends the PC's time to its clock in
   // this turn's place and the page's turn goes on where it was.
   void GetPollRequest(QString &Request) override;
+  // The PC's clock the clock write reads as it goes out (a test pins it).
+  std::function<QDateTime()> PcClock = [] { return QDateTime::currentDateTime(); };
   bool StartLoggingCycle() override;
   // The daily clock setting reaches the Kelvro-SJ only.
   bool HasDeviceClock() const override { return KelvroSJRead(TKelvroSJBlock::Clock, ModelIndex).has_value(); }
