@@ -45,7 +45,7 @@ QVector<uint16_t> SJGeneral(int Words = 20) {
   return w.mid(0, Words);
 }
 
-QStringList Texts(const QVector<TKelvroSJBlock> &Blocks, int Model) {
+QStringList SJTexts(const QVector<TKelvroSJBlock> &Blocks, int Model) {
   QStringList texts;
   for (const TKelvroSJBlock block : Blocks) texts << KelvroSJRead(block, Model)->RequestText();
   return texts;
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KelvroSJForm, OpeningReadsOfEachPage) {
   const auto &family = TFormKelvroSJForm::Family();
-  const auto open = [&](int Page, int Model) { return Texts(family.OpenReads(Page, Model), Model); };
+  const auto open = [&](int Page, int Model) { return SJTexts(family.OpenReads(Page, Model), Model); };
   EXPECT_EQ(open(SJPage::MeterInfo, sjKelvroSJ),
             (QStringList{"01,03,F1,00,00,03", "01,03,F0,40,00,10", "01,03,F0,00,00,09"}));
   EXPECT_EQ(open(SJPage::MeterInfo, sjKelvroSG), open(SJPage::MeterInfo, sjKelvroSJ));
@@ -139,8 +139,8 @@ TEST(KelvroSJForm, OpeningReadsOfEachPage) {
   for (const int page : {SJPage::Base, SJPage::DigitalIO, SJPage::Energy, SJPage::SumTimeEnergy, SJPage::UltimoTimeEnergy,
                          SJPage::MaxMin, SJPage::SOE})
     EXPECT_TRUE(open(page, sjKelvroSJ).isEmpty()) << page;
-  EXPECT_EQ(Texts(family.ConnectReadsOf(sjKelvroSJ), sjKelvroSJ), (QStringList{"01,03,F0,00,00,09", "01,03,01,00,00,14"}));
-  EXPECT_EQ(Texts(family.ConnectReadsOf(sjKelvroSG), sjKelvroSG), (QStringList{"01,03,F0,00,00,09", "01,03,01,00,00,13"}));
+  EXPECT_EQ(SJTexts(family.ConnectReadsOf(sjKelvroSJ), sjKelvroSJ), (QStringList{"01,03,F0,00,00,09", "01,03,01,00,00,14"}));
+  EXPECT_EQ(SJTexts(family.ConnectReadsOf(sjKelvroSG), sjKelvroSG), (QStringList{"01,03,F0,00,00,09", "01,03,01,00,00,13"}));
 }
 
 TEST(KelvroSJForm, TheClockWriteTakesATurnAndTheRotationGoesOnWhereItWas) {
@@ -362,7 +362,7 @@ QVector<uint16_t> SJRealTime() {
           'L',  1150, 1145, 1160, 0,    3400, 3230, 1060, 4900, 4890, 4950};
 }
 
-std::unique_ptr<TFormKelvroSJForm> LoggingWindow(int Model, std::initializer_list<TLogItem> Items) {
+std::unique_ptr<TFormKelvroSJForm> SJLoggingWindow(int Model, std::initializer_list<TLogItem> Items) {
   auto window = NewSJWindow(Model);
   for (const TLogItem item : Items) window->LogItems[item] = true;
   window->StartLoggingCycle();
@@ -370,7 +370,7 @@ std::unique_ptr<TFormKelvroSJForm> LoggingWindow(int Model, std::initializer_lis
 }
 
 TEST(KelvroSJForm, RealTimeBlockLogsTheShownValuesInTheirOrder) {
-  auto window = LoggingWindow(sjKelvroSJ, {liRealTime, liDemand});
+  auto window = SJLoggingWindow(sjKelvroSJ, {liRealTime, liDemand});
   window->DecodeRegisters(0x0130, SJRealTime());
   const QVector<double> expected{230.1, 229.8, 230.5, 398.5, 399.0, 397.9, 5.000, 4.980, 5.020, 1.093, 1.090,
                                  1.100, 3.283, 0.359, 0.357, -0.012, 0.704, 1.150, 1.145, 1.160, 3.455, 0.950,
@@ -388,7 +388,7 @@ TEST(KelvroSJForm, RealTimeBlockLogsTheShownValuesInTheirOrder) {
 }
 
 TEST(KelvroSJForm, SGLogsOnlyTheReadingsItsPageShows) {
-  auto window = LoggingWindow(sjKelvroSG, {liRealTime});
+  auto window = SJLoggingWindow(sjKelvroSG, {liRealTime});
   window->DecodeRegisters(0x0130, SJRealTime());
   const QVector<double> &values = window->LogValues[lcRealTime];
   for (int i = 0; i < 32; ++i)
@@ -401,7 +401,7 @@ TEST(KelvroSJForm, SGLogsOnlyTheReadingsItsPageShows) {
 }
 
 TEST(KelvroSJForm, AShortRealTimeBlockLogsNothingYetReachesTheFrame) {
-  auto window = LoggingWindow(sjKelvroSJ, {liRealTime});
+  auto window = SJLoggingWindow(sjKelvroSJ, {liRealTime});
   window->DecodeRegisters(0x0130, SJRealTime().mid(0, 36));
   EXPECT_FALSE(window->CategoryReceived[lcRealTime]);
   EXPECT_EQ(window->LogValues[lcRealTime], QVector<double>(32, 0.0));
@@ -419,18 +419,18 @@ TEST(KelvroSJForm, NoBlockLogsOutsideACycleOrForAnItemNotChosen) {
   EXPECT_EQ(window->LogValues[lcCounter], QVector<double>(4, 0.0));
 }
 
-QVector<uint16_t> Dwords(std::initializer_list<uint32_t> Values) {
+QVector<uint16_t> SJDwords(std::initializer_list<uint32_t> Values) {
   QVector<uint16_t> words;
   for (const uint32_t value : Values) words << uint16_t(value >> 16) << uint16_t(value & 0xFFFF);
   return words;
 }
 
 TEST(KelvroSJForm, EnergyIsReceivedOnSJOnlyWithBothBlocksInEitherOrder) {
-  const QVector<uint16_t> totals = Dwords({12345678, 1234, 456789, 2345, 0xFFFFFFFF});
+  const QVector<uint16_t> totals = SJDwords({12345678, 1234, 456789, 2345, 0xFFFFFFFF});
   const QVector<uint16_t> phases =
-      Dwords({1, 2, 3, 10, 20, 30, 100, 200, 300, 1000, 2000, 3000, 10000, 20000, 30000});
+      SJDwords({1, 2, 3, 10, 20, 30, 100, 200, 300, 1000, 2000, 3000, 10000, 20000, 30000});
   for (const bool totalsFirst : {true, false}) {
-    auto window = LoggingWindow(sjKelvroSJ, {liEnergy});
+    auto window = SJLoggingWindow(sjKelvroSJ, {liEnergy});
     window->DecodeRegisters(totalsFirst ? 0x0156 : 0x0160, totalsFirst ? totals : phases);
     EXPECT_FALSE(window->CategoryReceived[lcEnergy]) << totalsFirst;
     window->DecodeRegisters(totalsFirst ? 0x0160 : 0x0156, totalsFirst ? phases : totals);
@@ -440,22 +440,22 @@ TEST(KelvroSJForm, EnergyIsReceivedOnSJOnlyWithBothBlocksInEitherOrder) {
     EXPECT_EQ(e.mid(5, 15), (QVector<double>{0.1, 0.2, 0.3, 1, 2, 3, 10, 20, 30, 100, 200, 300, 1000, 2000, 3000}));
   }
   // A new cycle needs both again.
-  auto window = LoggingWindow(sjKelvroSJ, {liEnergy});
+  auto window = SJLoggingWindow(sjKelvroSJ, {liEnergy});
   window->DecodeRegisters(0x0156, totals);
   window->DecodeRegisters(0x0160, phases);
   window->StartLoggingCycle();
   window->DecodeRegisters(0x0156, totals);
   EXPECT_FALSE(window->CategoryReceived[lcEnergy]);
 
-  auto sg = LoggingWindow(sjKelvroSG, {liEnergy});
+  auto sg = SJLoggingWindow(sjKelvroSG, {liEnergy});
   sg->DecodeRegisters(0x0156, totals);
   EXPECT_TRUE(sg->CategoryReceived[lcEnergy]) << "the SG's totals alone complete it";
 }
 
 TEST(KelvroSJForm, TariffEnergiesLogFiveAQuantityPerTariff) {
-  auto window = LoggingWindow(sjKelvroSJ, {liEnergyTou});
+  auto window = SJLoggingWindow(sjKelvroSJ, {liEnergyTou});
   QVector<uint16_t> words;
-  for (uint32_t i = 0; i < 25; ++i) words += Dwords({10 * i + 5});
+  for (uint32_t i = 0; i < 25; ++i) words += SJDwords({10 * i + 5});
   window->DecodeRegisters(0x0200, words);
   ASSERT_TRUE(window->CategoryReceived[lcEnergyTou]);
   EXPECT_DOUBLE_EQ(window->LogValues[lcEnergyTou][0], 0.5);
@@ -463,26 +463,26 @@ TEST(KelvroSJForm, TariffEnergiesLogFiveAQuantityPerTariff) {
 }
 
 TEST(KelvroSJForm, CountersAreSignedAndPulsesTheCountTimesTheChannelRatio) {
-  auto window = LoggingWindow(sjKelvroSJ, {liCounter, liPulseInput});
+  auto window = SJLoggingWindow(sjKelvroSJ, {liCounter, liPulseInput});
   window->PulseChannels[0].Ratio = "2.5";
   window->PulseChannels[1].Ratio = "3";
-  window->DecodeRegisters(0x03A0, Dwords({1000, 0xFFFFFFFF, 42, 0}));
+  window->DecodeRegisters(0x03A0, SJDwords({1000, 0xFFFFFFFF, 42, 0}));
   EXPECT_EQ(window->LogValues[lcCounter], (QVector<double>{1000, -1, 42, 0}));
   EXPECT_EQ(window->LogValues[lcPulseInput], (QVector<double>{2500, -3, 42, 0}));
   EXPECT_TRUE(window->CategoryReceived[lcCounter]);
   EXPECT_TRUE(window->CategoryReceived[lcPulseInput]);
 
-  auto pulsesOnly = LoggingWindow(sjKelvroSJ, {liPulseInput});
+  auto pulsesOnly = SJLoggingWindow(sjKelvroSJ, {liPulseInput});
   pulsesOnly->PulseChannels[0].Ratio = "2.5";
-  pulsesOnly->DecodeRegisters(0x03A0, Dwords({10, 0, 0, 0}));
+  pulsesOnly->DecodeRegisters(0x03A0, SJDwords({10, 0, 0, 0}));
   EXPECT_DOUBLE_EQ(pulsesOnly->LogValues[lcPulseInput][0], 25);
   EXPECT_FALSE(pulsesOnly->CategoryReceived[lcCounter]);
 }
 
 TEST(KelvroSJForm, ARatioThatIsNoNumberStopsTheBlockWhichStillReachesTheFrame) {
-  auto window = LoggingWindow(sjKelvroSJ, {liPulseInput});
+  auto window = SJLoggingWindow(sjKelvroSJ, {liPulseInput});
   window->PulseChannels[2].Ratio = "x";
-  EXPECT_THROW(window->DecodeRegisters(0x03A0, Dwords({1, 2, 3, 4})), EConvertError);
+  EXPECT_THROW(window->DecodeRegisters(0x03A0, SJDwords({1, 2, 3, 4})), EConvertError);
   EXPECT_FALSE(window->CategoryReceived[lcPulseInput]);
   EXPECT_EQ(PageIndexUI(*window)->Shown, QStringList{"registers 03A0 x8"});
 }

@@ -14,14 +14,14 @@
 namespace {
 
 using B = TKelvroSJBlock;
-namespace P = KelvroSJPage;
-constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
+namespace SJP = KelvroSJPage;
+constexpr TPageTree kSJReadings = TPageTree::Readings, kSJSettings = TPageTree::Settings;
 constexpr TModelSet kSJ = OnlyModel(sjKelvroSJ);
 constexpr TModelSet kSG = OnlyModel(sjKelvroSG);
 
-QString UnderEnergy(const QString &Node) { return SKelvroSJNodeEnergy + QStringLiteral(" > ") + Node; }
+QString SJUnderEnergy(const QString &Node) { return SKelvroSJNodeEnergy + QStringLiteral(" > ") + Node; }
 
-QVector<B> Blocks(B First, int Count) {
+QVector<B> SJBlocks(B First, int Count) {
   QVector<B> blocks;
   for (int k = 0; k < Count; ++k) blocks << B(int(First) + k);
   return blocks;
@@ -46,34 +46,34 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
   // Built once with the declaration: the bases ask for it on every reply and cycle.
   static const QVector<B> touOpenReads =
       QVector<B>{B::SystemFrequency, B::DaylightSaving, B::TouParameters, B::Seasons} +
-      Blocks(B::DaySchedule1, kKelvroSJDaySchedules) + QVector<B>{B::Holidays1, B::Holidays2};
+      SJBlocks(B::DaySchedule1, kKelvroSJDaySchedules) + QVector<B>{B::Holidays1, B::Holidays2};
   static const QVector<B> holidayOpenReads = QVector<B>{B::TenYearHolidays} +
-                                             Blocks(B::HolidayYear1, kKelvroSJHolidayYears) +
+                                             SJBlocks(B::HolidayYear1, kKelvroSJHolidayYears) +
                                              QVector<B>{B::HolidayRuleDates, B::HolidayRuleSchedules};
   static const TFamily family{
       .Map = KelvroSJMap(),
       .Pages =
           {
-              SJPage(P::Base, Readings, SKelvroSJNodeRealTimeMetering, kAllModels, {B::RealTime}),
-              SJPage(P::DigitalIO, Readings, SKelvroSJNodeDigitalIO, kSJ, {B::DigitalInputs, B::PulseCounters}),
-              SJPage(P::Energy, Readings, UnderEnergy(SKelvroSJNodeRealTime), kSJ,
+              SJPage(SJP::Base, kSJReadings, SKelvroSJNodeRealTimeMetering, kAllModels, {B::RealTime}),
+              SJPage(SJP::DigitalIO, kSJReadings, SKelvroSJNodeDigitalIO, kSJ, {B::DigitalInputs, B::PulseCounters}),
+              SJPage(SJP::Energy, kSJReadings, SJUnderEnergy(SKelvroSJNodeRealTime), kSJ,
                      {B::EnergyTotals, B::EnergyPhases, B::PulseCounters}),
-              SJPage(P::Energy, Readings, SKelvroSJNodeEnergy, kSG, {B::EnergyTotals}),
-              SJPage(P::SumTimeEnergy, Readings, UnderEnergy(SKelvroSJNodeCurrentMonthTou), kSJ,
+              SJPage(SJP::Energy, kSJReadings, SKelvroSJNodeEnergy, kSG, {B::EnergyTotals}),
+              SJPage(SJP::SumTimeEnergy, kSJReadings, SJUnderEnergy(SKelvroSJNodeCurrentMonthTou), kSJ,
                      {B::TouEnergy, B::TouDemands}),
-              SJPage(P::UltimoTimeEnergy, Readings, UnderEnergy(SKelvroSJNodePriorMonthTou), kSJ,
+              SJPage(SJP::UltimoTimeEnergy, kSJReadings, SJUnderEnergy(SKelvroSJNodePriorMonthTou), kSJ,
                      {B::TouLastMonthEnergy}),
-              SJPage(P::MaxMin, Readings, SKelvroSJNodeMaxMin, kSJ, {B::MaxMin}),
-              SJPage(P::SOE, Readings, SKelvroSJNodeSOELog, kSJ, {B::SOEPointer, B::SOELog1, B::SOELog2}),
+              SJPage(SJP::MaxMin, kSJReadings, SKelvroSJNodeMaxMin, kSJ, {B::MaxMin}),
+              SJPage(SJP::SOE, kSJReadings, SKelvroSJNodeSOELog, kSJ, {B::SOEPointer, B::SOELog1, B::SOELog2}),
               // The SG has no clock: it reads the run times alone.
-              SJPage(P::MeterInfo, Readings, SKelvroSJNodeDeviceInformation, kAllModels, {B::Clock, B::RunTimes},
+              SJPage(SJP::MeterInfo, kSJReadings, SKelvroSJNodeDeviceInformation, kAllModels, {B::Clock, B::RunTimes},
                      {B::SystemFrequency, B::MeterInfo, B::Identity}),
-              SJPage(P::GeneralSettings, Settings, SKelvroSJSectionGeneral, kAllModels, {}, {B::General}),
-              SJPage(P::OutputSettings, Settings, SKelvroSJSectionDigitalIO, kSJ, {},
+              SJPage(SJP::GeneralSettings, kSJSettings, SKelvroSJSectionGeneral, kAllModels, {}, {B::General}),
+              SJPage(SJP::OutputSettings, kSJSettings, SKelvroSJSectionDigitalIO, kSJ, {},
                      {B::General, B::DigitalOutputs, B::ModuleCommunication, B::DigitalInputConfig}),
-              SJPage(P::TOUSettings, Settings, SKelvroSJSectionTou, kSJ, {}, touOpenReads),
-              SJPage(P::TOUHolidaySettings, Settings, SKelvroSJSectionTouHoliday, kSJ, {}, holidayOpenReads),
-              SJPage(P::PulseInputSettings, Settings, SKelvroSJNodePulseInput, kSJ, {}, {B::DigitalInputConfig}),
+              SJPage(SJP::TOUSettings, kSJSettings, SKelvroSJSectionTou, kSJ, {}, touOpenReads),
+              SJPage(SJP::TOUHolidaySettings, kSJSettings, SKelvroSJSectionTouHoliday, kSJ, {}, holidayOpenReads),
+              SJPage(SJP::PulseInputSettings, kSJSettings, SKelvroSJNodePulseInput, kSJ, {}, {B::DigitalInputConfig}),
           },
       .ConnectReads = {B::Identity, B::General},
       .Logging = KelvroSJLoggingReads(),
