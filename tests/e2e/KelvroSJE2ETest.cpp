@@ -139,6 +139,36 @@ TEST_P(KelvroSJE2E, EachModelIdentifiesFirstAndFillsItsMirror) {
   EXPECT_EQ(sj.ErrorCount + sg.ErrorCount, 0);
 }
 
+TEST_P(KelvroSJE2E, TheGeneralBlockSetsTheRatiosAndAShortRealTimeBlockOnlyReachesTheFrame) {
+  Start();
+  // PT1 480.0 V (w5 = 0, w6 = 4800) over PT2 120.0 V (w7 = 1200).
+  sim->bank().write(kSJAddress, SJH::HoldingRegisters, 0x0105, {0, 4800, 1200});
+  TScriptedSJ &sj = AttachSJ(sjKelvroSJ, "SJ");
+  sj.LogItems[liRealTime] = true;
+  port->ActiveDevice = &sj;
+  PageIndexUI(sj)->ShowPage(SJPage::GeneralSettings);
+  ASSERT_TRUE(port->StartPolling());
+  ASSERT_TRUE(WaitForGeneral(sj));
+  EXPECT_EQ(sj.General.PT1, "480.0");
+  EXPECT_EQ(sj.General.PT2, "120.0");
+  EXPECT_DOUBLE_EQ(sj.PtRatio, 4.0);
+
+  // PT2 = 0 read again: the ratio stays.
+  sim->bank().write(kSJAddress, SJH::HoldingRegisters, 0x0107, {0});
+  sj.OpenPage(SJPage::GeneralSettings);
+  ASSERT_TRUE(WaitFor([&] { return sj.General.PT2 == "0.0"; }));
+  EXPECT_DOUBLE_EQ(sj.PtRatio, 4.0);
+
+  // A real-time block of 36 words, while a cycle is open: nothing logged, the frame has it.
+  // It goes out in the place of the cycle's own read, so the cycle is open when it comes.
+  ASSERT_TRUE(sj.StartLoggingCycle());
+  sj.LoggingQueue = QStringList{"01,03,01,30,00,24"};
+  ASSERT_TRUE(WaitFor([&] { return PageIndexUI(sj)->Shown.contains("registers 0130 x36"); }));
+  EXPECT_FALSE(sj.CategoryReceived[lcRealTime]);
+  EXPECT_EQ(sj.LogValues[lcRealTime], QVector<double>(32, 0.0));
+  EXPECT_EQ(sj.ErrorCount, 0);
+}
+
 TEST_P(KelvroSJE2E, TheSGAcceptsFEAndTheSJReportsAnFLMeterOnceUntilItsIdentityMatches) {
   Start();
   ScriptedDialogs dialogs;
