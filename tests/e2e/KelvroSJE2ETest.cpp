@@ -5,7 +5,8 @@
 // cleared silently, the clock write at a pinned time in the place of a
 // cyclic read, the daily clock setting reaching only the meter with a
 // clock, and an acknowledged General write moving the window (the Digital
-// I/O writes, an address of 0 and a password change move nothing). A
+// I/O writes, an address of 0 and a password change move nothing; the
+// module port's write holds the line without moving). A
 // scripted run over TCP sends, request for request, the lists typed from
 // the family's request tables (tests/e2e/golden/KelvroS{J,G}.requests).
 #include "comm/frmPModbus.h"
@@ -317,7 +318,11 @@ TEST_P(KelvroSJE2E, DigitalIOWritesAndAnAddressOfZeroMoveNothing) {
   const QStringList received = Received();
   for (const QString &write : writes) {
     const qsizetype at = received.indexOf("03" + write.mid(2));
-    EXPECT_LT(GapAfter(at), TFormDeviceLogic::kAddressChangeHoldMs / 2) << "no hold after " << write.left(14).toStdString();
+    // The module port's settings are left their time; the outputs and inputs need none.
+    if (write.startsWith("01,10,03,CD"))
+      EXPECT_GE(GapAfter(at), TFormDeviceLogic::kAddressChangeHoldMs - 100) << "a hold after the module port's write";
+    else
+      EXPECT_LT(GapAfter(at), TFormDeviceLogic::kAddressChangeHoldMs / 2) << "no hold after " << write.left(14).toStdString();
   }
   EXPECT_EQ(sim->bank().read(kSJAddress, SJH::HoldingRegisters, 0x03D0, 2), (QList<quint16>{5, 1}));
   EXPECT_EQ(sj.ErrorCount, 0);

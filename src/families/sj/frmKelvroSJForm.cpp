@@ -1,5 +1,7 @@
 #include "families/sj/frmKelvroSJForm.h"
 
+#include "comm/frmPModbus.h"
+#include "framework/AddressAdoption.h"
 #include "framework/DeviceType.h"
 
 
@@ -35,4 +37,10 @@ bool TFormKelvroSJForm::StartLoggingCycle() {
   EnergyTotalsReceived = false;
   EnergyPhasesReceived = false;
   return true;
+}
+
+void TFormKelvroSJForm::OnWriteDone(uint16_t StartAddr, uint16_t Count) {
+  const auto module = KelvroSJRead(TKelvroSJBlock::ModuleCommunication, ModelIndex);
+  if (module && StartAddr == module->Start && Port) Port->HoldNextExchange(kAddressChangeHoldMs);
+  TFamilyLogic::OnWriteDone(StartAddr, Count);
 }

@@ -59,6 +59,10 @@ public:
   // The PC's clock the clock write reads as it goes out (a test pins it).
   std::function<QDateTime()> PcClock = [] { return QDateTime::currentDateTime(); };
   bool StartLoggingCycle() override;
+  // A write of the module port's settings (0x03CD) carries no address: the
+  // window stays where it is and leaves the meter its time to take them
+  // (the base follows a write of the General block's address).
+  void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
   // The daily clock setting reaches the Kelvro-SJ only.
   bool HasDeviceClock() const override { return KelvroSJRead(TKelvroSJBlock::Clock, ModelIndex).has_value(); }
 
