@@ -9,7 +9,7 @@ namespace {
 
 using TableNames::H;
 
-void LoadCommon(RegisterStore &store, int slave) {
+void LoadSJCommon(RegisterStore &store, int slave) {
   // General block: password, address, baud rate, voltage wiring (3LN),
   // current wiring (3CT), PT1 x 10 (two words), PT2 x 10, CT1, CT2, VAR
   // method, backlight minutes, demand minutes, five unused words, parity
@@ -40,7 +40,7 @@ void LoadCommon(RegisterStore &store, int slave) {
   store.write(H, 0xF100, {0, 0, 0}); // system frequency 50 Hz
 }
 
-void LoadSJ(RegisterStore &store) {
+void LoadSJOnly(RegisterStore &store) {
   // Ep_imp, Ep_exp, Eq_imp, Eq_exp, Es of phases A, B, C in turn.
   QList<quint16> phases;
   for (quint32 counter : {4115226u, 4115226u, 4115226u, 411u, 411u, 412u, 152263u, 152263u, 152263u, 781u, 782u,
@@ -75,9 +75,9 @@ void LoadSJ(RegisterStore &store) {
 } // namespace
 
 void LoadKelvroSJProfile(RegisterStore &store, KelvroSJModel model, int slave) {
-  LoadCommon(store, slave);
+  LoadSJCommon(store, slave);
   if (model == KelvroSJModel::SJ)
-    LoadSJ(store);
+    LoadSJOnly(store);
   else
     store.write(H, 0xF000, Characters("FL01V1.02V1.05SG26", 9));
 }
