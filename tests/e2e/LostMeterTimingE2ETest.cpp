@@ -1,5 +1,5 @@
-// A Kelvro VQT and a Kelvro-HZ logging on one connection (Modbus TCP), in
-// the running main window with the Device Manager
+// A Kelvro VQT and a Kelvro-HZ logging on one connection, over Modbus TCP
+// and over a serial line, in the running main window with the Device Manager
 // open, while the simulator is stopped and later started again: each logging
 // window shows "Failure" within the time the retry rule gives for the
 // connection's query interval and time-out, and "Normal" again soon after
@@ -7,6 +7,7 @@
 // asked meanwhile and keeps the status of its last exchange.
 #include "core/SimulatorThread.h"
 #include "framework/DeviceRequestRules.h"
+#include "framework/frmDeviceLogic.h"
 #include "logging/LogScheduler.h"
 #include "shell/frmDeviceManager.h"
 #include "shell/frmMain.h"
@@ -134,6 +135,12 @@ TEST_P(LostMeterTiming, LoggingWindowsShowFailureAndNormalAgainInTheRetryRulesTi
   main->OperateStartMonitorExecute();
   ASSERT_TRUE(main->LoggingActive) << dialogs.Messages().join(" | ").toStdString();
   ASSERT_TRUE(WaitFor([&] { return Shown("VQT") == "Normal" && Shown("HZ") == "Normal"; }));
+  // The PY's reads, queued again when Start Data Logging showed its first
+  // page, are answered: a window with reads in its logging queue is asked
+  // in turn whether it is in front or not.
+  auto *pyLogic = dynamic_cast<TFormDeviceLogic *>(py);
+  ASSERT_NE(pyLogic, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return pyLogic->LoggingQueue.isEmpty() && pyLogic->RequestQueue.isEmpty(); }));
   QTest::qWait(500);
 
   // The retry rule: a window is in Failure after its fourth failed exchange
@@ -165,10 +172,7 @@ TEST_P(LostMeterTiming, LoggingWindowsShowFailureAndNormalAgainInTheRetryRulesTi
   }
 }
 
-// Over a serial line the first logging window reaches Failure after the
-// rule's eight time-outs as well, but the run is not yet steady enough to
-// hold to a limit; it stays a TCP test until that is understood.
-INSTANTIATE_TEST_SUITE_P(Lines, LostMeterTiming, testing::Values(TSimLine::Tcp),
+INSTANTIATE_TEST_SUITE_P(Lines, LostMeterTiming, testing::Values(TSimLine::Tcp, TSimLine::Serial),
                          [](const auto &info) { return info.param == TSimLine::Tcp ? "Tcp" : "Serial"; });
 
 } // namespace
