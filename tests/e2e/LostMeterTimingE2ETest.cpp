@@ -7,6 +7,7 @@
 // asked meanwhile and keeps the status of its last exchange.
 #include "core/SimulatorThread.h"
 #include "framework/DeviceRequestRules.h"
+#include "framework/frmDeviceLogic.h"
 #include "logging/LogScheduler.h"
 #include "shell/frmDeviceManager.h"
 #include "shell/frmMain.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr uint8_t kLostVQT = 5, kLostHZ = 6, kLostPY = 2;
 constexpr int kLostQueryIntervalMs = 100;
 constexpr int kLostQueryTimeoutMs = 1000;
+// Three reads a cycle (two of the VQT, one of the HZ) fit on either line.
+constexpr int kLostLogIntervalSeconds = 3;
 
 class LostMeterTiming : public TKelVroXMainWindowFixture, public testing::WithParamInterface<TSimLine> {
 protected:
@@ -56,12 +59,19 @@ protected:
     options.MonEnabled = true;
     options.LogItems = {};
     options.LogItems[liRealTime] = true;
-    options.MonIntervalMin = 2;
+    options.MonIntervalMin = kLostLogIntervalSeconds;
     options.MonUnitIsSec = true;
     options.LogFileFormat = lfText;
     options.LogFilePath = TestDir() + "/MonData";
     options.LogFileName = Name;
     log->SetLogOptions(options);
+  }
+
+  // The window in front is the one its connection reads for its pages.
+  void Front(TDeviceWindow *Window) {
+    main->MdiArea->setActiveSubWindow(Sub(static_cast<QWidget *>(Window->WindowObject())));
+    Port().ActiveDevice = Window;
+    ASSERT_TRUE(WaitFor([&] { return main->ActiveDeviceWindow() == Window; }));
   }
 
   // The Device Manager's "Com Status" of the window with Memo.
@@ -117,14 +127,20 @@ TEST_P(LostMeterTiming, LoggingWindowsShowFailureAndNormalAgainInTheRetryRulesTi
   manager = std::make_unique<TFormDeviceManager>(main.get(), *main->MdiArea);
   manager->FormShow();
   // The PY is read while it is in front, then left alone.
-  Port().ActiveDevice = py;
+  Front(py);
   ASSERT_TRUE(WaitFor([&] { return Shown("PY") == "Normal"; }));
-  Port().ActiveDevice = hz;
+  Front(hz);
   ScriptedDialogs dialogs;
   dialogs.Answer(TMsgResult::Yes);
   main->OperateStartMonitorExecute();
   ASSERT_TRUE(main->LoggingActive) << dialogs.Messages().join(" | ").toStdString();
   ASSERT_TRUE(WaitFor([&] { return Shown("VQT") == "Normal" && Shown("HZ") == "Normal"; }));
+  // The PY's reads, queued again when Start Data Logging showed its first
+  // page, are answered: a window with reads in its logging queue is asked
+  // in turn whether it is in front or not.
+  auto *pyLogic = dynamic_cast<TFormDeviceLogic *>(py);
+  ASSERT_NE(pyLogic, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return pyLogic->LoggingQueue.isEmpty() && pyLogic->RequestQueue.isEmpty(); }));
   QTest::qWait(500);
 
   // The retry rule: a window is in Failure after its fourth failed exchange
@@ -137,8 +153,8 @@ TEST_P(LostMeterTiming, LoggingWindowsShowFailureAndNormalAgainInTheRetryRulesTi
   constexpr int kTurns = 2 * (kMaxRetries + 1);
   const int exchangeMs = simLine == TSimLine::Tcp ? kLostQueryIntervalMs + 1 : kLostQueryTimeoutMs + 1;
   const int failureLimit = 2 * (kLostQueryTimeoutMs + kTurns * exchangeMs) + 2000;
-  // Back: the next logging cycle of each window (every 2 s) is answered.
-  const int normalLimit = 2 * (2000 + kTurns * (kLostQueryIntervalMs + 1) + kLostQueryTimeoutMs) + 2000;
+  // Back: the next logging cycle of each window is answered.
+  const int normalLimit = 2 * (kLostLogIntervalSeconds * 1000 + kTurns * (kLostQueryIntervalMs + 1) + kLostQueryTimeoutMs) + 2000;
 
   sim.reset();
   const QMap<QString, qint64> failure = TimesUntil({"VQT", "HZ"}, "Failure", 60000, "Normal");

@@ -30,7 +30,8 @@ protected:
     const QString note = QStringLiteral("#!/bin/bash\necho \"%1 $*\" >> \"%2\"\n").arg(QStringLiteral("%1"), Log());
     WriteTool(root_ + "/scripts/deps.sh", note.arg("deps"));
     WriteTool(root_ + "/build/pelora", note.arg("pelora"));
-    WriteTool(root_ + "/build/sim/pelora-sim", note.arg("pelora-sim"));
+    // The simulator runs until run.sh stops it, as the real one does.
+    WriteTool(root_ + "/build/sim/pelora-sim", note.arg("pelora-sim") + "exec sleep 60\n");
     WriteTool(tools_ + "/ctest", note.arg("ctest"));
     // cmake also makes the folder it configures, as the scripts then enter it.
     WriteTool(tools_ + "/cmake", note.arg("cmake") + "prev=\nfor a in \"$@\"; do [ \"$prev\" = -B ] && mkdir -p "
