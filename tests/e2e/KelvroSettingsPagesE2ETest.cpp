@@ -421,7 +421,8 @@ TEST_P(KelvroSettingsPagesE2E, ANegativePasswordQueuesNothing) {
   } else {
     Find<QLineEdit>(plus, "EditPassword")->setText("-999");
     ClickUpdate(plus, "ButtonSetBaseSettings", dialogs);
-    EXPECT_EQ(dialogs.Messages(), (QStringList{kConfirmSend, "Error: Password must be from 0 to 9999."}));
+    // The page sends what the register holds; the four digits are the Change Password dialog's.
+    EXPECT_EQ(dialogs.Messages(), (QStringList{kConfirmSend, "Error: Password must be from 0 to 65535."}));
   }
   EXPECT_EQ(WritesQueued(plus), 0) << plus->RequestQueue.join(' ').toStdString();
   ASSERT_TRUE(WaitFor([&] { return plus->RequestQueue.isEmpty(); }));
