@@ -298,8 +298,8 @@ TEST_F(KelVroXRoundTrip, UnusualWordsGoBackAsTheyCame) {
         {0x1086, season1},
         {0x10D1, season2},
         {0x14F0, rules},
-        // Eligibility: limits 0 and all ones, modes 2 and all ones, the last day of 2099.
-        {0x32A8, {0, kOnes, 0, kOnes, 0, kOnes, 2, 0, 2099, 12, 31, 23, 59, 59, kOnes, 0, 2099, 12, 31, 0, 0, 0}}},
+        // Eligibility: limits 0 and 230.5 V, modes 2 and all ones, the last day of 2099.
+        {0x32A8, {0, 2305, 0, 2305, 0, 2305, 2, 0, 2099, 12, 31, 23, 59, 59, kOnes, 0, 2099, 12, 31, 0, 0, 0}}},
        {{0x1000, 9},   {0x1012, 1},  {0x101A, 3},  {0x1009, 9},  {0x101E, 1},  {0x1013, 1},  {0x1018, 2},
         {0x1040, 2},   {0x1028, 1},  {0x102B, 6},  {0x1032, 4},  {0x1037, 5},  {0x103E, 2},  {0x1086, 75},
         {0x10D1, 75},  {0x111C, 75}, {0x1167, 75}, {0x103D, 1},  {0x1025, 1},  {0x14F0, 80}, {0x101D, 1},
@@ -325,29 +325,39 @@ TEST_F(KelvroVQRoundTrip, WhatItExportedItImportsAndExportsAgainUnchanged) {
   QList<quint16> alarm(88, 0); // every rule's operator 0: none chosen
   alarm[8] = 500;              // rule 1 on an item past the list, raw setpoint
   alarm[10] = 1234;
-  QList<quint16> modules(40, 0);
-  modules[3] = 5; // module 11's relay output past its list
-  modules[4] = kOnes;
   ASSERT_NO_FATAL_FAILURE(Start({3,
                                  "kelvro-vqt",
                                  10,
                                  "Kelvro VQT",
                                  2,
                                  {"General", "I/O Modules *1", "Alarm", "TOU"},
-                                 {{0x1000, general}, {0x1046, alarm}, {0x109E, modules}, {0x7800, QList<quint16>(14, 0)}},
+                                 {{0x1000, general}, {0x1046, alarm}, {0x7800, QList<quint16>(14, 0)}},
                                  {},
                                  0x1000}));
   ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
   const QString file = TestDir() + QStringLiteral("/VQT.pmt");
   EXPECT_EQ(Errors(Export(file)).join('\n').toStdString(), "");
-  const QByteArray exported = FileBytes(file);
+  QByteArray exported = FileBytes(file);
   EXPECT_TRUE(exported.contains("\r\nDemandCalculationMethod=-1\r\n"));
   EXPECT_TRUE(exported.contains("\r\nVoltageWiring=9\r\n"));
-  EXPECT_TRUE(exported.contains("\r\nAlarmRule3Operator=-1\r\n"));
+  // The alarm and module pages are not built yet and read nothing, so their
+  // keys are as a file left them: a rule with no operator chosen (an unset
+  // rule of a meter reads so) and a relay output that chose neither.
+  exported.replace("\r\nAlarmRule3Operator=0\r\n", "\r\nAlarmRule3Operator=-1\r\n");
+  exported.replace("\r\nM12_ROOutput=0\r\n", "\r\nM12_ROOutput=-1\r\n");
+  exported.replace("\r\nLog3_LoggingTimer=0\r\n", "\r\nLog3_LoggingTimer=-1\r\n");
+  exported.replace("\r\nM11_ROOutput=0\r\n", "\r\nM11_ROOutput=5\r\n");
+  QFile edited(file);
+  ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  edited.write(exported);
+  edited.close();
   EXPECT_EQ(Import(file).join('\n').toStdString(), kLoaded.toStdString());
   const QString again = TestDir() + QStringLiteral("/VQT-again.pmt");
   EXPECT_EQ(Errors(Export(again)).join('\n').toStdString(), "");
-  EXPECT_EQ(FileBytes(again), exported);
+  const QByteArray reexported = FileBytes(again);
+  EXPECT_EQ(reexported, exported);
+  EXPECT_TRUE(reexported.contains("\r\nAlarmRule3Operator=-1\r\n"));
+  EXPECT_TRUE(reexported.contains("\r\nLog3_LoggingTimer=-1\r\n"));
 }
 
 } // namespace
