@@ -13,7 +13,7 @@
 
 namespace {
 const QString SPasswordHint = QStringLiteral("Range: 0000~9999");
-const QString SCaptionPassword = QStringLiteral("Password");
+const QString SNewPasswordCaption = QStringLiteral("Password");
 constexpr int kLowestPassword = 0, kHighestPassword = 9999;
 
 // An OK-only box under "Confirm", as the dialog's refusals are shown.
@@ -72,6 +72,6 @@ void TFormChangePassword::ButtonOKClick() {
     return;
   }
   // A new password is four digits; the settings writers send back whatever the meter held.
-  SettingInteger(SCaptionPassword, EditNewPassword->text(), kLowestPassword, kHighestPassword);
+  SettingInteger(SNewPasswordCaption, EditNewPassword->text(), kLowestPassword, kHighestPassword);
   change_.Write(EditNewPassword->text());
 }
