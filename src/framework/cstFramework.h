@@ -8,6 +8,8 @@ inline const QString SValueNotInRange = QStringLiteral("The value %1 is not in t
 inline const QString SInvalidDeviceAddress = QStringLiteral("Invalid device address");
 // A setting on a page outside the range it may be sent with; %1 is the setting's caption.
 inline const QString SSettingOutOfRange = QStringLiteral("%1 must be from %2 to %3.");
+// A list left with no item chosen, where its register has no word for none.
+inline const QString SSettingNothingChosen = QStringLiteral("%1: no item is chosen.");
 // A setting whose text is not a number; %1 is the setting's caption, %2 the
 // conversion error's own text ("'abc' is not a valid integer value").
 inline const QString SSettingNotConverted = QStringLiteral("%1: %2");
@@ -39,6 +41,5 @@ inline const QString SParameterValueRefused = QStringLiteral("[%1] %2=\"%3\": %4
 inline const QString SParameterControlCharacter = QStringLiteral("It holds a control character.");
 inline const QString SParameterNotInteger = QStringLiteral("Not an integer.");
 inline const QString SParameterNotNumber = QStringLiteral("Not a number.");
-inline const QString SParameterNotInList = QStringLiteral("Not an item of its list (0 to %1).");
 inline const QString SParameterNotDate = QStringLiteral("Not a date (%1).");
 inline const QString SParameterNotTime = QStringLiteral("Not a time (%1).");

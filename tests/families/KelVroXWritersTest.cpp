@@ -164,8 +164,8 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
   const Case cases[] = {
       {"a choice left at -1", [](TFormKelVroXForm &w) { w.CurrentWiring = -1; },
        &TFormKelVroXForm::WriteGeneralSection, "Current Wiring"},
-      {"a choice past its list", [](TFormKelVroXForm &w) { w.ROType = 2; }, &TFormKelVroXForm::WriteDigitalIOSection,
-       "RO Type"},
+      {"a choice past its register", [](TFormKelVroXForm &w) { w.ROType = 65536; },
+       &TFormKelVroXForm::WriteDigitalIOSection, "RO Type"},
       {"a demand method of -1", [](TFormKelVroXForm &w) { w.DemandCalculationMethod = -1; },
        &TFormKelVroXForm::WriteDemandSection, "Demand Calculation Method"},
       {"70000 in a 16-bit word", [](TFormKelVroXForm &w) { w.DOPulseConst = "70000"; },
@@ -175,8 +175,8 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
        &TFormKelVroXForm::WriteGeneralSection, "PT1"},
       {"a password beyond 16 bits", [](TFormKelVroXForm &w) { w.Password = "65536"; },
        &TFormKelVroXForm::WriteGeneralSection, "Password"},
-      {"a password beyond four digits", [](TFormKelVroXForm &w) { w.Password = "10000"; },
-       &TFormKelVroXForm::WriteGeneralSection, "Password"},
+      {"a demand method past the register's five bits", [](TFormKelVroXForm &w) { w.DemandCalculationMethod = 5; },
+       &TFormKelVroXForm::WriteDemandSection, "Demand Calculation Method"},
       {"a letter", [](TFormKelVroXForm &w) { w.DemandPeriod = "1x5"; }, &TFormKelVroXForm::WriteDemandSection,
        "Averaging Interval Window"},
       {"a season's tariff of -1", [](TFormKelVroXForm &w) { w.Seasons[3].Sectors[7].Tariff = -1; },
@@ -294,7 +294,8 @@ TEST(KelVroXPasswordChange, QueuesTheWordAloneAndTheReadBack) {
   EXPECT_EQ(Queued(*window), QStringList({"00,10,10,00,00,01,02,00,2A", "00,03,10,00,00,13"}));
   EXPECT_FALSE(window->PasswordEntered) << "the next write asks for the new password";
 
-  for (const char *refused : {"10000", "-1", "1a2", ""}) {
+  // Four digits are the Change Password dialog's check; the window refuses what the register cannot hold.
+  for (const char *refused : {"65536", "-1", "1a2", ""}) {
     auto other = KelVroXWritersNewWindow();
     other->PasswordEntered = true;
     EXPECT_ANY_THROW(other->ChangePassword(QString::fromLatin1(refused))) << refused;
