@@ -25,7 +25,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -62,20 +61,20 @@ QStringList WritesIn(const QStringList &Received) {
   return Received.filter(QRegularExpression(QStringLiteral("^[0-9A-F]{2},(05|06|0F|10),")));
 }
 
-// Import and Update with File; the messages shown. With Password the send
-// is asked and confirmed and Password given (none: a serial line asks for
-// none); without, nothing more may be asked.
+// Import and Update with File, ready to confirm the send and to give
+// Password (none: a serial line asks for none); the messages shown, and in
+// Unasked the answers that were never asked for.
 template <class Fixture>
-QStringList RunImportAndUpdate(Fixture &Test, const QString &File, const std::optional<QString> &Password) {
+QStringList RunImportAndUpdate(Fixture &Test, const QString &File, const QString &Password, qsizetype &Unasked) {
   ScriptedDialogs dialogs;
   dialogs.AnswerPath(File);
-  if (Password) {
-    dialogs.Answer(TMsgResult::Yes);
-    if (!Password->isEmpty()) dialogs.AnswerText(*Password);
-  }
+  dialogs.Answer(TMsgResult::Yes);
+  if (!Password.isEmpty()) dialogs.AnswerText(Password);
   Test.main->UpdateActions();
   EXPECT_TRUE(Test.main->ToolsDeviceAllPara->isEnabled());
   Test.main->ToolsDeviceAllPara->trigger();
+  Unasked = dialogs.Replies.size();
+  dialogs.Replies.clear();
   return dialogs.Messages();
 }
 
@@ -126,7 +125,9 @@ TEST_F(ClassicWriteAllE2E, ARefusedValueInTheLastSectionSendsNothingAndOpensItsP
   ASSERT_NO_FATAL_FAILURE(WriteAllFile(file, WithValue(Exported(), "AlarmDelay", "-1")));
   sim->bank().clearRequests();
 
-  const QStringList messages = RunImportAndUpdate(*this, file, std::nullopt);
+  qsizetype unasked = 0;
+  const QStringList messages = RunImportAndUpdate(*this, file, QStringLiteral("0000"), unasked);
+  EXPECT_EQ(unasked, 2) << "neither confirmation nor password asked";
   ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
   EXPECT_EQ(messages[0], kWriteAllLoaded);
   EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Error: Alarm: "))) << messages[1].toStdString();
@@ -145,8 +146,10 @@ TEST_F(ClassicWriteAllE2E, AFileOfAWindowThatReadOnlyItsGeneralPageSendsGeneralA
   ASSERT_NO_FATAL_FAILURE(WriteAllFile(file, Exported()));
   sim->bank().clearRequests();
 
-  EXPECT_EQ(RunImportAndUpdate(*this, file, QStringLiteral("0000")),
+  qsizetype unasked = 0;
+  EXPECT_EQ(RunImportAndUpdate(*this, file, QStringLiteral("0000"), unasked),
             (QStringList{kWriteAllLoaded, kWriteAllConfirm, kWriteAllLeftOut.arg("General", "Alarm")}));
+  EXPECT_EQ(unasked, 0);
   ASSERT_TRUE(WaitFor([&] { return WritesIn(Received()).size() == 2; }));
   QTest::qWait(300);
   const QStringList writes = WritesIn(Received());
@@ -192,7 +195,9 @@ TEST_P(XWriteAllE2E, ARefusedValueInTheThirdSectionSendsNothingAndOpensItsPage) 
   ASSERT_TRUE(Settled());
   sim->bank().clearRequests();
 
-  const QStringList messages = RunImportAndUpdate(*this, file, std::nullopt);
+  qsizetype unasked = 0;
+  const QStringList messages = RunImportAndUpdate(*this, file, Password(), unasked);
+  EXPECT_EQ(unasked, Password().isEmpty() ? 1 : 2) << "neither confirmation nor password asked";
   ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
   EXPECT_EQ(messages[0], kWriteAllLoaded);
   EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Error: Demand: "))) << messages[1].toStdString();
@@ -213,10 +218,12 @@ TEST_P(XWriteAllE2E, AFileOfAWindowThatReadOnlyItsGeneralPageSendsGeneralAndSays
   ASSERT_TRUE(Settled());
   sim->bank().clearRequests();
 
-  EXPECT_EQ(RunImportAndUpdate(*this, file, Password()),
+  qsizetype unasked = 0;
+  EXPECT_EQ(RunImportAndUpdate(*this, file, Password(), unasked),
             (QStringList{kWriteAllLoaded, kWriteAllConfirm,
                          kWriteAllLeftOut.arg("General", "Digital I/O, Demand, Energy, TOU Schedules, Alarm, Voltage "
                                                          "Eligibility Ratio, Other")}));
+  EXPECT_EQ(unasked, 0);
   ASSERT_TRUE(Settled());
   const QStringList writes = WritesIn(Received());
   EXPECT_EQ(writes.size(), 3) << writes.join('|').toStdString();
