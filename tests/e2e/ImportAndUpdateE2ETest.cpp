@@ -128,16 +128,15 @@ TEST_F(ClassicWriteAllE2E, ARefusedValueInTheLastSectionSendsNothingAndOpensItsP
   qsizetype unasked = 0;
   const QStringList messages = RunImportAndUpdate(*this, file, QStringLiteral("0000"), unasked);
   EXPECT_EQ(unasked, 2) << "neither confirmation nor password asked";
+  EXPECT_TRUE(window->RequestQueue.filter(QStringLiteral(",10,")).isEmpty()) << "nothing queued";
+  QTest::qWait(300);
+  EXPECT_EQ(WritesIn(Received()), QStringList()) << "nothing of the General section reached the meter";
   ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
   EXPECT_EQ(messages[0], kWriteAllLoaded);
   EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Error: Alarm: "))) << messages[1].toStdString();
   EXPECT_TRUE(messages[1].contains(QStringLiteral("Delay"))) << "the refused setting";
   EXPECT_TRUE(messages[1].endsWith(kWriteAllNothingSent));
   EXPECT_EQ(Ui(window)->TreeViewSettings->currentItem()->text(0), SKelvroSectionAlarm) << "its page opens";
-
-  EXPECT_TRUE(window->RequestQueue.filter(QStringLiteral(",10,")).isEmpty()) << "nothing queued";
-  QTest::qWait(300);
-  EXPECT_EQ(WritesIn(Received()), QStringList()) << "nothing of the General section reached the meter";
 }
 
 TEST_F(ClassicWriteAllE2E, AFileOfAWindowThatReadOnlyItsGeneralPageSendsGeneralAndSaysSo) {
@@ -198,6 +197,8 @@ TEST_P(XWriteAllE2E, ARefusedValueInTheThirdSectionSendsNothingAndOpensItsPage) 
   qsizetype unasked = 0;
   const QStringList messages = RunImportAndUpdate(*this, file, Password(), unasked);
   EXPECT_EQ(unasked, Password().isEmpty() ? 1 : 2) << "neither confirmation nor password asked";
+  QTest::qWait(300);
+  EXPECT_EQ(WritesIn(Received()), QStringList()) << "neither General nor Digital I/O reached the meter";
   ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
   EXPECT_EQ(messages[0], kWriteAllLoaded);
   EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Error: Demand: "))) << messages[1].toStdString();
@@ -205,9 +206,6 @@ TEST_P(XWriteAllE2E, ARefusedValueInTheThirdSectionSendsNothingAndOpensItsPage) 
   EXPECT_TRUE(messages[1].endsWith(kWriteAllNothingSent));
   EXPECT_EQ(Ui(x)->TreeViewSettings->currentItem()->text(0), SXDemand) << "its page opens";
   EXPECT_EQ(x->PageIndex, 45);
-
-  QTest::qWait(300);
-  EXPECT_EQ(WritesIn(Received()), QStringList()) << "neither General nor Digital I/O reached the meter";
 }
 
 TEST_P(XWriteAllE2E, AFileOfAWindowThatReadOnlyItsGeneralPageSendsGeneralAndSaysWhatItLeftOut) {
