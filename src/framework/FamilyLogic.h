@@ -4,10 +4,10 @@
 // read of the page on show (or the clock write in its place), the reads
 // when a page opens and when polling starts, the reads of a logging cycle
 // and their count, naming a reply's block once and keeping its words, the
-// section writers and the write-all, the commands and the parameter file's
-// sections. What stays in the family is DecodeBlock (its value rules,
-// identity check and the blocks no settings table decodes) and the writers
-// no row can say.
+// section writers and the write-all (all or nothing), the commands and the
+// parameter file's sections. What stays in the family is DecodeBlock (its
+// value rules, identity check and the blocks no settings table decodes) and
+// the writers no row can say.
 //   class TFormKelvroForm : public TFamilyLogic<TFormKelvroForm, TKelvroBlock, 2> {
 //     static const TFamily &Family();  // the family's declaration
 //     void DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) override;
@@ -142,13 +142,8 @@ public:
       if (HasModel(section.Models, ModelIndex)) SaveParameterSection(FileName, section.Name, section.Keys(), Self());
   }
 
-  void SendAllSettings() override {
-    std::vector<TSettingsSection> sections;
-    for (const TSectionWrite<W, TBlock> &section : W::Family().Sections)
-      if (HasModel(section.Models, ModelIndex))
-        sections.push_back({section.Caption, [this, &section] { WriteSection(section); }});
-    WriteSettingsSections(sections);
-  }
+  TSettingsSend CheckAllSettings() override { return CheckSettingsSections(WriteAllSections()); }
+  TSettingsSend SendAllSettings() override { return WriteSettingsSections(WriteAllSections()); }
 
   // The writer of Section (the family's section enum) for this window's
   // model: every write converted and checked, then the writes and their
@@ -264,6 +259,36 @@ private:
 
   bool WriteSection(const TSectionWrite<W, TBlock> &Section) {
     if (Section.Address && !DeviceAddressAccepted(Section.Address(Self()))) return false;
+    RequestQueue << SectionRequests(Section);
+    return true;
+  }
+
+  // The write-all's sections of this model, in order: a section holds
+  // values while some setting it holds as text is not empty; its
+  // conversion checks the address without a message of its own.
+  std::vector<TSettingsSection> WriteAllSections() {
+    std::vector<TSettingsSection> sections;
+    for (const TSectionWrite<W, TBlock> &section : W::Family().Sections) {
+      if (!HasModel(section.Models, ModelIndex)) continue;
+      const auto held = [this, &section] {
+        TSettingTexts texts;
+        for (const TTableWrite<W, TBlock> &write : section.Writes)
+          if (HasModel(write.Models, ModelIndex)) texts += write.Words.Texts(Self());
+        return texts.Held();
+      };
+      const auto convert = [this, &section]() -> TQueueSection {
+        const QStringList requests = SectionRequests(section);
+        if (section.Address) CheckDeviceAddress(section.Address(Self()));
+        return [this, requests] { RequestQueue << requests; };
+      };
+      sections.push_back({section.Caption, held, convert});
+    }
+    return sections;
+  }
+
+  // Section's writes and read-backs, every write converted and checked
+  // first (a refusal raises).
+  QStringList SectionRequests(const TSectionWrite<W, TBlock> &Section) {
     // On a network connection the pages show no password: the meter's own goes back.
     const QString *password = Port && Port->IsNetwork ? &DevicePassword : nullptr;
     std::vector<std::pair<const TTableWrite<W, TBlock> *, QVector<uint16_t>>> writes;
@@ -273,18 +298,19 @@ private:
       if (write.Adjust) write.Adjust(Self(), words);
       writes.emplace_back(&write, std::move(words));
     }
+    QStringList requests;
     for (const auto &[write, words] : writes) {
       const uint16_t start = BlockStart(write->Block);
       qsizetype at = 0;
       for (int split = 0; at < words.size(); ++split) {
         const qsizetype n = split < write->Splits.size() ? write->Splits[split]
                                                          : std::min<qsizetype>(words.size() - at, kMaxWriteRegisters);
-        RequestQueue << WriteRegistersText(write->Function, uint16_t(start + at), words.mid(at, n));
+        requests << WriteRegistersText(write->Function, uint16_t(start + at), words.mid(at, n));
         at += n;
       }
-      RequestQueue << ReadText(write->Block);
+      requests << ReadText(write->Block);
     }
-    return true;
+    return requests;
   }
 
   // The start of Block on this model, else on the first model that has it.

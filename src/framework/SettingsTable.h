@@ -425,6 +425,35 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
   return words;
 }
 
+// Whether a window holds the values of a section, judged by the settings it
+// holds as texts: the decoder never leaves such a text empty, while a page
+// never read, and a parameter file exported from it, leave every one empty.
+// Counts add up over the settings tables a section writes.
+struct TSettingTexts {
+  int Count = 0;  // settings held as texts
+  int Filled = 0; // of them, those not empty
+  TSettingTexts &operator+=(const TSettingTexts &Other) {
+    Count += Other.Count;
+    Filled += Other.Filled;
+    return *this;
+  }
+  // A section without texts cannot tell, and counts as held.
+  bool Held() const { return Count == 0 || Filled > 0; }
+};
+
+template <class W> TSettingTexts SettingTexts(const TSettingsTable<W> &Table, const W &Window) {
+  // The accessors hand out references for reading and writing alike; the
+  // values are only read here.
+  W &fields = const_cast<W &>(Window);
+  TSettingTexts texts;
+  for (const TSettingRow<W> &row : Table.Rows)
+    if (const auto *field = std::get_if<TSettingField<W, QString>>(&row.Field)) {
+      ++texts.Count;
+      if (!field->Access(fields).isEmpty()) ++texts.Filled;
+    }
+  return texts;
+}
+
 // The mirror from a reply of the section's block: every row whose words
 // the reply holds, in row order (a custom row may read a field an earlier
 // row set). A time or date that cannot be encoded raises EConvertError at

@@ -13,6 +13,9 @@ inline const QString SSettingNothingChosen = QStringLiteral("%1: no item is chos
 // A setting whose text is not a number; %1 is the setting's caption, %2 the
 // conversion error's own text ("'abc' is not a valid integer value").
 inline const QString SSettingNotConverted = QStringLiteral("%1: %2");
+// A write-all's refusal of a section; %1 is the section's settings page, %2
+// the refusal of its setting ("Pulse Width (ms): '' is not a valid integer value").
+inline const QString SSettingsSectionRefused = QStringLiteral("%1: %2");
 // A time or date that the platform cannot encode (hour 24, month 13, day 31 of a 30-day month).
 inline const QString SInvalidTimeDateEncode = QStringLiteral("Invalid argument to time/date encode");
 // A page's hint of the values a setting takes; %1 is "50.0~400.0" or "1 or 5".

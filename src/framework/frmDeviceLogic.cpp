@@ -162,12 +162,17 @@ void TFormDeviceLogic::SaveParameterFile(const QString &, bool FromPage) {
   if (FromPage && UIFrame) UIFrame->PageToParameters();
 }
 
-void TFormDeviceLogic::SendAllSettings() {
+TSettingsSend TFormDeviceLogic::SendAllSettings() {
   if (!CurrentSection.isEmpty() && UIFrame) UIFrame->GotoSettingsPage(CurrentSection);
+  return {};
 }
 
-void TFormDeviceLogic::WriteSettingsSections(const std::vector<TSettingsSection> &Sections) {
-  ::WriteSettingsSections(Sections, CurrentSection, [this](const QString &) { TFormDeviceLogic::SendAllSettings(); });
+TSettingsSend TFormDeviceLogic::CheckSettingsSections(const std::vector<TSettingsSection> &Sections) {
+  return ::CheckSettingsSections(Sections, CurrentSection, [this](const QString &) { TFormDeviceLogic::SendAllSettings(); });
+}
+
+TSettingsSend TFormDeviceLogic::WriteSettingsSections(const std::vector<TSettingsSection> &Sections) {
+  return ::WriteSettingsSections(Sections, CurrentSection, [this](const QString &) { TFormDeviceLogic::SendAllSettings(); });
 }
 
 bool TFormDeviceLogic::StartLoggingCycle() {

@@ -105,8 +105,11 @@ public:
   void AfterResponse() override;
   bool LoadParameterFile(const QString &FileName) override;
   void SaveParameterFile(const QString &FileName, bool FromPage) override;
-  // Opens the settings page of CurrentSection (after a section's write was refused).
-  void SendAllSettings() override;
+  // Sends nothing: a family without settings writers. The base operation
+  // also opens the settings page of CurrentSection (after a section's write
+  // was refused).
+  TSettingsSend CheckAllSettings() override { return {}; }
+  TSettingsSend SendAllSettings() override;
   bool StartLoggingCycle() override;
   void FinishLoggingCycle() override;
   int LoggingRequestCount() const override;
@@ -172,9 +175,10 @@ protected:
 
   // A settings section the write-all sends: its tree path and its writer.
   using TSettingsSection = ::TSettingsSection;
-  // The shared write-all (SettingsSections.h) on this window: a writer that
-  // raises opens the page of its section.
-  void WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
+  // The shared write-all (SettingsSections.h) on this window: a section
+  // refused opens its page.
+  TSettingsSend CheckSettingsSections(const std::vector<TSettingsSection> &Sections);
+  TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
 
   bool LogAttached() const override { return Port != nullptr; }
 

@@ -53,7 +53,11 @@ const QString kConfirmSendAll =
 class TSendingPagesForm : public TTestPagesForm {
 public:
   using TTestPagesForm::TTestPagesForm;
-  void SendAllSettings() override { WriteSettings(); }
+  TSettingsSend CheckAllSettings() override { return {{QStringLiteral("General")}, {}}; }
+  TSettingsSend SendAllSettings() override {
+    WriteSettings();
+    return CheckAllSettings();
+  }
 };
 
 // Stands the sending window in for the test family's device type.

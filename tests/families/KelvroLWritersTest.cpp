@@ -211,19 +211,24 @@ TEST(KelvroLWriters, SendAllSettingsOpensTheFailingSectionAndRaisesAgain) {
 
   auto dio = NewWindow(kmKelvroPY);
   dio->DigitalIO.DOPulseConst = "65536";
-  EXPECT_THROW(dio->SendAllSettings(), ERangeError);
-  EXPECT_EQ(dio->RequestQueue.size(), 2) << "the General write stands";
+  try {
+    dio->SendAllSettings();
+    ADD_FAILURE() << "the pulse constant was not refused";
+  } catch (const ERangeError &e) {
+    EXPECT_TRUE(e.Message().startsWith("Digital I/O: ")) << e.Message().toStdString();
+  }
+  EXPECT_TRUE(dio->RequestQueue.isEmpty()) << "nothing of the General section either";
   EXPECT_EQ(PageIndexUI(*dio)->Shown, QStringList{"goto Digital I/O"});
 }
 
-TEST(KelvroLWriters, SendAllSettingsSkipsOnlyTheGeneralWriteForAnInvalidAddress) {
+TEST(KelvroLWriters, AnInvalidAddressSendsNothingOfTheWriteAll) {
   ScriptedDialogs dialogs;
   auto window = NewWindow(kmKelvroPY);
   window->General.Address = "0";
-  window->SendAllSettings();
-  EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
-  ASSERT_EQ(window->RequestQueue.size(), 3);
-  EXPECT_TRUE(window->RequestQueue[0].startsWith("01,10,03,C0,"));
+  EXPECT_THROW(window->SendAllSettings(), ERangeError);
+  EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the caller shows the refusal";
+  EXPECT_TRUE(window->RequestQueue.isEmpty());
+  EXPECT_EQ(PageIndexUI(*window)->Shown, QStringList{"goto General"});
 }
 
 TEST(KelvroLCommands, ConfirmedCommandsQueueTheirRequests) {

@@ -77,16 +77,28 @@ TEST(KelvroWriters, SendAllQueuesTwoOnAKelvroAndSevenOnAKelvroPlus) {
                                              kAlarmWrite2, kAlarmRead}));
 }
 
-TEST(KelvroWriters, InvalidAddressIsRefusedAndAKelvroPlusStillWritesItsAlarms) {
+TEST(KelvroWriters, AnInvalidAddressIsRefusedAndTheWriteAllSendsNothing) {
   for (const char *address : {"0", "248"}) {
     ScriptedDialogs dialogs;
     auto window = KelvroWritersNewWindow(kmKelvroPlus);
     window->General.Address = address;
-    window->SendAllSettings();
-    EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
-    EXPECT_EQ(dialogs.Shown.first().Icon, TMsgIcon::Information);
-    EXPECT_EQ(window->RequestQueue, (QStringList{kAlarmWrite1, kAlarmWrite2, kAlarmRead})) << address;
+    EXPECT_THROW(window->SendAllSettings(), ERangeError) << address;
+    EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the caller shows the refusal";
+    EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
   }
+}
+
+TEST(KelvroWriters, ARefusedAlarmSendsNothingOfTheGeneralSectionEither) {
+  auto window = KelvroWritersNewWindow(kmKelvroPlus);
+  window->Alarm.Delay = -1; // nothing selected
+  try {
+    window->SendAllSettings();
+    ADD_FAILURE() << "the delay was not refused";
+  } catch (const ERangeError &e) {
+    EXPECT_TRUE(e.Message().startsWith("Alarm: ")) << e.Message().toStdString();
+  }
+  EXPECT_TRUE(window->RequestQueue.isEmpty());
+  EXPECT_EQ(window->CurrentSection, "Alarm");
 }
 
 TEST(KelvroWriters, PulseWidthCountsTwentyMillisecondsDroppingTheRemainder) {

@@ -226,9 +226,12 @@ TEST(Quvex200Writers, AddressOutsideOneTo247SendsNothing) {
       ScriptedDialogs dialogs;
       auto window = Quvex200FormNewWindow(model);
       window->General.Address = address;
-      window->SendAllSettings();
+      EXPECT_THROW(window->SendAllSettings(), ERangeError) << address;
       EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
-      EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
+      EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the caller shows the refusal";
+      window->WriteSection(TQuvex200Section::General);
+      EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
+      EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"}) << "the page's writer says it";
     }
 }
 
@@ -300,12 +303,12 @@ TEST(Quvex200Parameters, BothSectionsRoundTripAndTheOtherModelsSectionIsMissing)
     }
   }
   // An "Ortan" file in a 240 window: the section is missing, and the window
-  // holds empty settings that a write refuses.
+  // holds empty settings, which the write-all leaves out.
   auto q240 = Quvex200FormNewWindow(kmQuvex240);
   EXPECT_FALSE(q240->LoadParameterFile(TestDir() + QStringLiteral("/quvex-0.ini")));
   EXPECT_EQ(q240->General.Address, "");
   ScriptedDialogs dialogs;
-  EXPECT_THROW(q240->SendAllSettings(), EConvertError);
+  EXPECT_EQ(q240->SendAllSettings().LeftOut, QStringList{"General"});
   EXPECT_TRUE(q240->RequestQueue.isEmpty());
 }
 

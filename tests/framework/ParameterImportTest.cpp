@@ -156,6 +156,7 @@ TEST(ParameterImport, AGoodFileReplacesEveryValue) {
   EXPECT_TRUE(result.Loaded);
   EXPECT_EQ(result.Keys, 14);
   EXPECT_EQ(result.Missing, 0);
+  EXPECT_EQ(result.Sections, QStringList({"Meter", "Setup"})) << "the sections values were taken from";
   TMirror expected;
   expected.Name = "Pump";
   expected.Mode = 5;

@@ -3,7 +3,8 @@
 // at their place in a register block, then the read-backs of its blocks; a
 // write may skip words of its block that the meter keeps for itself. Every
 // value of a section is converted and checked before the first request is
-// appended, so a refused value leaves the queue as it was.
+// appended, so a refused value leaves the queue as it was; the write-all
+// does so for every section before the first is appended.
 #include "families/x/frmKelVroXForm.h"
 
 #include "comm/frmPModbus.h"
@@ -87,8 +88,12 @@ const std::vector<TSectionWrites> &Sections() {
 } // namespace
 
 void TFormKelVroXForm::WriteSection(int Section) {
-  const TSectionWrites &section = Sections().at(size_t(Section));
   if (Section == General && !DeviceAddressAccepted(Address)) return;
+  RequestQueue << SectionRequests(Section);
+}
+
+QList<TKelVroXRequest> TFormKelVroXForm::SectionRequests(int Section) const {
+  const TSectionWrites &section = Sections().at(size_t(Section));
   // On a network connection the page shows no password: the meter's own goes back.
   std::vector<TSettingOverride<R>> overrides;
   if (Port && Port->IsNetwork)
@@ -102,7 +107,7 @@ void TFormKelVroXForm::WriteSection(int Section) {
       requests << TKelVroXRequest{KelVroXWriteText(write.Block, run.First, words.mid(run.First, run.Count))};
   }
   for (const B block : section.ReadBacks) requests << TKelVroXRequest{KelVroXReadText(block, ModelVariant)};
-  RequestQueue << requests;
+  return requests;
 }
 
 void TFormKelVroXForm::WriteGeneralSection() { WriteSection(General); }
@@ -114,18 +119,41 @@ void TFormKelVroXForm::WriteAlarmSection() { WriteSection(Alarm); }
 void TFormKelVroXForm::WriteVoltageEligibilitySection() { WriteSection(VoltageEligibility); }
 void TFormKelVroXForm::WriteOtherSection() { WriteSection(Other); }
 
-void TFormKelVroXForm::SendAllSettings() {
-  // The sections are the settings pages the model's Settings tree keeps.
+std::vector<TSettingsSection> TFormKelVroXForm::WriteAllSections() {
+  // The sections are the settings pages the model's Settings tree keeps; a
+  // section holds values while some setting it holds as text is not empty.
   std::vector<TSettingsSection> sections;
   for (int section = General; section <= Other; ++section) {
-    const QString &caption = Sections()[size_t(section)].Caption;
+    const TSectionWrites &writes = Sections()[size_t(section)];
     bool kept = true;
-    for (const QString &pruned : TFormKelVroX::PrunedSettings(ModelVariant)) kept = kept && !caption.contains(pruned);
-    if (kept) sections.push_back({caption, [this, section] { WriteSection(section); }});
+    for (const QString &pruned : TFormKelVroX::PrunedSettings(ModelVariant))
+      kept = kept && !writes.Caption.contains(pruned);
+    if (!kept) continue;
+    const auto held = [this, &writes] {
+      TSettingTexts texts;
+      for (const TTableWrite &write : writes.Writes) texts += SettingTexts(write.Table(), static_cast<const R &>(*this));
+      return texts.Held();
+    };
+    const auto convert = [this, section]() -> TQueueSection {
+      const QList<TKelVroXRequest> requests = SectionRequests(section);
+      if (section == General) CheckDeviceAddress(Address);
+      return [this, requests] { RequestQueue << requests; };
+    };
+    sections.push_back({writes.Caption, held, convert});
   }
-  WriteSettingsSections(sections, CurrentSection, [this](const QString &Name) {
-    if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->GotoSettingsPage(Name);
-  });
+  return sections;
+}
+
+TSettingsSend TFormKelVroXForm::CheckAllSettings() {
+  return CheckSettingsSections(WriteAllSections(), CurrentSection, [this](const QString &Name) { OpenSettingsPage(Name); });
+}
+
+TSettingsSend TFormKelVroXForm::SendAllSettings() {
+  return WriteSettingsSections(WriteAllSections(), CurrentSection, [this](const QString &Name) { OpenSettingsPage(Name); });
+}
+
+void TFormKelVroXForm::OpenSettingsPage(const QString &Name) {
+  if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->GotoSettingsPage(Name);
 }
 
 void TFormKelVroXForm::ChangePassword(const QString &NewPassword) {

@@ -15,6 +15,7 @@
 #include "framework/DeviceRequestRules.h"
 #include "framework/DeviceWindowFields.h"
 #include "framework/DeviceWindowShell.h"
+#include "framework/SettingsSections.h"
 #include "framework/UIFrameOwner.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/KelVroXSettings.h"
@@ -169,8 +170,10 @@ public:
   void WriteVoltageEligibilitySection();
   void WriteOtherSection();
   // The sections of the model's Settings tree in turn, on the shared
-  // write-all: a writer that raises opens its page and the error goes on.
-  void SendAllSettings() override;
+  // write-all (all or nothing): a section refused opens its page and the
+  // error goes on; a section the record holds no values of is left out.
+  TSettingsSend CheckAllSettings() override;
+  TSettingsSend SendAllSettings() override;
   // The settings page of the section being written by SendAllSettings.
   QString CurrentSection;
   // A new password (0 to 9999) into word 0 of the general block alone, then
@@ -201,8 +204,13 @@ protected:
   bool LogAttached() const override { return Port != nullptr; }
 
 private:
-  // The writer of a section (KelVroXWriters.cpp).
+  // The writer of a section (KelVroXWriters.cpp), the section's requests
+  // (every value converted first; a refusal raises), the write-all's
+  // sections of the model, and the page of a refused one opened.
   void WriteSection(int Section);
+  QList<TKelVroXRequest> SectionRequests(int Section) const;
+  std::vector<TSettingsSection> WriteAllSections();
+  void OpenSettingsPage(const QString &Name);
   // The decoding of DecodeRegisters; raises what a conversion raises.
   void DecodeBlock(uint16_t StartAddr, const QVector<uint16_t> &Values);
   void CheckIdentity(const QVector<uint16_t> &Values);
