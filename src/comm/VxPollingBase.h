@@ -71,6 +71,11 @@ protected:
   virtual int EffectiveTimeout() const { return QueryTimeout; }
   // Runs before every query is prepared (the TCP engine reconnects here).
   virtual void BeforeQuery() {}
+  // Polling starts (before its first query), and polling has ended (the loop
+  // stopped after its last query, or it was halted): the line needs its
+  // reader only in between.
+  virtual void PollingStarts() {}
+  virtual void PollingEnded() {}
   // Writes bytes to the line; the frame is not empty.
   virtual bool WriteLine(const QByteArray &frame) = 0;
 
