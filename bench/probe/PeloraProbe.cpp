@@ -29,11 +29,14 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -87,7 +90,6 @@ public:
 protected:
   bool eventFilter(QObject *Watched, QEvent *Event) override {
     if (!watching_) WatchLoop();
-    if (Watched != &settleTimer_) lastEventMs_ = MonotonicMs();
     if (!Watched->isWidgetType()) return false;
     auto *widget = static_cast<QWidget *>(Watched);
     if (Event->type() == QEvent::Show && widget->isWindow() && splashShownMs_ < 0) {
@@ -135,28 +137,44 @@ private:
   }
 
   // The start is seen at the first wait of the event loop with the main
-  // window and every device window shown, and is complete when the program
-  // has handled its last event before a stretch of kQuietMs without any
-  // (every window's deferred first-show work is done).
+  // window and every device window shown, and is complete at the window
+  // thread's last busy moment (more than kBusyShare of a core over a sample)
+  // before kQuietMs without one: every window's deferred first-show work is
+  // done. A watcher thread samples the window thread's CPU clock, so the
+  // watching wakes nothing in the program.
   void AboutToBlock() {
     if (mainShownMs_ < 0 || windowsShownMs_ >= 0 || SubWindows() < windows_) return;
     windowsShownMs_ = MonotonicMs();
     Write("splash_end_to_windows_shown_ms", windowsShownMs_ - mainCreatedMs_);
     Write("splash_end_to_windows_shown_cpu_ms", (CpuSeconds() - mainCreatedCpu_) * 1000);
     Write("windows", SubWindows());
-    settleTimer_.setSingleShot(true);
-    connect(&settleTimer_, &QTimer::timeout, this, [this] { Settled(); });
-    settleTimer_.start(kQuietMs);
+    clockid_t windowThread{};
+    pthread_getcpuclockid(pthread_self(), &windowThread);
+    std::thread([this, windowThread] {
+      double lastCpuMs = ClockMs(windowThread), lastBusyMs = MonotonicMs(), busyCpu = CpuSeconds();
+      for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSampleMs));
+        const double cpuMs = ClockMs(windowThread), now = MonotonicMs();
+        if (cpuMs - lastCpuMs > kSampleMs * kBusyShare) {
+          lastBusyMs = now;
+          busyCpu = CpuSeconds();
+        }
+        lastCpuMs = cpuMs;
+        if (now - lastBusyMs >= kQuietMs) break;
+      }
+      QMetaObject::invokeMethod(this, [this, lastBusyMs, busyCpu] { Settled(lastBusyMs, busyCpu); }, Qt::QueuedConnection);
+    }).detach();
   }
 
-  void Settled() {
-    const double quiet = MonotonicMs() - lastEventMs_;
-    if (quiet < kQuietMs) {
-      settleTimer_.start(int(kQuietMs - quiet) + 1);
-      return;
-    }
-    Write("splash_end_to_settled_ms", lastEventMs_ - mainCreatedMs_);
-    Write("splash_end_to_settled_cpu_ms", (CpuSeconds() - mainCreatedCpu_) * 1000);
+  static double ClockMs(clockid_t Clock) {
+    timespec ts{};
+    clock_gettime(Clock, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+  }
+
+  void Settled(double LastBusyMs, double BusyCpu) {
+    Write("splash_end_to_settled_ms", LastBusyMs - mainCreatedMs_);
+    Write("splash_end_to_settled_cpu_ms", (BusyCpu - mainCreatedCpu_) * 1000);
     Write("threads_at_start", ThreadCount());
     if (!cycle_) return Exit();
     Then(settleMs_, [this] { MeasureIdle("idle_before", [this] { Connect(); }); });
@@ -235,7 +253,9 @@ private:
     _exit(0);
   }
 
-  static constexpr int kQuietMs = 250;
+  static constexpr int kQuietMs = 500;
+  static constexpr int kSampleMs = 5;
+  static constexpr double kBusyShare = 0.1;
   QFile out_;
   int windows_ = 0;
   bool cycle_ = false;
@@ -243,9 +263,7 @@ private:
   QMainWindow *main_ = nullptr;
   double mainCreatedCpu_ = 0;
   double splashShownMs_ = -1, mainCreatedMs_ = -1, mainShownMs_ = -1, windowsShownMs_ = -1;
-  double lastEventMs_ = -1;
   bool watching_ = false;
-  QTimer settleTimer_;
 };
 
 void InstallProbe() {

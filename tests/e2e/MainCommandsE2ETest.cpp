@@ -5,6 +5,7 @@
 // it (serial), Delete Current Device, the Text Size button, and the LAN
 // search aimed at the simulator's loopback responder.
 #include "comm/SearchReply.h"
+#include "comm/VxCommTcp.h"
 #include "comm/frmPModbus.h"
 #include "comm/frmSearchDevice.h"
 #include "comm/frmTestConnect.h"
