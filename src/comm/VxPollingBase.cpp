@@ -52,6 +52,7 @@ bool TVxPollingBase::Start(bool loop) {
   if (!polling_) {
     polling_ = true;
     nextSendUs_ = -1;
+    PollingStarts();
     StartQuery();
   }
   return true;
@@ -60,12 +61,13 @@ bool TVxPollingBase::Start(bool loop) {
 void TVxPollingBase::StopLoop() { loop_ = false; }
 
 void TVxPollingBase::Halt() {
-  polling_ = false;
+  const bool wasPolling = std::exchange(polling_, false);
   loop_ = false;
   holdMs_ = 0;
   pollTimer_->Disarm();
   // A pending gap tick would ask the owner for another request after the stop.
   gapTimer_->Disarm();
+  if (wasPolling) PollingEnded();
 }
 
 bool TVxPollingBase::Send(const QByteArray &frame) {
@@ -229,6 +231,7 @@ void TVxPollingBase::QueryDone() {
       StartQuery();
   } else {
     polling_ = false;
+    PollingEnded();
     if (OnQueryFinish) OnQueryFinish(this);
   }
 }

@@ -77,6 +77,11 @@ protected:
   // connected again) never reaches a meter, so its exchange fails when the
   // query interval has passed, as a query that sends nothing ends.
   virtual bool AwaitReplyToRefusedFrame() const { return true; }
+  // Polling starts (before its first query), and polling has ended (the loop
+  // stopped after its last query, or it was halted): the line needs its
+  // reader only in between.
+  virtual void PollingStarts() {}
+  virtual void PollingEnded() {}
   // Writes bytes to the line; the frame is not empty.
   virtual bool WriteLine(const QByteArray &frame) = 0;
 

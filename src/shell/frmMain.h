@@ -257,6 +257,8 @@ private:
   bool restoring_ = false;
   // The window being restored lies beyond the visible limit and is shown minimised.
   bool restoreMinimised_ = false;
+  // While the windows are restored, their captions wait here to reach the frames.
+  QObject *titleHold_ = nullptr;
   // Every device window added, while it lives.
   QList<TDeviceRef> deviceWindowList_;
   mutable int deviceWindowCount_ = 0;
