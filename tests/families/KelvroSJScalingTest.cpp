@@ -109,11 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
                     KelvroSJSetpointCase{34, 1500, 1, 20, "30.00", 1500},
                     KelvroSJSetpointCase{20, 0xFC19, 1, 1, "-0.999", 0xFC19},
                     KelvroSJSetpointCase{24, 1000, 1, 1, "100", 1000},
-                    KelvroSJSetpointCase{35, 1234, 1, 1, "", 0}));
+                    // An item outside the list (a code the meter held) keeps its word.
+                    KelvroSJSetpointCase{35, 1234, 1, 1, "1234", 1234}));
 
-TEST(KelvroSJSetpoint, ItemOutsideTheListParsesToZeroAndValuesBeyondTheRegisterAreRefused) {
-  EXPECT_EQ(KelvroSJParseAlarmItem(35, "12", {}), 0);
-  EXPECT_EQ(KelvroSJParseAlarmItem(-1, "12", {}), 0);
+TEST(KelvroSJSetpoint, ItemOutsideTheListKeepsItsWordAndValuesBeyondTheRegisterAreRefused) {
+  EXPECT_EQ(KelvroSJParseAlarmItem(35, "12", {}), 12);
+  EXPECT_EQ(KelvroSJParseAlarmItem(-1, "", {}), 0);
+  EXPECT_THROW(KelvroSJParseAlarmItem(35, "65536", {}), ERangeError);
   EXPECT_THROW(KelvroSJParseAlarmItem(7, "65.536", {}), ERangeError);
   EXPECT_THROW(KelvroSJParseAlarmItem(14, "-32.769", {}), ERangeError);
   EXPECT_THROW(KelvroSJParseAlarmItem(7, "abc", {}), EConvertError);

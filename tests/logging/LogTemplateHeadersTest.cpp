@@ -62,6 +62,18 @@ QStringList TemplateTariffEnergy() {
   return names;
 }
 
+// The five totals, then each quantity for phases A, B and C.
+QStringList TemplateSjEnergy() {
+  const QStringList totals = kTemplateEnergy9.mid(0, 5);
+  QStringList names = totals;
+  for (const QString &total : totals) {
+    const qsizetype unit = total.indexOf(QLatin1Char('('));
+    for (const char *phase : {"A", "B", "C"})
+      names << total.left(unit) + QLatin1Char(' ') + QLatin1String(phase) + total.mid(unit);
+  }
+  return names;
+}
+
 struct TTemplateHeader {
   QString Template; // "Mon_Kelvro.Real-Time"
   QStringList Values;
@@ -126,6 +138,21 @@ QList<TTemplateHeader> ExpectedTemplateHeaders() {
        {"Angle Va-Va(deg)", "Angle Va-Vb(deg)", "Angle Va-Vc(deg)", "Angle Va-Ia(deg)", "Angle Va-Ib(deg)",
         "Angle Va-Ic(deg)", "Angle Vab-Vab(deg)", "Angle Vab-Vbc(deg)", "Angle Vab-Ia(deg)", "Angle Vab-Ib(deg)",
         "Angle Vab-Ic(deg)"}},
+      // SJ: voltages and powers switch unit within a column (V or kV, kW or
+      // MW); VA A to C come before VA Total, and three values stay unused.
+      {"Mon_Kelvro-SJ.Real-Time",
+       {"Volts AN(V/kV)", "Volts BN(V/kV)", "Volts CN(V/kV)", "Volts AB(V/kV)", "Volts BC(V/kV)", "Volts CA(V/kV)",
+        "I A(A)", "I B(A)", "I C(A)", "Watt A(kW/MW)", "Watt B(kW/MW)", "Watt C(kW/MW)", "Watt Total(kW/MW)",
+        "VAR A(kvar/Mvar)", "VAR B(kvar/Mvar)", "VAR C(kvar/Mvar)", "VAR Total(kvar/Mvar)", "VA A(kVA/MVA)",
+        "VA B(kVA/MVA)", "VA C(kVA/MVA)", "VA Total(kVA/MVA)", "PF A", "PF B", "PF C", "PF Total", "Frequency(Hz)",
+        "I N(A)", "Unbalance V(%)", "Unbalance I(%)", "Not used", "Not used", "Not used"}},
+      {"Mon_Kelvro-SJ.Demand",
+       {"Dmd Watt Total(kW/MW)", "Dmd VAR Total(kvar/Mvar)", "Dmd VA Total(kVA/MVA)", "Dmd I A(A)", "Dmd I B(A)",
+        "Dmd I C(A)"}},
+      {"Mon_Kelvro-SJ.Energy", TemplateSjEnergy()},
+      {"Mon_Kelvro-SJ.Energy(TOU)", TemplateTariffEnergy()},
+      {"Mon_Kelvro-SJ.PulseInput", {"DI1", "DI2", "DI3", "DI4"}},
+      {"Mon_Kelvro-SJ.Counter", {"DI1 Counter", "DI2 Counter", "DI3 Counter", "DI4 Counter"}},
       {"Mon_Kelvro-X.Real-Time", TemplateRealTime("Pwr Factor")},
       {"Mon_Kelvro-X.Demand", xDemand},
       {"Mon_Kelvro-X.Energy", kTemplateEnergy9},
