@@ -18,24 +18,34 @@
 #include "logging/ExcelLogWriter.h"
 #include "logging/LogFileNames.h"
 #include "logging/LogScheduler.h"
+#include "logging/LogWorkbookPackage.h"
+#include "logging/LogWorkbookPool.h"
+#include "logging/LogWorkbookSaver.h"
 #include "logging/LogText.h"
 #include "logging/TextLogWriter.h"
 #include "logging/WorkbookTemplates.h"
 #include "platform/Dialogs.h"
 #include "shell/glbMain.h"
 #include "support/FamilyLogicFixture.h"
+#include "support/Openpyxl.h"
 #include "support/TestFamily.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -126,20 +136,24 @@ TLogSetSpec EveryCategory(const QString &Folder, int Format) {
   return spec;
 }
 
-// The program's resident memory now (VmRSS), in MB.
-double ResidentMB() {
+// A number from /proc/self/status ("VmRSS:", "Threads:").
+double ProcStatus(const char *Key) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray &line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    if (line.startsWith(Key)) return line.mid(int(qstrlen(Key))).trimmed().split(' ').value(0).toDouble();
   return 0;
 }
 
+// The program's resident memory now (VmRSS), in MB.
+double ResidentMB() { return ProcStatus("VmRSS:") / 1024; }
+
 // A workbook set of every category whose next record goes into row Row,
 // built by writing its records (once per row count for both benchmarks).
+std::map<int, std::unique_ptr<TExcelLogWriter>> workbooksAtRow;
+
 TExcelLogWriter *WorkbookAtRow(int Row, const TLogValues &Values, const TCategoryReceived &Received) {
-  static std::map<int, std::unique_ptr<TExcelLogWriter>> writers;
-  auto &writer = writers[Row];
+  auto &writer = workbooksAtRow[Row];
   if (writer) return writer.get();
   writer = std::make_unique<TExcelLogWriter>();
   const QDateTime time = QDateTime::currentDateTime();
@@ -187,10 +201,108 @@ void BM_WorkbookSavedRecordAtRow(benchmark::State &state) {
                                         "20240105")));
   state.counters["row"] = double(state.range(0));
   state.counters["file_MB"] = double(file.size()) / 1e6;
+  // The same file zipped again with every entry deflated at level 6.
+  state.counters["vs_deflated"] = double(file.size()) / double(RezippedSize(file.fileName()));
   // The program's memory with the set open (compare the rows: the set holds no rows in memory).
   state.counters["rss_MB"] = ResidentMB();
 }
 BENCHMARK(BM_WorkbookSavedRecordAtRow)->Arg(10)->Arg(60000)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+// The workbook of BM_WorkbookSavedRecordAtRow closed: the time until it is
+// compressed (off the UI thread) and its size against the same file zipped
+// again with deflate at level 6.
+void BM_WorkbookClosedAtRow(benchmark::State &state) {
+  TLogValues values;
+  FillValues(values, 0);
+  TCategoryReceived received;
+  received.fill(true);
+  for (auto _ : state) {
+    if (!WorkbookAtRow(int(state.range(0)), values, received)) return state.SkipWithError("the workbook was not opened");
+    std::unique_ptr<TExcelLogWriter> writer = std::move(workbooksAtRow[int(state.range(0))]);
+    const QString fileName = LogWorkbookFile(
+        LogSetName(benchDir->filePath(QStringLiteral("xlsx%1").arg(state.range(0))), "Bench", "20240105"));
+    QElapsedTimer compressing;
+    compressing.start();
+    writer.reset();
+    TLogWorkbookSaver::WaitForJobs();
+    state.SetIterationTime(double(compressing.nsecsElapsed()) / 1e9);
+    const double size = double(QFileInfo(fileName).size());
+    state.counters["file_MB"] = size / 1e6;
+    state.counters["vs_deflated"] = size / double(RezippedSize(fileName));
+  }
+  state.counters["row"] = double(state.range(0));
+}
+BENCHMARK(BM_WorkbookClosedAtRow)->Arg(10)->Arg(60000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Values as a meter's display gives them (two decimals), drifting from
+// record to record.
+void FillDriftingValues(TLogValues &values, int Record, int Seed) {
+  for (int c = 0; c < kLogCategoryCount; ++c) {
+    values[c].resize(kValueCounts[c]);
+    for (int i = 0; i < kValueCounts[c]; ++i) {
+      const double x = 230.0 + 20 * std::sin(0.013 * Record + 0.7 * i + Seed) + 0.37 * ((Record * 7919 + i * 104729 + Seed) % 13);
+      values[c][i] = std::round(x * 100) / 100;
+    }
+  }
+}
+
+// CPU time of the whole process (every thread) in seconds.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A day of 1-minute records of every category into one workbook, with the
+// room a sheet gets when the file is written anew at RoomShare = range(0) %
+// of its compressed size: the largest size of the open workbook against
+// the same file deflated (looked at every 30 records), the CPU time of the
+// whole day (records and rewrites), then the closed workbook against the
+// same file deflated and the time its compression took.
+void BM_WorkbookDayOfMinutes(benchmark::State &state) {
+  const double savedShare = TLogWorkbookPackage::RoomShare;
+  TLogWorkbookPackage::RoomShare = double(state.range(0)) / 100;
+  TLogValues values;
+  TCategoryReceived received;
+  received.fill(true);
+  int run = 0;
+  for (auto _ : state) {
+    const QString folder = benchDir->filePath(QStringLiteral("day%1-%2").arg(state.range(0)).arg(run++));
+    const QString fileName = LogWorkbookFile(LogSetName(folder, "Bench", "20240105"));
+    auto writer = std::make_unique<TExcelLogWriter>();
+    const QDateTime start(QDate(2024, 1, 5), QTime(0, 0));
+    if (writer->Open(EveryCategory(folder, lfExcel), false, {}) != 1) return state.SkipWithError("not opened");
+    const double cpu = ProcessCpuSeconds();
+    QElapsedTimer day;
+    day.start();
+    double worst = 0;
+    for (int minute = 0; minute < 1440; ++minute) {
+      FillDriftingValues(values, minute, 0);
+      const QDateTime time = start.addSecs(60 * minute);
+      writer->Write({time, values, received}, {});
+      if (minute % 30 == 29) {
+        writer->Flush();
+        worst = std::max(worst, double(QFileInfo(fileName).size()) / double(RezippedSize(fileName)));
+      }
+    }
+    writer->Flush();
+    TLogWorkbookSaver::WaitForJobs();
+    state.counters["day_cpu_s"] = ProcessCpuSeconds() - cpu;
+    state.counters["day_wall_s"] = double(day.nsecsElapsed()) / 1e9;
+    state.counters["open_MB"] = double(QFileInfo(fileName).size()) / 1e6;
+    state.counters["open_vs_deflated_worst"] = worst;
+    state.counters["open_vs_deflated"] = double(QFileInfo(fileName).size()) / double(RezippedSize(fileName));
+    QElapsedTimer compressing;
+    compressing.start();
+    writer.reset();
+    TLogWorkbookSaver::WaitForJobs();
+    state.SetIterationTime(double(compressing.nsecsElapsed()) / 1e9);
+    state.counters["closed_MB"] = double(QFileInfo(fileName).size()) / 1e6;
+    state.counters["closed_vs_deflated"] = double(QFileInfo(fileName).size()) / double(RezippedSize(fileName));
+  }
+  TLogWorkbookPackage::RoomShare = savedShare;
+}
+BENCHMARK(BM_WorkbookDayOfMinutes)->Arg(25)->Arg(50)->Arg(100)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One record of every category into a CSV set whose files hold Rows rows.
 void BM_CsvRecordAtRow(benchmark::State &state) {
@@ -233,7 +345,7 @@ public:
   TLogSettings LogSettings() const override { return {}; }
 };
 
-// 128 test family windows, 16 to a connection, logging every category
+// 128 test family windows, 16 to a connection (or DevicesPerPort), logging every category
 // every minute into Folder, their values as if every logging read had been
 // answered.
 struct TBenchPlant {
@@ -241,14 +353,14 @@ struct TBenchPlant {
   std::vector<std::unique_ptr<TTestFamilyForm>> Windows;
   BenchHost Host;
 
-  explicit TBenchPlant(const QString &Folder) {
+  explicit TBenchPlant(const QString &Folder, int DevicesPerPort = kDevicesPerPort) {
     for (int d = 0; d < kDevices; ++d) {
-      if (d % kDevicesPerPort == 0) {
+      if (d % DevicesPerPort == 0) {
         Ports.push_back(std::make_unique<TFormPModbus>());
         Ports.back()->ConnectionName = QStringLiteral("COM%1").arg(Ports.size());
         ::Ports << Ports.back().get();
       }
-      Windows.push_back(std::make_unique<TTestFamilyForm>(uint8_t(d % kDevicesPerPort + 1)));
+      Windows.push_back(std::make_unique<TTestFamilyForm>(uint8_t(d % DevicesPerPort + 1)));
       TTestFamilyForm &w = *Windows.back();
       w.TemplateName = kTemplate;
       w.MonEnabled = true;
@@ -355,6 +467,70 @@ void BM_StartLogging128DevicesLongestPass(benchmark::State &state) {
 }
 BENCHMARK(BM_StartLogging128DevicesLongestPass)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// An hour of logging 128 devices, every category every 5 s, into
+// workbooks, on a virtual clock: each step is one tick of the scheduler 5 s
+// later, its records written at once; the workbook threads then have the
+// time the 5 s would give them (the step waits for them). The resident
+// memory is sampled every simulated minute (printed), and the threads of
+// the process and the workbook jobs running at once (the peak over the
+// hour). Then logging stops and the 128 closed workbooks are compressed.
+void BM_LoggingHour128DevicesWorkbooks(benchmark::State &state) {
+  YesDialogs dialogs;
+  SetDialogs(&dialogs);
+  constexpr int kStepSeconds = 5;
+  constexpr int kMinutes = 60;
+  for (auto _ : state) {
+    // Four to a connection: the logging reads of every category of sixteen
+    // would not fit a connection's 5 s.
+    TBenchPlant plant(benchDir->filePath("hour"), 4);
+    for (auto &w : plant.Windows) {
+      w->LogFileFormat = lfExcel;
+      w->MonUnitIsSec = true;
+      w->MonIntervalMin = kStepSeconds;
+    }
+    quint32 tick = 0;
+    QDateTime now(QDate(2024, 1, 5), QTime(8, 0));
+    TLogScheduler scheduler(plant.Host);
+    scheduler.Clock = {[&tick] { return tick; }, [&now] { return now; }};
+    scheduler.PassBudgetMs = 1 << 30;
+    if (!scheduler.OperateStartMonitorExecute()) {
+      state.SkipWithError("logging did not start");
+      break;
+    }
+    TLogWorkbookPool::Instance().TakePeakBusy();
+    std::vector<double> rss;
+    double threads = 0;
+    int step = 0;
+    for (int minute = 1; minute <= kMinutes; ++minute) {
+      for (int s = 0; s < 60 / kStepSeconds; ++s, ++step) {
+        for (size_t d = 0; d < plant.Windows.size(); ++d) FillDriftingValues(plant.Windows[d]->LogValues, step, int(d));
+        plant.AnswerEverything();
+        tick += kStepSeconds * 1000;
+        now = now.addSecs(kStepSeconds);
+        scheduler.MonitoringTimerTimer();
+        QCoreApplication::processEvents();
+        threads = std::max(threads, ProcStatus("Threads:"));
+        TLogWorkbookSaver::WaitForJobs();
+      }
+      rss.push_back(ResidentMB());
+      std::fprintf(stderr, "minute %2d: RSS %.1f MB\n", minute, rss.back());
+    }
+    const int peakBusy = TLogWorkbookPool::Instance().TakePeakBusy();
+    scheduler.StopLogging();
+    TLogWorkbookSaver::WaitForJobs();
+    state.counters["rss_10min_MB"] = rss[9];
+    state.counters["rss_60min_MB"] = rss.back();
+    state.counters["growth_after_10min_MB"] = *std::max_element(rss.begin() + 10, rss.end()) - rss[9];
+    state.counters["rss_closed_MB"] = ResidentMB();
+    state.counters["threads_peak"] = threads;
+    state.counters["workbook_jobs_at_once"] = peakBusy;
+    state.counters["workbook_threads"] = TLogWorkbookPool::Instance().ThreadsStarted();
+    state.counters["records"] = double(plant.Windows.front()->CurrentRow);
+  }
+  SetDialogs(nullptr);
+}
+BENCHMARK(BM_LoggingHour128DevicesWorkbooks)->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
 
 namespace {
@@ -454,6 +630,9 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The workbooks closed, and compressed, before their folder goes.
+  workbooksAtRow.clear();
+  TLogWorkbookSaver::WaitForJobs();
   benchDir.reset();
   return 0;
 }

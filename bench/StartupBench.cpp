@@ -26,6 +26,11 @@
 //   idle_late_cpu_pct: the same over the last kIdleLateSeconds of that
 //     stretch, when the open windows' deferred first-show work (which the
 //     first seconds still include) is done.
+//   idle_after_cpu_pct: CPU of this process over kIdleSeconds after polling
+//     (and logging) stopped and every connection was disconnected, after
+//     kSettleSeconds left alone: to be set beside idle_late_cpu_pct.
+//   threads_idle, threads_polling, threads_after: the process's threads
+//     before Connect, while polling, and after Disconnect.
 // With the second argument 1 the run also logs every category of every meter
 // to text files every 5 s while it polls (an -X meter: seven reads decoded,
 // 276 values formatted and parsed back, six files written); the CPU figures
@@ -50,6 +55,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMdiArea>
@@ -73,6 +79,7 @@ constexpr int kQueryIntervalMs = 500;
 constexpr int kPollSeconds = 10;
 constexpr int kIdleSeconds = 10;
 constexpr int kIdleLateSeconds = 5;
+constexpr int kSettleSeconds = 3;
 constexpr int kLogIntervalSec = 5;
 // A plant's meters: their device type, the simulator's profile and the
 // family's log templates.
@@ -193,6 +200,14 @@ double UntilIdle(TFormPelora &Main, const QElapsedTimer &Since) {
   return ms;
 }
 
+int ThreadCount() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
+  return -1;
+}
+
 double CpuSeconds(int Who = RUSAGE_SELF) {
   rusage usage{};
   getrusage(Who, &usage);
@@ -249,8 +264,8 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   WritePlant(plant, sim.Port(), logging, folder.filePath(QStringLiteral("Logs")));
   TInstanceSlots instanceSlots(TestInstanceStore(folder.path()));
   double startMs = -1, cpuPercent = -1, windowThreadPercent = -1, exchangesPerSecond = 0, idlePercent = -1,
-         idleLatePercent = -1, framesPerSecond = 0, cpuPerFrameUs = -1;
-  int windows = 0, frames = 0;
+         idleLatePercent = -1, framesPerSecond = 0, cpuPerFrameUs = -1, idleAfterPercent = -1;
+  int windows = 0, frames = 0, threadsIdle = 0, threadsPolling = 0, threadsAfter = 0;
   for (auto _ : state) {
     QElapsedTimer elapsed;
     elapsed.start();
@@ -271,6 +286,7 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
       RunFor(kIdleLateSeconds * 1000);
       idleLatePercent = 100.0 * (CpuSeconds() - lateBefore) / (late.nsecsElapsed() / 1e9);
       idlePercent = 100.0 * (CpuSeconds() - idleBefore) / (idle.nsecsElapsed() / 1e9);
+      threadsIdle = ThreadCount();
     }
 
     for (int row = 0; row < main->PortManager->RowCount(); ++row) main->PortManager->TestPort(row);
@@ -312,9 +328,18 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
     exchangesPerSecond = (SentTotal() - sentBefore) / (wall.nsecsElapsed() / 1e9);
     framesPerSecond = (frames - framesBefore) / (wall.nsecsElapsed() / 1e9);
     if (frames > framesBefore) cpuPerFrameUs = 1e6 * cpuPercent / 100.0 / framesPerSecond;
+    threadsPolling = ThreadCount();
     if (main->LoggingActive) main->LogScheduler->StopLogging();
     main->OperateStopCommExecute();
-    RunFor(500);
+    RunFor(kSettleSeconds * 1000);
+    {
+      const double idleBefore = CpuSeconds();
+      QElapsedTimer idle;
+      idle.start();
+      RunFor(kIdleSeconds * 1000);
+      idleAfterPercent = 100.0 * (CpuSeconds() - idleBefore) / (idle.nsecsElapsed() / 1e9);
+      threadsAfter = ThreadCount();
+    }
     main.reset();
   }
   SetAppDirForTests(QString());
@@ -332,6 +357,10 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   state.counters["poll_cpu_us_per_frame"] = cpuPerFrameUs;
   state.counters["idle_cpu_pct"] = idlePercent;
   state.counters["idle_late_cpu_pct"] = idleLatePercent;
+  state.counters["idle_after_cpu_pct"] = idleAfterPercent;
+  state.counters["threads_idle"] = threadsIdle;
+  state.counters["threads_polling"] = threadsPolling;
+  state.counters["threads_after"] = threadsAfter;
 }
 BENCHMARK(BM_Start128DevicesThenPoll)
     ->ArgNames({"plant", "logging"})

@@ -9,6 +9,7 @@
 # files): from scratch a library compiles in a quarter to under half the CPU time.
 # A folder you configure yourself builds file by file (an edit recompiles one
 # file, not its batch) unless you turn it on with -DCMAKE_UNITY_BUILD=ON.
+# PELORA_JOBS sets the number of parallel build jobs (default: one per CPU).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -17,4 +18,4 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLA
   -DCMAKE_UNITY_BUILD=ON
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
-cmake --build "$build" -j "$(nproc)" "${targets[@]}"
+cmake --build "$build" -j "${PELORA_JOBS:-$(nproc)}" "${targets[@]}"

@@ -3,8 +3,9 @@
 # A first start gets one connection, "Demo", to the simulator on 127.0.0.1:PORT
 # with a Kelvro-PY, a Kelvro+, a Quvex 240, a Kelvro VQT and a Kelvro-HZ window on it. DeviceAllSaved
 # keeps the windows at exit as saved devices, so they are there again at the
-# next start. A later call only points the connection "Demo" at PORT;
-# everything else is the user's.
+# next start. A later call only points the connection "Demo" at PORT and
+# the LAN search ([LanSearch] Port) at DISCOVERY_PORT; everything else is the
+# user's.
 set -euo pipefail
 config=$1
 port=$2
@@ -14,19 +15,22 @@ if [ ! -e "$config" ]; then
     "$port" > "$config"
   echo "Wrote $config: connection \"Demo\" to the simulator on 127.0.0.1:$port with a Kelvro-PY at address 2, a Kelvro+ at address 3, a Quvex 240 at address 4, a Kelvro VQT at address 5 and a Kelvro-HZ at address 6."
 else
-  awk -v port="$port" '
+  # The "Demo" connection's Port and the [LanSearch] Port follow the simulator.
+  awk -v port="$port" -v discovery="$discovery" '
     { text = $0; sub(/\r$/, "", text) }
     text ~ /^\[/ { section = text }
     { line[NR] = $0; owner[NR] = section; clean[NR] = text }
     text == "Name=Demo" { demo[section] = 1 }
     END {
       for (i = 1; i <= NR; ++i) {
-        if (demo[owner[i]] && clean[i] ~ /^Port=/) print "Port=" port (line[i] ~ /\r$/ ? "\r" : "")
+        cr = line[i] ~ /\r$/ ? "\r" : ""
+        if (demo[owner[i]] && clean[i] ~ /^Port=/) print "Port=" port cr
+        else if (tolower(owner[i]) == "[lansearch]" && tolower(clean[i]) ~ /^port=/) print "Port=" discovery cr
         else print line[i]
       }
     }' "$config" > "$config.new"
   if cmp -s "$config" "$config.new"; then rm "$config.new"
-  else mv "$config.new" "$config"; echo "Set the port of connection \"Demo\" in $config to $port."; fi
+  else mv "$config.new" "$config"; echo "Set the ports of connection \"Demo\" and of the LAN search in $config to $port and $discovery."; fi
 fi
 # Find Device must search the simulator on loopback only, never the LAN.
 if ! grep -qi '^\[LanSearch\]' "$config"; then

@@ -8,6 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-asan
+jobs=${PELORA_JOBS:-$(nproc)}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DPELORA_SANITIZE=ON -DPELORA_BUILD_BENCH=OFF >/dev/null
 export QT_QPA_PLATFORM=offscreen
@@ -15,10 +16,10 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 if [ "${1:-}" = "--all" ]; then
   # Qt keeps some allocations until exit by design; leaks are not checked here.
   export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=0}
-  cmake --build "$build" -j "$(nproc)"
+  cmake --build "$build" -j "$jobs"
   (cd "$build" && ctest -j2 --timeout 300 --output-on-failure)
 else
   export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
-  cmake --build "$build" --target tests_comm_sanitized -j "$(nproc)"
+  cmake --build "$build" --target tests_comm_sanitized -j "$jobs"
   (cd "$build" && ctest --output-on-failure -R '^Sanitized\..*(ReplyFuzz|HeldConnect|DuringAReconnect)')
 fi

@@ -3,6 +3,7 @@
 #include "core/DemoProfile.h"
 #include "core/ProfileKelvro.h"
 #include "core/ProfileKelvroL.h"
+#include "core/ProfileKelvroSJ.h"
 #include "core/ProfileKelvroX.h"
 #include "core/ProfileKelvroVQ.h"
 #include "core/ProfileQuvex200.h"
@@ -30,6 +31,13 @@ QList<MeterProfile> &Profiles() {
        QStringLiteral("Kelvro-PY panel meter (-L family) with clock, DO block, maxima and minima, DI1-DI4"),
        [](RegisterStore &store, int slave) { LoadKelvroLProfile(store, KelvroLModel::PY, slave); },
        kKelvroLAddressRegister},
+      {QStringLiteral("kelvro-sj"),
+       QStringLiteral("Kelvro-SJ panel meter (SJ family, code FE) with clock, tariffs, DO block, DI1-DI4"),
+       [](RegisterStore &store, int slave) { LoadKelvroSJProfile(store, KelvroSJModel::SJ, slave); },
+       kKelvroSJAddressRegister},
+      {QStringLiteral("kelvro-sg"), QStringLiteral("Kelvro-SG panel meter (SJ family, code FL), readings and energy totals"),
+       [](RegisterStore &store, int slave) { LoadKelvroSJProfile(store, KelvroSJModel::SG, slave); },
+       kKelvroSJAddressRegister},
       {QStringLiteral("kelvro"), QStringLiteral("Kelvro panel meter (classic family, code AB), three-phase load through a 100/5 A CT"),
        [](RegisterStore &store, int slave) { LoadKelvroProfile(store, KelvroModel::Kelvro, slave); },
        kKelvroAddressRegister, KelvroWriteHook},

@@ -6,6 +6,7 @@
 // for guarded pointers and queued calls.
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstdint>
@@ -24,6 +25,14 @@ struct TCommCounters {
   int ErrorCount = 0;
   int NoResponseCount = 0;
   int LostDataCount = 0;
+};
+
+// The settings sections of a window's write-all, by the names of their
+// settings pages: those it sends, and those it leaves out because the window
+// holds no values of theirs (never read from the meter nor loaded from a file).
+struct TSettingsSend {
+  QStringList Sent;
+  QStringList LeftOut;
 };
 
 class TDeviceWindow {
@@ -108,7 +117,14 @@ public:
   // empty file), so the shell sends nothing after it.
   virtual bool LoadParameterFile(const QString &FileName) = 0;
   virtual void SaveParameterFile(const QString &FileName, bool FromPage) = 0;
-  virtual void SendAllSettings() = 0;
+  // What SendAllSettings would send now, every value of it converted and
+  // checked and nothing queued: a refusal raises naming the section and the
+  // setting, and opens the section's page. Nothing for a window that has no
+  // settings writers.
+  virtual TSettingsSend CheckAllSettings() = 0;
+  // The write-all: every section that holds values, all or nothing; a
+  // refusal raises as CheckAllSettings does, with nothing queued.
+  virtual TSettingsSend SendAllSettings() = 0;
 
   // Raised when the window becomes the active MDI child; the port object sets
   // it while the window is attached.

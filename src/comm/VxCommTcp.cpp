@@ -7,11 +7,15 @@
 #include <QEventLoop>
 
 #include <exception>
+#include <utility>
 
 namespace {
 // The writer signals that it runs at once; not within this time means the
 // system could not start it.
 constexpr int kWriterStartMs = 3000;
+// Reads of what arrived while a transport was suspended, at most: a peer that
+// keeps sending does not hold the resume up.
+constexpr int kMaxDiscardReads = 64;
 } // namespace
 
 TVxCommTcp::TVxCommTcp(QObject *owner) : TVxNotifyWindow(owner) { global_.NotifyWindow = this; }
@@ -46,7 +50,7 @@ bool TVxCommTcp::Connect() {
   // The socket is never reconnected while a thread uses it.
   StopThreads();
   if (!RunConnect(*client)) return false;
-  return !open_ || StartThreads();
+  return !open_ || suspended_ || StartThreads();
 }
 
 bool TVxCommTcp::RunConnect(TcpClientSocket &client) {
@@ -88,6 +92,7 @@ bool TVxCommTcp::Open() {
     // A false Connect leaves nothing to undo; an abandoned one was closed already.
     if (!Connect() || !self) return false;
     open_ = true;
+    suspended_ = false;
     if (StartThreads()) return true;
   } catch (...) {
     if (self) Close();
@@ -116,8 +121,30 @@ void TVxCommTcp::StopThreads() {
   global_.StopReadThread();
 }
 
+void TVxCommTcp::Suspend() {
+  if (!open_ || suspended_ || Connecting()) return;
+  suspended_ = true;
+  StopThreads();
+}
+
+bool TVxCommTcp::Resume() {
+  if (!std::exchange(suspended_, false)) return true;
+  if (client_ && client_->Connected()) {
+    // A close found here is handled by the caller at once; announced, it
+    // would arrive after the connection had been opened again.
+    const auto announce = std::exchange(client_->OnDisconnected, nullptr);
+    for (int read = 0; read < kMaxDiscardReads && client_->Connected(); ++read)
+      if (client_->ReadAvailable(0).isEmpty()) break;
+    client_->OnDisconnected = announce;
+    if (client_->Connected() && StartThreads()) return true;
+  }
+  if (client_) client_->Disconnect();
+  return false;
+}
+
 void TVxCommTcp::Close() {
   open_ = false;
+  suspended_ = false;
   AbandonConnect();
   StopThreads();
   if (client_) client_->Disconnect();

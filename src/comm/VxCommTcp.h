@@ -8,6 +8,8 @@
 // ConnectTimeout, so it runs on a helper thread while the UI thread waits in a
 // local event loop (the window keeps painting and its timers keep running).
 // Handlers that run during that wait may close or destroy the transport.
+// While its owner sends nothing, the transport can rest: Suspend ends both
+// threads and keeps the connection, Resume starts them again.
 #include "comm/VxCommGlob.h"
 #include "comm/VxModbusTypes.h"
 
@@ -49,6 +51,16 @@ public:
   // Abandons a pending connect, stops the writer and the reader, disconnects.
   void Close();
   bool Active() const;
+  // Ends the reader and the writer of an open transport and keeps the
+  // connection: nothing runs for it until Resume.
+  void Suspend();
+  // Starts the threads of a suspended transport again, after discarding what
+  // arrived meanwhile (it answers nothing that will be asked). False when the
+  // connection ended meanwhile or the threads did not start: the connection
+  // is then closed, and Connect opens it again with its threads. True when
+  // the transport was not suspended.
+  bool Resume();
+  bool Suspended() const { return suspended_; }
   // Sends a frame, or queues it for the writer; false when empty or not Active.
   bool Send(const QByteArray &frame);
 
@@ -70,8 +82,9 @@ private:
 
   TVxTcpGlobal global_;
   TcpConnection *client_ = nullptr;
-  // Between Open and Close: the threads are meant to run.
+  // Between Open and Close: the threads are meant to run, unless suspended.
   bool open_ = false;
+  bool suspended_ = false;
   // The pending connect: its helper thread and the local loop the UI waits in.
   std::jthread connector_;
   TConnectAttempt *attempt_ = nullptr;

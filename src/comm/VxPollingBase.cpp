@@ -52,6 +52,7 @@ bool TVxPollingBase::Start(bool loop) {
   if (!polling_) {
     polling_ = true;
     nextSendUs_ = -1;
+    PollingStarts();
     StartQuery();
   }
   return true;
@@ -60,12 +61,13 @@ bool TVxPollingBase::Start(bool loop) {
 void TVxPollingBase::StopLoop() { loop_ = false; }
 
 void TVxPollingBase::Halt() {
-  polling_ = false;
+  const bool wasPolling = std::exchange(polling_, false);
   loop_ = false;
   holdMs_ = 0;
   pollTimer_->Disarm();
   // A pending gap tick would ask the owner for another request after the stop.
   gapTimer_->Disarm();
+  if (wasPolling) PollingEnded();
 }
 
 bool TVxPollingBase::Send(const QByteArray &frame) {
@@ -102,7 +104,7 @@ void TVxPollingBase::StartQuery() {
   receiving_ = true;
   PrepareQuery();
   if (IgnoreNullQuery && txFrame_.size() == 1 && txFrame_[0] == nullChar_) txFrame_.clear();
-  Send(txFrame_);
+  refused_ = !txFrame_.isEmpty() && !Send(txFrame_);
   const qint64 now = NowUs();
   sendAtUs_ = nextSendUs_ < 0 ? now : std::max(nextSendUs_, now - kLateSendToleranceUs);
   nextSendUs_ = -1;
@@ -150,7 +152,7 @@ void TVxPollingBase::PollTick() {
       continue;
     }
     case 4:
-      if (rxComplete_ || broadcast_ || txFrame_.isEmpty()) {
+      if (rxComplete_ || broadcast_ || txFrame_.isEmpty() || (refused_ && !AwaitReplyToRefusedFrame())) {
         step_ = 99;
         ArmPoll(1);
         return;
@@ -229,6 +231,7 @@ void TVxPollingBase::QueryDone() {
       StartQuery();
   } else {
     polling_ = false;
+    PollingEnded();
     if (OnQueryFinish) OnQueryFinish(this);
   }
 }

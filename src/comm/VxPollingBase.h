@@ -71,6 +71,17 @@ protected:
   virtual int EffectiveTimeout() const { return QueryTimeout; }
   // Runs before every query is prepared (the TCP engine reconnects here).
   virtual void BeforeQuery() {}
+  // Whether a query whose frame the line refused still waits for a reply
+  // until the time-out. The serial engine waits, as for a sent frame; the TCP
+  // engine does not: a frame its connection cannot take (lost and not
+  // connected again) never reaches a meter, so its exchange fails when the
+  // query interval has passed, as a query that sends nothing ends.
+  virtual bool AwaitReplyToRefusedFrame() const { return true; }
+  // Polling starts (before its first query), and polling has ended (the loop
+  // stopped after its last query, or it was halted): the line needs its
+  // reader only in between.
+  virtual void PollingStarts() {}
+  virtual void PollingEnded() {}
   // Writes bytes to the line; the frame is not empty.
   virtual bool WriteLine(const QByteArray &frame) = 0;
 
@@ -94,6 +105,8 @@ protected:
   bool framing_ = false;
   char nullChar_ = '\0';
   bool broadcast_ = false;
+  // The line refused the frame of the query in flight.
+  bool refused_ = false;
 
 private:
   void StartQuery();

@@ -60,6 +60,8 @@ bool TVxPollingTcp::Open() {
     // Destroyed by a handler that ran while the connect was awaited.
     if (!self) return false;
     SetOpened(active && comm_->Active());
+    // Opened for a test or ahead of polling: the threads wait for the first poll.
+    if (opened_ && !polling_) comm_->Suspend();
   }
   return opened_;
 }
@@ -84,6 +86,13 @@ void TVxPollingTcp::BeforeQuery() {
   needReconnect_ = false;
   if (OnReconnect) OnReconnect(this);
 }
+
+void TVxPollingTcp::PollingStarts() {
+  // A connection that ended while it rested is connected again before the first query.
+  if (!comm_->Resume()) needReconnect_ = true;
+}
+
+void TVxPollingTcp::PollingEnded() { comm_->Suspend(); }
 
 bool TVxPollingTcp::WriteLine(const QByteArray &frame) { return comm_->Send(frame); }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The Modbus TCP query/response engine: the shared step machine over the
 // threaded TCP transport and a TCP client of its own. A connection reported
-// lost is connected again before the next query.
+// lost is connected again before the next query. The transport's threads run
+// only while the engine polls: an open connection that is not polled keeps
+// its socket and nothing else.
 #include "comm/VxPollingBase.h"
 
 #include <QString>
@@ -40,7 +42,10 @@ public:
 
 protected:
   void BeforeQuery() override;
+  void PollingStarts() override;
+  void PollingEnded() override;
   bool WriteLine(const QByteArray &frame) override;
+  bool AwaitReplyToRefusedFrame() const override { return false; }
   virtual void CommDisconnected();
 
 private:

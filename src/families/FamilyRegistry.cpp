@@ -12,6 +12,7 @@
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "families/small/quvex/frmQuvex200.h"
 #include "families/small/quvex/frmQuvex200Form.h"
+#include "families/sj/KelvroSJRegisters.h"
 #include "families/vq/KelvroVQRegisters.h"
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
@@ -63,6 +64,7 @@ TDeviceTypeRow XRow(int TypeIndex, const QString &Name, int ModelVariant) {
 // Where the meters keep their own address: a word of the settings block.
 constexpr TAddressRegister kKelvroLAddress{kKelvroLSettingsStart, KelvroLSettingsWord::Address};
 constexpr TAddressRegister kKelvroAddress{kKelvroGeneralStart, KelvroGeneralWord::Address};
+constexpr TAddressRegister kKelvroSJAddress{kKelvroSJGeneralStart, KelvroSJGeneralWord::Address};
 
 } // namespace
 
@@ -88,12 +90,19 @@ const std::array<TDeviceTypeRow, kDeviceTypeCount> &DeviceTypeRows() {
        .WindowClass = FrameworkWindowClass<TFormKelvroLForm, TFormKelvroL>(),
        .MonItemOrder = kLItems,
        .AddressRegister = kKelvroLAddress},
-      {.TypeIndex = 6, .Name = QStringLiteral("Kelvro-SJ"), .ModelIndex = 0, .MonItemOrder = kSJItems, .LogFacts = {.ItemBoxes = kSJBoxes}},
-      {.TypeIndex = 7,
-       .Name = QStringLiteral("Kelvro-SG"),
-       .ModelIndex = 1,
+      // The SJ family's window comes with its UI frame.
+      {.TypeIndex = kKelvroSJFirstTypeIndex + sjKelvroSJ,
+       .Name = QStringLiteral("Kelvro-SJ"),
+       .ModelIndex = sjKelvroSJ,
        .MonItemOrder = kSJItems,
-       .LogFacts = {.ItemBoxes = kEnergyOnlyBoxes}},
+       .LogFacts = {.ItemBoxes = kSJBoxes},
+       .AddressRegister = kKelvroSJAddress},
+      {.TypeIndex = kKelvroSJFirstTypeIndex + sjKelvroSG,
+       .Name = QStringLiteral("Kelvro-SG"),
+       .ModelIndex = sjKelvroSG,
+       .MonItemOrder = kSJItems,
+       .LogFacts = {.ItemBoxes = kEnergyOnlyBoxes},
+       .AddressRegister = kKelvroSJAddress},
       VQRow(8, QStringLiteral("Kelvro VQ"), 0, kVQBoxes),
       VQRow(9, QStringLiteral("Kelvro VQD"), 1, kVQBoxes),
       VQRow(10, QStringLiteral("Kelvro VQT"), 2, kVQTBoxes),

@@ -4,9 +4,10 @@
 // quantity in the family's scaling. A family declares its items as a table
 // (text, unit of a reading, value kind) and its value kinds as a few
 // functions of the kind, the raw register and the family's context (ratios,
-// firmware); this class does the rest alike in every family: an item outside
-// the table shows as the empty text and parses to 0, and a setpoint that does
-// not fit its 16-bit register is refused naming the item, never wrapped.
+// firmware); this class does the rest alike in every family: the setpoint of
+// an item outside the table (a code the meter held) shows as its register
+// word and goes back as that word, and a setpoint that does not fit its
+// 16-bit register is refused naming the item, never wrapped.
 #include "framework/SettingValues.h"
 #include "framework/cstFramework.h"
 #include "platform/cstSysUtils.h"
@@ -72,19 +73,24 @@ public:
     return text.isEmpty() ? text : text + QString::fromUtf8(item->Unit);
   }
 
-  // Raw as the setpoint of Item, without unit; "" for an item outside the table.
+  // Raw as the setpoint of Item, without unit; the word in decimal for an
+  // item outside the table.
   QString AlarmItemToText(int Index, uint16_t Raw, const TContext &Context) const {
     const Item *item = At(Index);
-    return item ? rules_.SetpointText(item->Kind, Raw, Context) : QString();
+    return item ? rules_.SetpointText(item->Kind, Raw, Context) : QString::number(Raw);
   }
 
-  // The setpoint register of Text for Item; 0 for an item outside the table.
-  // EConvertError for a text that is not a number; ERangeError, naming the
-  // item and its range, for a value that does not fit the register (-32768
-  // to 32767 for the signed kinds, 0 to 65535 otherwise).
+  // The setpoint register of Text for Item; for an item outside the table
+  // the word Text names (0 when it is empty). EConvertError for a text that
+  // is not a number; ERangeError, naming the item and its range, for a value
+  // that does not fit the register (-32768 to 32767 for the signed kinds, 0
+  // to 65535 otherwise).
   uint16_t ParseAlarmItem(int Index, const QString &Text, const TContext &Context) const {
     const Item *item = At(Index);
-    if (!item) return 0;
+    if (!item) {
+      if (Text.trimmed().isEmpty()) return 0;
+      return uint16_t(SettingInteger(SAlarmItemSetpoint.arg(Index), Text, 0, 0xFFFF));
+    }
     const qint64 value = rules_.Parse(item->Kind, Text, Context);
     const bool isSigned = rules_.IsSigned(item->Kind);
     const qint64 low = isSigned ? -32768 : 0;

@@ -70,18 +70,24 @@ template <typename TBlock> struct TFamilyPage {
 // The words of a settings table from the window's mirror, every row
 // converted and checked (a refusal raises naming the setting). Password,
 // when given, is the meter's own password to send in place of the mirror's
-// password row (a network connection's pages do not show it).
-template <class W> using TTableWords = std::function<QVector<uint16_t>(const W &Window, const QString *Password)>;
+// password row (a network connection's pages do not show it). Texts: the
+// table's settings held as texts, whether the window holds its values.
+template <class W> struct TTableWords {
+  std::function<QVector<uint16_t>(const W &Window, const QString *Password)> Words;
+  std::function<TSettingTexts(const W &Window)> Texts;
+  QVector<uint16_t> operator()(const W &Window, const QString *Password) const { return Words(Window, Password); }
+};
 
 // Table's words; the mirror's Password field (a member pointer or section
 // field) takes the password to send.
 template <class W>
 TTableWords<W> TableWords(const TSettingsTable<W> &(*Table)(),
                           std::type_identity_t<std::function<const QString &(const W &)>> Password = {}) {
-  return [Table, Password](const W &Window, const QString *Send) {
-    if (Password && Send) return SettingsToWords(Table(), Window, {{Password, *Send}});
-    return SettingsToWords(Table(), Window);
-  };
+  return {[Table, Password](const W &Window, const QString *Send) {
+            if (Password && Send) return SettingsToWords(Table(), Window, {{Password, *Send}});
+            return SettingsToWords(Table(), Window);
+          },
+          [Table](const W &Window) { return SettingTexts(Table(), Window); }};
 }
 
 // Count words of a write from its word First, written at their place.
@@ -116,7 +122,9 @@ template <class W, typename TBlock> struct TTableWrite {
 // 1 to 247 refuses the section with "Invalid device address" before
 // anything is converted. The bases convert every write first, then queue
 // each write and its read-back in order; a section with ReadBacks reads
-// those blocks back, in their order, after all its writes instead.
+// those blocks back, in their order, after all its writes instead. The
+// write-all leaves a section out while the window holds none of its values
+// (TSettingTexts).
 template <class W, typename TBlock> struct TSectionWrite {
   int Section;
   QString Caption;

@@ -154,14 +154,27 @@ public:
   const TSectionWrite<M, TBlock> *SectionOf(int Section) const {
     return family_.SectionOf(Section, host_.FamilyModel());
   }
-  // The requests of Section from Mirror: every write of the model converted
-  // and checked first (a refusal raises, naming the setting), then each
-  // write (in its runs or splits) and the read-backs. Password, when given,
-  // goes in place of the mirror's password. None, after "Invalid device
-  // address", when the section's address is not 1 to 247.
+  // The requests of Section from Mirror, after its address check: none,
+  // after "Invalid device address", when the section's address is not 1 to
+  // 247; else SectionWrites.
   std::optional<QStringList> SectionRequests(const TSectionWrite<M, TBlock> &Section, const M &Mirror,
                                              const QString *Password) const {
     if (Section.Address && !DeviceAddressAccepted(Section.Address(Mirror))) return std::nullopt;
+    return SectionWrites(Section, Mirror, Password);
+  }
+  // Whether Mirror holds values of Section (the write-all leaves it out
+  // otherwise): some setting of the model's writes held as text is not empty.
+  bool SectionHeld(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
+    TSettingTexts texts;
+    for (const TTableWrite<M, TBlock> &write : Section.Writes)
+      if (HasModel(write.Models, host_.FamilyModel())) texts += write.Words.Texts(Mirror);
+    return texts.Held();
+  }
+  // The requests of Section from Mirror with no address check: every write
+  // of the model converted and checked first (a refusal raises, naming the
+  // setting), then each write (in its runs or splits) and the read-backs.
+  // Password, when given, goes in place of the mirror's password.
+  QStringList SectionWrites(const TSectionWrite<M, TBlock> &Section, const M &Mirror, const QString *Password) const {
     const int model = host_.FamilyModel();
     std::vector<std::pair<const TTableWrite<M, TBlock> *, QVector<uint16_t>>> writes;
     for (const TTableWrite<M, TBlock> &write : Section.Writes) {

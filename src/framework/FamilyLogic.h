@@ -4,10 +4,10 @@
 // read of the page on show (or the clock write in its place), the reads
 // when a page opens and when polling starts, the reads of a logging cycle
 // and their count, naming a reply's block once and keeping its words, the
-// section writers and the write-all, the commands and the parameter file's
-// sections. What stays in the family is DecodeBlock (its value rules,
-// identity check and the blocks no settings table decodes) and the writers
-// no row can say.
+// section writers and the write-all (all or nothing), the commands and the
+// parameter file's sections. What stays in the family is DecodeBlock (its
+// value rules, identity check and the blocks no settings table decodes) and
+// the writers no row can say.
 //   class TFormKelvroForm : public TFamilyLogic<TFormKelvroForm, TKelvroBlock, 2> {
 //     static const TFamily &Family();  // the family's declaration
 //     void DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) override;
@@ -130,12 +130,8 @@ public:
     driver_.SaveParameters(FileName, Self());
   }
 
-  void SendAllSettings() override {
-    std::vector<TSettingsSection> sections;
-    for (const TSectionWrite<W, TBlock> *section : driver_.WriteAllSections())
-      sections.push_back({section->Caption, [this, section] { WriteSection(*section); }});
-    WriteSettingsSections(sections);
-  }
+  TSettingsSend CheckAllSettings() override { return CheckSettingsSections(WriteAllSections()); }
+  TSettingsSend SendAllSettings() override { return WriteSettingsSections(WriteAllSections()); }
 
   // The writer of Section (the family's section enum) for this window's
   // model: every write converted and checked, then the writes and their
@@ -237,12 +233,30 @@ protected:
 
 private:
   bool WriteSection(const TSectionWrite<W, TBlock> &Section) {
-    // On a network connection the pages show no password: the meter's own goes back.
-    const QString *password = Port && Port->IsNetwork ? &DevicePassword : nullptr;
-    const auto requests = driver_.SectionRequests(Section, Self(), password);
+    const auto requests = driver_.SectionRequests(Section, Self(), SendPassword());
     if (!requests) return false;
     RequestQueue << *requests;
     return true;
+  }
+
+  // On a network connection the pages show no password: the meter's own goes back.
+  const QString *SendPassword() const { return Port && Port->IsNetwork ? &DevicePassword : nullptr; }
+
+  // The write-all's sections of this model, in order, each held while the
+  // window holds some of its values; its conversion checks the address
+  // without a message of its own.
+  std::vector<TSettingsSection> WriteAllSections() {
+    std::vector<TSettingsSection> sections;
+    for (const TSectionWrite<W, TBlock> *section : driver_.WriteAllSections()) {
+      const auto held = [this, section] { return driver_.SectionHeld(*section, Self()); };
+      const auto convert = [this, section]() -> TQueueSection {
+        const QStringList requests = driver_.SectionWrites(*section, Self(), SendPassword());
+        if (section->Address) CheckDeviceAddress(section->Address(Self()));
+        return [this, requests] { RequestQueue << requests; };
+      };
+      sections.push_back({section->Caption, held, convert});
+    }
+    return sections;
   }
 
   TDriver driver_;

@@ -68,6 +68,10 @@ bool TParameterImport::CheckValue(const QString &Section, const QString &Key, co
   return true;
 }
 
+void TParameterImport::TookFrom(const QString &Section) {
+  if (!sectionsTaken_.contains(Section, Qt::CaseInsensitive)) sectionsTaken_ << Section;
+}
+
 void TParameterImport::Undo() {
   // Latest first, so a key read twice ends with the value it had at first.
   for (auto restore = undo_.rbegin(); restore != undo_.rend(); ++restore) (*restore)();
@@ -85,6 +89,7 @@ TParameterImportResult ImportParameterFile(const QString &FileName, const std::f
   }
   result.Keys = import.KeyCount();
   result.Missing = import.MissingKeys();
+  result.Sections = import.SectionsTaken();
   return result;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/TMemIniFile.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <stdexcept>
@@ -59,6 +60,9 @@ public:
 
   int KeyCount() const { return keyCount_; }
   int MissingKeys() const { return missingKeys_; }
+  // The file's sections a value was taken from, in the order first taken.
+  void TookFrom(const QString &Section);
+  const QStringList &SectionsTaken() const { return sectionsTaken_; }
 
 private:
   [[noreturn]] void Refuse(const QString &Reason) const;
@@ -68,12 +72,16 @@ private:
   std::vector<std::function<void()>> undo_;
   int keyCount_ = 0;
   int missingKeys_ = 0;
+  QStringList sectionsTaken_;
 };
 
 struct TParameterImportResult {
   bool Loaded = false; // what Load answered
   int Keys = 0;        // the keys the window's sections have
   int Missing = 0;     // of them, the keys the file did not hold
+  // The file's sections the window took values from; a load that answered
+  // false may still have taken some (a file of a family's other sections).
+  QStringList Sections;
 };
 
 // Runs Load (the window's LoadParameterFile of FileName) as an import. On a

@@ -187,6 +187,7 @@ bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TPa
     import->OnUndo(ParameterRestorer(field));
     ReadParameterValue(import->Ini(), Section, key->Key, field, key->Default);
   }
+  if (!held.empty()) import->TookFrom(Section);
   return true;
 }
 

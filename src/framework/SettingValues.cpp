@@ -95,8 +95,16 @@ qint32 ScaledInt32Setting(const QString &Caption, const QString &Text, double Fa
 }
 
 bool DeviceAddressAccepted(const QString &Text) {
+  try {
+    CheckDeviceAddress(Text);
+    return true;
+  } catch (const ERangeError &) {
+    ShowPrompt(SInvalidDeviceAddress, TMsgIcon::Information);
+    return false;
+  }
+}
+
+void CheckDeviceAddress(const QString &Text) {
   const int address = TextToInt(Text);
-  if (address >= kFirstDeviceAddress && address <= kLastDeviceAddress) return true;
-  ShowPrompt(SInvalidDeviceAddress, TMsgIcon::Information);
-  return false;
+  if (address < kFirstDeviceAddress || address > kLastDeviceAddress) throw ERangeError(SInvalidDeviceAddress);
 }

@@ -23,6 +23,9 @@ inline constexpr int kLastDeviceAddress = 247;
 // address" is shown and the answer is false. A text that is no integer
 // raises EConvertError.
 bool DeviceAddressAccepted(const QString &Text);
+// The same check without the message, for a write-all: an address outside
+// 1 to kLastDeviceAddress raises ERangeError ("Invalid device address").
+void CheckDeviceAddress(const QString &Text);
 
 // A setting that must be one of a few values; %1 is the setting's caption, %2 the values.
 inline const QString SSettingNotOneOf = QStringLiteral("%1 must be one of %2.");

@@ -1,14 +1,50 @@
 #include "framework/SettingsSections.h"
 
-void WriteSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
-                           const std::function<void(const QString &Name)> &OpenPage) {
-  try {
-    for (const TSettingsSection &section : Sections) {
-      CurrentSection = section.Name;
-      section.Write();
+#include "framework/cstFramework.h"
+#include "platform/SysUtils.h"
+
+namespace {
+
+// Converts the held sections, in order, into the steps that queue them.
+TSettingsSend ConvertSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
+                              const std::function<void(const QString &Name)> &OpenPage,
+                              std::vector<TQueueSection> &Queue) {
+  TSettingsSend send;
+  for (const TSettingsSection &section : Sections) {
+    if (!section.Held()) {
+      send.LeftOut << section.Name;
+      continue;
     }
-  } catch (...) {
-    if (!CurrentSection.isEmpty() && OpenPage) OpenPage(CurrentSection);
-    throw;
+    CurrentSection = section.Name;
+    try {
+      Queue.push_back(section.Convert());
+    } catch (const EConvertError &e) {
+      if (OpenPage) OpenPage(section.Name);
+      throw EConvertError(SSettingsSectionRefused.arg(section.Name, e.Message()));
+    } catch (const ERangeError &e) {
+      if (OpenPage) OpenPage(section.Name);
+      throw ERangeError(SSettingsSectionRefused.arg(section.Name, e.Message()));
+    } catch (...) {
+      if (OpenPage) OpenPage(section.Name);
+      throw;
+    }
+    send.Sent << section.Name;
   }
+  return send;
+}
+
+} // namespace
+
+TSettingsSend CheckSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
+                                    const std::function<void(const QString &Name)> &OpenPage) {
+  std::vector<TQueueSection> queue;
+  return ConvertSections(Sections, CurrentSection, OpenPage, queue);
+}
+
+TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
+                                    const std::function<void(const QString &Name)> &OpenPage) {
+  std::vector<TQueueSection> queue;
+  const TSettingsSend send = ConvertSections(Sections, CurrentSection, OpenPage, queue);
+  for (const TQueueSection &step : queue) step();
+  return send;
 }

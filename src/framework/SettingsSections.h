@@ -1,21 +1,36 @@
 #pragma once
-// The write-all of a device window ("Import and Update Device"): the
-// section writers in turn, each with the window's CurrentSection set to
-// its name. A writer that raises stops the rest (what the earlier ones
-// queued stays queued), the page of its section opens so the value can be
-// mended, and the error goes on to the caller. Both kinds of device window
-// send their sections through this one routine.
+// The write-all of a device window ("Import and Update Device"): all of the
+// window's settings sections or nothing. Every section that holds values is
+// converted and checked, each with the window's CurrentSection set to its
+// name, before the first request is queued; a refusal raises again naming
+// the section, opens its page so the value can be mended, and nothing is
+// queued. A section whose values were never read from the meter nor loaded
+// from a file is left out, not sent as empty texts and zeros. Both kinds of
+// device window send their sections through these routines.
+#include "comm/DeviceWindow.h"
+
 #include <QString>
 
 #include <functional>
 #include <vector>
 
-// A settings section the write-all sends: its settings page's name and its writer.
+// Appends the requests a section's conversion made to the window's queue.
+using TQueueSection = std::function<void()>;
+
+// A settings section the write-all sends: its settings page's name, whether
+// the window holds its values, and its conversion, which raises on a refused
+// value and otherwise answers the step that queues the section's requests.
 struct TSettingsSection {
   QString Name;
-  std::function<void()> Write;
+  std::function<bool()> Held;
+  std::function<TQueueSection()> Convert;
 };
 
 // OpenPage selects the settings page of a name (nothing without a UI frame).
-void WriteSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
-                           const std::function<void(const QString &Name)> &OpenPage);
+// Converts every held section in order, queuing nothing; answers the
+// sections it would send and leave out.
+TSettingsSend CheckSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
+                                    const std::function<void(const QString &Name)> &OpenPage);
+// The same check, then every held section's requests queued in order.
+TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
+                                    const std::function<void(const QString &Name)> &OpenPage);

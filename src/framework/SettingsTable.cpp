@@ -37,6 +37,23 @@ QVector<uint16_t> TextWords(const TSettingSpec &Spec, const QString &Text) {
   return words;
 }
 
+// The word of a list's item index. An index past the list is a code the
+// meter held (or a file named) and goes back as the word it came from; no
+// item chosen (-1) is sent only where the register has a word for it (a
+// list counted from 1 sends 0).
+constexpr int kNoItem = -1;
+
+uint16_t ListWord(const TSettingSpec &Spec, int Index) {
+  if (Spec.OneBitMask) {
+    if (Index == kNoItem) throw ERangeError(SSettingNothingChosen.arg(Spec.Caption));
+    CheckSettingRange(Spec.Caption, Index, 0, Spec.MaskBits - 1);
+    return uint16_t(1u << Index);
+  }
+  if (Index == kNoItem && Spec.FirstItem == 0) throw ERangeError(SSettingNothingChosen.arg(Spec.Caption));
+  CheckSettingRange(Spec.Caption, Index, -Spec.FirstItem, 0xFFFF - Spec.FirstItem);
+  return uint16_t(Index + Spec.FirstItem);
+}
+
 // "50.0~400.0"; a range of one value is that value ("5").
 QString RangeText(const TSettingRange &Range, int Decimals) {
   if (Range.Min == Range.Max) return QString::number(Range.Min, 'f', Decimals);
@@ -64,9 +81,7 @@ QVector<uint16_t> SettingWords(const TSettingSpec &Spec, int Index) {
     CheckSettingRange(Spec.Caption, Index, Spec.Range.Min, Spec.Range.Max);
     return ValueWords(Spec, Index);
   }
-  const int index = CheckedIndex(Spec.Caption, Index, int(Spec.Items->size()));
-  if (Spec.OneBitMask) return {Word(Spec.Caption, qint64(1) << index)};
-  return {Word(Spec.Caption, qint64(index) + Spec.FirstItem)};
+  return {ListWord(Spec, Index)};
 }
 
 QVector<uint16_t> SettingWords(const TSettingSpec &, const QTime &Time) {
@@ -95,7 +110,7 @@ QDate SettingDate(const QVector<uint16_t> &Values, int First) {
 std::optional<int> SettingIndex(const TSettingSpec &Spec, uint16_t Word) {
   if (Spec.Bit >= 0) return SettingBitsValue(Spec, Word);
   if (Spec.OneBitMask) {
-    if (!std::has_single_bit(Word)) return std::nullopt;
+    if (!std::has_single_bit(Word) || std::countr_zero(Word) >= Spec.MaskBits) return std::nullopt;
     return std::countr_zero(Word);
   }
   return int(Word) - Spec.FirstItem;
@@ -123,7 +138,10 @@ uint16_t BitMask(const TSettingSpec &Spec) { return uint16_t(((1u << Spec.BitWid
 uint16_t SettingBits(const TSettingSpec &Spec, uint16_t Word, int Value) {
   int bits = Value != 0 ? 1 : 0;
   if (Spec.Kind != TSettingKind::Flag) {
-    bits = Spec.Items && !Spec.Items->isEmpty() ? CheckedIndex(Spec.Caption, Value, int(Spec.Items->size())) : Value;
+    // Whatever the bits held goes back, also a code past the list's items.
+    if (Value == kNoItem && Spec.Kind == TSettingKind::ListIndex)
+      throw ERangeError(SSettingNothingChosen.arg(Spec.Caption));
+    bits = Value;
     CheckSettingRange(Spec.Caption, bits, 0, (1 << Spec.BitWidth) - 1);
   }
   return uint16_t((Word & ~BitMask(Spec)) | ((unsigned(bits) << Spec.Bit) & BitMask(Spec)));
@@ -150,10 +168,19 @@ QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRang
 TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives) {
   switch (Spec.Kind) {
   case TSettingKind::ListIndex:
-    return [count = int(Spec.Items->size())](const QString &Text) -> QString {
+    return [Spec](const QString &Text) -> QString {
       const std::optional<int> index = TMemIniFile::IntegerOf(Text);
       if (!index) return SParameterNotInteger;
-      return *index >= 0 && *index < count ? QString() : SParameterNotInList.arg(count - 1);
+      // A list that shows no item exports -1; whether its register has a
+      // word for none is the writer's to say.
+      if (*index == kNoItem) return {};
+      try {
+        if (Spec.Bit >= 0) SettingBits(Spec, 0, *index);
+        else ListWord(Spec, *index);
+      } catch (const ERangeError &e) {
+        return e.Message();
+      }
+      return {};
     };
   case TSettingKind::Flag:
     return [](const QString &Text) { return TMemIniFile::IntegerOf(Text) ? QString() : SParameterNotInteger; };
@@ -164,15 +191,7 @@ TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vecto
     // A packed text over several words ("03-21 02") is the family's to judge.
     if (Spec.Words > 1) return {};
     // The family converts it by the window's other settings; a number it is in any case.
-    return [](const QString &Text) -> QString {
-      if (Text.isEmpty()) return {};
-      try {
-        TextToFloat(Text);
-        return {};
-      } catch (const EConvertError &) {
-        return SParameterNotNumber;
-      }
-    };
+    return NumberParameterCheck();
   default:
     // The spec's lists live in the static settings tables, as long as the keys do.
     return [Spec, Alternatives](const QString &Text) -> QString {
@@ -193,4 +212,27 @@ TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vecto
       return SettingHintText(Spec, Alternatives) + QLatin1Char('.');
     };
   }
+}
+
+TParameterCheck NumberParameterCheck() {
+  return [](const QString &Text) -> QString {
+    if (Text.isEmpty()) return {};
+    try {
+      TextToFloat(Text);
+      return {};
+    } catch (const EConvertError &) {
+      return SParameterNotNumber;
+    }
+  };
+}
+
+QString ConversionRefusal(const std::function<void()> &Convert) {
+  try {
+    Convert();
+  } catch (const EConvertError &e) {
+    return e.Message();
+  } catch (const ERangeError &e) {
+    return e.Message();
+  }
+  return {};
 }

@@ -24,6 +24,7 @@
 // the first the file lists. Family-neutral.
 #include "framework/ParameterKeys.h"
 #include "framework/SectionField.h"
+#include "framework/cstFramework.h"
 #include "framework/SettingValues.h"
 #include "framework/UIFrameOwner.h"
 
@@ -46,7 +47,8 @@
 enum class TSettingKind {
   Integer,   // a decimal integer text within a range; the word counts Divisor units
   Choice,    // a decimal integer text that is one of a few values (a baud rate)
-  ListIndex, // an item index of a list (combo box, radio group); -1 and past the end refused
+  ListIndex, // an item index of a list (combo box, radio group); an index past the end is a code the
+             // meter held and goes back as its word; -1, nothing chosen, only where a word says it
   Scaled,    // a decimal number text within a range; the word is the number times Scale, rounded
   Text,      // characters two to a word, high byte first; a longer text is refused
   Flag,      // a Boolean: 1 or 0 (or one bit of a word, Bits)
@@ -111,8 +113,10 @@ template <class W> struct TSettingRow {
   int Bit = -1;
   int BitWidth = 1;
   int FirstItem = 0;  // ListIndex: the register holds the index plus FirstItem
-  // ListIndex: the register holds 2 to the power of the index (3 as 8).
+  // ListIndex: the register holds 2 to the power of the index (3 as 8), an
+  // index below MaskBits.
   bool OneBitMask = false;
+  int MaskBits = 16;
   std::function<uint16_t(const W &, const QString &)> Encode; // Custom
   std::function<QString(const W &, uint16_t)> Decode;         // Custom
   // Custom over Words words, or onto a field that is no text (CustomWords):
@@ -124,6 +128,14 @@ template <class W> struct TSettingRow {
   // A value outside them that the register holds is the meter's to judge.
   std::optional<TSettingRange> Offered;
   QList<int> OfferedValues;
+  // What the page offers as one of several ranges (CT1 by the CT secondary,
+  // a CT secondary of 1 or 5), as its hint states them.
+  std::vector<TSettingRange> OfferedRanges;
+  // Custom: the conversion needs none of the other settings, so an imported
+  // text is checked by converting it (CheckedAlone).
+  bool StandsAlone = false;
+  // Custom: the check of an imported text, where the row names one (CheckedBy).
+  TParameterCheck FileCheck;
 
   static TSettingRow Integer(int Word, QString Key, TSettingField<W, QString> Field, QString Caption, TSettingRange Range) {
     return Row(Word, std::move(Key), std::move(Field), TSettingKind::Integer, std::move(Caption)).WithRange(Range);
@@ -199,6 +211,22 @@ template <class W> struct TSettingRow {
     Offered = ARange;
     return std::move(*this);
   }
+  // A custom row whose conversion reads no other setting: a parameter file's
+  // text is checked by converting it as the writer will.
+  TSettingRow CheckedAlone() && {
+    StandsAlone = true;
+    return std::move(*this);
+  }
+  // A custom row whose parameter-file text is checked by Check (a number
+  // in a range, where the page's text carries a unit).
+  TSettingRow CheckedBy(TParameterCheck Check) && {
+    FileCheck = std::move(Check);
+    return std::move(*this);
+  }
+  TSettingRow OfferingOneOf(std::vector<TSettingRange> Ranges) && {
+    OfferedRanges = std::move(Ranges);
+    return std::move(*this);
+  }
   TSettingRow OfferingValues(QList<int> AValues) && {
     OfferedValues = std::move(AValues);
     return std::move(*this);
@@ -223,10 +251,12 @@ template <class W> struct TSettingRow {
     FirstItem = First;
     return std::move(*this);
   }
-  // A List row whose word has the one bit of the index set; a word with no
-  // bit or several set is no index and leaves the field as it is.
-  TSettingRow AsOneBitMask() && {
+  // A List row whose word has the one bit of the index set, one of the
+  // lowest Bits bits; a word with no such bit, or several set, is no index
+  // and leaves the field as it is.
+  TSettingRow AsOneBitMask(int Bits = 16) && {
     OneBitMask = true;
+    MaskBits = Bits;
     return std::move(*this);
   }
   TSettingRow DWord() && {
@@ -286,6 +316,7 @@ struct TSettingSpec {
   int BitWidth = 1;
   int FirstItem = 0;
   bool OneBitMask = false;
+  int MaskBits = 16;
 };
 
 // The register words of a setting from its mirror text (Integer, Choice,
@@ -324,11 +355,16 @@ QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRang
 // text: a page never read, or the password a network connection does not
 // show, is exported empty.
 TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives);
+// The check of a key that holds a number as a page shows it (a setpoint
+// that its writer converts by another setting): empty, or a number.
+TParameterCheck NumberParameterCheck();
+// The message of the EConvertError or ERangeError Convert raises; empty when it raises none.
+QString ConversionRefusal(const std::function<void()> &Convert);
 
 template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row, const W *Window = nullptr) {
   TSettingSpec spec{Row.Kind,     Row.Caption,  Row.Range,    &Row.Values, &Row.Items, Row.Scale,
                     Row.Divisor,  Row.Truncate, Row.Decimals, Row.PadWidth, Row.Words, Row.Bit,
-                    Row.BitWidth, Row.FirstItem, Row.OneBitMask};
+                    Row.BitWidth, Row.FirstItem, Row.OneBitMask, Row.MaskBits};
   if (Window && Row.AlternativeOf) spec.Range = Row.Alternatives.at(size_t(Row.AlternativeOf(*Window)));
   return spec;
 }
@@ -387,6 +423,35 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
     for (qsizetype i = 0; i < rowWords.size(); ++i) words[row.Word + i] = rowWords[i];
   }
   return words;
+}
+
+// Whether a window holds the values of a section, judged by the settings it
+// holds as texts: the decoder never leaves such a text empty, while a page
+// never read, and a parameter file exported from it, leave every one empty.
+// Counts add up over the settings tables a section writes.
+struct TSettingTexts {
+  int Count = 0;  // settings held as texts
+  int Filled = 0; // of them, those not empty
+  TSettingTexts &operator+=(const TSettingTexts &Other) {
+    Count += Other.Count;
+    Filled += Other.Filled;
+    return *this;
+  }
+  // A section without texts cannot tell, and counts as held.
+  bool Held() const { return Count == 0 || Filled > 0; }
+};
+
+template <class W> TSettingTexts SettingTexts(const TSettingsTable<W> &Table, const W &Window) {
+  // The accessors hand out references for reading and writing alike; the
+  // values are only read here.
+  W &fields = const_cast<W &>(Window);
+  TSettingTexts texts;
+  for (const TSettingRow<W> &row : Table.Rows)
+    if (const auto *field = std::get_if<TSettingField<W, QString>>(&row.Field)) {
+      ++texts.Count;
+      if (!field->Access(fields).isEmpty()) ++texts.Filled;
+    }
+  return texts;
 }
 
 // The mirror from a reply of the section's block: every row whose words
@@ -463,16 +528,56 @@ template <class W> auto SettingTextCheck(const TSettingsTable<W> &Table) {
   };
 }
 
+// The check of a custom row's key that stands alone (CheckedAlone) over a
+// plain settings struct: the text converted as the row's writer converts
+// it, in a struct of defaults (a packed text, an address, a text of single
+// bytes); empty for any other row (SettingParameterCheck then checks it as
+// a number, or leaves it to its field's type).
+template <class W, class T> TParameterCheck CustomParameterCheck(const TSettingRow<W> &Row, const TSettingField<W, T> &Field) {
+  if constexpr (std::is_default_constructible_v<W> &&
+                (std::is_same_v<T, QString> || std::is_same_v<T, int> || std::is_same_v<T, bool>)) {
+    if (!Row.StandsAlone) return {};
+    return [Row, Access = Field.Access](const QString &Text) -> QString {
+      W fresh;
+      if constexpr (std::is_same_v<T, QString>) {
+        // A page never read, or a password a network connection does not show, is exported empty.
+        if (Text.isEmpty()) return {};
+        Access(fresh) = Text;
+      } else {
+        const std::optional<int> value = TMemIniFile::IntegerOf(Text);
+        if (!value) return SParameterNotInteger;
+        Access(fresh) = T(*value);
+      }
+      return ConversionRefusal([&] {
+        if (Row.EncodeWords) Row.EncodeWords(fresh);
+        else if constexpr (std::is_same_v<T, QString>) Row.Encode(fresh, Text);
+      });
+    };
+  } else {
+    return {};
+  }
+}
+
 // The parameter key of Row: its key, its field, the field type's default
-// and the check of what its writer takes.
+// and the check of what its writer takes. An integer field takes -1 as
+// well: a page's list with no item chosen exports it, and the writer says
+// whether the register has a word for none.
 template <class W> TParameterKey<W> SettingParameterKey(const TSettingRow<W> &Row) {
   return std::visit(
       [&](const auto &Field) {
         using T = std::remove_cvref_t<decltype(Field.Access(std::declval<W &>()))>;
+        TParameterCheck check = Row.FileCheck;
+        if (!check && Row.Kind == TSettingKind::Custom) check = CustomParameterCheck(Row, Field);
+        if (!check) check = SettingParameterCheck(SettingSpec(Row), Row.Alternatives);
+        if constexpr (std::is_same_v<T, int>) {
+          if (check)
+            check = [check](const QString &Text) {
+              return TMemIniFile::IntegerOf(Text) == -1 ? QString() : check(Text);
+            };
+        }
         return TParameterKey<W>(
             Row.Key, [Access = Field.Access](W &Window) { return TParameterRef(&Access(Window)); },
-            DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))),
-            SettingParameterCheck(SettingSpec(Row), Row.Alternatives));
+            DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))), std::move(check));
       },
       Row.Field);
 }
@@ -482,6 +587,18 @@ template <class W> TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W
   TParameterKeys<W> keys;
   keys.reserve(Table.Rows.size());
   for (const TSettingRow<W> &row : Table.Rows) keys.push_back(SettingParameterKey(row));
+  return keys;
+}
+
+// The parameter keys of a table of records whose rows name their keys
+// within a record ("Items"), RowsPerRecord rows a record: each key is
+// Pattern with %1 replaced by the record's number (1 for the first),
+// followed by the row's key ("AlarmRule%1" gives "AlarmRule1Items").
+template <class W>
+TParameterKeys<W> SettingRecordKeys(const TSettingsTable<W> &Table, const char *Pattern, int RowsPerRecord) {
+  TParameterKeys<W> keys = SettingParameterKeys(Table);
+  for (size_t i = 0; i < keys.size(); ++i)
+    keys[i].Key = QString::fromLatin1(Pattern).arg(int(i) / RowsPerRecord + 1) + keys[i].Key;
   return keys;
 }
 
@@ -520,6 +637,7 @@ QVector<uint16_t> SettingWordsOf(const TSettingsTable<W> &Table, const P &Place,
 template <class W, class P> QString SettingHint(const TSettingsTable<W> &Table, const P &Place) {
   const TSettingRow<W> *row = SettingRowOf(Table, Place);
   if (!row) return {};
+  if (!row->OfferedRanges.empty()) return SettingHintText(SettingSpec(*row), row->OfferedRanges);
   if (!row->Offered) return SettingHintText(SettingSpec(*row), row->Alternatives);
   TSettingSpec offered = SettingSpec(*row);
   offered.Range = *row->Offered;

@@ -440,11 +440,34 @@ void TTablePage::LoadFromData() {
 
 bool TTablePage::Shown(const TBoundField &Bound) const { return Bound.Control->isVisibleTo(this); }
 
+bool TTablePage::KeepsWindowCode(const TBoundField &Bound) const {
+  if (!Bound.Field->Access.Get) return false;
+  const QString code = Bound.Field->Access.Get(*Window());
+  bool isNumber = false;
+  const int number = code.trimmed().toInt(&isNumber);
+  switch (Bound.Field->Kind) {
+  case TFieldKind::ComboIndex: {
+    const auto *combo = static_cast<const QComboBox *>(Bound.Control);
+    return combo->currentIndex() < 0 && isNumber && number >= combo->count();
+  }
+  case TFieldKind::ComboText: {
+    const auto *combo = static_cast<const QComboBox *>(Bound.Control);
+    return combo->currentIndex() < 0 && !code.isEmpty();
+  }
+  case TFieldKind::Radio: {
+    // The group checks its last button for a code past it.
+    const QList<QAbstractButton *> buttons = ButtonsOf(Bound.Control);
+    return isNumber && number >= buttons.size() && ReadRadio(buttons) == RadioIndexOf(number, int(buttons.size()));
+  }
+  default: return false;
+  }
+}
+
 void TTablePage::SaveToData() {
   // A field the page does not show (a group the model lacks, the password
   // on a network connection) keeps the window's value.
   for (const TBoundField &bound : fields_)
-    if (IsEditor(*bound.Field) && bound.Field->Access.Set && Shown(bound))
+    if (IsEditor(*bound.Field) && bound.Field->Access.Set && Shown(bound) && !KeepsWindowCode(bound))
       bound.Field->Access.Set(*Window(), ControlText(bound));
 }
 
@@ -460,8 +483,9 @@ void TTablePage::UpdateWriteControls() { UpdatePageControls(Polling()); }
 
 bool TTablePage::CheckRanges() {
   for (const TBoundField &bound : fields_) {
-    // What the user cannot see is neither checked nor sent.
-    if (!Shown(bound)) continue;
+    // What the user cannot see is neither checked nor sent; a code the list
+    // does not hold is the writer's to judge.
+    if (!Shown(bound) || KeepsWindowCode(bound)) continue;
     const QString text = ControlText(bound);
     if (!CheckRange(bound, text) || !CheckConversions(bound, text)) return false;
   }

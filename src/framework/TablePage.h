@@ -91,6 +91,9 @@ private:
   const TBoundField *Bound(const QString &Name) const;
   // The field's control is shown with the page (no hidden group or field).
   bool Shown(const TBoundField &Bound) const;
+  // The list shows no item of the window's code (one past its items, read
+  // from a meter or a file) and no other item was chosen: the code stays.
+  bool KeepsWindowCode(const TBoundField &Bound) const;
   // The page's own range of the field, then what its settings sections convert.
   bool CheckRange(const TBoundField &Bound, const QString &Text);
   bool CheckConversions(const TBoundField &Bound, const QString &Text);

@@ -8,9 +8,14 @@ inline const QString SValueNotInRange = QStringLiteral("The value %1 is not in t
 inline const QString SInvalidDeviceAddress = QStringLiteral("Invalid device address");
 // A setting on a page outside the range it may be sent with; %1 is the setting's caption.
 inline const QString SSettingOutOfRange = QStringLiteral("%1 must be from %2 to %3.");
+// A list left with no item chosen, where its register has no word for none.
+inline const QString SSettingNothingChosen = QStringLiteral("%1: no item is chosen.");
 // A setting whose text is not a number; %1 is the setting's caption, %2 the
 // conversion error's own text ("'abc' is not a valid integer value").
 inline const QString SSettingNotConverted = QStringLiteral("%1: %2");
+// A write-all's refusal of a section; %1 is the section's settings page, %2
+// the refusal of its setting ("Pulse Width (ms): '' is not a valid integer value").
+inline const QString SSettingsSectionRefused = QStringLiteral("%1: %2");
 // A time or date that the platform cannot encode (hour 24, month 13, day 31 of a 30-day month).
 inline const QString SInvalidTimeDateEncode = QStringLiteral("Invalid argument to time/date encode");
 // A page's hint of the values a setting takes; %1 is "50.0~400.0" or "1 or 5".
@@ -39,6 +44,5 @@ inline const QString SParameterValueRefused = QStringLiteral("[%1] %2=\"%3\": %4
 inline const QString SParameterControlCharacter = QStringLiteral("It holds a control character.");
 inline const QString SParameterNotInteger = QStringLiteral("Not an integer.");
 inline const QString SParameterNotNumber = QStringLiteral("Not a number.");
-inline const QString SParameterNotInList = QStringLiteral("Not an item of its list (0 to %1).");
 inline const QString SParameterNotDate = QStringLiteral("Not a date (%1).");
 inline const QString SParameterNotTime = QStringLiteral("Not a time (%1).");

@@ -2,6 +2,7 @@
 
 #include "framework/PageFrame.h"
 #include "framework/PasswordGate.h"
+#include "framework/SettingValues.h"
 #include "platform/Dialogs.h"
 
 #include <QGridLayout>
@@ -12,6 +13,8 @@
 
 namespace {
 const QString SPasswordHint = QStringLiteral("Range: 0000~9999");
+const QString SNewPasswordCaption = QStringLiteral("Password");
+constexpr int kLowestPassword = 0, kHighestPassword = 9999;
 
 // An OK-only box under "Confirm", as the dialog's refusals are shown.
 void Refuse(const QString &Text) { Dialogs().MessageBox(Text, SCaptionConfirm, TMsgButtons::OK, TMsgIcon::None); }
@@ -68,5 +71,7 @@ void TFormChangePassword::ButtonOKClick() {
     Refuse(SNewPasswordInconsistent);
     return;
   }
+  // A new password is four digits; the settings writers send back whatever the meter held.
+  SettingInteger(SNewPasswordCaption, EditNewPassword->text(), kLowestPassword, kHighestPassword);
   change_.Write(EditNewPassword->text());
 }

@@ -84,13 +84,13 @@ bool TFormDeviceLogic::QueueConnectReads() {
   return QueuePageReads();
 }
 
-void TFormDeviceLogic::ConnectionReopened() { connectReadsDue_ = ConnectReads(); }
+void TFormDeviceLogic::ConnectionReopened() { connectReadsDue_.Arm(ConnectReads()); }
 
 bool TFormDeviceLogic::HandOutDueConnectRead(QString &Request, int Kind) {
-  if (connectReadsDue_.isEmpty()) return false;
-  Request = SubstituteAddress(connectReadsDue_.first(), DevAddr);
+  const QString due = connectReadsDue_.Take();
+  if (due.isEmpty()) return false;
+  Request = SubstituteAddress(due, DevAddr);
   RequestKind = Kind;
-  dueConnectRead_ = true;
   HandOut(Request);
   return true;
 }
@@ -98,8 +98,7 @@ bool TFormDeviceLogic::HandOutDueConnectRead(QString &Request, int Kind) {
 void TFormDeviceLogic::ResetRequests() {
   RequestQueue.clear();
   LoggingQueue.clear();
-  connectReadsDue_.clear();
-  dueConnectRead_ = false;
+  connectReadsDue_.Clear();
   ClockSetRequested = false;
   PasswordEntered = false;
 }
@@ -138,17 +137,16 @@ void TFormDeviceLogic::OnResponseError(bool NoResponse) {
 }
 
 void TFormDeviceLogic::AfterResponse() {
-  const bool wasFailing = CommStatus == csFailure;
-  const bool dueConnectRead = std::exchange(dueConnectRead_, false);
-  const TRetryOutcome outcome =
-      ApplyRetryRule(RequestFailed, LastRequest, RequestKind, {RetryCount, CommStatus, LostDataCount, LostCount});
+  const int status = CommStatus;
   // A failed cyclic read comes back as a one-shot request; a connect read
   // that is due stays due until it is answered.
-  if (outcome == TRetryOutcome::Requeue && !dueConnectRead)
+  if (connectReadsDue_.RequeueAfterExchange(RequestFailed, LastRequest, RequestKind,
+                                            {RetryCount, CommStatus, LostDataCount, LostCount},
+                                            [this] { return ConnectReads(); }))
     (RequestKind == rkLogging ? LoggingQueue : RequestQueue).prepend(LastRequest);
-  if (dueConnectRead && !RequestFailed) connectReadsDue_.removeFirst();
-  // The meter stopped answering: it may come back with other settings.
-  if (CommStatus == csFailure && !wasFailing) connectReadsDue_ = ConnectReads();
+  // A changed status shows in the device list at once, not only when the
+  // window next hands out a request (after giving up it may not be asked soon).
+  if (CommStatus != status) RefreshDeviceRow(this);
   if (CaptionRefreshPending) {
     SetCaption(BuildCaption(Caption()));
     CaptionRefreshPending = false;
@@ -164,12 +162,17 @@ void TFormDeviceLogic::SaveParameterFile(const QString &, bool FromPage) {
   if (FromPage && UIFrame) UIFrame->PageToParameters();
 }
 
-void TFormDeviceLogic::SendAllSettings() {
+TSettingsSend TFormDeviceLogic::SendAllSettings() {
   if (!CurrentSection.isEmpty() && UIFrame) UIFrame->GotoSettingsPage(CurrentSection);
+  return {};
 }
 
-void TFormDeviceLogic::WriteSettingsSections(const std::vector<TSettingsSection> &Sections) {
-  ::WriteSettingsSections(Sections, CurrentSection, [this](const QString &) { TFormDeviceLogic::SendAllSettings(); });
+TSettingsSend TFormDeviceLogic::CheckSettingsSections(const std::vector<TSettingsSection> &Sections) {
+  return ::CheckSettingsSections(Sections, CurrentSection, [this](const QString &) { TFormDeviceLogic::SendAllSettings(); });
+}
+
+TSettingsSend TFormDeviceLogic::WriteSettingsSections(const std::vector<TSettingsSection> &Sections) {
+  return ::WriteSettingsSections(Sections, CurrentSection, [this](const QString &) { TFormDeviceLogic::SendAllSettings(); });
 }
 
 bool TFormDeviceLogic::StartLoggingCycle() {
@@ -195,7 +198,7 @@ int TFormDeviceLogic::ChosenLogIntervalSeconds() const { return ChosenIntervalSe
 bool TFormDeviceLogic::NextLoggingRequest(QString &Request) {
   RequestKind = rkCyclic;
   RequestFailed = false;
-  dueConnectRead_ = false;
+  connectReadsDue_.NewTurn();
   if (!LoggingQueue.isEmpty()) {
     // A connect read that is due goes in the logging read's place.
     if (HandOutDueConnectRead(Request, rkLogging)) return true;
@@ -211,7 +214,7 @@ bool TFormDeviceLogic::NextLoggingRequest(QString &Request) {
 void TFormDeviceLogic::NextRequest(QString &Request) {
   RequestKind = rkCyclic;
   RequestFailed = false;
-  dueConnectRead_ = false;
+  connectReadsDue_.NewTurn();
   if (HandOutDueConnectRead(Request, rkOneShot)) return;
   if (!RequestQueue.isEmpty()) {
     Request = RequestQueue.takeFirst();

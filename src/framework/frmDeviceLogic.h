@@ -7,6 +7,7 @@
 // their register maps.
 #include "comm/DeviceWindow.h"
 #include "framework/AddressAdoption.h"
+#include "framework/ConnectReadsDue.h"
 #include "framework/DeviceRequestRules.h"
 #include "framework/DeviceWindowFields.h"
 #include "framework/DeviceWindowShell.h"
@@ -104,8 +105,11 @@ public:
   void AfterResponse() override;
   bool LoadParameterFile(const QString &FileName) override;
   void SaveParameterFile(const QString &FileName, bool FromPage) override;
-  // Opens the settings page of CurrentSection (after a section's write was refused).
-  void SendAllSettings() override;
+  // Sends nothing: a family without settings writers. The base operation
+  // also opens the settings page of CurrentSection (after a section's write
+  // was refused).
+  TSettingsSend CheckAllSettings() override { return {}; }
+  TSettingsSend SendAllSettings() override;
   bool StartLoggingCycle() override;
   void FinishLoggingCycle() override;
   int LoggingRequestCount() const override;
@@ -171,9 +175,10 @@ protected:
 
   // A settings section the write-all sends: its tree path and its writer.
   using TSettingsSection = ::TSettingsSection;
-  // The shared write-all (SettingsSections.h) on this window: a writer that
-  // raises opens the page of its section.
-  void WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
+  // The shared write-all (SettingsSections.h) on this window: a section
+  // refused opens its page.
+  TSettingsSend CheckSettingsSections(const std::vector<TSettingsSection> &Sections);
+  TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
 
   bool LogAttached() const override { return Port != nullptr; }
 
@@ -185,9 +190,6 @@ private:
   bool HandOutDueConnectRead(QString &Request, int Kind);
   // The frame's life while the window is minimised and restored.
   TUIFrameLifecycle *frameLifecycle_ = nullptr;
-  // Connect reads (as ConnectReads writes them) that must be answered before
-  // the window's other requests go out, and whether the request in flight is
-  // the first of them.
-  QStringList connectReadsDue_;
-  bool dueConnectRead_ = false;
+  // Connect reads that must be answered before the window's other requests go out.
+  TConnectReadsDue connectReadsDue_;
 };

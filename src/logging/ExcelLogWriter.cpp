@@ -33,6 +33,7 @@ int TExcelLogWriter::Open(const TLogSetSpec &Spec, bool Continue, const TLogSett
   file_.reset();
   const TLogSetName set = LogSetName(Spec.LogFilePath, Spec.LogFileName, Spec.FileDate);
   const QString fileName = LogWorkbookFile(set);
+  TLogWorkbookSaver::Claim(fileName);
   TWorkbook book;
   int row = 0;
   bool continued = false;
@@ -50,11 +51,12 @@ int TExcelLogWriter::Open(const TLogSetSpec &Spec, bool Continue, const TLogSett
   }
   TLogWorkbookFile file(book);
   for (int c = 0; c < kLogCategoryCount; ++c) sheets_[c] = Spec.Categories[c] ? file.SheetIndex(LogCategory(c)) : -1;
+  // Only once the template is read: an earlier workbook of the same name
+  // moves aside (its compression goes on), then the new set is saved under
+  // the name at once.
+  if (!continued) KeepEarlierFiles(set.Folder, set.Base, {QStringLiteral(".xlsx")}, TLogWorkbookSaver::Move);
   auto saver = std::make_unique<TLogWorkbookSaver>(fileName);
   if (!continued) {
-    // Only once the template is read: an earlier workbook of the same name
-    // moves aside, then the new set is saved under the name at once.
-    KeepEarlierFiles(set.Folder, set.Base, {QStringLiteral(".xlsx")});
     QString error;
     if (!saver->SaveNow(file.TakeImage(), &error)) throw ELogFileError(error);
   }

@@ -8,7 +8,8 @@
 // record reads "EOF". Every record is saved at once: its rows go into the
 // file in place, each sheet's in one write (LogWorkbookSaver.h). A workbook
 // of an earlier version is written anew in that layout with the first
-// record.
+// record. When the set is closed, its workbook is compressed whole off the
+// UI thread.
 #include "logging/LogWorkbookFile.h"
 #include "logging/LogWorkbookSaver.h"
 #include "logging/LogWriter.h"

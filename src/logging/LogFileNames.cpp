@@ -41,7 +41,8 @@ QString LogWorkbookTemplate(const QString &TemplateName) {
   return AppDir() + QStringLiteral("TMPL/") + TemplateName + QStringLiteral(".xlsx");
 }
 
-void KeepEarlierFiles(const QString &Folder, const QString &Base, const QStringList &Suffixes) {
+void KeepEarlierFiles(const QString &Folder, const QString &Base, const QStringList &Suffixes,
+                      const TRenameFile &Rename) {
   const QDir dir(Folder);
   QStringList existing;
   for (const QString &suffix : Suffixes)
@@ -57,7 +58,7 @@ void KeepEarlierFiles(const QString &Folder, const QString &Base, const QStringL
   for (const QString &suffix : existing) {
     const QString from = dir.filePath(Base + suffix);
     const QString to = dir.filePath(kept + suffix);
-    if (!QFile::rename(from, to))
+    if (!(Rename ? Rename(from, to) : QFile::rename(from, to)))
       throw ELogFileError(SCannotKeepFile.arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to)));
   }
 }

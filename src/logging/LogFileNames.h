@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // A log name as it may stand in a file name: the characters a name may not
 // hold (path separators among them) and control characters removed, so a
 // name can never place files outside the set's folder.
@@ -37,8 +39,11 @@ QString LogWorkbookTemplate(const QString &TemplateName);
 
 // Renames the existing files Folder/Base<suffix> (one per suffix) to the
 // first numbered base that is free for every suffix, "Base(1)<suffix>".
-// Throws ELogFileError when a file cannot be renamed.
-void KeepEarlierFiles(const QString &Folder, const QString &Base, const QStringList &Suffixes);
+// Throws ELogFileError when a file cannot be renamed. Rename renames a file
+// (QFile::rename when empty).
+using TRenameFile = std::function<bool(const QString &From, const QString &To)>;
+void KeepEarlierFiles(const QString &Folder, const QString &Base, const QStringList &Suffixes,
+                      const TRenameFile &Rename = {});
 
 // Renames the existing files of Set (any category, this Extension) to the
 // first numbered base that is free in every category, "Name.20240105(1)",

@@ -51,6 +51,14 @@ QList<TFormPModbus *> OverloadedPorts() {
 }
 
 QString LoadRefusalText(TFormPModbus &Port) {
+  const QString refusal = SLoadTooHigh.arg(Port.ConnectionName) + QLatin1Char('\n');
+  // A window whose chosen interval is below the least one is refused for that
+  // alone, however few reads its records take.
+  for (const TDeviceRef &w : Port.Devices)
+    if (w && w->GetMonEnabled() && w->ChosenLogIntervalSeconds() < w->LogIntervalSeconds())
+      return refusal + SLoadBelowLeastInterval.arg(Port.ConnectionName, w->GetDevMemo(),
+                                                   IntervalText(w->ChosenLogIntervalSeconds(), true),
+                                                   IntervalText(kLeastLogIntervalSeconds, true));
   const qint64 lineMs = Port.LogRecordLineMs();
   constexpr qint64 kMsPerSecond = 1000;
   constexpr int kSecondsPerMinute = 60;
@@ -61,8 +69,7 @@ QString LoadRefusalText(TFormPModbus &Port) {
                                : IntervalText(int((seconds + kSecondsPerMinute - 1) / kSecondsPerMinute), false);
   QLocale locale = SystemLocale();
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return SLoadTooHigh.arg(Port.ConnectionName) + QLatin1Char('\n') +
-         SLoadDetail.arg(Port.ConnectionName, locale.toString(double(lineMs) / kMsPerSecond, 'f', 1), shortest);
+  return refusal + SLoadDetail.arg(Port.ConnectionName, locale.toString(double(lineMs) / kMsPerSecond, 'f', 1), shortest);
 }
 
 TLogScheduler::TLogScheduler(TLogSchedulerHost &Host, QObject *Parent) : QObject(Parent), host_(Host) {

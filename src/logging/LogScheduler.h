@@ -68,8 +68,9 @@ struct TLogClock {
 // interval (TFormPModbus::PollLoadFeasible), in the Connection Manager's order.
 QList<TFormPModbus *> OverloadedPorts();
 // The load check's refusal of Port: its message and, on a line of its own,
-// how long one record of its logging devices takes on the line and the
-// shortest logging interval that fits it.
+// the reason: a logging device whose interval is below the least logging
+// interval, or else how long one record of its logging devices takes on the
+// line and the shortest logging interval that fits it.
 QString LoadRefusalText(TFormPModbus &Port);
 
 class TLogScheduler : public QObject {

@@ -1,57 +1,84 @@
 #include "logging/LogWorkbookSaver.h"
 
 #include "logging/LogWorkbookPackage.h"
+#include "logging/LogWorkbookPool.h"
 
-#include <QThreadPool>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
-#include <mutex>
+#include <map>
 #include <optional>
-
-namespace {
-
-// The tasks that write log workbooks anew. Each workbook's runs beside the
-// others', so a large workbook being written anew delays no other.
-QThreadPool &SavePool() {
-  static QThreadPool *pool = [] {
-    auto *p = new QThreadPool;
-    p->setMaxThreadCount(4096);
-    return p;
-  }();
-  return *pool;
-}
-
-} // namespace
 
 struct TLogWorkbookSaver::TState {
   explicit TState(const QString &FileName) : Package(FileName) {}
   std::mutex Lock;
   std::condition_variable Idle;
-  // Used under Lock, but for the middle step of a rewrite.
+  // Used under Lock, but for the long steps of a job, which only the job takes.
   TLogWorkbookPackage Package;
   // Images that did not fit in the file: written by the next rewrite.
   std::optional<TLogWorkbookImage> Pending;
-  // A rewrite task runs; it holds images taken out of Pending.
+  // A job for this workbook is queued, and it runs; a queued job of an
+  // earlier generation finds its work done by Claim and does nothing.
+  bool Queued = false;
   bool Running = false;
+  quint64 Generation = 0;
+  // The rewrite took the pending images: records wait behind them.
   bool Holding = false;
   // A rewrite for more room failed: tried again only when a record needs it.
   bool RoomFailed = false;
+  // The saver let go: the job compresses the workbook once its records are in.
+  bool Closed = false;
+  std::atomic<bool> Cancelled{false};
   QString Error;
 };
 
+namespace {
+
+// The workbooks let go whose job has not ended, by file name. Constructed
+// before the pool, so it outlives the pool's last job at exit.
+struct TClosedWorkbooks {
+  std::mutex Lock;
+  std::map<QString, std::shared_ptr<TLogWorkbookSaver::TState>> ByName;
+} closedWorkbooks;
+
+QString WorkbookKey(const QString &FileName) { return QFileInfo(FileName).absoluteFilePath(); }
+
+bool NothingLeft(const TLogWorkbookImage &Image) {
+  return std::all_of(Image.Sheets.cbegin(), Image.Sheets.cend(), [](const auto &Sheet) { return Sheet.Rows.isEmpty(); });
+}
+
+} // namespace
+
 TLogWorkbookSaver::TLogWorkbookSaver(QString FileName)
-    : fileName_(std::move(FileName)), state_(std::make_shared<TState>(fileName_)) {}
+    : fileName_(std::move(FileName)), state_(std::make_shared<TState>(fileName_)) {
+  // The name is this saver's now: a workbook let go under it is left alone.
+  Settle(fileName_, true);
+}
 
 TLogWorkbookSaver::~TLogWorkbookSaver() {
-  // The task is done with the file before another object takes it up.
-  std::unique_lock<std::mutex> lock(state_->Lock);
-  state_->Idle.wait(lock, [this] { return !state_->Running; });
+  {
+    std::lock_guard<std::mutex> registry(closedWorkbooks.Lock);
+    closedWorkbooks.ByName[WorkbookKey(fileName_)] = state_;
+  }
+  std::lock_guard<std::mutex> lock(state_->Lock);
+  state_->Closed = true;
+  Schedule(state_, TLogWorkbookPool::Compression);
+}
+
+void TLogWorkbookSaver::Schedule(const std::shared_ptr<TState> &State, int Priority) {
+  if (State->Queued) return;
+  State->Queued = true;
+  const quint64 generation = State->Generation;
+  TLogWorkbookPool::Instance().Start([State, generation] { Run(State, generation); },
+                                     TLogWorkbookPool::TPriority(Priority));
 }
 
 bool TLogWorkbookSaver::SaveNow(TLogWorkbookImage Image, QString *Error) {
   std::unique_lock<std::mutex> lock(state_->Lock);
-  state_->Idle.wait(lock, [this] { return !state_->Running; });
+  state_->Idle.wait(lock, [this] { return !state_->Queued; });
   if (state_->Pending) {
     state_->Pending->Append(std::move(Image));
     Image = std::move(*state_->Pending);
@@ -74,43 +101,48 @@ void TLogWorkbookSaver::Save(TLogWorkbookImage Image) {
       return;
     }
     state_->Error.clear();
-    if (state_->Running || state_->RoomFailed || !state_->Package.WantsRoom()) return;
+    if (state_->Queued || state_->RoomFailed || !state_->Package.WantsRoom()) return;
   } else if (state_->Pending) {
     state_->Pending->Append(std::move(Image));
   } else {
     state_->Pending = std::move(Image);
   }
-  if (state_->Running) return;
-  state_->Running = true;
-  SavePool().start([state = state_] { Run(state); });
+  Schedule(state_, TLogWorkbookPool::Rewrite);
 }
 
-void TLogWorkbookSaver::Run(const std::shared_ptr<TState> &State) {
+void TLogWorkbookSaver::Run(const std::shared_ptr<TState> &State, quint64 Generation) {
   std::unique_lock<std::mutex> lock(State->Lock);
+  if (Generation != State->Generation) return;
+  State->Running = true;
   const auto stop = [&] {
-    State->Running = State->Holding = false;
+    State->Running = State->Queued = State->Holding = false;
     State->Idle.notify_all();
   };
   for (;;) {
     const bool needed = State->Pending.has_value();
-    if (!needed && !State->Package.WantsRoom()) return stop();
+    if (!needed && (State->Closed || State->RoomFailed || !State->Package.WantsRoom())) break;
     TLogWorkbookImage none;
-    TLogWorkbookImage &images = needed ? *State->Pending : none;
-    const auto rewrite = State->Package.BeginRewrite(images);
-    // Without a file to copy from, the rewrite took the images whole.
-    State->Holding = needed && images.Sheets.empty();
-    if (State->Holding) State->Pending.reset();
+    const auto rewrite = State->Package.BeginRewrite(needed ? *State->Pending : none);
+    // The rewrite took the images: later records wait until they are in.
+    State->Holding = needed;
+    if (needed) State->Pending.reset();
     QString error;
     lock.unlock();
     bool saved = State->Package.WriteRewrite(*rewrite, &error);
     lock.lock();
     if (saved) {
+      // The rows the old file took meanwhile are copied without the lock,
+      // only what comes after that with it.
+      State->Package.NoteCatchUp(*rewrite);
+      lock.unlock();
+      saved = State->Package.CatchUp(*rewrite, &error);
+      lock.lock();
+    }
+    if (saved) {
       TLogWorkbookImage &later = State->Pending ? *State->Pending : none;
       saved = State->Package.FinishRewrite(*rewrite, later, &error);
       // Images that went into the new file are done; one that did not fit waits for the next rewrite.
-      if (saved && State->Pending && std::all_of(later.Sheets.cbegin(), later.Sheets.cend(),
-                                                 [](const auto &Sheet) { return Sheet.Rows.isEmpty(); }))
-        State->Pending.reset();
+      if (saved && State->Pending && NothingLeft(later)) State->Pending.reset();
     }
     State->Holding = false;
     State->RoomFailed = !saved && !needed;
@@ -122,7 +154,7 @@ void TLogWorkbookSaver::Run(const std::shared_ptr<TState> &State) {
     // A failure that costs no record (the file still had room) is not told;
     // a record that came meanwhile and needs the room is tried for again.
     if (!needed) {
-      if (!State->Pending) return stop();
+      if (!State->Pending) break;
       continue;
     }
     // What was not written goes first with the next record's save; until
@@ -133,16 +165,78 @@ void TLogWorkbookSaver::Run(const std::shared_ptr<TState> &State) {
       if (State->Pending) unwritten.Append(std::move(*State->Pending));
       State->Pending = std::move(unwritten);
     }
-    return stop();
+    break;
   }
+  if (State->Closed) Compress(State, lock);
+  stop();
 }
+
+// The closed workbook, its records all in the file, compressed whole; then
+// it leaves the list of closed workbooks.
+void TLogWorkbookSaver::Compress(const std::shared_ptr<TState> &State, std::unique_lock<std::mutex> &Lock) {
+  const bool due = !State->Pending && !State->Cancelled && State->Package.HasFile();
+  Lock.unlock();
+  QString error;
+  const auto compressed = due ? State->Package.WriteCompressed(State->Cancelled, &error) : nullptr;
+  {
+    std::lock_guard<std::mutex> registry(closedWorkbooks.Lock);
+    // Claim and Move cancel under this lock: once cancelled, the file under
+    // the name is left alone.
+    if (compressed && !State->Cancelled) State->Package.PlaceCompressed(*compressed, &error);
+    const auto it = closedWorkbooks.ByName.find(WorkbookKey(State->Package.FileName()));
+    if (it != closedWorkbooks.ByName.end() && it->second == State && !State->Cancelled) closedWorkbooks.ByName.erase(it);
+  }
+  Lock.lock();
+}
+
+std::shared_ptr<TLogWorkbookSaver::TState> TLogWorkbookSaver::Settle(const QString &FileName, bool Forget) {
+  std::shared_ptr<TState> state;
+  {
+    std::lock_guard<std::mutex> registry(closedWorkbooks.Lock);
+    const auto it = closedWorkbooks.ByName.find(WorkbookKey(FileName));
+    if (it == closedWorkbooks.ByName.end()) return nullptr;
+    state = it->second;
+    if (Forget) closedWorkbooks.ByName.erase(it);
+    state->Cancelled = true;
+  }
+  std::unique_lock<std::mutex> lock(state->Lock);
+  if (state->Queued && !state->Running) {
+    // Its job has not begun: the records still waiting are written here.
+    ++state->Generation;
+    state->Queued = false;
+  } else {
+    state->Idle.wait(lock, [&] { return !state->Queued; });
+  }
+  if (state->Pending) {
+    QString error;
+    if (state->Package.Save(*state->Pending, &error)) state->Pending.reset();
+  }
+  return state;
+}
+
+void TLogWorkbookSaver::Claim(const QString &FileName) { Settle(FileName, false); }
+
+bool TLogWorkbookSaver::Move(const QString &From, const QString &To) {
+  const std::shared_ptr<TState> state = Settle(From, true);
+  if (!QFile::rename(From, To)) return false;
+  if (!state || !state->Package.HasFile()) return true;
+  state->Package.SetFileName(To);
+  {
+    std::lock_guard<std::mutex> registry(closedWorkbooks.Lock);
+    state->Cancelled = false;
+    closedWorkbooks.ByName[WorkbookKey(To)] = state;
+  }
+  std::lock_guard<std::mutex> lock(state->Lock);
+  Schedule(state, TLogWorkbookPool::Compression);
+  return true;
+}
+
+void TLogWorkbookSaver::WaitForJobs() { TLogWorkbookPool::Instance().WaitIdle(); }
 
 void TLogWorkbookSaver::Wait() {
   // Records are in the file once no image waits for a rewrite.
   std::unique_lock<std::mutex> lock(state_->Lock);
-  state_->Idle.wait(lock, [this] {
-    return !state_->Running || (!state_->Pending && !state_->Holding);
-  });
+  state_->Idle.wait(lock, [this] { return !state_->Queued || (!state_->Pending && !state_->Holding); });
 }
 
 QString TLogWorkbookSaver::TakeError() {

@@ -1,21 +1,26 @@
 #pragma once
 // Saves a log workbook. A record hands what it added (an image of its rows,
 // about the size of the record) to the saver: when it fits in the file's
-// room it is written in place at once (LogWorkbookPackage.h); else a save
-// task writes the file anew off the UI thread, and images handed over
-// meanwhile are gathered and written together after it. Every workbook's
-// save task runs on its own, so a workbook being written anew holds up no
-// other. Closing waits until the file holds the last image.
+// room it is written in place at once (LogWorkbookPackage.h); else a job on
+// the workbook threads (LogWorkbookPool.h) writes the file anew, and
+// images handed over meanwhile are gathered and written together after it.
+// When the saver lets the workbook go (its set ended, logging stopped), a
+// job writes what still waits and then compresses the workbook whole,
+// without room; the file under the name is a complete workbook throughout.
+// Before a workbook is read again or moved aside under its name, Claim or
+// Move settles such a job.
 #include "logging/LogWorkbookFile.h"
 
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 class TLogWorkbookSaver {
 public:
+  // Takes the name over from a workbook let go under it (see Claim).
   explicit TLogWorkbookSaver(QString FileName);
-  // Waits for the last save.
+  // Does not wait: the last records and the compression are left to a job.
   ~TLogWorkbookSaver();
   TLogWorkbookSaver(const TLogWorkbookSaver &) = delete;
   TLogWorkbookSaver &operator=(const TLogWorkbookSaver &) = delete;
@@ -25,7 +30,7 @@ public:
   // Saves Image now, on the calling thread. False, with Error set, on
   // failure; what was not written is saved with the next image.
   bool SaveNow(TLogWorkbookImage Image, QString *Error);
-  // Queues Image for the save task.
+  // Writes Image in place, or queues it for a rewrite.
   void Save(TLogWorkbookImage Image);
   // Waits until every queued image is saved or its save failed.
   void Wait();
@@ -33,9 +38,25 @@ public:
   // every save since then succeeded.
   QString TakeError();
 
-private:
+  // The workbook FileName, let go by its saver, is about to be read again:
+  // its compression stops (the file stays as it is) and the records still
+  // waiting for it are written first. A saver made for the name, or Move,
+  // settles it for good.
+  static void Claim(const QString &FileName);
+  // Renames the workbook From to To; a compression of it goes on under the
+  // new name. False when the rename failed.
+  static bool Move(const QString &From, const QString &To);
+  // Returns once no workbook job is queued or running.
+  static void WaitForJobs();
+
+  // What the saver and its jobs share.
   struct TState;
-  static void Run(const std::shared_ptr<TState> &State);
+
+private:
+  static void Schedule(const std::shared_ptr<TState> &State, int Priority);
+  static void Run(const std::shared_ptr<TState> &State, quint64 Generation);
+  static void Compress(const std::shared_ptr<TState> &State, std::unique_lock<std::mutex> &Lock);
+  static std::shared_ptr<TState> Settle(const QString &FileName, bool Forget);
 
   QString fileName_;
   std::shared_ptr<TState> state_;

@@ -112,6 +112,7 @@ int TSummaryLog::OpenText(bool Continue, const TLogSettings &Settings) {
 
 int TSummaryLog::OpenWorkbook(bool Continue, const TLogSettings &Settings) {
   const QString fileName = QDir(SumPath).filePath(SumFileDate + QStringLiteral(".xlsx"));
+  TLogWorkbookSaver::Claim(fileName);
   TWorkbook book;
   int row = 0;
   bool continued = false;
@@ -128,9 +129,9 @@ int TSummaryLog::OpenWorkbook(bool Continue, const TLogSettings &Settings) {
     row = Settings.MonDataStartRow - 1;
   }
   TLogWorkbookFile file(book);
+  if (!continued) KeepEarlierFiles(SumPath, SumFileDate, {QStringLiteral(".xlsx")}, TLogWorkbookSaver::Move);
   auto saver = std::make_unique<TLogWorkbookSaver>(fileName);
   if (!continued) {
-    KeepEarlierFiles(SumPath, SumFileDate, {QStringLiteral(".xlsx")});
     QString error;
     if (!saver->SaveNow(file.TakeImage(), &error)) throw ELogFileError(error);
   }

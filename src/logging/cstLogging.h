@@ -11,6 +11,10 @@ inline const QString SLoadTooHigh = QStringLiteral(
 inline const QString SLoadDetail =
     QStringLiteral("'%1': one record of its logging devices takes %2 s on the line; the shortest logging interval "
                    "that fits is %3.");
+// Follows SLoadTooHigh when a logging device's interval is below the least
+// one: the connection, the device's description, its interval, the least.
+inline const QString SLoadBelowLeastInterval =
+    QStringLiteral("'%1': the logging interval of '%2' is %3, below the least logging interval of %4.");
 inline const QString SStartLogging = QStringLiteral("Are you sure you want to start data logging?");
 inline const QString SStopLogging = QStringLiteral("Are you sure you want to stop data logging?");
 inline const QString SOpenTemplateFailed = QStringLiteral("Failed to open the template - ");

@@ -138,6 +138,18 @@ QString ParameterFileName(const QString &Caption) {
 
 QMdiSubWindow *SubWindowOf(QWidget *Window) { return Window ? qobject_cast<QMdiSubWindow *>(Window->parentWidget()) : nullptr; }
 
+// Keeps a window's caption changes from its MDI frame. A frame draws its
+// caption elided to its title bar, measuring the text anew each time; and
+// every window shown, minimised or activated in the area makes every other
+// frame redraw its title bar. Restoring a hundred windows with their captions
+// would measure captions ten thousand times: they reach the frames when every
+// window is there.
+class TCaptionHold final : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *, QEvent *Event) override { return Event->type() == QEvent::WindowTitleChange; }
+};
+
 // Scales the positions and sizes of the controls that no layout places.
 void ScaleChildren(QWidget *Parent, int Numerator, int Denominator) {
   for (QObject *object : Parent->children()) {
@@ -398,6 +410,8 @@ void TFormPelora::RestoreDeviceWindows(int MonCount) {
   {
     const QSignalBlocker quiet(MdiArea);
     restoring_ = true;
+    TCaptionHold captions;
+    titleHold_ = &captions;
     for (qsizetype i = devices.size() - 1; i >= 0; --i) {
       restoreMinimised_ = i >= MaxMDIChildCount;
       std::optional<TUIFrameDeferral> noFrame;
@@ -408,6 +422,14 @@ void TFormPelora::RestoreDeviceWindows(int MonCount) {
         top = sub;
     }
     restoreMinimised_ = false;
+    titleHold_ = nullptr;
+    for (QMdiSubWindow *sub : MdiArea->subWindowList()) {
+      QWidget *window = sub->widget();
+      if (!window) continue;
+      window->removeEventFilter(&captions);
+      QEvent caption(QEvent::WindowTitleChange);
+      QCoreApplication::sendEvent(window, &caption);
+    }
     restoring_ = false;
   }
   // Whatever a window did while it was built, the first section's window is the active one.
@@ -482,6 +504,11 @@ bool TFormPelora::FormCloseQuery() {
 QMdiSubWindow *TFormPelora::AddDeviceWindow(QWidget *Window) {
   QMdiSubWindow *sub = MdiArea->addSubWindow(Window);
   sub->installEventFilter(this);
+  if (titleHold_) {
+    // Installed after the frame's own filter, it sees the changes first.
+    Window->installEventFilter(titleHold_);
+    sub->setWindowTitle(QString());
+  }
   if (auto *device = dynamic_cast<TDeviceWindow *>(Window)) {
     deviceWindowList_.append(TDeviceRef(device));
     DeviceWindowsChanged();

@@ -219,8 +219,9 @@ private:
   void BuildMenus();
   void BuildToolBar();
   // Import: the file chosen (empty when cancelled); Loaded tells whether
-  // the window found its settings in it.
-  QString ImportParameters(TDeviceWindow &Window, bool &Loaded);
+  // the window found its settings in it. ForSend: Import and Update, whose
+  // message on a file without them says that nothing is sent.
+  QString ImportParameters(TDeviceWindow &Window, bool &Loaded, bool ForSend);
   // Creates the scheduler, its timer and the logging actions.
   void CreateLogging();
   void BuildStatusBar();
@@ -256,6 +257,8 @@ private:
   bool restoring_ = false;
   // The window being restored lies beyond the visible limit and is shown minimised.
   bool restoreMinimised_ = false;
+  // While the windows are restored, their captions wait here to reach the frames.
+  QObject *titleHold_ = nullptr;
   // Every device window added, while it lives.
   QList<TDeviceRef> deviceWindowList_;
   mutable int deviceWindowCount_ = 0;

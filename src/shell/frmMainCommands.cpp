@@ -42,6 +42,20 @@ const QString SKeysNotInFile =
     QStringLiteral("The file held no value for %1 of the %2 settings; they keep the values the window had.");
 // The chosen file holds none of the sections the window's family reads.
 const QString SNoDeviceSettings = QStringLiteral("'%1' holds no settings for this device type.");
+// The window took some sections of the file (%1, as "[KelvroVQT], [KelVro-SJ]"), none
+// of them with the settings of its own meter (a rules-only file, a file of another model).
+const QString SSectionsWithoutMeter =
+    QStringLiteral("Loaded the sections %1 of '%2'. None of them holds the settings of this device.");
+// After a message of Import and Update that ends it.
+const QString SNothingSent = QStringLiteral("Nothing was sent to the device.");
+// Import and Update on a window whose family has no settings writers.
+const QString SNoSettingsWriters = QStringLiteral("This device window cannot send settings to the device.");
+// Import and Update when no settings page holds values: %1 the pages.
+const QString SNoSectionHeld =
+    QStringLiteral("The values of %1 were never read from the device nor loaded from a file.");
+// After the write-all: %1 the settings pages sent, %2 those left out.
+const QString SSectionsLeftOut = QStringLiteral(
+    "Sent the settings of %1. Not sent: %2, whose values were never read from the device nor loaded from a file.");
 const QString SConfirmExport = QStringLiteral(
     "Please make sure you have read and checked each device settings page. Otherwise, the export is only part of "
     "the device settings. \r\nAre you sure you want to continue?");
@@ -136,7 +150,7 @@ void TFormPelora::SetMeterParaExecute() {
 
 // ---- Parameter files -----------------------------------------------------------
 
-QString TFormPelora::ImportParameters(TDeviceWindow &Window, bool &Loaded) {
+QString TFormPelora::ImportParameters(TDeviceWindow &Window, bool &Loaded, bool ForSend) {
   Loaded = false;
   const TDeviceRef guarded(&Window);
   const QString file = Dialogs().OpenFileName(SCaptionOpen, ParameterFolder(), SParameterFilter);
@@ -150,18 +164,25 @@ QString TFormPelora::ImportParameters(TDeviceWindow &Window, bool &Loaded) {
     ShowError(QString::fromUtf8(e.what()));
     return file;
   }
-  if (Loaded && result.Missing > 0)
+  const QString shownFile = QDir::toNativeSeparators(file);
+  if (Loaded && result.Missing > 0) {
     ShowPrompt(SLoadSucceeded + QLatin1Char('\n') + SKeysNotInFile.arg(result.Missing).arg(result.Keys));
-  else if (Loaded)
+  } else if (Loaded) {
     ShowPrompt(SLoadSucceeded);
-  else
-    ShowError(SNoDeviceSettings.arg(QDir::toNativeSeparators(file)));
+  } else if (result.Sections.isEmpty()) {
+    ShowError(SNoDeviceSettings.arg(shownFile));
+  } else {
+    // The window did change: say what it took.
+    const QString taken = QLatin1Char('[') + result.Sections.join(QStringLiteral("], [")) + QLatin1Char(']');
+    const QString text = SSectionsWithoutMeter.arg(taken, shownFile);
+    ShowPrompt(ForSend ? text + QLatin1Char('\n') + SNothingSent : text, TMsgIcon::Warning);
+  }
   return file;
 }
 
 void TFormPelora::ToolsImportDeviceParaExecute() {
   bool loaded = false;
-  if (TDeviceWindow *window = ActiveDeviceWindow()) ImportParameters(*window, loaded);
+  if (TDeviceWindow *window = ActiveDeviceWindow()) ImportParameters(*window, loaded, false);
 }
 
 void TFormPelora::ToolsExportDeviceParaExecute() {
@@ -181,22 +202,49 @@ void TFormPelora::ToolsExportDeviceParaExecute() {
   }
 }
 
+namespace {
+QString PageNames(const QStringList &Names) { return Names.join(QStringLiteral(", ")); }
+
+void ShowNothingSent(const std::exception &Error) {
+  ShowError(QString::fromUtf8(Error.what()) + QLatin1Char('\n') + SNothingSent);
+}
+} // namespace
+
 void TFormPelora::ToolsDeviceAllParaExecute() {
   TDeviceWindow *window = ActiveDeviceWindow();
   if (!window) return;
   const TDeviceRef guarded(window);
   bool loaded = false;
-  if (ImportParameters(*window, loaded).isEmpty()) return;
+  if (ImportParameters(*window, loaded, true).isEmpty()) return;
   // Only settings read from the file go to the meter: after a load that found
   // none, the window would send whatever it held before, or its defaults.
   if (!loaded || !guarded) return;
+  // Every value is checked before anything is asked: a refusal, or a window
+  // with nothing to send, ends here without a question or a password.
+  TSettingsSend planned;
+  try {
+    planned = window->CheckAllSettings();
+  } catch (const std::exception &e) {
+    ShowNothingSent(e);
+    return;
+  }
+  if (planned.Sent.isEmpty()) {
+    const QString why = planned.LeftOut.isEmpty() ? SNoSettingsWriters : SNoSectionHeld.arg(PageNames(planned.LeftOut));
+    ShowPrompt(why + QLatin1Char('\n') + SNothingSent, TMsgIcon::Information);
+    return;
+  }
   if (!ConfirmYesNo(SConfirmSendAll) || !guarded) return;
   if (TDeviceWindowShell *shell = ShellOf(window); shell && !shell->CheckPassword()) return;
+  if (!guarded) return;
+  TSettingsSend sent;
   try {
-    window->SendAllSettings();
+    sent = window->SendAllSettings();
   } catch (const std::exception &e) {
-    ShowError(QString::fromUtf8(e.what()));
+    ShowNothingSent(e);
+    return;
   }
+  if (!sent.LeftOut.isEmpty())
+    ShowPrompt(SSectionsLeftOut.arg(PageNames(sent.Sent), PageNames(sent.LeftOut)), TMsgIcon::Information);
 }
 
 void TFormPelora::ToolsSearchDeviceExecute() {

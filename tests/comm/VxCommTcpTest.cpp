@@ -140,6 +140,47 @@ TEST_F(VxCommTcpTest, CloseJoinsBothThreadsAndDisconnects) {
   EXPECT_TRUE(peer->state() == QAbstractSocket::UnconnectedState || peer->waitForDisconnected(kVxCommTcpLimitMs));
 }
 
+TEST_F(VxCommTcpTest, SuspendJoinsBothThreadsAndKeepsTheConnection) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
+  comm.Suspend();
+  EXPECT_TRUE(comm.Suspended());
+  EXPECT_EQ(comm.Global().ReadThread, nullptr);
+  EXPECT_EQ(comm.Global().WriteThread, nullptr);
+  EXPECT_FALSE(comm.Active());
+  EXPECT_FALSE(comm.Send("while suspended"));
+  EXPECT_TRUE(client.Connected());
+
+  // What came while suspended answers nothing asked later: it is discarded.
+  WriteAtPeer("stale");
+  QTest::qWait(20);
+  ASSERT_TRUE(comm.Resume());
+  EXPECT_TRUE(comm.Active());
+  WriteAtPeer("fresh");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !chunks.isEmpty(); }, kVxCommTcpLimitMs));
+  EXPECT_EQ(chunks, QList<QByteArray>{"fresh"});
+  EXPECT_TRUE(comm.Send("after"));
+  EXPECT_EQ(ReadAtPeer(5), "after");
+}
+
+TEST_F(VxCommTcpTest, AResumeFindsAConnectionThatEndedWhileSuspended) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
+  comm.Suspend();
+  peer->abort();
+  QTest::qWait(20);
+  EXPECT_FALSE(comm.Resume());
+  EXPECT_FALSE(comm.Active());
+  EXPECT_FALSE(client.Connected());
+  // The caller connects again at once; no lost connection is announced later.
+  ASSERT_TRUE(comm.Connect());
+  EXPECT_TRUE(comm.Active());
+  QTest::qWait(20);
+  EXPECT_EQ(disconnects, 0);
+  ASSERT_TRUE(AcceptPending());
+  peer = server.nextPendingConnection();
+  EXPECT_TRUE(comm.Send("again"));
+  EXPECT_EQ(ReadAtPeer(5), "again");
+}
+
 TEST_F(VxCommTcpTest, AFailedOpenPassesTheErrorOnAndLeavesNothingRunning) {
   server.close();
   EXPECT_THROW(comm.Open(), ETcpSocketError);

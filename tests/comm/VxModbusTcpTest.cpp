@@ -262,11 +262,73 @@ TEST_F(TcpMasterTest, ReconnectsBeforeTheNextQueryAfterTheConnectionWasLost) {
   EXPECT_TRUE(sent.isEmpty());
 
   client->FailConnect = false;
+  bool activeAtSend = false;
+  master->OnSendData = [&](QObject *, const QByteArray &frame) {
+    sent << frame;
+    activeAtSend = master->Transport().Active();
+  };
   Exchange("01,03,00,00,00,01");
   EXPECT_FALSE(master->NeedReconnect());
   EXPECT_EQ(client->ConnectCalls, 3);
   EXPECT_EQ(sent.size(), 1);
-  EXPECT_TRUE(master->Transport().Active());
+  EXPECT_TRUE(activeAtSend);
+}
+
+// The transport's reader and writer run only while the master polls: an
+// open master left alone keeps its connection and no thread.
+TEST_F(TcpMasterTest, TheTransportThreadsRunOnlyWhilePolling) {
+  const auto threadsRun = [this] { return master->Transport().Global().ReadThread && master->Transport().Global().WriteThread; };
+  EXPECT_FALSE(threadsRun());
+  bool runningAtSend = false;
+  master->OnSendData = [&](QObject *, const QByteArray &frame) {
+    sent << frame;
+    runningAtSend = threadsRun() && master->Transport().Active();
+  };
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(Exchange("01,03,00,00,00,01", VxModbusTcpHex("0000 0000 0005 01 03 02 0007").replace(1, 1, QByteArray(1, char(round))), 5),
+              mrSuccess);
+    EXPECT_TRUE(runningAtSend);
+    EXPECT_FALSE(threadsRun());
+    EXPECT_TRUE(master->Transport().Suspended());
+    EXPECT_TRUE(master->Opened());
+  }
+  // Halted while polling: the same.
+  texts << "01,03,00,00,00,01";
+  ASSERT_TRUE(master->Start(true));
+  EXPECT_TRUE(threadsRun());
+  master->Halt();
+  EXPECT_FALSE(threadsRun());
+  EXPECT_EQ(client->ConnectCalls, 1);
+}
+
+// A connection found ended when polling starts again (the peer closed it
+// while nothing read it) is connected again before the first query.
+TEST_F(TcpMasterTest, AConnectionThatEndedWhileNotPolledIsConnectedBeforeTheFirstQuery) {
+  client->Disconnect();
+  Exchange("01,03,00,00,00,01");
+  EXPECT_EQ(client->ConnectCalls, 2);
+  EXPECT_EQ(sent.size(), 1);
+  EXPECT_FALSE(master->NeedReconnect());
+}
+
+// A frame the lost connection cannot take reaches no meter: its query fails
+// when the query interval has passed, not at the time-out, so a window
+// counts the failures of a meter that is gone at the pace of the query
+// interval. A sent frame without a reply still waits for the time-out.
+TEST_F(TcpMasterTest, AQueryWhoseFrameTheLostConnectionRefusesFailsAfterTheQueryInterval) {
+  DropConnection();
+  client->FailConnect = true;
+  for (int query = 0; query < 2; ++query) {
+    const qint64 start = clock.Now();
+    EXPECT_EQ(Exchange("01,03,00,00,00,01"), mrNoReply);
+    EXPECT_EQ(evaluatedAt.last() - start, 51) << query;
+  }
+  EXPECT_TRUE(sent.isEmpty());
+  client->FailConnect = false;
+  const qint64 start = clock.Now();
+  EXPECT_EQ(Exchange("01,03,00,00,00,01"), mrNoReply);
+  EXPECT_EQ(sent.size(), 1);
+  EXPECT_EQ(evaluatedAt.last() - start, 501);
 }
 
 TEST_F(TcpMasterTest, WithoutAutoConnectTheLostConnectionStaysLost) {

@@ -227,6 +227,41 @@ TEST_F(KelVroXFrameE2E, ThePriorMonthStampRenamesItsNodeOnceAndTheRelaysAndInput
   EXPECT_EQ(hz->ErrorCount, 0);
 }
 
+// A stamp of six zero words (a meter that keeps no such data set yet) names
+// no date: the node keeps or gets back its plain text.
+TEST_F(KelVroXFrameE2E, AStampOfZeroWordsLeavesTheNodeWithoutADate) {
+  StartWithAllModels();
+  StartPolling();
+  Activate(hz);
+  TFormKelVroX *ui = Ui(hz);
+  OpenReadings(hz, "Demand");
+  ASSERT_TRUE(WaitFor([&] { return hz->RequestQueue.isEmpty(); }));
+  const auto nodeTexts = [&] {
+    QStringList texts;
+    for (QTreeWidgetItemIterator it(ui->TreeViewData); *it; ++it)
+      if ((*it)->text(0).startsWith("Frozen")) texts << (*it)->text(0);
+    return texts;
+  };
+  const QStringList plain = nodeTexts();
+  ASSERT_EQ(plain, (QStringList{"Frozen Energy", "Frozen"}));
+  struct Stamp {
+    TKelVroXBlock block;
+    quint16 start;
+  };
+  for (const Stamp stamp : {Stamp{TKelVroXBlock::FrozenTime, 0x11C4}, Stamp{TKelVroXBlock::EligibilityFrozenTime, 0x33AC}})
+    Serve(stamp.block, stamp.start, {0, 0, 0, 0, 0, 0});
+  ASSERT_TRUE(WaitFor([&] { return hz->RequestQueue.isEmpty(); }));
+  QTest::qWait(200);
+  EXPECT_EQ(nodeTexts(), plain);
+  // A date, then the zeros again: the date goes.
+  Serve(TKelVroXBlock::FrozenTime, 0x11C4, {2026, 5, 1, 0, 0, 0});
+  const QString dated = "Frozen Energy(" + FormatDeviceDateTime(2026, 5, 1, 0, 0, 0) + ")";
+  ASSERT_TRUE(WaitFor([&] { return nodeTexts().contains(dated); }));
+  Serve(TKelVroXBlock::FrozenTime, 0x11C4, {0, 0, 0, 0, 0, 0});
+  ASSERT_TRUE(WaitFor([&] { return nodeTexts() == plain; })) << nodeTexts().join(" | ").toStdString();
+  EXPECT_EQ(ui->PageIndex(), 2) << "the Demand page is still on show";
+}
+
 TEST_F(KelVroXFrameE2E, CommandControlsWorkOnlyWhilePolling) {
   StartWithAllModels();
   Activate(hz);

@@ -2,7 +2,7 @@
 // pelora-sim's Kelvro+ (address 1) and Kelvro (address 2), over Modbus TCP
 // and over a serial line on a pty pair: the General page loads the meter's
 // settings, a change is confirmed, written and read back; a baud rate the
-// list lacks writes nothing; the Alarm page's nine rules round-trip; the
+// list lacks goes back as the meter held it; the Alarm page's nine rules round-trip; the
 // password dialog compares the old password with the meter's four digits,
 // needs the new one for a second change, refuses before the password is
 // read and refuses a password the register cannot hold; the write buttons
@@ -296,10 +296,9 @@ TEST_P(KelvroSettingsPagesE2E, AValueThatIsNoNumberIsRefusedByNameBeforeThePassw
   EXPECT_EQ(WritesReceived(), 0);
 }
 
-// The meter reports 14400 bd, which the list lacks: nothing is selected and
-// sending stops at the empty baud rate, named, before the password or the
-// question is asked and before anything is queued.
-TEST_P(KelvroSettingsPagesE2E, ABaudRateNotInTheListWritesNothing) {
+// The meter reports 14400 bd, which the list lacks: nothing is selected,
+// and the page sends the meter's own rate back with the rest of the block.
+TEST_P(KelvroSettingsPagesE2E, ABaudRateNotInTheListGoesBackAsItWas) {
   StartWithBothMeters([](MeterBank &bank) { bank.write(kPlusAddress, KelvroSettingsPagesH::HoldingRegisters, 0x0102, {14400}); });
   StartPolling();
   Activate(plus);
@@ -309,12 +308,10 @@ TEST_P(KelvroSettingsPagesE2E, ABaudRateNotInTheListWritesNothing) {
   EXPECT_EQ(Find<QComboBox>(plus, "ComboDevBaud")->currentIndex(), -1);
   const QList<quint16> before = Registers(kPlusAddress, 0x0100, 19);
   ScriptedDialogs dialogs;
-  Find<QPushButton>(plus, "ButtonSetBaseSettings")->click();
-  EXPECT_EQ(dialogs.Messages(), QStringList{"Error: Baud Rate: '' is not a valid integer value"});
-  EXPECT_EQ(WritesQueued(plus), 0) << plus->RequestQueue.join(' ').toStdString();
-  EXPECT_EQ(plus->General.Baudrate, "14400") << "nothing of the page went into the mirror";
-  ASSERT_TRUE(WaitFor([&] { return plus->RequestQueue.isEmpty(); }));
-  EXPECT_EQ(WritesReceived(), 0);
+  ClickUpdate(plus, "ButtonSetBaseSettings", dialogs);
+  EXPECT_EQ(dialogs.Messages(), QStringList{kConfirmSend});
+  EXPECT_EQ(plus->General.Baudrate, "14400") << "the meter's rate stays in the mirror";
+  ASSERT_TRUE(WaitFor([&] { return WritesReceived() > 0 && plus->RequestQueue.isEmpty(); }));
   EXPECT_EQ(Registers(kPlusAddress, 0x0100, 19), before);
 }
 
@@ -421,7 +418,8 @@ TEST_P(KelvroSettingsPagesE2E, ANegativePasswordQueuesNothing) {
   } else {
     Find<QLineEdit>(plus, "EditPassword")->setText("-999");
     ClickUpdate(plus, "ButtonSetBaseSettings", dialogs);
-    EXPECT_EQ(dialogs.Messages(), (QStringList{kConfirmSend, "Error: Password must be from 0 to 9999."}));
+    // The page sends what the register holds; the four digits are the Change Password dialog's.
+    EXPECT_EQ(dialogs.Messages(), (QStringList{kConfirmSend, "Error: Password must be from 0 to 65535."}));
   }
   EXPECT_EQ(WritesQueued(plus), 0) << plus->RequestQueue.join(' ').toStdString();
   ASSERT_TRUE(WaitFor([&] { return plus->RequestQueue.isEmpty(); }));

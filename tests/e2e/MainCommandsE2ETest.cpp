@@ -5,6 +5,7 @@
 // it (serial), Delete Current Device, the Text Size button, and the LAN
 // search aimed at the simulator's loopback responder.
 #include "comm/SearchReply.h"
+#include "comm/VxCommTcp.h"
 #include "comm/frmPModbus.h"
 #include "comm/frmSearchDevice.h"
 #include "comm/frmTestConnect.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -53,7 +55,11 @@ const QString kConfirmSendAll =
 class TSendingPagesForm : public TTestPagesForm {
 public:
   using TTestPagesForm::TTestPagesForm;
-  void SendAllSettings() override { WriteSettings(); }
+  TSettingsSend CheckAllSettings() override { return {{QStringLiteral("General")}, {}}; }
+  TSettingsSend SendAllSettings() override {
+    WriteSettings();
+    return CheckAllSettings();
+  }
 };
 
 // Stands the sending window in for the test family's device type.
@@ -127,6 +133,14 @@ protected:
   QList<quint16> MeterSettings(int Slave) const { return sim->bank().read(Slave, Table::HoldingRegisters, 0x0210, 4); }
 
   static bool WaitFor(const std::function<bool()> &Done) { return QTest::qWaitFor(Done, kMainCommandsLimitMs); }
+
+  static int ProcessThreadCount() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+      if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
+    return -1;
+  }
 
   static bool QueuesWrite(const TFormDeviceLogic &Window) {
     return std::any_of(Window.RequestQueue.cbegin(), Window.RequestQueue.cend(),
@@ -270,6 +284,44 @@ TEST_F(MainCommandsE2E, ConnectTestsTheUntestedConnectionCancelStartsNothingAndD
   main->UpdateActions();
   EXPECT_TRUE(main->OperateStartComm->isEnabled());
   EXPECT_FALSE(main->OperateStopComm->isEnabled());
+}
+
+// Disconnected, the program is as idle as before Connect: no connection keeps
+// a thread or polls; the next Connect starts them again on the same
+// connections.
+TEST_F(MainCommandsE2E, AfterDisconnectNoConnectionKeepsAThreadAndConnectStartsThemAgain) {
+  WritePeloraIni(Comm(2) + NetworkPort(0, "A") + NetworkPort(1, "B"));
+  Start();
+  TTestPagesForm *a = AddDevice("A", 1, "Feeder");
+  TTestPagesForm *b = AddDevice("B", 2, "Pump");
+  ASSERT_TRUE(a && b);
+  const auto transportThreads = [] {
+    int running = 0;
+    for (TFormPModbus *port : std::as_const(Ports))
+      running += bool(port->ModbusTcp.Transport().Global().ReadThread) + bool(port->ModbusTcp.Transport().Global().WriteThread);
+    return running;
+  };
+  for (int row = 0; row < main->PortManager->RowCount(); ++row) main->PortManager->TestPort(row);
+  ASSERT_TRUE(Ports[0]->PortOpen() && Ports[1]->PortOpen());
+  EXPECT_EQ(transportThreads(), 0) << "an opened connection that is not polled";
+  const int threadsBeforeConnect = ProcessThreadCount();
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const int decodedA = a->ReadingsDecoded, decodedB = b->ReadingsDecoded;
+    ASSERT_NO_FATAL_FAILURE(ConnectTested());
+    EXPECT_TRUE(WaitFor([&] { return a->ReadingsDecoded > decodedA && b->ReadingsDecoded > decodedB; })) << "both poll";
+    EXPECT_EQ(transportThreads(), 4);
+
+    main->OperateStopComm->trigger();
+    ASSERT_TRUE(WaitFor([] { return !Ports[0]->Started && !Ports[1]->Started; }));
+    EXPECT_EQ(transportThreads(), 0);
+    EXPECT_EQ(ProcessThreadCount(), threadsBeforeConnect);
+    for (TFormPModbus *port : std::as_const(Ports)) {
+      EXPECT_FALSE(port->Master().Polling());
+      EXPECT_TRUE(port->PortOpen()) << "the connection stays open for the next Connect";
+    }
+  }
 }
 
 TEST_F(MainCommandsE2E, DuplicateAddressesOnOneConnectionRefuseConnectNamingIt) {

@@ -133,10 +133,16 @@ TEST(KelVroXRetry, TheFourthFailureDropsARead) {
     sent << Turns(*window, 1);
     Exchange(*window, i < 4);
   }
-  // The first read four times, then the rotation from its start (the
-  // retries came from the request queue).
+  // The first read four times, then, the window being in Failure, the
+  // identification read of its connect reads.
   EXPECT_EQ(sent, QStringList({"01,03,41,1E,00,06", "01,03,41,1E,00,06", "01,03,41,1E,00,06", "01,03,41,1E,00,06",
-                               "01,03,41,1E,00,06"}));
+                               "01,03,04,00,00,0A"}));
+  // The general settings read next, then the rotation from its start (the
+  // retries came from the request queue).
+  for (const char *next : {"01,03,10,00,00,13", "01,03,41,1E,00,06"}) {
+    EXPECT_EQ(Turns(*window, 1), QStringList{next});
+    Exchange(*window, false);
+  }
   EXPECT_EQ(window->LostDataCount, 1);
   EXPECT_EQ(window->CommStatus, csNormal);
   EXPECT_EQ(window->RetryCount, 0);
@@ -153,7 +159,50 @@ TEST(KelVroXRetry, AFailedWriteIsNotRepeatedAtAddressSixteen) {
   EXPECT_TRUE(window->RequestQueue.isEmpty());
   EXPECT_EQ(window->LostDataCount, 1);
   EXPECT_EQ(window->CommStatus, csFailure);
-  EXPECT_EQ(Turns(*window, 1), QStringList({""}));
+  EXPECT_EQ(Turns(*window, 1), QStringList({"10,03,04,00,00,0A"})) << "not the write: the connect reads are due";
+}
+
+// A meter that was away may come back with other ratios or wiring: after a
+// Failure or a reopened connection the window's identification and general
+// settings reads go in place of its other requests, each until it is
+// answered, and take only the turns the window would have taken.
+TEST(KelVroXRetry, ConnectReadsGoFirstAfterAFailureOrAReopenedConnectionUntilAnswered) {
+  auto window = KelVroXFormNewWindow(5);
+  window->PageIndex = KelVroXPage::RealTime;
+  const QString identity = QStringLiteral("05,03,04,00,00,0A"), general = QStringLiteral("05,03,10,00,00,13");
+  const QString realTime = QStringLiteral("05,03,40,00,00,42");
+  const auto loggingTurn = [&](bool fail) {
+    QString request;
+    if (!window->NextLoggingRequest(request)) return QString();
+    Exchange(*window, fail);
+    return request;
+  };
+  const auto turn = [&](bool fail) {
+    const QString request = Turns(*window, 1).value(0);
+    Exchange(*window, fail);
+    return request;
+  };
+  for (int sending = 1; sending <= 4; ++sending) EXPECT_EQ(turn(true), realTime);
+  ASSERT_EQ(window->CommStatus, csFailure);
+  EXPECT_EQ(loggingTurn(true), QString()) << "no logging read, no extra turn";
+  EXPECT_EQ(turn(true), identity) << "the meter is still away";
+  window->LoggingQueue << QStringLiteral("00,03,40,00,00,42");
+  EXPECT_EQ(loggingTurn(true), identity) << "in the logging read's place";
+  window->FinishLoggingCycle();
+  EXPECT_TRUE(window->RequestQueue.isEmpty()) << "a connect read is not queued twice";
+  EXPECT_EQ(turn(false), identity) << "the meter is back";
+  EXPECT_EQ(window->CommStatus, csNormal);
+  EXPECT_EQ(turn(false), general);
+  EXPECT_EQ(turn(false), realTime) << "answered once, they are no longer due";
+
+  window->ConnectionReopened();
+  window->LoggingQueue << QStringLiteral("00,03,40,00,00,42");
+  EXPECT_EQ(loggingTurn(false), identity);
+  EXPECT_EQ(loggingTurn(false), general);
+  EXPECT_EQ(loggingTurn(false), realTime);
+  window->ConnectionReopened();
+  window->ResetRequests();
+  EXPECT_EQ(turn(false), realTime) << "polling stopped: nothing is due";
 }
 
 TEST(KelVroXRetry, ARetriedCyclicReadRestartsItsPage) {

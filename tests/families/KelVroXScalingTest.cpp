@@ -181,9 +181,10 @@ TEST(KelVroXScaling, AlarmItemsByClass) {
   }
   EXPECT_EQ(KelVroX::ParseAlarmItem(14, "-1.5", kOne), 0xFA24) << "-1500";
   for (const int outside : {-1, 247}) {
-    EXPECT_EQ(KelVroX::AlarmItemToText(outside, 1, kOne), "") << outside;
+    // A code the meter held: its setpoint is the word, both ways.
+    EXPECT_EQ(KelVroX::AlarmItemToText(outside, 1, kOne), "1") << outside;
     EXPECT_EQ(FormatItemValue(outside, 1, kOne), "") << outside;
-    EXPECT_EQ(KelVroX::ParseAlarmItem(outside, "12", kOne), 0) << outside;
+    EXPECT_EQ(KelVroX::ParseAlarmItem(outside, "12", kOne), 12) << outside;
   }
   EXPECT_THROW(KelVroX::ParseAlarmItem(1, "220", {0, 1}), EConvertError) << "a PT ratio of 0";
   EXPECT_THROW(KelVroX::ParseAlarmItem(14, "40", kOne), ERangeError) << "40000 does not fit a signed register";

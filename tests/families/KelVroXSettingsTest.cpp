@@ -224,8 +224,13 @@ TEST(KelVroXSettings, AlarmRulesBySetpointItemAndDelay) {
   r.AlarmRules[15].Delay = "1225";
   EXPECT_EQ(SettingsToWords(KelVroXAlarmRuleSettings(), r)[78], 122) << "halves to even";
   EXPECT_EQ(SettingHint(KelVroXAlarmRuleSettings(), &R::DevicePassword), "");
+  // An item the meter held past the list goes back, its setpoint as the word.
   r.AlarmRules[15].Items = 300;
-  EXPECT_THROW(SettingsToWords(KelVroXAlarmRuleSettings(), r), ERangeError) << "no such item";
+  EXPECT_THROW(SettingsToWords(KelVroXAlarmRuleSettings(), r), EConvertError) << "-0.100 is no word";
+  r.AlarmRules[15].TargetValue = "1234";
+  const QVector<uint16_t> held = SettingsToWords(KelVroXAlarmRuleSettings(), r);
+  EXPECT_EQ(held[75], 300);
+  EXPECT_EQ(held[77], 1234);
 }
 
 TEST(KelVroXSettings, EligibilityLimitsDatesAndTimes) {

@@ -2,7 +2,8 @@
 // requests of each section ("00" address byte, writes first, then the
 // read-backs), the refusals of values that do not fit their registers with
 // nothing of the section queued, the address check, the write-all by model
-// with the page of a refused section selected, and the password change.
+// (all or nothing, with the page of a refused section selected, and the
+// sections the record holds no values of left out), and the password change.
 #include "comm/frmPModbus.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/frmKelVroX.h"
@@ -164,8 +165,8 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
   const Case cases[] = {
       {"a choice left at -1", [](TFormKelVroXForm &w) { w.CurrentWiring = -1; },
        &TFormKelVroXForm::WriteGeneralSection, "Current Wiring"},
-      {"a choice past its list", [](TFormKelVroXForm &w) { w.ROType = 2; }, &TFormKelVroXForm::WriteDigitalIOSection,
-       "RO Type"},
+      {"a choice past its register", [](TFormKelVroXForm &w) { w.ROType = 65536; },
+       &TFormKelVroXForm::WriteDigitalIOSection, "RO Type"},
       {"a demand method of -1", [](TFormKelVroXForm &w) { w.DemandCalculationMethod = -1; },
        &TFormKelVroXForm::WriteDemandSection, "Demand Calculation Method"},
       {"70000 in a 16-bit word", [](TFormKelVroXForm &w) { w.DOPulseConst = "70000"; },
@@ -175,8 +176,8 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
        &TFormKelVroXForm::WriteGeneralSection, "PT1"},
       {"a password beyond 16 bits", [](TFormKelVroXForm &w) { w.Password = "65536"; },
        &TFormKelVroXForm::WriteGeneralSection, "Password"},
-      {"a password beyond four digits", [](TFormKelVroXForm &w) { w.Password = "10000"; },
-       &TFormKelVroXForm::WriteGeneralSection, "Password"},
+      {"a demand method past the register's five bits", [](TFormKelVroXForm &w) { w.DemandCalculationMethod = 5; },
+       &TFormKelVroXForm::WriteDemandSection, "Demand Calculation Method"},
       {"a letter", [](TFormKelVroXForm &w) { w.DemandPeriod = "1x5"; }, &TFormKelVroXForm::WriteDemandSection,
        "Averaging Interval Window"},
       {"a season's tariff of -1", [](TFormKelVroXForm &w) { w.Seasons[3].Sectors[7].Tariff = -1; },
@@ -252,39 +253,64 @@ TEST(KelVroXWriters, TheWriteAllSendsTheSectionsOfTheModelsSettingsTree) {
   }
 }
 
-TEST(KelVroXWriters, AnInvalidAddressDoesNotStopTheWriteAll) {
+TEST(KelVroXWriters, AnInvalidAddressSendsNothingOfTheWriteAll) {
   for (const char *address : {"0", "248"}) {
     auto window = KelVroXWritersNewWindow(kmKelvroHV);
     window->Address = QString::fromLatin1(address);
     ScriptedDialogs dialogs;
-    window->SendAllSettings();
-    EXPECT_EQ(WriteHeads(*window),
-              kDigitalIOWrites + kDemandWrites + kEnergyWrites + kAlarmWrites + kEligibilityWrites + kOtherWrites)
-        << address;
-    EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
+    EXPECT_THROW(window->SendAllSettings(), ERangeError) << address;
+    EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
+    EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the caller shows the refusal";
   }
 }
 
-TEST(KelVroXWriters, ARefusedSectionStopsTheWriteAllOnItsPage) {
+TEST(KelVroXWriters, ARefusedSectionSendsNothingAndOpensItsPage) {
   auto window = KelVroXWritersNewWindow(kmKelvroHZ, UIFrameClassOf<TFormKelVroX>());
   auto *frame = dynamic_cast<TFormKelVroX *>(window->UIFrame);
   ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return frame->CurrentPage != nullptr; }, 5000));
   window->DemandPeriod = "1x5";
-  try {
-    window->SendAllSettings();
-    ADD_FAILURE() << "the letter was not refused";
-  } catch (const EConvertError &e) {
-    EXPECT_TRUE(e.Message().contains("Averaging Interval Window")) << e.Message().toStdString();
+  for (const bool send : {false, true}) {
+    try {
+      if (send) window->SendAllSettings();
+      else window->CheckAllSettings();
+      ADD_FAILURE() << "the letter was not refused";
+    } catch (const EConvertError &e) {
+      EXPECT_TRUE(e.Message().startsWith("Demand: Averaging Interval Window")) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(window->RequestQueue.isEmpty()) << "neither General nor Digital I/O";
+    EXPECT_EQ(window->CurrentSection, "Demand");
+    ASSERT_NE(frame->TreeViewSettings->currentItem(), nullptr);
+    EXPECT_EQ(frame->TreeViewSettings->currentItem()->text(0), "Demand");
+    EXPECT_EQ(frame->PageIndex(), 45);
   }
-  EXPECT_EQ(WriteHeads(*window), kGeneralWrites + kDigitalIOWrites);
-  EXPECT_EQ(Queued(*window).filter(QRegularExpression("^00,03,")),
-            QStringList({"00,03,10,00,00,13", "00,03,10,1A,00,03", "00,03,10,09,00,16"}))
-      << "the read-backs of the sections queued before";
-  EXPECT_EQ(window->CurrentSection, "Demand");
-  ASSERT_NE(frame->TreeViewSettings->currentItem(), nullptr);
-  EXPECT_EQ(frame->TreeViewSettings->currentItem()->text(0), "Demand");
-  EXPECT_EQ(frame->PageIndex(), 45);
+}
+
+TEST(KelVroXWriters, TheWriteAllLeavesOutTheSectionsTheRecordHoldsNoValuesOf) {
+  // A page never read: its texts are empty.
+  auto window = KelVroXWritersNewWindow(kmKelvroHV);
+  window->DemandPeriod.clear();
+  window->DemandSubperiod.clear();
+  const TSettingsSend checked = window->CheckAllSettings();
+  EXPECT_TRUE(window->RequestQueue.isEmpty()) << "the check queues nothing";
+  const TSettingsSend sent = window->SendAllSettings();
+  EXPECT_EQ(sent.Sent, checked.Sent);
+  EXPECT_EQ(sent.Sent, QStringList({"General", "Digital I/O", "Energy", "Alarm", "Voltage Eligibility Ratio", "Other"}));
+  EXPECT_EQ(sent.LeftOut, QStringList{"Demand"});
+  EXPECT_EQ(WriteHeads(*window),
+            kGeneralWrites + kDigitalIOWrites + kEnergyWrites + kAlarmWrites + kEligibilityWrites + kOtherWrites);
+
+  // One text of a section empty is a refusal, not a section left out.
+  auto half = KelVroXWritersNewWindow(kmKelvroHV);
+  half->DemandPeriod.clear();
+  EXPECT_THROW(half->SendAllSettings(), EConvertError);
+  EXPECT_TRUE(half->RequestQueue.isEmpty());
+
+  auto fresh = std::make_unique<TFormKelVroXForm>(nullptr, kmKelvroHU);
+  const TSettingsSend none = fresh->SendAllSettings();
+  EXPECT_TRUE(none.Sent.isEmpty());
+  EXPECT_EQ(none.LeftOut, QStringList({"General", "Digital I/O", "Demand", "Energy", "TOU Schedules"}));
+  EXPECT_TRUE(fresh->RequestQueue.isEmpty());
 }
 
 TEST(KelVroXPasswordChange, QueuesTheWordAloneAndTheReadBack) {
@@ -294,7 +320,8 @@ TEST(KelVroXPasswordChange, QueuesTheWordAloneAndTheReadBack) {
   EXPECT_EQ(Queued(*window), QStringList({"00,10,10,00,00,01,02,00,2A", "00,03,10,00,00,13"}));
   EXPECT_FALSE(window->PasswordEntered) << "the next write asks for the new password";
 
-  for (const char *refused : {"10000", "-1", "1a2", ""}) {
+  // Four digits are the Change Password dialog's check; the window refuses what the register cannot hold.
+  for (const char *refused : {"65536", "-1", "1a2", ""}) {
     auto other = KelVroXWritersNewWindow();
     other->PasswordEntered = true;
     EXPECT_ANY_THROW(other->ChangePassword(QString::fromLatin1(refused))) << refused;

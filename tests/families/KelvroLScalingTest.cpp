@@ -75,7 +75,7 @@ TEST(KelvroLAlarmItems, SetpointRegisterToText) {
   const AlarmTextCase cases[] = {
       {7, 5000, 1, 1, "5.000"},   {14, 1500, 1, 1, "1.500"}, {1, 2530, 1, 1, "253.0"}, {1, 2530, 100, 1, "25300"},
       {0, 5000, 1, 1, "50.00"},   {20, 0xFE0C, 1, 1, "-0.500"}, {24, 1000, 1, 1, "100"}, {26, 0xFFFF, 1, 20, "-0.020"},
-      {35, 1, 1, 1, ""},          {-1, 1, 1, 1, ""},
+      {35, 1, 1, 1, "1"},         {-1, 1, 1, 1, "1"},
   };
   for (const AlarmTextCase &c : cases)
     EXPECT_EQ(AlarmItemToText(c.Item, c.Raw, {c.Pt, c.Ct}), QString::fromUtf8(c.Text)) << "item " << c.Item;
@@ -95,7 +95,7 @@ TEST(KelvroLAlarmItems, SetpointTextToRegisterRoundsHalvesToEven) {
       {1, "23010", 100, 1, 2301},   {14, "-1.5", 1, 1, 0xFA24},   {19, "30", 2, 5, 3000},
       {24, "0.25", 1, 1, 2},        {24, "0.75", 1, 1, 8},        {0, "0.125", 1, 1, 12},
       {25, "100 %", 1, 1, 1000},    {14, "-32.768", 1, 1, 0x8000}, {7, "65.535", 1, 1, 0xFFFF},
-      {35, "123", 1, 1, 0},         {20, "0.5", 0, 0, 500},
+      {35, "123", 1, 1, 123},         {20, "0.5", 0, 0, 500},
   };
   for (const ParseCase &c : cases)
     EXPECT_EQ(ParseAlarmItem(c.Item, QString::fromUtf8(c.Text), {c.Pt, c.Ct}), c.Raw)

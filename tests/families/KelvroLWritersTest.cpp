@@ -97,7 +97,9 @@ TEST(KelvroLWriters, InvalidAddressIsRefusedWithItsMessage) {
   }
 }
 
-// A setting changed to Value makes the writer raise E and queue nothing.
+// A setting changed to a value its register cannot hold (or a list left with
+// no item) makes the writer raise E and queue nothing; the pages' ranges are
+// hints, and what the meter held goes back.
 struct RefusalCase {
   const char *Name;
   std::function<void(TFormKelvroLForm &)> Change;
@@ -127,33 +129,32 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, KelvroLRefusal,
     testing::Values(
         RefusalCase{"AddressNotANumber", [](W &w) { w.General.Address = "x"; }, true, true},
-        RefusalCase{"PasswordTooLarge", [](W &w) { w.General.Password = "10000"; }, true, false},
+        RefusalCase{"PasswordTooLarge", [](W &w) { w.General.Password = "65536"; }, true, false},
         RefusalCase{"PasswordEmpty", [](W &w) { w.General.Password.clear(); }, true, true},
-        RefusalCase{"BaudRateNotOfTheList", [](W &w) { w.General.Baudrate = "57600"; }, true, false},
-        RefusalCase{"VoltageWiringIndex", [](W &w) { w.General.VoltageWiring = 4; }, true, false},
+        RefusalCase{"BaudRateBeyondItsRegister", [](W &w) { w.General.Baudrate = "70000"; }, true, false},
+        RefusalCase{"VoltageWiringIndex", [](W &w) { w.General.VoltageWiring = 65536; }, true, false},
         RefusalCase{"CurrentWiringIndex", [](W &w) { w.General.CurrentWiring = -1; }, true, false},
-        RefusalCase{"PT1TooLarge", [](W &w) { w.General.PT1 = "1000000.1"; }, true, false},
-        RefusalCase{"PT1TooSmall", [](W &w) { w.General.PT1 = "49.9"; }, true, false},
+        RefusalCase{"PT1TooLarge", [](W &w) { w.General.PT1 = "429496729.6"; }, true, false},
+        RefusalCase{"PT1Negative", [](W &w) { w.General.PT1 = "-0.1"; }, true, false},
         RefusalCase{"PT2TooLarge", [](W &w) { w.General.PT2 = "6553.6"; }, true, false},
-        RefusalCase{"CT2NotOneOrFive", [](W &w) { w.General.CT2 = "2"; }, true, false},
-        RefusalCase{"CT1TooLargeForFive", [](W &w) { w.General.CT1 = "50001"; }, true, false},
-        RefusalCase{"CT1TooLargeForOne", [](W &w) { w.General.CT1 = "10001"; w.General.CT2 = "1"; }, true, false},
-        RefusalCase{"CT1BelowFive", [](W &w) { w.General.CT1 = "4"; }, true, false},
-        RefusalCase{"VarMethodIndex", [](W &w) { w.General.PowerQCalculationMethod = 2; }, true, false},
-        RefusalCase{"Backlight", [](W &w) { w.General.BacklightTime = "121"; }, true, false},
-        RefusalCase{"DemandWindow", [](W &w) { w.General.DemandWndInterval = "0"; }, true, false},
-        RefusalCase{"DOType", [](W &w) { w.DigitalIO.DO2Type = 2; }, false, false},
-        RefusalCase{"PulseConst", [](W &w) { w.DigitalIO.DOPulseConst = "6001"; }, false, false},
-        RefusalCase{"PulseWidth", [](W &w) { w.DigitalIO.DOPulseWidth = "19"; }, false, false},
-        RefusalCase{"DOOutput", [](W &w) { w.DigitalIO.DO1Output = 5; }, false, false},
-        RefusalCase{"AlarmDelay", [](W &w) { w.DigitalIO.DOAlarmDelay = "75001"; }, false, false},
-        RefusalCase{"AlarmItem", [](W &w) { w.DigitalIO.DO1AlarmItems = 35; }, false, false},
-        RefusalCase{"AlarmOperator", [](W &w) { w.DigitalIO.DO2AlarmOperator = 2; }, false, false},
+        RefusalCase{"CT2BeyondItsRegister", [](W &w) { w.General.CT2 = "65536"; }, true, false},
+        RefusalCase{"CT1BeyondItsRegister", [](W &w) { w.General.CT1 = "65536"; }, true, false},
+        RefusalCase{"CT1Negative", [](W &w) { w.General.CT1 = "-1"; }, true, false},
+        RefusalCase{"VarMethodIndex", [](W &w) { w.General.PowerQCalculationMethod = 65536; }, true, false},
+        RefusalCase{"Backlight", [](W &w) { w.General.BacklightTime = "65536"; }, true, false},
+        RefusalCase{"DemandWindow", [](W &w) { w.General.DemandWndInterval = "-1"; }, true, false},
+        RefusalCase{"DOType", [](W &w) { w.DigitalIO.DO2Type = 65536; }, false, false},
+        RefusalCase{"PulseConst", [](W &w) { w.DigitalIO.DOPulseConst = "65536"; }, false, false},
+        RefusalCase{"PulseWidth", [](W &w) { w.DigitalIO.DOPulseWidth = "-1"; }, false, false},
+        RefusalCase{"DOOutput", [](W &w) { w.DigitalIO.DO1Output = -1; }, false, false},
+        RefusalCase{"AlarmDelay", [](W &w) { w.DigitalIO.DOAlarmDelay = "19660501"; }, false, false},
+        RefusalCase{"AlarmItem", [](W &w) { w.DigitalIO.DO1AlarmItems = 65536; }, false, false},
+        RefusalCase{"AlarmOperator", [](W &w) { w.DigitalIO.DO2AlarmOperator = -1; }, false, false},
         RefusalCase{"SetpointTooLarge", [](W &w) { w.DigitalIO.DO1AlarmSetpoint = "6553.6"; }, false, false},
         RefusalCase{"SetpointNegativeVoltage", [](W &w) { w.DigitalIO.DO1AlarmSetpoint = "-1"; }, false, false},
         RefusalCase{"SetpointNotANumber", [](W &w) { w.DigitalIO.DO2AlarmSetpoint = "high"; }, false, true},
         RefusalCase{"SetpointOverZeroRatio", [](W &w) { w.PtRatio = 0; }, false, true},
-        RefusalCase{"ModuleBaudRate", [](W &w) { w.DigitalIO.Baudrate2 = "0"; }, false, false}),
+        RefusalCase{"ModuleBaudRate", [](W &w) { w.DigitalIO.Baudrate2 = "70000"; }, false, false}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST(KelvroLWriters, DigitalIOSectionWritesTheDOBlockTheModulePortAndReadsBack) {
@@ -209,20 +210,25 @@ TEST(KelvroLWriters, SendAllSettingsOpensTheFailingSectionAndRaisesAgain) {
   EXPECT_EQ(PageIndexUI(*window)->Shown, QStringList{"goto General"});
 
   auto dio = NewWindow(kmKelvroPY);
-  dio->DigitalIO.DOPulseConst = "0";
-  EXPECT_THROW(dio->SendAllSettings(), ERangeError);
-  EXPECT_EQ(dio->RequestQueue.size(), 2) << "the General write stands";
+  dio->DigitalIO.DOPulseConst = "65536";
+  try {
+    dio->SendAllSettings();
+    ADD_FAILURE() << "the pulse constant was not refused";
+  } catch (const ERangeError &e) {
+    EXPECT_TRUE(e.Message().startsWith("Digital I/O: ")) << e.Message().toStdString();
+  }
+  EXPECT_TRUE(dio->RequestQueue.isEmpty()) << "nothing of the General section either";
   EXPECT_EQ(PageIndexUI(*dio)->Shown, QStringList{"goto Digital I/O"});
 }
 
-TEST(KelvroLWriters, SendAllSettingsSkipsOnlyTheGeneralWriteForAnInvalidAddress) {
+TEST(KelvroLWriters, AnInvalidAddressSendsNothingOfTheWriteAll) {
   ScriptedDialogs dialogs;
   auto window = NewWindow(kmKelvroPY);
   window->General.Address = "0";
-  window->SendAllSettings();
-  EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
-  ASSERT_EQ(window->RequestQueue.size(), 3);
-  EXPECT_TRUE(window->RequestQueue[0].startsWith("01,10,03,C0,"));
+  EXPECT_THROW(window->SendAllSettings(), ERangeError);
+  EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the caller shows the refusal";
+  EXPECT_TRUE(window->RequestQueue.isEmpty());
+  EXPECT_EQ(PageIndexUI(*window)->Shown, QStringList{"goto General"});
 }
 
 TEST(KelvroLCommands, ConfirmedCommandsQueueTheirRequests) {
@@ -310,7 +316,8 @@ TEST(KelvroLCommands, PasswordChangeKeepsTheAddressAndAsksForThePasswordAgain) {
       << "the acknowledgement leaves the window at its address";
   EXPECT_FALSE(window->PasswordEntered);
   window->RequestQueue.clear();
-  EXPECT_THROW(window->ChangePassword("10000"), ERangeError);
+  // Four digits are the Change Password dialog's check; the register holds 16 bits.
+  EXPECT_THROW(window->ChangePassword("65536"), ERangeError);
   EXPECT_THROW(window->ChangePassword("a12"), EConvertError);
   EXPECT_TRUE(window->RequestQueue.isEmpty());
 }

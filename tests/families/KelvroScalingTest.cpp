@@ -112,10 +112,12 @@ TEST(KelvroAlarmItems, SetpointsShowAndParseBack) {
 TEST(KelvroAlarmItems, EdgesAndRefusals) {
   const TMeterRatios ratios{1, 20};
   const TKelvroAlarmItems &items = KelvroAlarmItems();
-  // Items outside 0 to 34 show empty and parse to 0; an empty setpoint is 0.
-  EXPECT_EQ(items.AlarmItemToText(35, 1234, ratios), QString());
+  // The setpoint of an item outside 0 to 34 (a code the meter held) is its
+  // word, both ways; an empty setpoint is 0.
+  EXPECT_EQ(items.AlarmItemToText(35, 1234, ratios), "1234");
   EXPECT_EQ(items.FormatItemValue(-1, 1234, ratios), QString());
-  EXPECT_EQ(items.ParseAlarmItem(35, "12.5", ratios), 0);
+  EXPECT_EQ(items.ParseAlarmItem(35, "1234", ratios), 1234);
+  EXPECT_THROW(items.ParseAlarmItem(35, "12.5", ratios), EConvertError);
   EXPECT_EQ(items.ParseAlarmItem(1, "", ratios), 0);
   EXPECT_EQ(items.ParseAlarmItem(17, "  ", ratios), 0);
   // -1.5 kW through CT 20 is -75 raw: the word 0xFFB5.

@@ -203,8 +203,9 @@ TEST(KelvroVQAlarmItems, DemandCurrentsFromFirmware140AndNothingPastTheList) {
   EXPECT_EQ(ParseAlarmItem(48, "10", Context(1, 1, "")), 0) << "identity not read yet";
   for (const int item : {51, 52, -1}) {
     EXPECT_EQ(FormatItemValue(item, 1, Context()), "");
-    EXPECT_EQ(AlarmItemToText(item, 1, Context()), "");
-    EXPECT_EQ(ParseAlarmItem(item, "1", Context()), 0);
+    // A code the meter held: its setpoint is the word, both ways.
+    EXPECT_EQ(AlarmItemToText(item, 1, Context()), "1");
+    EXPECT_EQ(ParseAlarmItem(item, "1", Context()), 1);
   }
 }
 

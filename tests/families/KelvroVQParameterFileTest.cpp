@@ -70,6 +70,18 @@ TEST(KelvroVQParameterFile, EverySectionLoadsAndSavesBackByteForByte) {
   EXPECT_EQ(FileBytes(copy), fixture);
 }
 
+// The same file imported as the user imports it: every value in it, a -1
+// of a list left unchosen among them, is one the window takes.
+TEST(KelvroVQParameterFile, EverySectionImports) {
+  auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQT);
+  TParameterImportResult result;
+  ASSERT_NO_THROW(result = ImportParameterFile(kEverySection, [&] { return window->LoadParameterFile(kEverySection); }));
+  EXPECT_TRUE(result.Loaded);
+  EXPECT_EQ(result.Missing, 0);
+  EXPECT_EQ(window->Modules.M12.ROOutput, -1);
+  EXPECT_EQ(window->DataLogs[2].LoggingTimer, -1);
+}
+
 // The spellings the layout insists on, and where the first and the tenth
 // year tables go.
 TEST(KelvroVQParameterFile, KeySpellingsAndYearBlocks) {

@@ -77,16 +77,28 @@ TEST(KelvroWriters, SendAllQueuesTwoOnAKelvroAndSevenOnAKelvroPlus) {
                                              kAlarmWrite2, kAlarmRead}));
 }
 
-TEST(KelvroWriters, InvalidAddressIsRefusedAndAKelvroPlusStillWritesItsAlarms) {
+TEST(KelvroWriters, AnInvalidAddressIsRefusedAndTheWriteAllSendsNothing) {
   for (const char *address : {"0", "248"}) {
     ScriptedDialogs dialogs;
     auto window = KelvroWritersNewWindow(kmKelvroPlus);
     window->General.Address = address;
-    window->SendAllSettings();
-    EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
-    EXPECT_EQ(dialogs.Shown.first().Icon, TMsgIcon::Information);
-    EXPECT_EQ(window->RequestQueue, (QStringList{kAlarmWrite1, kAlarmWrite2, kAlarmRead})) << address;
+    EXPECT_THROW(window->SendAllSettings(), ERangeError) << address;
+    EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the caller shows the refusal";
+    EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
   }
+}
+
+TEST(KelvroWriters, ARefusedAlarmSendsNothingOfTheGeneralSectionEither) {
+  auto window = KelvroWritersNewWindow(kmKelvroPlus);
+  window->Alarm.Delay = -1; // nothing selected
+  try {
+    window->SendAllSettings();
+    ADD_FAILURE() << "the delay was not refused";
+  } catch (const ERangeError &e) {
+    EXPECT_TRUE(e.Message().startsWith("Alarm: ")) << e.Message().toStdString();
+  }
+  EXPECT_TRUE(window->RequestQueue.isEmpty());
+  EXPECT_EQ(window->CurrentSection, "Alarm");
 }
 
 TEST(KelvroWriters, PulseWidthCountsTwentyMillisecondsDroppingTheRemainder) {
@@ -121,11 +133,11 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
     bool Alarm;
   };
   const Case cases[] = {
-      {"password 10000", [](auto &w) { w.General.Password = "10000"; }, false},
+      {"password 65536", [](auto &w) { w.General.Password = "65536"; }, false},
       {"password -1", [](auto &w) { w.General.Password = "-1"; }, false},
       {"no voltage wiring", [](auto &w) { w.General.VoltageWiring = -1; }, false},
-      {"voltage wiring 3", [](auto &w) { w.General.VoltageWiring = 3; }, false},
-      {"DO2 output 9", [](auto &w) { w.General.DO2Output = 9; }, false},
+      {"voltage wiring 65536", [](auto &w) { w.General.VoltageWiring = 65536; }, false},
+      {"DO2 output 65536", [](auto &w) { w.General.DO2Output = 65536; }, false},
       {"relay mode -1", [](auto &w) { w.General.RO2Output = -1; }, false},
       {"CT1 65536", [](auto &w) { w.General.CT1 = "65536"; }, false},
       {"baud rate 76800", [](auto &w) { w.General.Baudrate = "76800"; }, false},
@@ -135,8 +147,8 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
       {"demand window 65536", [](auto &w) { w.General.DemandWndInterval = "65536"; }, false},
       {"PT1 not a number", [](auto &w) { w.General.PT1 = "ten"; }, false},
       {"alarm item -1", [](auto &w) { w.Alarm.Rules[3].Items = -1; }, true},
-      {"alarm item 35", [](auto &w) { w.Alarm.Rules[3].Items = 35; }, true},
-      {"operator 2", [](auto &w) { w.Alarm.Rules[3].Operator = 2; }, true},
+      {"alarm item 65536", [](auto &w) { w.Alarm.Rules[3].Items = 65536; }, true},
+      {"operator 65536", [](auto &w) { w.Alarm.Rules[3].Operator = 65536; }, true},
       {"alarm delay 256", [](auto &w) { w.Alarm.Delay = 256; }, true},
       {"alarm delay -1", [](auto &w) { w.Alarm.Delay = -1; }, true},
       {"kW setpoint 32.768", [](auto &w) { w.Alarm.Rules[0].TargetValue = "32.768"; }, true},
@@ -229,7 +241,7 @@ TEST(KelvroWriters, ClockPasswordAndEnergyPreset) {
   window->ChangePassword("0007");
   EXPECT_EQ(window->RequestQueue, (QStringList{"01,10,01,00,00,01,02,00,07", kGeneralRead}));
   EXPECT_FALSE(window->PasswordEntered);
-  EXPECT_ANY_THROW(window->ChangePassword("10000"));
+  EXPECT_ANY_THROW(window->ChangePassword("65536")) << "four digits are the Change Password dialog's check";
 
   struct Case {
     int Counter;

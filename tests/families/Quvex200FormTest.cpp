@@ -211,7 +211,7 @@ TEST_P(Quvex200Refusal, NothingIsQueued) {
 INSTANTIATE_TEST_SUITE_P(
     Values, Quvex200Refusal,
     testing::Values(
-        Quvex200FormRefusalCase{"Password10000", kmQuvex220, [](auto &w) { w.General.Password = "10000"; }, false},
+        Quvex200FormRefusalCase{"Password65536", kmQuvex220, [](auto &w) { w.General.Password = "65536"; }, false},
         Quvex200FormRefusalCase{"EmptyPassword", kmQuvex240, [](auto &w) { w.General.Password = ""; }, true},
         Quvex200FormRefusalCase{"WordOverflow", kmQuvex220, [](auto &w) { w.General.RO1MomentaryOnTime = "65536"; }, false},
         Quvex200FormRefusalCase{"UmaxOverflow", kmQuvex220, [](auto &w) { w.General.Umax = "70000 mV"; }, false},
@@ -226,9 +226,12 @@ TEST(Quvex200Writers, AddressOutsideOneTo247SendsNothing) {
       ScriptedDialogs dialogs;
       auto window = Quvex200FormNewWindow(model);
       window->General.Address = address;
-      window->SendAllSettings();
+      EXPECT_THROW(window->SendAllSettings(), ERangeError) << address;
       EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
-      EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
+      EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the caller shows the refusal";
+      window->WriteSection(TQuvex200Section::General);
+      EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
+      EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"}) << "the page's writer says it";
     }
 }
 
@@ -258,7 +261,7 @@ TEST(Quvex200Commands, PresetsAndPasswordChange) {
   EXPECT_EQ(q220->RequestQueue, QStringList{"01,10,01,15,00,02,04,FF,FF,FF,9C"});
   q220->RequestQueue.clear();
   EXPECT_THROW(q220->PresetEnergy(0, "21474836.48"), ERangeError);
-  EXPECT_THROW(q220->ChangePassword("10000"), ERangeError);
+  EXPECT_THROW(q220->ChangePassword("65536"), ERangeError) << "four digits are the Change Password dialog's check";
   EXPECT_TRUE(q220->RequestQueue.isEmpty());
   q220->ChangePassword("1234");
   EXPECT_EQ(q220->RequestQueue, (QStringList{"01,10,01,00,00,01,02,04,D2", "01,03,01,00,00,15"}));
@@ -300,12 +303,12 @@ TEST(Quvex200Parameters, BothSectionsRoundTripAndTheOtherModelsSectionIsMissing)
     }
   }
   // An "Ortan" file in a 240 window: the section is missing, and the window
-  // holds empty settings that a write refuses.
+  // holds empty settings, which the write-all leaves out.
   auto q240 = Quvex200FormNewWindow(kmQuvex240);
   EXPECT_FALSE(q240->LoadParameterFile(TestDir() + QStringLiteral("/quvex-0.ini")));
   EXPECT_EQ(q240->General.Address, "");
   ScriptedDialogs dialogs;
-  EXPECT_THROW(q240->SendAllSettings(), EConvertError);
+  EXPECT_EQ(q240->SendAllSettings().LeftOut, QStringList{"General"});
   EXPECT_TRUE(q240->RequestQueue.isEmpty());
 }
 

@@ -69,8 +69,9 @@ TEST(AlarmItemTable, TextsOfEveryItemAndOfItemsOutsideTheTable) {
   };
   const Case cases[] = {
       {0, 2305, "2305.0 V", "2305.0"}, {1, 0xFE0C, "-0.500", "-0.500"}, {2, 0x4C, "L", "76.0"},
-      // A kind the meter lacks shows nothing, not a unit alone.
-      {3, 100, "", ""},                {4, 1, "", ""},                  {-1, 1, "", ""},
+      // A kind the meter lacks shows nothing, not a unit alone; the setpoint of
+      // an item outside the table (a code the meter held) is its word.
+      {3, 100, "", ""},                {4, 1, "", "1"},                 {-1, 65535, "", "65535"},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(kToyTable.FormatItemValue(c.Item, c.Raw, ratio10), QString::fromLatin1(c.Reading)) << c.Item;
@@ -85,8 +86,10 @@ TEST(AlarmItemTable, ParsesIntoTheRegisterOrRefusesNamingTheItem) {
   EXPECT_EQ(kToyTable.ParseAlarmItem(1, "-0.5", context), 0xFE0C);
   EXPECT_EQ(kToyTable.ParseAlarmItem(1, "-32.768", context), 0x8000);
   EXPECT_EQ(kToyTable.ParseAlarmItem(3, "junk", context), 0) << "a kind the meter lacks parses to 0";
-  EXPECT_EQ(kToyTable.ParseAlarmItem(4, "1", context), 0);
-  EXPECT_EQ(kToyTable.ParseAlarmItem(-1, "1", context), 0);
+  EXPECT_EQ(kToyTable.ParseAlarmItem(4, "1", context), 1) << "an item outside the table keeps its word";
+  EXPECT_EQ(kToyTable.ParseAlarmItem(-1, "65535", context), 65535);
+  EXPECT_EQ(kToyTable.ParseAlarmItem(4, "", context), 0);
+  EXPECT_THROW(kToyTable.ParseAlarmItem(4, "65536", context), ERangeError);
   EXPECT_THROW(kToyTable.ParseAlarmItem(0, "abc", context), EConvertError);
   const struct {
     int Item;

@@ -168,8 +168,14 @@ TEST_F(PageTableKinds, ARadioValuePastTheLastButtonSelectsTheLast) {
     EXPECT_TRUE(MethodButton(expected)->isChecked());
     EXPECT_FALSE(MethodButton(1 - expected)->isChecked());
     page->SaveToData();
-    EXPECT_EQ(window->Method, expected);
+    // A code past the buttons stays the window's unless another button is chosen.
+    EXPECT_EQ(window->Method, c.value > 1 ? c.value : expected);
   }
+  window->Method = 7;
+  TTablePage *page = Open();
+  MethodButton(0)->setChecked(true);
+  page->SaveToData();
+  EXPECT_EQ(window->Method, 0) << "the user's choice";
 }
 
 TEST_F(PageTableKinds, ACombosItemsComeFromTheWindowAndMatchWithoutRegardToCase) {

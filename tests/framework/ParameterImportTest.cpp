@@ -116,10 +116,10 @@ TEST(ParameterImport, ABadFileIsRefusedWithOneMessageAndChangesNothing) {
        "[Setup] Address=\"248\": Address must be from 1 to 247."},
       {"one of a few values", kMeter + WithLine(kSetup, "Baudrate", "Baudrate=1234"),
        "[Setup] Baudrate=\"1234\": Baud Rate must be one of 4800, 9600."},
-      {"list index past the list", kMeter + WithLine(kSetup, "Wiring", "Wiring=3"),
-       "[Setup] Wiring=\"3\": Not an item of its list (0 to 2)."},
-      {"no list index", kMeter + WithLine(kSetup, "Wiring", "Wiring=-1"),
-       "[Setup] Wiring=\"-1\": Not an item of its list (0 to 2)."},
+      {"list index past its register", kMeter + WithLine(kSetup, "Wiring", "Wiring=65536"),
+       "[Setup] Wiring=\"65536\": Wiring must be from 0 to 65535."},
+      {"list index below none chosen", kMeter + WithLine(kSetup, "Wiring", "Wiring=-2"),
+       "[Setup] Wiring=\"-2\": Wiring must be from 0 to 65535."},
       {"scaled", kMeter + WithLine(kSetup, "PT1", "PT1=high"), "[Setup] PT1=\"high\": Not a number."},
       {"scaled out of its range", kMeter + WithLine(kSetup, "PT1", "PT1=99999999"),
        "[Setup] PT1=\"99999999\": PT1 (V) must be from 50 to 1000000."},
@@ -156,6 +156,7 @@ TEST(ParameterImport, AGoodFileReplacesEveryValue) {
   EXPECT_TRUE(result.Loaded);
   EXPECT_EQ(result.Keys, 14);
   EXPECT_EQ(result.Missing, 0);
+  EXPECT_EQ(result.Sections, QStringList({"Meter", "Setup"})) << "the sections values were taken from";
   TMirror expected;
   expected.Name = "Pump";
   expected.Mode = 5;
@@ -172,6 +173,18 @@ TEST(ParameterImport, AGoodFileReplacesEveryValue) {
   expected.Beep = false;
   expected.Setpoint = "3";
   EXPECT_TRUE(mirror == expected);
+}
+
+// A code past a list's items (one the meter held) and a list with none
+// chosen are what a window exports: both import as they stand.
+TEST(ParameterImport, ACodePastTheListAndNoneChosenImport) {
+  for (const char *wiring : {"3", "65535", "-1"}) {
+    SCOPED_TRACE(wiring);
+    WriteFile(kMeter + WithLine(kSetup, "Wiring", QByteArray("Wiring=") + wiring));
+    TMirror mirror;
+    ImportParameterFile(FilePath(), [&] { return LoadBoth(FilePath(), mirror); });
+    EXPECT_EQ(mirror.Wiring, QByteArray(wiring).toInt());
+  }
 }
 
 TEST(ParameterImport, KeysTheFileDoesNotHoldKeepTheirValuesAndAreCounted) {

@@ -139,8 +139,8 @@ TEST_P(SettingsTableRefusal, NamesTheSetting) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, SettingsTableRefusal,
     testing::Values(
-        RefusalCase{"IndexMinusOne", [](M &m) { m.Wiring = -1; }, "Wiring must be from 0 to 2."},
-        RefusalCase{"IndexPastTheEnd", [](M &m) { m.Item = 2; }, "Alarm Channel must be from 0 to 1."},
+        RefusalCase{"NoItemChosen", [](M &m) { m.Wiring = -1; }, "Wiring: no item is chosen."},
+        RefusalCase{"IndexPastItsRegister", [](M &m) { m.Item = 65536; }, "Alarm Channel must be from 0 to 65535."},
         RefusalCase{"IntegerAbove", [](M &m) { m.Password = "10000"; }, "Password must be from 0 to 9999."},
         RefusalCase{"NotOneOf", [](M &m) { m.Baudrate = "38400"; }, "Baud Rate must be one of 4800, 9600, 19200."},
         RefusalCase{"ScaledBelow", [](M &m) { m.PT1 = "49.9"; }, "PT1 (V) must be from 50 to 1000000."},
@@ -194,7 +194,8 @@ TEST(SettingsTable, ARunOfRowsGivesItsKeysWithTheirChecks) {
   const TParameterKeys<M> run = SettingParameterKeys(Table(), &M::Wiring, &M::CT1);
   for (const TParameterKey<M> &key : run) keys << key.Key;
   EXPECT_EQ(keys, (QStringList{"Wiring", "PT1", "CT1"}));
-  EXPECT_FALSE(run[0].Check(QStringLiteral("3")).isEmpty()) << "past the end of the list";
+  EXPECT_TRUE(run[0].Check(QStringLiteral("3")).isEmpty()) << "a code past the list";
+  EXPECT_FALSE(run[0].Check(QStringLiteral("65536")).isEmpty()) << "past its register";
   EXPECT_TRUE(run[0].Check(QStringLiteral("2")).isEmpty());
   EXPECT_EQ(run[2].Check(QStringLiteral("0")), "Range: 1~10000 or 5~50000.") << "either range of CT1";
   keys.clear();
@@ -293,12 +294,12 @@ TEST(SettingsTable, RecordsOfAnArrayHaveTheirOwnWordsAndKeys) {
   EXPECT_EQ(keys, (QStringList{"AlarmDelay", "AlarmRule1Enabled", "AlarmRule1Items", "AlarmRule1TargetValue",
                                "AlarmRule2Enabled", "AlarmRule2Items", "AlarmRule2TargetValue"}));
 
-  rules.Rules[1].Items = 3;
+  rules.Rules[1].Items = 70000;
   try {
     SettingsToWords(RuleTable(), rules);
     FAIL() << "not refused";
   } catch (const ERangeError &e) {
-    EXPECT_STREQ(e.what(), "Alarm Channel must be from 0 to 2.");
+    EXPECT_STREQ(e.what(), "Alarm Channel must be from 0 to 65535.");
   }
 }
 
@@ -376,8 +377,9 @@ TEST(SettingsTable, ABitFieldRefusesAValueWiderThanItsBitsByItsCaption) {
   };
   const Case cases[] = {
       {[](TBitMirror &m) { m.Wide = 4; }, "Trigger must be from 0 to 3."},
-      {[](TBitMirror &m) { m.Range = 3; }, "Range must be from 0 to 2."},
-      {[](TBitMirror &m) { m.Mode = -1; }, "Mode must be from 0 to 3."},
+      {[](TBitMirror &m) { m.Range = 4; }, "Range must be from 0 to 3."},
+      {[](TBitMirror &m) { m.Mode = -1; }, "Mode: no item is chosen."},
+      {[](TBitMirror &m) { m.Mode = -2; }, "Mode must be from 0 to 3."},
   };
   for (const Case &c : cases) {
     TBitMirror m;
@@ -494,7 +496,7 @@ TEST(SettingsTable, TimeAndDateRowsTakeTheTimeAndDateKeyKinds) {
   EXPECT_EQ(keys[1].Default, TParameterValue(QDate(2000, 1, 1)));
   EXPECT_FALSE(keys[0].Check(QStringLiteral("noon")).isEmpty());
   EXPECT_FALSE(keys[1].Check(QStringLiteral("soon")).isEmpty());
-  EXPECT_FALSE(keys[2].Check(QStringLiteral("12")).isEmpty()) << "the index, not the word, is kept";
+  EXPECT_FALSE(keys[2].Check(QStringLiteral("65535")).isEmpty()) << "the index, not the word, is kept";
   EXPECT_TRUE(keys[2].Check(QStringLiteral("11")).isEmpty());
   EXPECT_TRUE(keys[3].Check(QStringLiteral("4")).isEmpty());
 }
@@ -521,7 +523,7 @@ TEST(SettingsTable, CodesAndListsCountedFromOne) {
     C Mirror;
     const char *Refusal;
   };
-  for (const Case &c : {Case{{41, 0}, "AO Object must be from 0 to 40."}, Case{{0, 2}, "Demand Method must be from 0 to 1."}}) {
+  for (const Case &c : {Case{{41, 0}, "AO Object must be from 0 to 40."}, Case{{0, 65535}, "Demand Method must be from -1 to 65534."}}) {
     try {
       SettingsToWords(table, c.Mirror);
       ADD_FAILURE() << "not refused: " << c.Refusal;
@@ -529,6 +531,69 @@ TEST(SettingsTable, CodesAndListsCountedFromOne) {
       EXPECT_STREQ(e.what(), c.Refusal);
     }
   }
+}
+
+// What the meter held goes back as the word it came from: a code past a
+// list's items, no item (-1) of a list counted from 1 as 0, a bit field's
+// code past its items, a one-bit mask of the lowest bits; a word that is no
+// mask of them leaves the field as it was.
+TEST(SettingsTable, CodesPastTheListsGoBackAsTheirWords) {
+  using C = TClockMirror;
+  const QVector<uint16_t> words{0, 0, 0, 2000, 1, 1, 0, 0x8000};
+  C decoded;
+  decoded.Method = 3;
+  WordsToSettings(ClockTable(), words, decoded);
+  EXPECT_EQ(decoded.Month, -1) << "month 0: none chosen";
+  EXPECT_EQ(decoded.Method, 15) << "the sixteenth bit";
+  EXPECT_EQ(SettingsToWords(ClockTable(), decoded), words);
+  for (const uint16_t mask : {uint16_t(0), uint16_t(3)}) {
+    WordsToSettings(ClockTable(), {0, 0, 0, 2000, 1, 1, 13, mask}, decoded);
+    EXPECT_EQ(decoded.Method, 15) << mask << " is no mask of one bit";
+    EXPECT_EQ(decoded.Month, 12) << "month 13, past December";
+  }
+
+  TBitMirror bits;
+  WordsToSettings(BitTable(), {0x0030, 0xFFFF}, bits);
+  EXPECT_EQ(bits.Range, 3) << "a code past the three items";
+  EXPECT_EQ(SettingsToWords(BitTable(), bits)[0], 0x0030);
+
+  using R = TSettingRow<TCodeMirror>;
+  const TSettingsTable<TCodeMirror> masks{
+      1, {R::List(0, "Method", &TCodeMirror::Method, "Demand Method", {"Sliding", "Fixed", "Rolling", "Thermal"})
+              .AsOneBitMask(5)}};
+  TCodeMirror method{0, 2};
+  WordsToSettings(masks, {16}, method);
+  EXPECT_EQ(method.Method, 4);
+  EXPECT_EQ(SettingsToWords(masks, method), QVector<uint16_t>{16});
+  WordsToSettings(masks, {32}, method);
+  EXPECT_EQ(method.Method, 4) << "32 is past the five bits: the field stays";
+  method.Method = 5;
+  EXPECT_THROW(SettingsToWords(masks, method), ERangeError);
+  method.Method = -1;
+  try {
+    SettingsToWords(masks, method);
+    ADD_FAILURE() << "no item sent";
+  } catch (const ERangeError &e) {
+    EXPECT_STREQ(e.what(), "Demand Method: no item is chosen.");
+  }
+}
+
+// A file's value of a list: a code past its items and -1 pass; a value
+// its register cannot hold does not.
+TEST(SettingsTable, AListKeyTakesCodesItsRegisterHolds) {
+  const TParameterKeys<TClockMirror> keys = SettingParameterKeys(ClockTable());
+  const auto check = [&](const char *Key, const QString &Text) {
+    for (const auto &key : keys)
+      if (key.Key == QLatin1String(Key)) return key.Check(Text);
+    return QStringLiteral("no key");
+  };
+  EXPECT_EQ(check("Month", "12"), QString());
+  EXPECT_EQ(check("Month", "-1"), QString());
+  EXPECT_EQ(check("Month", "65534"), QString());
+  EXPECT_EQ(check("Month", "65535"), "Month must be from -1 to 65534.");
+  EXPECT_EQ(check("Method", "15"), QString());
+  EXPECT_EQ(check("Method", "16"), "Method must be from 0 to 15.");
+  EXPECT_EQ(check("Method", "x"), "Not an integer.");
 }
 
 } // namespace

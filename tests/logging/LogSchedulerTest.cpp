@@ -100,6 +100,23 @@ TEST_F(LogScheduler, TheLoadRefusalSaysHowLongARecordTakesAndWhichIntervalFits) 
   }
 }
 
+// An interval below the least one is refused for that reason, named with
+// the device, not for a load its one read does not make.
+TEST_F(LogScheduler, AnIntervalBelowTheLeastIsRefusedForThatReason) {
+  TTestFamilyForm &a = Add(1, "A");
+  Add(2, "B");
+  a.LoggingReads = 1;
+  a.MonIntervalMin = 1;
+  EXPECT_FALSE(scheduler->OperateStartMonitorExecute());
+  ASSERT_EQ(dialogs.Messages().size(), 1);
+  const QStringList lines = dialogs.Messages().first().split('\n');
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[0].startsWith("Error: Too many monitoring devices and options in list.")) << lines[0].toStdString();
+  EXPECT_EQ(lines[1], "'COM4': the logging interval of '" + a.DevMemo +
+                          "' is 1 sec, below the least logging interval of 2 sec.");
+  EXPECT_FALSE(scheduler->LoggingActive());
+}
+
 // A pass that has used its time keeps the records of the devices after it:
 // later passes write them into the files in order, each with the time and
 // the values of its own cycle, and stopping writes what is still kept.

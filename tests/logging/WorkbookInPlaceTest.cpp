@@ -1,13 +1,18 @@
 // A log workbook takes its records in place: between the rewrites that give
-// a sheet more room the file keeps its size and every state of it is a
-// complete workbook; a workbook of an earlier version (compressed) is
-// written anew once and then goes on taking records; a writer killed with
-// SIGKILL in the middle of a run of records leaves a workbook that openpyxl
-// reads with every record but at most the one in flight, and the set goes
-// on from it.
+// a sheet more room the file keeps its size, every state of it is a
+// complete workbook and it stays within twice its compressed size; a
+// workbook of an earlier version is written anew once and then goes on
+// taking records; a writer killed with SIGKILL in the middle of a run of
+// records leaves a workbook that openpyxl reads with every record but at
+// most the one in flight, and the set goes on from it. A closed workbook is
+// compressed off the calling thread with every record, also when a set of
+// the same name opens right after it, and a kill during the compression
+// leaves a complete workbook with every record.
 #include "logging/ExcelLogWriter.h"
 #include "logging/LogFileNames.h"
 #include "logging/LogWorkbookPackage.h"
+#include "logging/LogWorkbookPool.h"
+#include "logging/LogWorkbookSaver.h"
 #include "platform/Workbook.h"
 #include "support/LogPrinters.h"
 #include "support/LogTemplates.h"
@@ -20,6 +25,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -131,8 +137,9 @@ TEST_F(WorkbookInPlace, RecordsGoInPlaceAndEveryStateIsAWholeWorkbook) {
     const QString error = CountRecords(file, records);
     ASSERT_TRUE(error.isEmpty()) << "after record " << n << ": " << error.toStdString();
     EXPECT_EQ(records, std::vector<int>(std::size(kCategories), n + 1)) << "after record " << n;
+    EXPECT_LE(QFileInfo(file).size(), 2 * RezippedSize(file)) << "after record " << n;
   }
-  EXPECT_GT(inPlace, 350) << "records go into the file in place";
+  EXPECT_GT(inPlace, 300) << "records go into the file in place";
   EXPECT_GE(rewrites, 2) << "the sheets outgrew their room";
   std::vector<int> last;
   const QString error = LastRecordsWithOpenpyxl(file, last);
@@ -165,7 +172,8 @@ TEST_F(WorkbookInPlace, AWorkbookOfAnEarlierVersionIsWrittenAnewOnceAndGoesOn) {
   ASSERT_EQ(writer.Open(Spec(folder), true, {}), 31);
   for (int n = 30; n < 60; ++n) WriteRecord(writer, n);
   writer.Flush();
-  EXPECT_GT(QFileInfo(file).size(), compressed) << "written anew, stored";
+  EXPECT_LE(QFileInfo(file).size(), 2 * RezippedSize(file)) << "written anew, with room";
+  EXPECT_LT(QFileInfo(file).size(), 4 * compressed);
   std::vector<int> records;
   error = CountRecords(file, records);
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
@@ -227,6 +235,133 @@ TEST_F(WorkbookInPlace, WrittenUntilKilled) {
     EXPECT_LE(*most - *fewest, 1) << "round " << round << ": only the record in flight may be missing";
     next = *most + 1;
   }
+}
+
+
+// The set file of an earlier set of the same name, kept as "(n)".
+QString KeptSetFile(const QString &Folder, int N) {
+  return LogWorkbookFile(LogSetName(Folder, QStringLiteral("Boiler"), kWorkbookInPlaceDate + QStringLiteral("(%1)").arg(N)));
+}
+
+// A closed workbook is compressed on the workbook threads, within a tenth
+// of its compressed size, and openpyxl reads every record from it. Its
+// sheets hold more than a megabyte of text each, so their segments go on
+// from the text before them and some start afresh.
+TEST_F(WorkbookInPlace, AClosedWorkbookIsCompressedWithEveryRecord) {
+  const QString folder = TestDir() + "/MonData";
+  const QString file = SetFile(folder);
+  auto writer = std::make_unique<TExcelLogWriter>();
+  ASSERT_EQ(writer->Open(Spec(folder), false, {}), 1);
+  for (int n = 0; n < 4000; ++n) WriteRecord(*writer, n);
+  writer->Flush();
+  std::vector<int> openRecords;
+  ASSERT_TRUE(CountRecords(file, openRecords).isEmpty());
+  EXPECT_EQ(openRecords, std::vector<int>(std::size(kCategories), 4000)) << "the open workbook";
+  const qint64 open = QFileInfo(file).size();
+  const qint64 openCompressed = RezippedSize(file);
+  EXPECT_LE(open, 2 * openCompressed) << "the open workbook";
+  writer.reset();
+  TLogWorkbookSaver::WaitForJobs();
+  const qint64 closed = QFileInfo(file).size();
+  EXPECT_LT(closed, open);
+  EXPECT_LE(double(closed), 1.1 * double(RezippedSize(file))) << "the closed workbook";
+  std::vector<int> last;
+  const QString error = LastRecordsWithOpenpyxl(file, last);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  EXPECT_EQ(last, std::vector<int>(std::size(kCategories), 3999));
+  std::vector<int> records;
+  ASSERT_TRUE(CountRecords(file, records).isEmpty());
+  EXPECT_EQ(records, std::vector<int>(std::size(kCategories), 4000)) << "our reader too";
+}
+
+// A set of the same name opened right after the last one closed, before its
+// compression ran: continued, it goes on from every record; started anew,
+// the earlier workbook is kept as "(1)", compressed, with every record.
+TEST_F(WorkbookInPlace, ASetOfTheSameNameRightAfterClosingLosesNothing) {
+  const QString folder = TestDir() + "/MonData";
+  const QString file = SetFile(folder);
+  for (const bool continued : {true, false}) {
+    SCOPED_TRACE(continued ? "continued" : "started anew");
+    QDir(folder).removeRecursively();
+    auto writer = std::make_unique<TExcelLogWriter>();
+    ASSERT_EQ(writer->Open(Spec(folder), false, {}), 1);
+    for (int n = 0; n < 300; ++n) WriteRecord(*writer, n);
+    // Records that wait for a rewrite when the set closes.
+    TLogWorkbookPool::Instance().Start([] { QThread::msleep(200); }, TLogWorkbookPool::Rewrite);
+    TLogWorkbookPool::Instance().Start([] { QThread::msleep(200); }, TLogWorkbookPool::Rewrite);
+    for (int n = 300; n < 330; ++n) WriteRecord(*writer, n);
+    writer.reset();
+    TExcelLogWriter next;
+    ASSERT_EQ(next.Open(Spec(folder), continued, {}), continued ? 331 : 1);
+    const int first = continued ? 330 : 0;
+    for (int n = first; n < first + 10; ++n) WriteRecord(next, n);
+    next.Flush();
+    TLogWorkbookSaver::WaitForJobs();
+    std::vector<int> last;
+    QString error = LastRecordsWithOpenpyxl(file, last);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(last, std::vector<int>(std::size(kCategories), first + 9));
+    if (continued) continue;
+    const QString kept = KeptSetFile(folder, 1);
+    error = LastRecordsWithOpenpyxl(kept, last);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(last, std::vector<int>(std::size(kCategories), 329)) << "the earlier set";
+    EXPECT_LE(double(QFileInfo(kept).size()), 1.1 * double(RezippedSize(kept))) << "the earlier set, compressed";
+  }
+}
+
+// The writer of KilledWhileCompressing, run as a child process: continues
+// the set in PELORA_KILL_COMPRESSION (or starts it), adds 400 records, says
+// how many the set holds, closes it and says so, then waits for the
+// compression and says so.
+TEST_F(WorkbookInPlace, CompressorToBeKilled) {
+  const QString folder = qEnvironmentVariable("PELORA_KILL_COMPRESSION");
+  if (folder.isEmpty()) GTEST_SKIP() << "run by KilledWhileCompressing";
+  auto writer = std::make_unique<TExcelLogWriter>();
+  const int first = writer->Open(Spec(folder), QFileInfo::exists(SetFile(folder)), {}) - 1;
+  for (int n = first; n < first + 400; ++n) WriteRecord(*writer, n);
+  writer->Flush();
+  std::printf("written %d\n", first + 400);
+  std::fflush(stdout);
+  writer.reset();
+  std::printf("closed\n");
+  std::fflush(stdout);
+  TLogWorkbookSaver::WaitForJobs();
+  std::printf("compressed\n");
+  std::fflush(stdout);
+}
+
+TEST_F(WorkbookInPlace, KilledWhileCompressing) {
+  const QString folder = TestDir() + "/MonData";
+  const QString file = SetFile(folder);
+  int written = 0, compressedBeforeKill = 0;
+  for (int round = 0; round < 6; ++round) {
+    QProcess writer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PELORA_KILL_COMPRESSION"), folder);
+    writer.setProcessEnvironment(environment);
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=WorkbookInPlace.CompressorToBeKilled")});
+    ASSERT_TRUE(writer.waitForStarted(10000));
+    QByteArray output;
+    while (!output.contains("closed\n") && writer.state() == QProcess::Running) {
+      writer.waitForReadyRead(10000);
+      output += writer.readAllStandardOutput();
+    }
+    ASSERT_TRUE(output.contains("closed\n")) << output.toStdString();
+    written = output.mid(output.indexOf("written ") + 8).split('\n').value(0).toInt();
+    // Killed at some point of the compression (or after it).
+    QThread::usleep(QRandomGenerator::global()->bounded(20000));
+    output += writer.readAllStandardOutput();
+    if (output.contains("compressed\n")) ++compressedBeforeKill;
+    writer.kill();
+    ASSERT_TRUE(writer.waitForFinished(10000));
+    std::vector<int> last;
+    const QString error = LastRecordsWithOpenpyxl(file, last);
+    ASSERT_TRUE(error.isEmpty()) << "round " << round << ": " << error.toStdString();
+    EXPECT_EQ(last, std::vector<int>(std::size(kCategories), written - 1)) << "round " << round;
+  }
+  RecordProperty("compressed_before_kill", compressedBeforeKill);
 }
 
 } // namespace

@@ -25,11 +25,11 @@ constexpr int kLimitMs = 20000;
 class DemoConfigTest : public MainWindowFixture {
 protected:
   // Runs the script as run.sh does, on the test folder's "Pelora.ini".
-  static void WriteDemoConfig(quint16 Port) {
+  static void WriteDemoConfig(quint16 Port, quint16 Discovery = 0) {
     QProcess script;
     script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     script.start(QStringLiteral("bash"), {QStringLiteral(PELORA_SOURCE_DIR "/scripts/demo-config.sh"), PeloraIniPath(),
-                                           QString::number(Port), QStringLiteral("0")});
+                                           QString::number(Port), QString::number(Discovery)});
     ASSERT_TRUE(script.waitForFinished(kLimitMs));
     ASSERT_EQ(script.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(script.exitCode(), 0);
@@ -116,6 +116,18 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   main->OperateStopCommExecute();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Ports[0]->Started; }, kLimitMs));
   Quit();
+}
+
+// A later run with other simulator ports moves both the "Demo" connection
+// and the LAN search to them, and keeps the search on loopback.
+TEST_F(DemoConfigTest, ALaterRunMovesTheConnectionAndTheLanSearchToTheSimulatorsPorts) {
+  WriteDemoConfig(5020, 5021);
+  WriteDemoConfig(6020, 6021);
+  const TMemIniFile written(PeloraIniPath());
+  EXPECT_EQ(written.ReadString("Port_0", "Port", ""), "6020");
+  EXPECT_EQ(written.ReadString("LanSearch", "Port", ""), "6021");
+  EXPECT_EQ(written.ReadString("LanSearch", "BroadcastAddress", ""), "127.0.0.1");
+  EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 5) << "the rest stays as it was";
 }
 
 // The password the README gives for the demo meters opens each of them on

@@ -90,7 +90,14 @@ TEST_F(MainWindowStartTest, WindowsBeyondTheLimitAreRestoredMinimisedWithoutAFra
     ASSERT_NE(Meter(i), nullptr) << i;
     EXPECT_EQ(Sub(Meter(i))->isMinimized(), i >= 2) << "Meter " << i;
     EXPECT_EQ(Meter(i)->UIFrame != nullptr, i < 2) << "Meter " << i;
+    // Each frame's title bar carries its window's caption, minimised or not.
+    EXPECT_EQ(Sub(Meter(i))->windowTitle(), Meter(i)->windowTitle()) << "Meter " << i;
+    EXPECT_TRUE(Meter(i)->windowTitle().startsWith(QStringLiteral("Meter %1 (Plant,%2)").arg(i).arg(i + 1)))
+        << Meter(i)->windowTitle().toStdString();
   }
+  // A caption that changes later reaches the frame at once.
+  Meter(3)->setWindowTitle(QStringLiteral("Renamed"));
+  EXPECT_EQ(Sub(Meter(3))->windowTitle(), "Renamed");
   ASSERT_TRUE(QTest::qWaitFor([&] { return FirstPagesShown(); }, kMainWindowStartLimitMs));
 
   // Restored by the user, a window builds its frame and first pages then.

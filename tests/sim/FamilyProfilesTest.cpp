@@ -1,4 +1,4 @@
-// The classic (Kelvro, Kelvro+), Quvex (220, 240), VQ (VQ, VQD, VQT, VQF) and -X (Kelvro-HU to -HZ)
+// The classic (Kelvro, Kelvro+), Quvex (220, 240), VQ (VQ, VQD, VQT, VQF), SJ (Kelvro-SJ, -SG) and -X (Kelvro-HU to -HZ)
 // meter profiles as a bare master sees them over TCP and over a pty: the identity each model answers
 // with, one block of every kind the family reads, a write stored and read
 // back, relays switched, the command registers, and the address register
@@ -165,6 +165,35 @@ const std::vector<CommandCheck> kVQCommands{{"10800E0001020001", 0x801E, 1},
                                              "0000000000000000" "0000000000000000",
                                              0x102E, 1}};
 
+// The words the SJ map places; identity "FE..." (SJ) or "FL..." (SG). The
+// SG has the General block's first 19 words, the readings, the energy
+// totals, the run times and the device information; the SJ also the
+// per-phase energies, its clock with the weekday last, the tariff energies,
+// the counters, the DO, module and DI blocks and the inputs.
+std::vector<BlockCheck> SJBlocks(bool SG) {
+  std::vector<BlockCheck> blocks{
+      {0x03, 0xF000, 9, {{0, quint16(SG ? 0x464C : 0x4645)}}},
+      {0x03, 0x0100, quint16(SG ? 19 : 20),
+       {{0, 0}, {1, kSlave}, {2, 9600}, {3, 0}, {5, 0}, {6, 4000}, {7, 4000}, {8, 100}, {9, 5}, {12, 15}, {18, 3}}},
+      {0x03, 0x0130, 37, {{0, 5002}, {1, 2301}, {7, 5000}, {17, 0xFFF4}, {22, 0xFC19}, {26, 'L'}, {32, 3230}, {36, 4950}}},
+      {0x03, 0x0156, 10, {{0, 0x00BC}, {1, 0x614E}, {2, 0}, {3, 1234}}},
+      {0x03, 0x0180, 4, {{0, 1}, {1, 0x86A0}}},
+      {0x03, 0xF040, 16, {{0, 0x534A}}},
+      {0x03, 0xF100, 3, {{0, 0}}},
+  };
+  if (!SG)
+    blocks.insert(blocks.end(), {{0x03, 0x0160, 30, {{0, 0x003E}, {1, 0xCB1A}}},
+                                 {0x03, 0x0184, 7, {{0, 2026}, {1, 3}, {2, 15}, {6, 0}}},
+                                 {0x03, 0x0200, 50, {{1, 1000}, {49, 5004}}},
+                                 {0x03, 0x0232, 50, {{1, 100}}},
+                                 {0x03, 0x03A0, 8, {{1, 1000}, {3, 250}, {4, 0xFFFF}, {5, 0xFFFF}, {7, 42}}},
+                                 {0x03, 0x03C0, 13, {{0, 0}, {1, 1}, {2, 10}, {3, 5}, {6, 10}, {7, 7}, {9, 5000}, {12, 1500}}},
+                                 {0x03, 0x03CD, 3, {{0, 9600}, {1, 3}, {2, 0}}},
+                                 {0x03, 0x03D0, 2, {{0, 0x000D}, {1, 1}}},
+                                 {0x02, 0x0000, 4, {{0, 1}, {1, 0}, {2, 1}, {3, 1}}}});
+  return blocks;
+}
+
 const ProfileCase kCases[] = {
     {"kelvro", ClassicBlocks("V1.2AB01"), "10011300010200" "1E", {{"10011400010200" "0A", 0x0239, 119}}},
     {"kelvro-plus",
@@ -198,6 +227,9 @@ const ProfileCase kCases[] = {
      },
      "10030000020400000064",
      {{"10012200010200" "0A", 0x0300, 8}, {"10012300010200" "0A", 0x0280, 2}, {"10012400010200" "0A", 0x0282, 2}}},
+    {"kelvro-sj", SJBlocks(false), "1003C0000D1A" "0000" "0001" "000A" "0005" "0001" "0000" "000A" "0007" "0001"
+     "1388" "000E" "0001" "05DC", {}},
+    {"kelvro-sg", SJBlocks(true), "10010B000102" "000A", {}},
     {"kelvro-hu", XBlocks(0x4241), "10101300010200" "1E", {}, 0x1001}, // "BA"
     {"kelvro-hv", XBlocks(0x4242), "10101300010200" "1E", {}, 0x1001},
     {"kelvro-hw", XBlocks(0x4243), "10101300010200" "1E", {}, 0x1001},

@@ -80,3 +80,22 @@ print(json.dumps(sheets))
   }
   return book;
 }
+
+// The size of FileName's zip archive written again by Python's zipfile with
+// every entry deflated at level 6 (what a spreadsheet program's save makes
+// of it, near enough); -1 when Python cannot read it.
+inline qint64 RezippedSize(const QString &FileName) {
+  static const char *const script = R"(
+import io, sys, zipfile
+source = zipfile.ZipFile(sys.argv[1])
+out = io.BytesIO()
+with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED, compresslevel=6) as z:
+    for info in source.infolist():
+        z.writestr(info.filename, source.read(info.filename))
+print(len(out.getvalue()))
+)";
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), FileName});
+  if (!python.waitForFinished(300000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) return -1;
+  return python.readAllStandardOutput().trimmed().toLongLong();
+}

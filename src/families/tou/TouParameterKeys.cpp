@@ -1,5 +1,9 @@
 #include "families/tou/TouParameterKeys.h"
 
+#include "families/tou/TouTables.h"
+
+#include <QHash>
+
 namespace {
 
 using T = TTouSettings;
@@ -35,10 +39,35 @@ K YearHolidayKeys() {
   return keys;
 }
 
+// Keys checked as the tables' rows convert them: a count within its
+// register, an item of its list (or a code the meter held), a packed text
+// of two-digit fields, a rule date.
+K CheckedAsTables(K Keys) {
+  QHash<QString, TParameterCheck> checks;
+  const auto take = [&checks](const TTouTable &Table) {
+    for (const TParameterKey<T> &key : SettingParameterKeys(Table)) checks.insert(key.Key, key.Check);
+  };
+  take(TouParametersSettings());
+  take(TouSeasonSettings());
+  for (int d = 0; d < kTouDaySchedules; ++d) take(TouDayScheduleSettings(d));
+  take(TouHolidaySettings(0));
+  take(TouHolidaySettings(1));
+  take(TouDaylightSavingSettings());
+  take(TouTenYearSettings());
+  for (int y = 0; y < kTouHolidayYears; ++y) take(TouHolidayYearSettings(y));
+  take(TouRuleDateSettings());
+  take(TouRuleScheduleSettings());
+  for (TParameterKey<T> &key : Keys) {
+    Q_ASSERT(checks.contains(key.Key));
+    key.Check = checks.value(key.Key);
+  }
+  return Keys;
+}
+
 } // namespace
 
 const K &TouParameterKeys() {
-  static const K keys = JoinKeys<T>({
+  static const K keys = CheckedAsTables(JoinKeys<T>({
       {{"YearTimeZoneNo.", &T::YearTimeZoneNo},
        {"TariffNo.", &T::TariffNo},
        {"DailyNo.", &T::DailyNo},
@@ -81,15 +110,16 @@ const K &TouParameterKeys() {
        {"HolidayStartYear", &T::HolidayStartYear},
        {"HolidayEndYear", &T::HolidayEndYear}},
       YearHolidayKeys(),
-  });
+  }));
   return keys;
 }
 
 const K &TouHolidayRuleKeys() {
   using R = TTouHolidayRule;
   // Flat: all the dates, then all the codes, then all the schedules.
-  static const K keys = JoinKeys<T>({RecordKeys<T>("ActualDate%1", &T::HolidayRules, {{"", &R::ActualDate}}),
-                                     RecordKeys<T>("HolidayCode%1", &T::HolidayRules, {{"", &R::HolidayCode}}),
-                                     RecordKeys<T>("Sched%1", &T::HolidayRules, {{"", &R::Sched}})});
+  static const K keys =
+      CheckedAsTables(JoinKeys<T>({RecordKeys<T>("ActualDate%1", &T::HolidayRules, {{"", &R::ActualDate}}),
+                                   RecordKeys<T>("HolidayCode%1", &T::HolidayRules, {{"", &R::HolidayCode}}),
+                                   RecordKeys<T>("Sched%1", &T::HolidayRules, {{"", &R::Sched}})}));
   return keys;
 }

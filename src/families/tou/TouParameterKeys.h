@@ -4,9 +4,9 @@
 // switches, seasons, holidays, day schedules, daylight saving, the ten-year
 // holiday tables) and the 150 holiday-code rule keys. The VQ family's file,
 // the SJ family's file and the rule dialog's file use the same tables. The
-// keys store the texts and indexes the pages show; the file converts and
-// checks nothing beyond each key's type, so a rule file's Sched of -1
-// ("none") loads as it stands.
+// keys store the texts and indexes the pages show; an imported file's value
+// is checked as the time-of-use tables' rows convert it (TouTables.h), and a
+// list's -1 (none chosen, as a rule's Sched of -1) loads as it stands.
 #include "families/tou/TouSettings.h"
 #include "framework/ParameterKeys.h"
 

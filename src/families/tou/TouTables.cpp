@@ -51,7 +51,7 @@ S PackedRow(int Word, const QString &Key, TSettingField<T, QString> Field, const
       [](const T &, const QString &Text) { return FieldWords(Text, kFieldWords); },
       [Season](const T &, const QVector<uint16_t> &W) {
         return Season ? FormatSeasonText(W[0], W[1], W[2]) : FormatSegmentText(W[0], W[1], W[2]);
-      });
+      }).CheckedAlone();
 }
 
 // "DD HH:MM:SS" of four words.
@@ -62,7 +62,7 @@ S BillingTimeRow(int Word) {
       [](const T &, const QVector<uint16_t> &W) {
         return TwoDigitText(W[0]) + QLatin1Char(' ') + TwoDigitText(W[1]) + QLatin1Char(':') + TwoDigitText(W[2]) +
                QLatin1Char(':') + TwoDigitText(W[3]);
-      });
+      }).CheckedAlone();
 }
 
 // The billing mode: 0 end of month, 1 assigned; -1, neither, is sent as
@@ -74,7 +74,7 @@ S BalanceTypeRow(int Word) {
         CheckSettingRange(STouCaptionBalanceType, Value, -1, 1);
         return QVector<uint16_t>{uint16_t(Value)};
       },
-      [](const T &, const QVector<uint16_t> &W) { return int(int16_t(W[0])); });
+      [](const T &, const QVector<uint16_t> &W) { return int(int16_t(W[0])); }).CheckedAlone();
 }
 
 S Count(int Word, const char *Key, QString T::*Field, const QString &Caption) {
@@ -228,7 +228,8 @@ const TTouTable &TouRuleDateSettings() {
                                      HexBytesToWords(DateDigitsToHexBytes(PackTwoDigitFields(Text)) + ",00");
                                  return QVector<uint16_t>{bytes[0], uint16_t(bytes[1] & 0xFF00)};
                                },
-                               [](const T &, const QVector<uint16_t> &W) { return FormatRuleDate(W[0], W[1]); })};
+                               [](const T &, const QVector<uint16_t> &W) { return FormatRuleDate(W[0], W[1]); })
+                                       .CheckedAlone()};
                          }),
            // The code, the low byte of the second word: written after the date's words.
            RecordRows<T>(kTouHolidayRules, [rule](int r) -> std::vector<S> {

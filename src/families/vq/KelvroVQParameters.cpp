@@ -44,7 +44,8 @@ TParameterKeys<A> AlarmKeys() {
     const QString rule = QStringLiteral("AlarmRule%1").arg(n + 1);
     append(KeyRun(table, rule + "Enabled", rule + "Operator"));
     keys.emplace_back(
-        rule + "TargetValue", [n](A &a) { return TParameterRef(&a.Rules[n].TargetValue); }, QString());
+        rule + "TargetValue", [n](A &a) { return TParameterRef(&a.Rules[n].TargetValue); }, QString(),
+        NumberParameterCheck());
     append(KeyRun(table, rule + "Delay", rule + "ToRO"));
   }
   append(KeyRun(table, QStringLiteral("AlarmRule1And2"), QStringLiteral("AlarmRule15And16")));

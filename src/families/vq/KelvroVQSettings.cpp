@@ -57,7 +57,7 @@ std::vector<SG> GeneralRows(int Shift) {
   namespace W = KelvroVQGeneralWord;
   const auto at = [Shift](int Word) { return Word + Shift; };
   return {
-      SG::Integer(at(W::Password), "Password", &G::Password, SKelvroVQCaptionPassword, {0, 9999}).ZeroPadded(4),
+      SG::Integer(at(W::Password), "Password", &G::Password, SKelvroVQCaptionPassword, kWord).ZeroPadded(4).Offering({0, 9999}),
       SG::Integer(at(W::Address), "Address", &G::Address, SKelvroVQCaptionAddress, {1, 247}),
       SG::Integer(at(W::Baudrate), "Baudrate", &G::Baudrate, SKelvroVQCaptionBaudRate, kWord)
           .OfferingValues({1200, 2400, 4800, 9600, 19200, 38400}),
@@ -311,7 +311,8 @@ const TSettingsTable<WF> &KelvroVQWaveformSettings() {
                      SWF::Custom(
                          10, "RatedIWave", &WF::RatedIWave, SKelvroVQCaptionRatedI,
                          [](const WF &, const QString &Text) { return RatedIWord(Text); },
-                         [](const WF &, uint16_t Raw) { return RatedIText(Raw); }),
+                         [](const WF &, uint16_t Raw) { return RatedIText(Raw); })
+                         .CheckedAlone(),
                      SWF::Flag(11, "OverCurrentEnabled", &WF::OverCurrentEnabled, SKelvroVQCaptionOverCurrent),
                      SWF::Integer(12, "OverCurrentValue", &WF::OverCurrentValue, SKelvroVQCaptionOverCurrentValue,
                                   kWord)}})};
@@ -356,7 +357,8 @@ QVector<uint16_t> AddressWords(const QString &Caption, const QString &Text) {
 SNM Address(int Word, const char *Key, QString NM::*Field, const QString &Caption) {
   return SNM::CustomWords<QString>(
       Word, Key, Field, Caption, 2, [Caption](const NM &, const QString &Text) { return AddressWords(Caption, Text); },
-      [](const NM &, const QVector<uint16_t> &Words) { return AddressText(Words); });
+      [](const NM &, const QVector<uint16_t> &Words) { return AddressText(Words); })
+      .CheckedAlone();
 }
 
 // A text of Words words, high byte first, up to the first zero byte; a byte
@@ -385,7 +387,8 @@ SN2 Text(int Word, const char *Key, QString N2::*Field, const QString &Caption, 
   return SN2::CustomWords<QString>(
       Word, Key, Field, Caption, Words,
       [Caption, Words](const N2 &, const QString &Text) { return SingleByteWords(Caption, Text, Words); },
-      [](const N2 &, const QVector<uint16_t> &W) { return SingleByteText(W); });
+      [](const N2 &, const QVector<uint16_t> &W) { return SingleByteText(W); })
+      .CheckedAlone();
 }
 
 // The mail-content flags of the last word of 0x0261, in key order, with their bits.

@@ -18,6 +18,9 @@ constexpr TSettingRange kWord{0, std::numeric_limits<uint16_t>::max()};
 constexpr double kPairMax = std::numeric_limits<uint32_t>::max();
 constexpr int kPulseWidthUnitMs = 20;
 constexpr int kAlarmDelayUnitMs = 10;
+// The demand method's register holds 1, 2, 4, 8 or 16; any other word
+// leaves the field as it was.
+constexpr int kDemandMethodMasks = 5;
 
 const QStringList kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const QStringList kEnergyOutputs{"None", "Ep_imp", "Ep_exp", "Eq_imp", "Eq_exp"};
@@ -45,8 +48,9 @@ S EligibilityLimit(int Word, const char *Key, QString R::*Field, const char *Cap
 const TKelVroXSettingsTable &KelVroXGeneralSettings() {
   static const TKelVroXSettingsTable table{
       19,
-      // The meters' passwords are four digits; a longer one is refused, not wrapped.
-      {S::Integer(0, "Password", &R::Password, "Password", {0, 9999}).ZeroPadded(4),
+      // The meters' passwords are four digits, which the Change Password
+      // dialog keeps to; one the meter holds goes back as it was.
+      {S::Integer(0, "Password", &R::Password, "Password", kWord).ZeroPadded(4).Offering({0, 9999}),
        S::Integer(1, "Address", &R::Address, "Address", {1, 247}),
        S::Integer(2, "Baudrate", &R::Baudrate, "Baud Rate", kWord)
            .OfferingValues({600, 1200, 2400, 4800, 9600, 19200, 38400}),
@@ -84,7 +88,7 @@ const TKelVroXSettingsTable &KelVroXDemandSettings() {
       {S::Integer(0, "DemandPeriod", &R::DemandPeriod, "Averaging Interval Window", kWord).Offering({1, 60}),
        S::List(5, "DemandCalculationMethod", &R::DemandCalculationMethod, "Demand Calculation Method",
                {"Sliding Window Demand", "Fixed Window Demand", "Rolling Window Demand", "Thermal Demand"})
-           .AsOneBitMask(),
+           .AsOneBitMask(kDemandMethodMasks),
        S::Integer(6, "DemandSubperiod", &R::DemandSubperiod, "Sub-Intervals", kWord).Offering({1, 60})}};
   return table;
 }

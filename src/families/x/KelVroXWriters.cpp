@@ -2,7 +2,8 @@
 // the password gate, from the declaration's section and password rows
 // (KelVroXFamily.cpp). Every value of a section is converted and checked
 // before the first request is appended, so a refused value leaves the queue
-// as it was.
+// as it was; the write-all does so for every section before the first is
+// appended.
 #include "families/x/frmKelVroXForm.h"
 
 #include "comm/frmPModbus.h"
@@ -18,13 +19,16 @@ namespace {
 using S = TKelVroXSection;
 } // namespace
 
+const QString *TFormKelVroXForm::SendPassword() const {
+  // On a network connection the page shows no password: the meter's own goes back.
+  return Port && Port->IsNetwork ? &DevicePassword : nullptr;
+}
+
 void TFormKelVroXForm::WriteSection(TKelVroXSection Section) {
   const auto *section = driver_.SectionOf(int(Section));
   if (!section) return;
-  // On a network connection the page shows no password: the meter's own goes back.
-  const QString *password = Port && Port->IsNetwork ? &DevicePassword : nullptr;
   const std::optional<QStringList> requests =
-      driver_.SectionRequests(*section, static_cast<const TKelVroXSettingsRecord &>(*this), password);
+      driver_.SectionRequests(*section, static_cast<const TKelVroXSettingsRecord &>(*this), SendPassword());
   if (!requests) return;
   for (const QString &request : *requests) RequestQueue << TKelVroXRequest{request};
 }
@@ -38,14 +42,35 @@ void TFormKelVroXForm::WriteAlarmSection() { WriteSection(S::Alarm); }
 void TFormKelVroXForm::WriteVoltageEligibilitySection() { WriteSection(S::VoltageEligibility); }
 void TFormKelVroXForm::WriteOtherSection() { WriteSection(S::Other); }
 
-void TFormKelVroXForm::SendAllSettings() {
-  // The sections of the model's Settings tree, in the declaration's order.
+std::vector<TSettingsSection> TFormKelVroXForm::WriteAllSections() {
+  // The sections of the model's Settings tree, in the declaration's order;
+  // a section holds values while some setting it holds as text is not empty.
+  const auto &record = static_cast<const TKelVroXSettingsRecord &>(*this);
   std::vector<TSettingsSection> sections;
-  for (const auto *section : driver_.WriteAllSections())
-    sections.push_back({section->Caption, [this, section] { WriteSection(TKelVroXSection(section->Section)); }});
-  WriteSettingsSections(sections, CurrentSection, [this](const QString &Name) {
-    if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->GotoSettingsPage(Name);
-  });
+  for (const auto *section : driver_.WriteAllSections()) {
+    const auto held = [this, section, &record] { return driver_.SectionHeld(*section, record); };
+    const auto convert = [this, section, &record]() -> TQueueSection {
+      const QStringList requests = driver_.SectionWrites(*section, record, SendPassword());
+      if (section->Address) CheckDeviceAddress(section->Address(record));
+      return [this, requests] {
+        for (const QString &request : requests) RequestQueue << TKelVroXRequest{request};
+      };
+    };
+    sections.push_back({section->Caption, held, convert});
+  }
+  return sections;
+}
+
+TSettingsSend TFormKelVroXForm::CheckAllSettings() {
+  return CheckSettingsSections(WriteAllSections(), CurrentSection, [this](const QString &Name) { OpenSettingsPage(Name); });
+}
+
+TSettingsSend TFormKelVroXForm::SendAllSettings() {
+  return WriteSettingsSections(WriteAllSections(), CurrentSection, [this](const QString &Name) { OpenSettingsPage(Name); });
+}
+
+void TFormKelVroXForm::OpenSettingsPage(const QString &Name) {
+  if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->GotoSettingsPage(Name);
 }
 
 void TFormKelVroXForm::ChangePassword(const QString &NewPassword) {

@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+
 #include <array>
 #include <vector>
 
@@ -171,9 +173,13 @@ void TFormKelVroX::RouteBlock(TKelVroXBlock Which, const QVector<uint16_t> &Valu
 }
 
 void TFormKelVroX::StampNodeTime(const QVector<uint16_t> &Values, const QString &Text, const QString &Parent) {
-  const QString stamp = FormatDeviceDateTime(Values.at(0), Values.at(1), Values.at(2), Values.at(3), Values.at(4),
-                                             Values.at(5));
-  const QString stamped = Text + QLatin1Char('(') + stamp + QLatin1Char(')');
+  // Six zero words: the meter keeps no data set yet, so the node names no date.
+  const bool unset = std::all_of(Values.cbegin(), Values.cbegin() + 6, [](uint16_t word) { return word == 0; });
+  const QString stamped =
+      unset ? Text
+            : Text + QLatin1Char('(') +
+                  FormatDeviceDateTime(Values.at(0), Values.at(1), Values.at(2), Values.at(3), Values.at(4), Values.at(5)) +
+                  QLatin1Char(')');
   for (QTreeWidgetItemIterator it(TreeViewData); *it; ++it) {
     QTreeWidgetItem *node = *it;
     if (!node->text(0).startsWith(Text) || node->text(0) == stamped) continue;

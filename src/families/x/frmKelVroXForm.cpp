@@ -69,8 +69,11 @@ QString TFormKelVroXForm::FamilyRequest(const QString &Text) const { return QStr
 bool TFormKelVroXForm::NextLoggingRequest(QString &Request) {
   RequestKind = rkCyclic;
   RequestFailed = false;
+  connectReadsDue_.NewTurn();
   if (!LoggingQueue.isEmpty()) {
-    Request = PutDeviceAddress(LoggingQueue.takeFirst(), DevAddr);
+    // A connect read that is due goes in the logging read's place.
+    const QString due = connectReadsDue_.Take();
+    Request = PutDeviceAddress(due.isEmpty() ? LoggingQueue.takeFirst() : due, DevAddr);
     RequestKind = rkLogging;
     HandOut(Request);
     return true;
@@ -82,7 +85,11 @@ bool TFormKelVroXForm::NextLoggingRequest(QString &Request) {
 void TFormKelVroXForm::NextRequest(QString &Request) {
   RequestKind = rkCyclic;
   RequestFailed = false;
-  if (!RequestQueue.isEmpty()) {
+  connectReadsDue_.NewTurn();
+  if (const QString due = connectReadsDue_.Take(); !due.isEmpty()) {
+    RequestKind = rkOneShot;
+    Request = PutDeviceAddress(due, DevAddr);
+  } else if (!RequestQueue.isEmpty()) {
     const TKelVroXRequest next = RequestQueue.takeFirst();
     RequestKind = rkOneShot;
     PollStep = 0;
@@ -113,16 +120,21 @@ bool TFormKelVroXForm::QueuePageReads() {
   return true;
 }
 
+QStringList TFormKelVroXForm::ConnectReads() const { return driver_.ConnectRequests(); }
+
 bool TFormKelVroXForm::QueueConnectReads() {
-  LoggingQueue << driver_.ConnectRequests();
+  LoggingQueue << ConnectReads();
   return QueuePageReads();
 }
+
+void TFormKelVroXForm::ConnectionReopened() { connectReadsDue_.Arm(ConnectReads()); }
 
 void TFormKelVroXForm::QueueDemandSync() { RequestQueue << TKelVroXRequest{KelVroXDemandSyncText(), true}; }
 
 void TFormKelVroXForm::ResetRequests() {
   RequestQueue.clear();
   LoggingQueue.clear();
+  connectReadsDue_.Clear();
   ClockSetRequested = false;
   WaveReadsPending = 0;
   TrendReadsPending = 0;
@@ -161,16 +173,21 @@ void TFormKelVroXForm::OnWriteDone(uint16_t StartAddr, uint16_t) {
 }
 
 void TFormKelVroXForm::AfterResponse() {
-  const TRetryOutcome outcome =
-      ApplyRetryRule(RequestFailed, LastRequest, RequestKind, {RetryCount, CommStatus, LostDataCount, LostCount});
+  const int status = CommStatus;
   // A failed cyclic read comes back as a one-shot request and so restarts
-  // the rotation of its page.
-  if (outcome == TRetryOutcome::Requeue) {
+  // the rotation of its page; a connect read that is due stays due until it
+  // is answered.
+  if (connectReadsDue_.RequeueAfterExchange(RequestFailed, LastRequest, RequestKind,
+                                            {RetryCount, CommStatus, LostDataCount, LostCount},
+                                            [this] { return ConnectReads(); })) {
     if (RequestKind == rkLogging)
       LoggingQueue.prepend(LastRequest);
     else
       RequestQueue.prepend(TKelVroXRequest{LastRequest});
   }
+  // A changed status shows in the device list at once, not only when the
+  // window next hands out a request (after giving up it may not be asked soon).
+  if (CommStatus != status) RefreshDeviceRow(this);
   if (CaptionRefreshPending) {
     SetCaption(BuildCaption(Caption()));
     CaptionRefreshPending = false;

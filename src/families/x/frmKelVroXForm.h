@@ -12,10 +12,12 @@
 // retry rule, the caption and the address adoption are the shared pieces
 // both kinds of window use.
 #include "comm/DeviceWindow.h"
+#include "framework/ConnectReadsDue.h"
 #include "framework/DeviceLogging.h"
 #include "framework/DeviceRequestRules.h"
 #include "framework/DeviceWindowFields.h"
 #include "framework/DeviceWindowShell.h"
+#include "framework/SettingsSections.h"
 #include "framework/UIFrameOwner.h"
 #include "families/x/KelVroXFamily.h"
 #include "families/x/KelVroXRegisters.h"
@@ -114,7 +116,15 @@ public:
   bool NextLoggingRequest(QString &Request) override;
   void NextRequest(QString &Request) override;
   bool QueuePageReads() override;
+  // Queues ConnectReads in LoggingQueue, then the page reads.
   bool QueueConnectReads() override;
+  // The identification and general settings reads (address "00"): read when
+  // polling starts, and again before any other request of the window when
+  // it comes back from Failure or its connection was opened again, so no
+  // value is shown or logged with the ratios or wiring of a meter that has
+  // since changed.
+  QStringList ConnectReads() const;
+  void ConnectionReopened() override;
   // TUIFrameOwner.
   QWidget *FrameParent() override { return this; }
   const TFormPModbus *ConnectionPort() const override { return Port; }
@@ -170,8 +180,10 @@ public:
   void WriteVoltageEligibilitySection();
   void WriteOtherSection();
   // The sections of the model's Settings tree in turn, on the shared
-  // write-all: a writer that raises opens its page and the error goes on.
-  void SendAllSettings() override;
+  // write-all (all or nothing): a section refused opens its page and the
+  // error goes on; a section the record holds no values of is left out.
+  TSettingsSend CheckAllSettings() override;
+  TSettingsSend SendAllSettings() override;
   // The settings page of the section being written by SendAllSettings.
   QString CurrentSection;
   // A new password (0 to 9999) into word 0 of the general block alone, then
@@ -202,8 +214,13 @@ protected:
   bool LogAttached() const override { return Port != nullptr; }
 
 private:
-  // The writer of a section (KelVroXWriters.cpp).
+  // The writer of a section (KelVroXWriters.cpp), the write-all's sections
+  // of the model (every value converted first; a refusal raises), the
+  // password the section writes send, and the page of a refused one opened.
   void WriteSection(TKelVroXSection Section);
+  std::vector<TSettingsSection> WriteAllSections();
+  const QString *SendPassword() const;
+  void OpenSettingsPage(const QString &Name);
   // The decoding of DecodeRegisters; raises what a conversion raises.
   void DecodeBlock(uint16_t StartAddr, const QVector<uint16_t> &Values);
   void CheckIdentity(const QVector<uint16_t> &Values);
@@ -237,4 +254,6 @@ private:
   TKelVroXFrameClass frameClass_;
   TKelVroXDriver driver_{KelVroXFamily(), *this};
   TUIFrameLifecycle *frameLifecycle_ = nullptr;
+  // Connect reads that must be answered before the window's other requests go out.
+  TConnectReadsDue connectReadsDue_;
 };

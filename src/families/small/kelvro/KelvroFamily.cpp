@@ -19,7 +19,6 @@
 namespace {
 
 using W = TFormKelvroForm;
-using R = TKelvroAlarmRule;
 using B = TKelvroBlock;
 using A = TRouteAction;
 using C = TKelvroCommand;
@@ -32,14 +31,9 @@ constexpr TModelSet Plus = OnlyModel(kmKelvroPlus);
 const TParameterKeys<W> &ParameterKeys() {
   static const TParameterKeys<W> keys = JoinKeys<W>(
       {SettingParameterKeys(KelvroGeneralSettings()), SettingParameterKeys(KelvroDemandWindowSettings()),
-       SectionKeys(&W::Alarm, JoinKeys<TKelvroAlarm>({RecordKeys<TKelvroAlarm>("AlarmRule%1", &TKelvroAlarm::Rules,
-                                                                               {{"Enabled", &R::Enabled},
-                                                                                {"Items", &R::Items},
-                                                                                {"Operator", &R::Operator},
-                                                                                {"TargetValue", &R::TargetValue},
-                                                                                {"ToDO1", &R::ToDO1},
-                                                                                {"ToDO2", &R::ToDO2}}),
-                                                        {{"AlarmDelay", &TKelvroAlarm::Delay}}}))});
+       // The rules' keys are the alarm table's rows, so the file is checked as the writer converts.
+       SettingRecordKeys(KelvroAlarmRuleSettings(), "AlarmRule%1", kKelvroAlarmRuleRows),
+       SectionKeys(&W::Alarm, TParameterKeys<TKelvroAlarm>{{"AlarmDelay", &TKelvroAlarm::Delay}})});
   return keys;
 }
 

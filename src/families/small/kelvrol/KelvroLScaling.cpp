@@ -1,5 +1,6 @@
 #include "families/small/kelvrol/KelvroLScaling.h"
 
+#include "families/common/DigitalOutputAlarmItems.h"
 #include "families/small/kelvrol/cstKelvroL.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingValues.h"
@@ -65,43 +66,9 @@ QString ValueOnlyText(TKelvroLKind Kind, uint32_t Raw, const TKelvroLRatios &Rat
 
 using K = TKelvroLKind;
 
-const std::array<TAlarmItem<TKelvroLKind>, kKelvroLAlarmItemCount> kAlarmItems{{
-    {"Frequency (Hz)", "", K::Frequency},
-    {"Volts AN (V)", "", K::Voltage},
-    {"Volts BN (V)", "", K::Voltage},
-    {"Volts CN (V)", "", K::Voltage},
-    {"Volts AB (V)", "", K::Voltage},
-    {"Volts BC (V)", "", K::Voltage},
-    {"Volts CA (V)", "", K::Voltage},
-    {"I A (A)", "", K::Current},
-    {"I B (A)", "", K::Current},
-    {"I C (A)", "", K::Current},
-    {"I N (A)", "", K::Current},
-    {"Watt A (kW)", "", K::ActivePower},
-    {"Watt B (kW)", "", K::ActivePower},
-    {"Watt C (kW)", "", K::ActivePower},
-    {"Watt Total (kW)", "", K::ActivePower},
-    {"VAR A (kvar)", "", K::ReactivePower},
-    {"VAR B (kvar)", "", K::ReactivePower},
-    {"VAR C (kvar)", "", K::ReactivePower},
-    {"VAR Total (kvar)", "", K::ReactivePower},
-    {"VA Total (kVA)", "", K::ApparentPower},
-    {"Pwr Factor A", "", K::PowerFactor},
-    {"Pwr Factor B", "", K::PowerFactor},
-    {"Pwr Factor C", "", K::PowerFactor},
-    {"Pwr Factor Total", "", K::PowerFactor},
-    {"Unbalance V (%)", "", K::Unbalance},
-    {"Unbalance I (%)", "", K::Unbalance},
-    {"Dmd Watt Total (kW)", "", K::ActivePower},
-    {"Dmd VAR Total (kvar)", "", K::ReactivePower},
-    {"Dmd I A (A)", "", K::Current},
-    {"Dmd I B (A)", "", K::Current},
-    {"Dmd I C (A)", "", K::Current},
-    {"VA A (kVA)", "", K::ApparentPower},
-    {"VA B (kVA)", "", K::ApparentPower},
-    {"VA C (kVA)", "", K::ApparentPower},
-    {"Dmd VA Total (kVA)", "", K::ApparentPower},
-}};
+constexpr std::array<TAlarmItem<TKelvroLKind>, kKelvroLAlarmItemCount> kAlarmItems =
+    DigitalOutputAlarmItems<TKelvroLKind>({K::Frequency, K::Voltage, K::Current, K::ActivePower, K::ReactivePower,
+                                           K::ApparentPower, K::PowerFactor, K::Unbalance});
 
 // The setpoint rules of the alarm items: a setpoint is the kind's value
 // without its unit, and a text goes back through the ratios and divisor.

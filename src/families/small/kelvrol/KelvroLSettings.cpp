@@ -2,6 +2,8 @@
 
 #include "families/small/kelvrol/cstKelvroL.h"
 
+#include <limits>
+
 namespace {
 
 using F = TFormKelvroLForm;
@@ -15,14 +17,15 @@ const QList<int> kBaudRates{1200, 2400, 4800, 9600, 19200, 38400};
 // The CT secondary in amperes; CT1 goes with it: 1 to 10000 A for 1 A,
 // 5 to 50000 A for 5 A.
 constexpr int kCT2OneAmpere = 1, kCT2FiveAmperes = 5;
-const QList<int> kCTSecondaries{kCT2OneAmpere, kCT2FiveAmperes};
 // PT1 and PT2 are held in tenths of a volt.
 constexpr double kPtScale = 10;
-
-// The CT1 range that goes with the window's CT2 (refused first when CT2 is not 1 or 5).
-int CT1RangeOf(const F &Window) {
-  return SettingChoice(SCaptionCT2, Window.General.CT2, kCTSecondaries) == kCT2OneAmpere ? 0 : 1;
-}
+// A register holds 0 to 65535, PT1 two of them. What the pages offer is
+// narrower (their hints), but a value the meter holds goes back as it was.
+constexpr TSettingRange kWord{0, std::numeric_limits<uint16_t>::max()};
+constexpr TSettingRange kPT1{0, std::numeric_limits<uint32_t>::max() / kPtScale};
+constexpr TSettingRange kPT2{0, std::numeric_limits<uint16_t>::max() / kPtScale};
+// A word counting Unit milliseconds, in milliseconds.
+constexpr TSettingRange WordOf(int Unit) { return {0, double(std::numeric_limits<uint16_t>::max()) * Unit}; }
 
 // The setpoint of an alarm channel, held as its raw register value.
 Row AlarmSetpoint(int Word, const char *Key, QString TKelvroLDigitalIO::*Field, int TKelvroLDigitalIO::*Item) {
@@ -38,21 +41,22 @@ const TSettingsTable<F> &KelvroLGeneralSettings() {
   namespace W = KelvroLSettingsWord;
   static const TSettingsTable<F> table{
       W::Count,
-      {Row::Integer(W::Password, "Password", General(&TKelvroLGeneral::Password), SCaptionPassword, {0, 9999}).ZeroPadded(4),
+      {Row::Integer(W::Password, "Password", General(&TKelvroLGeneral::Password), SCaptionPassword, kWord).ZeroPadded(4).Offering({0, 9999}),
        Row::Integer(W::Address, "Address", General(&TKelvroLGeneral::Address), SCaptionAddress, {kFirstDeviceAddress, kLastDeviceAddress}),
-       Row::Choice(W::Baudrate, "Baudrate", General(&TKelvroLGeneral::Baudrate), SCaptionBaudRate, kBaudRates),
+       Row::Integer(W::Baudrate, "Baudrate", General(&TKelvroLGeneral::Baudrate), SCaptionBaudRate, kWord).OfferingValues(kBaudRates),
        Row::List(W::VoltageWiring, "VoltageWiring", General(&TKelvroLGeneral::VoltageWiring), SCaptionVoltageWiring,
                {QStringLiteral("3LN"), QStringLiteral("2LN"), QStringLiteral("2LL"), QStringLiteral("3LL")}),
        Row::List(W::CurrentWiring, "CurrentWiring", General(&TKelvroLGeneral::CurrentWiring), SCaptionCurrentWiring,
                {QStringLiteral("3CT"), QStringLiteral("1CT"), QStringLiteral("2CT")}),
-       Row::Scaled(W::PT1High, "PT1", General(&TKelvroLGeneral::PT1), SCaptionPT1, kPtScale, {50, 1000000}, 1).DWord(),
-       Row::Scaled(W::PT2, "PT2", General(&TKelvroLGeneral::PT2), SCaptionPT2, kPtScale, {50, 400}, 1),
-       Row::Integer(W::CT1, "CT1", General(&TKelvroLGeneral::CT1), SCaptionCT1, {}).OneOf({{1, 10000}, {5, 50000}}, CT1RangeOf),
-       Row::Choice(W::CT2, "CT2", General(&TKelvroLGeneral::CT2), SCaptionCT2, kCTSecondaries),
+       Row::Scaled(W::PT1High, "PT1", General(&TKelvroLGeneral::PT1), SCaptionPT1, kPtScale, kPT1, 1).DWord().Offering({50, 1000000}),
+       Row::Scaled(W::PT2, "PT2", General(&TKelvroLGeneral::PT2), SCaptionPT2, kPtScale, kPT2, 1).Offering({50, 400}),
+       Row::Integer(W::CT1, "CT1", General(&TKelvroLGeneral::CT1), SCaptionCT1, kWord).OfferingOneOf({{1, 10000}, {5, 50000}}),
+       Row::Integer(W::CT2, "CT2", General(&TKelvroLGeneral::CT2), SCaptionCT2, kWord)
+           .OfferingOneOf({{kCT2OneAmpere, kCT2OneAmpere}, {kCT2FiveAmperes, kCT2FiveAmperes}}),
        Row::List(W::PowerQCalculationMethod, "PowerQCalculationMethod", General(&TKelvroLGeneral::PowerQCalculationMethod),
                SCaptionVarMethod, {QStringLiteral("Method 1 (True)"), QStringLiteral("Method 2 (Generalized)")}),
-       Row::Integer(W::BacklightTime, "BacklightTime", General(&TKelvroLGeneral::BacklightTime), SCaptionBacklight, {0, 120}),
-       Row::Integer(W::DemandWndInterval, "DemandWndInterval", General(&TKelvroLGeneral::DemandWndInterval), SCaptionDemandWindow, {1, 30})}};
+       Row::Integer(W::BacklightTime, "BacklightTime", General(&TKelvroLGeneral::BacklightTime), SCaptionBacklight, kWord).Offering({0, 120}),
+       Row::Integer(W::DemandWndInterval, "DemandWndInterval", General(&TKelvroLGeneral::DemandWndInterval), SCaptionDemandWindow, kWord).Offering({1, 30})}};
   return table;
 }
 
@@ -69,9 +73,11 @@ const TSettingsTable<F> &KelvroLDigitalIOSettings() {
        Row::List(W::DO1Output, "DO1Output", DigitalIO(&TKelvroLDigitalIO::DO1Output), SCaptionDO1Output, outputs),
        Row::List(W::DO2Output, "DO2Output", DigitalIO(&TKelvroLDigitalIO::DO2Output), SCaptionDO2Output, outputs),
        // The width counts 20 ms: a remainder is dropped.
-       Row::Integer(W::PulseWidth, "DOPulseWidth", DigitalIO(&TKelvroLDigitalIO::DOPulseWidth), SCaptionPulseWidth, {20, 1000})
-           .Per(kPulseWidthUnitMs, true),
-       Row::Integer(W::PulseConst, "DOPulseConst", DigitalIO(&TKelvroLDigitalIO::DOPulseConst), SCaptionPulseConst, {1, 6000}),
+       Row::Integer(W::PulseWidth, "DOPulseWidth", DigitalIO(&TKelvroLDigitalIO::DOPulseWidth), SCaptionPulseWidth,
+                    {0, WordOf(kPulseWidthUnitMs).Max + (kPulseWidthUnitMs - 1)})
+           .Per(kPulseWidthUnitMs, true)
+           .Offering({20, 1000}),
+       Row::Integer(W::PulseConst, "DOPulseConst", DigitalIO(&TKelvroLDigitalIO::DOPulseConst), SCaptionPulseConst, kWord).Offering({1, 6000}),
        Row::List(W::DO1AlarmItem, "DO1AlarmItems", DigitalIO(&TKelvroLDigitalIO::DO1AlarmItems), SCaptionDO1AlarmItem, KelvroLAlarmItemTexts()),
        Row::List(W::DO1AlarmOperator, "DO1AlarmOperator", DigitalIO(&TKelvroLDigitalIO::DO1AlarmOperator), SCaptionDO1AlarmOperator, operators),
        AlarmSetpoint(W::DO1AlarmSetpoint, "DO1AlarmSetpoint", &TKelvroLDigitalIO::DO1AlarmSetpoint,
@@ -81,8 +87,10 @@ const TSettingsTable<F> &KelvroLDigitalIOSettings() {
        AlarmSetpoint(W::DO2AlarmSetpoint, "DO2AlarmSetpoint", &TKelvroLDigitalIO::DO2AlarmSetpoint,
                      &TKelvroLDigitalIO::DO2AlarmItems),
        // The delay counts 300 ms, rounded halves to even.
-       Row::Integer(W::AlarmDelay, "DOAlarmDelay", DigitalIO(&TKelvroLDigitalIO::DOAlarmDelay), SCaptionAlarmDelay, {0, 75000})
-           .Per(kAlarmDelayUnitMs),
-       Row::Choice(W::Baudrate2, "Baudrate2", DigitalIO(&TKelvroLDigitalIO::Baudrate2), SCaptionModuleBaudRate, kBaudRates)}};
+       Row::Integer(W::AlarmDelay, "DOAlarmDelay", DigitalIO(&TKelvroLDigitalIO::DOAlarmDelay), SCaptionAlarmDelay, WordOf(kAlarmDelayUnitMs))
+           .Per(kAlarmDelayUnitMs)
+           .Offering({0, 75000}),
+       Row::Integer(W::Baudrate2, "Baudrate2", DigitalIO(&TKelvroLDigitalIO::Baudrate2), SCaptionModuleBaudRate, kWord)
+           .OfferingValues(kBaudRates)}};
   return table;
 }

@@ -23,17 +23,27 @@ using Quvex200Field::General;
 constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
 constexpr TModelSet Q220 = OnlyModel(kmQuvex220), Q240 = OnlyModel(kmQuvex240);
 
-// The keys come from the settings tables; the setpoint and limit singles,
-// converted beside the tables, are plain text keys where the file lists them.
+// The setpoint and limit singles, converted beside the tables by their
+// item or channel, as keys where the file lists them: a number each.
+TParameterKeys<W> SingleKeys(std::initializer_list<std::pair<const char *, QString TQuvex200General::*>> Fields) {
+  TParameterKeys<TQuvex200General> keys;
+  for (const auto &[key, field] : Fields)
+    keys.emplace_back(
+        QString::fromLatin1(key), [field](TQuvex200General &g) { return TParameterRef(&(g.*field)); }, QString(),
+        NumberParameterCheck());
+  return SectionKeys(&W::General, keys);
+}
+
+// The keys come from the settings tables, the singles between them.
 const TParameterKeys<W> &Quvex220Keys() {
   const TSettingsTable<W> &general = Quvex220GeneralSettings();
   static const TParameterKeys<W> keys = JoinKeys<W>({
       SettingParameterKeys(general, General(&TQuvex200General::Password), General(&TQuvex200General::Umax)),
       SettingParameterKeys(Quvex220VoltageSensorSettings()),
       SettingParameterKeys(general, General(&TQuvex200General::RO1Output), General(&TQuvex200General::AOObject)),
-      SectionKeys(&W::General, TParameterKeys<TQuvex200General>{{"HighLimit", &TQuvex200General::HighLimit}, {"LowLimit", &TQuvex200General::LowLimit}}),
+      SingleKeys({{"HighLimit", &TQuvex200General::HighLimit}, {"LowLimit", &TQuvex200General::LowLimit}}),
       SettingParameterKeys(general, General(&TQuvex200General::BacklightTime), General(&TQuvex200General::AlarmOperator)),
-      SectionKeys(&W::General, TParameterKeys<TQuvex200General>{{"AlarmSetpoint", &TQuvex200General::AlarmSetpoint}}),
+      SingleKeys({{"AlarmSetpoint", &TQuvex200General::AlarmSetpoint}}),
       SettingParameterKeys(general, General(&TQuvex200General::AlarmDelay), General(&TQuvex200General::AlarmOutput)),
   });
   return keys;
@@ -44,9 +54,9 @@ const TParameterKeys<W> &Quvex240Keys() {
   const TSettingsTable<W> &general = Quvex240GeneralSettings();
   static const TParameterKeys<W> keys = JoinKeys<W>({
       SettingParameterKeys(general, General(&TQuvex200General::Password), General(&TQuvex200General::RO1AlarmOperator)),
-      SectionKeys(&W::General, TParameterKeys<TQuvex200General>{{"RO1AlarmSetpoint", &TQuvex200General::RO1AlarmSetpoint}}),
+      SingleKeys({{"RO1AlarmSetpoint", &TQuvex200General::RO1AlarmSetpoint}}),
       SettingParameterKeys(general, General(&TQuvex200General::RO1AlarmDelay), General(&TQuvex200General::RO2AlarmOperator)),
-      SectionKeys(&W::General, TParameterKeys<TQuvex200General>{{"RO2AlarmSetpoint", &TQuvex200General::RO2AlarmSetpoint}}),
+      SingleKeys({{"RO2AlarmSetpoint", &TQuvex200General::RO2AlarmSetpoint}}),
       SettingParameterKeys(general, General(&TQuvex200General::RO2AlarmDelay), General(&TQuvex200General::BacklightTime)),
   });
   return keys;

@@ -14,6 +14,8 @@ using Quvex200Field::General;
 // A word the meter takes as it is: the pages' ranges are hints only (the
 // meter refuses what it cannot use), but a value must fit its register.
 constexpr TSettingRange kWord{0, std::numeric_limits<uint16_t>::max()};
+// The meters' passwords are four digits, which the Change Password dialog
+// keeps to; a password read from a meter goes back as it was.
 constexpr TSettingRange kPassword{0, 9999};
 constexpr TSettingRange kAddress{kFirstDeviceAddress, kLastDeviceAddress};
 // What the General pages offer where the meter's documentation gives a range.
@@ -56,7 +58,8 @@ Row UmaxRow(int Word) {
         CheckSettingRange(SQuvexCaptionUmax, value, kWord.Min, kWord.Max);
         return uint16_t(value);
       },
-      [](const F &Window, uint16_t Raw) { return Quvex220UmaxText(Window.SensorCode, Raw); });
+      [](const F &Window, uint16_t Raw) { return Quvex220UmaxText(Window.SensorCode, Raw); })
+      .CheckedBy(SettingParameterCheck(TSettingSpec{TSettingKind::Integer, SQuvexCaptionUmax, kWord}, {}));
 }
 
 } // namespace
@@ -65,7 +68,7 @@ const TSettingsTable<F> &Quvex220GeneralSettings() {
   namespace W = Quvex220GeneralWord;
   static const TSettingsTable<F> table{
       W::Count,
-      {Row::Integer(W::Password, "Password", General(&TQuvex200General::Password), SQuvexCaptionPassword, kPassword).ZeroPadded(4),
+      {Row::Integer(W::Password, "Password", General(&TQuvex200General::Password), SQuvexCaptionPassword, kWord).ZeroPadded(4).Offering(kPassword),
        Row::Integer(W::Address, "Address", General(&TQuvex200General::Address), SQuvexCaptionAddress, kAddress),
        Row::Integer(W::Baudrate, "Baudrate", General(&TQuvex200General::Baudrate), SQuvexCaptionBaudRate, kWord).OfferingValues(BaudRates(false)),
        Row::Integer(W::Imax, "Imax", General(&TQuvex200General::Imax), SQuvexCaptionImax, kWord).Offering({1, 9999}),
@@ -98,7 +101,7 @@ const TSettingsTable<F> &Quvex240GeneralSettings() {
   namespace W = Quvex240GeneralWord;
   static const TSettingsTable<F> table{
       W::Count,
-      {Row::Integer(W::Password, "Password", General(&TQuvex200General::Password), SQuvexCaptionPassword, kPassword).ZeroPadded(4),
+      {Row::Integer(W::Password, "Password", General(&TQuvex200General::Password), SQuvexCaptionPassword, kWord).ZeroPadded(4).Offering(kPassword),
        Row::Integer(W::Address, "Address", General(&TQuvex200General::Address), SQuvexCaptionAddress, kAddress),
        Row::Integer(W::Baudrate, "Baudrate", General(&TQuvex200General::Baudrate), SQuvexCaptionBaudRate, kWord)
            .OfferingValues(BaudRates(true)),

@@ -1,0 +1,30 @@
+#pragma once
+#include <QtGlobal>
+
+class RegisterStore;
+
+// A Kelvro-SJ or Kelvro-SG (the SJ family) with plausible readings: a
+// 230/400 V three-phase load of about 100 A through a 100/5 A CT. Written
+// from the family's register map, independently of the application's
+// decoders, so a decoding fault shows in the tests:
+//   0x0100  20  General: password 0000, address = the slave, 9600 bit/s,
+//               3LN, 3CT, PT 400.0/400.0 V, CT 100/5 A, VAR method 0,
+//               backlight 5 min, demand window 15 min, parity None 1 (word
+//               18), VAR/PF IEC (word 19); the SG reads words 0 to 18
+//   0x0130  37  real-time block      0x0156 10  energy totals, dwords in 0.1 units
+//   0x0180   4  device and load run times (0.1 h, two dwords)
+//   0xF000   9  identity "FE..." (SJ) or "FL..." (SG)
+//   0xF040  16  serial number        0xF100  3  system frequency (0: 50 Hz)
+// Kelvro-SJ only: 0x0160 (30) per-phase energies, 0x0184 (7) clock with
+// the weekday last, 0x0200 and 0x0232 (50 each) energies per tariff,
+// 0x03A0 (8) DI counters, 0x03C0 (13) DO and alarm block, 0x03CD (3)
+// module port and alarm backlight, 0x03D0 (2) DI types and pulse constant,
+// discrete inputs 0 to 3 (DI1 to DI4). The other blocks the SJ reads
+// (SOE, maximum demands, max/min, time of use) read as zeros.
+enum class KelvroSJModel { SJ, SG };
+
+void LoadKelvroSJProfile(RegisterStore &store, KelvroSJModel model, int slave);
+
+// The General block's word 1 holds the meter's own address: a write there
+// moves the meter (MeterBank::setAddressRegister).
+constexpr quint16 kKelvroSJAddressRegister = 0x0101;

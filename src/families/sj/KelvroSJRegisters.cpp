@@ -1,0 +1,97 @@
+#include "families/sj/KelvroSJRegisters.h"
+
+#include "families/sj/KelvroSJScaling.h"
+#include "families/tou/TouBlocks.h"
+
+namespace {
+
+constexpr uint8_t kSJF02 = kReadDiscreteInputs;
+constexpr uint8_t kSJF03 = kReadHoldingRegisters;
+
+using B = TKelvroSJBlock;
+using TSJMap = TKelvroSJMap;
+
+TSJMap::TRow SJBoth(B Block, uint16_t Start, uint16_t Count) { return TSJMap::Same(Block, kSJF03, Start, Count); }
+// A block of the Kelvro-SJ only.
+TSJMap::TRow SJOnly(B Block, uint16_t Start, uint16_t Count, uint8_t Function = kSJF03) {
+  return {Block, {TRegisterRead{Function, Start, Count}, kNoRead}};
+}
+// A time-of-use block where the SJ's bases put it.
+TSJMap::TRow SJTou(B Block, TTouBlockKind Kind, int Index = 0) {
+  const TTouRead read = TouRead(kTouBasesSJ, {Kind, Index});
+  return SJOnly(Block, read.Start, read.Count);
+}
+TSJMap::TRow SJDaySchedule(int k) { return SJTou(B(int(B::DaySchedule1) + k), TTouBlockKind::DaySchedule, k); }
+TSJMap::TRow SJHolidayYear(int k) { return SJTou(B(int(B::HolidayYear1) + k), TTouBlockKind::HolidayYear, k); }
+
+} // namespace
+
+const TKelvroSJMap &KelvroSJMap() {
+  namespace G = KelvroSJGeneralWord;
+  static const TSJMap map{
+      {B::General, {TRegisterRead{kSJF03, kKelvroSJGeneralStart, G::Count}, TRegisterRead{kSJF03, kKelvroSJGeneralStart, G::CountSG}}},
+      SJBoth(B::RealTime, 0x0130, 37),
+      SJBoth(B::EnergyTotals, 0x0156, 10),
+      SJOnly(B::EnergyPhases, 0x0160, 30),
+      SJBoth(B::RunTimes, 0x0180, 4),
+      SJOnly(B::Clock, 0x0184, 7),
+      SJOnly(B::TouEnergy, 0x0200, 50),
+      SJOnly(B::TouLastMonthEnergy, 0x0232, 50),
+      SJOnly(B::SOELog1, 0x0300, 51),
+      SJOnly(B::SOELog2, 0x0332, 50),
+      SJOnly(B::SOEPointer, 0x0385, 1),
+      SJOnly(B::PulseCounters, 0x03A0, 8),
+      SJOnly(B::DigitalOutputs, 0x03C0, KelvroSJOutputWord::Count),
+      SJOnly(B::ModuleCommunication, 0x03CD, KelvroSJModuleWord::Count),
+      SJOnly(B::DigitalInputConfig, 0x03D0, KelvroSJInputWord::Count),
+      SJOnly(B::TouDemands, 0x0500, 120),
+      SJTou(B::DaylightSaving, TTouBlockKind::DaylightSaving),
+      SJTou(B::TouParameters, TTouBlockKind::Parameters),
+      SJTou(B::Seasons, TTouBlockKind::Seasons),
+      SJDaySchedule(0), SJDaySchedule(1), SJDaySchedule(2), SJDaySchedule(3), SJDaySchedule(4), SJDaySchedule(5),
+      SJDaySchedule(6), SJDaySchedule(7), SJDaySchedule(8), SJDaySchedule(9), SJDaySchedule(10), SJDaySchedule(11),
+      SJDaySchedule(12), SJDaySchedule(13),
+      SJTou(B::Holidays1, TTouBlockKind::Holidays1),
+      SJTou(B::Holidays2, TTouBlockKind::Holidays2),
+      SJTou(B::TenYearHolidays, TTouBlockKind::TenYearHolidays),
+      SJHolidayYear(0), SJHolidayYear(1), SJHolidayYear(2), SJHolidayYear(3), SJHolidayYear(4),
+      SJHolidayYear(5), SJHolidayYear(6), SJHolidayYear(7), SJHolidayYear(8), SJHolidayYear(9),
+      SJTou(B::HolidayRuleDates, TTouBlockKind::RuleDates),
+      SJTou(B::HolidayRuleSchedules, TTouBlockKind::RuleSchedules),
+      SJOnly(B::MaxMin, 0x1000, 96),
+      SJBoth(B::Identity, 0xF000, 9),
+      SJBoth(B::MeterInfo, 0xF040, 16),
+      SJBoth(B::SystemFrequency, 0xF100, 3),
+      SJOnly(B::DigitalInputs, 0x0000, kKelvroSJDigitalInputs, kSJF02),
+  };
+  return map;
+}
+
+std::optional<TRegisterRead> KelvroSJRead(TKelvroSJBlock Block, int Model) { return KelvroSJMap().Read(Block, Model); }
+
+const QVector<TKelvroSJMap::TLoggingRead> &KelvroSJLoggingReads() {
+  static const QVector<TSJMap::TLoggingRead> reads{
+      {B::RealTime, {liRealTime, liDemand}},
+      {B::EnergyTotals, {liEnergy}},
+      {B::EnergyPhases, {liEnergy}},
+      {B::TouEnergy, {liEnergyTou}},
+      {B::PulseCounters, {liPulseInput, liCounter}},
+  };
+  return reads;
+}
+
+QString KelvroSJIdentityText(const QVector<uint16_t> &Values) {
+  return RegisterCharacters(Values, 0, kKelvroSJIdentityCharacters);
+}
+
+bool KelvroSJModelAccepts(int Model, const QString &Identity) {
+  const QString code = Identity.left(kKelvroSJModelCodeLength);
+  if (Model == sjKelvroSJ) return code == QLatin1String("FE");
+  return Model == sjKelvroSG && (code == QLatin1String("FL") || code == QLatin1String("FE"));
+}
+
+QString KelvroSJClockWrite(const QDateTime &Time) {
+  const TRegisterRead clock = *KelvroSJRead(B::Clock, sjKelvroSJ);
+  return WriteRegistersHead(clock.Start, clock.Count) + DatePickerToHexWords(Time.date()) +
+         TimePickerToHexWords(Time.time()) + WeekdayToHexWord(Time.date());
+}

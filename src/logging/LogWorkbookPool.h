@@ -1,0 +1,50 @@
+#pragma once
+// The threads that write log workbooks anew and compress closed ones: a
+// few, shared by every workbook, so a burst of rewrites (every device's
+// workbook running out of room in the same minute) takes neither a thread
+// nor an allocation arena per workbook. Rewrites of open workbooks go
+// before compressions of closed ones. When the last job of a burst is
+// done, the memory the burst freed is given back to the system. At exit the
+// queued jobs are finished before the program ends (a closed workbook is
+// compressed before it is left).
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TLogWorkbookPool {
+public:
+  enum TPriority { Rewrite, Compression };
+  static constexpr int kDefaultThreads = 2;
+
+  static TLogWorkbookPool &Instance();
+  ~TLogWorkbookPool();
+  TLogWorkbookPool(const TLogWorkbookPool &) = delete;
+  TLogWorkbookPool &operator=(const TLogWorkbookPool &) = delete;
+
+  void Start(std::function<void()> Job, TPriority Priority);
+  // Returns once no job is queued or running.
+  void WaitIdle();
+
+  // The most threads; for benchmarks, set before the first job.
+  void SetThreadCount(int Count);
+  // Threads started, and the most jobs that ran at once since the last call.
+  int ThreadsStarted();
+  int TakePeakBusy();
+  // Times the memory of a burst was given back.
+  int Trims();
+
+private:
+  TLogWorkbookPool() = default;
+  void Work();
+
+  std::mutex lock_;
+  std::condition_variable wake_, idle_;
+  std::deque<std::function<void()>> queues_[2];
+  std::vector<std::thread> threads_;
+  int limit_ = kDefaultThreads;
+  int busy_ = 0, waiting_ = 0, peakBusy_ = 0, trims_ = 0;
+  bool stopping_ = false;
+};

@@ -1,0 +1,328 @@
+// Import and Update in the running main window against pelora-sim: the
+// write-all sends all of a window's settings or nothing. A file whose later
+// section holds a value its writer refuses sends nothing at all (no write
+// reaches the meter), names the section and the setting and opens the
+// section's page, for the classic (Kelvro+) and the -X (Kelvro-HZ) windows;
+// a file exported from a window that read only its General page sends the
+// General section and says which sections it left out. A VQ file without
+// the window's meter section says which sections were taken and that
+// nothing is sent; a VQ window, which has no settings writers, says so
+// before it asks for a password.
+#include "families/small/kelvro/cstKelvro.h"
+#include "families/small/kelvro/frmKelvro.h"
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "families/vq/frmKelvroVQ.h"
+#include "families/vq/frmKelvroVQForm.h"
+#include "families/x/cstKelVroX.h"
+#include "support/FamilyWindowFixture.h"
+#include "support/ScriptedDialogs.h"
+
+#include "KelVroXMainWindowFixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+const QString kWriteAllLoaded = QStringLiteral("Prompt: Load the device settings successfully.");
+const QString kWriteAllConfirm =
+    QStringLiteral("Confirm: Are you sure you want to send the parameters of all pages to the device?");
+const QString kWriteAllNothingSent = QStringLiteral("Nothing was sent to the device.");
+const QString kWriteAllLeftOut =
+    QStringLiteral("Prompt: Sent the settings of %1. Not sent: %2, whose values were never read from the device nor "
+                   "loaded from a file.");
+
+QByteArray WriteAllFileBytes(const QString &Path) {
+  QFile file(Path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAllFile(const QString &Path, const QByteArray &Bytes) {
+  QFile file(Path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(file.write(Bytes), Bytes.size());
+}
+
+// Text with the value of Key replaced by Value.
+QByteArray WithValue(QByteArray Text, const QByteArray &Key, const QByteArray &Value) {
+  const qsizetype from = Text.indexOf("\r\n" + Key + "=") + 2;
+  EXPECT_GT(from, 1) << Key.toStdString();
+  const qsizetype to = Text.indexOf("\r\n", from);
+  return Text.replace(from, to - from, Key + "=" + Value);
+}
+
+// The requests the meters received that write (function 05, 06, 0F or 10),
+// as Received() gives them.
+QStringList WritesIn(const QStringList &Received) {
+  return Received.filter(QRegularExpression(QStringLiteral("^[0-9A-F]{2},(05|06|0F|10),")));
+}
+
+// Import and Update with File, ready to confirm the send and to give
+// Password (none: a serial line asks for none); the messages shown, and in
+// Unasked the answers that were never asked for.
+template <class Fixture>
+QStringList RunImportAndUpdate(Fixture &Test, const QString &File, const QString &Password, qsizetype &Unasked) {
+  ScriptedDialogs dialogs;
+  dialogs.AnswerPath(File);
+  dialogs.Answer(TMsgResult::Yes);
+  if (!Password.isEmpty()) dialogs.AnswerText(Password);
+  Test.main->UpdateActions();
+  EXPECT_TRUE(Test.main->ToolsDeviceAllPara->isEnabled());
+  Test.main->ToolsDeviceAllPara->trigger();
+  Unasked = dialogs.Replies.size();
+  dialogs.Replies.clear();
+  return dialogs.Messages();
+}
+
+// ---- Classic family (Kelvro+): General, then Alarm -------------------------
+
+class ClassicWriteAllE2E : public TFamilyWindowFixture<TFormKelvroForm, TFormKelvro> {
+public:
+  using TFamilyWindowFixture::main;
+
+protected:
+  static constexpr uint8_t kAddress = 1;
+
+  // A Kelvro+ on TCP, polled, in front, its General page read; with
+  // ReadAlarm its Alarm page too.
+  void StartKelvroPlus(bool ReadAlarm) {
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({{kAddress, "kelvro-plus", 13, "Kelvro+", "Feeder"}}, TSimLine::Tcp));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(QStringLiteral("LAN"), {}));
+    window = Window(kmKelvroPlus);
+    ASSERT_NE(window, nullptr);
+    Activate(window);
+    ASSERT_NO_FATAL_FAILURE(StartPolling());
+    ASSERT_TRUE(WaitFor([&] { return Ui(window)->CurrentPage; }));
+    if (ReadAlarm) {
+      OpenSettings(window, SKelvroSectionAlarm);
+      ASSERT_TRUE(WaitFor([&] { return !window->Block(TKelvroBlock::AlarmSettings).isEmpty(); }));
+    }
+    OpenSettings(window, SKelvroSectionGeneral);
+    ASSERT_TRUE(WaitFor([&] {
+      return !window->General.CT1.isEmpty() && !window->General.DemandWndInterval.isEmpty() &&
+             window->DevicePassword == "0000";
+    }));
+  }
+
+  // The window's settings as Export writes them.
+  QByteArray Exported() {
+    const QString file = QDir(TestDir()).filePath("exported.pmt");
+    window->SaveParameterFile(file, true);
+    return WriteAllFileBytes(file);
+  }
+
+  TFormKelvroForm *window = nullptr;
+};
+
+TEST_F(ClassicWriteAllE2E, ARefusedValueInTheLastSectionSendsNothingAndOpensItsPage) {
+  ASSERT_NO_FATAL_FAILURE(StartKelvroPlus(true));
+  const QString file = QDir(TestDir()).filePath("bad-alarm.pmt");
+  // No delay selected: the file takes it, the writer has no word for it.
+  ASSERT_NO_FATAL_FAILURE(WriteAllFile(file, WithValue(Exported(), "AlarmDelay", "-1")));
+  sim->bank().clearRequests();
+
+  qsizetype unasked = 0;
+  const QStringList messages = RunImportAndUpdate(*this, file, QStringLiteral("0000"), unasked);
+  EXPECT_EQ(unasked, 2) << "neither confirmation nor password asked";
+  EXPECT_TRUE(window->RequestQueue.filter(QStringLiteral(",10,")).isEmpty()) << "nothing queued";
+  QTest::qWait(300);
+  EXPECT_EQ(WritesIn(Received()), QStringList()) << "nothing of the General section reached the meter";
+  ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
+  EXPECT_EQ(messages[0], kWriteAllLoaded);
+  EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Error: Alarm: "))) << messages[1].toStdString();
+  EXPECT_TRUE(messages[1].contains(QStringLiteral("Delay"))) << "the refused setting";
+  EXPECT_TRUE(messages[1].endsWith(kWriteAllNothingSent));
+  EXPECT_EQ(Ui(window)->TreeViewSettings->currentItem()->text(0), SKelvroSectionAlarm) << "its page opens";
+}
+
+TEST_F(ClassicWriteAllE2E, AFileOfAWindowThatReadOnlyItsGeneralPageSendsGeneralAndSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(StartKelvroPlus(false));
+  const QString file = QDir(TestDir()).filePath("general-only.pmt");
+  ASSERT_NO_FATAL_FAILURE(WriteAllFile(file, Exported()));
+  sim->bank().clearRequests();
+
+  qsizetype unasked = 0;
+  EXPECT_EQ(RunImportAndUpdate(*this, file, QStringLiteral("0000"), unasked),
+            (QStringList{kWriteAllLoaded, kWriteAllConfirm, kWriteAllLeftOut.arg("General", "Alarm")}));
+  EXPECT_EQ(unasked, 0);
+  ASSERT_TRUE(WaitFor([&] { return WritesIn(Received()).size() == 2; }));
+  QTest::qWait(300);
+  const QStringList writes = WritesIn(Received());
+  ASSERT_EQ(writes.size(), 2) << writes.join('|').toStdString();
+  EXPECT_TRUE(writes[0].startsWith(QStringLiteral("01,10,01,00,"))) << "the General block";
+  EXPECT_TRUE(writes[1].startsWith(QStringLiteral("01,10,01,13,"))) << "the demand window";
+}
+
+// ---- -X family (Kelvro-HZ): General, Digital I/O, Demand, ... -----------
+
+class XWriteAllE2E : public TKelVroXMainWindowFixture, public testing::WithParamInterface<TSimLine> {
+public:
+  using TKelVroXMainWindowFixture::main;
+
+protected:
+  void StartHZPolled() {
+    ASSERT_NO_FATAL_FAILURE(StartHZ(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(StartPollingHZ());
+    ASSERT_NO_FATAL_FAILURE(ActivateHZ());
+  }
+  // Opens the settings page Node and waits until its blocks filled Done.
+  void Read(const QString &Node, const std::function<bool()> &Done) {
+    OpenSettings(x, Node);
+    ASSERT_TRUE(WaitFor(Done)) << Node.toStdString();
+  }
+  QByteArray Exported() {
+    const QString file = QDir(TestDir()).filePath("exported.pmt");
+    x->SaveParameterFile(file, true);
+    return WriteAllFileBytes(file);
+  }
+  // The password gate asks on a network connection only.
+  QString Password() const { return GetParam() == TSimLine::Tcp ? x->DevicePassword : QString(); }
+};
+
+TEST_P(XWriteAllE2E, ARefusedValueInTheThirdSectionSendsNothingAndOpensItsPage) {
+  ASSERT_NO_FATAL_FAILURE(StartHZPolled());
+  ASSERT_NO_FATAL_FAILURE(Read(SXGeneral, [&] { return !x->Address.isEmpty(); }));
+  ASSERT_NO_FATAL_FAILURE(Read(SXDigitalIO, [&] { return !x->DOPulseWidth.isEmpty(); }));
+  ASSERT_NO_FATAL_FAILURE(Read(SXDemand, [&] { return !x->DemandPeriod.isEmpty(); }));
+  OpenSettings(x, SXGeneral);
+  const QString file = QDir(TestDir()).filePath("bad-demand.pmt");
+  ASSERT_NO_FATAL_FAILURE(WriteAllFile(file, WithValue(Exported(), "DemandPeriod", "")));
+  ASSERT_TRUE(Settled());
+  sim->bank().clearRequests();
+
+  qsizetype unasked = 0;
+  const QStringList messages = RunImportAndUpdate(*this, file, Password(), unasked);
+  EXPECT_EQ(unasked, Password().isEmpty() ? 1 : 2) << "neither confirmation nor password asked";
+  QTest::qWait(300);
+  EXPECT_EQ(WritesIn(Received()), QStringList()) << "neither General nor Digital I/O reached the meter";
+  ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
+  EXPECT_EQ(messages[0], kWriteAllLoaded);
+  EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Error: Demand: "))) << messages[1].toStdString();
+  EXPECT_TRUE(messages[1].contains(QStringLiteral("'' is not a valid integer value"))) << messages[1].toStdString();
+  EXPECT_TRUE(messages[1].endsWith(kWriteAllNothingSent));
+  EXPECT_EQ(Ui(x)->TreeViewSettings->currentItem()->text(0), SXDemand) << "its page opens";
+  EXPECT_EQ(x->PageIndex, 45);
+}
+
+TEST_P(XWriteAllE2E, AFileOfAWindowThatReadOnlyItsGeneralPageSendsGeneralAndSaysWhatItLeftOut) {
+  ASSERT_NO_FATAL_FAILURE(StartHZPolled());
+  ASSERT_NO_FATAL_FAILURE(Read(SXGeneral, [&] { return !x->Address.isEmpty() && !x->BacklightTime.isEmpty(); }));
+  const QString file = QDir(TestDir()).filePath("general-only.pmt");
+  ASSERT_NO_FATAL_FAILURE(WriteAllFile(file, Exported()));
+  ASSERT_TRUE(Settled());
+  sim->bank().clearRequests();
+
+  qsizetype unasked = 0;
+  EXPECT_EQ(RunImportAndUpdate(*this, file, Password(), unasked),
+            (QStringList{kWriteAllLoaded, kWriteAllConfirm,
+                         kWriteAllLeftOut.arg("General", "Digital I/O, Demand, Energy, TOU Schedules, Alarm, Voltage "
+                                                         "Eligibility Ratio, Other")}));
+  EXPECT_EQ(unasked, 0);
+  ASSERT_TRUE(Settled());
+  const QStringList writes = WritesIn(Received());
+  EXPECT_EQ(writes.size(), 3) << writes.join('|').toStdString();
+  for (const QString &write : writes)
+    EXPECT_TRUE(write.startsWith(QStringLiteral("05,10,10,00,")) || write.startsWith(QStringLiteral("05,10,10,12,")) ||
+                write.startsWith(QStringLiteral("05,10,10,1A,")))
+        << "only the General section: " << write.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, XWriteAllE2E, testing::Values(TSimLine::Tcp, TSimLine::Serial),
+                         [](const auto &info) { return info.param == TSimLine::Tcp ? "Tcp" : "Serial"; });
+
+// ---- VQ family: files without the window's meter section ----------------
+
+class VQImportE2E : public TFamilyWindowFixture<TFormKelvroVQForm, TFormKelvroVQ> {
+public:
+  using TFamilyWindowFixture::main;
+
+protected:
+  static constexpr uint8_t kVQ = 1;
+  static constexpr uint8_t kVQD = 2;
+
+  void StartVQAndVQD() {
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(
+        {{kVQ, "kelvro-vq", 8, "Kelvro VQ", "Feeder VQ"}, {kVQD, "kelvro-vqd", 9, "Kelvro VQD", "Feeder VQD"}},
+        TSimLine::Tcp));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(QStringLiteral("LAN"), {}));
+    vq = Window(vqVQ);
+    vqd = Window(vqVQD);
+    ASSERT_TRUE(vq && vqd);
+    ASSERT_NO_FATAL_FAILURE(StartPolling());
+    ASSERT_TRUE(WaitFor([&] { return !vq->DevicePassword.isEmpty() && !vqd->DevicePassword.isEmpty(); }));
+  }
+
+  // Import (ForSend false) or Import and Update of File on Window; answers
+  // the messages, and whether a confirmation or a password was asked.
+  QStringList Import(TFormKelvroVQForm *Window, const QString &File, bool ForSend, bool &Asked) {
+    Activate(Window);
+    EXPECT_TRUE(WaitFor([&] { return main->ActiveDeviceWindow() == Window; }));
+    ScriptedDialogs dialogs;
+    dialogs.AnswerPath(File);
+    main->UpdateActions();
+    QAction *action = ForSend ? main->ToolsDeviceAllPara : main->ToolsImportDevicePara;
+    EXPECT_TRUE(action->isEnabled());
+    action->trigger();
+    Asked = std::any_of(dialogs.Shown.cbegin(), dialogs.Shown.cend(), [](const auto &d) {
+      return d.Kind == ScriptedDialogs::DialogKind::PasswordQuery || d.Caption == QStringLiteral("Confirm");
+    });
+    return dialogs.Messages();
+  }
+
+  TFormKelvroVQForm *vq = nullptr;
+  TFormKelvroVQForm *vqd = nullptr;
+};
+
+TEST_F(VQImportE2E, ARulesOnlyFileSaysWhatItTookAndThatNothingIsSent) {
+  ASSERT_NO_FATAL_FAILURE(StartVQAndVQD());
+  const QString file = QDir(TestDir()).filePath("rules.pmt");
+  ASSERT_NO_FATAL_FAILURE(
+      WriteAllFile(file, "[KelVro-SJ]\r\nActualDate1=12/25/2026\r\nHolidayCode1=2\r\nSched1=1\r\n"));
+  const QString taken =
+      QStringLiteral("Prompt: Loaded the sections [KelVro-SJ] of '%1'. None of them holds the settings of this device.")
+          .arg(QDir::toNativeSeparators(file));
+  sim->bank().clearRequests();
+
+  bool asked = false;
+  EXPECT_EQ(Import(vq, file, false, asked), QStringList{taken});
+  EXPECT_EQ(vq->Tou.HolidayRules[0].ActualDate, "12/25/2026") << "the rules were taken";
+  EXPECT_EQ(Import(vq, file, true, asked), QStringList{taken + "\n" + kWriteAllNothingSent});
+  EXPECT_FALSE(asked) << "neither confirmation nor password";
+  QTest::qWait(300);
+  EXPECT_EQ(WritesIn(Received()), QStringList());
+}
+
+TEST_F(VQImportE2E, AVQFileInAVQDWindowNamesTheSectionsItTook) {
+  ASSERT_NO_FATAL_FAILURE(StartVQAndVQD());
+  const QString file = QDir(TestDir()).filePath("vq.pmt");
+  vq->SaveParameterFile(file, false);
+  bool asked = false;
+  const QStringList messages = Import(vqd, file, true, asked);
+  ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Prompt: Loaded the sections [KelvroVQD], [KelvroVQT], "
+                                                    "[KelVro-SJ], [KelvroVQF] of ")))
+      << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].endsWith(QStringLiteral("None of them holds the settings of this device.\n") +
+                                   kWriteAllNothingSent));
+  EXPECT_FALSE(asked);
+}
+
+TEST_F(VQImportE2E, AWindowWithoutSettingsWritersSaysSoBeforeAskingForThePassword) {
+  ASSERT_NO_FATAL_FAILURE(StartVQAndVQD());
+  const QString file = QDir(TestDir()).filePath("vq.pmt");
+  vq->SaveParameterFile(file, false);
+  sim->bank().clearRequests();
+  bool asked = false;
+  EXPECT_EQ(Import(vq, file, true, asked),
+            (QStringList{kWriteAllLoaded, "Prompt: This device window cannot send settings to the device.\n" +
+                                              kWriteAllNothingSent}));
+  EXPECT_FALSE(asked) << "neither confirmation nor password";
+  QTest::qWait(300);
+  EXPECT_EQ(WritesIn(Received()), QStringList());
+}
+
+} // namespace

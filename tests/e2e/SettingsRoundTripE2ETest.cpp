@@ -1,0 +1,363 @@
+// What a window read from its meter it writes back word for word, and what
+// it exported it imports: for every family and settings section, pelora-sim
+// serves unusual words (zeros, codes past the pages' lists, all ones where
+// the register holds them, a five-digit password), the user opens each
+// settings page, exports the settings, imports the file and sends it with
+// "Import and Update Device" over a serial line on a pty pair; the meter's
+// registers are then as they were, and the window did write every block.
+// The VQ family has no writers yet: its file is imported and exported again
+// unchanged. The words are the meters' register tables, never our decoders.
+#include "core/MeterBank.h"
+#include "families/small/kelvro/frmKelvro.h"
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "families/small/kelvrol/frmKelvroL.h"
+#include "families/small/kelvrol/frmKelvroLForm.h"
+#include "families/small/quvex/frmQuvex200.h"
+#include "families/small/quvex/frmQuvex200Form.h"
+#include "families/vq/frmKelvroVQ.h"
+#include "families/vq/frmKelvroVQForm.h"
+#include "families/x/frmKelVroX.h"
+#include "families/x/frmKelVroXForm.h"
+#include "support/FamilyWindowFixture.h"
+#include "support/LogPrinters.h"
+
+#include <QComboBox>
+#include <QFile>
+
+#include <vector>
+
+namespace {
+
+using RoundTripH = Table;
+
+// Words put into the meter's registers before anything reads them.
+struct TPoke {
+  quint16 Start;
+  QList<quint16> Words;
+};
+// Registers a section writes, compared before and after the round trip.
+struct TRange {
+  quint16 Start;
+  quint16 Count;
+};
+
+struct TRoundTripCase {
+  uint8_t Address;
+  QString Profile;
+  int DevTypeIndex;
+  QString DevTypeName;
+  int Model;
+  QStringList Pages; // the Settings nodes the user opens
+  std::vector<TPoke> Pokes;
+  std::vector<TRange> Written;
+  quint16 Marker; // a register read once the window's queue has been answered
+};
+
+QString Hex(int Value, int Digits) { return QStringLiteral("%1").arg(Value, Digits, 16, QLatin1Char('0')).toUpper(); }
+
+// A read at the end of a window's queue: a framework window sends its
+// requests as written, an -X window puts its address in place of "00".
+void Queue(QStringList &Queue, uint8_t Address, const QString &Read) { Queue << Hex(Address, 2) + Read; }
+void Queue(QList<TKelVroXRequest> &Queue, uint8_t, const QString &Read) { Queue << TKelVroXRequest{"00" + Read}; }
+
+QByteArray FileBytes(const QString &Name) {
+  QFile file(Name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+template <class TForm, class TFrame> class TSettingsRoundTrip : public TFamilyWindowFixture<TForm, TFrame> {
+protected:
+  using Base = TFamilyWindowFixture<TForm, TFrame>;
+
+  // The meter serves the case's words; the main window polls it on a pty.
+  void Start(const TRoundTripCase &Case) {
+    case_ = Case;
+    this->StartSimulator({{Case.Address, Case.Profile, Case.DevTypeIndex, Case.DevTypeName, "Feeder"}},
+                         TSimLine::Serial, [&Case](MeterBank &Bank) {
+                           for (const TPoke &poke : Case.Pokes)
+                             Bank.write(Case.Address, RoundTripH::HoldingRegisters, poke.Start, poke.Words);
+                         });
+    if (this->HasFatalFailure()) return;
+    this->StartMainWindow("Line", {"Baudrate=9600"});
+    if (this->HasFatalFailure()) return;
+    window = this->Window(Case.Model);
+    ASSERT_NE(window, nullptr);
+    this->StartPolling();
+    if (this->HasFatalFailure()) return;
+    this->Activate(window);
+    ASSERT_TRUE(this->WaitFor([&] { return this->main->ActiveDeviceWindow() == window; }));
+    ASSERT_TRUE(this->WaitFor([&] { return Base::Ui(window) != nullptr; }));
+  }
+
+  // Everything the window queued so far has been answered and handled.
+  bool Settled() {
+    const QString read = QStringLiteral(",03,%1,%2,00,01").arg(Hex(case_.Marker >> 8, 2), Hex(case_.Marker & 0xFF, 2));
+    const QString marker = Hex(case_.Address, 2) + read;
+    const qsizetype before = this->Received().count(marker);
+    Queue(window->RequestQueue, case_.Address, read);
+    return this->WaitFor([&] { return this->Received().count(marker) > before; }) &&
+           this->WaitFor([&] { return window->RequestQueue.isEmpty(); });
+  }
+
+  // Opens every settings page of the case, as the user does, and waits for its reads.
+  void ReadSettingsPages() {
+    for (const QString &page : case_.Pages) {
+      TFrame *ui = Base::Ui(window);
+      ui->PageControlIndex->setCurrentWidget(ui->TabSheetParaSet);
+      QTreeWidgetItem *node = Base::Node(ui->TreeViewSettings, page);
+      ASSERT_NE(node, nullptr) << page.toStdString();
+      ui->TreeViewSettings->setCurrentItem(nullptr);
+      ui->TreeViewSettings->setCurrentItem(node);
+      ASSERT_TRUE(Settled()) << page.toStdString() << "\n" << this->Received().mid(this->Received().size() - 8).join('\n').toStdString()
+                             << "\nqueued: " << window->RequestQueue.size();
+    }
+  }
+
+  QList<QList<quint16>> WrittenRegisters() const {
+    QList<QList<quint16>> words;
+    for (const TRange &range : case_.Written)
+      words << this->sim->bank().read(case_.Address, RoundTripH::HoldingRegisters, range.Start, range.Count);
+    return words;
+  }
+
+  // The ranges no write of function 16 reached.
+  QStringList Unwritten() const {
+    QStringList missing;
+    for (const TRange &range : case_.Written) {
+      bool written = false;
+      for (const QString &request : this->Received()) {
+        const QStringList bytes = request.split(QLatin1Char(','));
+        if (bytes.size() < 6 || bytes[1] != "10") continue;
+        const int start = bytes[2].toInt(nullptr, 16) << 8 | bytes[3].toInt(nullptr, 16);
+        const int count = bytes[4].toInt(nullptr, 16) << 8 | bytes[5].toInt(nullptr, 16);
+        written = written || (start < range.Start + range.Count && start + count > range.Start);
+      }
+      if (!written) missing << Hex(range.Start, 4);
+    }
+    return missing;
+  }
+
+  static QStringList Errors(const QStringList &Messages) { return Messages.filter(QRegularExpression("^Error: ")); }
+
+  QStringList Export(const QString &File) {
+    ScriptedDialogs dialogs;
+    dialogs.Answer(TMsgResult::Yes);
+    dialogs.AnswerPath(File);
+    this->main->ToolsExportDevicePara->trigger();
+    return dialogs.Messages();
+  }
+  QStringList Import(const QString &File) {
+    ScriptedDialogs dialogs;
+    dialogs.AnswerPath(File);
+    this->main->ToolsImportDevicePara->trigger();
+    return dialogs.Messages();
+  }
+  QStringList ImportAndUpdate(const QString &File) {
+    ScriptedDialogs dialogs;
+    dialogs.AnswerPath(File);
+    dialogs.Answer(TMsgResult::Yes);
+    this->main->UpdateActions();
+    this->main->ToolsDeviceAllPara->trigger();
+    return dialogs.Messages();
+  }
+
+  // Read, export, import, and Import and Update: the meter's words stay as they were.
+  void RoundTrip() {
+    ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
+    const QList<QList<quint16>> before = WrittenRegisters();
+    const QString file = TestDir() + QStringLiteral("/RoundTrip.pmt");
+    EXPECT_EQ(Errors(Export(file)).join('\n').toStdString(), "");
+    EXPECT_EQ(Import(file).join('\n').toStdString(), kLoaded.toStdString());
+    const QStringList sent = ImportAndUpdate(file);
+    EXPECT_EQ(Errors(sent).join('\n').toStdString(), "");
+    ASSERT_TRUE(sent.contains(kLoaded)) << sent.join('\n').toStdString();
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Unwritten().join(' ').toStdString(), "") << "every section is written";
+    const QList<QList<quint16>> after = WrittenRegisters();
+    for (qsizetype r = 0; r < before.size(); ++r)
+      EXPECT_EQ(after[r], before[r]) << "registers from " << Hex(case_.Written[size_t(r)].Start, 4).toStdString();
+  }
+
+  static inline const QString kLoaded = QStringLiteral("Prompt: Load the device settings successfully.");
+
+  TRoundTripCase case_;
+  TForm *window = nullptr;
+};
+
+// All ones: a word the register holds that no list names.
+constexpr quint16 kOnes = 0xFFFF;
+
+// ---- The -L family (Kelvro-PY): General 0x0100, Digital I/O 0x03C0 ------------------
+using KelvroLRoundTrip = TSettingsRoundTrip<TFormKelvroLForm, TFormKelvroL>;
+
+TEST_F(KelvroLRoundTrip, UnusualWordsGoBackAsTheyCame) {
+  ASSERT_NO_FATAL_FAILURE(Start(
+      {1, "kelvro-py", 5, "Kelvro-PY", kmKelvroPY, {"General", "Digital I/O"},
+       {// Password 12345, address 1, baud 1234, wirings past their lists, PT1 0, PT2 0, CT1 0,
+        // CT2 0, VAR method 5, backlight all ones, demand window 0.
+        {0x0100, {12345, 1, 1234, 9, kOnes, 0, 0, 0, 0, 0, 5, kOnes, 0}},
+        // DO types 2 and all ones, pulse constant 0, width all ones, outputs 9 and 0,
+        // delay all ones, DO1 alarm item 200 (no item) with its raw setpoint, DO2's
+        // operator all ones, module baud rate 0.
+        {0x03C0, {2, kOnes, 0, kOnes, 9, 0, kOnes, 200, 2, 1234, 0, kOnes, 0, 0}}},
+       {{0x0100, 13}, {0x03C0, 14}},
+       0x0100}));
+  RoundTrip();
+}
+
+// ---- The classic family (Kelvro+): General 0x0100 and 0x0113, Alarm 0x0330 ----------
+using KelvroRoundTrip = TSettingsRoundTrip<TFormKelvroForm, TFormKelvro>;
+
+TEST_F(KelvroRoundTrip, UnusualWordsGoBackAsTheyCame) {
+  QList<quint16> alarm(31, 0);
+  // Every rule enabled and on DO1, the delay index 255; rule 1 on item 99 (no
+  // item) with its raw setpoint, rule 2's operator all ones.
+  alarm[0] = 0x01FF;
+  alarm[1] = 255;
+  alarm[2] = 0x01FF;
+  alarm[4] = 99;
+  alarm[5] = 1;
+  alarm[6] = kOnes;
+  alarm[8] = kOnes;
+  ASSERT_NO_FATAL_FAILURE(Start(
+      {1, "kelvro-plus", 13, "Kelvro+", kmKelvroPlus, {"General", "Alarm"},
+       {// Password 10000, address 1, baud 0, wirings past their lists, PT1 all ones, PT2 0,
+        // CT1 all ones, DO working 2, outputs 9 and all ones, width all ones, constant 0,
+        // relays 2 and all ones with on times 0 and all ones, backlight all ones.
+        {0x0100, {10000, 1, 0, 3, 5, kOnes, kOnes, 0, kOnes, 2, 9, kOnes, kOnes, 0, 2, 0, kOnes, kOnes, kOnes}},
+        {0x0113, {0}},
+        {0x0330, alarm}},
+       {{0x0100, 19}, {0x0113, 1}, {0x0330, 31}},
+       0x0100}));
+  RoundTrip();
+  if (HasFailure()) return;
+  // The list shows no item for a code it does not hold.
+  OpenSettings(window, "General");
+  ASSERT_TRUE(WaitFor([&] { return Find<QComboBox>(window, "ComboVWire") != nullptr; }));
+  EXPECT_EQ(Find<QComboBox>(window, "ComboVWire")->currentIndex(), -1);
+}
+
+// ---- The Quvex family (Quvex 220): General 0x0100 and the voltage sensor 0x0117 -----
+using QuvexRoundTrip = TSettingsRoundTrip<TFormQuvex200Form, TFormQuvex200>;
+
+TEST_F(QuvexRoundTrip, UnusualWordsGoBackAsTheyCame) {
+  ASSERT_NO_FATAL_FAILURE(Start(
+      {1, "quvex-220", 14, "Quvex 220", kmQuvex220, {"General"},
+       {// Password all ones, address 1, baud 0, Imax 0, Umax all ones, relays 3 and all ones
+        // with on times 0 and all ones, AO object 3, backlight all ones, alarm item 4 (no
+        // item: its setpoint 0), operator 2, delay all ones, output 3, limits 0.
+        {0x0100, {kOnes, 1, 0, 0, kOnes, 3, 0, kOnes, kOnes, 3, kOnes, 4, 2, kOnes, 3, 0, 0, 0, 0, 0, 0}},
+        {0x0117, {0, kOnes}}},
+       {{0x0100, 21}, {0x0117, 2}},
+       0x0100}));
+  RoundTrip();
+}
+
+// ---- The -X family (Kelvro-HZ): every section -----------------------------------------
+using KelVroXRoundTrip = TSettingsRoundTrip<TFormKelVroXForm, TFormKelVroX>;
+
+TEST_F(KelVroXRoundTrip, UnusualWordsGoBackAsTheyCame) {
+  QList<quint16> rules(80, 0);
+  // Rule 1 on item 247 (no item) with its raw setpoint, operator 0, delay all ones;
+  // rule 2's operator 4; rules 3 to 16 all zero.
+  rules[0] = 247;
+  rules[2] = 4321;
+  rules[3] = kOnes;
+  rules[4] = 1;
+  rules[6] = 4;
+  QList<quint16> season1(75, 0); // every word 0: month 0, no sector
+  QList<quint16> season2(75, 0);
+  season2[1] = 13; // months past December, tariffs past the list
+  season2[6] = kOnes;
+  season2[18] = 7;
+  season2[74] = kOnes;
+  const QList<QString> pages{"General",       "Digital I/O", "Demand", "Energy",
+                             "TOU Schedules", "Alarm",       "Voltage Eligibility Ratio", "Other"};
+  ASSERT_NO_FATAL_FAILURE(Start(
+      {5, "kelvro-hz", 3, "Kelvro-HZ", kmKelvroHZ, pages,
+       {// General: password 12345, address 5, baud 0, wirings past their lists, PT 0.
+        {0x1000, {12345, 5, 0, 7, kOnes, 0, 0, 0, 0}},
+        // Outputs: DO type 9, outputs all ones and 0, width all ones, constant 0, relays 3
+        // and all ones with on times 0 and all ones; backlight all ones.
+        {0x1009, {9, kOnes, 0, kOnes, 0, 3, 0, kOnes, kOnes, kOnes}},
+        // Demand period 0, method 16 (the fifth bit), sub-interval all ones.
+        {0x1013, {0}},
+        {0x1015, {3}},
+        {0x1018, {16, kOnes}},
+        // Directions past their list; alarm on; RO type 2; every rule's flags set.
+        {0x101A, {5, kOnes, 2}},
+        {0x101D, {1, 2, kOnes, kOnes, kOnes, kOnes, kOnes, 0x00FF, 0x00FF}},
+        // Trend interval 0.
+        {0x1027, {0}},
+        // Energy: TOU off, billing mode 3, day 0, 23:59:59, freeze all ones at 0:00:00,
+        // reset mode 2, month 0, day 99, 0:00:00.
+        {0x1028, {0, 0, 0, 3, 0, 23, 59, 59, kOnes, 0, 0, 0, 0, 2, 0, 0, 99, 0, 0, 0}},
+        {0x103D, {1, 4, kOnes}},
+        // DI sync on DI 9, condition 0.
+        {0x1040, {9, 0}},
+        {0x1086, season1},
+        {0x10D1, season2},
+        {0x14F0, rules},
+        // Eligibility: limits 0 and 230.5 V, modes 2 and all ones, the last day of 2099.
+        {0x32A8, {0, 2305, 0, 2305, 0, 2305, 2, 0, 2099, 12, 31, 23, 59, 59, kOnes, 0, 2099, 12, 31, 0, 0, 0}}},
+       {{0x1000, 9},   {0x1012, 1},  {0x101A, 3},  {0x1009, 9},  {0x101E, 1},  {0x1013, 1},  {0x1018, 2},
+        {0x1040, 2},   {0x1028, 1},  {0x102B, 6},  {0x1032, 4},  {0x1037, 5},  {0x103E, 2},  {0x1086, 75},
+        {0x10D1, 75},  {0x111C, 75}, {0x1167, 75}, {0x103D, 1},  {0x1025, 1},  {0x14F0, 80}, {0x101D, 1},
+        {0x101F, 6},   {0x32A8, 7},  {0x32B0, 7},  {0x32B8, 6},  {0x1015, 1},  {0x1027, 1}},
+       0x052D}));
+  RoundTrip();
+}
+
+// ---- The VQ family (Kelvro VQT): what it exported it imports ------------------------
+using KelvroVQRoundTrip = TSettingsRoundTrip<TFormKelvroVQForm, TFormKelvroVQ>;
+
+TEST_F(KelvroVQRoundTrip, WhatItExportedItImportsAndExportsAgainUnchanged) {
+  QList<quint16> general(29, 0);
+  // Address 3, voltage wiring past its list, current wiring all ones, demand method 0
+  // (a list counted from 1), directions past their list, SOE module 9.
+  general[1] = 3;
+  general[3] = 9;
+  general[4] = kOnes;
+  general[7] = 1000;
+  general[9] = 5;
+  general[18] = 2;
+  general[27] = 9;
+  QList<quint16> alarm(88, 0); // every rule's operator 0: none chosen
+  alarm[8] = 500;              // rule 1 on an item past the list, raw setpoint
+  alarm[10] = 1234;
+  ASSERT_NO_FATAL_FAILURE(Start({3,
+                                 "kelvro-vqt",
+                                 10,
+                                 "Kelvro VQT",
+                                 2,
+                                 {"General", "I/O Modules *1", "Alarm", "TOU"},
+                                 {{0x1000, general}, {0x1046, alarm}, {0x7800, QList<quint16>(14, 0)}},
+                                 {},
+                                 0x1000}));
+  ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
+  const QString file = TestDir() + QStringLiteral("/VQT.pmt");
+  EXPECT_EQ(Errors(Export(file)).join('\n').toStdString(), "");
+  QByteArray exported = FileBytes(file);
+  EXPECT_TRUE(exported.contains("\r\nDemandCalculationMethod=-1\r\n"));
+  EXPECT_TRUE(exported.contains("\r\nVoltageWiring=9\r\n"));
+  // The alarm and module pages are not built yet and read nothing, so their
+  // keys are as a file left them: a rule with no operator chosen (an unset
+  // rule of a meter reads so) and a relay output that chose neither.
+  exported.replace("\r\nAlarmRule3Operator=0\r\n", "\r\nAlarmRule3Operator=-1\r\n");
+  exported.replace("\r\nM12_ROOutput=0\r\n", "\r\nM12_ROOutput=-1\r\n");
+  exported.replace("\r\nLog3_LoggingTimer=0\r\n", "\r\nLog3_LoggingTimer=-1\r\n");
+  exported.replace("\r\nM11_ROOutput=0\r\n", "\r\nM11_ROOutput=5\r\n");
+  QFile edited(file);
+  ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  edited.write(exported);
+  edited.close();
+  EXPECT_EQ(Import(file).join('\n').toStdString(), kLoaded.toStdString());
+  const QString again = TestDir() + QStringLiteral("/VQT-again.pmt");
+  EXPECT_EQ(Errors(Export(again)).join('\n').toStdString(), "");
+  const QByteArray reexported = FileBytes(again);
+  EXPECT_EQ(reexported, exported);
+  EXPECT_TRUE(reexported.contains("\r\nAlarmRule3Operator=-1\r\n"));
+  EXPECT_TRUE(reexported.contains("\r\nLog3_LoggingTimer=-1\r\n"));
+}
+
+} // namespace

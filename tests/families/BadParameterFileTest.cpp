@@ -1,0 +1,157 @@
+// Every key a parameter file holds is checked when the user imports it: a
+// file the window saved, with one key's value made bad, is refused whole
+// for every family, and the window keeps every value it held (its own file
+// saves the same before and after). The time-of-use keys are checked as
+// their tables convert them: each of them alone set to a word is refused.
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "families/small/kelvrol/frmKelvroLForm.h"
+#include "families/small/quvex/frmQuvex200Form.h"
+#include "families/tou/TouParameterKeys.h"
+#include "families/vq/frmKelvroVQForm.h"
+#include "families/x/frmKelVroXForm.h"
+#include "framework/ParameterImport.h"
+#include "support/FamilyLogicFixture.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QByteArray BadFileBytes(const QString &Name) {
+  QFile file(Name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void BadFileWrite(const QString &Name, const QByteArray &Bytes) {
+  QFile file(Name);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(Bytes);
+}
+
+// A window of a family, as the file sees it.
+struct TFileWindow {
+  std::function<void(const QString &)> Save;
+  std::function<bool(const QString &)> Load;
+};
+
+template <class TWindow> TFileWindow FileWindowOf(TWindow &Window) {
+  return {[&Window](const QString &File) { Window.SaveParameterFile(File, false); },
+          [&Window](const QString &File) { return Window.LoadParameterFile(File); }};
+}
+
+// Text with Key's line set to Value (the key must be in the text).
+QByteArray WithValue(QByteArray Text, const QString &Key, const QString &Value) {
+  const QRegularExpression line(QStringLiteral("(^|\\n)") + QRegularExpression::escape(Key) + QStringLiteral("=[^\\r\\n]*"));
+  QString text = QString::fromUtf8(Text);
+  EXPECT_TRUE(text.contains(line)) << Key.toStdString();
+  text.replace(line, QStringLiteral("\\1") + Key + QLatin1Char('=') + Value);
+  return text.toUtf8();
+}
+
+// The window's file with Key set to Value is refused, naming the key, and
+// the window saves the same file after the refusal as before it.
+void ExpectRefused(const TFileWindow &Window, const QString &Key, const QString &Value) {
+  const QString own = TestDir() + QStringLiteral("/own.pmt");
+  const QString bad = TestDir() + QStringLiteral("/bad.pmt");
+  QFile::remove(own);
+  Window.Save(own);
+  const QByteArray before = BadFileBytes(own);
+  ASSERT_NO_FATAL_FAILURE(BadFileWrite(bad, WithValue(before, Key, Value)));
+  try {
+    ImportParameterFile(bad, [&] { return Window.Load(bad); });
+    ADD_FAILURE() << Key.toStdString() << "=" << Value.toStdString() << " was taken";
+  } catch (const EParameterFileError &e) {
+    EXPECT_TRUE(e.Message().contains(Key + QStringLiteral("=\"") + Value + QLatin1Char('"'))) << e.Message().toStdString();
+  }
+  QFile::remove(own);
+  Window.Save(own);
+  EXPECT_EQ(BadFileBytes(own), before) << Key.toStdString() << "=" << Value.toStdString();
+}
+
+struct TBadValue {
+  const char *Key;
+  const char *Value;
+};
+
+TEST(BadParameterFile, TheClassicAlarmRulesAreChecked) {
+  auto window = NewFamilyWindow<TFormKelvroForm>(kmKelvroPlus);
+  window->Alarm.Rules[0].Items = 2;
+  window->Alarm.Rules[0].TargetValue = QStringLiteral("220");
+  for (const TBadValue &c : {TBadValue{"AlarmRule1Items", "abc"}, TBadValue{"AlarmRule2Items", "70000"},
+                             TBadValue{"AlarmRule3Operator", "x"}, TBadValue{"AlarmRule4Operator", "65536"},
+                             TBadValue{"AlarmRule1TargetValue", "abc"}, TBadValue{"AlarmRule9TargetValue", "twelve"}})
+    ExpectRefused(FileWindowOf(*window), c.Key, c.Value);
+}
+
+TEST(BadParameterFile, TheQuvexLimitsSetpointsAndUmaxAreChecked) {
+  auto q220 = NewFamilyWindow<TFormQuvex200Form>(kmQuvex220);
+  q220->General.HighLimit = QStringLiteral("100");
+  for (const TBadValue &c : {TBadValue{"HighLimit", "abc"}, TBadValue{"LowLimit", "low"},
+                             TBadValue{"AlarmSetpoint", "x12"}, TBadValue{"Umax", "70000"},
+                             TBadValue{"Umax", "1.5"}, TBadValue{"Umax", "abc"}})
+    ExpectRefused(FileWindowOf(*q220), c.Key, c.Value);
+  auto q240 = NewFamilyWindow<TFormQuvex200Form>(kmQuvex240);
+  for (const TBadValue &c : {TBadValue{"RO1AlarmSetpoint", "abc"}, TBadValue{"RO2AlarmSetpoint", "--1"}})
+    ExpectRefused(FileWindowOf(*q240), c.Key, c.Value);
+}
+
+TEST(BadParameterFile, TheLFamilyListsAndRegistersAreChecked) {
+  auto window = NewFamilyWindow<TFormKelvroLForm>(kmKelvroPY);
+  for (const TBadValue &c : {TBadValue{"DO1AlarmItems", "abc"}, TBadValue{"DO1AlarmSetpoint", "abc"},
+                             TBadValue{"BacklightTime", "65536"}, TBadValue{"VoltageWiring", "70000"}})
+    ExpectRefused(FileWindowOf(*window), c.Key, c.Value);
+}
+
+TEST(BadParameterFile, TheXRecordIsChecked) {
+  TFormKelVroXForm window(nullptr, kmKelvroHZ);
+  for (const TBadValue &c : {TBadValue{"AlarmRule1Items", "70000"}, TBadValue{"AlarmRule2TargetValue", "abc"},
+                             TBadValue{"DemandCalculationMethod", "5"}, TBadValue{"Password", "65536"},
+                             TBadValue{"TOUSeason1FromMonth", "abc"}})
+    ExpectRefused(FileWindowOf(window), c.Key, c.Value);
+}
+
+TEST(BadParameterFile, TheVQAlarmSetpointsAndTimeOfUseAreChecked) {
+  auto window = NewFamilyWindow<TFormKelvroVQForm>(vqVQT);
+  window->Tou.TariffNo = QStringLiteral("4");
+  window->Tou.TimeZone[0] = QStringLiteral("03-21 02");
+  for (const TBadValue &c :
+       {TBadValue{"AlarmRule1TargetValue", "abc"}, TBadValue{"TariffNo.", "abc"},
+        TBadValue{"YearTimeZoneNo.", "99999999"}, TBadValue{"TimeZone1", "-1"}, TBadValue{"DayTime3_4", "123:00 01"},
+        TBadValue{"BalanceTime", "abc"}, TBadValue{"BalanceType", "2"}, TBadValue{"DSTStartMonth1", "65536"},
+        TBadValue{"Year3Hiliday7", "12-31"}, TBadValue{"ActualDate1", "abc"}, TBadValue{"HolidayCode2", "256"},
+        TBadValue{"Sched3", "-2"}, TBadValue{"MNet_IPAddr", "300.1.1.1"}, TBadValue{"RatedIWave", "abc"}})
+    ExpectRefused(FileWindowOf(*window), c.Key, c.Value);
+}
+
+// Each time-of-use key alone holding a word; a file of "-1" throughout is refused too.
+TEST(BadParameterFile, EveryTimeOfUseKeyIsChecked) {
+  auto window = NewFamilyWindow<TFormKelvroVQForm>(vqVQT);
+  const QString own = TestDir() + QStringLiteral("/tou.pmt");
+  window->SaveParameterFile(own, false);
+  const QByteArray text = BadFileBytes(own);
+  int keys = 0;
+  for (const auto &key : TouParameterKeys()) {
+    ExpectRefused(FileWindowOf(*window), key.Key, QStringLiteral("abc"));
+    ++keys;
+  }
+  for (const auto &key : TouHolidayRuleKeys()) {
+    ExpectRefused(FileWindowOf(*window), key.Key, QStringLiteral("abc"));
+    ++keys;
+  }
+  EXPECT_EQ(keys, 596 + 150);
+
+  QByteArray minusOnes = text;
+  for (const auto &key : TouParameterKeys()) minusOnes = WithValue(minusOnes, key.Key, QStringLiteral("-1"));
+  const QString bad = TestDir() + QStringLiteral("/minus-ones.pmt");
+  ASSERT_NO_FATAL_FAILURE(BadFileWrite(bad, minusOnes));
+  EXPECT_THROW(ImportParameterFile(bad, [&] { return window->LoadParameterFile(bad); }), EParameterFileError);
+  window->SaveParameterFile(own, false);
+  EXPECT_EQ(BadFileBytes(own), text);
+}
+
+} // namespace
