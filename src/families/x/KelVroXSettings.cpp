@@ -9,7 +9,7 @@
 namespace {
 
 using R = TKelVroXSettingsRecord;
-using S = TSettingRow<R>;
+using XRow = TSettingRow<R>;
 
 // A register holds 0 to 65535, a pair 0 to 4294967295; what a page offers
 // is narrower (its hint), but a value the register holds is the meter's to
@@ -32,8 +32,8 @@ const QStringList kTriggers{"Disabled", "From OFF to ON", "From ON to OFF", "Any
 constexpr TSettingRange kDay{1, 31};
 
 // An eligibility limit in primary volts: the register is volts x 10 / PT.
-S EligibilityLimit(int Word, const char *Key, QString R::*Field, const char *Caption) {
-  return S::Custom(
+XRow EligibilityLimit(int Word, const char *Key, QString R::*Field, const char *Caption) {
+  return XRow::Custom(
       Word, Key, Field, Caption,
       [Caption](const R &Record, const QString &Text) {
         const qint64 raw = ParseVoltage(Text, Record.Ratios());
@@ -50,70 +50,70 @@ const TKelVroXSettingsTable &KelVroXGeneralSettings() {
       19,
       // The meters' passwords are four digits, which the Change Password
       // dialog keeps to; one the meter holds goes back as it was.
-      {S::Integer(0, "Password", &R::Password, "Password", kWord).ZeroPadded(4).Offering({0, 9999}),
-       S::Integer(1, "Address", &R::Address, "Address", {1, 247}),
-       S::Integer(2, "Baudrate", &R::Baudrate, "Baud Rate", kWord)
+      {XRow::Integer(0, "Password", &R::Password, "Password", kWord).ZeroPadded(4).Offering({0, 9999}),
+       XRow::Integer(1, "Address", &R::Address, "Address", {1, 247}),
+       XRow::Integer(2, "Baudrate", &R::Baudrate, "Baud Rate", kWord)
            .OfferingValues({600, 1200, 2400, 4800, 9600, 19200, 38400}),
-       S::List(3, "VoltageWiring", &R::VoltageWiring, "Voltage Wiring", {"3LN", "2LN", "2LL"}),
-       S::List(4, "CurrentWiring", &R::CurrentWiring, "Current Wiring", {"3CT", "1CT", "2CT"}),
-       S::Scaled(5, "PT1", &R::PT1, "PT1 (V)", 10, {0, kPairMax / 10}, 1).DWord().Offering({50, 500000}),
-       S::Scaled(7, "PT2", &R::PT2, "PT2 (V)", 10, {0, kWord.Max / 10}, 1).Offering({50, 400}),
-       S::Integer(8, "CT1", &R::CT1, "CT1 (A)", kWord),
-       S::Integer(18, "BacklightTime", &R::BacklightTime, "Backlight Time (min)", kWord).Offering({0, 120})}};
+       XRow::List(3, "VoltageWiring", &R::VoltageWiring, "Voltage Wiring", {"3LN", "2LN", "2LL"}),
+       XRow::List(4, "CurrentWiring", &R::CurrentWiring, "Current Wiring", {"3CT", "1CT", "2CT"}),
+       XRow::Scaled(5, "PT1", &R::PT1, "PT1 (V)", 10, {0, kPairMax / 10}, 1).DWord().Offering({50, 500000}),
+       XRow::Scaled(7, "PT2", &R::PT2, "PT2 (V)", 10, {0, kWord.Max / 10}, 1).Offering({50, 400}),
+       XRow::Integer(8, "CT1", &R::CT1, "CT1 (A)", kWord),
+       XRow::Integer(18, "BacklightTime", &R::BacklightTime, "Backlight Time (min)", kWord).Offering({0, 120})}};
   return table;
 }
 
 const TKelVroXSettingsTable &KelVroXOutputSettings() {
   static const TKelVroXSettingsTable table{
       22,
-      {S::List(0, "DOType", &R::DOType, "DO Type", {"Energy Pulse", "Alarm"}),
-       S::List(1, "DO1Output", &R::DO1Output, "DO1 Output", kEnergyOutputs),
-       S::List(2, "DO2Output", &R::DO2Output, "DO2 Output", kEnergyOutputs),
-       S::Integer(3, "DOPulseWidth", &R::DOPulseWidth, "Pulse Width (ms)",
+      {XRow::List(0, "DOType", &R::DOType, "DO Type", {"Energy Pulse", "Alarm"}),
+       XRow::List(1, "DO1Output", &R::DO1Output, "DO1 Output", kEnergyOutputs),
+       XRow::List(2, "DO2Output", &R::DO2Output, "DO2 Output", kEnergyOutputs),
+       XRow::Integer(3, "DOPulseWidth", &R::DOPulseWidth, "Pulse Width (ms)",
                   {0, kWord.Max * kPulseWidthUnitMs + (kPulseWidthUnitMs - 1)})
            .Per(kPulseWidthUnitMs, true)
            .Offering({20, 1000}),
-       S::Integer(4, "DOPulseConst", &R::DOPulseConst, "Pulse Constant", kWord).Offering({1, 6000}),
-       S::List(5, "RO1Output", &R::RO1Output, "RO1 Output", kRelayModes),
-       S::Integer(6, "RO1MomentaryOnTime", &R::RO1MomentaryOnTime, "RO1 On Time (ms)", kWord).Offering({50, 3000}),
-       S::List(7, "RO2Output", &R::RO2Output, "RO2 Output", kRelayModes),
-       S::Integer(8, "RO2MomentaryOnTime", &R::RO2MomentaryOnTime, "RO2 On Time (ms)", kWord).Offering({50, 3000}),
-       S::List(21, "ROType", &R::ROType, "RO Type", {"Relay Control", "Alarm"})}};
+       XRow::Integer(4, "DOPulseConst", &R::DOPulseConst, "Pulse Constant", kWord).Offering({1, 6000}),
+       XRow::List(5, "RO1Output", &R::RO1Output, "RO1 Output", kRelayModes),
+       XRow::Integer(6, "RO1MomentaryOnTime", &R::RO1MomentaryOnTime, "RO1 On Time (ms)", kWord).Offering({50, 3000}),
+       XRow::List(7, "RO2Output", &R::RO2Output, "RO2 Output", kRelayModes),
+       XRow::Integer(8, "RO2MomentaryOnTime", &R::RO2MomentaryOnTime, "RO2 On Time (ms)", kWord).Offering({50, 3000}),
+       XRow::List(21, "ROType", &R::ROType, "RO Type", {"Relay Control", "Alarm"})}};
   return table;
 }
 
 const TKelVroXSettingsTable &KelVroXDemandSettings() {
   static const TKelVroXSettingsTable table{
       7,
-      {S::Integer(0, "DemandPeriod", &R::DemandPeriod, "Averaging Interval Window", kWord).Offering({1, 60}),
-       S::List(5, "DemandCalculationMethod", &R::DemandCalculationMethod, "Demand Calculation Method",
+      {XRow::Integer(0, "DemandPeriod", &R::DemandPeriod, "Averaging Interval Window", kWord).Offering({1, 60}),
+       XRow::List(5, "DemandCalculationMethod", &R::DemandCalculationMethod, "Demand Calculation Method",
                {"Sliding Window Demand", "Fixed Window Demand", "Rolling Window Demand", "Thermal Demand"})
            .AsOneBitMask(kDemandMethodMasks),
-       S::Integer(6, "DemandSubperiod", &R::DemandSubperiod, "Sub-Intervals", kWord).Offering({1, 60})}};
+       XRow::Integer(6, "DemandSubperiod", &R::DemandSubperiod, "Sub-Intervals", kWord).Offering({1, 60})}};
   return table;
 }
 
 const TKelVroXSettingsTable &KelVroXStatisticSettings() {
   static const TKelVroXSettingsTable table{
-      1, {S::List(0, "MaxMinStatisticMode", &R::MaxMinStatisticMode, "Max/Min Statistic Mode", {"Monthly", "Daily"})}};
+      1, {XRow::List(0, "MaxMinStatisticMode", &R::MaxMinStatisticMode, "Max/Min Statistic Mode", {"Monthly", "Daily"})}};
   return table;
 }
 
 const TKelVroXSettingsTable &KelVroXDirectionSettings() {
   static const TKelVroXSettingsTable table{
       3,
-      {S::List(0, "IaDirection", &R::IaDirection, "I A Direction", kDirections),
-       S::List(1, "IbDirection", &R::IbDirection, "I B Direction", kDirections),
-       S::List(2, "IcDirection", &R::IcDirection, "I C Direction", kDirections)}};
+      {XRow::List(0, "IaDirection", &R::IaDirection, "I A Direction", kDirections),
+       XRow::List(1, "IbDirection", &R::IbDirection, "I B Direction", kDirections),
+       XRow::List(2, "IcDirection", &R::IcDirection, "I C Direction", kDirections)}};
   return table;
 }
 
 namespace {
 // The rule flags of word Word of the alarm control block, rule k at bit k - 1.
-std::vector<S> RuleMask(int Word, const char *Suffix, bool TKelVroXAlarmRule::*Flag) {
+std::vector<XRow> RuleMask(int Word, const char *Suffix, bool TKelVroXAlarmRule::*Flag) {
   return RecordRows<R>(16, [=](int n) {
     const QString key = QStringLiteral("AlarmRule%1%2").arg(n + 1).arg(QLatin1String(Suffix));
-    return std::vector<S>{S::Flag(Word, key, [n, Flag](R &r) -> bool & { return r.AlarmRules[n].*Flag; }, key)
+    return std::vector<XRow>{XRow::Flag(Word, key, [n, Flag](R &r) -> bool & { return r.AlarmRules[n].*Flag; }, key)
                               .Bits(n)};
   });
 }
@@ -121,7 +121,7 @@ std::vector<S> RuleMask(int Word, const char *Suffix, bool TKelVroXAlarmRule::*F
 
 const TKelVroXSettingsTable &KelVroXAlarmControlSettings() {
   static const TKelVroXSettingsTable table{
-      8, JoinRows<R>({{S::Flag(0, "AlarmEnabled", &R::AlarmEnabled, "Enable Alarm")},
+      8, JoinRows<R>({{XRow::Flag(0, "AlarmEnabled", &R::AlarmEnabled, "Enable Alarm")},
                       RuleMask(2, "Enabled", &TKelVroXAlarmRule::Enabled),
                       RuleMask(3, "ToDO1", &TKelVroXAlarmRule::ToDO1),
                       RuleMask(4, "ToDO2", &TKelVroXAlarmRule::ToDO2),
@@ -129,8 +129,8 @@ const TKelVroXSettingsTable &KelVroXAlarmControlSettings() {
                       RuleMask(6, "ToRO2", &TKelVroXAlarmRule::ToRO2),
                       RecordRows<R>(8, [](int n) {
                         const QString key = QStringLiteral("AlarmRule%1And%2").arg(2 * n + 1).arg(2 * n + 2);
-                        return std::vector<S>{
-                            S::Flag(7, key, [n](R &r) -> bool & { return r.AlarmRuleAnd[size_t(n)]; }, key).Bits(n)};
+                        return std::vector<XRow>{
+                            XRow::Flag(7, key, [n](R &r) -> bool & { return r.AlarmRuleAnd[size_t(n)]; }, key).Bits(n)};
                       })})};
   return table;
 }
@@ -139,7 +139,7 @@ const TKelVroXSettingsTable &KelVroXDITriggerSettings() {
   static const TKelVroXSettingsTable table{
       1, RecordRows<R>(4, [](int n) {
         const QString key = QStringLiteral("DI%1TriggerWaveformCapture").arg(n + 1);
-        return std::vector<S>{S::List(0, key, [n](R &r) -> int & { return r.DITriggerWaveformCapture[size_t(n)]; },
+        return std::vector<XRow>{XRow::List(0, key, [n](R &r) -> int & { return r.DITriggerWaveformCapture[size_t(n)]; },
                                       QStringLiteral("DI %1").arg(n + 1), kTriggers)
                                   .Bits(2 * n, 2)};
       })};
@@ -148,7 +148,7 @@ const TKelVroXSettingsTable &KelVroXDITriggerSettings() {
 
 const TKelVroXSettingsTable &KelVroXTrendSettings() {
   static const TKelVroXSettingsTable table{
-      2, {S::Integer(0, "TrendRecordTimeInterval", &R::TrendRecordTimeInterval, "Trend Record Interval (min)", kWord)
+      2, {XRow::Integer(0, "TrendRecordTimeInterval", &R::TrendRecordTimeInterval, "Trend Record Interval (min)", kWord)
               .Offering({1, 60})}};
   return table;
 }
@@ -156,31 +156,31 @@ const TKelVroXSettingsTable &KelVroXTrendSettings() {
 const TKelVroXSettingsTable &KelVroXEnergySettings() {
   static const TKelVroXSettingsTable table{
       20,
-      {S::Flag(0, "EnabledTOU", &R::EnabledTOU, "Enable TOU"),
-       S::List(3, "TOUMonthlyBalanceMode", &R::TOUMonthlyBalanceMode, "Monthly Billing", {"End of Month", "Assign"}),
-       S::Integer(4, "TOUMonthlyBalanceAssignedDay", &R::TOUMonthlyBalanceAssignedDay, "Billing Day", kWord)
+      {XRow::Flag(0, "EnabledTOU", &R::EnabledTOU, "Enable TOU"),
+       XRow::List(3, "TOUMonthlyBalanceMode", &R::TOUMonthlyBalanceMode, "Monthly Billing", {"End of Month", "Assign"}),
+       XRow::Integer(4, "TOUMonthlyBalanceAssignedDay", &R::TOUMonthlyBalanceAssignedDay, "Billing Day", kWord)
            .Offering(kDay),
-       S::Time(5, "TOUMonthlyBalanceAssignedTime", &R::TOUMonthlyBalanceAssignedTime, "Billing Time"),
-       S::List(8, "EnergyFreezeMode", &R::EnergyFreezeMode, "Energy Freeze", kAtOnceOrAssign),
-       S::Time(10, "EnergyFreezeAssignedTime", &R::EnergyFreezeAssignedTime, "Freeze Time"),
-       S::List(13, "TOUClearMode", &R::TOUClearMode, "TOU Reset", kAtOnceOrAssign),
-       S::List(15, "TOUClearAssignedMonth", &R::TOUClearAssignedMonth, "Reset Month", kMonths).ItemsFrom(1),
-       S::Integer(16, "TOUClearAssignedDay", &R::TOUClearAssignedDay, "Reset Day", kWord).Offering(kDay),
-       S::Time(17, "TOUClearAssignedTime", &R::TOUClearAssignedTime, "Reset Time")}};
+       XRow::Time(5, "TOUMonthlyBalanceAssignedTime", &R::TOUMonthlyBalanceAssignedTime, "Billing Time"),
+       XRow::List(8, "EnergyFreezeMode", &R::EnergyFreezeMode, "Energy Freeze", kAtOnceOrAssign),
+       XRow::Time(10, "EnergyFreezeAssignedTime", &R::EnergyFreezeAssignedTime, "Freeze Time"),
+       XRow::List(13, "TOUClearMode", &R::TOUClearMode, "TOU Reset", kAtOnceOrAssign),
+       XRow::List(15, "TOUClearAssignedMonth", &R::TOUClearAssignedMonth, "Reset Month", kMonths).ItemsFrom(1),
+       XRow::Integer(16, "TOUClearAssignedDay", &R::TOUClearAssignedDay, "Reset Day", kWord).Offering(kDay),
+       XRow::Time(17, "TOUClearAssignedTime", &R::TOUClearAssignedTime, "Reset Time")}};
   return table;
 }
 
 const TKelVroXSettingsTable &KelVroXBacklightSettings() {
   static const TKelVroXSettingsTable table{
-      1, {S::Flag(0, "BacklightFlickerEnabled", &R::BacklightFlickerEnabled, "Enable Backlight Flashing")}};
+      1, {XRow::Flag(0, "BacklightFlickerEnabled", &R::BacklightFlickerEnabled, "Enable Backlight Flashing")}};
   return table;
 }
 
 const TKelVroXSettingsTable &KelVroXEnergyModeSettings() {
   static const TKelVroXSettingsTable table{
       2,
-      {S::List(0, "EnergyMode", &R::EnergyMode, "Energy Type", {"Fundamental", "Fund. + Harm."}),
-       S::List(1, "PowerSCalculationMethod", &R::PowerSCalculationMethod, "Apparent Power Method",
+      {XRow::List(0, "EnergyMode", &R::EnergyMode, "Energy Type", {"Fundamental", "Fund. + Harm."}),
+       XRow::List(1, "PowerSCalculationMethod", &R::PowerSCalculationMethod, "Apparent Power Method",
                {"Method 1 (Power)", "Method 2 (Volts, I)"})}};
   return table;
 }
@@ -188,39 +188,39 @@ const TKelVroXSettingsTable &KelVroXEnergyModeSettings() {
 const TKelVroXSettingsTable &KelVroXDemandSyncSettings() {
   static const TKelVroXSettingsTable table{
       2,
-      {S::List(0, "DISyncDemandSelect", &R::DISyncDemandSelect, "DI Sync Demand",
+      {XRow::List(0, "DISyncDemandSelect", &R::DISyncDemandSelect, "DI Sync Demand",
                {"Disabled", "DI 1", "DI 2", "DI 3", "DI 4"}),
-       S::List(1, "DISyncDemandCondition", &R::DISyncDemandCondition, "DI Sync Condition",
+       XRow::List(1, "DISyncDemandCondition", &R::DISyncDemandCondition, "DI Sync Condition",
                {"From OFF to ON", "From ON to OFF", "Any Change"})
            .ItemsFrom(1)}};
   return table;
 }
 
 namespace {
-std::vector<S> SeasonRows(int s) {
+std::vector<XRow> SeasonRows(int s) {
   const QString p = QStringLiteral("TOUSeason%1").arg(s + 1);
   auto season = [s](R &r) -> TKelVroXSeason & { return r.Seasons[size_t(s)]; };
-  std::vector<S> rows{
-      S::Flag(0, p + "Enabled", [season](R &r) -> bool & { return season(r).Enabled; }, p + " Enabled"),
-      S::List(1, p + "FromMonth", [season](R &r) -> int & { return season(r).FromMonth; }, p + " From Month", kMonths)
+  std::vector<XRow> rows{
+      XRow::Flag(0, p + "Enabled", [season](R &r) -> bool & { return season(r).Enabled; }, p + " Enabled"),
+      XRow::List(1, p + "FromMonth", [season](R &r) -> int & { return season(r).FromMonth; }, p + " From Month", kMonths)
           .ItemsFrom(1),
-      S::Integer(2, p + "FromDay", [season](R &r) -> QString & { return season(r).FromDay; }, p + " From Day", kWord)
+      XRow::Integer(2, p + "FromDay", [season](R &r) -> QString & { return season(r).FromDay; }, p + " From Day", kWord)
           .Offering(kDay),
-      S::Time(3, p + "FromTime", [season](R &r) -> QTime & { return season(r).FromTime; }, p + " From Time"),
-      S::List(6, p + "ToMonth", [season](R &r) -> int & { return season(r).ToMonth; }, p + " To Month", kMonths)
+      XRow::Time(3, p + "FromTime", [season](R &r) -> QTime & { return season(r).FromTime; }, p + " From Time"),
+      XRow::List(6, p + "ToMonth", [season](R &r) -> int & { return season(r).ToMonth; }, p + " To Month", kMonths)
           .ItemsFrom(1),
-      S::Integer(7, p + "ToDay", [season](R &r) -> QString & { return season(r).ToDay; }, p + " To Day", kWord)
+      XRow::Integer(7, p + "ToDay", [season](R &r) -> QString & { return season(r).ToDay; }, p + " To Day", kWord)
           .Offering(kDay),
-      S::Time(8, p + "ToTime", [season](R &r) -> QTime & { return season(r).ToTime; }, p + " To Time")};
-  const std::vector<S> sectors = RecordRows<R>(8, [&](int k) {
+      XRow::Time(8, p + "ToTime", [season](R &r) -> QTime & { return season(r).ToTime; }, p + " To Time")};
+  const std::vector<XRow> sectors = RecordRows<R>(8, [&](int k) {
     const QString q = p + QStringLiteral("Sector%1").arg(k + 1);
     auto sector = [season, k](R &r) -> TKelVroXSector & { return season(r).Sectors[size_t(k)]; };
     const int w = 11 + 8 * k;
-    return std::vector<S>{
-        S::Flag(w, q + "Enabled", [sector](R &r) -> bool & { return sector(r).Enabled; }, q + " Enabled"),
-        S::Time(w + 1, q + "FromTime", [sector](R &r) -> QTime & { return sector(r).FromTime; }, q + " From Time"),
-        S::Time(w + 4, q + "ToTime", [sector](R &r) -> QTime & { return sector(r).ToTime; }, q + " To Time"),
-        S::List(w + 7, q + "Tariff", [sector](R &r) -> int & { return sector(r).Tariff; }, q + " Tariff", kTariffs)};
+    return std::vector<XRow>{
+        XRow::Flag(w, q + "Enabled", [sector](R &r) -> bool & { return sector(r).Enabled; }, q + " Enabled"),
+        XRow::Time(w + 1, q + "FromTime", [sector](R &r) -> QTime & { return sector(r).FromTime; }, q + " From Time"),
+        XRow::Time(w + 4, q + "ToTime", [sector](R &r) -> QTime & { return sector(r).ToTime; }, q + " To Time"),
+        XRow::List(w + 7, q + "Tariff", [sector](R &r) -> int & { return sector(r).Tariff; }, q + " Tariff", kTariffs)};
   });
   rows.insert(rows.end(), sectors.begin(), sectors.end());
   return rows;
@@ -241,13 +241,13 @@ const TKelVroXSettingsTable &KelVroXAlarmRuleSettings() {
         const QString caption = QStringLiteral("Alarm #%1").arg(n + 1);
         auto rule = [n](R &r) -> TKelVroXAlarmRule & { return r.AlarmRules[size_t(n)]; };
         const int w = 5 * n;
-        return std::vector<S>{
-            S::List(w, p + "Items", [rule](R &r) -> int & { return rule(r).Items; }, caption + " Alarm Channel",
+        return std::vector<XRow>{
+            XRow::List(w, p + "Items", [rule](R &r) -> int & { return rule(r).Items; }, caption + " Alarm Channel",
                     KelVroX::AlarmItemTexts()),
-            S::List(w + 1, p + "Operator", [rule](R &r) -> int & { return rule(r).Operator; }, caption + " Setting",
+            XRow::List(w + 1, p + "Operator", [rule](R &r) -> int & { return rule(r).Operator; }, caption + " Setting",
                     {">", "=", "<"})
                 .ItemsFrom(1),
-            S::Custom(
+            XRow::Custom(
                 w + 2, p + "TargetValue", [rule](R &r) -> QString & { return rule(r).TargetValue; },
                 caption + " Setpoint",
                 [n](const R &r, const QString &Text) {
@@ -257,11 +257,11 @@ const TKelVroXSettingsTable &KelVroXAlarmRuleSettings() {
                   return KelVroX::AlarmItemToText(r.AlarmRules[size_t(n)].Items, Raw, r.Ratios());
                 }),
             // FormatAlarmDelay and ParseAlarmDelay as a row: tens of milliseconds, halves to even.
-            S::Integer(w + 3, p + "Delay", [rule](R &r) -> QString & { return rule(r).Delay; }, caption + " Delay (ms)",
+            XRow::Integer(w + 3, p + "Delay", [rule](R &r) -> QString & { return rule(r).Delay; }, caption + " Delay (ms)",
                        {0, kWord.Max * kAlarmDelayUnitMs})
                 .Per(kAlarmDelayUnitMs)
                 .Offering({0, 30000}),
-            S::Flag(w + 4, p + "CaptureWaveform", [rule](R &r) -> bool & { return rule(r).CaptureWaveform; },
+            XRow::Flag(w + 4, p + "CaptureWaveform", [rule](R &r) -> bool & { return rule(r).CaptureWaveform; },
                     caption + " Waveform")};
       })};
   return table;
@@ -276,12 +276,12 @@ const TKelVroXSettingsTable &KelVroXEligibilitySettings() {
        EligibilityLimit(3, "UbEligibleLowerLimit", &R::UbEligibleLowerLimit, "Low Limit V B"),
        EligibilityLimit(4, "UcEligibleUpperLimit", &R::UcEligibleUpperLimit, "High Limit V C"),
        EligibilityLimit(5, "UcEligibleLowerLimit", &R::UcEligibleLowerLimit, "Low Limit V C"),
-       S::List(6, "VoltageEligibilityClearMode", &R::VoltageEligibilityClearMode, "Reset Mode", kAtOnceOrAssign),
-       S::Date(8, "VoltageEligibilityClearAssignedDate", &R::VoltageEligibilityClearAssignedDate, "Reset Date"),
-       S::Time(11, "VoltageEligibilityClearAssignedTime", &R::VoltageEligibilityClearAssignedTime, "Reset Time"),
-       S::List(14, "VoltageEligibilityFreezeMode", &R::VoltageEligibilityFreezeMode, "Freeze Mode", kAtOnceOrAssign),
-       S::Date(16, "VoltageEligibilityFreezeAssignedDate", &R::VoltageEligibilityFreezeAssignedDate, "Freeze Date"),
-       S::Time(19, "VoltageEligibilityFreezeAssignedTime", &R::VoltageEligibilityFreezeAssignedTime, "Freeze Time")}};
+       XRow::List(6, "VoltageEligibilityClearMode", &R::VoltageEligibilityClearMode, "Reset Mode", kAtOnceOrAssign),
+       XRow::Date(8, "VoltageEligibilityClearAssignedDate", &R::VoltageEligibilityClearAssignedDate, "Reset Date"),
+       XRow::Time(11, "VoltageEligibilityClearAssignedTime", &R::VoltageEligibilityClearAssignedTime, "Reset Time"),
+       XRow::List(14, "VoltageEligibilityFreezeMode", &R::VoltageEligibilityFreezeMode, "Freeze Mode", kAtOnceOrAssign),
+       XRow::Date(16, "VoltageEligibilityFreezeAssignedDate", &R::VoltageEligibilityFreezeAssignedDate, "Freeze Date"),
+       XRow::Time(19, "VoltageEligibilityFreezeAssignedTime", &R::VoltageEligibilityFreezeAssignedTime, "Freeze Time")}};
   return table;
 }
 
