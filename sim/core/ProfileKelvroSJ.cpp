@@ -16,22 +16,7 @@ void LoadSJCommon(RegisterStore &store, int slave) {
   // (3: None 1), VAR/PF convention (0: IEC).
   store.write(H, 0x0100, {0, quint16(slave), 9600, 0, 0, 0, 4000, 4000, 100, 5, 0, 5, 15, 0, 0, 0, 0, 0, 3, 0});
   // Real-time block; currents and powers are secondary values (x CT ratio 20).
-  store.write(H, 0x0130,
-              {5002,                               // frequency 50.02 Hz
-               2301, 2298, 2305,                   // Volts AN, BN, CN (0.1 V)
-               3985, 3990, 3979,                   // Volts AB, BC, CA
-               5000, 4980, 5020,                   // I A, B, C (mA)
-               120,                                // I N
-               1093, 1090, 1100, 3283,             // Watt A, B, C, Total (W)
-               359, 357, Signed(-12), 704,         // VAR A, B, C, Total
-               3455,                               // VA Total
-               950, 951, Signed(-999), 950,        // PF A, B, C, Total (0.001)
-               12, 25,                             // unbalance V, I (0.1 %)
-               'L',                                // load type
-               1150, 1145, 1160,                   // VA A, B, C
-               0,                                  // not used
-               3400, 3230, 1060,                   // demand VA, Watt, VAR Total
-               4900, 4890, 4950});                 // demand I A, B, C
+  store.write(H, 0x0130, ThreePhaseRealTimeSample());
   QList<quint16> energy;
   for (quint32 counter : {12345678u, 1234u, 456789u, 2345u, 13000000u}) energy += DWord(counter); // 0.1 kWh...
   store.write(H, 0x0156, energy);

@@ -31,3 +31,21 @@ QList<quint16> LowByteCharacters(const QByteArray &text) {
 }
 
 QList<quint16> Single(float value) { return DWord(std::bit_cast<quint32>(value)); }
+
+QList<quint16> ThreePhaseRealTimeSample() {
+  return {5002,                               // frequency 50.02 Hz
+          2301, 2298, 2305,                   // Volts AN, BN, CN (0.1 V)
+          3985, 3990, 3979,                   // Volts AB, BC, CA
+          5000, 4980, 5020,                   // I A, B, C (mA)
+          120,                                // I N
+          1093, 1090, 1100, 3283,             // Watt A, B, C, Total (W)
+          359, 357, Signed(-12), 704,         // VAR A, B, C, Total
+          3455,                               // VA Total
+          950, 951, Signed(-999), 950,        // PF A, B, C, Total (0.001)
+          12, 25,                             // unbalance V, I (0.1 %)
+          'L',                                // load type
+          1150, 1145, 1160,                   // VA A, B, C
+          0,                                  // not used
+          3400, 3230, 1060,                   // demand VA, Watt, VAR Total
+          4900, 4890, 4950};                  // demand I A, B, C
+}

@@ -19,3 +19,7 @@ QList<quint16> Spectrum(int orders, int phase, int thirdHarmonic);
 QList<quint16> LowByteCharacters(const QByteArray &text);
 // An IEEE 754 single as two words, high word first.
 QList<quint16> Single(float value);
+// The 37-word real-time block at 0x0130 that the -L and SJ meters share:
+// frequency, voltages, currents, powers, power factors, unbalance, load
+// type, VA per phase and the demands, as secondary values.
+QList<quint16> ThreePhaseRealTimeSample();
