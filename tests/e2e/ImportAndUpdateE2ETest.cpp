@@ -15,6 +15,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/x/cstKelVroX.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedDialogs.h"
 
 #include "KelVroXMainWindowFixture.h"
@@ -36,23 +37,9 @@ const QString kWriteAllLeftOut =
     QStringLiteral("Prompt: Sent the settings of %1. Not sent: %2, whose values were never read from the device nor "
                    "loaded from a file.");
 
-QByteArray WriteAllFileBytes(const QString &Path) {
-  QFile file(Path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAllFile(const QString &Path, const QByteArray &Bytes) {
-  QFile file(Path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(file.write(Bytes), Bytes.size());
-}
-
 // Text with the value of Key replaced by Value.
-QByteArray WithValue(QByteArray Text, const QByteArray &Key, const QByteArray &Value) {
-  const qsizetype from = Text.indexOf("\r\n" + Key + "=") + 2;
-  EXPECT_GT(from, 1) << Key.toStdString();
-  const qsizetype to = Text.indexOf("\r\n", from);
-  return Text.replace(from, to - from, Key + "=" + Value);
+QByteArray WithValue(const QByteArray &Text, const QByteArray &Key, const QByteArray &Value) {
+  return WithKeyLine(Text, Key, Key + "=" + Value);
 }
 
 // The requests the meters received that write (function 05, 06, 0F or 10),
@@ -112,7 +99,7 @@ protected:
   QByteArray Exported() {
     const QString file = QDir(TestDir()).filePath("exported.pmt");
     window->SaveParameterFile(file, true);
-    return WriteAllFileBytes(file);
+    return FileBytes(file);
   }
 
   TFormKelvroForm *window = nullptr;
@@ -122,7 +109,7 @@ TEST_F(ClassicWriteAllE2E, ARefusedValueInTheLastSectionSendsNothingAndOpensItsP
   ASSERT_NO_FATAL_FAILURE(StartKelvroPlus(true));
   const QString file = QDir(TestDir()).filePath("bad-alarm.pmt");
   // No delay selected: the file takes it, the writer has no word for it.
-  ASSERT_NO_FATAL_FAILURE(WriteAllFile(file, WithValue(Exported(), "AlarmDelay", "-1")));
+  ASSERT_NO_FATAL_FAILURE(WriteFileBytes(file, WithValue(Exported(), "AlarmDelay", "-1")));
   sim->bank().clearRequests();
 
   qsizetype unasked = 0;
@@ -142,7 +129,7 @@ TEST_F(ClassicWriteAllE2E, ARefusedValueInTheLastSectionSendsNothingAndOpensItsP
 TEST_F(ClassicWriteAllE2E, AFileOfAWindowThatReadOnlyItsGeneralPageSendsGeneralAndSaysSo) {
   ASSERT_NO_FATAL_FAILURE(StartKelvroPlus(false));
   const QString file = QDir(TestDir()).filePath("general-only.pmt");
-  ASSERT_NO_FATAL_FAILURE(WriteAllFile(file, Exported()));
+  ASSERT_NO_FATAL_FAILURE(WriteFileBytes(file, Exported()));
   sim->bank().clearRequests();
 
   qsizetype unasked = 0;
@@ -177,7 +164,7 @@ protected:
   QByteArray Exported() {
     const QString file = QDir(TestDir()).filePath("exported.pmt");
     x->SaveParameterFile(file, true);
-    return WriteAllFileBytes(file);
+    return FileBytes(file);
   }
   // The password gate asks on a network connection only.
   QString Password() const { return GetParam() == TSimLine::Tcp ? x->DevicePassword : QString(); }
@@ -190,7 +177,7 @@ TEST_P(XWriteAllE2E, ARefusedValueInTheThirdSectionSendsNothingAndOpensItsPage) 
   ASSERT_NO_FATAL_FAILURE(Read(SXDemand, [&] { return !x->DemandPeriod.isEmpty(); }));
   OpenSettings(x, SXGeneral);
   const QString file = QDir(TestDir()).filePath("bad-demand.pmt");
-  ASSERT_NO_FATAL_FAILURE(WriteAllFile(file, WithValue(Exported(), "DemandPeriod", "")));
+  ASSERT_NO_FATAL_FAILURE(WriteFileBytes(file, WithValue(Exported(), "DemandPeriod", "")));
   ASSERT_TRUE(Settled());
   sim->bank().clearRequests();
 
@@ -212,7 +199,7 @@ TEST_P(XWriteAllE2E, AFileOfAWindowThatReadOnlyItsGeneralPageSendsGeneralAndSays
   ASSERT_NO_FATAL_FAILURE(StartHZPolled());
   ASSERT_NO_FATAL_FAILURE(Read(SXGeneral, [&] { return !x->Address.isEmpty() && !x->BacklightTime.isEmpty(); }));
   const QString file = QDir(TestDir()).filePath("general-only.pmt");
-  ASSERT_NO_FATAL_FAILURE(WriteAllFile(file, Exported()));
+  ASSERT_NO_FATAL_FAILURE(WriteFileBytes(file, Exported()));
   ASSERT_TRUE(Settled());
   sim->bank().clearRequests();
 
@@ -281,7 +268,7 @@ TEST_F(VQImportE2E, ARulesOnlyFileSaysWhatItTookAndThatNothingIsSent) {
   ASSERT_NO_FATAL_FAILURE(StartVQAndVQD());
   const QString file = QDir(TestDir()).filePath("rules.pmt");
   ASSERT_NO_FATAL_FAILURE(
-      WriteAllFile(file, "[KelVro-SJ]\r\nActualDate1=12/25/2026\r\nHolidayCode1=2\r\nSched1=1\r\n"));
+      WriteFileBytes(file, "[KelVro-SJ]\r\nActualDate1=12/25/2026\r\nHolidayCode1=2\r\nSched1=1\r\n"));
   const QString taken =
       QStringLiteral("Prompt: Loaded the sections [KelVro-SJ] of '%1'. None of them holds the settings of this device.")
           .arg(QDir::toNativeSeparators(file));

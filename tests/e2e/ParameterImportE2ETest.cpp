@@ -14,6 +14,7 @@
 #include "families/small/quvex/frmQuvex200.h"
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/FileBytes.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -29,25 +30,6 @@ const QString kParameterImportConnection = QStringLiteral("LAN");
 const QString kParameterImportLoaded = QStringLiteral("Prompt: Load the device settings successfully.");
 const QString kParameterImportConfirmSendAll =
     QStringLiteral("Confirm: Are you sure you want to send the parameters of all pages to the device?");
-
-QByteArray ReadBytes(const QString &Path) {
-  QFile file(Path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteBytes(const QString &Path, const QByteArray &Bytes) {
-  QFile file(Path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  ASSERT_EQ(file.write(Bytes), Bytes.size());
-}
-
-// Text with the line of Key replaced by Line.
-QByteArray WithLine(QByteArray Text, const QByteArray &Key, const QByteArray &Line) {
-  const qsizetype from = Text.indexOf("\r\n" + Key + "=") + 2;
-  EXPECT_GT(from, 1) << Key.toStdString();
-  const qsizetype to = Text.indexOf("\r\n", from);
-  return Text.replace(from, to - from, Line);
-}
 
 // One bad file and the reason its message gives after the common head.
 struct TBadFile {
@@ -65,7 +47,7 @@ protected:
     const QString file = QDir(TestDir()).filePath("snapshot.pmt");
     QFile::remove(file);
     window->SaveParameterFile(file, false);
-    return ReadBytes(file);
+    return FileBytes(file);
   }
 
   // Writes that reached the simulator: function codes 05, 06, 0F and 10.
@@ -91,7 +73,7 @@ protected:
     for (const TBadFile &bad : Files) {
       SCOPED_TRACE(bad.Name);
       const QString file = QDir(TestDir()).filePath(QStringLiteral("bad.pmt"));
-      WriteBytes(file, bad.Bytes);
+      WriteFileBytes(file, bad.Bytes);
       for (QAction *action : {this->main->ToolsImportDevicePara, this->main->ToolsDeviceAllPara}) {
         SCOPED_TRACE(action->text().toStdString());
         ScriptedDialogs dialogs;
@@ -139,7 +121,7 @@ protected:
     ASSERT_TRUE(WaitFor([&] { return window->General.CT1 == "100" && window->DevicePassword == "0000"; }));
     const QString file = QDir(TestDir()).filePath("good.pmt");
     window->SaveParameterFile(file, false);
-    good = ReadBytes(file);
+    good = FileBytes(file);
     ASSERT_TRUE(good.contains("\r\nAlarmDelay=10\r\n"));
   }
 
@@ -152,19 +134,19 @@ TEST_F(ClassicImportE2E, BadFilesAreRefusedWholeAndNothingReachesTheMeter) {
   const qsizetype cut = good.indexOf("PulseWidth=") + 7;
   ExpectRefused(window, {
       {"no section", "[KelVro-L]\r\nCT1=100\r\n", "It has no section [KelVro]."},
-      {"integer", WithLine(good, "CT1", "CT1=abc"), "[KelVro] CT1=\"abc\": Not an integer."},
-      {"integer out of range", WithLine(good, "Address", "Address=248"),
+      {"integer", WithKeyLine(good, "CT1", "CT1=abc"), "[KelVro] CT1=\"abc\": Not an integer."},
+      {"integer out of range", WithKeyLine(good, "Address", "Address=248"),
        "[KelVro] Address=\"248\": Address must be from 1 to 247."},
-      {"list index past its register", WithLine(good, "VoltageWiring", "VoltageWiring=70000"),
+      {"list index past its register", WithKeyLine(good, "VoltageWiring", "VoltageWiring=70000"),
        "[KelVro] VoltageWiring=\"70000\": Voltage Wiring must be from 0 to 65535."},
-      {"alarm item", WithLine(good, "AlarmRule2Items", "AlarmRule2Items=two"),
+      {"alarm item", WithKeyLine(good, "AlarmRule2Items", "AlarmRule2Items=two"),
        "[KelVro] AlarmRule2Items=\"two\": Not an integer."},
-      {"alarm setpoint", WithLine(good, "AlarmRule1TargetValue", "AlarmRule1TargetValue=high"),
+      {"alarm setpoint", WithKeyLine(good, "AlarmRule1TargetValue", "AlarmRule1TargetValue=high"),
        "[KelVro] AlarmRule1TargetValue=\"high\": Not a number."},
-      {"number", WithLine(good, "PT1", "PT1=high"), "[KelVro] PT1=\"high\": Not a number."},
-      {"Boolean", WithLine(good, "AlarmRule1Enabled", "AlarmRule1Enabled=yes"),
+      {"number", WithKeyLine(good, "PT1", "PT1=high"), "[KelVro] PT1=\"high\": Not a number."},
+      {"Boolean", WithKeyLine(good, "AlarmRule1Enabled", "AlarmRule1Enabled=yes"),
        "[KelVro] AlarmRule1Enabled=\"yes\": Not an integer."},
-      {"a NUL byte", WithLine(good, "CT1", QByteArray("CT1=1\0" "00", 8)),
+      {"a NUL byte", WithKeyLine(good, "CT1", QByteArray("CT1=1\0" "00", 8)),
        "[KelVro] CT1=\"1\\x0000\": It holds a control character."},
       {"cut in a line", good.left(cut), "[KelVro] \"PulseWi\": not a key=value line."},
       {"binary garbage", QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") + QByteArray(500, '\x9c'),
@@ -178,9 +160,9 @@ TEST_F(ClassicImportE2E, AFileCutAfterALineImportsTheRestAndTheMeterKeepsTheOthe
   ASSERT_NO_FATAL_FAILURE(StartKelvroPlus());
   // The general keys only, CT1 changed; the demand window, the nine alarm
   // rules and the alarm delay are missing (56 of 74 keys).
-  const QByteArray cut = WithLine(good.left(good.indexOf("DemandWndInterval=")), "CT1", "CT1=150");
+  const QByteArray cut = WithKeyLine(good.left(good.indexOf("DemandWndInterval=")), "CT1", "CT1=150");
   const QString file = QDir(TestDir()).filePath("cut.pmt");
-  WriteBytes(file, cut);
+  WriteFileBytes(file, cut);
   const QList<quint16> alarm = sim->bank().read(kAddress, Table::HoldingRegisters, 0x0330, 31);
   const QList<quint16> demand = sim->bank().read(kAddress, Table::HoldingRegisters, 0x0113, 1);
 
@@ -220,7 +202,7 @@ protected:
     ASSERT_TRUE(WaitFor([&] { return !window->General.Address.isEmpty() && !window->General.Baudrate.isEmpty(); }));
     const QString file = QDir(TestDir()).filePath("good.pmt");
     window->SaveParameterFile(file, false);
-    good = ReadBytes(file);
+    good = FileBytes(file);
   }
 
   TFormQuvex200Form *window = nullptr;
@@ -233,16 +215,16 @@ TEST_F(QuvexImportE2E, BadFilesAreRefusedWholeAndNothingReachesTheMeter) {
                               "RO1Output=0\r\nRO2Output=1\r\nAOObject=0\r\nHighLimit=100\r\nLowLimit=0\r\n";
   ExpectRefused(window, {
       {"a Quvex 220 file", quvex220, "It has no section [Quvex 240]."},
-      {"integer", WithLine(good, "Address", "Address=one"), "[Quvex 240] Address=\"one\": Not an integer."},
-      {"list index past its register", WithLine(good, "Parity", "Parity=65536"),
+      {"integer", WithKeyLine(good, "Address", "Address=one"), "[Quvex 240] Address=\"one\": Not an integer."},
+      {"list index past its register", WithKeyLine(good, "Parity", "Parity=65536"),
        "[Quvex 240] Parity=\"65536\": Parity must be from 0 to 65535."},
-      {"setpoint", WithLine(good, "RO1AlarmSetpoint", "RO1AlarmSetpoint=abc"),
+      {"setpoint", WithKeyLine(good, "RO1AlarmSetpoint", "RO1AlarmSetpoint=abc"),
        "[Quvex 240] RO1AlarmSetpoint=\"abc\": Not a number."},
-      {"list index of a plain key", WithLine(good, "RO1AlarmVar", "RO1AlarmVar=x"),
+      {"list index of a plain key", WithKeyLine(good, "RO1AlarmVar", "RO1AlarmVar=x"),
        "[Quvex 240] RO1AlarmVar=\"x\": Not an integer."},
-      {"too large for its register", WithLine(good, "BacklightTime", "BacklightTime=70000"),
+      {"too large for its register", WithKeyLine(good, "BacklightTime", "BacklightTime=70000"),
        "[Quvex 240] BacklightTime=\"70000\": Backlight must be from 0 to 65535."},
-      {"a NUL byte", WithLine(good, "IMaxInput", QByteArray("IMaxInput=5\0", 12)),
+      {"a NUL byte", WithKeyLine(good, "IMaxInput", QByteArray("IMaxInput=5\0", 12)),
        "[Quvex 240] IMaxInput=\"5\\x00\": It holds a control character."},
       {"binary garbage", QByteArray(2000, '\xff'), "It has no section [Quvex 240]."},
       {"over 1 MiB", QByteArray(kMiB + 1, '\n'), "It is larger than 1 MiB, which no parameter file is."},
@@ -253,7 +235,7 @@ TEST_F(QuvexImportE2E, AFileWithoutSomeKeysKeepsTheWindowsValuesForThem) {
   ASSERT_NO_FATAL_FAILURE(StartQuvex240());
   const QString backlight = window->General.BacklightTime;
   const QString file = QDir(TestDir()).filePath("older.pmt");
-  WriteBytes(file, WithLine(good.left(good.indexOf("BacklightTime=")), "IMaxInput", "IMaxInput=7"));
+  WriteFileBytes(file, WithKeyLine(good.left(good.indexOf("BacklightTime=")), "IMaxInput", "IMaxInput=7"));
   ScriptedDialogs dialogs;
   dialogs.AnswerPath(file);
   main->UpdateActions();
