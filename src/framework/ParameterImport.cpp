@@ -16,7 +16,6 @@ bool IsControl(QChar C) { return C.unicode() < 0x20 || C.unicode() == 0x7F; }
 
 QString SameFile(const QString &FileName) { return QFileInfo(FileName).absoluteFilePath(); }
 
-QString ShownName(const QString &FileName) { return QDir::toNativeSeparators(FileName); }
 } // namespace
 
 EParameterFileError::EParameterFileError(const QString &Message) : std::runtime_error(Message.toStdString()) {}
@@ -43,7 +42,7 @@ TParameterImport *TParameterImport::Of(const QString &FileName) {
 TParameterImport *TParameterImport::Of(const TMemIniFile &Ini) { return Of(Ini.FileName()); }
 
 void TParameterImport::Refuse(const QString &Reason) const {
-  throw EParameterFileError(SParameterFileRefused.arg(ShownName(ini_.FileName()), Reason));
+  throw EParameterFileError(SParameterFileRefused.arg(QDir::toNativeSeparators(ini_.FileName()), Reason));
 }
 
 void TParameterImport::CheckSection(const QString &Section) const {

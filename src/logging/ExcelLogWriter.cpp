@@ -14,7 +14,6 @@
 namespace {
 const QString kExcelEof = QStringLiteral("EOF");
 
-QString NativeLogName(const QString &FileName) { return QDir::toNativeSeparators(FileName); }
 } // namespace
 
 int FixSheetEOF(TWorksheet &Sheet, bool AppendEOFLine) {
@@ -68,13 +67,13 @@ int TExcelLogWriter::Open(const TLogSetSpec &Spec, bool Continue, const TLogSett
 int TExcelLogWriter::ContinueSet(TWorkbook &Book, const TLogSetSpec &Spec, const TLogSettings &Settings) {
   const QString fileName = LogWorkbookFile(LogSetName(Spec.LogFilePath, Spec.LogFileName, Spec.FileDate));
   QString error;
-  if (!Book.Open(fileName, &error)) throw ELogFileError(SCannotReadFile.arg(NativeLogName(fileName), error));
+  if (!Book.Open(fileName, &error)) throw ELogFileError(SCannotReadFile.arg(QDir::toNativeSeparators(fileName), error));
   WriteChannelHeaders(Book, Spec);
   int rows = 0;
   for (int c = 0; c < kLogCategoryCount; ++c) {
     if (!Spec.Categories[c]) continue;
     TWorksheet *sheet = Book.Sheet(LogCategory(c));
-    if (!sheet) throw ELogFileError(SMissingSheet.arg(NativeLogName(fileName), LogCategory(c)));
+    if (!sheet) throw ELogFileError(SMissingSheet.arg(QDir::toNativeSeparators(fileName), LogCategory(c)));
     rows = std::max(rows, FixSheetEOF(*sheet, Settings.AppendEOFLine));
   }
   return std::max(Settings.AppendEOFLine ? rows - 1 : rows, Settings.MonDataStartRow - 1);
@@ -83,10 +82,10 @@ int TExcelLogWriter::ContinueSet(TWorkbook &Book, const TLogSetSpec &Spec, const
 void TExcelLogWriter::StartSet(TWorkbook &Book, const TLogSetSpec &Spec) {
   const QString templateFile = LogWorkbookTemplate(Spec.TemplateName);
   QString error;
-  if (!Book.Open(templateFile, &error)) throw ELogFileError(SCannotReadFile.arg(NativeLogName(templateFile), error));
+  if (!Book.Open(templateFile, &error)) throw ELogFileError(SCannotReadFile.arg(QDir::toNativeSeparators(templateFile), error));
   for (int c = 0; c < kLogCategoryCount; ++c)
     if (Spec.Categories[c] && !Book.Sheet(LogCategory(c)))
-      throw ELogFileError(SMissingSheet.arg(NativeLogName(templateFile), LogCategory(c)));
+      throw ELogFileError(SMissingSheet.arg(QDir::toNativeSeparators(templateFile), LogCategory(c)));
   WriteChannelHeaders(Book, Spec);
 }
 

@@ -18,7 +18,6 @@ namespace {
 
 const QString kTemplateBase = QStringLiteral("Mon_Device");
 
-QString NativeSummaryName(const QString &FileName) { return QDir::toNativeSeparators(FileName); }
 
 QString TextFile(const QString &Folder, const QString &FileDate, int Quantity, int Format) {
   return QDir(Folder).filePath(FileDate + QLatin1Char('.') + SumQuantity(Quantity) + LogFileExtension(Format));
@@ -89,7 +88,7 @@ int TSummaryLog::OpenText(bool Continue, const TLogSettings &Settings) {
         file.Load();
         // A summary of other members goes on in a new set, not under a new header.
         if (file.Header() != headerLine)
-          throw ELogFileError(SOtherSumMembers.arg(NativeSummaryName(TextFile(SumPath, SumFileDate, q, SumFormat))));
+          throw ELogFileError(SOtherSumMembers.arg(QDir::toNativeSeparators(TextFile(SumPath, SumFileDate, q, SumFormat))));
         lines = std::max(lines, file.KeepEOFLine(Settings.AppendEOFLine));
       }
       return std::max(Settings.AppendEOFLine ? lines - 1 : lines, Settings.MonDataStartRow - 1);
@@ -143,17 +142,17 @@ int TSummaryLog::OpenWorkbook(bool Continue, const TLogSettings &Settings) {
 int TSummaryLog::ContinueWorkbook(TWorkbook &Book, const TLogSettings &Settings) const {
   const QString fileName = QDir(SumPath).filePath(SumFileDate + QStringLiteral(".xlsx"));
   QString error;
-  if (!Book.Open(fileName, &error)) throw ELogFileError(SCannotReadFile.arg(NativeSummaryName(fileName), error));
+  if (!Book.Open(fileName, &error)) throw ELogFileError(SCannotReadFile.arg(QDir::toNativeSeparators(fileName), error));
   const QStringList header = HeaderTexts();
   int rows = 0;
   for (int q = 0; q < kSumQuantityCount; ++q) {
     if (!Present(q)) continue;
     TWorksheet *sheet = Book.Sheet(q + 1);
-    if (!sheet) throw ELogFileError(SMissingSheet.arg(NativeSummaryName(fileName), SumQuantity(q)));
+    if (!sheet) throw ELogFileError(SMissingSheet.arg(QDir::toNativeSeparators(fileName), SumQuantity(q)));
     // A summary of other members goes on in a new set, not under a new header.
     bool same = sheet->UsedColumns() <= header.size();
     for (int c = 1; same && c <= header.size(); ++c) same = sheet->Cell(1, c) == QVariant(header[c - 1]);
-    if (!same) throw ELogFileError(SOtherSumMembers.arg(NativeSummaryName(fileName)));
+    if (!same) throw ELogFileError(SOtherSumMembers.arg(QDir::toNativeSeparators(fileName)));
     rows = std::max(rows, FixSheetEOF(*sheet, Settings.AppendEOFLine));
   }
   return std::max(Settings.AppendEOFLine ? rows - 1 : rows, Settings.MonDataStartRow - 1);
@@ -162,7 +161,7 @@ int TSummaryLog::ContinueWorkbook(TWorkbook &Book, const TLogSettings &Settings)
 void TSummaryLog::StartWorkbook(TWorkbook &Book) const {
   const QString templateFile = AppDir() + QStringLiteral("TMPL/") + kTemplateBase + QStringLiteral(".xlsx");
   QString error;
-  if (!Book.Open(templateFile, &error)) throw ELogFileError(SCannotReadFile.arg(NativeSummaryName(templateFile), error));
+  if (!Book.Open(templateFile, &error)) throw ELogFileError(SCannotReadFile.arg(QDir::toNativeSeparators(templateFile), error));
   while (Book.SheetCount() < kSumQuantityCount) {
     const int position = Book.SheetCount();
     if (Book.AddSheet(SumQuantity(position))) continue;

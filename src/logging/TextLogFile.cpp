@@ -28,14 +28,13 @@ constexpr qint64 kTailBytes = 6;
 // Continued files are counted in pieces of this size, not read whole.
 constexpr qint64 kCountChunkBytes = 1 << 20;
 
-QString Native(const QString &FileName) { return QDir::toNativeSeparators(FileName); }
 
 QByteArray ReadAll(const QString &FileName) {
   QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly)) throw ELogFileError(SCannotReadFile.arg(Native(FileName), file.errorString()));
+  if (!file.open(QIODevice::ReadOnly)) throw ELogFileError(SCannotReadFile.arg(QDir::toNativeSeparators(FileName), file.errorString()));
   const QByteArray data = file.readAll();
   if (file.error() != QFileDevice::NoError)
-    throw ELogFileError(SCannotReadFile.arg(Native(FileName), file.errorString()));
+    throw ELogFileError(SCannotReadFile.arg(QDir::toNativeSeparators(FileName), file.errorString()));
   return data;
 }
 
@@ -91,7 +90,7 @@ TTail ReadTail(QFile &File, qint64 Size, const QString &FileName) {
   const qint64 tailStart = Size - std::min(Size, kTailBytes);
   QByteArray tail;
   if (Size > 0 && (!File.seek(tailStart) || (tail = File.read(Size - tailStart)).size() != Size - tailStart))
-    throw ELogFileError(SCannotReadFile.arg(Native(FileName), File.errorString()));
+    throw ELogFileError(SCannotReadFile.arg(QDir::toNativeSeparators(FileName), File.errorString()));
   qsizetype end = tail.size();
   result.EndsWithNewline = end > 0 && tail[end - 1] == '\n';
   if (result.EndsWithNewline && --end > 0 && tail[end - 1] == '\r') --end;
@@ -125,16 +124,16 @@ TTextLogFile &TTextLogFile::operator=(TTextLogFile &&) noexcept = default;
 
 void TTextLogFile::Load() {
   QFile file(fileName_);
-  if (!file.open(QIODevice::ReadOnly)) throw ELogFileError(SCannotReadFile.arg(Native(fileName_), file.errorString()));
+  if (!file.open(QIODevice::ReadOnly)) throw ELogFileError(SCannotReadFile.arg(QDir::toNativeSeparators(fileName_), file.errorString()));
   const qint64 size = file.size();
-  if (size == 0) throw ELogFileError(SEmptyLogFile.arg(Native(fileName_)));
+  if (size == 0) throw ELogFileError(SEmptyLogFile.arg(QDir::toNativeSeparators(fileName_)));
   QByteArray first = file.readLine();
   while (first.endsWith('\n') || first.endsWith('\r')) first.chop(1);
   qint64 lineEnds = 0;
-  if (!file.seek(0)) throw ELogFileError(SCannotReadFile.arg(Native(fileName_), file.errorString()));
+  if (!file.seek(0)) throw ELogFileError(SCannotReadFile.arg(QDir::toNativeSeparators(fileName_), file.errorString()));
   while (!file.atEnd()) {
     const QByteArray chunk = file.read(kCountChunkBytes);
-    if (chunk.isEmpty()) throw ELogFileError(SCannotReadFile.arg(Native(fileName_), file.errorString()));
+    if (chunk.isEmpty()) throw ELogFileError(SCannotReadFile.arg(QDir::toNativeSeparators(fileName_), file.errorString()));
     lineEnds += chunk.count('\n');
   }
   const TTail tail = ReadTail(file, size, fileName_);
@@ -238,16 +237,16 @@ bool TTextLogFile::CreateFile(const QByteArray &Data) {
   std::unique_ptr<QFile> file = open_->Create(temporary, error);
   if (!file) {
     const QString folder = QFileInfo(fileName_).absolutePath();
-    if (QFileInfo(folder).isDir()) throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
-    if (!QDir().mkpath(folder)) throw ELogFileError(SCannotCreateFolder.arg(Native(folder)));
+    if (QFileInfo(folder).isDir()) throw ELogFileError(SCannotWriteFile.arg(QDir::toNativeSeparators(fileName_), error));
+    if (!QDir().mkpath(folder)) throw ELogFileError(SCannotCreateFolder.arg(QDir::toNativeSeparators(folder)));
     file = open_->Create(temporary, error);
-    if (!file) throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+    if (!file) throw ELogFileError(SCannotWriteFile.arg(QDir::toNativeSeparators(fileName_), error));
   }
   const QByteArray nativeTemporary = QFile::encodeName(temporary);
   if (!LogFileIO().WriteAt(*file, 0, Data, error)) {
     file.reset();
     ::unlink(nativeTemporary.constData());
-    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+    throw ELogFileError(SCannotWriteFile.arg(QDir::toNativeSeparators(fileName_), error));
   }
   if (::renameat2(AT_FDCWD, nativeTemporary.constData(), AT_FDCWD, QFile::encodeName(fileName_).constData(),
                   RENAME_NOREPLACE) != 0) {
@@ -259,7 +258,7 @@ bool TTextLogFile::CreateFile(const QByteArray &Data) {
       file.reset();
       name.remove();
       if (exists) return false;
-      throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+      throw ELogFileError(SCannotWriteFile.arg(QDir::toNativeSeparators(fileName_), error));
     }
   }
   open_->Keep(std::move(file));
@@ -273,9 +272,9 @@ void TTextLogFile::ReplaceFile(const QByteArray &Data) {
   QSaveFile file(fileName_);
   QString error;
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), file.errorString()));
-  if (!LogFileIO().WriteAt(file, 0, Data, error)) throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
-  if (!file.commit()) throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), file.errorString()));
+    throw ELogFileError(SCannotWriteFile.arg(QDir::toNativeSeparators(fileName_), file.errorString()));
+  if (!LogFileIO().WriteAt(file, 0, Data, error)) throw ELogFileError(SCannotWriteFile.arg(QDir::toNativeSeparators(fileName_), error));
+  if (!file.commit()) throw ELogFileError(SCannotWriteFile.arg(QDir::toNativeSeparators(fileName_), file.errorString()));
 }
 
 void TTextLogFile::Remember(qint64 Size, qint64 RecordStart, const QByteArray &Tail) {
@@ -295,7 +294,7 @@ void TTextLogFile::PatchTail(const QString *Line) {
     if (!file) {
       // A file removed meanwhile is written anew, header first.
       if (!QFile::exists(fileName_)) return WriteWhole(Line);
-      throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+      throw ELogFileError(SCannotWriteFile.arg(QDir::toNativeSeparators(fileName_), error));
     }
   }
   try {
@@ -334,11 +333,11 @@ void TTextLogFile::WriteTail(QFile &File, qint64 Size, const QString *Line) {
     Forget();
     QString ignored;
     if (File.resize(position) && !tail.Bytes.isEmpty()) LogFileIO().WriteAt(File, position, tail.Bytes, ignored);
-    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), error));
+    throw ELogFileError(SCannotWriteFile.arg(QDir::toNativeSeparators(fileName_), error));
   }
   if (newSize < Size && !File.resize(newSize)) {
     Forget();
-    throw ELogFileError(SCannotWriteFile.arg(Native(fileName_), File.errorString()));
+    throw ELogFileError(SCannotWriteFile.arg(QDir::toNativeSeparators(fileName_), File.errorString()));
   }
   Remember(newSize, newSize - eofBytes, data.right(eofBytes));
 }

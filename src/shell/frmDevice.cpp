@@ -66,11 +66,6 @@ TFormPModbus *PortNamed(const QString &Name) {
   return nullptr;
 }
 
-QMdiSubWindow *DeviceSubWindow(TDeviceWindow *Window) {
-  auto *widget = Window ? qobject_cast<QWidget *>(Window->WindowObject()) : nullptr;
-  return widget ? qobject_cast<QMdiSubWindow *>(widget->parentWidget()) : nullptr;
-}
-
 QString WithoutTrailingSeparator(QString Path) {
   while (Path.size() > 1 && (Path.endsWith(QLatin1Char('/')) || Path.endsWith(QLatin1Char('\\')))) Path.chop(1);
   return Path;
@@ -426,7 +421,7 @@ void TFormDevice::AddDevice(int Address, const QString &Memo) {
   device.DevMemo = Memo;
   device.MonEnabled = false;
   CreatedWindow = DeviceWindowFactory().CreateDeviceWindow(device, false);
-  if (QMdiSubWindow *sub = DeviceSubWindow(CreatedWindow)) sub->mdiArea()->setActiveSubWindow(sub);
+  if (QMdiSubWindow *sub = SubWindowOf(CreatedWindow)) sub->mdiArea()->setActiveSubWindow(sub);
 }
 
 void TFormDevice::UpdateProperties(int Address, const QString &Memo) {

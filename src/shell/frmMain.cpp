@@ -136,7 +136,6 @@ QString ParameterFileName(const QString &Caption) {
   return (close >= 0 ? Caption.left(close + 1) : Caption) + QStringLiteral(".pmt");
 }
 
-QMdiSubWindow *SubWindowOf(QWidget *Window) { return Window ? qobject_cast<QMdiSubWindow *>(Window->parentWidget()) : nullptr; }
 
 // Keeps a window's caption changes from its MDI frame. A frame draws its
 // caption elided to its title bar, measuring the text anew each time; and
@@ -164,6 +163,12 @@ void ScaleChildren(QWidget *Parent, int Numerator, int Denominator) {
   }
 }
 } // namespace
+
+QMdiSubWindow *SubWindowOf(QWidget *Window) { return Window ? qobject_cast<QMdiSubWindow *>(Window->parentWidget()) : nullptr; }
+
+QMdiSubWindow *SubWindowOf(TDeviceWindow *Window) {
+  return Window ? SubWindowOf(qobject_cast<QWidget *>(Window->WindowObject())) : nullptr;
+}
 
 TFormPelora::TFormPelora(TInstanceSlots &Slots) : slots_(Slots) {
   FormPelora = this;
@@ -418,7 +423,7 @@ void TFormPelora::RestoreDeviceWindows(int MonCount) {
       if (restoreMinimised_) noFrame.emplace();
       TDeviceWindow *window = DeviceWindowFactory().CreateDeviceWindow(devices[i], true);
       if (!window) keptDeviceSections_.prepend(SectionKeys(sections[i]));
-      else if (QMdiSubWindow *sub = SubWindowOf(qobject_cast<QWidget *>(window->WindowObject())); sub && !restoreMinimised_)
+      else if (QMdiSubWindow *sub = SubWindowOf(window); sub && !restoreMinimised_)
         top = sub;
     }
     restoreMinimised_ = false;
@@ -537,7 +542,7 @@ QList<TDeviceWindow *> TFormPelora::DeviceWindows() const {
 namespace {
 // Window is in Area: a deleted window leaves the MDI area at once and is freed later.
 bool InMdiArea(const QMdiArea *Area, TDeviceWindow *Window) {
-  const QMdiSubWindow *sub = Window ? SubWindowOf(qobject_cast<QWidget *>(Window->WindowObject())) : nullptr;
+  const QMdiSubWindow *sub = SubWindowOf(Window);
   return sub && sub->mdiArea() == Area;
 }
 } // namespace

@@ -281,5 +281,10 @@ private:
   QList<QList<QPair<QString, QString>>> keptDeviceSections_;
 };
 
+// The MDI frame that holds a device window, or nullptr while it has none.
+QMdiSubWindow *SubWindowOf(QWidget *Window);
+QMdiSubWindow *SubWindowOf(TDeviceWindow *Window);
+
+
 // The main window while it exists.
 extern TFormPelora *FormPelora;

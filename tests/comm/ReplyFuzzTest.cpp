@@ -5,6 +5,7 @@
 // under AddressSanitizer and UBSan by scripts/test-sanitize.sh, so a read
 // past a buffer fails the run.
 #include "comm/VxModbus.h"
+#include "support/HexBytes.h"
 #include "comm/VxModbusFrame.h"
 #include "comm/VxModbusTcp.h"
 #include "support/MemoryComm.h"
@@ -31,7 +32,6 @@ QByteArray RandomBytes(Rng &rng, int count) {
   return bytes;
 }
 
-QByteArray ReplyFuzzHex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 // A request and the PDU of a good reply to it (function code first). values:
 // how many values its function event carries when the reply is good.
@@ -43,10 +43,10 @@ struct FuzzRequest {
 };
 
 auto Data(const char *head, int count) {
-  return [=](Rng &rng) { return ReplyFuzzHex(head) + RandomBytes(rng, count); };
+  return [=](Rng &rng) { return HexBytes(head) + RandomBytes(rng, count); };
 }
 auto Fixed(const char *pdu) {
-  return [=](Rng &) { return ReplyFuzzHex(pdu); };
+  return [=](Rng &) { return HexBytes(pdu); };
 }
 
 const FuzzRequest kRequests[] = {
@@ -63,7 +63,7 @@ const FuzzRequest kRequests[] = {
     {"01,B0,00,10,00,01,02,00,05", false, Fixed("B0 0010 0001"), -1},
     // Two records of 2 and 1 words; the event reports 1 when both came whole.
     {"01,14,0E,06,00,01,00,00,00,02,06,00,02,00,00,00,01", false,
-     [](Rng &rng) { return ReplyFuzzHex("14 0A 05 06") + RandomBytes(rng, 4) + ReplyFuzzHex("03 06") + RandomBytes(rng, 2); }, 1},
+     [](Rng &rng) { return HexBytes("14 0A 05 06") + RandomBytes(rng, 4) + HexBytes("03 06") + RandomBytes(rng, 2); }, 1},
     {"01,15,0D,06,00,01,00,00,00,03,00,0A,00,0B,00,0C", false, Fixed("15 0D 06 0001 0000 0003 000A 000B 000C"), -1},
     {"01,2B,0E,01,00", false, Data("2B 0E 01", 6), -1},
     {"01,03,00,00,00,04", true, Data("03 08", 8), 4},

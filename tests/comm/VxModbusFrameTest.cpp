@@ -1,11 +1,11 @@
 // Request texts: parsing under both function-code sets, line lengths and framing.
 #include "comm/VxModbusFrame.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray VxModbusFrameHex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 struct ParseCase {
   const char *name;
@@ -79,10 +79,10 @@ INSTANTIATE_TEST_SUITE_P(RequestText, ParseTest, testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ModbusChecksums, KnownVectors) {
-  EXPECT_EQ(RtuFrame(VxModbusFrameHex("01 03 01 00 00 0D")), VxModbusFrameHex("01 03 01 00 00 0D 85 F3"));
-  EXPECT_EQ(RtuFrame(VxModbusFrameHex("01 03 00 00 00 01")), VxModbusFrameHex("01 03 00 00 00 01 84 0A"));
+  EXPECT_EQ(RtuFrame(HexBytes("01 03 01 00 00 0D")), HexBytes("01 03 01 00 00 0D 85 F3"));
+  EXPECT_EQ(RtuFrame(HexBytes("01 03 00 00 00 01")), HexBytes("01 03 00 00 00 01 84 0A"));
   EXPECT_EQ(ModbusCrc16(QByteArray("123456789")), 0x4B37); // CRC-16/MODBUS check value
-  const QByteArray lrcInput = VxModbusFrameHex("01 03 01 00 00 0D");
+  const QByteArray lrcInput = HexBytes("01 03 01 00 00 0D");
   EXPECT_EQ(AsciiLrc(lrcInput.constData(), int(lrcInput.size())), 0xEE);
 }
 

@@ -1,12 +1,12 @@
 // Request texts under the TCP master's rules, and the MBAP check of replies.
 #include "comm/VxModbusFrame.h"
+#include "support/HexBytes.h"
 #include "comm/VxModbusTcpFrame.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QByteArray VxModbusTcpFrameHex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 constexpr auto Std = TProtocolVersion::pvGB19582_2008;
 constexpr auto Old = TProtocolVersion::pvOldFormat;
@@ -35,7 +35,7 @@ TEST_P(TcpQueryTest, ParsesAndFrames) {
     EXPECT_EQ(q.ExceptionLength, 0);
     return;
   }
-  EXPECT_EQ(q.Frame.toHex(' '), VxModbusTcpFrameHex(c.frame).toHex(' '));
+  EXPECT_EQ(q.Frame.toHex(' '), HexBytes(c.frame).toHex(' '));
   EXPECT_EQ(q.RequestLength, q.Frame.size());
   EXPECT_EQ(q.ReplyLength, c.replyLength);
   EXPECT_EQ(q.ExceptionLength, c.exceptionLength);
@@ -89,8 +89,8 @@ struct FrameCase {
 
 // 26 data bytes: the reply to 13 registers.
 QByteArray Registers13() { return QByteArray(26, '\x5A'); }
-QByteArray GoodReply() { return VxModbusTcpFrameHex("0013 0000 001D 01 03 1A") + Registers13(); }
-QByteArray Exception() { return VxModbusTcpFrameHex("0013 0000 0003 01 83 02"); }
+QByteArray GoodReply() { return HexBytes("0013 0000 001D 01 03 1A") + Registers13(); }
+QByteArray Exception() { return HexBytes("0013 0000 0003 01 83 02"); }
 
 QByteArray With(QByteArray bytes, int offset, char value) {
   bytes[offset] = value;
@@ -110,7 +110,7 @@ TEST_P(TcpFrameCheckTest, ChecksHeaderAndLength) {
 
 const FrameCase kFrames[] = {
     {"Good", GoodReply(), true},
-    {"TrailingBytesCut", GoodReply() + VxModbusTcpFrameHex("0102"), true},
+    {"TrailingBytesCut", GoodReply() + HexBytes("0102"), true},
     {"Exception", Exception(), true},
     {"WrongTransactionHigh", With(GoodReply(), 0, 0x01), false},
     {"WrongTransactionLow", With(GoodReply(), 1, 0x14), false},
@@ -123,7 +123,7 @@ const FrameCase kFrames[] = {
     {"Truncated", GoodReply().left(34), false},
     {"HeaderOnly", GoodReply().left(7), false},
     {"Empty", QByteArray(), false},
-    {"ExceptionWithTrailingByte", Exception() + VxModbusTcpFrameHex("00"), false},
+    {"ExceptionWithTrailingByte", Exception() + HexBytes("00"), false},
     {"ExceptionLengthFieldWrong", With(Exception(), 5, 0x04), false},
 };
 
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, TcpFrameCheckTest, testing::ValuesIn(kFrames),
 TEST(TcpFrameCheck, RefusesLengthBeyondTheLargestFrame) {
   const TTcpQuery q = BuildTcpQuery("01,03,00,00,00,C8", Std, 0x0013); // 200 registers
   ASSERT_EQ(q.ReplyLength, 6 + 3 + 400);
-  QByteArray received = VxModbusTcpFrameHex("0013 0000") + QByteArray(2, 0) + VxModbusTcpFrameHex("01 03 90") + QByteArray(400, '\x11');
+  QByteArray received = HexBytes("0013 0000") + QByteArray(2, 0) + HexBytes("01 03 90") + QByteArray(400, '\x11');
   const int lengthField = int(received.size()) - 6;
   received[4] = char(lengthField >> 8);
   received[5] = char(lengthField & 0xFF);

@@ -3,6 +3,7 @@
 // and reconnection (including handlers that close or destroy the master while
 // a reconnect is awaited).
 #include "comm/VxCommTcp.h"
+#include "support/HexBytes.h"
 #include "comm/VxModbusTcp.h"
 #include "comm/TcpClientSocket.h"
 #include "support/VirtualClock.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-QByteArray VxModbusTcpHex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 class TcpMasterTest : public testing::Test {
 protected:
@@ -82,7 +82,7 @@ TEST_F(TcpMasterTest, FramesTheRequestWithTheNextTransactionId) {
   master->SetTransactionId(0x0012);
   Exchange("01,03,01,00,00,0D");
   ASSERT_EQ(sent.size(), 1);
-  EXPECT_EQ(sent[0], VxModbusTcpHex("0013 0000 0006 01 03 0100 000D"));
+  EXPECT_EQ(sent[0], HexBytes("0013 0000 0006 01 03 0100 000D"));
   EXPECT_EQ(master->TransactionId(), 0x0013);
   EXPECT_EQ(master->RequestLength(), 12);
   EXPECT_EQ(master->ReplyLength(), 35);
@@ -95,14 +95,14 @@ TEST_F(TcpMasterTest, TransactionIdsStartAtZeroAfterOpenAndWrap) {
   master->SetTransactionId(0xFFFF);
   Exchange("01,03,00,00,00,01");
   ASSERT_EQ(sent.size(), 3);
-  EXPECT_EQ(sent[0].left(2), VxModbusTcpHex("0000"));
-  EXPECT_EQ(sent[1].left(2), VxModbusTcpHex("0001"));
-  EXPECT_EQ(sent[2].left(2), VxModbusTcpHex("0000"));
+  EXPECT_EQ(sent[0].left(2), HexBytes("0000"));
+  EXPECT_EQ(sent[1].left(2), HexBytes("0001"));
+  EXPECT_EQ(sent[2].left(2), HexBytes("0000"));
 
   master->Close();
   ASSERT_TRUE(master->Open());
   Exchange("01,03,00,00,00,01");
-  EXPECT_EQ(sent.last().left(2), VxModbusTcpHex("0000"));
+  EXPECT_EQ(sent.last().left(2), HexBytes("0000"));
 }
 
 TEST_F(TcpMasterTest, WithoutAutoMsgIdEveryFrameCarriesZero) {
@@ -111,8 +111,8 @@ TEST_F(TcpMasterTest, WithoutAutoMsgIdEveryFrameCarriesZero) {
   Exchange("01,03,00,00,00,01");
   Exchange("01,06,00,10,00,01");
   ASSERT_EQ(sent.size(), 2);
-  EXPECT_EQ(sent[0].left(2), VxModbusTcpHex("0000"));
-  EXPECT_EQ(sent[1].left(2), VxModbusTcpHex("0000"));
+  EXPECT_EQ(sent[0].left(2), HexBytes("0000"));
+  EXPECT_EQ(sent[1].left(2), HexBytes("0000"));
 }
 
 TEST_F(TcpMasterTest, EmptyTextResendsThePreviousFrameAndAnInvalidOneSendsNothing) {
@@ -132,7 +132,7 @@ TEST_F(TcpMasterTest, EmptyTextResendsThePreviousFrameAndAnInvalidOneSendsNothin
 // QueryInterval + 1 ms after the send, an incomplete one at QueryTimeout + 1
 // ms, and one that completes during that wait 1 ms after it completes.
 TEST_F(TcpMasterTest, EvaluatesAtTheComputedTimes) {
-  const QByteArray reply = VxModbusTcpHex("0000 0000 0005 01 03 02 0007");
+  const QByteArray reply = HexBytes("0000 0000 0005 01 03 02 0007");
   struct Case {
     int replyAfter;
     QByteArray reply;
@@ -156,7 +156,7 @@ TEST_F(TcpMasterTest, EvaluatesAtTheComputedTimes) {
 // after the interval, one that completes later on a single tick 1 ms after it
 // completes.
 TEST_F(TcpMasterTest, EvaluatesOnASingleTimerTick) {
-  const QByteArray reply = VxModbusTcpHex("0000 0000 0005 01 03 02 0007");
+  const QByteArray reply = HexBytes("0000 0000 0005 01 03 02 0007");
   struct Case {
     QList<std::pair<int, QByteArray>> pieces; // arrival in ms after the send
     qint64 evaluatedAfterSend;
@@ -198,7 +198,7 @@ class TcpMasterReplyTest : public TcpMasterTest, public testing::WithParamInterf
 TEST_P(TcpMasterReplyTest, ReportsResultAndEvent) {
   const ReplyCase &c = GetParam();
   master->ProtocolVersion = c.version;
-  EXPECT_EQ(Exchange(c.text, VxModbusTcpHex(c.reply)), c.result);
+  EXPECT_EQ(Exchange(c.text, HexBytes(c.reply)), c.result);
   EXPECT_EQ(events.join(' ').toStdString(), c.events);
 }
 
@@ -244,7 +244,7 @@ TEST_F(TcpMasterTest, AFailingHandlerNeitherSkipsAfterResponseNorStopsPolling) {
   ASSERT_TRUE(master->Start(true));
   for (int id = 0; id < 2; ++id) {
     clock.Advance(5);
-    master->CommReceiveData(VxModbusTcpHex("0000 0000 0005 01 03 02 0007").replace(1, 1, QByteArray(1, char(id))));
+    master->CommReceiveData(HexBytes("0000 0000 0005 01 03 02 0007").replace(1, 1, QByteArray(1, char(id))));
     while (results.size() == id && clock.FireNext()) {
     }
   }
@@ -285,7 +285,7 @@ TEST_F(TcpMasterTest, TheTransportThreadsRunOnlyWhilePolling) {
     runningAtSend = threadsRun() && master->Transport().Active();
   };
   for (int round = 0; round < 2; ++round) {
-    EXPECT_EQ(Exchange("01,03,00,00,00,01", VxModbusTcpHex("0000 0000 0005 01 03 02 0007").replace(1, 1, QByteArray(1, char(round))), 5),
+    EXPECT_EQ(Exchange("01,03,00,00,00,01", HexBytes("0000 0000 0005 01 03 02 0007").replace(1, 1, QByteArray(1, char(round))), 5),
               mrSuccess);
     EXPECT_TRUE(runningAtSend);
     EXPECT_FALSE(threadsRun());

@@ -2,6 +2,7 @@
 // machine's waits as exact times, reply validation and result codes, and the
 // loop's robustness against failing handlers.
 #include "comm/VxModbus.h"
+#include "support/HexBytes.h"
 #include "support/MemoryComm.h"
 #include "support/VirtualClock.h"
 
@@ -11,11 +12,10 @@
 
 namespace {
 
-QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 // The reply to 01,03,01,00,00,0D: 13 registers holding 0x1000 + i.
 QByteArray Read13Reply() {
-  QByteArray pdu = Hex("01 03 1A");
+  QByteArray pdu = HexBytes("01 03 1A");
   for (int i = 0; i < 13; ++i) {
     pdu.append(char(0x10));
     pdu.append(char(i));
@@ -108,7 +108,7 @@ TEST_F(MasterFixture, CompleteReplyIsEvaluatedAfterTheQueryInterval) {
   EXPECT_EQ(f03.start, 0x0100);
   ASSERT_EQ(f03.values.size(), 13);
   EXPECT_EQ(f03.values[12], 0x100C);
-  EXPECT_EQ(comm->Written.value(0), Hex("01 03 01 00 00 0D 85 F3"));
+  EXPECT_EQ(comm->Written.value(0), HexBytes("01 03 01 00 00 0D 85 F3"));
 }
 
 TEST_F(MasterFixture, MissingReplyIsEvaluatedAtTheTimeout) {
@@ -203,7 +203,7 @@ TEST_F(MasterFixture, PortNumberChangeClosesThePort) {
 TEST_F(MasterFixture, TimeoutCoversTheReplyLineTimeAtLowSpeed) {
   master->SetBaudrate(1200);
   master->QueryTimeout = 1000;
-  QByteArray pdu = Hex("01 03 FA");
+  QByteArray pdu = HexBytes("01 03 FA");
   pdu.append(QByteArray(250, '\x11'));
   const Evaluation e = RunOne("01,03,00,00,00,7D", RtuFrame(pdu), 2300);
   EXPECT_EQ(e.result, mrSuccess);
@@ -242,13 +242,13 @@ QByteArray WithCrcBroken(QByteArray frame) {
 
 // A reply claiming 26 data bytes but carrying 16, with a valid CRC over what is there.
 QByteArray TruncatedWithValidCrc() {
-  QByteArray pdu = Hex("01 03 1A");
+  QByteArray pdu = HexBytes("01 03 1A");
   pdu.append(QByteArray(16, '\x22'));
   return RtuFrame(pdu);
 }
 
 QByteArray WrongByteCount() {
-  QByteArray pdu = Hex("01 03 18");
+  QByteArray pdu = HexBytes("01 03 18");
   pdu.append(QByteArray(26, '\x33'));
   return RtuFrame(pdu);
 }
@@ -259,19 +259,19 @@ constexpr auto VxModbusOLD = TProtocolVersion::pvOldFormat;
 std::vector<VxModbusReplyCase> ReplyCases() {
   return {
       {"Good", VxModbusGB, "01,03,01,00,00,0D", Read13Reply(), mrSuccess},
-      {"StrayLeadingBytesSkipped", VxModbusGB, "01,03,01,00,00,0D", Hex("FF 00") + Read13Reply(), mrSuccess},
+      {"StrayLeadingBytesSkipped", VxModbusGB, "01,03,01,00,00,0D", HexBytes("FF 00") + Read13Reply(), mrSuccess},
       {"BadCrc", VxModbusGB, "01,03,01,00,00,0D", WithCrcBroken(Read13Reply()), mrBadFrame},
       {"ByteCountMismatch", VxModbusGB, "01,03,01,00,00,0D", WrongByteCount(), mrMismatch},
       {"EndsTenBytesEarly", VxModbusGB, "01,03,01,00,00,0D", Read13Reply().left(21), mrBadFrame},
       {"EndsTenBytesEarlyOldSet", VxModbusOLD, "01,03,01,00,00,0D", Read13Reply().left(21), mrNoReply},
       {"ShortReplyWithValidCrc", VxModbusGB, "01,03,01,00,00,0D", TruncatedWithValidCrc(), mrBadFrame},
-      {"WrongSlave", VxModbusGB, "01,03,01,00,00,0D", RtuFrame(Hex("02 03 1A") + QByteArray(26, 0)), mrBadFrame},
-      {"Exception", VxModbusGB, "01,03,01,00,00,0D", RtuFrame(Hex("01 83 02")), mrException},
-      {"ExceptionUnderOldSetIsTooShort", VxModbusOLD, "01,03,01,00,00,0D", RtuFrame(Hex("01 83 02")), mrNoReply},
-      {"WriteCoil", VxModbusGB, "01,05,00,10,FF,00", RtuFrame(Hex("01 05 00 10 FF 00")), mrSuccess},
-      {"WriteCoilWrongEcho", VxModbusGB, "01,05,00,10,FF,00", RtuFrame(Hex("01 05 00 11 FF 00")), mrMismatch},
-      {"WriteRegisters", VxModbusGB, "01,10,00,10,00,02,04,00,01,00,02", RtuFrame(Hex("01 10 00 10 00 02")), mrSuccess},
-      {"VendorWriteOldSet", VxModbusOLD, "01,B0,01,00,00,01,02,00,05", RtuFrame(Hex("01 B0 01 00 00 01")), mrSuccess},
+      {"WrongSlave", VxModbusGB, "01,03,01,00,00,0D", RtuFrame(HexBytes("02 03 1A") + QByteArray(26, 0)), mrBadFrame},
+      {"Exception", VxModbusGB, "01,03,01,00,00,0D", RtuFrame(HexBytes("01 83 02")), mrException},
+      {"ExceptionUnderOldSetIsTooShort", VxModbusOLD, "01,03,01,00,00,0D", RtuFrame(HexBytes("01 83 02")), mrNoReply},
+      {"WriteCoil", VxModbusGB, "01,05,00,10,FF,00", RtuFrame(HexBytes("01 05 00 10 FF 00")), mrSuccess},
+      {"WriteCoilWrongEcho", VxModbusGB, "01,05,00,10,FF,00", RtuFrame(HexBytes("01 05 00 11 FF 00")), mrMismatch},
+      {"WriteRegisters", VxModbusGB, "01,10,00,10,00,02,04,00,01,00,02", RtuFrame(HexBytes("01 10 00 10 00 02")), mrSuccess},
+      {"VendorWriteOldSet", VxModbusOLD, "01,B0,01,00,00,01,02,00,05", RtuFrame(HexBytes("01 B0 01 00 00 01")), mrSuccess},
       {"Broadcast", VxModbusGB, "00,06,00,10,00,01", QByteArray(), mrSuccess},
       {"NoReply", VxModbusGB, "01,03,01,00,00,0D", QByteArray(), mrNoReply},
   };
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, ReplyTest, testing::ValuesIn(ReplyCases()),
 // A slave answers one request at a time: of two replies back to back, the
 // first answered an earlier exchange that had ended (a late reply).
 TEST_F(MasterFixture, OfTwoRepliesBackToBackTheLaterIsTaken) {
-  QByteArray own = Hex("01 03 1A");
+  QByteArray own = HexBytes("01 03 1A");
   for (int i = 0; i < 13; ++i) own.append("\x12\x34", 2);
   const Evaluation e = RunOne("01,03,01,00,00,0D", Read13Reply() + RtuFrame(own), 40);
   EXPECT_EQ(e.result, mrSuccess);

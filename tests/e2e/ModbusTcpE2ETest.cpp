@@ -2,6 +2,7 @@
 // that the meters carry out, every result code the master reports, lost
 // connections and reconnection.
 #include "comm/VxModbusTcp.h"
+#include "support/HexBytes.h"
 #include "core/Adu.h"
 #include "core/MeterBank.h"
 #include "core/SimulatorThread.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kModbusTcpLimitMs = 10000;
 
-QByteArray Hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
 
 class ModbusTcpE2E : public testing::Test {
 protected:
@@ -129,7 +129,7 @@ TEST_F(ModbusTcpE2E, SendsTheFramedRequestAndReadsTheWholeReply) {
   master.SetTransactionId(0x0012);
   EXPECT_EQ(Exchange("01,03,01,00,00,0D"), 0);
   ASSERT_EQ(Bank().requestCount(), 1);
-  EXPECT_EQ(Bank().requests().first().frame, Hex("0013 0000 0006 01 03 0100 000D"));
+  EXPECT_EQ(Bank().requests().first().frame, HexBytes("0013 0000 0006 01 03 0100 000D"));
   EXPECT_EQ(master.Reply().size(), 35);
   EXPECT_EQ(eventLog.Text(), "F03(1,256,[4660,4660,4660,4660,4660,4660,4660,4660,4660,4660,4660,4660,4660])");
 }
