@@ -1,7 +1,7 @@
 #include "families/sj/frmYJ_MaxMin.h"
 
 #include "families/sj/KelvroSJCommands.h"
-#include "families/sj/frmKelvroSJForm.h"
+#include "families/sj/frmYJ_Fields.h"
 #include "framework/MaxMinList.h"
 #include "framework/PageControls.h"
 #include "framework/PasswordGate.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using W = TFormKelvroSJForm;
+using namespace KelvroSJFields;
 using B = TKelvroSJBlock;
 
 constexpr int kStampYearBase = 2000;
