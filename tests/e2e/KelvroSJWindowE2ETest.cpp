@@ -21,6 +21,7 @@
 #include "framework/DeviceClockGroup.h"
 #include "framework/MaxMinList.h"
 #include "framework/OverLimitReport.h"
+#include "platform/TMemIniFile.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/Openpyxl.h"
 #include "support/ScreenshotPath.h"
@@ -539,6 +540,34 @@ TEST_P(KelvroSJWindowE2E, OnTcpAWrongPasswordWritesNothing) {
   EXPECT_EQ(sj->RequestQueue, queued);
   EXPECT_FALSE(dialogs.Messages().contains(
       "Confirm: Are you sure you want to reset maximum and minimum and peak demand registers?"));
+}
+
+TEST_P(KelvroSJWindowE2E, ASavedWindowComesBackWithItsMonItemsInTheFamilysOrder) {
+  if (Serial()) GTEST_SKIP() << "the section is the same on either line";
+  ASSERT_NO_FATAL_FAILURE(StartSimulator({{kSJWindowSJAddress, "kelvro-sj", 6, "Kelvro-SJ", "Feeder SJ"}}, GetParam()));
+  // Real-Time, Demand, Energy, Pulse Input, Counter, Energy TOU.
+  const QStringList meter{"PortID=LAN", "DevTypeIndex=6",     "DevTypeName=Kelvro-SJ",
+                          "DevAddr=1",  "DevMemo=Feeder SJ", "MonEnabled=1",
+                          "MonItems=1,0,1,0,1,1"};
+  WritePeloraIni(QStringList{"[Comm]", "ComCount=1", "[Port_0]", "Name=LAN", "Type=1", "Host=127.0.0.1",
+                             QStringLiteral("Port=%1").arg(sim->tcpPort()), "QueryInterval=30", "[Monitoring]",
+                             "MonCount=1", "[Meter_0]"} +
+                 meter);
+  Start();
+  ASSERT_EQ(main->DeviceWindows().size(), 1);
+  auto *window = dynamic_cast<TFormKelvroSJForm *>(main->DeviceWindows().first());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->ModelIndex, sjKelvroSJ);
+  ASSERT_NE(Ui(window), nullptr);
+  EXPECT_TRUE(window->LogItems[liRealTime] && window->LogItems[liEnergy] && window->LogItems[liCounter] &&
+              window->LogItems[liEnergyTou]);
+  EXPECT_FALSE(window->LogItems[liDemand] || window->LogItems[liPulseInput]);
+  Quit();
+  const TMemIniFile ini(PeloraIniPath());
+  for (const QString &line : meter) {
+    const QString key = line.section('=', 0, 0);
+    EXPECT_EQ(ini.ReadString("Meter_0", key, "?"), line.section('=', 1)) << key.toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KelvroSJWindowE2E, testing::Values(TSimLine::Tcp, TSimLine::Serial),
