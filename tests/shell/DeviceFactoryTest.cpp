@@ -163,12 +163,12 @@ TEST_F(DeviceFactory, BuildsTheFamilysWindowAttachedAndShown) {
   EXPECT_TRUE(area.subWindowList().first()->isMaximized());
 }
 
-TEST_F(DeviceFactory, BuildsNothingForAnUnknownConnectionOrAFamilyNotBuilt) {
+TEST_F(DeviceFactory, BuildsNothingForAnUnknownConnectionOrType) {
   TDeviceSection device = Boiler();
   device.PortID = QStringLiteral("COM4");
   EXPECT_EQ(factory.CreateDeviceWindow(device, false), nullptr);
   device = Boiler();
-  device.DevTypeIndex = 6; // SJ: no window yet
+  device.DevTypeIndex = -1;
   EXPECT_EQ(factory.CreateDeviceWindow(device, false), nullptr);
   device.DevTypeIndex = 16;
   EXPECT_EQ(factory.CreateDeviceWindow(device, false), nullptr);
