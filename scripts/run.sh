@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 port=${PELORA_SIM_PORT:-5020}
 discovery=${PELORA_SIM_DISCOVERY_PORT:-5021}
 "$root/scripts/demo-config.sh" "$root/build/Pelora.ini" "$port" "$discovery"
-"$root/build/sim/pelora-sim" --demo --tcp "$port" --discovery "$discovery" --profile 2=kelvro-py --profile 3=kelvro-plus --profile 4=quvex-240 --profile 5=kelvro-vqt --profile 6=kelvro-hz &
+"$root/build/sim/pelora-sim" --demo --tcp "$port" --discovery "$discovery" --profile 2=kelvro-py --profile 3=kelvro-plus --profile 4=quvex-240 --profile 5=kelvro-vqt --profile 6=kelvro-hz --profile 7=kelvro-sj &
 sim=$!
 trap 'kill $sim 2>/dev/null' EXIT
 "$root/build/pelora" "$@"

@@ -9,6 +9,46 @@ namespace {
 
 using TableNames::H;
 
+constexpr quint16 kSJCommandValue = 0x000A;
+constexpr quint16 kSJResetMaxMin = 0x010D, kSJResetEnergy = 0x010E, kSJResetDeviceRunTime = 0x0110,
+                  kSJResetLoadRunTime = 0x0111, kSJClearDICounters = 0x03D2;
+constexpr quint16 kSJMaxMin = 0x1000, kSJEnergyTotals = 0x0156, kSJEnergyPhases = 0x0160, kSJRunTimes = 0x0180,
+                  kSJDICounters = 0x03A0;
+constexpr int kSJMaxMinWords = 96;
+
+// A time stamp's three words.
+QList<quint16> SJStamp(int year, int month, int day, int hour, int minute, int second) {
+  return {quint16((year - 2000) << 8 | month), quint16(day << 8 | hour), quint16(minute << 8 | second)};
+}
+
+// 24 records: the maxima of Volts AN to CA and I A to C, the demand maxima
+// (Watt, VAR, I A, I B, I C, VA), the minima of Volts AN to CA and I A to C.
+QList<quint16> SJMaxMinRecords() {
+  const QList<quint16> values{2352, 2361, 2349, 4071, 4080, 4066, 5120, 5003, 4987, 3650, 1210,
+                              5010, 4950, 4930, 3870, 2201, 2210, 2195, 3810, 3822, 3805, 312, 305, 298};
+  QList<quint16> words;
+  for (int record = 0; record < int(values.size()); ++record)
+    words << values[record] << SJStamp(2026, 3, 1 + record % 14, record % 24, 5 * (record % 12), record);
+  return words;
+}
+
+// Ten SOE records of a block from First: DI1 and DI3 going on and off in turn.
+QList<quint16> SJSoeRecords(int first) {
+  QList<quint16> words;
+  for (int i = 0; i < 10; ++i) {
+    const int record = first + i;
+    words << SJStamp(2026, 3, 14, 8 + record / 4, 3 * record, 7 + record) << quint16(10 * record + 5)
+          << quint16(record % 2 ? 0x0005 : 0x0004);
+  }
+  return words;
+}
+
+// Whether the write of [start, start + count) covered Register and left Value there.
+bool SJCommandWritten(RegisterStore &store, quint16 start, int count, quint16 registerAddress, quint16 value) {
+  return registerAddress >= start && registerAddress < start + count &&
+         store.read(H, registerAddress, 1).value(0) == value;
+}
+
 void LoadSJCommon(RegisterStore &store, int slave) {
   // General block: password, address, baud rate, voltage wiring (3LN),
   // current wiring (3CT), PT1 x 10 (two words), PT2 x 10, CT1, CT2, VAR
@@ -55,6 +95,10 @@ void LoadSJOnly(RegisterStore &store) {
   store.write(H, 0x03D0, {0x000D, 1});
   store.write(H, 0xF000, Characters("FE01V1.02V1.05SJ26", 9));
   store.write(Table::DiscreteInputs, 0, {1, 0, 1, 1});
+  store.write(H, 0x0300, SJSoeRecords(0) + QList<quint16>{0});
+  store.write(H, 0x0332, SJSoeRecords(10));
+  store.write(H, 0x0385, {20});
+  store.write(H, kSJMaxMin, SJMaxMinRecords());
 }
 
 } // namespace
@@ -65,4 +109,24 @@ void LoadKelvroSJProfile(RegisterStore &store, KelvroSJModel model, int slave) {
     LoadSJOnly(store);
   else
     store.write(H, 0xF000, Characters("FL01V1.02V1.05SG26", 9));
+}
+
+void KelvroSJWriteHook(RegisterStore &store, Table table, quint16 start, int count) {
+  if (table != H) return;
+  const auto act = [&](quint16 command, quint16 cleared, int words) {
+    if (!SJCommandWritten(store, start, count, command, kSJCommandValue)) return;
+    store.write(H, cleared, QList<quint16>(words, 0));
+    store.write(H, command, {0});
+  };
+  act(kSJResetMaxMin, kSJMaxMin, kSJMaxMinWords);
+  act(kSJResetDeviceRunTime, kSJRunTimes, 2);
+  act(kSJResetLoadRunTime, kSJRunTimes + 2, 2);
+  act(kSJClearDICounters, kSJDICounters, 8);
+  // The energy reset is two words: 0x0001, then the command value.
+  if (SJCommandWritten(store, start, count, kSJResetEnergy + 1, kSJCommandValue) &&
+      store.read(H, kSJResetEnergy, 1).value(0) == 0x0001) {
+    store.write(H, kSJEnergyTotals, QList<quint16>(10, 0));
+    store.write(H, kSJEnergyPhases, QList<quint16>(30, 0));
+    store.write(H, kSJResetEnergy, {0, 0});
+  }
 }

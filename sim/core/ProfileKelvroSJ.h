@@ -1,7 +1,7 @@
 #pragma once
-#include <QtGlobal>
+#include "core/MeterBank.h"
 
-class RegisterStore;
+#include <QtGlobal>
 
 // A Kelvro-SJ or Kelvro-SG (the SJ family) with plausible readings: a
 // 230/400 V three-phase load of about 100 A through a 100/5 A CT. Written
@@ -19,11 +19,21 @@ class RegisterStore;
 // the weekday last, 0x0200 and 0x0232 (50 each) energies per tariff,
 // 0x03A0 (8) DI counters, 0x03C0 (13) DO and alarm block, 0x03CD (3)
 // module port and alarm backlight, 0x03D0 (2) DI types and pulse constant,
-// discrete inputs 0 to 3 (DI1 to DI4). The other blocks the SJ reads
-// (SOE, maximum demands, max/min, time of use) read as zeros.
+// discrete inputs 0 to 3 (DI1 to DI4), 0x0300 (51) and 0x0332 (50) the
+// SOE records (stamp A, B, C, milliseconds, input bits) with the newest
+// record's number at 0x0385, 0x1000 (96) the maxima and minima (value,
+// stamp A, B, C; stamps (year - 2000) x 256 + month, day x 256 + hour,
+// minute x 256 + second). The other blocks the SJ reads (maximum demands,
+// time of use) read as zeros.
 enum class KelvroSJModel { SJ, SG };
 
 void LoadKelvroSJProfile(RegisterStore &store, KelvroSJModel model, int slave);
+
+// The command registers, acting once written with 0x000A (0x010E with
+// 0x0001 before it): 0x010D clears the maxima and minima, 0x010E the
+// energies, 0x0110 the device run time, 0x0111 the load run time, 0x03D2
+// the DI counters. A command register reads 0 once done.
+void KelvroSJWriteHook(RegisterStore &store, Table table, quint16 start, int count);
 
 // The General block's word 1 holds the meter's own address: a write there
 // moves the meter (MeterBank::setAddressRegister).

@@ -13,6 +13,8 @@
 #include "families/small/quvex/frmQuvex200.h"
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "families/sj/KelvroSJRegisters.h"
+#include "families/sj/frmKelvroSJ.h"
+#include "families/sj/frmKelvroSJForm.h"
 #include "families/vq/KelvroVQRegisters.h"
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
@@ -90,16 +92,17 @@ const std::array<TDeviceTypeRow, kDeviceTypeCount> &DeviceTypeRows() {
        .WindowClass = FrameworkWindowClass<TFormKelvroLForm, TFormKelvroL>(),
        .MonItemOrder = kLItems,
        .AddressRegister = kKelvroLAddress},
-      // The SJ family's window comes with its UI frame.
       {.TypeIndex = kKelvroSJFirstTypeIndex + sjKelvroSJ,
        .Name = QStringLiteral("Kelvro-SJ"),
        .ModelIndex = sjKelvroSJ,
+       .WindowClass = FrameworkWindowClass<TFormKelvroSJForm, TFormKelvroSJ>(),
        .MonItemOrder = kSJItems,
        .LogFacts = {.ItemBoxes = kSJBoxes},
        .AddressRegister = kKelvroSJAddress},
       {.TypeIndex = kKelvroSJFirstTypeIndex + sjKelvroSG,
        .Name = QStringLiteral("Kelvro-SG"),
        .ModelIndex = sjKelvroSG,
+       .WindowClass = FrameworkWindowClass<TFormKelvroSJForm, TFormKelvroSJ>(),
        .MonItemOrder = kSJItems,
        .LogFacts = {.ItemBoxes = kEnergyOnlyBoxes},
        .AddressRegister = kKelvroSJAddress},

@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 const QColor kValueColor(Qt::blue);
 const QString SSaveToFile = QStringLiteral("Save to File");
@@ -99,3 +101,47 @@ QString TMaxMinList::PackedStampText(uint16_t YearMonth, uint16_t DayHour, uint1
   return FormatDeviceDateTime(kStampYearBase + (YearMonth >> 8), YearMonth & 0xFF, DayHour >> 8, DayHour & 0xFF,
                               MinuteSecond >> 8, MinuteSecond & 0xFF);
 }
+
+namespace StampedMaxMin {
+
+namespace {
+// The meter sends the demand maxima as Watt, VAR, I A, I B, I C, VA: their rows.
+constexpr std::array<int, 6> kDemandRows{9, 10, 12, 13, 14, 11};
+constexpr int kMaximum = 1, kMinimum = 3;
+} // namespace
+
+const QStringList &Columns() {
+  static const QStringList columns{QStringLiteral("Channel"), QStringLiteral("Maximum"), QStringLiteral("Time Stamp"),
+                                   QStringLiteral("Minimum"), QStringLiteral("Time Stamp")};
+  return columns;
+}
+
+const QStringList &Channels() {
+  static const QStringList channels{
+      QStringLiteral("Volts AN"),           QStringLiteral("Volts BN"),           QStringLiteral("Volts CN"),
+      QStringLiteral("Volts AB"),           QStringLiteral("Volts BC"),           QStringLiteral("Volts CA"),
+      QStringLiteral("I A"),                QStringLiteral("I B"),                QStringLiteral("I C"),
+      QStringLiteral("Watt Total (Demand)"), QStringLiteral("VAR Total (Demand)"), QStringLiteral("VA Total (Demand)"),
+      QStringLiteral("I A (Demand)"),       QStringLiteral("I B (Demand)"),       QStringLiteral("I C (Demand)")};
+  return channels;
+}
+
+void MarkDemandMinima(TMaxMinList &List) {
+  for (int row = FirstDemandRow; row < Rows; ++row) List.SetStamped(row, kMinimum, SNoValue, SNoValue);
+}
+
+void Fill(TMaxMinList &List, const QVector<uint16_t> &Values, const TValueText &Value, const TStampText &Stamp) {
+  if (Values.size() < Records * RecordWords) return;
+  const auto show = [&](int Record, int Row, int Column) {
+    const int at = Record * RecordWords;
+    List.SetStamped(Row, Column, Value(Row, Values[at]), Stamp(Values[at + 1], Values[at + 2], Values[at + 3]));
+  };
+  constexpr int firstMinimum = FirstDemandRow + int(kDemandRows.size());
+  for (int row = 0; row < FirstDemandRow; ++row) {
+    show(row, row, kMaximum);
+    show(firstMinimum + row, row, kMinimum);
+  }
+  for (size_t i = 0; i < kDemandRows.size(); ++i) show(FirstDemandRow + int(i), kDemandRows[i], kMaximum);
+}
+
+} // namespace StampedMaxMin

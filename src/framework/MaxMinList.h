@@ -7,6 +7,7 @@
 // no meter: the page fills its cells and runs the reset.
 #include <QColor>
 #include <QStringList>
+#include <QVector>
 #include <QWidget>
 
 #include <cstdint>
@@ -53,3 +54,25 @@ public:
 private:
   TCellColor cellColor_;
 };
+
+// The max/min list of the meters that stamp every extreme (Kelvro-PY,
+// Kelvro-SJ): the nine voltage and current channels, then the six demands,
+// with the columns "Channel", "Maximum", "Time Stamp", "Minimum", "Time
+// Stamp". Their block (0x1000) holds 24 records of a value and the three
+// words of its time stamp: the maxima of rows 0 to 8, the demand maxima
+// (Watt, VAR, I A, I B, I C, VA: rows 9, 10, 12, 13, 14, 11), then the
+// minima of rows 0 to 8. The demands have no minimum.
+namespace StampedMaxMin {
+inline constexpr int Rows = 15, FirstDemandRow = 9, Records = 24, RecordWords = 4;
+const QStringList &Columns();
+const QStringList &Channels();
+// The value text of Raw on Row (the row's kind: voltage, current or a power).
+using TValueText = std::function<QString(int Row, uint16_t Raw)>;
+// The text of a time stamp's three words.
+using TStampText = std::function<QString(uint16_t YearMonth, uint16_t DayHour, uint16_t MinuteSecond)>;
+// The demand rows' minimum columns show SNoValue.
+void MarkDemandMinima(TMaxMinList &List);
+// The block's records into List, a cell only where its text changes; a
+// shorter block changes nothing.
+void Fill(TMaxMinList &List, const QVector<uint16_t> &Values, const TValueText &Value, const TStampText &Stamp);
+} // namespace StampedMaxMin

@@ -47,13 +47,13 @@ protected:
     SimulatorConfig config;
     config.tcpPort = 0;
     config.demo = true;
-    config.profiles = {{2, "kelvro-py"}, {3, "kelvro-plus"}, {4, "quvex-240"}, {5, "kelvro-vqt"}, {6, "kelvro-hz"}};
+    config.profiles = {{2, "kelvro-py"}, {3, "kelvro-plus"}, {4, "quvex-240"}, {5, "kelvro-vqt"}, {6, "kelvro-hz"}, {7, "kelvro-sj"}};
     return config;
   }
 
   // Connect with the demo connection tested, so no dialog opens.
   void ConnectDemo() {
-    ASSERT_EQ(main->DeviceWindows().size(), 5);
+    ASSERT_EQ(main->DeviceWindows().size(), 6);
     main->PortManager->TestPort(0);
     {
       ScriptedForms noDialog;
@@ -83,13 +83,14 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     Start();
-    const QStringList demo{"Demo Kelvro+", "Demo Kelvro-HZ", "Demo PY", "Demo Quvex 240", "Demo VQT"};
+    const QStringList demo{"Demo Kelvro+", "Demo Kelvro-HZ", "Demo Kelvro-SJ", "Demo PY", "Demo Quvex 240",
+                           "Demo VQT"};
     EXPECT_EQ(Memos(), demo);
     Quit();
     const TMemIniFile written(PeloraIniPath());
-    EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 5);
+    EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 6);
     QStringList saved;
-    for (int meter = 0; meter < 5; ++meter) saved << written.ReadString(QStringLiteral("Meter_%1").arg(meter), "DevMemo", "");
+    for (int meter = 0; meter < 6; ++meter) saved << written.ReadString(QStringLiteral("Meter_%1").arg(meter), "DevMemo", "");
     saved.sort();
     EXPECT_EQ(saved, demo);
     // The script leaves the saved meter as the program wrote it.
@@ -105,6 +106,7 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
       {"Demo Quvex 240", {"LabelVa", "220.5 V"}},
       {"Demo VQT", {"LabelVa_float", "230.10 V"}},
       {"Demo Kelvro-HZ", {"LabelF_float", "50.00 Hz"}},
+      {"Demo Kelvro-SJ", {"LabelVa", "230.1 V"}},
   };
   for (TDeviceWindow *window : main->DeviceWindows()) {
     const auto [label, value] = shown.value(window->GetDevMemo());
@@ -127,7 +129,7 @@ TEST_F(DemoConfigTest, ALaterRunMovesTheConnectionAndTheLanSearchToTheSimulators
   EXPECT_EQ(written.ReadString("Port_0", "Port", ""), "6020");
   EXPECT_EQ(written.ReadString("LanSearch", "Port", ""), "6021");
   EXPECT_EQ(written.ReadString("LanSearch", "BroadcastAddress", ""), "127.0.0.1");
-  EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 5) << "the rest stays as it was";
+  EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 6) << "the rest stays as it was";
 }
 
 // The password the README gives for the demo meters opens each of them on

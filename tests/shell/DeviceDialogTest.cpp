@@ -177,7 +177,7 @@ TEST_F(DeviceDialog, OkRefusesWhatItCannotAdd) {
       {"above 247", kTestDeviceType, "COM3", "248", {"Prompt: Invalid device address"}, false, false},
       {"duplicate", kTestDeviceType, "COM3", "1", {"Error: Device address in 'COM3' does not allow duplicates"}, true, false},
       {"same address elsewhere", kTestDeviceType, "LAN", "1", {}, false, true},
-      {"family not built", 6, "COM3", "2", {"Prompt: Kelvro-SJ devices are not supported yet."}, true, false},
+      {"a Kelvro-SJ", 6, "COM3", "2", {}, false, true},
   };
   for (const Case &c : cases) {
     auto dialog = Open();

@@ -34,18 +34,20 @@ TEST(DeviceTypes, SixteenTypesWithTheirModels) {
   EXPECT_EQ(DeviceTypeName(16), "");
 }
 
-TEST(DeviceTypes, OnlyTheBuiltFamiliesAreSupportedUntilOneIsStoodIn) {
+TEST(DeviceTypes, EveryFamilyIsBuiltAndAStandInReplacesOneTypeOnly) {
   // The -X family (Kelvro-HU, -HV, -HW, -HZ), the -L family (Kelvro-PJ,
-  // Kelvro-PY), the VQ family (Kelvro VQ, VQD, VQT, VQF), the classic family
-  // (Kelvro, Kelvro+) and the Quvex family (Quvex 220, Quvex 240) are built.
-  for (int type = 0; type < kDeviceTypeCount; ++type)
-    EXPECT_EQ(DeviceTypeSupported(type), type <= 5 || (type >= 8 && type <= 15)) << type;
+  // Kelvro-PY), the SJ family (Kelvro-SJ, Kelvro-SG), the VQ family (Kelvro
+  // VQ, VQD, VQT, VQF), the classic family (Kelvro, Kelvro+) and the Quvex
+  // family (Quvex 220, Quvex 240) are built.
+  for (int type = 0; type < kDeviceTypeCount; ++type) EXPECT_TRUE(DeviceTypeSupported(type)) << type;
+  EXPECT_FALSE(DeviceTypeSupported(-1));
+  EXPECT_FALSE(DeviceTypeSupported(kDeviceTypeCount));
   constexpr int kSJ = 6;
   SetDeviceWindowClassForTests(kSJ, TestPagesWindowClass());
   EXPECT_TRUE(DeviceTypeSupported(kSJ));
-  EXPECT_FALSE(DeviceTypeSupported(kSJ + 1)) << "a stand-in serves one type";
+  EXPECT_TRUE(DeviceTypeSupported(kSJ + 1)) << "a stand-in serves one type";
   SetDeviceWindowClassForTests(kSJ, {});
-  EXPECT_FALSE(DeviceTypeSupported(kSJ));
+  EXPECT_TRUE(DeviceTypeSupported(kSJ)) << "the row's own window again";
 }
 
 // A framework window of any family, for the MonItems orders.
@@ -161,12 +163,12 @@ TEST_F(DeviceFactory, BuildsTheFamilysWindowAttachedAndShown) {
   EXPECT_TRUE(area.subWindowList().first()->isMaximized());
 }
 
-TEST_F(DeviceFactory, BuildsNothingForAnUnknownConnectionOrAFamilyNotBuilt) {
+TEST_F(DeviceFactory, BuildsNothingForAnUnknownConnectionOrType) {
   TDeviceSection device = Boiler();
   device.PortID = QStringLiteral("COM4");
   EXPECT_EQ(factory.CreateDeviceWindow(device, false), nullptr);
   device = Boiler();
-  device.DevTypeIndex = 6; // SJ: no window yet
+  device.DevTypeIndex = -1;
   EXPECT_EQ(factory.CreateDeviceWindow(device, false), nullptr);
   device.DevTypeIndex = 16;
   EXPECT_EQ(factory.CreateDeviceWindow(device, false), nullptr);

@@ -8,12 +8,23 @@
 // clock takes the weekday after the time; the window writes it
 // (TFormKelvroSJForm::GetPollRequest). A page row without a class is a page
 // not built yet: its node stays in the tree and opens nothing.
+#include "families/sj/KelvroSJCommands.h"
 #include "families/sj/cstKelvroSJ.h"
 #include "families/sj/frmKelvroSJForm.h"
+#include "families/sj/frmYJ_Base.h"
+#include "families/sj/frmYJ_DIDO.h"
+#include "families/sj/frmYJ_MaxMin.h"
+#include "families/sj/frmYJ_MeterInfo.h"
+#include "families/sj/frmYJ_RTEnergy.h"
+#include "framework/RegisterWords.h"
+
+#include <cstdint>
 
 namespace {
 
 using B = TKelvroSJBlock;
+using SJA = TRouteAction;
+using SJC = TKelvroSJCommand;
 namespace SJP = KelvroSJPage;
 constexpr TPageTree kSJReadings = TPageTree::Readings, kSJSettings = TPageTree::Settings;
 constexpr TModelSet kSJ = OnlyModel(sjKelvroSJ);
@@ -27,18 +38,39 @@ QVector<B> SJBlocks(B First, int Count) {
   return blocks;
 }
 
-// A page row; its class and routes come with the page.
+// A page row; without a class (a page not built yet) it has no routes.
 TFamilyPage<B> SJPage(int Index, TPageTree Tree, const QString &Node, TModelSet Models, QVector<B> Rotation,
-                      QVector<B> OpenReads = {}) {
+                      QVector<B> OpenReads = {}, TPageClass Class = nullptr, QVector<TBlockRoute<B>> Routes = {}) {
   return {.Page = Index,
           .Tree = Tree,
           .Path = Node,
-          .Class = nullptr,
+          .Class = Class,
           .Models = Models,
           .Rotation = std::move(Rotation),
           .OpenReads = std::move(OpenReads),
-          .Routes = {}};
+          .Routes = std::move(Routes)};
 }
+
+// Each of Blocks routed to the page with Action.
+QVector<TBlockRoute<B>> SJRoutes(const QVector<B> &Blocks, TRouteAction Action) {
+  QVector<TBlockRoute<B>> routes;
+  for (const B block : Blocks) routes << TBlockRoute<B>{block, Action};
+  return routes;
+}
+
+QString SJCommandText(uint16_t Register, QVector<uint16_t> Words = {kKelvroSJCommandValue}) {
+  return WriteRegistersText(Register, Words);
+}
+
+const QString SJConfirmClearDICounters = QStringLiteral("Are you sure you want to clear DI counters?");
+const QString SJConfirmResetEnergy = QStringLiteral("Are you sure you want to reset energy?");
+const QString SJConfirmResetMaxMin =
+    QStringLiteral("Are you sure you want to reset maximum and minimum and peak demand registers?");
+const QString SJConfirmResetDeviceRunTime = QStringLiteral("Are you sure you want to reset Device Run-Time?");
+const QString SJConfirmResetLoadRunTime = QStringLiteral("Are you sure you want to reset Load Run-Time?");
+const QString SJPresetCaption = QStringLiteral("Initializing energy (Are you sure?)");
+const QString SJPresetPrompt = QStringLiteral("Please input new value: (kWh/kvarh/kVAh)");
+const QString SJPresetSetting = QStringLiteral("Energy (kWh/kvarh/kVAh)");
 
 } // namespace
 
@@ -50,24 +82,37 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
   static const QVector<B> holidayOpenReads = QVector<B>{B::TenYearHolidays} +
                                              SJBlocks(B::HolidayYear1, kKelvroSJHolidayYears) +
                                              QVector<B>{B::HolidayRuleDates, B::HolidayRuleSchedules};
+  static const QVector<B> soeBlocks{B::SOEPointer, B::SOELog1, B::SOELog2};
   static const TFamily family{
       .Map = KelvroSJMap(),
       .Pages =
           {
-              SJPage(SJP::Base, kSJReadings, SKelvroSJNodeRealTimeMetering, kAllModels, {B::RealTime}),
-              SJPage(SJP::DigitalIO, kSJReadings, SKelvroSJNodeDigitalIO, kSJ, {B::DigitalInputs, B::PulseCounters}),
+              SJPage(SJP::Base, kSJReadings, SKelvroSJNodeRealTimeMetering, kSJ, {B::RealTime}, {},
+                     NewPage<TFrameYJ_Base>, {{B::RealTime, SJA::ShowReadouts}}),
+              SJPage(SJP::Base, kSJReadings, SKelvroSJNodeRealTimeMetering, kSG, {B::RealTime}, {},
+                     NewPage<TFrameYG_Base>, {{B::RealTime, SJA::ShowReadouts}}),
+              SJPage(SJP::DigitalIO, kSJReadings, SKelvroSJNodeDigitalIO, kSJ, {B::DigitalInputs, B::PulseCounters},
+                     {}, NewPage<TFrameYJ_DIDO>, {{B::PulseCounters, SJA::ShowReadouts}}),
               SJPage(SJP::Energy, kSJReadings, SJUnderEnergy(SKelvroSJNodeRealTime), kSJ,
-                     {B::EnergyTotals, B::EnergyPhases, B::PulseCounters}),
-              SJPage(SJP::Energy, kSJReadings, SKelvroSJNodeEnergy, kSG, {B::EnergyTotals}),
+                     {B::EnergyTotals, B::EnergyPhases, B::PulseCounters}, {}, NewPage<TFrameYJ_RTEnergy>,
+                     {{B::EnergyTotals, SJA::ShowReadouts},
+                      {B::EnergyPhases, SJA::ShowReadouts},
+                      {B::PulseCounters, SJA::ShowRegisters}}),
+              SJPage(SJP::Energy, kSJReadings, SKelvroSJNodeEnergy, kSG, {B::EnergyTotals}, {},
+                     NewPage<TFrameYJ_RTEnergy>, {{B::EnergyTotals, SJA::ShowReadouts}}),
               SJPage(SJP::SumTimeEnergy, kSJReadings, SJUnderEnergy(SKelvroSJNodeCurrentMonthTou), kSJ,
                      {B::TouEnergy, B::TouDemands}),
               SJPage(SJP::UltimoTimeEnergy, kSJReadings, SJUnderEnergy(SKelvroSJNodePriorMonthTou), kSJ,
                      {B::TouLastMonthEnergy}),
-              SJPage(SJP::MaxMin, kSJReadings, SKelvroSJNodeMaxMin, kSJ, {B::MaxMin}),
-              SJPage(SJP::SOE, kSJReadings, SKelvroSJNodeSOELog, kSJ, {B::SOEPointer, B::SOELog1, B::SOELog2}),
+              SJPage(SJP::MaxMin, kSJReadings, SKelvroSJNodeMaxMin, kSJ, {B::MaxMin}, {}, NewPage<TFrameYJ_MaxMin>,
+                     {{B::MaxMin, SJA::ShowRegisters}}),
+              SJPage(SJP::SOE, kSJReadings, SKelvroSJNodeSOELog, kSJ, soeBlocks, {}, NewPage<TFrameYJ_SOE>,
+                     SJRoutes(soeBlocks, SJA::ShowRegisters)),
               // The SG has no clock: it reads the run times alone.
               SJPage(SJP::MeterInfo, kSJReadings, SKelvroSJNodeDeviceInformation, kAllModels, {B::Clock, B::RunTimes},
-                     {B::SystemFrequency, B::MeterInfo, B::Identity}),
+                     {B::SystemFrequency, B::MeterInfo, B::Identity}, NewPage<TFrameYJ_MeterInfo>,
+                     SJRoutes({B::Clock, B::RunTimes, B::SystemFrequency, B::MeterInfo, B::Identity},
+                              SJA::ShowReadouts)),
               SJPage(SJP::GeneralSettings, kSJSettings, SKelvroSJSectionGeneral, kAllModels, {}, {B::General}),
               SJPage(SJP::OutputSettings, kSJSettings, SKelvroSJSectionDigitalIO, kSJ, {},
                      {B::General, B::DigitalOutputs, B::ModuleCommunication, B::DigitalInputConfig}),
@@ -77,6 +122,25 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
           },
       .ConnectReads = {B::Identity, B::General},
       .Logging = KelvroSJLoggingReads(),
+      .Commands =
+          {
+              {int(SJC::ClearDICounters), kSJ, SJConfirmClearDICounters, SCaptionConfirm,
+               SJCommandText(kKelvroSJClearDICountersRegister)},
+              {int(SJC::ResetEnergy), kAllModels, SJConfirmResetEnergy, SCaptionConfirm,
+               SJCommandText(kKelvroSJResetEnergyRegister, {kKelvroSJResetEnergyFlag, kKelvroSJCommandValue})},
+              {int(SJC::ResetMaxMin), kSJ, SJConfirmResetMaxMin, SCaptionConfirm,
+               SJCommandText(kKelvroSJResetMaxMinRegister)},
+              {int(SJC::ResetDeviceRunTime), kAllModels, SJConfirmResetDeviceRunTime, SCaptionConfirm,
+               SJCommandText(kKelvroSJResetDeviceRunTimeRegister)},
+              {int(SJC::ResetLoadRunTime), kAllModels, SJConfirmResetLoadRunTime, SCaptionConfirm,
+               SJCommandText(kKelvroSJResetLoadRunTimeRegister)},
+          },
+      // The counters are unsigned 32-bit counts of 0.1 kWh (kvarh, kVAh): a
+      // negative preset or one past the counter would be written wrapped.
+      .Presets = {{B::EnergyTotals, kKelvroSJEnergyCounters,
+                   {SJPresetCaption, SJPresetPrompt, SJPresetSetting, 10, {0, UINT32_MAX / 10.0}}, kSJ},
+                  {B::EnergyTotals, kKelvroSJTotalCounters,
+                   {SJPresetCaption, SJPresetPrompt, SJPresetSetting, 10, {0, UINT32_MAX / 10.0}}, kSG}},
       .TemplateName = SKelvroSJTemplate,
       .DesignCaption = SKelvroSJDesignCaption,
       .LogValues =
@@ -90,4 +154,23 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
           },
   };
   return family;
+}
+
+// The blocks each command changed, read back after its write, on the models that have them.
+static const QVector<TKelvroSJBlock> &KelvroSJCommandReadBacks(TKelvroSJCommand Command) {
+  static const QVector<TKelvroSJBlock> none;
+  static const QVector<TKelvroSJBlock> counters{TKelvroSJBlock::PulseCounters};
+  static const QVector<TKelvroSJBlock> energy{TKelvroSJBlock::EnergyTotals, TKelvroSJBlock::EnergyPhases};
+  switch (Command) {
+  case TKelvroSJCommand::ClearDICounters: return counters;
+  case TKelvroSJCommand::ResetEnergy: return energy;
+  default: return none;
+  }
+}
+
+bool RunKelvroSJCommand(TFormKelvroSJForm &Window, TKelvroSJCommand Command) {
+  if (!Window.RunCommand(Command)) return false;
+  for (const TKelvroSJBlock block : KelvroSJCommandReadBacks(Command))
+    if (const QString read = Window.ReadText(block); !read.isEmpty()) Window.RequestQueue << read;
+  return true;
 }

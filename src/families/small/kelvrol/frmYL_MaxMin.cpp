@@ -11,13 +11,6 @@
 
 namespace {
 
-const QStringList kChannels{
-    QStringLiteral("Volts AN"),           QStringLiteral("Volts BN"),           QStringLiteral("Volts CN"),
-    QStringLiteral("Volts AB"),           QStringLiteral("Volts BC"),           QStringLiteral("Volts CA"),
-    QStringLiteral("I A"),                QStringLiteral("I B"),                QStringLiteral("I C"),
-    QStringLiteral("Watt Total (Demand)"), QStringLiteral("VAR Total (Demand)"), QStringLiteral("VA Total (Demand)"),
-    QStringLiteral("I A (Demand)"),       QStringLiteral("I B (Demand)"),       QStringLiteral("I C (Demand)")};
-
 // The meter sends the demand maxima as Watt, VAR, I A, I B, I C, VA: their rows.
 constexpr std::array<int, 6> kDemandRows{9, 10, 12, 13, 14, 11};
 // Rows 0 to 8 have a maximum and a minimum of their own.
@@ -29,7 +22,7 @@ TFrameYL_MaxMinList::TFrameYL_MaxMinList(TFormDeviceUI *AOwner, const QStringLis
                                          const QString &ResetCaption)
     : TPageFrame(AOwner) {
   auto *layout = new QVBoxLayout(this);
-  List = new TMaxMinList(this, Columns, kChannels, ResetCaption, [this] {
+  List = new TMaxMinList(this, Columns, StampedMaxMin::Channels(), ResetCaption, [this] {
     auto &window = WindowAs<TFormKelvroLForm>();
     if (CheckPassword(&window)) window.RunCommand(TKelvroLCommand::ResetMaxMin);
   });
@@ -85,26 +78,11 @@ void TFrameYL_MaxMin::ShowRegisters(uint16_t, const QVector<uint16_t> &Values) {
 }
 
 TFrameYLP_MaxMin::TFrameYLP_MaxMin(TFormDeviceUI *AOwner)
-    : TFrameYL_MaxMinList(AOwner,
-                          {QStringLiteral("Channel"), QStringLiteral("Maximum"), QStringLiteral("Time Stamp"),
-                           QStringLiteral("Minimum"), QStringLiteral("Time Stamp")},
-                          QStringLiteral("Reset Max and Min")) {
-  for (int row = kFirstDemandRow; row < kRows; ++row) List->SetStamped(row, 3, SNoValue, SNoValue);
+    : TFrameYL_MaxMinList(AOwner, StampedMaxMin::Columns(), QStringLiteral("Reset Max and Min")) {
+  StampedMaxMin::MarkDemandMinima(*List);
 }
 
 void TFrameYLP_MaxMin::ShowRegisters(uint16_t, const QVector<uint16_t> &Values) {
-  // 24 records of a value and its time stamp: the maxima of rows 0 to 8,
-  // the demand maxima, then the minima of rows 0 to 8.
-  constexpr int kRecordWords = 4, kRecords = 24, kFirstMinimum = 15;
-  if (Values.size() < kRecords * kRecordWords) return;
-  const auto show = [&](int Record, int Row, int Column) {
-    const int at = Record * kRecordWords;
-    List->SetStamped(Row, Column, RowValueText(Row, Values[at]),
-                     TMaxMinList::PackedStampText(Values[at + 1], Values[at + 2], Values[at + 3]));
-  };
-  for (int row = 0; row < kChannelRows; ++row) {
-    show(row, row, 1);
-    show(kFirstMinimum + row, row, 3);
-  }
-  for (size_t i = 0; i < kDemandRows.size(); ++i) show(kChannelRows + int(i), kDemandRows[i], 1);
+  StampedMaxMin::Fill(*List, Values, [this](int Row, uint16_t Raw) { return RowValueText(Row, Raw); },
+                      &TMaxMinList::PackedStampText);
 }
