@@ -19,8 +19,14 @@ class RegisterStore;
 // the weekday last, 0x0200 and 0x0232 (50 each) energies per tariff,
 // 0x03A0 (8) DI counters, 0x03C0 (13) DO and alarm block, 0x03CD (3)
 // module port and alarm backlight, 0x03D0 (2) DI types and pulse constant,
-// discrete inputs 0 to 3 (DI1 to DI4). The other blocks the SJ reads
-// (SOE, maximum demands, max/min, time of use) read as zeros.
+// discrete inputs 0 to 3 (DI1 to DI4); the time-of-use programme 0x0700
+// (24) daylight saving, 0x0800 (15: word 14 the fault word) counts and
+// billing, 0x0820 (36) seasons, 0x0844 + 0x2A k (k = 0 to 13) day
+// schedules, 0x0A90 (90) holidays, 0x0AEA (3) ten-year enable and span,
+// 0x0B00 + 0x5C k (k = 0 to 9) year tables (30 holidays, year, count), and
+// the holiday-code rules 0xF600 (100: month and day, year of the century
+// and code) and 0xF664 (50 schedules). The other blocks the SJ reads (SOE,
+// maximum demands, max/min) read as zeros.
 enum class KelvroSJModel { SJ, SG };
 
 void LoadKelvroSJProfile(RegisterStore &store, KelvroSJModel model, int slave);

@@ -8,6 +8,7 @@
 // clock takes the weekday after the time; the window writes it
 // (TFormKelvroSJForm::GetPollRequest). A page row without a class is a page
 // not built yet: its node stays in the tree and opens nothing.
+#include "families/sj/KelvroSJSettings.h"
 #include "families/sj/cstKelvroSJ.h"
 #include "families/sj/frmKelvroSJForm.h"
 
@@ -77,6 +78,9 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
           },
       .ConnectReads = {B::Identity, B::General},
       .Logging = KelvroSJLoggingReads(),
+      .Sections = KelvroSJSectionWrites(),
+      .Parameters = {{SKelvroSJParameterSection, kAllModels, KelvroSJParameterKeys},
+                     {SKelvroSJPulseInputSection, kAllModels, KelvroSJPulseInputKeys}},
       .TemplateName = SKelvroSJTemplate,
       .DesignCaption = SKelvroSJDesignCaption,
       .LogValues =
