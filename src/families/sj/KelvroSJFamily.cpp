@@ -79,8 +79,6 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
       .ConnectReads = {B::Identity, B::General},
       .Logging = KelvroSJLoggingReads(),
       .Sections = KelvroSJSectionWrites(),
-      .Parameters = {{SKelvroSJParameterSection, kAllModels, KelvroSJParameterKeys},
-                     {SKelvroSJPulseInputSection, kAllModels, KelvroSJPulseInputKeys}},
       .TemplateName = SKelvroSJTemplate,
       .DesignCaption = SKelvroSJDesignCaption,
       .LogValues =

@@ -65,6 +65,16 @@ bool TFormKelvroSJForm::LoadParameterFile(const QString &FileName) {
   return TFormDeviceLogic::LoadParameterFile(FileName) && meterKeys;
 }
 
+void TFormKelvroSJForm::SaveParameterFile(const QString &FileName, bool FromPage) {
+  TFormDeviceLogic::SaveParameterFile(FileName, FromPage);
+  TMemIniFile ini(FileName);
+  // The file holds the meter password in the clear.
+  ini.SetOwnerOnly(true);
+  WriteParameterKeys(ini, SKelvroSJParameterSection, KelvroSJParameterKeys(), *this);
+  WriteParameterKeys(ini, SKelvroSJPulseInputSection, KelvroSJPulseInputKeys(), *this);
+  ini.UpdateFile();
+}
+
 void TFormKelvroSJForm::RebuildPulseChannels() {
   for (int k = 0; k < kKelvroSJDigitalInputs; ++k) {
     const TKelvroSJPulseInput &input = PulseInputs[size_t(k)];

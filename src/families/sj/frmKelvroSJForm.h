@@ -79,6 +79,8 @@ public:
   // General keys, so that a rule file or a VQ file is never sent as a set
   // of defaults.
   bool LoadParameterFile(const QString &FileName) override;
+  // Both sections written in one pass over the file, keeping what else it holds; owner-only.
+  void SaveParameterFile(const QString &FileName, bool FromPage) override;
   // The log channels of the four inputs from PulseInputs and the input types.
   void RebuildPulseChannels();
 
