@@ -5,11 +5,14 @@
 // sent; Import and Update of an SJ file as the shell runs it (the file
 // checked and loaded, every section checked, then sent): all four sections
 // reach the meter and the window exports the file again byte for byte; a
-// rule file sends nothing.
+// rule file sends nothing. The same writers at the VQT's registers
+// (the holiday tables' switch at 0x1039 first) against its profile, and a
+// rule code that is no byte leaving the meter's rules as they were.
 #include "core/MeterBank.h"
 #include "families/sj/KelvroSJSettings.h"
 #include "families/sj/frmKelvroSJForm.h"
 #include "families/tou/TouWriters.h"
+#include "families/vq/frmKelvroVQForm.h"
 #include "framework/ParameterImport.h"
 #include "support/FileBytes.h"
 #include "support/PageIndexUI.h"
@@ -147,6 +150,81 @@ TEST_P(KelvroSJWritersE2E, ARuleFileSendsNothing) {
   EXPECT_EQ(window.Tou.HolidayRules[0].ActualDate, "12/25/2026");
   EXPECT_EQ(window.General.CT1, "100") << "an imported file's missing keys keep the window's values";
 }
+
+// ---- The VQT instance --------------------------------------------------------------
+
+constexpr uint8_t kVQTWAddress = 5;
+// A read nothing else here sends: the tariff energies.
+const QString kVQTWMarker = QStringLiteral("01,03,72,00,00,32");
+
+class KelvroVQTTouWritersE2E : public TSimulatorFixture<TFormKelvroVQForm>, public testing::WithParamInterface<TSimLine> {
+protected:
+  // A VQT polled, its time-of-use and holiday pages read.
+  TFormKelvroVQForm &StartVQT() {
+    EXPECT_TRUE(StartSimulator(Profiles({{kVQTWAddress, "kelvro-vqt"}}), GetParam()));
+    TFormKelvroVQForm &window = Attach(kVQTWAddress, QStringLiteral("VQT"), nullptr, vqVQT, PageIndexUIClass());
+    port->ActiveDevice = &window;
+    EXPECT_TRUE(port->StartPolling());
+    for (const int page : {KelvroVQPage::TOUSettings, KelvroVQPage::TOUHolidaySettings}) {
+      PageIndexUI(window)->ShowPage(page);
+      window.QueuePageReads();
+    }
+    EXPECT_TRUE(WaitForQueueHandled(window, kVQTWMarker));
+    return window;
+  }
+
+  QList<quint16> Held(quint16 Start, int Count) const {
+    return sim->bank().read(kVQTWAddress, SJWH::HoldingRegisters, Start, Count);
+  }
+};
+
+TEST_P(KelvroVQTTouWritersE2E, TheProgrammeTenYearsAndRulesReachTheMeterAndComeBack) {
+  TFormKelvroVQForm &window = StartVQT();
+  ASSERT_EQ(window.Tou.HolidayStartYear, "2026") << "the meter's programme was read";
+  TTouSettings tou = window.Tou;
+  tou.TimeZone[1] = "11-15 03";
+  tou.DayTime[13][13] = "23:45 04";
+  tou.BalanceType = -1;
+  tou.HolidayEndYear = "2035";
+  tou.YearHolidays[9].Hiliday[29] = "12-31 01";
+  tou.HolidayRules[0] = {"07/04/2013", 1, -1};
+  window.Tou = tou;
+  WriteTOUSection(kTouVQT, window.Tou, window.RequestQueue);
+  ASSERT_TRUE(WriteTOUHolidaySection(kTouVQT, window.Tou, window.RequestQueue));
+  window.Tou = TTouSettings{};
+  ASSERT_TRUE(WaitForQueueHandled(window, kVQTWMarker));
+
+  EXPECT_EQ(Held(0x1039, 1), QList<quint16>{1});
+  EXPECT_EQ(Held(0x7823, 3), (QList<quint16>{11, 15, 3}));
+  EXPECT_EQ(Held(0x7A8D, 3), (QList<quint16>{23, 45, 4}));
+  EXPECT_EQ(Held(0x7809, 1), QList<quint16>{0xFFFF});
+  EXPECT_EQ(Held(0x7E3C + 87, 3), (QList<quint16>{12, 31, 1}));
+  EXPECT_EQ(Held(0xF700, 2), (QList<quint16>{0x0704, 0x0D01}));
+  EXPECT_EQ(Held(0xF764, 1), QList<quint16>{0xFFFF});
+  EXPECT_EQ(TouProgrammeRequests(kTouVQT, window.Tou), TouProgrammeRequests(kTouVQT, tou));
+  // The rule's -1 comes back as the word the meter holds.
+  tou.HolidayRules[0].Sched = 0xFFFF;
+  EXPECT_EQ(TouHolidayRequests(kTouVQT, window.Tou), TouHolidayRequests(kTouVQT, tou));
+}
+
+TEST_P(KelvroVQTTouWritersE2E, ARuleCodeThatIsNoByteLeavesTheMetersRules) {
+  TFormKelvroVQForm &window = StartVQT();
+  const QList<quint16> rules = Held(0xF700, 100);
+  window.Tou.HolidayRules[2].HolidayCode = 256;
+  ScriptedDialogs dialogs;
+  EXPECT_FALSE(WriteTOUHolidaySection(kTouVQT, window.Tou, window.RequestQueue));
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{"Confirm: The HolidayCode and SchedNum should not be null, please set the code."});
+  EXPECT_TRUE(window.RequestQueue.isEmpty());
+  ASSERT_TRUE(WaitForQueueHandled(window, kVQTWMarker));
+  EXPECT_EQ(Held(0xF700, 100), rules);
+  EXPECT_EQ(Held(0x1039, 1), QList<quint16>{0});
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, KelvroVQTTouWritersE2E, testing::Values(TSimLine::Tcp, TSimLine::Serial),
+                         [](const testing::TestParamInfo<TSimLine> &Info) {
+                           return Info.param == TSimLine::Tcp ? "Tcp" : "Serial";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Lines, KelvroSJWritersE2E, testing::Values(TSimLine::Tcp, TSimLine::Serial),
                          [](const testing::TestParamInfo<TSimLine> &Info) {
