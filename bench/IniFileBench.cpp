@@ -8,6 +8,10 @@
 // analog-input sections added: 1,226 keys) loaded and saved by a VQ window
 // through its key tables, beside a plain TMemIniFile load and save of the
 // same keys of the same file: the tables should cost at most half again.
+// The same for an SJ file (the committed file typed from its key tables:
+// 797 keys in two sections) through an SJ window: at most twice the plain
+// load and save.
+#include "families/sj/frmKelvroSJForm.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "platform/TMemIniFile.h"
 #include "support/PageIndexUI.h"
@@ -86,65 +90,112 @@ QString VQTFile(const QTemporaryDir &Dir) {
   return path;
 }
 
-// The keys of the VQ window's sections, as the plain load and save read and write them.
-QList<QPair<QString, QString>> VQKeys(const QString &Path) {
+// The keys of Sections, as the plain load and save read and write them.
+QList<QPair<QString, QString>> PlainKeys(const QString &Path, const QStringList &Sections) {
   const TMemIniFile ini(Path);
   QList<QPair<QString, QString>> keys;
-  for (const QString &section : kVQSections)
+  for (const QString &section : Sections)
     for (const QString &key : ini.ReadSection(section)) keys.append({section, key});
   return keys;
 }
 
-void BM_VQLoadThroughKeyTables(benchmark::State &State) {
-  QTemporaryDir dir;
-  const QString path = VQTFile(dir);
-  TFormKelvroVQForm window(nullptr, vqVQT, PageIndexUIClass());
-  for (auto _ : State) benchmark::DoNotOptimize(window.LoadParameterFile(path));
-  State.counters["keys"] = double(VQKeys(path).size());
-}
-
-void BM_VQLoadPlain(benchmark::State &State) {
-  QTemporaryDir dir;
-  const QString path = VQTFile(dir);
-  const QList<QPair<QString, QString>> keys = VQKeys(path);
+// Reads every key of Sections by name.
+void PlainLoad(benchmark::State &State, const QString &Path, const QStringList &Sections) {
+  const QList<QPair<QString, QString>> keys = PlainKeys(Path, Sections);
   for (auto _ : State) {
-    const TMemIniFile ini(path);
+    const TMemIniFile ini(Path);
     qsizetype length = 0;
     for (const auto &[section, key] : keys) length += ini.ReadString(section, key, QString()).size();
     benchmark::DoNotOptimize(length);
   }
+  State.counters["keys"] = double(keys.size());
 }
 
-// Each save changes one value, so the file is really written each time.
-void BM_VQSaveThroughKeyTables(benchmark::State &State) {
-  QTemporaryDir dir;
-  const QString path = VQTFile(dir);
-  TFormKelvroVQForm window(nullptr, vqVQT, PageIndexUIClass());
-  window.LoadParameterFile(path);
-  int round = 0;
-  for (auto _ : State) {
-    window.General.Password = QString::number(++round % 10000);
-    window.SaveParameterFile(path, false);
-  }
-}
-
-void BM_VQSavePlain(benchmark::State &State) {
-  QTemporaryDir dir;
-  const QString path = VQTFile(dir);
-  const QList<QPair<QString, QString>> keys = VQKeys(path);
+// Writes every key of Sections; each save changes one value, so the file is really written each time.
+void PlainSave(benchmark::State &State, const QString &Path, const QStringList &Sections) {
+  const QList<QPair<QString, QString>> keys = PlainKeys(Path, Sections);
   QStringList values;
   {
-    const TMemIniFile ini(path);
+    const TMemIniFile ini(Path);
     for (const auto &[section, key] : keys) values.append(ini.ReadString(section, key, QString()));
   }
   int round = 0;
   for (auto _ : State) {
     values[0] = QString::number(++round % 10000);
-    TMemIniFile ini(path);
+    TMemIniFile ini(Path);
     ini.SetOwnerOnly(true);
     for (qsizetype i = 0; i < keys.size(); ++i) ini.WriteString(keys[i].first, keys[i].second, values[i]);
     benchmark::DoNotOptimize(ini.UpdateFile());
   }
+}
+
+// Loads Path into a window of W and Model through its key tables.
+template <class W> void TablesLoad(benchmark::State &State, const QString &Path, int Model, const QStringList &Sections) {
+  W window(nullptr, Model, PageIndexUIClass());
+  for (auto _ : State) benchmark::DoNotOptimize(window.LoadParameterFile(Path));
+  State.counters["keys"] = double(PlainKeys(Path, Sections).size());
+}
+
+// Saves the window's settings over Path; each save changes the password, so the file is really written each time.
+template <class W> void TablesSave(benchmark::State &State, const QString &Path, int Model) {
+  W window(nullptr, Model, PageIndexUIClass());
+  window.LoadParameterFile(Path);
+  int round = 0;
+  for (auto _ : State) {
+    window.General.Password = QString::number(++round % 10000);
+    window.SaveParameterFile(Path, false);
+  }
+}
+
+void BM_VQLoadThroughKeyTables(benchmark::State &State) {
+  QTemporaryDir dir;
+  TablesLoad<TFormKelvroVQForm>(State, VQTFile(dir), vqVQT, kVQSections);
+}
+
+void BM_VQLoadPlain(benchmark::State &State) {
+  QTemporaryDir dir;
+  PlainLoad(State, VQTFile(dir), kVQSections);
+}
+
+void BM_VQSaveThroughKeyTables(benchmark::State &State) {
+  QTemporaryDir dir;
+  TablesSave<TFormKelvroVQForm>(State, VQTFile(dir), vqVQT);
+}
+
+void BM_VQSavePlain(benchmark::State &State) {
+  QTemporaryDir dir;
+  PlainSave(State, VQTFile(dir), kVQSections);
+}
+
+// ---- An SJ file ------------------------------------------------------------------
+
+const QStringList kSJSections{QStringLiteral("KelVro-SJ"), QStringLiteral("KelVroSJ_PulseInput")};
+
+QString SJFile(const QTemporaryDir &Dir) {
+  const QString path = QDir(Dir.path()).filePath(QStringLiteral("SJ.pmt"));
+  QFile::copy(QStringLiteral(PELORA_SOURCE_DIR "/tests/families/golden/KelvroSJ-fixed.pmt"), path);
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  return path;
+}
+
+void BM_SJLoadThroughKeyTables(benchmark::State &State) {
+  QTemporaryDir dir;
+  TablesLoad<TFormKelvroSJForm>(State, SJFile(dir), sjKelvroSJ, kSJSections);
+}
+
+void BM_SJLoadPlain(benchmark::State &State) {
+  QTemporaryDir dir;
+  PlainLoad(State, SJFile(dir), kSJSections);
+}
+
+void BM_SJSaveThroughKeyTables(benchmark::State &State) {
+  QTemporaryDir dir;
+  TablesSave<TFormKelvroSJForm>(State, SJFile(dir), sjKelvroSJ);
+}
+
+void BM_SJSavePlain(benchmark::State &State) {
+  QTemporaryDir dir;
+  PlainSave(State, SJFile(dir), kSJSections);
 }
 
 } // namespace
@@ -155,9 +206,13 @@ BENCHMARK(BM_VQLoadThroughKeyTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VQLoadPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VQSaveThroughKeyTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VQSavePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SJLoadThroughKeyTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SJLoadPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SJSaveThroughKeyTables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SJSavePlain)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-  // The VQ window is a widget.
+  // The VQ and SJ windows are widgets.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

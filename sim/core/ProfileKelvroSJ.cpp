@@ -5,6 +5,9 @@
 
 #include <QList>
 
+#include <array>
+#include <initializer_list>
+
 namespace {
 
 using TableNames::H;
@@ -65,6 +68,47 @@ void LoadSJCommon(RegisterStore &store, int slave) {
   store.write(H, 0xF100, {0, 0, 0}); // system frequency 50 Hz
 }
 
+// Words, then zeros up to Count.
+QList<quint16> SJZeroPadded(QList<quint16> Words, int Count) {
+  while (Words.size() < Count) Words << 0;
+  return Words;
+}
+
+// Three-word entries (month, day, schedule or hour, minute, tariff), then zeros up to Count words.
+QList<quint16> SJEntries(std::initializer_list<std::array<quint16, 3>> Entries, int Count) {
+  QList<quint16> words;
+  for (const auto &entry : Entries) words << entry[0] << entry[1] << entry[2];
+  return SJZeroPadded(words, Count);
+}
+
+// The time-of-use programme, ten-year holidays and holiday-code rules.
+void LoadSJTou(RegisterStore &store) {
+  // Three seasons, three day schedules of three segments, three tariffs,
+  // weekend Sunday (bit 0) on schedule 3, one holiday, TOU on, billing on
+  // the 5th at 12:30:00 on the assigned day, fault word 0x0001 at 0x080E
+  // (a register file or a test sets another).
+  store.write(H, 0x0800, {3, 3, 3, 3, 0x01, 3, 1, 1, 0, 1, 5, 12, 30, 0, 0x0001});
+  store.write(H, 0x0820, SJEntries({{1, 1, 1}, {5, 1, 2}, {10, 1, 3}}, 36));
+  for (int day = 0; day < 14; ++day) {
+    const QList<quint16> segments =
+        day < 3 ? SJEntries({{0, 0, quint16(day + 1)}, {8, 0, 2}, {20, 0, 3}}, 42) : SJZeroPadded({}, 42);
+    store.write(H, quint16(0x0844 + 0x2A * day), segments);
+  }
+  store.write(H, 0x0A90, SJEntries({{12, 25, 3}}, 90));
+  // Format 1: March 31st 02:00 to October 27th 03:00, 60 minutes; format 2:
+  // last (5th) Sunday of March 01:00 to the 5th Sunday of October 01:00.
+  store.write(H, 0x0700, {1, 1, 3, 31, 2, 0, 60, 10, 27, 3, 0, 60, 3, 0, 5, 1, 0, 60, 10, 0, 5, 1, 0, 60});
+  store.write(H, 0x0AEA, {1, 2027, 2036});
+  for (int year = 0; year < 10; ++year) {
+    QList<quint16> holidays = SJEntries({{1, 1, 3}, {12, 25, 3}}, 90);
+    holidays << quint16(2027 + year) << 2;
+    store.write(H, quint16(0x0B00 + 0x5C * year), holidays);
+  }
+  // Rule 1: 01/01/2027, code 1, schedule 3 (index 2); rule 2: 12/25/2027, code 1.
+  store.write(H, 0xF600, SJZeroPadded({0x0101, 0x1B01, 0x0C19, 0x1B01}, 100));
+  store.write(H, 0xF664, SJZeroPadded({2, 2}, 50));
+}
+
 void LoadSJOnly(RegisterStore &store) {
   // Ep_imp, Ep_exp, Eq_imp, Eq_exp, Es of phases A, B, C in turn.
   QList<quint16> phases;
@@ -99,6 +143,7 @@ void LoadSJOnly(RegisterStore &store) {
   store.write(H, 0x0332, SJSoeRecords(10));
   store.write(H, 0x0385, {20});
   store.write(H, kSJMaxMin, SJMaxMinRecords());
+  LoadSJTou(store);
 }
 
 } // namespace

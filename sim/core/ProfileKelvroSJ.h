@@ -23,8 +23,14 @@
 // SOE records (stamp A, B, C, milliseconds, input bits) with the newest
 // record's number at 0x0385, 0x1000 (96) the maxima and minima (value,
 // stamp A, B, C; stamps (year - 2000) x 256 + month, day x 256 + hour,
-// minute x 256 + second). The other blocks the SJ reads (maximum demands,
-// time of use) read as zeros.
+// minute x 256 + second); the time-of-use programme 0x0700
+// (24) daylight saving, 0x0800 (15: word 14 the fault word) counts and
+// billing, 0x0820 (36) seasons, 0x0844 + 0x2A k (k = 0 to 13) day
+// schedules, 0x0A90 (90) holidays, 0x0AEA (3) ten-year enable and span,
+// 0x0B00 + 0x5C k (k = 0 to 9) year tables (30 holidays, year, count), and
+// the holiday-code rules 0xF600 (100: month and day, year of the century
+// and code) and 0xF664 (50 schedules). The other blocks the SJ reads
+// (maximum demands) read as zeros.
 enum class KelvroSJModel { SJ, SG };
 
 void LoadKelvroSJProfile(RegisterStore &store, KelvroSJModel model, int slave);

@@ -33,7 +33,8 @@ void LoadKelvroVQDataLogs(RegisterStore &store);
 // The VQT's programme: parameters 0x7800, seasons 0x7820, 14 day schedules
 // from 0x7844 (42 words apart), holidays 0x7A90, daylight saving 0x7700,
 // the ten-year enable 0x7AEA and years from 0x7B00 (92 words apart), and
-// the holiday-code rules 0xF700 and 0xF764.
+// the holiday-code rules 0xF700 and 0xF764; the holiday tables' switch
+// 0x1039 (off) and the seven words at 0x7184 the writer reads back.
 void LoadKelvroVQTou(RegisterStore &store);
 
 // The log blocks: maxima and minima (0x4136, 0x4191, 0x41E5, 0x4240) and the

@@ -105,4 +105,8 @@ void LoadKelvroVQTou(RegisterStore &store) {
   // Rule 1: 12/25/2016, code 3; rule 2: 01/01/2026, code 1.
   store.write(H, 0xF700, Padded({0x0C19, 0x1003, 0x0101, 0x1A01}, 100));
   store.write(H, 0xF764, Padded({2, 2}, 50));
+  // The holiday tables' switch, off until the holiday writer turns it on, and
+  // the seven words the time-of-use writer reads before daylight saving.
+  store.write(H, 0x1039, {0});
+  store.write(H, 0x7184, {0, 0, 0, 0, 0, 0, 0});
 }

@@ -3,10 +3,12 @@
 // the General and Digital I/O blocks with the ratios, the meter's password
 // and the wiring; the identity check; the digital inputs' log channels
 // named or unnamed by their types; and, while a logging cycle is pending,
-// the logging arrays, each value the display text read back. The base then
+// the logging arrays, each value the display text read back; the
+// time-of-use, holiday-year and rule blocks into the time-of-use struct. The base then
 // hands the block on to the UI frame, also when decoding raised.
 #include "families/sj/KelvroSJSettings.h"
 #include "families/sj/frmKelvroSJForm.h"
+#include "families/tou/TouTables.h"
 
 #include "comm/frmPModbus.h"
 #include "framework/RegisterWords.h"
@@ -23,6 +25,15 @@ constexpr TKelvroSJKind kSJEnergyKinds[kKelvroSJEnergies]{TKelvroSJKind::ActiveE
 
 void TFormKelvroSJForm::DecodeBlock(TKelvroSJBlock Which, const QVector<uint16_t> &Values) {
   using B = TKelvroSJBlock;
+  // The time-of-use blocks through the shared tables, known by where the SJ's bases put them.
+  const std::optional<TRegisterRead> read = KelvroSJRead(Which, ModelIndex);
+  if (const std::optional<TTouBlock> tou = read ? TouBlockAt(kTouBasesSJ, read->Start, read->Count) : std::nullopt) {
+    DecodeTouBlock(*tou, Values, Tou);
+    if (Which == B::TouParameters) TouFaultWord = TouFaultWordText(Values[kTouFaultWord]);
+    // The holiday page's "Make Holiday Settings(10 Year)" follows the enable word.
+    if (Which == B::TenYearHolidays) HolidayRulesEnabled = Tou.HoliSetEnable;
+    return;
+  }
   switch (Which) {
   case B::General: DecodeGeneral(Values); break;
   case B::DigitalOutputs: WordsToSettings(KelvroSJOutputSettings(), Values, *this); break;

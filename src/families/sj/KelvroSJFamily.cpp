@@ -9,6 +9,7 @@
 // (TFormKelvroSJForm::GetPollRequest). A page row without a class is a page
 // not built yet: its node stays in the tree and opens nothing.
 #include "families/sj/KelvroSJCommands.h"
+#include "families/sj/KelvroSJSettings.h"
 #include "families/sj/cstKelvroSJ.h"
 #include "families/sj/frmKelvroSJForm.h"
 #include "families/sj/frmYJ_Base.h"
@@ -122,6 +123,7 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
           },
       .ConnectReads = {B::Identity, B::General},
       .Logging = KelvroSJLoggingReads(),
+      .Sections = KelvroSJSectionWrites(),
       .Commands =
           {
               {int(SJC::ClearDICounters), kSJ, SJConfirmClearDICounters, SCaptionConfirm,

@@ -65,3 +65,6 @@ struct TKelvroSJPulseInput {
   double Ratio = 1.0;
 };
 using TKelvroSJPulseInputs = std::array<TKelvroSJPulseInput, kKelvroSJDigitalInputs>;
+
+// The sections the SJ window writes, in the write-all's order; the SG writes its General section only.
+enum class TKelvroSJSection { General, DigitalIO, Tou, TouHoliday };

@@ -5,6 +5,9 @@
 
 inline const QString SKelvroSJTemplate = QStringLiteral("Mon_Kelvro-SJ");
 inline const QString SKelvroSJDesignCaption = QStringLiteral("(Kelvro SJ Series)");
+// The parameter file's sections; the first is also the holiday-code rules' section of every file.
+inline const QString SKelvroSJParameterSection = QStringLiteral("KelVro-SJ");
+inline const QString SKelvroSJPulseInputSection = QStringLiteral("KelVroSJ_PulseInput");
 
 // ---- Tree nodes ----
 inline const QString SKelvroSJNodeRealTimeMetering = QStringLiteral("Real-Time Metering");

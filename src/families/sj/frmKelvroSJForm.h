@@ -66,6 +66,24 @@ public:
   // The daily clock setting reaches the Kelvro-SJ only.
   bool HasDeviceClock() const override { return KelvroSJRead(TKelvroSJBlock::Clock, ModelIndex).has_value(); }
 
+  // ---- Writers (KelvroSJWriters.cpp; the caller has asked the password gate) ----
+  // The time-of-use programme; a text that does not convert raises, nothing queued.
+  void WriteTOUSection();
+  // The ten-year holidays and the rules; false, nothing queued, after the
+  // span or holiday-code refusal was shown ("Confirm").
+  bool WriteTOUHolidaySection();
+
+  // ---- The parameter file (KelvroSJParameters.cpp) ----
+  // Both sections read, the log channels rebuilt from the inputs' names and
+  // ratios (a State input's unnamed); true only when "KelVro-SJ" held the
+  // General keys, so that a rule file or a VQ file is never sent as a set
+  // of defaults.
+  bool LoadParameterFile(const QString &FileName) override;
+  // Both sections written in one pass over the file, keeping what else it holds; owner-only.
+  void SaveParameterFile(const QString &FileName, bool FromPage) override;
+  // The log channels of the four inputs from PulseInputs and the input types.
+  void RebuildPulseChannels();
+
 protected:
   // KelvroSJDecoder.cpp
   void DecodeBlock(TKelvroSJBlock Which, const QVector<uint16_t> &Values) override;

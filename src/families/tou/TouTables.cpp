@@ -244,9 +244,17 @@ const TTouTable &TouRuleDateSettings() {
 const TTouTable &TouRuleScheduleSettings() {
   static const TTouTable table{
       kTouHolidayRules, RecordRows<T>(kTouHolidayRules, [](int r) -> std::vector<S> {
-        return {S::Code(r, QStringLiteral("Sched%1").arg(r + 1),
-                        [r](T &t) -> int & { return t.HolidayRules[size_t(r)].Sched; },
-                        STouCaptionRuleSchedule.arg(r + 1), kWord)};
+        // -1, no schedule chosen, goes as 0xFFFF; a word read stays as it is (0xFFFF 65535).
+        const QString caption = STouCaptionRuleSchedule.arg(r + 1);
+        return {S::CustomWords<int>(
+                    r, QStringLiteral("Sched%1").arg(r + 1),
+                    [r](T &t) -> int & { return t.HolidayRules[size_t(r)].Sched; }, caption, 1,
+                    [caption](const T &, const int &Value) {
+                      CheckSettingRange(caption, Value, -1, kWord.Max);
+                      return QVector<uint16_t>{uint16_t(Value)};
+                    },
+                    [](const T &, const QVector<uint16_t> &W) { return int(W[0]); })
+                    .CheckedAlone()};
       })};
   return table;
 }

@@ -40,3 +40,8 @@ inline const QString STouFaultScheduleTime = QStringLiteral("Time status of sche
 inline const QString STouFaultScheduleQuantum = QStringLiteral("Time quantum of schedule table is error.");
 inline const QString STouFaultWeekendSchedule = QStringLiteral("Setting status of Weekend Schedule is error.");
 inline const QString STouFaultWeekendNumber = QStringLiteral("Weekend Setting Number is error.");
+
+// The holiday writer's refusals, shown with the caption "Confirm".
+inline const QString STouHolidaySpanTooLong = QStringLiteral("The scope of Holiday-setting is more than 10!");
+inline const QString STouHolidayCodeMissing =
+    QStringLiteral("The HolidayCode and SchedNum should not be null, please set the code.");

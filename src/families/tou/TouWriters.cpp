@@ -1,0 +1,142 @@
+#include "families/tou/TouWriters.h"
+
+#include "families/tou/cstTou.h"
+#include "framework/SettingValues.h"
+#include "platform/Dialogs.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+using TouWriteK = TTouBlockKind;
+
+// The words a block is written with; its read takes one more where the
+// meter keeps a word of its own after it (the fault word, a spare word).
+constexpr int kTouParameterWords = 14, kTouSeasonWords = 36, kTouDayScheduleWords = 42, kTouHolidayWords = 45,
+              kTouDaylightSavingWords = 24, kTouSpanWords = 3, kTouYearWords = 92;
+// Ten blocks hold ten years.
+constexpr int kTouMostYears = kTouHolidayYears;
+
+QString TouReadText(const TTouRead &Read) { return TRegisterRead{kReadHoldingRegisters, Read.Start, Read.Count}.RequestText(); }
+
+} // namespace
+
+const QVector<TTouWrite> &TouProgrammeWrites() {
+  static const QVector<TTouWrite> writes = [] {
+    QVector<TTouWrite> all{{{TouWriteK::Parameters}, kTouParameterWords}, {{TouWriteK::Seasons}, kTouSeasonWords}};
+    for (int d = 0; d < kTouDaySchedules; ++d) all.push_back({{TouWriteK::DaySchedule, d}, kTouDayScheduleWords});
+    all.push_back({{TouWriteK::Holidays1}, kTouHolidayWords});
+    all.push_back({{TouWriteK::Holidays2}, kTouHolidayWords});
+    all.push_back({{TouWriteK::DaylightSaving}, kTouDaylightSavingWords});
+    return all;
+  }();
+  return writes;
+}
+
+const QVector<TTouReadBack> &TouProgrammeReadBacks() {
+  static const QVector<TTouReadBack> reads = [] {
+    QVector<TTouReadBack> all;
+    for (const TTouWrite &write : TouProgrammeWrites())
+      if (write.Block.Kind != TouWriteK::DaylightSaving) all.push_back(write.Block);
+    // The extra read comes before daylight saving's, which is read last.
+    all.push_back(std::nullopt);
+    all.push_back(TTouBlock{TouWriteK::DaylightSaving});
+    return all;
+  }();
+  return reads;
+}
+
+const QVector<TTouWrite> &TouHolidayWrites() {
+  static const QVector<TTouWrite> writes = [] {
+    QVector<TTouWrite> all{{{TouWriteK::TenYearHolidays}, kTouSpanWords}};
+    for (int k = 0; k < kTouHolidayYears; ++k) all.push_back({{TouWriteK::HolidayYear, k}, kTouYearWords});
+    all.push_back({{TouWriteK::RuleDates}, 2 * kTouHolidayRules, kWriteRegisters6A});
+    all.push_back({{TouWriteK::RuleSchedules}, kTouHolidayRules, kWriteRegisters6A});
+    return all;
+  }();
+  return writes;
+}
+
+const QVector<TTouBlock> &TouHolidayReadBacks() {
+  static const QVector<TTouBlock> reads = [] {
+    QVector<TTouBlock> all;
+    for (const TTouWrite &write : TouHolidayWrites()) all.push_back(write.Block);
+    return all;
+  }();
+  return reads;
+}
+
+bool TouHolidaySpanFits(const TTouSettings &Tou) {
+  constexpr int kWordMax = std::numeric_limits<uint16_t>::max();
+  const int start = SettingInteger(STouCaptionStartYear, Tou.HolidayStartYear, 0, kWordMax);
+  const int end = SettingInteger(STouCaptionEndYear, Tou.HolidayEndYear, 0, kWordMax);
+  return end - start + 1 <= kTouMostYears;
+}
+
+bool TouHolidayCodesFit(const TTouSettings &Tou) {
+  return std::all_of(Tou.HolidayRules.begin(), Tou.HolidayRules.end(),
+                     [](const TTouHolidayRule &Rule) { return Rule.HolidayCode >= 0 && Rule.HolidayCode <= 0xFF; });
+}
+
+void CheckTouHolidaySpan(const TTouSettings &Tou) {
+  if (!TouHolidaySpanFits(Tou)) throw ERangeError(STouHolidaySpanTooLong);
+}
+
+void CheckTouHolidayCodes(const TTouSettings &Tou) {
+  if (!TouHolidayCodesFit(Tou)) throw ERangeError(STouHolidayCodeMissing);
+}
+
+QVector<uint16_t> TouWriteWords(const TTouWrite &Write, const TTouSettings &Tou) {
+  if (Write.Block.Kind == TouWriteK::TenYearHolidays) CheckTouHolidaySpan(Tou);
+  if (Write.Block.Kind == TouWriteK::RuleDates) CheckTouHolidayCodes(Tou);
+  return SettingsToWords(TouTable(Write.Block), Tou).mid(0, Write.Words);
+}
+
+namespace {
+
+// Every write's words converted first, then the write texts in order.
+QStringList TouWriteTexts(const TTouBases &Bases, const QVector<TTouWrite> &Writes, const TTouSettings &Tou) {
+  std::vector<QVector<uint16_t>> words;
+  for (const TTouWrite &write : Writes) words.push_back(TouWriteWords(write, Tou));
+  QStringList texts;
+  for (qsizetype i = 0; i < Writes.size(); ++i)
+    texts << WriteRegistersText(Writes[i].Function, TouRead(Bases, Writes[i].Block).Start, words[size_t(i)]);
+  return texts;
+}
+
+} // namespace
+
+QStringList TouProgrammeRequests(const TTouInstance &Instance, const TTouSettings &Tou) {
+  QStringList requests = TouWriteTexts(Instance.Bases, TouProgrammeWrites(), Tou);
+  for (const TTouReadBack &read : TouProgrammeReadBacks())
+    requests << TouReadText(read ? TouRead(Instance.Bases, *read) : Instance.ReadBeforeDaylightSaving);
+  return requests;
+}
+
+QStringList TouHolidayRequests(const TTouInstance &Instance, const TTouSettings &Tou) {
+  QStringList requests;
+  if (Instance.HolidayEnableRegister) requests << WriteRegistersText(*Instance.HolidayEnableRegister, {1});
+  requests << TouWriteTexts(Instance.Bases, TouHolidayWrites(), Tou);
+  for (const TTouBlock read : TouHolidayReadBacks()) requests << TouReadText(TouRead(Instance.Bases, read));
+  return requests;
+}
+
+bool TouHolidayWriteAccepted(const TTouSettings &Tou) {
+  const QString refusal = !TouHolidaySpanFits(Tou)   ? STouHolidaySpanTooLong
+                          : !TouHolidayCodesFit(Tou) ? STouHolidayCodeMissing
+                                                     : QString();
+  if (refusal.isEmpty()) return true;
+  Dialogs().MessageBox(refusal, SCaptionConfirm, TMsgButtons::OK, TMsgIcon::None);
+  return false;
+}
+
+void WriteTOUSection(const TTouInstance &Instance, const TTouSettings &Tou, QStringList &Queue) {
+  Queue << TouProgrammeRequests(Instance, Tou);
+}
+
+bool WriteTOUHolidaySection(const TTouInstance &Instance, const TTouSettings &Tou, QStringList &Queue) {
+  if (!TouHolidayWriteAccepted(Tou)) return false;
+  Queue << TouHolidayRequests(Instance, Tou);
+  return true;
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The time-of-use writers of a meter with tariffs, built once for the VQT
+// and the SJ meters, which differ only in where the blocks lie and in two
+// requests: the VQT turns its holiday tables on through 0x1039 before
+// writing them, and both read seven words between the holiday and the
+// daylight-saving read-backs (the SJ's clock at 0x0184; the VQT's 0x7184,
+// which nothing decodes).
+//
+// The programme writer (WriteTOUSection) sends the counts and billing block
+// (14 words, its fault word is the meter's), the seasons, the fourteen day
+// schedules (42 words each), the holidays in two blocks of 45 words and the
+// daylight-saving block, then reads them back with the counts the decoder
+// knows them by (15; 43 and 42 in turn; 46 and 45). The holiday writer
+// (WriteTOUHolidaySection) sends the enable and span block, the ten year
+// blocks (92 words each) and the two rule tables with the maker's function
+// 6A, then reads them back (93 and 92 in turn). Every text is converted
+// through the time-of-use tables (TouTables.h) before anything is queued;
+// a text that does not convert raises and nothing is queued.
+//
+// Two refusals belong to the holiday writer: a span of more than ten years
+// (end - start + 1 > 10: ten blocks hold ten years) and a rule whose
+// holiday code is not one byte (-1, none chosen, or above 255: the 6A
+// request would not be valid and the rules would silently not be written).
+// A writer called from a page shows them in a "Confirm" box and queues
+// nothing; inside the write-all they raise as a refused value does.
+#include "families/tou/TouBlocks.h"
+#include "families/tou/TouSettings.h"
+#include "families/tou/TouTables.h"
+#include "framework/FamilyDescriptor.h"
+#include "framework/RegisterWords.h"
+
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// Where one family's meters keep the programme, and its two extra requests.
+struct TTouInstance {
+  TTouBases Bases;
+  // Written 1 before the holiday blocks; none where the meter has no switch.
+  std::optional<uint16_t> HolidayEnableRegister;
+  // Read between the holiday and the daylight-saving read-backs.
+  TTouRead ReadBeforeDaylightSaving;
+};
+inline constexpr TTouInstance kTouVQT{kTouBasesVQT, 0x1039, {0x7184, 7}};
+inline constexpr TTouInstance kTouSJ{kTouBasesSJ, std::nullopt, {0x0184, 7}};
+
+// One write of a writer: Words words of Block's table from its start, with Function.
+struct TTouWrite {
+  TTouBlock Block;
+  int Words;
+  uint8_t Function = kWriteMultipleRegisters;
+};
+// A read-back: a block, or none for the instance's ReadBeforeDaylightSaving.
+using TTouReadBack = std::optional<TTouBlock>;
+
+// The programme writer's 19 writes and 20 read-backs, in order.
+const QVector<TTouWrite> &TouProgrammeWrites();
+const QVector<TTouReadBack> &TouProgrammeReadBacks();
+// The holiday writer's 13 writes (without the enable switch) and 13 read-backs.
+const QVector<TTouWrite> &TouHolidayWrites();
+const QVector<TTouBlock> &TouHolidayReadBacks();
+
+// Whether the span's first and last year (a text that is no integer
+// raises) cover at most ten years, an end before the start included, and
+// whether every rule's code is one byte.
+bool TouHolidaySpanFits(const TTouSettings &Tou);
+bool TouHolidayCodesFit(const TTouSettings &Tou);
+// The span's first and last year: ERangeError (STouHolidaySpanTooLong) when
+// it covers more than ten years; an end before the start passes.
+void CheckTouHolidaySpan(const TTouSettings &Tou);
+// ERangeError (STouHolidayCodeMissing) when a rule's code is not 0 to 255.
+void CheckTouHolidayCodes(const TTouSettings &Tou);
+// The words of Write from Tou, every row of its table converted and checked
+// (the span with the enable block, the codes with the rule dates).
+QVector<uint16_t> TouWriteWords(const TTouWrite &Write, const TTouSettings &Tou);
+
+// The request texts of each writer for Instance, everything converted first.
+QStringList TouProgrammeRequests(const TTouInstance &Instance, const TTouSettings &Tou);
+QStringList TouHolidayRequests(const TTouInstance &Instance, const TTouSettings &Tou);
+
+// Whether the holiday writer may run: a span or code refusal is shown with
+// the caption "Confirm" (OK only) and the answer is false.
+bool TouHolidayWriteAccepted(const TTouSettings &Tou);
+
+// The writers as a page calls them (after the password gate and its
+// question): the requests appended to Queue. WriteTOUSection raises a
+// conversion error with nothing queued; WriteTOUHolidaySection answers
+// false, queueing nothing, after a refusal TouHolidayWriteAccepted showed.
+void WriteTOUSection(const TTouInstance &Instance, const TTouSettings &Tou, QStringList &Queue);
+bool WriteTOUHolidaySection(const TTouInstance &Instance, const TTouSettings &Tou, QStringList &Queue);
+
+// ---- The writers as rows of a family's declaration -------------------------------
+// The family's blocks of its time-of-use blocks: Of names the block of each
+// (its map reads it with the counts above), ReadBeforeDaylightSaving the
+// instance's extra read, HolidayEnable a one-word block written 1 first.
+template <typename TBlock> struct TTouSectionBlocks {
+  std::function<TBlock(TTouBlock)> Of;
+  TBlock ReadBeforeDaylightSaving;
+  std::optional<TBlock> HolidayEnable;
+};
+
+namespace TouSectionRows {
+template <class W> TTableWords<W> Words(TTouSettings W::*Tou, TTouWrite Write) {
+  return {[Tou, Write](const W &Window, const QString *) { return TouWriteWords(Write, Window.*Tou); },
+          [Tou, Write](const W &Window) { return SettingTexts(TouTable(Write.Block), Window.*Tou); }};
+}
+template <class W, typename TBlock>
+std::vector<TTableWrite<W, TBlock>> Writes(const QVector<TTouWrite> &Writes, TTouSettings W::*Tou, TModelSet Models,
+                                           const TTouSectionBlocks<TBlock> &Blocks) {
+  std::vector<TTableWrite<W, TBlock>> rows;
+  for (const TTouWrite &write : Writes)
+    rows.push_back({.Block = Blocks.Of(write.Block),
+                    .Words = Words(Tou, write),
+                    .Models = Models,
+                    .Function = write.Function,
+                    .Runs = {{0, write.Words}}});
+  return rows;
+}
+} // namespace TouSectionRows
+
+// The programme writer as a section row: the writes and read-backs of
+// TouProgrammeRequests on the family's blocks.
+template <class W, typename TBlock>
+TSectionWrite<W, TBlock> TouProgrammeSection(int Section, QString Caption, TModelSet Models, TTouSettings W::*Tou,
+                                             const TTouSectionBlocks<TBlock> &Blocks) {
+  QVector<TBlock> reads;
+  for (const TTouReadBack &read : TouProgrammeReadBacks())
+    reads << (read ? Blocks.Of(*read) : Blocks.ReadBeforeDaylightSaving);
+  return {.Section = Section,
+          .Caption = std::move(Caption),
+          .Models = Models,
+          .Writes = TouSectionRows::Writes(TouProgrammeWrites(), Tou, Models, Blocks),
+          .Address = {},
+          .ReadBacks = reads};
+}
+
+// The holiday writer as a section row: the writes and read-backs of
+// TouHolidayRequests on the family's blocks; the span and code refusals
+// raise while its words are converted.
+template <class W, typename TBlock>
+TSectionWrite<W, TBlock> TouHolidaySection(int Section, QString Caption, TModelSet Models, TTouSettings W::*Tou,
+                                           const TTouSectionBlocks<TBlock> &Blocks) {
+  std::vector<TTableWrite<W, TBlock>> writes;
+  if (Blocks.HolidayEnable)
+    writes.push_back({.Block = *Blocks.HolidayEnable,
+                      .Words = {[](const W &, const QString *) { return QVector<uint16_t>{1}; },
+                                [](const W &) { return TSettingTexts{}; }},
+                      .Models = Models});
+  for (TTableWrite<W, TBlock> &write : TouSectionRows::Writes(TouHolidayWrites(), Tou, Models, Blocks))
+    writes.push_back(std::move(write));
+  QVector<TBlock> reads;
+  for (const TTouBlock read : TouHolidayReadBacks()) reads << Blocks.Of(read);
+  return {.Section = Section,
+          .Caption = std::move(Caption),
+          .Models = Models,
+          .Writes = std::move(writes),
+          .Address = {},
+          .ReadBacks = reads};
+}

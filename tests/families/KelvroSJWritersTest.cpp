@@ -1,0 +1,259 @@
+// The SJ family's section writers from its declaration: the exact requests
+// of each section typed from the meters' request tables, where values land
+// in them, the address refusal (a message, nothing queued) and the value
+// refusals (nothing queued), the time-of-use sections as the shared
+// writers build them with the SJ's registers, the write-all of each model
+// and the time-of-use blocks decoded into the window.
+#include "families/sj/KelvroSJSettings.h"
+#include "families/sj/frmKelvroSJForm.h"
+#include "families/tou/TouWriters.h"
+#include "support/FamilyLogicFixture.h"
+#include "support/RequestWords.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using SJWS = TKelvroSJSection;
+
+// A window of Model holding what a meter gave it: the General block
+// (password 7, address 17, 9600 baud, 3LN, 3CT, PT 400.0/100.0 V, CT 200/5 A,
+// parity None 1) and on the Kelvro-SJ the Digital I/O blocks and a
+// time-of-use programme read as zeros.
+std::unique_ptr<TFormKelvroSJForm> SJWWindow(int Model) {
+  auto window = NewFamilyWindow<TFormKelvroSJForm>(Model);
+  QVector<uint16_t> general{7, 17, 9600, 0, 0, 0, 4000, 1000, 200, 5, 0, 5, 15, 0, 0, 0, 0, 0, 3, 1};
+  window->DecodeRegisters(0x0100, general.mid(0, Model == sjKelvroSJ ? 20 : 19));
+  if (Model == sjKelvroSJ) {
+    window->DecodeRegisters(0x03C0, {0, 1, 10, 5, 1, 0, 10, 7, 1, 5000, 14, 1, 1500});
+    window->DecodeRegisters(0x03CD, {9600, 3, 0});
+    window->DecodeRegisters(0x03D0, {0x0005, 1});
+    for (int b = int(TKelvroSJBlock::DaylightSaving); b <= int(TKelvroSJBlock::HolidayRuleSchedules); ++b) {
+      const TRegisterRead read = *KelvroSJRead(TKelvroSJBlock(b), sjKelvroSJ);
+      window->DecodeRegisters(read.Start, QVector<uint16_t>(read.Count, 0));
+    }
+  }
+  return window;
+}
+
+
+// The requests a section queues (the caller's password gate passed).
+QStringList SJWSection(TFormKelvroSJForm &Window, SJWS Section) {
+  Window.RequestQueue.clear();
+  Window.WriteSection(Section);
+  return Window.RequestQueue;
+}
+
+TEST(KelvroSJWriters, RequestsOfEachSection) {
+  auto sj = SJWWindow(sjKelvroSJ);
+  const QStringList general = SJWSection(*sj, SJWS::General);
+  ASSERT_EQ(general.size(), 2);
+  EXPECT_EQ(WriteRequestHead(general[0]), "01,10,01,00,00,14,28");
+  EXPECT_EQ(WriteRequestWords(general[0]),
+            (QVector<uint16_t>{7, 17, 9600, 0, 0, 0, 4000, 1000, 200, 5, 0, 5, 15, 0, 0, 0, 0, 0, 3, 1}));
+  EXPECT_EQ(general[1], "01,03,01,00,00,14");
+
+  const QStringList io = SJWSection(*sj, SJWS::DigitalIO);
+  ASSERT_EQ(io.size(), 7);
+  EXPECT_EQ(WriteRequestHead(io[0]), "01,10,03,C0,00,0D,1A");
+  EXPECT_EQ(WriteRequestWords(io[0]), (QVector<uint16_t>{0, 1, 10, 5, 1, 0, 10, 7, 1, 5000, 14, 1, 1500}));
+  EXPECT_EQ(io[1], "01,10,03,CD,00,03,06,25,80,00,03,00,00");
+  EXPECT_EQ(io[2], "01,10,03,D0,00,02,04,00,05,00,01");
+  EXPECT_EQ(io.mid(3), (QStringList{"01,03,03,D0,00,02", "01,03,03,C0,00,0D", "01,03,03,CD,00,03",
+                                    "01,03,01,00,00,14"}));
+
+  // The time-of-use sections are the shared writers' requests at the SJ's registers.
+  EXPECT_EQ(SJWSection(*sj, SJWS::Tou), TouProgrammeRequests(kTouSJ, sj->Tou));
+  EXPECT_EQ(SJWSection(*sj, SJWS::TouHoliday), TouHolidayRequests(kTouSJ, sj->Tou));
+  sj->RequestQueue.clear();
+  sj->WriteTOUSection();
+  EXPECT_EQ(sj->RequestQueue.size(), 39);
+
+  auto sg = SJWWindow(sjKelvroSG);
+  const QStringList sgGeneral = SJWSection(*sg, SJWS::General);
+  ASSERT_EQ(sgGeneral.size(), 3);
+  EXPECT_EQ(WriteRequestHead(sgGeneral[0]), "01,10,01,00,00,0C,18");
+  EXPECT_EQ(WriteRequestWords(sgGeneral[0]), (QVector<uint16_t>{7, 17, 9600, 0, 0, 0, 4000, 1000, 200, 5, 0, 5}));
+  EXPECT_EQ(sgGeneral[1], "01,10,01,12,00,01,02,00,03");
+  EXPECT_EQ(sgGeneral[2], "01,03,01,00,00,13");
+}
+
+TEST(KelvroSJWriters, WhereValuesLand) {
+  struct Case {
+    const char *What;
+    SJWS Section;
+    std::function<void(TFormKelvroSJForm &)> Set;
+    int Request, Word;
+    QVector<uint16_t> Words;
+  };
+  const Case cases[] = {
+      {"PT1 1000000.0", SJWS::General, [](auto &w) { w.General.PT1 = "1000000.0"; }, 0, 5, {0x0098, 0x9680}},
+      {"PT2 57.75", SJWS::General, [](auto &w) { w.General.PT2 = "57.75"; }, 0, 7, {578}},
+      {"PT2 12.25, a half to the even neighbour", SJWS::General, [](auto &w) { w.General.PT2 = "12.25"; }, 0, 7,
+       {122}},
+      {"DOPulseWidth 30 in 20 ms steps", SJWS::DigitalIO, [](auto &w) { w.DigitalIO.DOPulseWidth = "30"; }, 0, 3,
+       {1}},
+      {"DOAlarmDelay 1000 in 300 ms steps", SJWS::DigitalIO, [](auto &w) { w.DigitalIO.DOAlarmDelay = "1000"; }, 0,
+       6, {3}},
+      {"DI types 1, 0, 1, 1", SJWS::DigitalIO,
+       [](auto &w) { w.DigitalIO.DI1Type = 1, w.DigitalIO.DI2Type = 0, w.DigitalIO.DI3Type = 1, w.DigitalIO.DI4Type = 1; },
+       2, 0, {0x000D}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.What);
+    auto window = SJWWindow(sjKelvroSJ);
+    c.Set(*window);
+    const QStringList requests = SJWSection(*window, c.Section);
+    ASSERT_GT(requests.size(), c.Request);
+    EXPECT_EQ(WriteRequestWords(requests[c.Request]).mid(c.Word, c.Words.size()), c.Words);
+  }
+}
+
+TEST(KelvroSJWriters, RefusalsQueueNothing) {
+  struct Case {
+    const char *What;
+    int Model;
+    SJWS Section;
+    std::function<void(TFormKelvroSJForm &)> Set;
+    QString Message; // a part of the refusal's text
+  };
+  const Case cases[] = {
+      {"DIPulseConst 70000, one word", sjKelvroSJ, SJWS::DigitalIO,
+       [](auto &w) { w.DigitalIO.DIPulseConst = "70000"; }, "DI Pulse Const"},
+      {"no voltage wiring chosen", sjKelvroSJ, SJWS::General, [](auto &w) { w.General.VoltageWiring = -1; },
+       "Voltage"},
+      {"no output chosen", sjKelvroSJ, SJWS::DigitalIO, [](auto &w) { w.DigitalIO.DO1Output = -1; }, "DO1 Output"},
+      {"CT1 65536", sjKelvroSJ, SJWS::General, [](auto &w) { w.General.CT1 = "65536"; }, "CT1 (A)"},
+      {"CT1 empty", sjKelvroSJ, SJWS::General, [](auto &w) { w.General.CT1.clear(); }, "CT1 (A)"},
+      {"SG CT1 empty", sjKelvroSG, SJWS::General, [](auto &w) { w.General.CT1.clear(); }, "CT1 (A)"},
+      {"a season of three digits", sjKelvroSJ, SJWS::Tou, [](auto &w) { w.Tou.TimeZone[0] = "123-5 3"; },
+       "Season 1"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.What);
+    auto window = SJWWindow(c.Model);
+    c.Set(*window);
+    window->RequestQueue.clear();
+    try {
+      window->WriteSection(c.Section);
+      ADD_FAILURE() << "queued " << window->RequestQueue.join(" ").toStdString();
+    } catch (const std::runtime_error &e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.Message)) << e.what();
+    }
+    EXPECT_TRUE(window->RequestQueue.isEmpty());
+  }
+}
+
+TEST(KelvroSJWriters, AnAddressOutsideOneTo247IsAMessageAndQueuesNothing) {
+  for (const int model : {sjKelvroSJ, sjKelvroSG})
+    for (const char *address : {"0", "248"}) {
+      auto window = SJWWindow(model);
+      window->General.Address = address;
+      ScriptedDialogs dialogs;
+      EXPECT_TRUE(SJWSection(*window, SJWS::General).isEmpty());
+      EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
+    }
+}
+
+TEST(KelvroSJWriters, TheHolidayWriterRefusesALongSpanAndARuleWithoutCode) {
+  auto window = SJWWindow(sjKelvroSJ);
+  window->Tou.HolidayStartYear = "2000";
+  window->Tou.HolidayEndYear = "2009";
+  window->RequestQueue.clear();
+  EXPECT_TRUE(window->WriteTOUHolidaySection());
+  EXPECT_EQ(window->RequestQueue.size(), 26) << "13 writes, 13 reads";
+
+  window->Tou.HolidayEndYear = "2010";
+  window->RequestQueue.clear();
+  {
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(window->WriteTOUHolidaySection());
+    EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: The scope of Holiday-setting is more than 10!"});
+  }
+  window->Tou.HolidayEndYear = "2009";
+  window->Tou.HolidayRules[7].HolidayCode = -1;
+  {
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(window->WriteTOUHolidaySection());
+    EXPECT_EQ(dialogs.Messages(),
+              QStringList{"Confirm: The HolidayCode and SchedNum should not be null, please set the code."});
+  }
+  EXPECT_TRUE(window->RequestQueue.isEmpty());
+}
+
+TEST(KelvroSJWriters, WriteAllOfEachModel) {
+  auto sj = SJWWindow(sjKelvroSJ);
+  sj->RequestQueue.clear();
+  const TSettingsSend send = sj->SendAllSettings();
+  EXPECT_EQ(send.Sent, (QStringList{"General", "Digital I/O", "TOU", "TOU Holiday"}));
+  QStringList expected = SJWSection(*sj, SJWS::General) + SJWSection(*sj, SJWS::DigitalIO) +
+                         SJWSection(*sj, SJWS::Tou) + SJWSection(*sj, SJWS::TouHoliday);
+  sj->RequestQueue.clear();
+  sj->SendAllSettings();
+  EXPECT_EQ(sj->RequestQueue, expected);
+
+  auto sg = SJWWindow(sjKelvroSG);
+  sg->RequestQueue.clear();
+  EXPECT_EQ(sg->SendAllSettings().Sent, QStringList{"General"});
+  EXPECT_EQ(sg->RequestQueue.size(), 3);
+}
+
+TEST(KelvroSJWriters, ARefusedValueStopsTheWriteAllBeforeAnythingIsQueued) {
+  const std::function<void(TFormKelvroSJForm &)> refusals[] = {
+      [](auto &w) { w.General.CT1.clear(); },
+      [](auto &w) { w.Tou.HolidayRules[0].HolidayCode = 256; },
+      [](auto &w) { w.Tou.HolidayEndYear = "2011"; },
+  };
+  const QString sections[] = {"General", "TOU Holiday", "TOU Holiday"};
+  for (int i = 0; i < 3; ++i) {
+    auto window = SJWWindow(sjKelvroSJ);
+    refusals[i](*window);
+    window->RequestQueue.clear();
+    EXPECT_ANY_THROW(window->SendAllSettings());
+    EXPECT_EQ(window->CurrentSection, sections[i]);
+    EXPECT_TRUE(window->RequestQueue.isEmpty());
+  }
+}
+
+TEST(KelvroSJTouDecoder, TheBlocksFillTheTimeOfUseSettings) {
+  auto window = NewFamilyWindow<TFormKelvroSJForm>(sjKelvroSJ);
+  QVector<uint16_t> parameters(15, 0);
+  parameters[7] = 2, parameters[10] = 1, parameters[14] = 0x00A5;
+  window->DecodeRegisters(0x0800, parameters);
+  EXPECT_TRUE(window->Tou.TOUEnable);
+  EXPECT_EQ(window->Tou.BalanceTime, "01 00:00:00");
+  EXPECT_EQ(window->TouFaultWord, "00A5");
+
+  QVector<uint16_t> year2(92, 0);
+  year2[0] = 7, year2[1] = 4, year2[2] = 1, year2[90] = 2014, year2[91] = 1;
+  window->DecodeRegisters(0x0B5C, year2 + QVector<uint16_t>{0});
+  EXPECT_TRUE(window->Tou.YearHolidays[1].YearSettings.isEmpty()) << "93 words at the second year are no block";
+  window->DecodeRegisters(0x0B5C, year2);
+  EXPECT_EQ(window->Tou.YearHolidays[1].Hiliday[0], "07-04 01");
+  EXPECT_EQ(window->Tou.YearHolidays[1].YearSettings, "2014");
+  EXPECT_EQ(window->Tou.YearHolidays[1].HolidayNum, "1");
+
+  window->DecodeRegisters(0x0AEA, {1, 2013, 2022});
+  EXPECT_TRUE(window->HolidayRulesEnabled);
+  window->DecodeRegisters(0x0AEA, {0, 2013, 2022});
+  EXPECT_FALSE(window->Tou.HoliSetEnable);
+  EXPECT_FALSE(window->HolidayRulesEnabled);
+
+  QVector<uint16_t> rules(100, 0);
+  rules[0] = 0x0C19, rules[1] = 0x0C03, rules[2] = 0xFFFF, rules[3] = 0xFFFF;
+  window->DecodeRegisters(0xF600, rules);
+  EXPECT_EQ(window->Tou.HolidayRules[0].ActualDate, "12/25/2012");
+  EXPECT_EQ(window->Tou.HolidayRules[0].HolidayCode, 3);
+  EXPECT_EQ(window->Tou.HolidayRules[1].ActualDate, "255/255/2255");
+  EXPECT_EQ(window->Tou.HolidayRules[1].HolidayCode, 255);
+  QVector<uint16_t> schedules(50, 0);
+  schedules[0] = 0xFFFF;
+  window->DecodeRegisters(0xF664, schedules);
+  EXPECT_EQ(window->Tou.HolidayRules[0].Sched, 65535);
+}
+
+} // namespace
