@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -23,6 +24,7 @@
 
 class TFormDeviceUI;
 class TPageFrame;
+class TUIFrameOwner;
 
 // The models a row is for: a bit per model index.
 using TModelSet = unsigned;
@@ -43,9 +45,28 @@ enum class TRouteAction {
   Family,        // the family's frame does it (TFamilyUI::RouteBlock)
 };
 
+// How a page shows the states of a coil or discrete-input reply
+// (OnOffLabels, PageBits in FamilyDriver.h).
+using TBitShow = std::function<void(TPageFrame *Page, const QVector<bool> &Values)>;
+
 template <typename TBlock> struct TBlockRoute {
   TBlock Block;
   TRouteAction Action = TRouteAction::ShowRegisters;
+  // Set for a coil or discrete-input block (a function 01 or 02 read): the
+  // page shows its states so; Action is then not used.
+  TBitShow Bits;
+};
+// A coil or discrete-input block routed to a page, shown by Show.
+template <typename TBlock> TBlockRoute<TBlock> BitRoute(TBlock Block, TBitShow Show) {
+  return {Block, TRouteAction::Family, std::move(Show)};
+}
+
+// Command controls of a page (object names) that work only while the
+// connection polls; while Busy holds for the window (a log retrieval that
+// has not ended), they stay disabled.
+struct TPageControls {
+  QStringList Names;
+  std::function<bool(const TUIFrameOwner &Window)> Busy;
 };
 
 // Builds a page of class TPage on a frame.
@@ -65,6 +86,8 @@ template <typename TBlock> struct TFamilyPage {
   QVector<TBlock> Rotation;
   QVector<TBlock> OpenReads;
   QVector<TBlockRoute<TBlock>> Routes;
+  // The page's command controls (TFamilyDriver::EnableControls).
+  std::vector<TPageControls> Controls;
 };
 
 // The words of a settings table from the window's mirror, every row
@@ -142,6 +165,9 @@ struct TCommandRow {
   QString Question;
   QString Caption;
   QString Request;
+  // Sent exactly as written: its address byte is kept (a broadcast, a read
+  // to unit 254), where a window puts in its device's address otherwise.
+  bool SendAsWritten = false;
 };
 
 // The device clock's write: Block (date, then time) written in place of a

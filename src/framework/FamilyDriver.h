@@ -19,6 +19,7 @@
 #include "framework/RegisterWords.h"
 #include "framework/SettingValues.h"
 #include "framework/frmDeviceUI.h"
+#include "framework/PageControls.h"
 #include "framework/PageFrame.h"
 #include "framework/TablePage.h"
 #include "platform/SysUtils.h"
@@ -65,6 +66,27 @@ inline bool ShowRoutedBlock(TPageFrame *Page, TRouteAction Action, uint16_t Star
   }
   return false;
 }
+
+// The on/off labels of a page for a coil or input reply: Pattern with 1 to
+// Count ("LabelDO%1", 2: LabelDO1, LabelDO2).
+inline TBitShow OnOffLabels(const QString &Pattern, int Count) {
+  return [Pattern, Count](TPageFrame *Page, const QVector<bool> &Values) {
+    ShowOnOffLabels(Page, Pattern, Count, Values);
+  };
+}
+// A page's own member Show for a coil or input reply (a page of class TPage only).
+template <class TPage> TBitShow PageBits(void (TPage::*Show)(const QVector<bool> &)) {
+  return [Show](TPageFrame *Page, const QVector<bool> &Values) {
+    if (auto *page = dynamic_cast<TPage *>(Page)) (page->*Show)(Values);
+  };
+}
+
+// A request as a window queues it: SendAsWritten keeps its address byte.
+struct TFamilyRequestText {
+  QString Text;
+  bool SendAsWritten = false;
+  bool operator==(const TFamilyRequestText &) const = default;
+};
 
 // M: the settings mirror the declaration's tables are over (a framework
 // window, or the -X window's settings record).
@@ -293,6 +315,42 @@ public:
           break;
         }
     return block;
+  }
+
+  // ---- Rows sent as written, coil and input routes -------------------------
+  // The request of Command on the model: as written when its row says so,
+  // else as the window writes its requests; none when the model lacks it.
+  std::optional<TFamilyRequestText> CommandText(int Command) const {
+    const TCommandRow *row = CommandOf(Command);
+    if (!row) return std::nullopt;
+    return TFamilyRequestText{row->SendAsWritten ? row->Request : host_.FamilyRequest(row->Request),
+                              row->SendAsWritten};
+  }
+  // A coil or discrete-input reply (Function 01 or 02 from StartAddr) to
+  // Page, of index PageIndex, when its row routes the block of that read
+  // there; false when it does not.
+  bool RouteBits(TPageFrame *Page, int PageIndex, uint8_t Function, uint16_t StartAddr,
+                 const QVector<bool> &Values) const {
+    const TFamilyPage<TBlock> *row = Page ? PageOf(PageIndex) : nullptr;
+    if (!row) return false;
+    for (const TBlockRoute<TBlock> &route : row->Routes) {
+      const auto read = route.Bits ? Read(route.Block) : std::nullopt;
+      if (!read || read->Function != Function || read->Start != StartAddr) continue;
+      route.Bits(Page, Values);
+      return true;
+    }
+    return false;
+  }
+  // The command controls of the page on show (Page, of index PageIndex) by
+  // its row: enabled while Polling and their Busy does not hold for Window.
+  void EnableControls(TPageFrame *Page, int PageIndex, bool Polling, const TUIFrameOwner &Window) const {
+    const TFamilyPage<TBlock> *row = Page ? PageOf(PageIndex) : nullptr;
+    if (!row) return;
+    for (const TPageControls &controls : row->Controls) {
+      const bool enabled = Polling && !(controls.Busy && controls.Busy(Window));
+      for (const QString &name : controls.Names)
+        if (auto *control = Page->findChild<QWidget *>(name)) control->setEnabled(enabled);
+    }
   }
 
 private:

@@ -2,9 +2,9 @@
 // The UI frame of a family declared as a TFamilyDescriptor: the Readings and
 // Settings trees of the window's model and the page of each node come from
 // the page rows, and a register block the window named goes to the page on
-// show when that page's row routes it there, with the row's action. The
-// family's frame adds only what no row can say (RouteBlock, BlockShown, its
-// coil and input read-outs, its page adjustments).
+// show when that page's row routes it there, with the row's action, and so
+// does a coil or input reply (a BitRoute). The family's frame adds only what
+// no row can say (RouteBlock, BlockShown, its page adjustments).
 #include "framework/FamilyDescriptor.h"
 #include "framework/FamilyDriver.h"
 #include "framework/PageFrame.h"
@@ -49,6 +49,14 @@ public:
     const auto block = Window().Driver().Route(CurrentPage, PageIndex(), StartAddr, Values,
                                                [&](TBlock Which) { RouteBlock(Which, Values); });
     if (block) BlockShown(*block);
+  }
+
+  // Coil and input replies to the page on show, when its row routes their block there.
+  void ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) override {
+    Window().Driver().RouteBits(CurrentPage, PageIndex(), kReadCoils, StartAddr, Values);
+  }
+  void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override {
+    Window().Driver().RouteBits(CurrentPage, PageIndex(), kReadDiscreteInputs, StartAddr, Values);
   }
 
 protected:

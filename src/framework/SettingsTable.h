@@ -507,12 +507,14 @@ template <class W> std::vector<TSettingRow<W>> JoinRows(std::initializer_list<st
 // conversion error naming the row's caption. Ranges are left to the writer,
 // which judges them with every value of the page in place (a setpoint's
 // range follows its item, CT1's the CT secondary).
-template <class W> auto SettingTextCheck(const TSettingsTable<W> &Table) {
-  return [&Table](const TUIFrameOwner &Window, const void *Where, const QString &Text) {
+// Mirror, when given, is the settings record W the window holds (the -X
+// family's); else W is the window.
+template <class W>
+auto SettingTextCheck(const TSettingsTable<W> &Table, const W &(*Mirror)(const TUIFrameOwner &Window) = nullptr) {
+  return [&Table, Mirror](const TUIFrameOwner &Window, const void *Where, const QString &Text) {
     // The accessors hand out references for reading and writing alike;
-    // nothing is written here. W is the window, or a settings record the
-    // window holds beside the interface (the -X family's).
-    W &fields = const_cast<W &>(dynamic_cast<const W &>(Window));
+    // nothing is written here.
+    W &fields = const_cast<W &>(Mirror ? Mirror(Window) : dynamic_cast<const W &>(Window));
     for (const TSettingRow<W> &row : Table.Rows) {
       const auto *field = std::get_if<TSettingField<W, QString>>(&row.Field);
       if (!field || static_cast<const void *>(&field->Access(fields)) != Where) continue;

@@ -167,14 +167,14 @@ protected:
     return FileBytes(file);
   }
   // The password gate asks on a network connection only.
-  QString Password() const { return GetParam() == TSimLine::Tcp ? x->DevicePassword : QString(); }
+  QString Password() const { return GetParam() == TSimLine::Tcp ? x->Settings.DevicePassword : QString(); }
 };
 
 TEST_P(XWriteAllE2E, ARefusedValueInTheThirdSectionSendsNothingAndOpensItsPage) {
   ASSERT_NO_FATAL_FAILURE(StartHZPolled());
-  ASSERT_NO_FATAL_FAILURE(Read(SXGeneral, [&] { return !x->Address.isEmpty(); }));
-  ASSERT_NO_FATAL_FAILURE(Read(SXDigitalIO, [&] { return !x->DOPulseWidth.isEmpty(); }));
-  ASSERT_NO_FATAL_FAILURE(Read(SXDemand, [&] { return !x->DemandPeriod.isEmpty(); }));
+  ASSERT_NO_FATAL_FAILURE(Read(SXGeneral, [&] { return !x->Settings.Address.isEmpty(); }));
+  ASSERT_NO_FATAL_FAILURE(Read(SXDigitalIO, [&] { return !x->Settings.DOPulseWidth.isEmpty(); }));
+  ASSERT_NO_FATAL_FAILURE(Read(SXDemand, [&] { return !x->Settings.DemandPeriod.isEmpty(); }));
   OpenSettings(x, SXGeneral);
   const QString file = QDir(TestDir()).filePath("bad-demand.pmt");
   ASSERT_NO_FATAL_FAILURE(WriteFileBytes(file, WithValue(Exported(), "DemandPeriod", "")));
@@ -197,7 +197,7 @@ TEST_P(XWriteAllE2E, ARefusedValueInTheThirdSectionSendsNothingAndOpensItsPage) 
 
 TEST_P(XWriteAllE2E, AFileOfAWindowThatReadOnlyItsGeneralPageSendsGeneralAndSaysWhatItLeftOut) {
   ASSERT_NO_FATAL_FAILURE(StartHZPolled());
-  ASSERT_NO_FATAL_FAILURE(Read(SXGeneral, [&] { return !x->Address.isEmpty() && !x->BacklightTime.isEmpty(); }));
+  ASSERT_NO_FATAL_FAILURE(Read(SXGeneral, [&] { return !x->Settings.Address.isEmpty() && !x->Settings.BacklightTime.isEmpty(); }));
   const QString file = QDir(TestDir()).filePath("general-only.pmt");
   ASSERT_NO_FATAL_FAILURE(WriteFileBytes(file, Exported()));
   ASSERT_TRUE(Settled());

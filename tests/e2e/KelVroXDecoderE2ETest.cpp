@@ -57,18 +57,18 @@ protected:
 TEST_P(KelVroXDecoderE2E, AfterTheConnectReadsTheRecordAndRatiosMatchTheMeter) {
   Start("kelvro-hz", kmKelvroHZ);
   ASSERT_TRUE(port->StartPolling());
-  ASSERT_TRUE(WaitFor([&] { return !x->PT1.isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !x->Settings.PT1.isEmpty(); }));
   const QList<quint16> general = Registers(0x1000, 19);
-  EXPECT_EQ(x->Address, QString::number(general[1]));
-  EXPECT_EQ(x->Baudrate, QString::number(general[2]));
-  EXPECT_EQ(x->PT1, QString::number(((general[5] << 16) | general[6]) / 10.0, 'f', 1));
-  EXPECT_EQ(x->PT2, QString::number(general[7] / 10.0, 'f', 1));
-  EXPECT_EQ(x->CT1, QString::number(general[8]));
-  EXPECT_DOUBLE_EQ(x->RatedCurrent, 5.0) << "fourth identity character '1'";
-  EXPECT_DOUBLE_EQ(x->PtRatio, 40.0) << "4000.0 V / 100.0 V";
-  EXPECT_DOUBLE_EQ(x->CtRatio, 20.0) << "100 A / 5 A";
-  EXPECT_EQ(x->DevicePassword, "0000");
-  EXPECT_EQ(x->Password, Serial() ? "0000" : "") << "a network connection never shows it";
+  EXPECT_EQ(x->Settings.Address, QString::number(general[1]));
+  EXPECT_EQ(x->Settings.Baudrate, QString::number(general[2]));
+  EXPECT_EQ(x->Settings.PT1, QString::number(((general[5] << 16) | general[6]) / 10.0, 'f', 1));
+  EXPECT_EQ(x->Settings.PT2, QString::number(general[7] / 10.0, 'f', 1));
+  EXPECT_EQ(x->Settings.CT1, QString::number(general[8]));
+  EXPECT_DOUBLE_EQ(x->Settings.RatedCurrent, 5.0) << "fourth identity character '1'";
+  EXPECT_DOUBLE_EQ(x->Settings.PtRatio, 40.0) << "4000.0 V / 100.0 V";
+  EXPECT_DOUBLE_EQ(x->Settings.CtRatio, 20.0) << "100 A / 5 A";
+  EXPECT_EQ(x->Settings.DevicePassword, "0000");
+  EXPECT_EQ(x->Settings.Password, Serial() ? "0000" : "") << "a network connection never shows it";
 
   for (const TKelVroXBlock block : {TKelVroXBlock::TouSchedule1, TKelVroXBlock::TouSchedule2,
                                     TKelVroXBlock::TouSchedule3, TKelVroXBlock::TouSchedule4,
@@ -76,24 +76,24 @@ TEST_P(KelVroXDecoderE2E, AfterTheConnectReadsTheRecordAndRatiosMatchTheMeter) {
                                     TKelVroXBlock::AlarmEnable, TKelVroXBlock::EligibilitySettings,
                                     TKelVroXBlock::EnergySettings})
     Queue(block);
-  ASSERT_TRUE(WaitFor([&] { return x->VoltageEligibilityFreezeAssignedTime == QTime(23, 59, 59); }));
-  ASSERT_TRUE(WaitFor([&] { return x->EnabledTOU; }));
+  ASSERT_TRUE(WaitFor([&] { return x->Settings.VoltageEligibilityFreezeAssignedTime == QTime(23, 59, 59); }));
+  ASSERT_TRUE(WaitFor([&] { return x->Settings.EnabledTOU; }));
   const QList<quint16> season4 = Registers(0x1167, 75);
-  EXPECT_EQ(x->Seasons[3].FromMonth, season4[1] - 1);
-  EXPECT_EQ(x->Seasons[3].ToTime, QTime(season4[8], season4[9], season4[10]));
-  EXPECT_EQ(x->Seasons[3].Sectors[3].Tariff, season4[11 + 24 + 7]);
-  EXPECT_FALSE(x->Seasons[3].Sectors[4].Enabled);
-  EXPECT_EQ(x->AlarmRules[0].TargetValue, "9680") << "242.0 V x PT 40";
-  EXPECT_EQ(x->AlarmRules[0].Delay, "1000");
-  EXPECT_EQ(x->AlarmRules[1].Operator, 2) << "\"<\" carried as 3";
-  EXPECT_EQ(x->AlarmRules[1].TargetValue, "-80.00") << "-100 x 40 x 20 / 1000 kW";
-  EXPECT_TRUE(x->AlarmRules[1].Enabled);
-  EXPECT_TRUE(x->AlarmRules[1].ToRO2);
-  EXPECT_TRUE(x->AlarmRuleAnd[0]);
-  EXPECT_EQ(x->DITriggerWaveformCapture, (std::array<int, 4>{0, 1, 2, 3}));
-  EXPECT_EQ(x->UaEligibleUpperLimit, "9680");
-  EXPECT_EQ(x->VoltageEligibilityClearAssignedDate, QDate(2026, 1, 1));
-  EXPECT_EQ(x->TOUClearAssignedMonth, 11);
+  EXPECT_EQ(x->Settings.Seasons[3].FromMonth, season4[1] - 1);
+  EXPECT_EQ(x->Settings.Seasons[3].ToTime, QTime(season4[8], season4[9], season4[10]));
+  EXPECT_EQ(x->Settings.Seasons[3].Sectors[3].Tariff, season4[11 + 24 + 7]);
+  EXPECT_FALSE(x->Settings.Seasons[3].Sectors[4].Enabled);
+  EXPECT_EQ(x->Settings.AlarmRules[0].TargetValue, "9680") << "242.0 V x PT 40";
+  EXPECT_EQ(x->Settings.AlarmRules[0].Delay, "1000");
+  EXPECT_EQ(x->Settings.AlarmRules[1].Operator, 2) << "\"<\" carried as 3";
+  EXPECT_EQ(x->Settings.AlarmRules[1].TargetValue, "-80.00") << "-100 x 40 x 20 / 1000 kW";
+  EXPECT_TRUE(x->Settings.AlarmRules[1].Enabled);
+  EXPECT_TRUE(x->Settings.AlarmRules[1].ToRO2);
+  EXPECT_TRUE(x->Settings.AlarmRuleAnd[0]);
+  EXPECT_EQ(x->Settings.DITriggerWaveformCapture, (std::array<int, 4>{0, 1, 2, 3}));
+  EXPECT_EQ(x->Settings.UaEligibleUpperLimit, "9680");
+  EXPECT_EQ(x->Settings.VoltageEligibilityClearAssignedDate, QDate(2026, 1, 1));
+  EXPECT_EQ(x->Settings.TOUClearAssignedMonth, 11);
 }
 
 TEST_P(KelVroXDecoderE2E, ANaNFloatIsLoggedEmptyAndAnHourOf24IsReportedOnce) {
@@ -101,7 +101,7 @@ TEST_P(KelVroXDecoderE2E, ANaNFloatIsLoggedEmptyAndAnHourOf24IsReportedOnce) {
   Start("kelvro-hz", kmKelvroHZ);
   ASSERT_TRUE(sim->bank().withStore(kKelVroXDecoderX, SetKelvroXFaults));
   ASSERT_TRUE(port->StartPolling());
-  ASSERT_TRUE(WaitFor([&] { return x->PtRatio == 40.0; }));
+  ASSERT_TRUE(WaitFor([&] { return x->Settings.PtRatio == 40.0; }));
   // A cycle of the real-time group: its read in the logging queue.
   x->LogItems[liRealTime] = true;
   x->LoggingQueue << KelVroXReadText(TKelVroXBlock::RealTime, x->ModelVariant);
@@ -113,8 +113,8 @@ TEST_P(KelVroXDecoderE2E, ANaNFloatIsLoggedEmptyAndAnHourOf24IsReportedOnce) {
   EXPECT_TRUE(std::isnan(rt[8])) << "I A";
   EXPECT_NEAR(rt[9], 48.0, 1e-9) << "I B: 2.4 A x 20";
   ASSERT_TRUE(WaitFor([&] { return !dialogs.Shown.isEmpty(); }));
-  EXPECT_TRUE(x->Seasons[0].Sectors[2].Enabled);
-  EXPECT_EQ(x->Seasons[0].Sectors[2].Tariff, 0) << "left after the failing time";
+  EXPECT_TRUE(x->Settings.Seasons[0].Sectors[2].Enabled);
+  EXPECT_EQ(x->Settings.Seasons[0].Sectors[2].Tariff, 0) << "left after the failing time";
   QTest::qWait(100);
   EXPECT_EQ(dialogs.Messages(), QStringList{"Conversion Error: Invalid argument to time/date encode"});
 }

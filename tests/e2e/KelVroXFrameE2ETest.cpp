@@ -173,7 +173,7 @@ TEST_F(KelVroXFrameE2E, TwoLineToLineWiringGreysThePhaseValuesAndAThreeLnBlockRe
   // Word 3 of the general block: 2 is "2LL".
   Serve(TKelVroXBlock::General, 0x1003, {2});
   ASSERT_TRUE(WaitFor([&] { return !Find(hz, "LabelVa_float")->isEnabled(); }));
-  EXPECT_TRUE(hz->LineLineWiring);
+  EXPECT_TRUE(hz->Settings.LineLineWiring);
   for (const QString &name : greyed) EXPECT_FALSE(Find(hz, name)->isEnabled()) << name.toStdString();
   for (const QString &name : kept) EXPECT_TRUE(Find(hz, name)->isEnabled()) << name.toStdString();
   // The values are still written while greyed.

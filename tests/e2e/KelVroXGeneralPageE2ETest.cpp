@@ -148,8 +148,8 @@ TEST_F(KelVroXGeneralPageE2E, AnAddressOf300FromAFileIsShownAndRefusedByName) {
   OpenGeneral();
   if (HasFatalFailure()) return;
   TFormKelVroXForm offline(nullptr, kmKelvroHZ);
-  FillKelVroXRecord(offline);
-  offline.Address = "300";
+  FillKelVroXRecord(offline.Settings);
+  offline.Settings.Address = "300";
   const QString file = TestDir() + QStringLiteral("/Feeder.pmt");
   offline.SaveParameterFile(file, false);
   // The page's own reads have been answered: nothing reads the block again.
@@ -204,12 +204,12 @@ TEST_F(KelVroXGeneralPageE2E, OnTcpThePasswordIsChangedThroughTheDialog) {
     for (const TKelVroXRequest &r : x->RequestQueue) queued << r.Text;
     EXPECT_EQ(queued.mid(queued.size() - 2), (QStringList{"00,10,10,00,00,01,02,00,2A", "00,03,10,00,00,13"}));
   }
-  ASSERT_TRUE(WaitFor([&] { return x->DevicePassword == "0042"; })) << "written and read back";
+  ASSERT_TRUE(WaitFor([&] { return x->Settings.DevicePassword == "0042"; })) << "written and read back";
   EXPECT_EQ(Registers(0x1000, 2), (QList<quint16>{42, kAddress})) << "the address stays";
 
   // Before the meter's password has been read nothing can be checked.
   StopPolling();
-  x->DevicePassword.clear();
+  x->Settings.DevicePassword.clear();
   {
     TFormYXChangePassword dialog(*x, Ui(x)->CurrentPage);
     ScriptedDialogs dialogs;

@@ -129,7 +129,7 @@ protected:
   void StartPolling() {
     ASSERT_TRUE(port->StartPolling());
     for (const auto &w : windows)
-      if (auto *x = dynamic_cast<TFormKelVroXForm *>(w.get())) ASSERT_TRUE(WaitFor([&] { return x->PtRatio == 40.0; }));
+      if (auto *x = dynamic_cast<TFormKelVroXForm *>(w.get())) ASSERT_TRUE(WaitFor([&] { return x->Settings.PtRatio == 40.0; }));
   }
 
   testing::AssertionResult StartLogging() {

@@ -24,7 +24,7 @@ protected:
   // Polling started and the meter's general block read.
   void StartPollingHZ() {
     StartPolling();
-    ASSERT_TRUE(WaitFor([&] { return !x->DevicePassword.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !x->Settings.DevicePassword.isEmpty(); }));
   }
 
   // The window in front, as the main window's commands find it.

@@ -27,8 +27,8 @@ protected:
   // A file of the filled record that keeps the meter at its address.
   QString SettingsFile() {
     TFormKelVroXForm offline(nullptr, kmKelvroHZ);
-    FillKelVroXRecord(offline);
-    offline.Address = QString::number(kAddress);
+    FillKelVroXRecord(offline.Settings);
+    offline.Settings.Address = QString::number(kAddress);
     const QString file = TestDir() + QStringLiteral("/Feeder.pmt");
     offline.SaveParameterFile(file, false);
     return file;
@@ -39,7 +39,7 @@ protected:
     ScriptedDialogs dialogs;
     dialogs.AnswerPath(File);
     dialogs.Answer(TMsgResult::Yes);
-    if (simLine == TSimLine::Tcp) dialogs.AnswerText(x->DevicePassword);
+    if (simLine == TSimLine::Tcp) dialogs.AnswerText(x->Settings.DevicePassword);
     main->UpdateActions();
     EXPECT_TRUE(main->ToolsDeviceAllPara->isEnabled());
     main->ToolsDeviceAllPara->trigger();
@@ -71,7 +71,7 @@ TEST_P(KelVroXParametersE2E, ImportAndUpdateSendsEverySectionAndExportWritesWhat
   // The limits are in primary volts over the PT ratio the window knew when they were queued.
   EXPECT_EQ(Registers(0x32AE, 5), (QList<quint16>{1, 0, 2026, 12, 15})) << "Voltage eligibility: reset mode and date";
   EXPECT_EQ(Registers(0x1027, 1), QList<quint16>{15}) << "Other: trend interval";
-  EXPECT_EQ(x->BacklightTime, "30") << "the read-back reloads the record";
+  EXPECT_EQ(x->Settings.BacklightTime, "30") << "the read-back reloads the record";
   EXPECT_EQ(x->DevAddr, kAddress);
 
   const QString exported = TestDir() + QStringLiteral("/Exported.pmt");
@@ -99,7 +99,7 @@ TEST_P(KelVroXParametersE2E, ImportAndUpdateSendsEverySectionAndExportWritesWhat
   importing.AnswerPath(exported);
   main->ToolsImportDevicePara->trigger();
   EXPECT_EQ(importing.Messages(), QStringList{kKelVroXParametersLoaded});
-  EXPECT_EQ(x->BacklightTime, "45");
+  EXPECT_EQ(x->Settings.BacklightTime, "45");
   ASSERT_TRUE(Settled());
   EXPECT_EQ(Writes(), writes);
 }

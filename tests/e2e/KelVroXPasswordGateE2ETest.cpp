@@ -33,8 +33,8 @@ protected:
     ASSERT_TRUE(sim->bank().write(kKelVroXPasswordGateX, Table::HoldingRegisters, 0x1000, {kMeterPassword}));
     x = &Attach(kKelVroXPasswordGateX, QStringLiteral("HZ"), nullptr, kmKelvroHZ);
     x->PageIndex = KelVroXPage::RealTime;
-    x->MaxMinStatisticMode = 1;
-    x->TrendRecordTimeInterval = QStringLiteral("15");
+    x->Settings.MaxMinStatisticMode = 1;
+    x->Settings.TrendRecordTimeInterval = QStringLiteral("15");
     StartAndReadPassword();
   }
   void TearDown() override {
@@ -44,8 +44,8 @@ protected:
 
   void StartAndReadPassword() {
     ASSERT_TRUE(port->StartPolling());
-    ASSERT_TRUE(WaitFor([&] { return !x->DevicePassword.isEmpty(); })) << "the general block is read on connect";
-    ASSERT_EQ(x->DevicePassword, "0042");
+    ASSERT_TRUE(WaitFor([&] { return !x->Settings.DevicePassword.isEmpty(); })) << "the general block is read on connect";
+    ASSERT_EQ(x->Settings.DevicePassword, "0042");
   }
   void Restart() {
     StopPolling();

@@ -80,7 +80,7 @@ TEST_P(KelVroXRequestLog, ScriptedRunSendsTheRecordedRequests) {
   w.Then(0, guarded([&] { w.SendAllSettings(); }));
   w.Then(0, guarded([&] { w.ChangePassword(QStringLiteral("0321")); }));
   w.Then(0, guarded([&] {
-           w.Address = QStringLiteral("9");
+           w.Settings.Address = QStringLiteral("9");
            w.WriteGeneralSection();
          }));
   w.Then(0, [&] { w.Frame()->ShowFirstReadingsPage(); });

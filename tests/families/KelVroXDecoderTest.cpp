@@ -62,12 +62,12 @@ TEST(KelVroXDecoder, AnIdentityThatDoesNotFitIsReportedOncePerEpisode) {
   QTest::qWait(20);
   EXPECT_FALSE(window->ModelMismatch) << "BD fits every model";
   EXPECT_TRUE(dialogs.Shown.isEmpty());
-  EXPECT_DOUBLE_EQ(window->RatedCurrent, 1.0);
+  EXPECT_DOUBLE_EQ(window->Settings.RatedCurrent, 1.0);
 
   window->DecodeRegisters(0x0400, Identity("BA15"));
   EXPECT_TRUE(window->ModelMismatch);
   EXPECT_TRUE(window->CaptionRefreshPending);
-  EXPECT_DOUBLE_EQ(window->RatedCurrent, 5.0);
+  EXPECT_DOUBLE_EQ(window->Settings.RatedCurrent, 5.0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Shown.isEmpty(); }, 5000));
   EXPECT_EQ(dialogs.Messages(), QStringList{"Error: Unknown device type 'BA15' - Feeder (Line 1: 1)"});
   EXPECT_EQ(dialogs.Shown[0].Icon, TMsgIcon::Error);
@@ -117,13 +117,13 @@ TEST(KelVroXDecoder, TheGeneralBlockGivesTheRatiosAndThePasswordAsRead) {
     window->Port = &port;
     window->DecodeRegisters(0x0400, Identity("BB12"));
     window->DecodeRegisters(0x1000, KelVroXDecoderGeneral());
-    EXPECT_DOUBLE_EQ(window->PtRatio, 4.0);
-    EXPECT_DOUBLE_EQ(window->CtRatio, 200.0);
-    EXPECT_TRUE(window->LineLineWiring);
-    EXPECT_EQ(window->PT1, "400.0");
-    EXPECT_EQ(window->Address, "3");
-    EXPECT_EQ(window->DevicePassword, "0042");
-    EXPECT_EQ(window->Password, network ? "" : "0042");
+    EXPECT_DOUBLE_EQ(window->Settings.PtRatio, 4.0);
+    EXPECT_DOUBLE_EQ(window->Settings.CtRatio, 200.0);
+    EXPECT_TRUE(window->Settings.LineLineWiring);
+    EXPECT_EQ(window->Settings.PT1, "400.0");
+    EXPECT_EQ(window->Settings.Address, "3");
+    EXPECT_EQ(window->Settings.DevicePassword, "0042");
+    EXPECT_EQ(window->Settings.Password, network ? "" : "0042");
     window->Port = nullptr;
   }
 }
@@ -131,15 +131,15 @@ TEST(KelVroXDecoder, TheGeneralBlockGivesTheRatiosAndThePasswordAsRead) {
 TEST(KelVroXDecoder, AKnownStartWithAnotherCountIsOnlyHandedOn) {
   auto window = KelVroXDecoderNewWindow(kmKelvroHZ);
   window->DecodeRegisters(0x1000, KelVroXDecoderGeneral().mid(0, 18));
-  EXPECT_EQ(window->PT1, "");
-  EXPECT_DOUBLE_EQ(window->PtRatio, 1.0);
+  EXPECT_EQ(window->Settings.PT1, "");
+  EXPECT_DOUBLE_EQ(window->Settings.PtRatio, 1.0);
   QVector<uint16_t> season(75, 0);
   season[0] = 1, season[1] = 5;
   window->DecodeRegisters(0x10D1, season);
-  EXPECT_FALSE(window->Seasons[1].Enabled) << "season 2 with the count of seasons 1 and 3";
+  EXPECT_FALSE(window->Settings.Seasons[1].Enabled) << "season 2 with the count of seasons 1 and 3";
   window->DecodeRegisters(0x10D1, season + QVector<uint16_t>{7});
-  EXPECT_TRUE(window->Seasons[1].Enabled);
-  EXPECT_EQ(window->Seasons[1].FromMonth, 4);
+  EXPECT_TRUE(window->Settings.Seasons[1].Enabled);
+  EXPECT_EQ(window->Settings.Seasons[1].FromMonth, 4);
   const QList<QPair<uint16_t, int>> shown{{0x1000, 18}, {0x10D1, 75}, {0x10D1, 76}};
   EXPECT_EQ(Frame(*window).Shown, shown);
 }
@@ -151,12 +151,12 @@ TEST(KelVroXDecoder, ASectorHourOf24StopsTheSeasonAndIsShownOnce) {
   season[0] = 1, season[1] = 2, season[2] = 3;
   for (int k = 0; k < 3; ++k) season[11 + 8 * k] = 1, season[12 + 8 * k] = uint16_t(k == 2 ? 24 : 8 + k);
   season[11 + 16 + 7] = 3;
-  window->Seasons[0].Sectors[2].Tariff = 1;
+  window->Settings.Seasons[0].Sectors[2].Tariff = 1;
   window->DecodeRegisters(0x1086, season);
-  EXPECT_TRUE(window->Seasons[0].Enabled);
-  EXPECT_EQ(window->Seasons[0].Sectors[1].FromTime, QTime(9, 0));
-  EXPECT_TRUE(window->Seasons[0].Sectors[2].Enabled);
-  EXPECT_EQ(window->Seasons[0].Sectors[2].Tariff, 1);
+  EXPECT_TRUE(window->Settings.Seasons[0].Enabled);
+  EXPECT_EQ(window->Settings.Seasons[0].Sectors[1].FromTime, QTime(9, 0));
+  EXPECT_TRUE(window->Settings.Seasons[0].Sectors[2].Enabled);
+  EXPECT_EQ(window->Settings.Seasons[0].Sectors[2].Tariff, 1);
   EXPECT_EQ(Frame(*window).Shown.size(), 1) << "handed on after the error";
   EXPECT_TRUE(dialogs.Shown.isEmpty()) << "shown after the exchange, not inside it";
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Shown.isEmpty(); }, 5000));
@@ -188,7 +188,7 @@ TEST(KelVroXDecoder, CapturesOnlyInsideACycleAndForChosenGroups) {
   EXPECT_FALSE(window->CategoryReceived[lcRealTime]);
 
   window->LogItems[liRealTime] = true;
-  window->PtRatio = 10;
+  window->Settings.PtRatio = 10;
   QVector<uint16_t> words = RealTime();
   KelVroXDecoderPutFloat(words, 9, std::numeric_limits<float>::quiet_NaN()); // I A
   window->DecodeRegisters(0x4000, words);

@@ -317,7 +317,7 @@ TEST(KelVroXFrameRouting, TheGeneralBlockSetsTheWiringOnAnyPage) {
   QVector<uint16_t> general(19, 0);
   general[3] = 2; // "2LL"
   shown.Window->DecodeRegisters(0x1000, general);
-  EXPECT_TRUE(shown.Window->LineLineWiring);
+  EXPECT_TRUE(shown.Window->Settings.LineLineWiring);
   for (const QString &name : TFrameYX_Base::LineLineDisabledValues())
     EXPECT_FALSE(frame.CurrentPage->findChild<QWidget *>(name)->isEnabled()) << name.toStdString();
   EXPECT_TRUE(frame.CurrentPage->findChild<QWidget *>("LabelVab_float")->isEnabled());

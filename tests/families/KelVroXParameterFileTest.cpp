@@ -82,7 +82,7 @@ private:
 
 TEST_P(KelVroXParameterFile, AFilledRecordIsTheCommittedFile) {
   auto window = KelVroXParameterFileNewWindow();
-  FillKelVroXRecord(*window);
+  FillKelVroXRecord(window->Settings);
   ExpectGolden(*window, QStringLiteral("KelVroX-fixed-%1.pmt").arg(GetParam()));
 }
 
@@ -140,34 +140,34 @@ TEST(KelVroXParameterFileValues, KeysReadByTheirFieldsType) {
                   "VoltageEligibilityClearAssignedDate=12/30/1899\r\n"
                   "VoltageEligibilityFreezeAssignedDate=not a date\r\n");
   auto window = KelVroXParameterFileNewWindow();
-  window->VoltageWiring = 2;
-  window->BacklightFlickerEnabled = true;
+  window->Settings.VoltageWiring = 2;
+  window->Settings.BacklightFlickerEnabled = true;
   ASSERT_TRUE(window->LoadParameterFile(file));
-  EXPECT_TRUE(window->EnabledTOU) << "any integer other than 0 reads true";
-  EXPECT_TRUE(window->AlarmRules[2].ToRO2);
-  EXPECT_FALSE(window->BacklightFlickerEnabled);
-  EXPECT_EQ(window->TOUClearAssignedTime, QTime(0, 0)) << "an unreadable time reads midnight";
-  EXPECT_EQ(window->EnergyFreezeAssignedTime, QTime(19, 8, 9));
-  EXPECT_EQ(window->DOType, 1);
-  EXPECT_EQ(window->ROType, 1);
-  EXPECT_EQ(window->VoltageWiring, 0) << "an unreadable integer reads 0";
-  EXPECT_EQ(window->PT1, "400,5") << "texts as they stand";
-  EXPECT_EQ(window->VoltageEligibilityClearAssignedDate, QDate(2000, 1, 1)) << "a zero date";
-  EXPECT_EQ(window->VoltageEligibilityFreezeAssignedDate, QDate(2000, 1, 1));
-  EXPECT_EQ(window->Password, "") << "a missing key gives its default";
+  EXPECT_TRUE(window->Settings.EnabledTOU) << "any integer other than 0 reads true";
+  EXPECT_TRUE(window->Settings.AlarmRules[2].ToRO2);
+  EXPECT_FALSE(window->Settings.BacklightFlickerEnabled);
+  EXPECT_EQ(window->Settings.TOUClearAssignedTime, QTime(0, 0)) << "an unreadable time reads midnight";
+  EXPECT_EQ(window->Settings.EnergyFreezeAssignedTime, QTime(19, 8, 9));
+  EXPECT_EQ(window->Settings.DOType, 1);
+  EXPECT_EQ(window->Settings.ROType, 1);
+  EXPECT_EQ(window->Settings.VoltageWiring, 0) << "an unreadable integer reads 0";
+  EXPECT_EQ(window->Settings.PT1, "400,5") << "texts as they stand";
+  EXPECT_EQ(window->Settings.VoltageEligibilityClearAssignedDate, QDate(2000, 1, 1)) << "a zero date";
+  EXPECT_EQ(window->Settings.VoltageEligibilityFreezeAssignedDate, QDate(2000, 1, 1));
+  EXPECT_EQ(window->Settings.Password, "") << "a missing key gives its default";
 }
 
 TEST(KelVroXParameterFileValues, AFileWithoutTheSectionLoadsTheDefaultsAndAnswersFalse) {
   const QString file = TestDir() + QStringLiteral("/other.pmt");
   KelVroXParameterFileWriteFile(file, "[KelVro]\r\nPassword=0042\r\nAddress=3\r\n");
   auto window = KelVroXParameterFileNewWindow();
-  FillKelVroXRecord(*window);
+  FillKelVroXRecord(window->Settings);
   EXPECT_FALSE(window->LoadParameterFile(file));
-  EXPECT_EQ(window->Password, "");
-  EXPECT_EQ(window->Address, "");
-  EXPECT_EQ(window->DemandCalculationMethod, 0);
-  EXPECT_EQ(window->VoltageEligibilityClearAssignedDate, QDate(2000, 1, 1));
-  EXPECT_EQ(window->TOUClearAssignedTime, QTime(0, 0));
+  EXPECT_EQ(window->Settings.Password, "");
+  EXPECT_EQ(window->Settings.Address, "");
+  EXPECT_EQ(window->Settings.DemandCalculationMethod, 0);
+  EXPECT_EQ(window->Settings.VoltageEligibilityClearAssignedDate, QDate(2000, 1, 1));
+  EXPECT_EQ(window->Settings.TOUClearAssignedTime, QTime(0, 0));
   EXPECT_FALSE(window->LoadParameterFile(TestDir() + QStringLiteral("/missing.pmt")));
 }
 
@@ -177,7 +177,7 @@ TEST(KelVroXParameterFileValues, AnotherSectionIsKeptAndTheFileIsTheOwnersOnly) 
   KelVroXParameterFileWriteFile(file, other);
   ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
   auto window = KelVroXParameterFileNewWindow();
-  FillKelVroXRecord(*window);
+  FillKelVroXRecord(window->Settings);
   window->SaveParameterFile(file, false);
   const QByteArray bytes = KelVroXParameterFileFileBytes(file);
   EXPECT_TRUE(bytes.startsWith(other)) << bytes.left(80).toStdString();

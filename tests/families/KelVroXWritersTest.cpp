@@ -27,7 +27,7 @@ namespace {
 std::unique_ptr<TFormKelVroXForm> KelVroXWritersNewWindow(int Model = kmKelvroHZ, TKelVroXFrameClass Frame = {}) {
   auto window = std::make_unique<TFormKelVroXForm>(nullptr, Model, std::move(Frame));
   window->DevAddr = 5;
-  FillKelVroXRecord(*window);
+  FillKelVroXRecord(window->Settings);
   return window;
 }
 
@@ -119,13 +119,13 @@ TEST(KelVroXWriters, RatiosAndWidthsAsTheRegistersCountThem) {
     QString request;
   };
   const Case cases[] = {
-      {[](TFormKelVroXForm &w) { w.PT1 = "400.0"; }, &TFormKelVroXForm::WriteGeneralSection,
+      {[](TFormKelVroXForm &w) { w.Settings.PT1 = "400.0"; }, &TFormKelVroXForm::WriteGeneralSection,
        "00,10,10,00,00,09,12,03,2F,00,11,25,80,00,02,00,01,00,00,0F,A0,03,E8,00,C8"},
-      {[](TFormKelVroXForm &w) { w.DOPulseWidth = "1000"; }, &TFormKelVroXForm::WriteDigitalIOSection,
+      {[](TFormKelVroXForm &w) { w.Settings.DOPulseWidth = "1000"; }, &TFormKelVroXForm::WriteDigitalIOSection,
        "00,10,10,09,00,09,12,00,01,00,02,00,04,00,32,00,64,00,01,01,F4,00,00,03,E8"},
-      {[](TFormKelVroXForm &w) { w.DOPulseWidth = "39"; }, &TFormKelVroXForm::WriteDigitalIOSection,
+      {[](TFormKelVroXForm &w) { w.Settings.DOPulseWidth = "39"; }, &TFormKelVroXForm::WriteDigitalIOSection,
        "00,10,10,09,00,09,12,00,01,00,02,00,04,00,01,00,64,00,01,01,F4,00,00,03,E8"},
-      {[](TFormKelVroXForm &w) { w.DemandCalculationMethod = 0; }, &TFormKelVroXForm::WriteDemandSection,
+      {[](TFormKelVroXForm &w) { w.Settings.DemandCalculationMethod = 0; }, &TFormKelVroXForm::WriteDemandSection,
        "00,10,10,18,00,02,04,00,01,00,05"},
   };
   for (const Case &c : cases) {
@@ -141,15 +141,15 @@ TEST(KelVroXWriters, OnANetworkTheMetersOwnPasswordGoesBack) {
   TFormPModbus port;
   port.IsNetwork = true;
   window->Port = &port;
-  window->Password.clear(); // a network connection never shows it
-  window->DevicePassword = "0042";
+  window->Settings.Password.clear(); // a network connection never shows it
+  window->Settings.DevicePassword = "0042";
   window->WriteGeneralSection();
   EXPECT_TRUE(Queued(*window).value(0).startsWith("00,10,10,00,00,09,12,00,2A,00,11,"))
       << Queued(*window).value(0).toStdString();
 
   // Before the meter's password has been read nothing can go back.
   window->RequestQueue.clear();
-  window->DevicePassword.clear();
+  window->Settings.DevicePassword.clear();
   EXPECT_THROW(window->WriteGeneralSection(), EConvertError);
   EXPECT_TRUE(window->RequestQueue.isEmpty());
   window->Port = nullptr;
@@ -163,30 +163,30 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
     const char *named; // the setting the message names
   };
   const Case cases[] = {
-      {"a choice left at -1", [](TFormKelVroXForm &w) { w.CurrentWiring = -1; },
+      {"a choice left at -1", [](TFormKelVroXForm &w) { w.Settings.CurrentWiring = -1; },
        &TFormKelVroXForm::WriteGeneralSection, "Current Wiring"},
-      {"a choice past its register", [](TFormKelVroXForm &w) { w.ROType = 65536; },
+      {"a choice past its register", [](TFormKelVroXForm &w) { w.Settings.ROType = 65536; },
        &TFormKelVroXForm::WriteDigitalIOSection, "RO Type"},
-      {"a demand method of -1", [](TFormKelVroXForm &w) { w.DemandCalculationMethod = -1; },
+      {"a demand method of -1", [](TFormKelVroXForm &w) { w.Settings.DemandCalculationMethod = -1; },
        &TFormKelVroXForm::WriteDemandSection, "Demand Calculation Method"},
-      {"70000 in a 16-bit word", [](TFormKelVroXForm &w) { w.DOPulseConst = "70000"; },
+      {"70000 in a 16-bit word", [](TFormKelVroXForm &w) { w.Settings.DOPulseConst = "70000"; },
        &TFormKelVroXForm::WriteDigitalIOSection, "Pulse Constant"},
-      {"a negative value", [](TFormKelVroXForm &w) { w.CT1 = "-5"; }, &TFormKelVroXForm::WriteGeneralSection, "CT1"},
-      {"PT1 beyond 32 bits", [](TFormKelVroXForm &w) { w.PT1 = "500000000"; },
+      {"a negative value", [](TFormKelVroXForm &w) { w.Settings.CT1 = "-5"; }, &TFormKelVroXForm::WriteGeneralSection, "CT1"},
+      {"PT1 beyond 32 bits", [](TFormKelVroXForm &w) { w.Settings.PT1 = "500000000"; },
        &TFormKelVroXForm::WriteGeneralSection, "PT1"},
-      {"a password beyond 16 bits", [](TFormKelVroXForm &w) { w.Password = "65536"; },
+      {"a password beyond 16 bits", [](TFormKelVroXForm &w) { w.Settings.Password = "65536"; },
        &TFormKelVroXForm::WriteGeneralSection, "Password"},
-      {"a demand method past the register's five bits", [](TFormKelVroXForm &w) { w.DemandCalculationMethod = 5; },
+      {"a demand method past the register's five bits", [](TFormKelVroXForm &w) { w.Settings.DemandCalculationMethod = 5; },
        &TFormKelVroXForm::WriteDemandSection, "Demand Calculation Method"},
-      {"a letter", [](TFormKelVroXForm &w) { w.DemandPeriod = "1x5"; }, &TFormKelVroXForm::WriteDemandSection,
+      {"a letter", [](TFormKelVroXForm &w) { w.Settings.DemandPeriod = "1x5"; }, &TFormKelVroXForm::WriteDemandSection,
        "Averaging Interval Window"},
-      {"a season's tariff of -1", [](TFormKelVroXForm &w) { w.Seasons[3].Sectors[7].Tariff = -1; },
+      {"a season's tariff of -1", [](TFormKelVroXForm &w) { w.Settings.Seasons[3].Sectors[7].Tariff = -1; },
        &TFormKelVroXForm::WriteTOUSection, "TOUSeason4Sector8 Tariff"},
-      {"a setpoint beyond its word", [](TFormKelVroXForm &w) { w.AlarmRules[15].TargetValue = "700"; },
+      {"a setpoint beyond its word", [](TFormKelVroXForm &w) { w.Settings.AlarmRules[15].TargetValue = "700"; },
        &TFormKelVroXForm::WriteAlarmSection, "Frequency"},
-      {"an eligibility limit beyond its word", [](TFormKelVroXForm &w) { w.UcEligibleLowerLimit = "7000"; },
+      {"an eligibility limit beyond its word", [](TFormKelVroXForm &w) { w.Settings.UcEligibleLowerLimit = "7000"; },
        &TFormKelVroXForm::WriteVoltageEligibilitySection, "Low Limit V C"},
-      {"a trend interval of 70000", [](TFormKelVroXForm &w) { w.TrendRecordTimeInterval = "70000"; },
+      {"a trend interval of 70000", [](TFormKelVroXForm &w) { w.Settings.TrendRecordTimeInterval = "70000"; },
        &TFormKelVroXForm::WriteOtherSection, "Trend Record Interval"},
   };
   for (const Case &c : cases) {
@@ -206,7 +206,7 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
 TEST(KelVroXWriters, AnAddressOutsideOneTo247IsRefusedWithTheMessage) {
   for (const char *address : {"0", "248", "-1"}) {
     auto window = KelVroXWritersNewWindow();
-    window->Address = QString::fromLatin1(address);
+    window->Settings.Address = QString::fromLatin1(address);
     ScriptedDialogs dialogs;
     window->WriteGeneralSection();
     EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
@@ -256,7 +256,7 @@ TEST(KelVroXWriters, TheWriteAllSendsTheSectionsOfTheModelsSettingsTree) {
 TEST(KelVroXWriters, AnInvalidAddressSendsNothingOfTheWriteAll) {
   for (const char *address : {"0", "248"}) {
     auto window = KelVroXWritersNewWindow(kmKelvroHV);
-    window->Address = QString::fromLatin1(address);
+    window->Settings.Address = QString::fromLatin1(address);
     ScriptedDialogs dialogs;
     EXPECT_THROW(window->SendAllSettings(), ERangeError) << address;
     EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
@@ -269,7 +269,7 @@ TEST(KelVroXWriters, ARefusedSectionSendsNothingAndOpensItsPage) {
   auto *frame = dynamic_cast<TFormKelVroX *>(window->UIFrame);
   ASSERT_NE(frame, nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return frame->CurrentPage != nullptr; }, 5000));
-  window->DemandPeriod = "1x5";
+  window->Settings.DemandPeriod = "1x5";
   for (const bool send : {false, true}) {
     try {
       if (send) window->SendAllSettings();
@@ -289,8 +289,8 @@ TEST(KelVroXWriters, ARefusedSectionSendsNothingAndOpensItsPage) {
 TEST(KelVroXWriters, TheWriteAllLeavesOutTheSectionsTheRecordHoldsNoValuesOf) {
   // A page never read: its texts are empty.
   auto window = KelVroXWritersNewWindow(kmKelvroHV);
-  window->DemandPeriod.clear();
-  window->DemandSubperiod.clear();
+  window->Settings.DemandPeriod.clear();
+  window->Settings.DemandSubperiod.clear();
   const TSettingsSend checked = window->CheckAllSettings();
   EXPECT_TRUE(window->RequestQueue.isEmpty()) << "the check queues nothing";
   const TSettingsSend sent = window->SendAllSettings();
@@ -302,7 +302,7 @@ TEST(KelVroXWriters, TheWriteAllLeavesOutTheSectionsTheRecordHoldsNoValuesOf) {
 
   // One text of a section empty is a refusal, not a section left out.
   auto half = KelVroXWritersNewWindow(kmKelvroHV);
-  half->DemandPeriod.clear();
+  half->Settings.DemandPeriod.clear();
   EXPECT_THROW(half->SendAllSettings(), EConvertError);
   EXPECT_TRUE(half->RequestQueue.isEmpty());
 

@@ -11,14 +11,16 @@
 #include "support/FamilyLogicFixture.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 namespace {
 
-enum class TDrvBlock { Identity, Readings, General };
+enum class TDrvBlock { Identity, Readings, General, Relays };
 enum TDrvSection { dsGeneral };
-enum TDrvCommand { dcReset };
+enum TDrvCommand { dcReset, dcBroadcast, dcUnit254 };
 
 using TDrvMap = TBlockMap<TDrvBlock, 1>;
 
@@ -27,6 +29,7 @@ const TDrvMap &DrvMap() {
       TDrvMap::Same(TDrvBlock::Identity, kReadHoldingRegisters, 0x0000, 2),
       TDrvMap::Same(TDrvBlock::Readings, kReadHoldingRegisters, 0x0100, 4),
       TDrvMap::Same(TDrvBlock::General, kReadHoldingRegisters, 0x0200, 3),
+      TDrvMap::Same(TDrvBlock::Relays, kReadCoils, 0x0010, 2),
   };
   return map;
 }
@@ -37,13 +40,21 @@ struct TDrvRecord {
   QString Limit = QStringLiteral("42");
 };
 
-// A page that counts the blocks it was shown.
+// A page that counts the blocks it was shown, with two relay labels and a command button.
 class TDrvPage : public TPageFrame {
 public:
-  using TPageFrame::TPageFrame;
+  explicit TDrvPage(TFormDeviceUI *AOwner) : TPageFrame(AOwner) {
+    for (const char *name : {"LabelDO1", "LabelDO2"}) (new QLabel(this))->setObjectName(QLatin1String(name));
+    (new QPushButton(this))->setObjectName(QStringLiteral("ButtonReset"));
+  }
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &) override { Shown << StartAddr; }
+  QString Text(const char *Label) const { return findChild<QLabel *>(QLatin1String(Label))->text(); }
+  bool ResetEnabled() const { return findChild<QWidget *>(QStringLiteral("ButtonReset"))->isEnabled(); }
   QList<uint16_t> Shown;
 };
+
+// Whether the readings page's command control waits for something.
+bool DrvBusy = false;
 
 // The rows, the same for a mirror of either kind of window (M derives from TDrvRecord).
 template <class M> const TSettingsTable<M> &DrvGeneral() {
@@ -59,14 +70,18 @@ template <class M> const TFamilyDescriptor<M, TDrvBlock, 1> &DrvFamily() {
   static const TFamilyDescriptor<M, TDrvBlock, 1> family{
       .Map = DrvMap(),
       .Pages = {{0, TPageTree::Readings, QStringLiteral("Meter > Readings"), NewPage<TDrvPage>, kAllModels,
-                 {B::Readings, B::Identity}, {}, {{B::Readings, TRouteAction::ShowRegisters}}},
+                 {B::Readings, B::Identity}, {},
+                 {{B::Readings, TRouteAction::ShowRegisters}, BitRoute(B::Relays, OnOffLabels("LabelDO%1", 2))},
+                 {{{"ButtonReset"}, [](const TUIFrameOwner &) { return DrvBusy; }}}},
                 {1, TPageTree::Settings, QStringLiteral("General"), NewPage<TDrvPage>, kAllModels, {},
                  {B::General}, {{B::General, TRouteAction::ShowRegisters}}}},
       .ConnectReads = {B::Identity, B::General},
       .Sections = {{dsGeneral, QStringLiteral("General"), kAllModels,
                     {{.Block = B::General, .Words = TableWords<M>(DrvGeneral<M>), .Runs = {{0, 1}, {2, 1}}}},
                     [](const M &Mirror) { return Mirror.Address; }}},
-      .Commands = {{dcReset, kAllModels, QString(), QString(), WriteRegistersText(0x0300, {1})}},
+      .Commands = {{dcReset, kAllModels, QString(), QString(), WriteRegistersText(0x0300, {1})},
+                   {dcBroadcast, kAllModels, QString(), QString(), "00,10,80,00,00,01,02,FF,00", true},
+                   {dcUnit254, kAllModels, QString(), QString(), "FE,03,00,20,00,03", true}},
   };
   return family;
 }
@@ -189,6 +204,43 @@ TEST(FamilyDriver, BothKindsOfFrameBuildTheSameTreesAndRouteABlockToItsPage) {
   EXPECT_EQ(x.Driver.Route(page.get(), 0, 0x0200, {7, 0, 42}, [&](TDrvBlock) { ++family; }), TDrvBlock::General);
   EXPECT_EQ(static_cast<TDrvPage *>(page.get())->Shown, QList<uint16_t>{0x0100});
   EXPECT_EQ(family, 0);
+}
+
+TEST(FamilyDriver, RowsSentAsWrittenCoilRoutesAndPageControls) {
+  ScriptedDialogs dialogs;
+  TDrvXWindow x;
+  // A row sent as written keeps its address byte; another is the window's.
+  using T = TFamilyRequestText;
+  EXPECT_EQ(x.Driver.CommandText(dcBroadcast), (T{"00,10,80,00,00,01,02,FF,00", true}));
+  EXPECT_EQ(x.Driver.CommandText(dcUnit254), (T{"FE,03,00,20,00,03", true}));
+  EXPECT_EQ(x.Driver.CommandText(dcReset), (T{"00,10,03,00,00,01,02,00,01", false}));
+
+  // A coil reply of the routed read shows on the page on show, through the frame of either kind.
+  TDrvForm framework(nullptr, 0, UIFrameClassOf<TDrvUI>());
+  auto *frame = dynamic_cast<TDrvUI *>(framework.UIFrame);
+  ASSERT_NE(frame, nullptr);
+  frame->ShowPage(0);
+  auto *page = static_cast<TDrvPage *>(frame->CurrentPage);
+  framework.OnCoilsResponse(0x0010, {true, false});
+  EXPECT_EQ(page->Text("LabelDO1"), SStateOn);
+  EXPECT_EQ(page->Text("LabelDO2"), SStateOff);
+  framework.OnInputsResponse(0x0010, {false, false});
+  framework.OnCoilsResponse(0x0011, {false, false});
+  EXPECT_EQ(page->Text("LabelDO1"), SStateOn) << "inputs, or coils of another read, are not the route's";
+  EXPECT_TRUE(x.Driver.RouteBits(page, 0, kReadCoils, 0x0010, {false, true}));
+  EXPECT_EQ(page->Text("LabelDO1"), SStateOff);
+  EXPECT_FALSE(x.Driver.RouteBits(page, 1, kReadCoils, 0x0010, {true, true})) << "page 1 routes no coils";
+
+  // The page's command control follows polling and its Busy.
+  const TFamilyDriver<TDrvForm, TDrvBlock, 1> &driver = framework.Driver();
+  driver.EnableControls(page, 0, false, framework);
+  EXPECT_FALSE(page->ResetEnabled());
+  driver.EnableControls(page, 0, true, framework);
+  EXPECT_TRUE(page->ResetEnabled());
+  DrvBusy = true;
+  driver.EnableControls(page, 0, true, framework);
+  DrvBusy = false;
+  EXPECT_FALSE(page->ResetEnabled());
 }
 
 } // namespace

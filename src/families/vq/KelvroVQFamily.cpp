@@ -83,8 +83,11 @@ const W::TFamily &TFormKelvroVQForm::Family() {
   static const QVector<B> holidayOpenReads = QVector<B>{B::TenYearHolidays} +
                                              Blocks(B::HolidayYear1, kKelvroVQHolidayYears) +
                                              QVector<B>{B::HolidayRuleDates, B::HolidayRuleSchedules};
-  static const QVector<TBlockRoute<B>> ioModuleRoutes{{B::ModuleReadings, A::ShowRegisters},
-                                                      {B::PulseCounters, A::ShowRegisters}};
+  static const QVector<TBlockRoute<B>> ioModuleRoutes{
+      {B::ModuleReadings, A::ShowRegisters},
+      {B::PulseCounters, A::ShowRegisters},
+      BitRoute(B::Relays, PageBits(&TFrameYQ_IOModules::ShowCoils)),
+      BitRoute(B::DigitalInputs, PageBits(&TFrameYQ_IOModules::ShowDiscreteInputs))};
   static const TFamily family{
       .Map = KelvroVQMap(),
       .Pages =

@@ -36,9 +36,6 @@ public:
   void FollowNetModule2Firmware();
 
   // ---- I/O modules (frmKelvroVQModules.cpp) ----
-  // Coils 0-7 and discrete inputs 0-27 to the I/O module page on show.
-  void ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) override;
-  void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override;
   // After the password gate and a question naming the relay ("Relay 311"),
   // switches relay 1 or 2 of Module (coil Coil) to the state its label does
   // not show, then reads the eight coils again.

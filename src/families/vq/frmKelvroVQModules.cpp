@@ -10,14 +10,6 @@
 
 #include <QLabel>
 
-void TFormKelvroVQ::ShowCoils(uint16_t, const QVector<bool> &Values) {
-  if (auto *page = qobject_cast<TFrameYQ_IOModules *>(CurrentPage)) page->ShowCoils(Values);
-}
-
-void TFormKelvroVQ::ShowDiscreteInputs(uint16_t, const QVector<bool> &Values) {
-  if (auto *page = qobject_cast<TFrameYQ_IOModules *>(CurrentPage)) page->ShowDiscreteInputs(Values);
-}
-
 void TFormKelvroVQ::SwitchRelay1(const QLabel *RelayLabel, int Module, int Coil) {
   SwitchRelay(RelayLabel, Module, 1, Coil);
 }

@@ -1,7 +1,9 @@
 // The -X window's reply entry: a function-03 block at its exact start and
-// count fills the settings record, checks the identity or, while a logging
-// cycle is open, captures the chosen groups' values; every block then goes
-// to the UI frame, also one not decoded and one whose decoding stopped.
+// count (matched once, by the driver) fills the settings record from the
+// rows of its settings table, checks the identity or, while a logging cycle
+// is open, captures the chosen groups' values from the rows of the logging
+// table; every block then goes to the UI frame, also one not decoded and
+// one whose decoding stopped.
 #include "comm/frmPModbus.h"
 #include "families/x/KelVroXFrameView.h"
 #include "families/x/KelVroXRegisters.h"
@@ -21,9 +23,40 @@
 namespace {
 
 using B = TKelVroXBlock;
+using R = TKelVroXSettingsRecord;
 using namespace KelVroX;
 
 inline const QString SCaptionConversionError = QStringLiteral("Conversion Error");
+
+// The settings blocks: each fills the record from its table's rows, after
+// Derive (the values a table row does not say) when given. Seasons 2 and 4
+// are read with one word beyond the season, which is left.
+struct TSettingsBlock {
+  B Block;
+  const TKelVroXSettingsTable &(*Table)();
+  void (*Derive)(const QVector<uint16_t> &Values, R &Record) = nullptr;
+};
+const TSettingsBlock kSettingsBlocks[] = {
+    {B::General, KelVroXGeneralSettings, DeriveGeneralValues},
+    {B::Outputs, KelVroXOutputSettings},
+    {B::DemandSettings, KelVroXDemandSettings},
+    {B::OtherSettings, KelVroXStatisticSettings},
+    {B::BacklightAndMore, KelVroXDirectionSettings},
+    {B::AlarmSettings, KelVroXAlarmControlSettings},
+    {B::AlarmEnable, KelVroXDITriggerSettings},
+    {B::TrendInterval, KelVroXTrendSettings,
+     [](const QVector<uint16_t> &Values, R &Record) { Record.TrendIntervalMinutes = Values.at(0); }},
+    {B::EnergySettings, KelVroXEnergySettings},
+    {B::AlarmOutput, KelVroXBacklightSettings},
+    {B::EnergySettings2, KelVroXEnergyModeSettings},
+    {B::DemandSync, KelVroXDemandSyncSettings},
+    {B::TouSchedule1, KelVroXSeason1Settings},
+    {B::TouSchedule2, KelVroXSeason2Settings},
+    {B::TouSchedule3, KelVroXSeason3Settings},
+    {B::TouSchedule4, KelVroXSeason4Settings},
+    {B::AlarmChannels, KelVroXAlarmRuleSettings},
+    {B::EligibilitySettings, KelVroXEligibilitySettings},
+};
 
 // The family's 276 logged values in six groups, each written to its
 // category's file: Real-Time 0-31, Demand 32-57, THD 58-86, VHS 87-176,
@@ -50,6 +83,97 @@ constexpr std::array<TLogRange, 2> kUnflaggedValues{{{44, 14}, {66, 21}}};
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
+// A logged value's text from word Word of a block (the displayed text, parsed back when stored).
+using TLogFormat = QString (*)(const QVector<uint16_t> &Values, int Word, const TMeterRatios &Ratios);
+template <QString (*F)(uint16_t, const TMeterRatios &)>
+QString OfWord(const QVector<uint16_t> &Values, int Word, const TMeterRatios &Ratios) {
+  return F(Values.at(Word), Ratios);
+}
+template <QString (*F)(uint16_t)> QString OfPlainWord(const QVector<uint16_t> &Values, int Word, const TMeterRatios &) {
+  return F(Values.at(Word));
+}
+template <QString (*F)(const QVector<uint16_t> &, int)>
+QString OfWords(const QVector<uint16_t> &Values, int Word, const TMeterRatios &) {
+  return F(Values, Word);
+}
+constexpr TLogFormat kActive = OfWord<FormatActivePower>, kReactive = OfWord<FormatReactivePower>,
+                     kApparent = OfWord<FormatApparentPower>, kPercent = OfPlainWord<FormatHarmonicPercent>;
+
+// Count logged values from index First, taken from word Word of Block and
+// every Step words after it, while Item is chosen in a logging cycle; by
+// Format, or as the register value / 100 without a text step (the harmonic
+// spectra). Marks: the values' group counts as received after the run.
+struct TLogRun {
+  B Block;
+  int Item;
+  int First;
+  int Count;
+  int Word;
+  int Step;
+  TLogFormat Format;
+  bool Marks = false;
+};
+// In the order the values are stored.
+const TLogRun kLogRuns[] = {
+    // Real-time block 0x4000: floats 1-8, 9-12, 14-17, 18-21, 22-25, 26-29, 0, 13, 30, 31.
+    {B::RealTime, liRealTime, 0, 8, 2, 2, FormatFloatVoltageScaled},
+    {B::RealTime, liRealTime, 8, 4, 18, 2, FormatFloatCurrentScaled},
+    {B::RealTime, liRealTime, 12, 4, 28, 2, FormatFloatActivePowerScaled},
+    {B::RealTime, liRealTime, 16, 4, 36, 2, FormatFloatReactivePowerScaled},
+    {B::RealTime, liRealTime, 20, 4, 44, 2, FormatFloatApparentPowerScaled},
+    {B::RealTime, liRealTime, 24, 4, 52, 2, OfWords<FormatFloatPowerFactor>},
+    {B::RealTime, liRealTime, 28, 1, 0, 2, OfWords<FormatFloatFrequency>},
+    {B::RealTime, liRealTime, 29, 1, 26, 2, FormatFloatCurrentScaled},
+    {B::RealTime, liRealTime, 30, 2, 60, 2, OfWords<FormatFloatUnbalance>, true},
+    // Demand block 0x4124: word 1 of records 0, 3, 6, 9, 1, 4, 7, 10, 2, 5, 8, 11 (9 words each).
+    {B::Demand, liDemand, 32, 1, 1, 27, kActive, true},
+    {B::Demand, liDemand, 33, 1, 28, 27, kActive},
+    {B::Demand, liDemand, 34, 2, 55, 27, kReactive},
+    {B::Demand, liDemand, 36, 2, 10, 27, kActive},
+    {B::Demand, liDemand, 38, 2, 64, 27, kReactive},
+    {B::Demand, liDemand, 40, 2, 19, 27, kActive},
+    {B::Demand, liDemand, 42, 2, 73, 27, kReactive},
+    // Peak demand block 0x4190.
+    {B::PeakDemand, liDemand, 44, 2, 1, 9, kActive},
+    {B::PeakDemand, liDemand, 46, 2, 19, 9, kReactive},
+    {B::PeakDemand, liDemand, 48, 1, 37, 9, kApparent},
+    {B::PeakDemand, liDemand, 49, 2, 81, 1, kActive},
+    {B::PeakDemand, liDemand, 51, 2, 83, 1, kReactive},
+    {B::PeakDemand, liDemand, 53, 1, 85, 1, kApparent},
+    {B::PeakDemand, liDemand, 54, 4, 46, 9, OfWord<FormatCurrent>},
+    // THD block 0x4042.
+    {B::Thd, liTHD, 58, 8, 0, 1, kPercent, true},
+    // Voltage spectra 0x404A, 34 words a phase: harmonics 2 to 31, then THD, TOHD, crest factor, TEHD.
+    {B::VoltageSpectrum, liSpectrum, 87, 30, 0, 1, nullptr, true},
+    {B::VoltageSpectrum, liTHD, 66, 2, 30, 1, kPercent},
+    {B::VoltageSpectrum, liTHD, 68, 1, 33, 1, kPercent},
+    {B::VoltageSpectrum, liTHD, 69, 1, 32, 1, OfPlainWord<FormatCrestFactor>},
+    {B::VoltageSpectrum, liSpectrum, 117, 30, 34, 1, nullptr},
+    {B::VoltageSpectrum, liTHD, 70, 2, 64, 1, kPercent},
+    {B::VoltageSpectrum, liTHD, 72, 1, 67, 1, kPercent},
+    {B::VoltageSpectrum, liTHD, 73, 1, 66, 1, OfPlainWord<FormatCrestFactor>},
+    {B::VoltageSpectrum, liSpectrum, 147, 30, 68, 1, nullptr},
+    {B::VoltageSpectrum, liTHD, 74, 2, 98, 1, kPercent},
+    {B::VoltageSpectrum, liTHD, 76, 1, 101, 1, kPercent},
+    {B::VoltageSpectrum, liTHD, 77, 1, 100, 1, OfPlainWord<FormatCrestFactor>},
+    // Current spectra 0x40B0, 33 words a phase: harmonics 2 to 31, then THD, TOHD, K factor.
+    {B::CurrentSpectrum, liSpectrum, 177, 30, 0, 1, nullptr, true},
+    {B::CurrentSpectrum, liTHD, 78, 2, 30, 1, kPercent},
+    {B::CurrentSpectrum, liTHD, 80, 1, 32, 1, OfPlainWord<FormatKFactor>},
+    {B::CurrentSpectrum, liSpectrum, 207, 30, 33, 1, nullptr},
+    {B::CurrentSpectrum, liTHD, 81, 2, 63, 1, kPercent},
+    {B::CurrentSpectrum, liTHD, 83, 1, 65, 1, OfPlainWord<FormatKFactor>},
+    {B::CurrentSpectrum, liSpectrum, 237, 30, 66, 1, nullptr},
+    {B::CurrentSpectrum, liTHD, 84, 2, 96, 1, kPercent},
+    {B::CurrentSpectrum, liTHD, 86, 1, 98, 1, OfPlainWord<FormatKFactor>},
+    // Energy block 0x11B2: values 0, 1, 2, 3, 8, 4, 5, 6, 7 (two words each).
+    {B::EnergyRealTime, liEnergy, 267, 2, 0, 2, OfWords<FormatActiveEnergy>},
+    {B::EnergyRealTime, liEnergy, 269, 2, 4, 2, OfWords<FormatReactiveEnergy>},
+    {B::EnergyRealTime, liEnergy, 271, 1, 16, 2, OfWords<FormatApparentEnergy>},
+    {B::EnergyRealTime, liEnergy, 272, 2, 8, 2, OfWords<FormatActiveEnergy>},
+    {B::EnergyRealTime, liEnergy, 274, 2, 12, 2, OfWords<FormatReactiveEnergy>, true},
+};
+
 const TLogGroup &GroupOf(int Index) {
   for (const TLogGroup &group : kLogGroups)
     if (Index >= group.First && Index < group.First + group.Count) return group;
@@ -63,15 +187,6 @@ bool ModelFits(int ModelVariant, const QString &Code) {
   return Code == QLatin1String("BD") ||
          (ModelVariant >= 1 && ModelVariant <= 4 && Code == QLatin1String(kOwn[ModelVariant - 1]));
 }
-
-// Floats 1-8, 9-12, 14-17, 18-21, 22-25, 26-29, 0, 13, 30, 31 of the
-// real-time block as indexes 0 to 31.
-enum class TRealTimeFormat { Voltage, Current, Active, Reactive, Apparent, PowerFactor, Frequency, Unbalance };
-
-// Records of block 0x4124 in the order of indexes 32 to 43.
-constexpr std::array<int, 12> kDemandRecords{0, 3, 6, 9, 1, 4, 7, 10, 2, 5, 8, 11};
-// Values of block 0x11B2 in the order of indexes 267 to 275, and their kinds.
-constexpr std::array<int, 9> kEnergyValues{0, 1, 2, 3, 8, 4, 5, 6, 7};
 
 } // namespace
 
@@ -100,58 +215,26 @@ void TFormKelVroXForm::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_
 void TFormKelVroXForm::DecodeBlock(uint16_t StartAddr, const QVector<uint16_t> &Values) {
   const std::optional<TKelVroXBlock> block = driver_.Match(StartAddr, Values);
   if (!block) return;
-  TKelVroXSettingsRecord &record = *this;
-  switch (*block) {
-  case B::Identity: CheckIdentity(Values); break;
-  case B::General: DecodeGeneral(Values); break;
-  case B::Outputs: WordsToSettings(KelVroXOutputSettings(), Values, record); break;
-  case B::DemandSettings: WordsToSettings(KelVroXDemandSettings(), Values, record); break;
-  case B::OtherSettings: WordsToSettings(KelVroXStatisticSettings(), Values, record); break;
-  case B::BacklightAndMore: WordsToSettings(KelVroXDirectionSettings(), Values, record); break;
-  case B::AlarmSettings: WordsToSettings(KelVroXAlarmControlSettings(), Values, record); break;
-  case B::AlarmEnable: WordsToSettings(KelVroXDITriggerSettings(), Values, record); break;
-  case B::TrendInterval:
-    WordsToSettings(KelVroXTrendSettings(), Values, record);
-    TrendIntervalMinutes = Values.at(0);
-    break;
-  case B::EnergySettings: WordsToSettings(KelVroXEnergySettings(), Values, record); break;
-  case B::AlarmOutput: WordsToSettings(KelVroXBacklightSettings(), Values, record); break;
-  case B::EnergySettings2: WordsToSettings(KelVroXEnergyModeSettings(), Values, record); break;
-  case B::DemandSync: WordsToSettings(KelVroXDemandSyncSettings(), Values, record); break;
-  // Seasons 2 and 4 are read with one word beyond the season, which is left.
-  case B::TouSchedule1: WordsToSettings(KelVroXSeasonSettings(0), Values, record); break;
-  case B::TouSchedule2: WordsToSettings(KelVroXSeasonSettings(1), Values, record); break;
-  case B::TouSchedule3: WordsToSettings(KelVroXSeasonSettings(2), Values, record); break;
-  case B::TouSchedule4: WordsToSettings(KelVroXSeasonSettings(3), Values, record); break;
-  case B::AlarmChannels: WordsToSettings(KelVroXAlarmRuleSettings(), Values, record); break;
-  case B::EligibilitySettings: WordsToSettings(KelVroXEligibilitySettings(), Values, record); break;
-  case B::RealTime: CaptureRealTime(Values); break;
-  case B::Thd: CaptureThd(Values); break;
-  case B::VoltageSpectrum: CaptureVoltageSpectrum(Values); break;
-  case B::CurrentSpectrum: CaptureCurrentSpectrum(Values); break;
-  case B::Demand: CaptureDemand(Values); break;
-  case B::PeakDemand: CapturePeakDemand(Values); break;
-  case B::EnergyRealTime: CaptureEnergy(Values); break;
-  default: break;
+  if (*block == B::Identity) CheckIdentity(Values);
+  for (const TSettingsBlock &row : kSettingsBlocks) {
+    if (row.Block != *block) continue;
+    if (row.Derive) row.Derive(Values, Settings);
+    WordsToSettings(row.Table(), Values, Settings);
   }
+  if (*block == B::General) {
+    // The gate compares with the password as read; a network connection never shows it.
+    Settings.DevicePassword = Settings.Password;
+    if (Port && Port->IsNetwork) Settings.Password.clear();
+  }
+  CaptureLogValues(*block, Values);
 }
 
 void TFormKelVroXForm::CheckIdentity(const QVector<uint16_t> &Values) {
   const QString identity = RegisterCharacters(Values, 0, 20);
-  RatedCurrent = RatedCurrentOf(identity);
-  const QString code = identity.left(4);
+  Settings.RatedCurrent = RatedCurrentOf(identity);
   // The shared report keeps the printable characters and shows the message
   // once per mismatch episode, after the reply has been handled.
-  ApplyIdentityVerdict(*this, ModelMismatch, ModelFits(ModelVariant, identity.left(2)), code, true);
-}
-
-void TFormKelVroXForm::DecodeGeneral(const QVector<uint16_t> &Values) {
-  DeriveGeneralValues(Values, *this);
-  WordsToSettings(KelVroXGeneralSettings(), Values, static_cast<TKelVroXSettingsRecord &>(*this));
-  // The gate compares with the password as read; a network connection
-  // never shows it.
-  DevicePassword = Password;
-  if (Port && Port->IsNetwork) Password.clear();
+  ApplyIdentityVerdict(*this, ModelMismatch, ModelFits(ModelVariant, identity.left(2)), identity.left(4), true);
 }
 
 // ---- Logging captures --------------------------------------------------------------
@@ -168,155 +251,22 @@ void TFormKelVroXForm::ForgetUnflaggedLogValues() {
     for (int i = 0; i < range.Count; ++i) StoreLogValue(range.First + i, kNoValue);
 }
 
-bool TFormKelVroXForm::Capturing(int LogItem) const { return LoggingCyclePending && LogItems[size_t(LogItem)]; }
-
 void TFormKelVroXForm::StoreLogValue(int Index, double Value) {
   const TLogGroup &group = GroupOf(Index);
   LogValues[size_t(group.Category)][Index - group.First] = Value;
 }
 
-void TFormKelVroXForm::StoreLogText(int Index, const QString &Text) {
-  StoreLogValue(Index, Text.isEmpty() ? kNoValue : TextToFloat(Text));
-}
-
-void TFormKelVroXForm::MarkReceived(int Index) { CategoryReceived[size_t(GroupOf(Index).Category)] = true; }
-
-void TFormKelVroXForm::CaptureRealTime(const QVector<uint16_t> &Values) {
-  if (!Capturing(liRealTime)) return;
-  using F = TRealTimeFormat;
-  struct TFloat {
-    int Float;
-    F Format;
-  };
-  static const std::array<TFloat, 32> floats = [] {
-    std::array<TFloat, 32> list{};
-    int i = 0;
-    for (int f = 1; f <= 8; ++f) list[size_t(i++)] = {f, F::Voltage};
-    for (int f = 9; f <= 12; ++f) list[size_t(i++)] = {f, F::Current};
-    for (int f = 14; f <= 17; ++f) list[size_t(i++)] = {f, F::Active};
-    for (int f = 18; f <= 21; ++f) list[size_t(i++)] = {f, F::Reactive};
-    for (int f = 22; f <= 25; ++f) list[size_t(i++)] = {f, F::Apparent};
-    for (int f = 26; f <= 29; ++f) list[size_t(i++)] = {f, F::PowerFactor};
-    list[size_t(i++)] = {0, F::Frequency};
-    list[size_t(i++)] = {13, F::Current};
-    list[size_t(i++)] = {30, F::Unbalance};
-    list[size_t(i++)] = {31, F::Unbalance};
-    return list;
-  }();
-  const TMeterRatios ratios = Ratios();
-  for (int index = 0; index < 32; ++index) {
-    const int word = 2 * floats[size_t(index)].Float;
-    QString text;
-    switch (floats[size_t(index)].Format) {
-    case F::Voltage: text = FormatFloatVoltageScaled(Values, word, ratios); break;
-    case F::Current: text = FormatFloatCurrentScaled(Values, word, ratios); break;
-    case F::Active: text = FormatFloatActivePowerScaled(Values, word, ratios); break;
-    case F::Reactive: text = FormatFloatReactivePowerScaled(Values, word, ratios); break;
-    case F::Apparent: text = FormatFloatApparentPowerScaled(Values, word, ratios); break;
-    case F::PowerFactor: text = FormatFloatPowerFactor(Values, word); break;
-    case F::Frequency: text = FormatFloatFrequency(Values, word); break;
-    case F::Unbalance: text = FormatFloatUnbalance(Values, word); break;
+void TFormKelVroXForm::CaptureLogValues(TKelVroXBlock Block, const QVector<uint16_t> &Values) {
+  if (!LoggingCyclePending) return;
+  const TMeterRatios ratios = Settings.Ratios();
+  for (const TLogRun &run : kLogRuns) {
+    if (run.Block != Block || !LogItems[size_t(run.Item)]) continue;
+    for (int i = 0; i < run.Count; ++i) {
+      const int word = run.Word + i * run.Step;
+      if (!run.Format) StoreLogValue(run.First + i, Values.at(word) / 100.0);
+      else if (const QString text = run.Format(Values, word, ratios); text.isEmpty()) StoreLogValue(run.First + i, kNoValue);
+      else StoreLogValue(run.First + i, TextToFloat(text));
     }
-    StoreLogText(index, text);
+    if (run.Marks) CategoryReceived[size_t(GroupOf(run.First).Category)] = true;
   }
-  MarkReceived(0);
-}
-
-void TFormKelVroXForm::CaptureDemand(const QVector<uint16_t> &Values) {
-  if (!Capturing(liDemand)) return;
-  const TMeterRatios ratios = Ratios();
-  for (int i = 0; i < 12; ++i) {
-    const int record = kDemandRecords[size_t(i)];
-    const uint16_t raw = Values.at(9 * record + 1);
-    StoreLogText(32 + i, record < 6 ? FormatActivePower(raw, ratios) : FormatReactivePower(raw, ratios));
-    if (i == 0) MarkReceived(32);
-  }
-}
-
-void TFormKelVroXForm::CapturePeakDemand(const QVector<uint16_t> &Values) {
-  if (!Capturing(liDemand)) return;
-  const TMeterRatios ratios = Ratios();
-  enum class K { Active, Reactive, Apparent, Current };
-  struct TWord {
-    int Word;
-    K Kind;
-  };
-  static constexpr std::array<TWord, 14> words{{{1, K::Active},
-                                                {10, K::Active},
-                                                {19, K::Reactive},
-                                                {28, K::Reactive},
-                                                {37, K::Apparent},
-                                                {81, K::Active},
-                                                {82, K::Active},
-                                                {83, K::Reactive},
-                                                {84, K::Reactive},
-                                                {85, K::Apparent},
-                                                {46, K::Current},
-                                                {55, K::Current},
-                                                {64, K::Current},
-                                                {73, K::Current}}};
-  for (size_t i = 0; i < words.size(); ++i) {
-    const uint16_t raw = Values.at(words[i].Word);
-    QString text;
-    switch (words[i].Kind) {
-    case K::Active: text = FormatActivePower(raw, ratios); break;
-    case K::Reactive: text = FormatReactivePower(raw, ratios); break;
-    case K::Apparent: text = FormatApparentPower(raw, ratios); break;
-    case K::Current: text = FormatCurrent(raw, ratios); break;
-    }
-    StoreLogText(44 + int(i), text);
-  }
-}
-
-void TFormKelVroXForm::CaptureThd(const QVector<uint16_t> &Values) {
-  if (!Capturing(liTHD)) return;
-  for (int i = 0; i < 8; ++i) StoreLogText(58 + i, FormatHarmonicPercent(Values.at(i)));
-  MarkReceived(58);
-}
-
-// Per phase: its spectrum (when harmonics are logged), then its THD values
-// (when THD is logged); the spectrum flag with phase A's spectrum.
-void TFormKelVroXForm::CaptureVoltageSpectrum(const QVector<uint16_t> &Values) {
-  for (int p = 0; p < 3; ++p) {
-    const int first = 34 * p;
-    if (Capturing(liSpectrum)) {
-      for (int h = 0; h < 30; ++h) StoreLogValue(87 + 30 * p + h, Values.at(first + h) / 100.0);
-      if (p == 0) MarkReceived(87);
-    }
-    if (Capturing(liTHD)) {
-      StoreLogText(66 + 4 * p, FormatHarmonicPercent(Values.at(first + 30)));
-      StoreLogText(67 + 4 * p, FormatHarmonicPercent(Values.at(first + 31)));
-      StoreLogText(68 + 4 * p, FormatHarmonicPercent(Values.at(first + 33)));
-      StoreLogText(69 + 4 * p, FormatCrestFactor(Values.at(first + 32)));
-    }
-  }
-}
-
-void TFormKelVroXForm::CaptureCurrentSpectrum(const QVector<uint16_t> &Values) {
-  for (int p = 0; p < 3; ++p) {
-    const int first = 33 * p;
-    if (Capturing(liSpectrum)) {
-      for (int h = 0; h < 30; ++h) StoreLogValue(177 + 30 * p + h, Values.at(first + h) / 100.0);
-      if (p == 0) MarkReceived(177);
-    }
-    if (Capturing(liTHD)) {
-      StoreLogText(78 + 3 * p, FormatHarmonicPercent(Values.at(first + 30)));
-      StoreLogText(79 + 3 * p, FormatHarmonicPercent(Values.at(first + 31)));
-      StoreLogText(80 + 3 * p, FormatKFactor(Values.at(first + 32)));
-    }
-  }
-}
-
-void TFormKelVroXForm::CaptureEnergy(const QVector<uint16_t> &Values) {
-  if (!Capturing(liEnergy)) return;
-  for (int i = 0; i < 9; ++i) {
-    const int value = kEnergyValues[size_t(i)];
-    const int word = 2 * value;
-    // Values 0, 1, 4 and 5 are active energy, 2, 3, 6 and 7 reactive, 8 apparent.
-    const QString text = value == 8                               ? FormatApparentEnergy(Values, word)
-                         : (value == 2 || value == 3 || value >= 6) ? FormatReactiveEnergy(Values, word)
-                                                                    : FormatActiveEnergy(Values, word);
-    StoreLogText(267 + i, text);
-  }
-  MarkReceived(267);
 }

@@ -9,6 +9,7 @@
 #include "families/x/KelVroXFamily.h"
 
 #include "families/x/cstKelVroX.h"
+#include "families/x/frmKelVroXForm.h"
 #include "families/x/frmYX_Pages.h"
 
 namespace {
@@ -17,6 +18,7 @@ using R = TKelVroXSettingsRecord;
 using B = TKelVroXBlock;
 using A = TRouteAction;
 using S = TKelVroXSection;
+namespace XP = KelVroXPage;
 constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
 
 // The models by index (ModelVariant - 1): what each model's trees list.
@@ -27,28 +29,51 @@ constexpr TModelSet NotHU = HV | HW | HZ, Tou = HU | HZ, Spectra = HV | HZ, Elig
 QString Path(std::initializer_list<QString> Nodes) { return QStringList(Nodes).join(QStringLiteral(" > ")); }
 
 TFamilyPage<B> XPage(int Index, TPageTree Tree, const QString &Node, TPageClass Class, TModelSet Models,
-                     QVector<B> Rotation, QVector<B> OpenReads = {}, QVector<TBlockRoute<B>> Routes = {}) {
-  return {Index, Tree, Node, Class, Models, std::move(Rotation), std::move(OpenReads), std::move(Routes)};
+                     QVector<B> Rotation, QVector<B> OpenReads = {}, QVector<TBlockRoute<B>> Routes = {},
+                     std::vector<TPageControls> Controls = {}) {
+  return {Index,   Tree, Node, Class, Models, std::move(Rotation), std::move(OpenReads), std::move(Routes),
+          std::move(Controls)};
 }
 
-// A settings page: its reads when it opens, each shown anew on the page when it arrives.
+// A settings page: its reads when it opens, each shown anew on the page
+// when it arrives, and its buttons.
 TFamilyPage<B> XSettingsPage(int Index, const QString &Node, TPageClass Class, TModelSet Models, QVector<B> OpenReads,
-                             QVector<B> Shown) {
+                             QVector<B> Shown, QStringList Buttons) {
   QVector<TBlockRoute<B>> routes;
   for (const B block : Shown)
     routes << TBlockRoute<B>{block, A::LoadFromData};
-  return XPage(Index, Settings, Node, Class, Models, {}, std::move(OpenReads), std::move(routes));
+  return XPage(Index, Settings, Node, Class, Models, {}, std::move(OpenReads), std::move(routes),
+               {{std::move(Buttons)}});
+}
+
+// A log's read button, disabled also while its retrieval (Pending reads) has not ended.
+TPageControls Retrieval(const QString &Button, int TFormKelVroXForm::*Pending) {
+  return {{Button}, [Pending](const TUIFrameOwner &Window) {
+            return static_cast<const TFormKelVroXForm &>(Window).*Pending != 0;
+          }};
+}
+
+// The energy value labels of a tariff page, which a click presets: Prefix
+// ("LabelMT_"), each quantity of Quantities, "_" and each tariff of Tariffs.
+QStringList EnergyLabels(const QString &Prefix, const QStringList &Quantities, const QStringList &Tariffs) {
+  QStringList names;
+  for (const QString &tariff : Tariffs)
+    for (const QString &quantity : Quantities) names << Prefix + quantity + QLatin1Char('_') + tariff;
+  return names;
+}
+std::vector<TPageControls> TotalEnergyLabels(const QString &Prefix) {
+  return {{EnergyLabels(Prefix, {"Ep_pos", "Eq_L", "Ep_neg", "Eq_C", "Es"}, {"spike", "peak", "valley", "usual", "total"})}};
+}
+std::vector<TPageControls> PhaseEnergyLabels(const QString &Prefix, QChar Phase) {
+  const QString p(Phase);
+  return {{EnergyLabels(Prefix, {"Ep" + p + "_pos", "Eq" + p + "_L", "Ep" + p + "_neg", "Eq" + p + "_C"},
+                        {"spike", "peak", "valley", "usual"})}};
 }
 
 // A table's words written at Block, in Runs (none: the whole table).
 TTableWrite<R, B> XWrite(const TKelVroXSettingsTable &(*Table)(), B Block, QVector<TWordRun> Runs = {}) {
   return {.Block = Block, .Words = TableWords<R>(Table), .Runs = std::move(Runs)};
 }
-
-const TKelVroXSettingsTable &Season1() { return KelVroXSeasonSettings(0); }
-const TKelVroXSettingsTable &Season2() { return KelVroXSeasonSettings(1); }
-const TKelVroXSettingsTable &Season3() { return KelVroXSeasonSettings(2); }
-const TKelVroXSettingsTable &Season4() { return KelVroXSeasonSettings(3); }
 
 TSectionWrite<R, B> XSection(S Section, const QString &Caption, TModelSet Models, std::vector<TTableWrite<R, B>> Writes,
                              QVector<B> ReadBacks, std::function<QString(const R &)> Address = {}) {
@@ -67,11 +92,15 @@ const TKelVroXFamily &KelVroXFamily() {
       .Map = KelVroXMap(),
       .Pages =
           {
-              XPage(0, Readings, SXRealTimeMetering, NewPage<TFrameYX_Base>, kAllModels, {B::RealTime}, {},
+              XPage(XP::RealTime, Readings, SXRealTimeMetering, NewPage<TFrameYX_Base>, kAllModels, {B::RealTime}, {},
                     {{B::RealTime, A::ShowReadouts}}),
-              XPage(1, Readings, SXDigitalIO, NewPage<TFrameYX_DIDO>, kAllModels, {B::Relays, B::DigitalInputs}),
-              XPage(2, Readings, SXDemand, NewPage<TFrameYX_Demand>, kAllModels,
-                    {B::DemandHead, B::Demand, B::PeakDemand}),
+              XPage(XP::DigitalIO, Readings, SXDigitalIO, NewPage<TFrameYX_DIDO>, kAllModels, {B::Relays, B::DigitalInputs}, {},
+                    {BitRoute(B::Relays, OnOffLabels(QStringLiteral("LabelDO%1"), 2)),
+                     BitRoute(B::DigitalInputs, OnOffLabels(QStringLiteral("LabelDI%1"), 4))},
+                    {{{"SpeedDO1", "SpeedDO2"}}}),
+              XPage(XP::Demand, Readings, SXDemand, NewPage<TFrameYX_Demand>, kAllModels,
+                    {B::DemandHead, B::Demand, B::PeakDemand}, {}, {},
+                    {{{"ButtonClearDemandMemory", "ButtonClearDemandPeak", "ButtonSyncDemand"}}}),
               XPage(3, Readings, Path({SXHarmonics, SXTHD}), NewPage<TFrameYX_THD_total>, NotHU,
                     {B::Thd, B::VoltageSpectrum, B::CurrentSpectrum}),
               XPage(4, Readings, Path({SXHarmonics, SXVoltageSpectrum}), NewPage<TFrameYX_THD_V>, Spectra,
@@ -82,15 +111,18 @@ const TKelVroXFamily &KelVroXFamily() {
                     {B::Sequence, B::Unbalance}),
               XPage(7, Readings, SXPhaseAngles, NewPage<TFrameYX_PhaseAngle>, NotHU, {B::PhaseAngles}),
               XPage(8, Readings, Path({SXEnergy, SXRealTime}), NewPage<TFrameYX_RTEnergy>, kAllModels,
-                    {B::EnergyRealTime}),
+                    {B::EnergyRealTime}, {}, {},
+                    // A click on an energy counter presets it.
+                    {{{"LabelEp_pos", "LabelEp_neg", "LabelEq_L", "LabelEq_C", "LabelEs", "LabelEp_total", "LabelEp_net",
+                       "LabelEq_total", "LabelEq_net"}}}),
               XPage(9, Readings, Path({SXEnergy, SXCurrentMonthTOU}), NewPage<TFrameYX_MonthTimeEnergy>, Tou,
-                    {B::CurrentMonthTou}),
+                    {B::CurrentMonthTou}, {}, {}, TotalEnergyLabels("LabelMT_")),
               XPage(10, Readings, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseA}), NewPage<TFrameYX_MonthTimeEnergy_A>,
-                    Tou, {B::CurrentMonthTouA}),
+                    Tou, {B::CurrentMonthTouA}, {}, {}, PhaseEnergyLabels("LabelMT_", 'A')),
               XPage(11, Readings, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseB}), NewPage<TFrameYX_MonthTimeEnergy_B>,
-                    Tou, {B::CurrentMonthTouB}),
+                    Tou, {B::CurrentMonthTouB}, {}, {}, PhaseEnergyLabels("LabelMT_", 'B')),
               XPage(12, Readings, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseC}), NewPage<TFrameYX_MonthTimeEnergy_C>,
-                    Tou, {B::CurrentMonthTouC}),
+                    Tou, {B::CurrentMonthTouC}, {}, {}, PhaseEnergyLabels("LabelMT_", 'C')),
               XPage(13, Readings, Path({SXEnergy, SXPriorMonthTOU}), NewPage<TFrameYX_UltimoTimeEnergy>, Tou,
                     {B::PriorMonthTime, B::PriorMonthTou}),
               XPage(14, Readings, Path({SXEnergy, SXPriorMonthTOU, SXPhaseA}), NewPage<TFrameYX_UltimoTimeEnergy_A>,
@@ -100,13 +132,13 @@ const TKelVroXFamily &KelVroXFamily() {
               XPage(16, Readings, Path({SXEnergy, SXPriorMonthTOU, SXPhaseC}), NewPage<TFrameYX_UltimoTimeEnergy_C>,
                     Tou, {B::PriorMonthTime, B::PriorMonthTouC}),
               XPage(17, Readings, Path({SXEnergy, SXCumulativeTOU}), NewPage<TFrameYX_SumTimeEnergy>, Tou,
-                    {B::CumulativeTou}),
+                    {B::CumulativeTou}, {}, {}, TotalEnergyLabels("LabelST_")),
               XPage(18, Readings, Path({SXEnergy, SXCumulativeTOU, SXPhaseA}), NewPage<TFrameYX_SumTimeEnergy_A>, Tou,
-                    {B::CumulativeTouA}),
+                    {B::CumulativeTouA}, {}, {}, PhaseEnergyLabels("LabelST_", 'A')),
               XPage(19, Readings, Path({SXEnergy, SXCumulativeTOU, SXPhaseB}), NewPage<TFrameYX_SumTimeEnergy_B>, Tou,
-                    {B::CumulativeTouB}),
+                    {B::CumulativeTouB}, {}, {}, PhaseEnergyLabels("LabelST_", 'B')),
               XPage(20, Readings, Path({SXEnergy, SXCumulativeTOU, SXPhaseC}), NewPage<TFrameYX_SumTimeEnergy_C>, Tou,
-                    {B::CumulativeTouC}),
+                    {B::CumulativeTouC}, {}, {}, PhaseEnergyLabels("LabelST_", 'C')),
               XPage(21, Readings, Path({SXEnergy, SXFrozenEnergy, SXRealTime}), NewPage<TFrameYX_RTEnergyFreeze>, Tou,
                     {B::FrozenTime, B::FrozenRealTime}),
               XPage(22, Readings, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU}),
@@ -126,8 +158,9 @@ const TKelVroXFamily &KelVroXFamily() {
               XPage(29, Readings, Path({SXEnergy, SXFrozenEnergy, SXCumulativeTOU, SXPhaseC}),
                     NewPage<TFrameYX_SumTimeEnergyFreeze_C>, Tou, {B::FrozenTime, B::FrozenCumulativeTouC}),
               XPage(30, Readings, Path({SXMaxAndMin, SXCurrent}), NewPage<TFrameYX_MaxMin>, NotHU,
-                    {B::MaxMinCurrent1, B::MaxMinCurrent2, B::MaxMinCurrent3, B::MaxMinCurrent4}),
-              XPage(31, Readings, Path({SXMaxAndMin, SXPrior}), NewPage<TFrameYX_LastMaxMin>, NotHU,
+                    {B::MaxMinCurrent1, B::MaxMinCurrent2, B::MaxMinCurrent3, B::MaxMinCurrent4}, {}, {},
+                    {{{"ButtonClearMaxMin"}}}),
+              XPage(XP::MaxMinPrior, Readings, Path({SXMaxAndMin, SXPrior}), NewPage<TFrameYX_LastMaxMin>, NotHU,
                     {B::MaxMinPriorTime, B::MaxMinPrior1, B::MaxMinPrior2, B::MaxMinPrior3, B::MaxMinPrior4}),
               XPage(32, Readings, Path({SXVoltageEligibilityRatio, SXDaily}), NewPage<TFrameYX_DayVEligibility>,
                     Eligibility,
@@ -151,32 +184,47 @@ const TKelVroXFamily &KelVroXFamily() {
               XPage(37, Readings, SXSOELog, NewPage<TFrameYX_SOE>, Logs, {B::SoeLog1, B::SoeLog2}),
               XPage(38, Readings, SXAlarmLog, NewPage<TFrameYX_Alarm>, NotHU, {B::AlarmLog1, B::AlarmLog2}),
               XPage(39, Readings, SXWaveformLog, NewPage<TFrameYX_Wave>,
-                    Logs, {B::WaveformLog1, B::WaveformLog2, B::WaveformLog3, B::WaveformLog4, B::WaveformLog5}),
-              XPage(40, Readings, SXTrendingLog, NewPage<TFrameYX_Trend>, Logs, {B::TrendInterval}),
+                    Logs, {B::WaveformLog1, B::WaveformLog2, B::WaveformLog3, B::WaveformLog4, B::WaveformLog5}, {}, {},
+                    {{{"ButtonRecCurWave"}}, Retrieval("ButtonReadWave", &TFormKelVroXForm::WaveReadsPending)}),
+              XPage(40, Readings, SXTrendingLog, NewPage<TFrameYX_Trend>, Logs, {B::TrendInterval}, {}, {},
+                    {Retrieval("ButtonReadTrend", &TFormKelVroXForm::TrendReadsPending)}),
               XPage(41, Readings, SXSystemStatus, NewPage<TFrameYX_SystemStatus>, kAllModels,
-                    {B::SystemStatus, B::SystemStatusLogs}),
-              XPage(42, Readings, SXDeviceInformation, NewPage<TFrameYX_MeterInfo>, kAllModels, {B::Identity, B::Clock},
-                    {B::DeviceInfoExtra}),
-              XSettingsPage(43, SXGeneral, NewPage<TFrameYX_BaseSettings>, kAllModels,
-                            {B::General, B::BacklightAndMore}, {B::General, B::BacklightAndMore}),
-              XSettingsPage(44, SXDigitalIO, NewPage<TFrameYX_OutputSettings>, kAllModels, {B::Outputs}, {B::Outputs}),
+                    {B::SystemStatus, B::SystemStatusLogs}, {}, {},
+                    {{{"ButtonClearSOEFlag", "ButtonClearAlarmFlag", "ButtonClearWaveFlag", "ButtonTimeRecStat",
+                       "ButtonDevRunTimeClear"}}}),
+              XPage(XP::DeviceInformation, Readings, SXDeviceInformation, NewPage<TFrameYX_MeterInfo>, kAllModels,
+                    {B::Identity, B::Clock}, {B::DeviceInfoExtra}, {}, {{{"ButtonCaliClock"}}}),
+              XSettingsPage(XP::General, SXGeneral, NewPage<TFrameYX_BaseSettings>, kAllModels,
+                            {B::General, B::BacklightAndMore}, {B::General, B::BacklightAndMore},
+                            {"ButtonSetBaseSettings", "ButtonChangePassword"}),
+              XSettingsPage(XP::DigitalIOSettings, SXDigitalIO, NewPage<TFrameYX_OutputSettings>, kAllModels, {B::Outputs},
+                            {B::Outputs}, {"ButtonSetOutputSettings"}),
               XSettingsPage(45, SXDemand, NewPage<TFrameYX_DemandSettings>, kAllModels,
-                            {B::DemandSettings, B::DemandSync}, {B::DemandSettings, B::DemandSync}),
+                            {B::DemandSettings, B::DemandSync}, {B::DemandSettings, B::DemandSync},
+                            {"ButtonSetDemandSettings"}),
               XSettingsPage(46, SXEnergy, NewPage<TFrameYX_EnergySettings>, kAllModels,
-                            {B::EnergySettings, B::EnergySettings2}, {B::EnergySettings, B::EnergySettings2}),
+                            {B::EnergySettings, B::EnergySettings2}, {B::EnergySettings, B::EnergySettings2},
+                            {"ButtonEnergyFreeze", "ButtonRTEnergyClear", "ButtonTimeEnergyZoneSettingsDefault",
+                             "ButtonTimeEnergyClear", "ButtonSetEnergySettings"}),
               XSettingsPage(47, SXTOUSchedules, NewPage<TFrameYX_TimeEnergyZone>, Tou,
                             {B::TouSchedule1, B::TouSchedule2, B::TouSchedule3, B::TouSchedule4},
-                            {B::TouSchedule1, B::TouSchedule2, B::TouSchedule3, B::TouSchedule4}),
+                            {B::TouSchedule1, B::TouSchedule2, B::TouSchedule3, B::TouSchedule4},
+                            {"ButtonSetTimeEnergyZone"}),
               XSettingsPage(48, SXAlarm, NewPage<TFrameYX_AlarmSettings>, NotHU,
                             {B::AlarmSettings, B::AlarmOutput, B::AlarmChannels, B::AlarmEnable},
-                            {B::AlarmSettings, B::AlarmEnable, B::AlarmOutput, B::AlarmChannels}),
+                            {B::AlarmSettings, B::AlarmEnable, B::AlarmOutput, B::AlarmChannels},
+                            {"ButtonSetAlarmSettings"}),
               XSettingsPage(49, SXVoltageEligibilityRatio, NewPage<TFrameYX_VEligibilitySettings>, Eligibility,
-                            {B::EligibilitySettings}, {B::EligibilitySettings}),
-              XSettingsPage(50, SXOther, NewPage<TFrameYX_OtherSettings>, NotHU, {B::OtherSettings, B::TrendInterval},
-                            {B::OtherSettings, B::TrendInterval}),
+                            {B::EligibilitySettings}, {B::EligibilitySettings},
+                            {"ButtonVEligibilityClear", "ButtonVEligibilityFreeze", "ButtonSetVEligibilitySettings"}),
+              XSettingsPage(XP::Other, SXOther, NewPage<TFrameYX_OtherSettings>, NotHU,
+                            {B::OtherSettings, B::TrendInterval}, {B::OtherSettings, B::TrendInterval},
+                            {"ButtonSetOtherSettings"}),
           },
       .ConnectReads = {B::Identity, B::General},
       .Logging = KelVroXLoggingReads(),
+      // The clock block (year, month, day, hour, minute, second); the shell asks before a write.
+      .Clock = TClockWrite<B>{B::Clock, QString()},
       // The words a run leaves out are not written: the alarm control's word 1
       // is the RO type of the output block, the energy block's 1, 2, 9 and 14
       // and the eligibility block's 7 and 15 are the meter's own.
@@ -200,8 +248,8 @@ const TKelVroXFamily &KelVroXFamily() {
                         XWrite(KelVroXEnergyModeSettings, B::EnergySettings2)},
                        {B::EnergySettings, B::EnergySettings2}),
               XSection(S::TOU, SXTOUSchedules, Tou,
-                       {XWrite(Season1, B::TouSchedule1), XWrite(Season2, B::TouSchedule2),
-                        XWrite(Season3, B::TouSchedule3), XWrite(Season4, B::TouSchedule4)},
+                       {XWrite(KelVroXSeason1Settings, B::TouSchedule1), XWrite(KelVroXSeason2Settings, B::TouSchedule2),
+                        XWrite(KelVroXSeason3Settings, B::TouSchedule3), XWrite(KelVroXSeason4Settings, B::TouSchedule4)},
                        {B::TouSchedule1, B::TouSchedule2, B::TouSchedule3, B::TouSchedule4}),
               XSection(S::Alarm, SXAlarm, NotHU,
                        {XWrite(KelVroXBacklightSettings, B::AlarmOutput),
@@ -217,6 +265,8 @@ const TKelVroXFamily &KelVroXFamily() {
                         XWrite(KelVroXTrendSettings, B::TrendInterval, {{0, 1}})},
                        {B::OtherSettings, B::TrendInterval}),
           },
+      // The Demand page's synchronisation is a broadcast, sent as written.
+      .Commands = {{int(TKelVroXCommand::DemandSync), kAllModels, {}, {}, KelVroXDemandSyncText(), true}},
       .Password = {{B::General, PasswordWords(KelVroXGeneralSettings, &R::Password)}},
   };
   return family;

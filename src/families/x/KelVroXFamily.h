@@ -6,8 +6,17 @@
 #include "families/x/KelVroXSettings.h"
 #include "framework/FamilyDriver.h"
 
+// The indexes (the UI frame's PageIndex) of the pages that code names
+// besides their rows; every other page is its row alone.
+namespace KelVroXPage {
+inline constexpr int RealTime = 0, DigitalIO = 1, Demand = 2, MaxMinPrior = 31, DeviceInformation = 42, General = 43,
+                     DigitalIOSettings = 44, Other = 50;
+} // namespace KelVroXPage
+
 // The section writers, in the write-all's order.
 enum class TKelVroXSection { General, DigitalIO, Demand, Energy, TOU, Alarm, VoltageEligibility, Other };
+// The one-shot commands of the pages.
+enum class TKelVroXCommand { DemandSync };
 
 using TKelVroXFamily = TFamilyDescriptor<TKelVroXSettingsRecord, TKelVroXBlock, kKelVroXModels>;
 using TKelVroXDriver = TFamilyDriver<TKelVroXSettingsRecord, TKelVroXBlock, kKelVroXModels>;

@@ -98,7 +98,7 @@ void MendZeroDates(R &Record) {
 
 
 bool TFormKelVroXForm::LoadParameterFile(const QString &FileName) {
-  R &record = *this;
+  R &record = Settings;
   const bool found = LoadParameterSection(FileName, SXParameterSection, ParameterKeys(), record);
   MendZeroDates(record);
   if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->ParametersToPage();
@@ -107,7 +107,7 @@ bool TFormKelVroXForm::LoadParameterFile(const QString &FileName) {
 
 void TFormKelVroXForm::SaveParameterFile(const QString &FileName, bool FromPage) {
   if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame); frame && FromPage) frame->PageToParameters();
-  R &record = *this;
+  R &record = Settings;
   MendZeroDates(record);
   SaveParameterSection(FileName, SXParameterSection, ParameterKeys(), record);
 }

@@ -2,7 +2,6 @@
 
 #include "framework/RegisterWords.h"
 
-#include <QDateTime>
 
 namespace {
 
@@ -144,20 +143,6 @@ QString KelVroXReadText(TKelVroXBlock Block, int ModelVariant) {
 }
 
 TAddressRegister KelVroXAddressRegister() { return {kGeneralStart, kAddressWord}; }
-
-QString KelVroXClockWriteText(const QDateTime &Now) {
-  const std::optional<TRegisterRead> clock = KelVroXMap().Read(B::Clock, 0);
-  const QDate date = Now.date();
-  const QTime time = Now.time();
-  const QVector<uint16_t> words{uint16_t(date.year()), uint16_t(date.month()),  uint16_t(date.day()),
-                                uint16_t(time.hour()), uint16_t(time.minute()), uint16_t(time.second())};
-  return WithFamilyAddress(WriteRegistersText(clock->Start, words));
-}
-
-QString KelVroXWriteText(TKelVroXBlock Block, int Word, const QVector<uint16_t> &Words) {
-  const std::optional<TRegisterRead> block = KelVroXMap().Read(Block, 0);
-  return WithFamilyAddress(WriteRegistersText(uint16_t(block->Start + Word), Words));
-}
 
 QString KelVroXDemandSyncText() {
   return WithFamilyAddress(WriteRegistersText(kDemandSyncRegister, {kDemandSyncValue}));

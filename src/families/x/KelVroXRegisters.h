@@ -14,17 +14,9 @@
 #include <cstdint>
 #include <optional>
 
-class QDateTime;
-
 // ModelVariant of the family's windows: the device type index + 1.
 enum TKelVroXModel : int { kmKelvroHU = 1, kmKelvroHV = 2, kmKelvroHW = 3, kmKelvroHZ = 4 };
 inline constexpr int kKelVroXModels = 4;
-
-// The family's page indexes (the UI frame's PageIndex) that the window itself names.
-namespace KelVroXPage {
-inline constexpr int RealTime = 0, DigitalIO = 1, Demand = 2, MaxMinPrior = 31, DeviceInformation = 42, General = 43,
-                     DigitalIOSettings = 44, Other = 50;
-} // namespace KelVroXPage
 
 enum class TKelVroXBlock {
   Identity,         // model code and rated current, 20 characters
@@ -142,12 +134,6 @@ QString KelVroXReadText(TKelVroXBlock Block, int ModelVariant);
 // Where the meters keep their own address: word 1 of the general block.
 TAddressRegister KelVroXAddressRegister();
 
-// The clock write: the computer's date and time at Now into the clock block
-// ("00,10,10,80,00,06,0C" and six words: year, month, day, hour, minute, second).
-QString KelVroXClockWriteText(const QDateTime &Now);
-// A function-10 write of Words from word Word of Block, address byte "00"
-// ("00,10,10,12,00,01,02,00,05": word 18 of the general block).
-QString KelVroXWriteText(TKelVroXBlock Block, int Word, const QVector<uint16_t> &Words);
 // The Demand page's demand synchronisation: 0xFF00 written to 0x8000 as a
 // broadcast ("00,10,80,00,00,01,02,FF,00"), sent as written.
 QString KelVroXDemandSyncText();

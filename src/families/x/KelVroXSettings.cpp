@@ -234,6 +234,11 @@ const TKelVroXSettingsTable &KelVroXSeasonSettings(int Season) {
   return tables.at(size_t(Season));
 }
 
+const TKelVroXSettingsTable &KelVroXSeason1Settings() { return KelVroXSeasonSettings(0); }
+const TKelVroXSettingsTable &KelVroXSeason2Settings() { return KelVroXSeasonSettings(1); }
+const TKelVroXSettingsTable &KelVroXSeason3Settings() { return KelVroXSeasonSettings(2); }
+const TKelVroXSettingsTable &KelVroXSeason4Settings() { return KelVroXSeasonSettings(3); }
+
 const TKelVroXSettingsTable &KelVroXAlarmRuleSettings() {
   static const TKelVroXSettingsTable table{
       80, RecordRows<R>(16, [](int n) {

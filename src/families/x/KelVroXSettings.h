@@ -1,9 +1,9 @@
 #pragma once
 // The settings record of an -X meter (Kelvro-HU, -HV, -HW, -HZ) and its
-// settings blocks as tables. The device window holds the record (its
-// fields are the window's, named after their parameter-file keys); the
-// decoder, the section writers, the parameter file and the settings pages
-// walk the same rows, so no field is mapped twice.
+// settings blocks as tables. The device window holds the record as data
+// (its member Settings; the fields are named after their parameter-file
+// keys); the decoder, the section writers, the parameter file and the
+// settings pages walk the same rows, so no field is mapped twice.
 #include "families/common/MeterConversions.h"
 #include "framework/SettingsTable.h"
 
@@ -145,6 +145,10 @@ const TKelVroXSettingsTable &KelVroXEnergyModeSettings();    // 0x103E, 2 words
 const TKelVroXSettingsTable &KelVroXDemandSyncSettings();    // 0x1040, 2 words
 // Season 1 to 4 (0-based Season); 75 words, the read of seasons 2 and 4 asks for 76.
 const TKelVroXSettingsTable &KelVroXSeasonSettings(int Season);
+const TKelVroXSettingsTable &KelVroXSeason1Settings();
+const TKelVroXSettingsTable &KelVroXSeason2Settings();
+const TKelVroXSettingsTable &KelVroXSeason3Settings();
+const TKelVroXSettingsTable &KelVroXSeason4Settings();
 const TKelVroXSettingsTable &KelVroXAlarmRuleSettings();     // 0x14F0, 80 words
 const TKelVroXSettingsTable &KelVroXEligibilitySettings();   // 0x32A8, 22 words
 

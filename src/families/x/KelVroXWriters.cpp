@@ -21,14 +21,14 @@ using S = TKelVroXSection;
 
 const QString *TFormKelVroXForm::SendPassword() const {
   // On a network connection the page shows no password: the meter's own goes back.
-  return Port && Port->IsNetwork ? &DevicePassword : nullptr;
+  return Port && Port->IsNetwork ? &Settings.DevicePassword : nullptr;
 }
 
 void TFormKelVroXForm::WriteSection(TKelVroXSection Section) {
   const auto *section = driver_.SectionOf(int(Section));
   if (!section) return;
   const std::optional<QStringList> requests =
-      driver_.SectionRequests(*section, static_cast<const TKelVroXSettingsRecord &>(*this), SendPassword());
+      driver_.SectionRequests(*section, Settings, SendPassword());
   if (!requests) return;
   for (const QString &request : *requests) RequestQueue << TKelVroXRequest{request};
 }
@@ -45,7 +45,7 @@ void TFormKelVroXForm::WriteOtherSection() { WriteSection(S::Other); }
 std::vector<TSettingsSection> TFormKelVroXForm::WriteAllSections() {
   // The sections of the model's Settings tree, in the declaration's order;
   // a section holds values while some setting it holds as text is not empty.
-  const auto &record = static_cast<const TKelVroXSettingsRecord &>(*this);
+  const TKelVroXSettingsRecord &record = Settings;
   std::vector<TSettingsSection> sections;
   for (const auto *section : driver_.WriteAllSections()) {
     const auto held = [this, section, &record] { return driver_.SectionHeld(*section, record); };
@@ -81,5 +81,5 @@ void TFormKelVroXForm::ChangePassword(const QString &NewPassword) {
 }
 
 bool TFormKelVroXForm::CheckPassword() {
-  return PasswordGate(Port, DevicePassword, PasswordEntered, {SXPasswordWrong, SCaptionConfirm});
+  return PasswordGate(Port, Settings.DevicePassword, PasswordEntered, {SXPasswordWrong, SCaptionConfirm});
 }

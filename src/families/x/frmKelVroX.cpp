@@ -23,77 +23,8 @@ namespace {
 
 using B = TKelVroXBlock;
 
-// Whether the page on show is of a class (or derives from it).
-using TPageTest = bool (*)(const TPageFrame *Page);
+// Whether the page on show is of a class.
 template <class TPage> bool IsPage(const TPageFrame *Page) { return dynamic_cast<const TPage *>(Page) != nullptr; }
-
-// The energy value labels of a tariff page: Prefix ("LabelMT_"), each
-// quantity of Quantities, "_" and each tariff of Tariffs.
-QStringList EnergyLabels(const QString &Prefix, const QStringList &Quantities, const QStringList &Tariffs) {
-  QStringList names;
-  for (const QString &tariff : Tariffs)
-    for (const QString &quantity : Quantities) names << Prefix + quantity + QLatin1Char('_') + tariff;
-  return names;
-}
-
-QStringList TotalEnergyLabels(const QString &Prefix) {
-  return EnergyLabels(Prefix, {"Ep_pos", "Eq_L", "Ep_neg", "Eq_C", "Es"}, {"spike", "peak", "valley", "usual", "total"});
-}
-
-QStringList PhaseEnergyLabels(const QString &Prefix, QChar Phase) {
-  return EnergyLabels(Prefix,
-                      {QStringLiteral("Ep%1_pos").arg(Phase), QStringLiteral("Eq%1_L").arg(Phase),
-                       QStringLiteral("Ep%1_neg").arg(Phase), QStringLiteral("Eq%1_C").arg(Phase)},
-                      {"spike", "peak", "valley", "usual"});
-}
-
-// The command controls of a page class that work only while the connection
-// polls; a log's read button also waits until its retrieval has ended
-// (Pending is 0).
-struct TControlRow {
-  TPageTest OnPage;
-  QStringList Controls;
-  int TFormKelVroXForm::*Pending = nullptr;
-};
-
-const std::vector<TControlRow> &ControlTable() {
-  static const std::vector<TControlRow> rows{
-      {IsPage<TFrameYX_DIDO>, {"SpeedDO1", "SpeedDO2"}},
-      {IsPage<TFrameYX_Demand>, {"ButtonClearDemandMemory", "ButtonClearDemandPeak", "ButtonSyncDemand"}},
-      // A click on an energy counter presets it.
-      {IsPage<TFrameYX_RTEnergy>,
-       {"LabelEp_pos", "LabelEp_neg", "LabelEq_L", "LabelEq_C", "LabelEs", "LabelEp_total", "LabelEp_net",
-        "LabelEq_total", "LabelEq_net"}},
-      {IsPage<TFrameYX_MonthTimeEnergy>, TotalEnergyLabels("LabelMT_")},
-      {IsPage<TFrameYX_SumTimeEnergy>, TotalEnergyLabels("LabelST_")},
-      {IsPage<TFrameYX_MonthTimeEnergy_A>, PhaseEnergyLabels("LabelMT_", 'A')},
-      {IsPage<TFrameYX_MonthTimeEnergy_B>, PhaseEnergyLabels("LabelMT_", 'B')},
-      {IsPage<TFrameYX_MonthTimeEnergy_C>, PhaseEnergyLabels("LabelMT_", 'C')},
-      {IsPage<TFrameYX_SumTimeEnergy_A>, PhaseEnergyLabels("LabelST_", 'A')},
-      {IsPage<TFrameYX_SumTimeEnergy_B>, PhaseEnergyLabels("LabelST_", 'B')},
-      {IsPage<TFrameYX_SumTimeEnergy_C>, PhaseEnergyLabels("LabelST_", 'C')},
-      {IsPage<TFrameYX_MaxMin>, {"ButtonClearMaxMin"}},
-      {IsPage<TFrameYX_Wave>, {"ButtonRecCurWave"}},
-      {IsPage<TFrameYX_Wave>, {"ButtonReadWave"}, &TFormKelVroXForm::WaveReadsPending},
-      {IsPage<TFrameYX_Trend>, {"ButtonReadTrend"}, &TFormKelVroXForm::TrendReadsPending},
-      {IsPage<TFrameYX_SystemStatus>,
-       {"ButtonClearSOEFlag", "ButtonClearAlarmFlag", "ButtonClearWaveFlag", "ButtonTimeRecStat",
-        "ButtonDevRunTimeClear"}},
-      {IsPage<TFrameYX_MeterInfo>, {"ButtonCaliClock"}},
-      {IsPage<TFrameYX_BaseSettings>, {"ButtonSetBaseSettings", "ButtonChangePassword"}},
-      {IsPage<TFrameYX_OutputSettings>, {"ButtonSetOutputSettings"}},
-      {IsPage<TFrameYX_DemandSettings>, {"ButtonSetDemandSettings"}},
-      {IsPage<TFrameYX_EnergySettings>,
-       {"ButtonEnergyFreeze", "ButtonRTEnergyClear", "ButtonTimeEnergyZoneSettingsDefault", "ButtonTimeEnergyClear",
-        "ButtonSetEnergySettings"}},
-      {IsPage<TFrameYX_TimeEnergyZone>, {"ButtonSetTimeEnergyZone"}},
-      {IsPage<TFrameYX_AlarmSettings>, {"ButtonSetAlarmSettings"}},
-      {IsPage<TFrameYX_VEligibilitySettings>,
-       {"ButtonVEligibilityClear", "ButtonVEligibilityFreeze", "ButtonSetVEligibilitySettings"}},
-      {IsPage<TFrameYX_OtherSettings>, {"ButtonSetOtherSettings"}},
-  };
-  return rows;
-}
 
 } // namespace
 
@@ -121,22 +52,14 @@ void TFormKelVroX::PageActivated() {
 }
 
 void TFormKelVroX::UpdatePageControls() {
-  if (CurrentPage) {
-    const bool polling = Polling();
-    for (const TControlRow &row : ControlTable()) {
-      if (!row.OnPage(CurrentPage)) continue;
-      const bool enabled = polling && (!row.Pending || Window().*row.Pending == 0);
-      for (const QString &name : row.Controls)
-        if (auto *control = CurrentPage->findChild<QWidget *>(name)) control->setEnabled(enabled);
-    }
-  }
+  Window().Driver().EnableControls(CurrentPage, PageIndex(), Polling(), Window());
   // A table page's own rule for its write controls comes last: it may ask more than polling.
   TFormDeviceUI::UpdatePageControls();
   ApplyWiringMode();
 }
 
 void TFormKelVroX::ApplyWiringMode() {
-  const bool lineLine = Window().LineLineWiring;
+  const bool lineLine = Window().Settings.LineLineWiring;
   if (auto *base = qobject_cast<TFrameYX_Base *>(CurrentPage)) {
     for (const QString &name : TFrameYX_Base::LineLineDisabledValues())
       if (QWidget *value = base->Control(name)) value->setEnabled(!lineLine);
@@ -146,12 +69,12 @@ void TFormKelVroX::ApplyWiringMode() {
   }
 }
 
-void TFormKelVroX::ShowCoils(uint16_t, const QVector<bool> &Values) {
-  if (IsPage<TFrameYX_DIDO>(CurrentPage)) ShowOnOffLabels(CurrentPage, QStringLiteral("LabelDO%1"), 2, Values);
+void TFormKelVroX::ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) {
+  Window().Driver().RouteBits(CurrentPage, PageIndex(), kReadCoils, StartAddr, Values);
 }
 
-void TFormKelVroX::ShowDiscreteInputs(uint16_t, const QVector<bool> &Values) {
-  if (IsPage<TFrameYX_DIDO>(CurrentPage)) ShowOnOffLabels(CurrentPage, QStringLiteral("LabelDI%1"), 4, Values);
+void TFormKelVroX::ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) {
+  Window().Driver().RouteBits(CurrentPage, PageIndex(), kReadDiscreteInputs, StartAddr, Values);
 }
 
 void TFormKelVroX::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {

@@ -29,11 +29,11 @@ public:
   // The window's PageIndex follows the page on show; its polling state then
   // sets the page's controls.
   void PageActivated() override;
-  // The page's write controls and the command controls of the control
-  // table follow the polling state (a log's read button also waits for its
-  // retrieval); then the wiring layout.
+  // The page's write controls and the command controls of its row follow
+  // the polling state (a log's read button also waits for its retrieval);
+  // then the wiring layout.
   void UpdatePageControls() override;
-  // Relay and digital-input states, shown on the Digital I/O page only.
+  // Relay and digital-input states, to the page whose row routes them (Digital I/O).
   void ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) override;
   void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override;
   // Every function-03 block the window received: the routing table's rows of

@@ -97,7 +97,7 @@ void TFormKelVroXForm::NextRequest(QString &Request) {
   } else if (ClockSetRequested) {
     ClockSetRequested = false;
     RequestKind = rkOneShot;
-    Request = PutDeviceAddress(KelVroXClockWriteText(QDateTime::currentDateTime()), DevAddr);
+    Request = PutDeviceAddress(driver_.ClockRequest(QDateTime::currentDateTime()).value_or(QString()), DevAddr);
   } else {
     Request = CyclicRead();
   }
@@ -129,7 +129,9 @@ bool TFormKelVroXForm::QueueConnectReads() {
 
 void TFormKelVroXForm::ConnectionReopened() { connectReadsDue_.Arm(ConnectReads()); }
 
-void TFormKelVroXForm::QueueDemandSync() { RequestQueue << TKelVroXRequest{KelVroXDemandSyncText(), true}; }
+void TFormKelVroXForm::QueueDemandSync() {
+  if (const auto sync = driver_.CommandText(int(TKelVroXCommand::DemandSync))) RequestQueue << *sync;
+}
 
 void TFormKelVroXForm::ResetRequests() {
   RequestQueue.clear();

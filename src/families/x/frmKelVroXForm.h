@@ -38,12 +38,8 @@ class TUIFrameLifecycle;
 struct TDeviceTypeRow;
 
 // A one-shot request of the window; SendAsWritten keeps its address byte
-// (set only on the demand synchronisation broadcast).
-struct TKelVroXRequest {
-  QString Text;
-  bool SendAsWritten = false;
-  bool operator==(const TKelVroXRequest &) const = default;
-};
+// (a command row sent as written: the demand synchronisation broadcast).
+using TKelVroXRequest = TFamilyRequestText;
 
 // Builds the window's UI frame (the window is its parent).
 using TKelVroXFrameClass = std::function<QWidget *(TFormKelVroXForm *Owner)>;
@@ -52,7 +48,6 @@ class TFormKelVroXForm : public QWidget,
                          public TDeviceWindowFields<TFormKelVroXForm>,
                          public TDeviceLogging,
                          public TDeviceWindowShell,
-                         public TKelVroXSettingsRecord,
                          public TUIFrameOwner,
                          public TFamilyHost<> {
   Q_OBJECT
@@ -102,6 +97,10 @@ public:
   // Shown only while the UI frame is freed.
   QLineEdit *EditFocus = nullptr;
 
+  // The meter's settings as the decoder, the section writers, the parameter
+  // file and the settings pages keep them: data apart from the widget.
+  TKelVroXSettingsRecord Settings;
+
   // The words of the last reply of Block (empty before the first); the
   // readings pages show their values from it.
   const QVector<uint16_t> &Block(TKelVroXBlock Which) const { return driver_.Block(Which); }
@@ -131,7 +130,7 @@ public:
   bool ConnectionPolling() const override;
   void ResetRequests() override;
   void PollingStateChanged() override;
-  // Queues the Demand page's demand synchronisation, sent as written.
+  // Queues the Demand page's demand synchronisation (its command row, sent as written).
   void QueueDemandSync();
 
   // Reply entry points (only replies from DevAddr arrive).
@@ -221,28 +220,17 @@ private:
   std::vector<TSettingsSection> WriteAllSections();
   const QString *SendPassword() const;
   void OpenSettingsPage(const QString &Name);
-  // The decoding of DecodeRegisters; raises what a conversion raises.
+  // The decoding of DecodeRegisters (the decoder's tables); raises what a conversion raises.
   void DecodeBlock(uint16_t StartAddr, const QVector<uint16_t> &Values);
   void CheckIdentity(const QVector<uint16_t> &Values);
-  void DecodeGeneral(const QVector<uint16_t> &Values);
-  void CaptureRealTime(const QVector<uint16_t> &Values);
-  void CaptureDemand(const QVector<uint16_t> &Values);
-  void CapturePeakDemand(const QVector<uint16_t> &Values);
-  void CaptureThd(const QVector<uint16_t> &Values);
-  void CaptureVoltageSpectrum(const QVector<uint16_t> &Values);
-  void CaptureCurrentSpectrum(const QVector<uint16_t> &Values);
-  void CaptureEnergy(const QVector<uint16_t> &Values);
+  // While a logging cycle is open, the chosen groups' values of Block.
+  void CaptureLogValues(TKelVroXBlock Block, const QVector<uint16_t> &Values);
   // Every group's buffer at its size, empty (the constructor).
   void SizeLogValues();
   // The values a cycle's flags do not vouch for, emptied when it starts.
   void ForgetUnflaggedLogValues();
   // LogValues index 0 to 275 (the family's numbering) to its category's buffer.
   void StoreLogValue(int Index, double Value);
-  // A displayed text parsed back: NaN for the empty text of a float that is no number.
-  void StoreLogText(int Index, const QString &Text);
-  void MarkReceived(int Index);
-  // The group's choice while a logging cycle is open.
-  bool Capturing(int LogItem) const;
 
   // The cyclic read of the page on show at PollStep, to the device's
   // address (empty on a page without one), with PollStep moved on.

@@ -23,7 +23,7 @@ QString RealTimeText(const W &Window, int Float, const std::function<QString(con
 TPageField Scaled(const char *Caption, const char *Name, int Float, TScaledFormat Format) {
   return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), [Float, Format](const W &w) {
     return RealTimeText(w, Float, [&](const QVector<uint16_t> &Words, int Index) {
-      return Format(Words, Index, w.Ratios());
+      return Format(Words, Index, w.Settings.Ratios());
     });
   });
 }

@@ -13,27 +13,32 @@ namespace {
 using W = TFormKelVroXForm;
 using R = TKelVroXSettingsRecord;
 
+// A setting's place: its field of the window's settings record.
+template <class T> auto XField(T R::*Member) { return SectionField(&W::Settings, Member); }
+const R &RecordOf(const TUIFrameOwner &Window) { return FamilyWindow<W>(Window).Settings; }
+
 // An editor of a setting with the range hint of its row, or Hint where the
 // page offers another range than its register holds.
 TPageField HintedEdit(const char *Caption, const char *Name, QString R::*Member, const char *Unit = "",
                       const char *Hint = nullptr) {
-  return Edit<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, QString::fromLatin1(Unit))
+  return Edit<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), XField(Member), QString::fromLatin1(Unit))
       .Hint(Hint ? QString::fromLatin1(Hint) : SettingHint(KelVroXGeneralSettings(), Member));
 }
 
 // A whole number edited with up and down arrows within the range its row offers.
 TPageField SpinOf(const char *Caption, const char *Name, QString R::*Member, const char *Unit = "") {
   const TSettingRange range = SettingRange(KelVroXGeneralSettings(), Member);
-  return Spin<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, int(range.Min), int(range.Max),
+  return Spin<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), XField(Member), int(range.Min), int(range.Max),
                  QString::fromLatin1(Unit));
 }
 
 TPageField ListOf(const TKelVroXSettingsTable &Table, const char *Caption, const char *Name, int R::*Member) {
-  return ComboIndex<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member, SettingItems(Table, Member));
+  return ComboIndex<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), XField(Member),
+                       SettingItems(Table, Member));
 }
 
 TPageField Direction(const char *Caption, const char *Name, int R::*Member) {
-  return Radio<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), Member,
+  return Radio<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), XField(Member),
                   SettingItems(KelVroXDirectionSettings(), Member), 2);
 }
 
@@ -57,7 +62,7 @@ const TPageTable &TFrameYX_BaseSettings::Table() {
                  {QStringLiteral("Communication"),
                   QStringLiteral("GroupBoxCommunication"),
                   {SpinOf("Address", "EditDevAddr", &R::Address),
-                   ComboText<W>(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), &R::Baudrate,
+                   ComboText<W>(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), XField(&R::Baudrate),
                                 SettingItems(general, &R::Baudrate), QStringLiteral("bps"))}},
                  {QStringLiteral("Wiring"),
                   QStringLiteral("GroupBoxWiring"),
@@ -85,6 +90,7 @@ const TPageTable &TFrameYX_BaseSettings::Table() {
                      ShowModal(dialog);
                    }}},
       .GroupColumns = 2,
-      .SettingChecks = {SettingTextCheck(KelVroXGeneralSettings()), SettingTextCheck(KelVroXDirectionSettings())}};
+      .SettingChecks = {SettingTextCheck(KelVroXGeneralSettings(), RecordOf),
+                        SettingTextCheck(KelVroXDirectionSettings(), RecordOf)}};
   return table;
 }

@@ -3,6 +3,6 @@
 #include "families/x/frmKelVroXForm.h"
 
 TFormYXChangePassword::TFormYXChangePassword(TFormKelVroXForm &Window, QWidget *AOwner)
-    : TFormChangePassword({[&Window] { return Window.DevicePassword; },
+    : TFormChangePassword({[&Window] { return Window.Settings.DevicePassword; },
                            [&Window](const QString &NewPassword) { Window.ChangePassword(NewPassword); }},
                           AOwner) {}

@@ -1,8 +1,8 @@
 #pragma once
 // The page classes of the -X family's page rows (KelVroXFamily.cpp). A page
 // whose controls have not been built yet is an empty page of its own class,
-// named after it, so the rows and the frame's control table can already
-// name it.
+// named after it, so its row (and the controls it lists) can already name
+// it.
 #include "families/x/frmYX_Base.h"
 #include "families/x/frmYX_BaseSettings.h"
 #include "framework/PageFrame.h"

@@ -53,7 +53,9 @@ const W::TFamily &TFormKelvroForm::Family() {
               {P::RealTime, Readings, SKelvroNodeRealTime, NewPage<TFrameYB_Base>, kAllModels, {B::RealTime}, {},
                {{B::RealTime, A::ShowReadouts}}},
               {P::DigitalIO, Readings, SKelvroNodeDigitalIO, NewPage<TFrameYB_DIDO>, kAllModels,
-               {B::Relays, B::DigitalInputs}},
+               {B::Relays, B::DigitalInputs}, {},
+               {BitRoute(B::Relays, OnOffLabels(QStringLiteral("LabelDO%1"), 2)),
+                BitRoute(B::DigitalInputs, OnOffLabels(QStringLiteral("LabelDI%1"), 4))}},
               {P::Energy, Readings, SKelvroNodeEnergy, NewPage<TFrameYB_RTEnergy>, kAllModels, {B::Energy}, {},
                {{B::Energy, A::ShowReadouts}}},
               // "Harmonics" only groups its children: selecting it opens no page.

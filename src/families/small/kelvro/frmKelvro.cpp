@@ -15,16 +15,6 @@ void TFormKelvro::PageActivated() {
   ApplyWiringMode();
 }
 
-void TFormKelvro::ShowCoils(uint16_t, const QVector<bool> &Values) {
-  if (PageIndex() != KelvroPage::DigitalIO) return;
-  ShowOnOffLabels(CurrentPage, QStringLiteral("LabelDO%1"), 2, Values);
-}
-
-void TFormKelvro::ShowDiscreteInputs(uint16_t, const QVector<bool> &Values) {
-  if (PageIndex() != KelvroPage::DigitalIO) return;
-  ShowOnOffLabels(CurrentPage, QStringLiteral("LabelDI%1"), 4, Values);
-}
-
 void TFormKelvro::RouteBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) {
   if (Which != TKelvroBlock::PhaseAngles) return;
   // The diagram draws from the window's angles: they are in place before it repaints.

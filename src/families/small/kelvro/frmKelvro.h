@@ -15,8 +15,6 @@ public:
   explicit TFormKelvro(TFormDeviceLogic *AOwner);
 
   void PageActivated() override;
-  void ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) override;
-  void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override;
 
   // Follows the window's LineLineWiring: greys the phase-to-neutral values
   // of the real-time page and shows the matching panel of the phase angles.

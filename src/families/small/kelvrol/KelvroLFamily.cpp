@@ -39,7 +39,8 @@ const W::TFamily &TFormKelvroLForm::Family() {
       .Pages =
           {
               {kpRealTime, Readings, SNodeRealTime, NewPage<TFrameYL_Base>, kAllModels,
-               {B::RealTime, B::DigitalInputs}, {}, {{B::RealTime, A::ShowReadouts}}},
+               {B::RealTime, B::DigitalInputs}, {},
+               {{B::RealTime, A::ShowReadouts}, BitRoute(B::DigitalInputs, PageBits(&TFrameYL_Base::ShowDiscreteInputs))}},
               {kpEnergyThd, Readings, SNodeEnergyThd, NewPage<TFrameYL_EnergyTHD>, kAllModels,
                {B::Energy, B::Thd}, {}, {{B::Energy, A::ShowReadouts}, {B::Thd, A::ShowReadouts}}},
               {kpVoltageSpectrum, Readings, SNodeVoltageSpectrum, NewPage<TFrameYL_THD_V>, kAllModels,

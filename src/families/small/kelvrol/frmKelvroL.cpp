@@ -17,10 +17,6 @@ void TFormKelvroL::PageActivated() {
   ApplyWiringMode();
 }
 
-void TFormKelvroL::ShowDiscreteInputs(uint16_t, const QVector<bool> &Values) {
-  if (auto *realTime = PageAs<TFrameYL_Base>(CurrentPage)) realTime->ShowDiscreteInputs(Values);
-}
-
 void TFormKelvroL::BlockShown(TKelvroLBlock Which) {
   if (Which == TKelvroLBlock::Settings) ApplyWiringMode();
 }

@@ -14,7 +14,6 @@ public:
   explicit TFormKelvroL(TFormDeviceLogic *AOwner);
 
   void PageActivated() override;
-  void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override;
 
   // Greys the phase-to-neutral values of the real-time page while the
   // meter is wired "2LL".

@@ -78,7 +78,11 @@ const W::TFamily &TFormQuvex200Form::Family() {
           {
               {P::RealTime, Readings, SQuvex200NodeRealTime, NewPage<TFrameQX2_RTMetering>, kAllModels,
                {B::Readings, B::Relays, B::DigitalInputs, B::Energy220, B::Energy240}, {},
-               {{B::Readings, A::ShowReadouts}, {B::Energy220, A::ShowReadouts}, {B::Energy240, A::ShowReadouts}}},
+               {{B::Readings, A::ShowReadouts},
+                {B::Energy220, A::ShowReadouts},
+                {B::Energy240, A::ShowReadouts},
+                BitRoute(B::Relays, PageBits(&TFrameQX2_RTMetering::ShowRelays)),
+                BitRoute(B::DigitalInputs, PageBits(&TFrameQX2_RTMetering::ShowDiscreteInputs))}},
               {P::DeviceInformation, Readings, SQuvex200NodeDeviceInformation, NewPage<TFrameQX2_DeviceInfo>,
                kAllModels, {B::RunTimes}, {B::Identity, B::SerialNumber, B::AnalogOutput},
                {{B::RunTimes, A::ShowReadouts},

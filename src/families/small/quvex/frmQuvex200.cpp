@@ -8,11 +8,3 @@ TFormQuvex200::TFormQuvex200(TFormDeviceLogic *AOwner) : TFamilyUI(AOwner) {}
 void TFormQuvex200::ShowException(uint8_t FuncCode, int ExceptionCode) {
   ReportOverLimit(&Window(), FuncCode, ExceptionCode);
 }
-
-void TFormQuvex200::ShowCoils(uint16_t, const QVector<bool> &Values) {
-  if (auto *realTime = qobject_cast<TFrameQX2_RTMetering *>(CurrentPage)) realTime->ShowRelays(Values);
-}
-
-void TFormQuvex200::ShowDiscreteInputs(uint16_t, const QVector<bool> &Values) {
-  if (auto *realTime = qobject_cast<TFrameQX2_RTMetering *>(CurrentPage)) realTime->ShowDiscreteInputs(Values);
-}

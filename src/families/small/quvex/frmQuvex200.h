@@ -2,8 +2,8 @@
 // The UI frame of the Quvex family: the Readings tree ("Real-Time Metering",
 // "Device Information") and the Settings tree ("General", the page of the
 // window's model), the routing of each block the window decoded to the page
-// that shows it (the base, from the declaration), the relay and input
-// states of Real-Time Metering, and the report of a settings write the meter
+// that shows it (the base, from the declaration, as are the relay and input
+// states of Real-Time Metering), and the report of a settings write the meter
 // refused as over its limits.
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "framework/FamilyUI.h"
@@ -17,9 +17,4 @@ public:
   // limit. Writing failed." once the reply has been handled; every other
   // exception reply is ignored.
   void ShowException(uint8_t FuncCode, int ExceptionCode) override;
-  // Relay 1 and 2 from bits 0 and 1, while Real-Time Metering is on show.
-  void ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) override;
-  // DI 1 to DI 4 from as many bits as the reply holds, while Real-Time
-  // Metering is on show.
-  void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override;
 };
