@@ -12,23 +12,6 @@ template <class TPage> TPage *PageAs(TPageFrame *Page) { return qobject_cast<TPa
 
 TFormKelvroL::TFormKelvroL(TFormDeviceLogic *AOwner) : TFamilyUI(AOwner) {}
 
-void TFormKelvroL::PageActivated() {
-  TFamilyUI::PageActivated();
-  ApplyWiringMode();
-}
-
 void TFormKelvroL::ShowDiscreteInputs(uint16_t, const QVector<bool> &Values) {
   if (auto *realTime = PageAs<TFrameYL_Base>(CurrentPage)) realTime->ShowDiscreteInputs(Values);
-}
-
-void TFormKelvroL::BlockShown(TKelvroLBlock Which) {
-  if (Which == TKelvroLBlock::Settings) ApplyWiringMode();
-}
-
-void TFormKelvroL::ApplyWiringMode() {
-  auto *realTime = PageAs<TFrameYL_Base>(CurrentPage);
-  if (!realTime) return;
-  const bool lineLine = Window().LineLineWiring;
-  for (const QString &name : TFrameYL_Base::PhaseToNeutralValues())
-    if (QWidget *value = realTime->Control(name)) value->setEnabled(!lineLine);
 }

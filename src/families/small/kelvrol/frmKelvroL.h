@@ -13,14 +13,5 @@ class TFormKelvroL : public TFamilyUI<TFormKelvroLForm> {
 public:
   explicit TFormKelvroL(TFormDeviceLogic *AOwner);
 
-  void PageActivated() override;
   void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override;
-
-  // Greys the phase-to-neutral values of the real-time page while the
-  // meter is wired "2LL".
-  void ApplyWiringMode();
-
-protected:
-  // The wiring may have changed with the settings block: the real-time page follows at once.
-  void BlockShown(TKelvroLBlock Which) override;
 };
