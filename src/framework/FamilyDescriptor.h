@@ -10,6 +10,7 @@
 #include "framework/ParameterKeys.h"
 #include "framework/SettingValues.h"
 #include "framework/SettingsTable.h"
+#include "logging/LogCategories.h"
 #include "platform/Dialogs.h"
 
 #include <QString>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,27 @@ constexpr TModelSet OnlyModel(int Model) { return 1u << Model; }
 constexpr bool HasModel(TModelSet Models, int Model) {
   return Model >= 0 && Model < 32 ? (Models >> Model) & 1u : Models == kAllModels;
 }
+
+// A row's facts predicate (the map's facts, BlockMap.h): the row holds while
+// it answers true; an empty one always holds. Built from a function of the
+// family's facts type: `.When = KelvroVQOldClock`.
+class TFactsWhen {
+public:
+  TFactsWhen() = default;
+  template <typename TFacts>
+  TFactsWhen(bool (*Test)(const TFacts &))
+      : test_([Test](const void *Facts) { return Test(*static_cast<const TFacts *>(Facts)); }),
+        type_(&typeid(TFacts)) {}
+  // Whether the row holds under Facts; a lookup without facts (or of
+  // another facts type) takes only rows without a predicate.
+  template <typename TFacts> bool Holds(const TFacts *Facts) const {
+    return !test_ || (Facts && *type_ == typeid(TFacts) && test_(Facts));
+  }
+
+private:
+  std::function<bool(const void *)> test_;
+  const std::type_info *type_ = nullptr;
+};
 
 // The tab whose tree holds a page's node.
 enum class TPageTree { Readings, Settings };
@@ -155,6 +178,8 @@ template <class W, typename TBlock> struct TSectionWrite {
   std::vector<TTableWrite<W, TBlock>> Writes;
   std::function<QString(const W &)> Address;
   QVector<TBlock> ReadBacks;
+  // The facts under which this row is the section's (a layout by firmware).
+  TFactsWhen When;
 };
 
 // A one-shot command: its Yes/No question (none: the page asked already)
@@ -165,10 +190,16 @@ struct TCommandRow {
   QString Question;
   QString Caption;
   QString Request;
+  TFactsWhen When;
   // Sent exactly as written: its address byte is kept (a broadcast, a read
   // to unit 254), where a window puts in its device's address otherwise.
   bool SendAsWritten = false;
 };
+
+// How a clock write's words hold the time: packed (DateToHexText, then
+// TimeToHexText), a word each from the year (year, month, day, hour,
+// minute, second), or those words after a weekday word (Sunday 0).
+enum class TClockLayout { Packed, Words, WeekdayWords };
 
 // The device clock's write: Block (date, then time) written in place of a
 // cyclic read, after Question (with its caption) was answered Yes.
@@ -176,6 +207,12 @@ template <typename TBlock> struct TClockWrite {
   TBlock Block;
   QString Question;
   QString Caption = SCaptionConfirm;
+  // The facts under which the meter takes this layout; the first row that
+  // holds and whose block the model reads writes the clock.
+  TFactsWhen When;
+  TClockLayout Layout = TClockLayout::Packed;
+  // A time the user chose is read back after its write.
+  bool ReadBack = false;
 };
 
 // The energy presets on Models: Counters counters of two words each from
@@ -202,12 +239,41 @@ std::function<QVector<uint16_t>(const QString &)> PasswordWords(const TSettingsT
   return [Table, Place](const QString &NewPassword) { return SettingWordsOf(Table(), Place, NewPassword); };
 }
 
+// What a load asks of a parameter section: the file has it (else the load
+// answers false); the file may lack it; or the file may lack it, but the
+// load answers true only when some AnyKey row's keys are in the file (a
+// file of another model's section is no set of values for the meter).
+enum class TParameterNeed { Section, Optional, AnyKey };
+
 // A section of the parameter file for some models: its name and its keys.
 template <class W> struct TParameterSection {
   QString Name;
   TModelSet Models;
   const TParameterKeys<W> &(*Keys)();
+  // The facts under which the meter has these keys: else they are not
+  // saved, and load as their defaults when DefaultsOtherwise.
+  TFactsWhen When;
+  TParameterNeed Need = TParameterNeed::Section;
+  bool DefaultsOtherwise = false;
 };
+
+// What a block the window named does on the UI frame whatever page shows,
+// on Models (after its route), and with OnActivate also when a page opens:
+// `{B::General, kAllModels, ShowWiringLayout<W>, true}`.
+template <typename TBlock> struct TFrameEffect {
+  TBlock Block;
+  TModelSet Models;
+  std::function<void(TFormDeviceUI &Frame)> Effect;
+  bool OnActivate = false;
+};
+
+// Runs the effects of block Which on Model, or with no block those run when a page opens.
+template <typename TBlock>
+void RunFrameEffects(const std::vector<TFrameEffect<TBlock>> &Rows, TFormDeviceUI &Frame, int Model,
+                     std::optional<TBlock> Which) {
+  for (const TFrameEffect<TBlock> &row : Rows)
+    if ((Which ? row.Block == *Which : row.OnActivate) && HasModel(row.Models, Model)) row.Effect(Frame);
+}
 
 // TFacts: the run-time facts the map's conditional rows ask (BlockMap.h);
 // the lookups below leave such rows out when no Facts are given.
@@ -220,10 +286,9 @@ template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFac
   QVector<TBlock> ConnectReads;
   // The reads of a logging cycle for the items chosen.
   QVector<typename TMap::TLoggingRead> Logging;
-  // The device clock, written in the layout of its block (date, then time)
-  // in place of a cyclic read; none: the family's meters have no clock (or
-  // the family's window writes it).
-  std::optional<TClockWrite<TBlock>> Clock;
+  // The device clock's layouts, written in place of a cyclic read; none:
+  // the family's meters have no clock.
+  std::vector<TClockWrite<TBlock>> Clock;
   // The write-all's sections in order, and the section writers of the pages.
   std::vector<TSectionWrite<W, TBlock>> Sections;
   std::vector<TCommandRow> Commands;
@@ -235,6 +300,10 @@ template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFac
   QString TemplateName;
   QString DesignCaption;
   std::vector<std::pair<int, int>> LogValues;
+  std::vector<TFrameEffect<TBlock>> FrameEffects;
+  // The log channels of the pulse and analog inputs before a parameter file names them.
+  QVector<TLogChannel> PulseChannels;
+  QVector<TLogChannel> AnalogChannels;
 
   // The row of Page for Model, else the first row of Page (a page the
   // model's tree does not list still opens and reads, when asked for);
@@ -271,10 +340,10 @@ template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFac
   }
 
   // The writer of Section for Model, else its first row; nullptr when the family has none.
-  const TSectionWrite<W, TBlock> *SectionOf(int Section, int Model) const {
+  const TSectionWrite<W, TBlock> *SectionOf(int Section, int Model, const TFacts *Facts = nullptr) const {
     const TSectionWrite<W, TBlock> *any = nullptr;
     for (const TSectionWrite<W, TBlock> &row : Sections)
-      if (row.Section == Section) {
+      if (row.Section == Section && row.When.Holds(Facts)) {
         if (HasModel(row.Models, Model)) return &row;
         if (!any) any = &row;
       }
@@ -287,9 +356,9 @@ template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFac
     return nullptr;
   }
   // The row of Command on Model; nullptr when the model does not have it.
-  const TCommandRow *CommandOf(int Command, int Model) const {
+  const TCommandRow *CommandOf(int Command, int Model, const TFacts *Facts = nullptr) const {
     for (const TCommandRow &row : Commands)
-      if (row.Command == Command && HasModel(row.Models, Model)) return &row;
+      if (row.Command == Command && HasModel(row.Models, Model) && row.When.Holds(Facts)) return &row;
     return nullptr;
   }
 };

@@ -16,6 +16,7 @@
 //   TFamilyDriver<TKelVroXSettingsRecord, TKelVroXBlock, 4> driver(KelVroXFamily(), *this);
 //   if (const auto read = driver.PollRequest(PollStep)) Request = *read;
 #include "framework/FamilyDescriptor.h"
+#include "framework/ParameterImport.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingValues.h"
 #include "framework/frmDeviceUI.h"
@@ -169,12 +170,15 @@ public:
   // The section rows of the write-all for the window's model, in order.
   std::vector<const TSectionWrite<M, TBlock> *> WriteAllSections() const {
     std::vector<const TSectionWrite<M, TBlock> *> sections;
+    const TFactsOf facts(host_);
     for (const TSectionWrite<M, TBlock> &section : family_.Sections)
-      if (HasModel(section.Models, host_.FamilyModel())) sections.push_back(&section);
+      if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
+        sections.push_back(&section);
     return sections;
   }
   const TSectionWrite<M, TBlock> *SectionOf(int Section) const {
-    return family_.SectionOf(Section, host_.FamilyModel());
+    const TFactsOf facts(host_);
+    return family_.SectionOf(Section, host_.FamilyModel(), facts);
   }
   // The requests of Section from Mirror, after its address check: none,
   // after "Invalid device address", when the section's address is not 1 to
@@ -229,18 +233,44 @@ public:
   }
 
   // The request of Command on the model ("" when the model lacks it).
-  const TCommandRow *CommandOf(int Command) const { return family_.CommandOf(Command, host_.FamilyModel()); }
+  const TCommandRow *CommandOf(int Command) const {
+    const TFactsOf facts(host_);
+    return family_.CommandOf(Command, host_.FamilyModel(), facts);
+  }
 
-  // The clock write of Time in the clock row's layout; none without a clock.
+  // The clock write of Time in the layout of the clock row that holds; none without a clock.
   std::optional<QString> ClockRequest(const QDateTime &Time) const {
-    const auto clock = ClockRead();
-    if (!clock) return std::nullopt;
-    return host_.FamilyRequest(WriteRegistersHead(clock->Start, clock->Count) + DateToHexText(Time.date()) +
-                               TimeToHexText(Time.time()));
+    const TClockWrite<TBlock> *row = ClockRow();
+    if (!row) return std::nullopt;
+    const TRegisterRead clock = *Read(row->Block);
+    const QDate date = Time.date();
+    const QTime time = Time.time();
+    if (row->Layout == TClockLayout::Packed)
+      return host_.FamilyRequest(WriteRegistersHead(clock.Start, clock.Count) + DateToHexText(date) +
+                                 TimeToHexText(time));
+    QVector<uint16_t> words{uint16_t(date.year()), uint16_t(date.month()), uint16_t(date.day()),
+                            uint16_t(time.hour()), uint16_t(time.minute()), uint16_t(time.second())};
+    if (row->Layout == TClockLayout::WeekdayWords) words.prepend(uint16_t(date.dayOfWeek() % 7));
+    return host_.FamilyRequest(WriteRegistersText(clock.Start, words));
+  }
+  // The write of a time the user chose, and the read-back where the row asks it.
+  QStringList ClockRequests(const QDateTime &Time) const {
+    const TClockWrite<TBlock> *row = ClockRow();
+    if (!row) return {};
+    QStringList requests{*ClockRequest(Time)};
+    if (row->ReadBack) requests << ReadText(row->Block);
+    return requests;
   }
   std::optional<TRegisterRead> ClockRead() const {
-    const auto &clock = family_.Clock;
-    return clock ? Read(clock->Block) : std::nullopt;
+    const TClockWrite<TBlock> *row = ClockRow();
+    return row ? Read(row->Block) : std::nullopt;
+  }
+  // The clock row that holds under the window's facts and whose block the model reads.
+  const TClockWrite<TBlock> *ClockRow() const {
+    const TFactsOf facts(host_);
+    for (const TClockWrite<TBlock> &row : family_.Clock)
+      if (row.When.template Holds<TFacts>(facts) && Read(row.Block)) return &row;
+    return nullptr;
   }
 
   // The preset row of the model when it has Counter; its write of Raw.
@@ -264,18 +294,44 @@ public:
   }
 
   // ---- The parameter file ----------------------------------------------------
-  // The model's sections into Mirror; false when one is missing.
+  // The model's sections into Mirror, the file read once (an import has
+  // read it already); false when a section the rows need is missing (TParameterNeed).
   bool LoadParameters(const QString &FileName, M &Mirror) const {
-    bool found = true;
-    for (const TParameterSection<M> &section : family_.Parameters)
-      if (HasModel(section.Models, host_.FamilyModel()))
-        found = LoadParameterSection(FileName, section.Name, section.Keys(), Mirror) && found;
-    return found;
+    TParameterImport *import = TParameterImport::Of(FileName);
+    std::optional<TMemIniFile> own;
+    if (!import) own.emplace(FileName);
+    const TMemIniFile &ini = import ? import->Ini() : *own;
+    const TFactsOf facts(host_);
+    bool found = true, keyNeeded = false, keyHeld = false;
+    for (const TParameterSection<M> &section : family_.Parameters) {
+      if (!HasModel(section.Models, host_.FamilyModel())) continue;
+      const TParameterKeys<M> &keys = section.Keys();
+      if (section.Need == TParameterNeed::AnyKey) {
+        keyNeeded = true;
+        keyHeld = keyHeld || std::any_of(keys.begin(), keys.end(), [&](const TParameterKey<M> &Key) {
+                    return ini.ValueExists(section.Name, Key.Key);
+                  });
+      }
+      if (!section.When.template Holds<TFacts>(facts)) {
+        if (section.DefaultsOtherwise) SetParameterDefaults(keys, Mirror, import);
+      } else if (section.Need == TParameterNeed::Section) {
+        found = ReadParameterKeys(ini, section.Name, keys, Mirror) && found;
+      } else {
+        ReadOptionalParameterKeys(ini, section.Name, keys, Mirror);
+      }
+    }
+    return found && (!keyNeeded || keyHeld);
   }
+  // The model's sections from Mirror, written once; keys the meter lacks
+  // (a row whose facts do not hold) keep what the file holds.
   void SaveParameters(const QString &FileName, M &Mirror) const {
+    TMemIniFile ini(FileName);
+    ini.SetOwnerOnly(true);
+    const TFactsOf facts(host_);
     for (const TParameterSection<M> &section : family_.Parameters)
-      if (HasModel(section.Models, host_.FamilyModel()))
-        SaveParameterSection(FileName, section.Name, section.Keys(), Mirror);
+      if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
+        WriteParameterKeys(ini, section.Name, section.Keys(), Mirror);
+    ini.UpdateFile();
   }
 
   // ---- The UI frame ----------------------------------------------------------

@@ -55,6 +55,8 @@ public:
     const TFamily &family = W::Family();
     TemplateName = family.TemplateName;
     for (const auto &[category, count] : family.LogValues) LogValues[size_t(category)].resize(count);
+    PulseChannels = family.PulseChannels;
+    AnalogChannels = family.AnalogChannels;
     SetCaption(family.DesignCaption);
   }
 
@@ -160,14 +162,14 @@ public:
 
   // ---- The writers of the declaration's rows (the caller has asked the password gate) ----
   // Asks the clock's question, then writes the PC's time with the next poll
-  // (UsePcTime) or Custom's now; false when answered No or without a clock.
+  // (UsePcTime) or Custom's now (and reads it back where the row asks);
+  // false when answered No or without a clock.
   bool SetDeviceClock(bool UsePcTime, const QDateTime &Custom) {
-    if (!driver_.ClockRead()) return false;
-    const TClockWrite<TBlock> &row = *W::Family().Clock;
-    if (!ConfirmYesNo(row.Question, row.Caption)) return false;
+    const TClockWrite<TBlock> *row = driver_.ClockRow();
+    if (!row || !ConfirmYesNo(row->Question, row->Caption)) return false;
     // The PC's time is taken when the request goes out, not when it was asked for.
     if (UsePcTime) ClockSetRequested = true;
-    else RequestQueue << *driver_.ClockRequest(Custom);
+    else RequestQueue << driver_.ClockRequests(Custom);
     return true;
   }
   // Asks for the new value of energy counter Counter, proposing ShownText

@@ -14,6 +14,17 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+// The frame effect of a family's wiring block: the page on show follows the
+// window's voltage wiring (TPageFrame::ShowWiring).
+template <class W> void ShowWiringLayout(TFormDeviceUI &Frame) {
+  if (Frame.CurrentPage) Frame.CurrentPage->ShowWiring(static_cast<const W &>(*Frame.Owner()).LineLineWiring);
+}
+
+// A frame effect done by a member of the family's frame F.
+template <class F> std::function<void(TFormDeviceUI &)> FrameEffect(void (F::*Effect)()) {
+  return [Effect](TFormDeviceUI &Frame) { (static_cast<F &>(Frame).*Effect)(); };
+}
+
 template <class W> class TFamilyUI : public TFormDeviceUI {
 public:
   using TBlock = typename W::TBlockType;
@@ -41,6 +52,7 @@ public:
     if (auto *page = qobject_cast<TTablePage *>(CurrentPage);
         page && Window().Port && page->Control(QStringLiteral("EditPassword")))
       page->ShowPasswordControls();
+    RunFrameEffects(W::Family().FrameEffects, *this, Window().ModelIndex, std::optional<TBlock>());
   }
 
   TPageFrame *CreatePage(int Index) override { return Window().Driver().CreatePage(*this, Index); }
@@ -48,7 +60,9 @@ public:
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override {
     const auto block = Window().Driver().Route(CurrentPage, PageIndex(), StartAddr, Values,
                                                [&](TBlock Which) { RouteBlock(Which, Values); });
-    if (block) BlockShown(*block);
+    if (!block) return;
+    BlockShown(*block);
+    RunFrameEffects(W::Family().FrameEffects, *this, Window().ModelIndex, block);
   }
 
   // Coil and input replies to the page on show, when its row routes their block there.

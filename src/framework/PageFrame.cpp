@@ -22,6 +22,11 @@ void TPageFrame::ShowRegisters(uint16_t, const QVector<uint16_t> &) {}
 
 void TPageFrame::UpdatePageControls(bool) {}
 
+void TPageFrame::ShowWiring(bool LineLine) {
+  if (auto *ln = findChild<QWidget *>(QStringLiteral("PanelPhaseAngleLN"))) ln->setVisible(!LineLine);
+  if (auto *ll = findChild<QWidget *>(QStringLiteral("PanelPhaseAngleLL"))) ll->setVisible(LineLine);
+}
+
 void RunGuarded(const std::function<void()> &Action) {
   try {
     Action();

@@ -43,6 +43,10 @@ public:
   virtual void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values);
   // Write controls are enabled only while the connection polls.
   virtual void UpdatePageControls(bool Polling);
+  // The page follows the window's voltage wiring: a phase-angle page shows
+  // the panel of the wiring ("PanelPhaseAngleLN" or "PanelPhaseAngleLL"); a
+  // real-time page greys its line-neutral read-outs on a line-line wiring.
+  virtual void ShowWiring(bool LineLine);
 
 private:
   TFormDeviceUI *uiFrame_;

@@ -9,6 +9,7 @@
 #include "core/MeterBank.h"
 #include "families/vq/KelvroVQSettings.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "support/FamilyTypeRow.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
@@ -33,7 +34,8 @@ protected:
   }
 
   TFormKelvroVQForm &Attach(int model, const QString &memo) {
-    return TSimulatorFixture::Attach(uint8_t(model + 1), memo, nullptr, model, PageIndexUIClass());
+    return TSimulatorFixture::Attach(uint8_t(model + 1), memo, nullptr, FamilyTypeRow<TFormKelvroVQForm>(model),
+                                     PageIndexUIClass());
   }
 
   static void OpenPage(TFormKelvroVQForm &window, int page) {

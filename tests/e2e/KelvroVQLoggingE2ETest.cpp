@@ -11,6 +11,7 @@
 #include "logging/LogScheduler.h"
 #include "logging/WorkbookTemplates.h"
 #include "shell/glbMain.h"
+#include "support/FamilyTypeRow.h"
 #include "support/LogHost.h"
 #include "support/LogTemplates.h"
 #include "support/Openpyxl.h"
@@ -46,7 +47,9 @@ protected:
     ASSERT_TRUE(StartSimulator(Profiles({{kVQT, "kelvro-vqt"}}), GetParam()));
   }
 
-  TFormKelvroVQForm &AttachVQT() { return Attach(kVQT, "T", nullptr, vqVQT, PageIndexUIClass()); }
+  TFormKelvroVQForm &AttachVQT() {
+    return Attach(kVQT, "T", nullptr, FamilyTypeRow<TFormKelvroVQForm>(vqVQT), PageIndexUIClass());
+  }
 
   static void OpenPage(TFormKelvroVQForm &window, int page) {
     PageIndexUI(window)->ShowPage(page);

@@ -172,7 +172,7 @@ void NoParitiesOnVQOrOldFirmware() {
     window->General.Parity1 = 1;
     window->General.Parity2 = 2;
     window->SaveParameterFile(EdgeFile(), false);
-    const QString section = window->MeterParameterSection();
+    const QString section = model == vqVQ ? "KelVroVQ" : "KelvroVQD";
     EXPECT_FALSE(KeysOf(EdgeFile(), section).contains("Parity1"));
     EXPECT_FALSE(KeysOf(EdgeFile(), section).contains("Parity2"));
     {

@@ -113,12 +113,12 @@ TEST(KelvroVQSystemStatus, TheClockWriteTakesTheLayoutOfTheModelAndFirmware) {
     auto window = NewFamilyWindow<W>(c.Model);
     window->DecodeRegisters(0xF000, Text((c.Code + "1A0100" + c.Firmware).toLatin1()));
     ASSERT_EQ(window->FirmwareVersion, c.Firmware);
-    EXPECT_EQ(window->ClockWrite(tuesday), c.Requests) << c.Model << " " << c.Firmware.toStdString();
+    EXPECT_EQ(window->Driver().ClockRequests(tuesday), c.Requests) << c.Model << " " << c.Firmware.toStdString();
   }
   // A Sunday is weekday 0.
   auto window = NewFamilyWindow<W>(vqVQT);
   window->DecodeRegisters(0xF000, Text("CG1A01002.21"));
-  EXPECT_TRUE(window->ClockWrite(QDateTime(QDate(2024, 3, 3), QTime(0, 0))).first().startsWith(
+  EXPECT_TRUE(window->Driver().ClockRequests(QDateTime(QDate(2024, 3, 3), QTime(0, 0))).first().startsWith(
       "01,10,10,3F,00,07,0E,00,00,07,E8,00,03,00,03,"));
 }
 

@@ -5,12 +5,15 @@
 // status, which the values are scaled and named by) and of a logging cycle.
 // The firmware gates are the map's (KelvroVQRegisters.cpp): a page lists
 // every block it may read and reads those the meter's firmware has. The
-// clock has two layouts by firmware; the window writes it
-// (TFormKelvroVQForm::GetPollRequest). A page row without a class is a page
-// not built yet: its node stays in the tree and opens nothing. The write-all
-// comes with the family's writers; the parameter file is the window's own
-// (KelvroVQParameters.cpp).
+// clock has two layouts by firmware, a row each. A page row without a class
+// is a page not built yet: its node stays in the tree and opens nothing.
+// What a block does on the frame whatever page shows is a frame-effect row:
+// the identity reshapes the tree, the General block the wiring layout, the
+// time-of-use parameters report their fault word, the status block the
+// module groups. The write-all comes with the family's writers; the
+// parameter file's rows are in KelvroVQParameters.cpp.
 #include "families/vq/cstKelvroVQ.h"
+#include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQ_Alarm.h"
 #include "families/vq/frmYQ_Base.h"
@@ -23,6 +26,7 @@
 #include "families/vq/frmYQ_SOE.h"
 #include "families/vq/frmYQ_SystemStatus.h"
 #include "families/vq/frmYQ_THD.h"
+#include "framework/FamilyUI.h"
 #include "framework/RegisterWords.h"
 #include "platform/Dialogs.h"
 
@@ -72,6 +76,12 @@ QVector<TBlockRoute<B>> Routed(const QVector<B> &Blocks) {
 }
 
 QString CommandText(uint16_t Register) { return WriteRegistersText(Register, {kKelvroVQCommandValue}); }
+
+// The lengths of the logging arrays, by category.
+const std::vector<std::pair<int, int>> kLogValueCounts{
+    {lcRealTime, 32}, {lcDemand, 6}, {lcEnergy, 9},  {lcEnergyTou, 25}, {lcPulseInput, 28},
+    {lcCounter, 28},  {lcAnalogInput, 4}, {lcTHD, 29}, {lcVHS, 90},   {lcIHS, 90},
+    {lcVHS32, 96},    {lcIHS32, 96},      {lcPhaseAngle, 11}};
 
 } // namespace
 
@@ -178,6 +188,10 @@ const W::TFamily &TFormKelvroVQForm::Family() {
           },
       .ConnectReads = {B::Identity, B::General, B::RTReadingFlag, B::Status},
       .Logging = KelvroVQLoggingReads(),
+      .Clock = {{.Block = B::ClockWithWeekday, .Question = SKelvroVQConfirmSetClock, .When = KelvroVQWeekdayClock,
+                 .Layout = TClockLayout::WeekdayWords, .ReadBack = true},
+                {.Block = B::Clock, .Question = SKelvroVQConfirmSetClock, .When = KelvroVQOldClock,
+                 .Layout = TClockLayout::Words, .ReadBack = true}},
       .Commands =
           {
               {int(C::ResetDemand), kAllModels, SKelvroVQConfirmResetDemand, SCaptionConfirm,
@@ -189,6 +203,21 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               {int(C::RestartNetModule), kAllModels, SKelvroVQConfirmRestartNetModule, SCaptionConfirm,
                CommandText(kKelvroVQRestartNetModuleRegister)},
           },
+      .Parameters = TFormKelvroVQForm::ParameterSections(),
+      .TemplateName = SKelvroVQTemplate,
+      .DesignCaption = SKelvroVQDesignCaption,
+      .LogValues = kLogValueCounts,
+      .FrameEffects =
+          {
+              {B::Identity, kAllModels, FrameEffect(&TFormKelvroVQ::IdentityShown)},
+              {B::General, kAllModels, ShowWiringLayout<W>, true},
+              {B::TouParameters, kVQT, FrameEffect(&TFormKelvroVQ::TouParametersShown)},
+              {B::Status, kAllModels, FrameEffect(&TFormKelvroVQ::EnableModuleGroups), true},
+          },
+      // Every input logs with ratio 1 (and offset 0) until a parameter file says otherwise.
+      .PulseChannels = QVector<TLogChannel>(kKelvroVQPulseInputs, TLogChannel{.Ratio = QStringLiteral("1")}),
+      .AnalogChannels = QVector<TLogChannel>(
+          kKelvroVQAnalogInputs, TLogChannel{.Ratio = QStringLiteral("1"), .Offset = QStringLiteral("0")}),
   };
   return family;
 }

@@ -302,6 +302,25 @@ QString FormatFloatUnbalance(uint16_t High, uint16_t Low) {
   return FloatText(High, Low, [](double v) { return WithUnit(PercentText(v * 100, 1), " %"); });
 }
 
+QString FormatFloatQuantity(TQuantityKind Kind, uint16_t High, uint16_t Low, const TKelvroVQContext *Context) {
+  using K = TQuantityKind;
+  switch (Kind) {
+  case K::Voltage: return Context ? FormatFloatVoltageScaled(High, Low, *Context) : FormatFloatVoltage(High, Low);
+  case K::Current: return Context ? FormatFloatCurrentScaled(High, Low, *Context) : FormatFloatCurrent(High, Low);
+  case K::ActivePower:
+    return Context ? FormatFloatActivePowerScaled(High, Low, *Context) : FormatFloatActivePower(High, Low);
+  case K::ReactivePower:
+    return Context ? FormatFloatReactivePowerScaled(High, Low, *Context) : FormatFloatReactivePower(High, Low);
+  case K::ApparentPower:
+    return Context ? FormatFloatApparentPowerScaled(High, Low, *Context) : FormatFloatApparentPower(High, Low);
+  case K::PowerFactor: return FormatFloatPowerFactor(High, Low);
+  case K::Frequency: return FormatFloatFrequency(High, Low);
+  case K::Unbalance: return FormatFloatUnbalance(High, Low);
+  case K::LoadType: return FormatFloatLoadType(High, Low);
+  }
+  return {};
+}
+
 QString FormatFloatLoadType(uint16_t High, uint16_t Low) {
   return FloatText(High, Low, [](double v) {
     // The value rounded as "%.0f" rounds it; a value that is no character

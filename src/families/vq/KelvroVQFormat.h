@@ -10,6 +10,7 @@
 // IEEE single held the same way. Decimals are chosen on the unrounded value
 // and the text rounds halves to the even neighbour. A float that is not a
 // finite number shows as the empty text, with or without ratios.
+#include "families/common/QuantityKind.h"
 #include "families/common/AlarmDelay.h"
 #include "families/common/MeterConversions.h"
 #include "framework/AlarmItemTable.h"
@@ -80,6 +81,10 @@ QString FormatFloatUnbalance(uint16_t High, uint16_t Low); // a fraction, × 100
 // The character whose code is the value rounded; the empty text when the
 // value is no character code.
 QString FormatFloatLoadType(uint16_t High, uint16_t Low);
+// The float of a real-time quantity as the pages show it and the logs keep
+// it: scaled by Context's ratios (the voltages, currents and powers), or as
+// read without Context (primary readings).
+QString FormatFloatQuantity(TQuantityKind Kind, uint16_t High, uint16_t Low, const TKelvroVQContext *Context);
 // Three decimals and " mA" for a current output, " V" otherwise.
 QString FormatFloatAnalogValue(uint16_t High, uint16_t Low, bool CurrentOutput);
 

@@ -24,26 +24,28 @@ constexpr int kPhases = 3;
 // text of a float that is no finite number.
 double Logged(const QString &Text) { return Text.isEmpty() ? kNaN : TextToFloat(Text); }
 
-// The float kinds of the real-time block.
-enum class TFloatKind { V, I, P, Q, S, PF, F, U };
+// The quantity kinds of the real-time block's floats.
+using QK = TQuantityKind;
 
 struct TFloatSource {
   int Float; // Fk: words 2k and 2k + 1
-  TFloatKind Kind;
+  TQuantityKind Kind;
 };
 
 // The Real-Time array in index order.
 constexpr std::array<TFloatSource, 32> kRealTime{{
-    {1, TFloatKind::V},   {2, TFloatKind::V},   {3, TFloatKind::V},   {4, TFloatKind::V},   {5, TFloatKind::V},
-    {6, TFloatKind::V},   {7, TFloatKind::V},   {8, TFloatKind::V},   {9, TFloatKind::I},   {10, TFloatKind::I},
-    {11, TFloatKind::I},  {12, TFloatKind::I},  {14, TFloatKind::P},  {15, TFloatKind::P},  {16, TFloatKind::P},
-    {17, TFloatKind::P},  {18, TFloatKind::Q},  {19, TFloatKind::Q},  {20, TFloatKind::Q},  {21, TFloatKind::Q},
-    {22, TFloatKind::S},  {23, TFloatKind::S},  {24, TFloatKind::S},  {25, TFloatKind::S},  {26, TFloatKind::PF},
-    {27, TFloatKind::PF}, {28, TFloatKind::PF}, {29, TFloatKind::PF}, {0, TFloatKind::F},   {13, TFloatKind::I},
-    {30, TFloatKind::U},  {31, TFloatKind::U},
+    {1, QK::Voltage},        {2, QK::Voltage},        {3, QK::Voltage},        {4, QK::Voltage},
+    {5, QK::Voltage},        {6, QK::Voltage},        {7, QK::Voltage},        {8, QK::Voltage},
+    {9, QK::Current},        {10, QK::Current},       {11, QK::Current},       {12, QK::Current},
+    {14, QK::ActivePower},   {15, QK::ActivePower},   {16, QK::ActivePower},   {17, QK::ActivePower},
+    {18, QK::ReactivePower}, {19, QK::ReactivePower}, {20, QK::ReactivePower}, {21, QK::ReactivePower},
+    {22, QK::ApparentPower}, {23, QK::ApparentPower}, {24, QK::ApparentPower}, {25, QK::ApparentPower},
+    {26, QK::PowerFactor},   {27, QK::PowerFactor},   {28, QK::PowerFactor},   {29, QK::PowerFactor},
+    {0, QK::Frequency},      {13, QK::Current},       {30, QK::Unbalance},     {31, QK::Unbalance},
 }};
 // The demand powers of the Demand array, indexes 0 to 2.
-constexpr std::array<TFloatSource, 3> kDemandPowers{{{33, TFloatKind::P}, {34, TFloatKind::Q}, {35, TFloatKind::S}}};
+constexpr std::array<TFloatSource, 3> kDemandPowers{
+    {{33, QK::ActivePower}, {34, QK::ReactivePower}, {35, QK::ApparentPower}}};
 
 // An energy array's kinds and 32-bit registers (Dk: words 2k and 2k + 1).
 struct TEnergySource {
@@ -65,25 +67,9 @@ constexpr std::array<TEnergyKind, 5> kTariffEnergy{TEnergyKind::Active, TEnergyK
 constexpr int kTariffs = 5;
 
 // Fk as its page shows it: as read when the readings are primary, else times the ratios.
-double LoggedFloat(TFloatKind Kind, const QVector<uint16_t> &Values, int Float, bool Primary,
+double LoggedFloat(TQuantityKind Kind, const QVector<uint16_t> &Values, int Float, bool Primary,
                    const TKelvroVQContext &Context) {
-  const uint16_t high = Values[2 * Float], low = Values[2 * Float + 1];
-  switch (Kind) {
-  case TFloatKind::V:
-    return Logged(Primary ? FormatFloatVoltage(high, low) : FormatFloatVoltageScaled(high, low, Context));
-  case TFloatKind::I:
-    return Logged(Primary ? FormatFloatCurrent(high, low) : FormatFloatCurrentScaled(high, low, Context));
-  case TFloatKind::P:
-    return Logged(Primary ? FormatFloatActivePower(high, low) : FormatFloatActivePowerScaled(high, low, Context));
-  case TFloatKind::Q:
-    return Logged(Primary ? FormatFloatReactivePower(high, low) : FormatFloatReactivePowerScaled(high, low, Context));
-  case TFloatKind::S:
-    return Logged(Primary ? FormatFloatApparentPower(high, low) : FormatFloatApparentPowerScaled(high, low, Context));
-  case TFloatKind::PF: return Logged(FormatFloatPowerFactor(high, low));
-  case TFloatKind::F: return Logged(FormatFloatFrequency(high, low));
-  case TFloatKind::U: return Logged(FormatFloatUnbalance(high, low));
-  }
-  return kNaN;
+  return Logged(FormatFloatQuantity(Kind, Values[2 * Float], Values[2 * Float + 1], Primary ? nullptr : &Context));
 }
 
 // Fills Log from Sources in index order.

@@ -1,31 +1,31 @@
-// The VQ family's parameter file: the settings mirror as one in-memory INI
-// file, read and written once. Sections in file order: the meter settings
-// ("KelVroVQ" for a VQ, "KelvroVQD" for the VQD, VQT and VQF, whose
-// data-log keys then follow in the same section), the data-log set-up
-// ("KelvroVQD"), time of use ("KelvroVQT"), the holiday-code rules
-// ("KelVro-SJ") and the waveform triggers ("KelvroVQF"); every section for
-// every model. The keys come from the settings tables where a table holds
-// the setting, else they are plain rows over the section structs; the time
-// of use and the rules are the shared tables of families/tou/.
+// The VQ family's parameter file as the declaration's section rows, in file
+// order: the meter settings ("KelVroVQ" for a VQ, "KelvroVQD" for the VQD,
+// VQT and VQF, whose data-log keys then follow in the same section), the
+// data-log set-up ("KelvroVQD"), time of use ("KelvroVQT"), the
+// holiday-code rules ("KelVro-SJ") and the waveform triggers ("KelvroVQF");
+// every section for every model. The keys come from the settings tables
+// where a table holds the setting, else they are plain rows over the section
+// structs; the time of use and the rules are the shared tables of
+// families/tou/.
 //
-// What a table cannot say is here: the parities are written only where the
-// meter has them (not on a VQ, not below firmware "2.10") and load as 0
-// there; the five network addresses get back the leading spaces of their
-// fixed-width form, which the file reader trims (an empty one stays empty);
-// and the answer is true only when the meter section held the window's
-// meter keys, so that a rules-only file or one of the other meter section
-// is never sent as a set of defaults.
+// The parities are keys only where the meter has them (not on a VQ, not
+// below firmware "2.10"): not written there, and loaded as 0. Every section
+// may be missing, but a load answers true only when the file held the
+// window's meter keys, so that a rules-only file or one of the other meter
+// section is never sent as a set of defaults. What no row says is here: the
+// five network addresses get back the leading spaces of their fixed-width
+// form, which the file reader trims (an empty one stays empty).
 #include "families/tou/TouParameterKeys.h"
 #include "families/vq/KelvroVQSettings.h"
 #include "families/vq/frmKelvroVQForm.h"
 
-#include <optional>
 
 namespace {
 
 using W = TFormKelvroVQForm;
 using G = TKelvroVQGeneral;
 using A = TKelvroVQAlarm;
+using N = TParameterNeed;
 
 const QString kVQSection = QStringLiteral("KelVroVQ");
 const QString kVQDSection = QStringLiteral("KelvroVQD");
@@ -140,54 +140,27 @@ const TParameterKeys<W> &WaveformKeys() {
   return keys;
 }
 
-bool HoldsAnyKey(const TMemIniFile &Ini, const QString &Section, const TParameterKeys<W> &Keys) {
-  return std::any_of(Keys.begin(), Keys.end(),
-                     [&](const TParameterKey<W> &Key) { return Ini.ValueExists(Section, Key.Key); });
-}
+// The file has Parity1 and Parity2 only where the meter has both parities.
+bool HasParityKeys(const TKelvroVQFacts &Facts) { return !Facts.OldFirmware && Facts.Model != vqVQ; }
 
 } // namespace
 
-QString TFormKelvroVQForm::MeterParameterSection() const { return ModelIndex == vqVQ ? kVQSection : kVQDSection; }
-
-bool TFormKelvroVQForm::HasParityKeys() const { return !OldFirmware && ModelIndex != vqVQ; }
-
-void TFormKelvroVQForm::SaveParameterFile(const QString &FileName, bool FromPage) {
-  TFormDeviceLogic::SaveParameterFile(FileName, FromPage);
-  TMemIniFile ini(FileName);
-  // Owner-only: the file holds the meter, module and mail passwords in the clear.
-  ini.SetOwnerOnly(true);
-  const QString meter = MeterParameterSection();
-  WriteParameterKeys(ini, meter, MeterKeysBeforeParities(), *this);
-  // Parity keys already in the file keep their values.
-  if (HasParityKeys()) WriteParameterKeys(ini, meter, ParityKeys(), *this);
-  WriteParameterKeys(ini, meter, MeterKeysAfterParities(), *this);
-  WriteParameterKeys(ini, kVQDSection, DataLogKeys(), *this);
-  WriteParameterKeys(ini, kVQTSection, TouKeys(), *this);
-  WriteParameterKeys(ini, kTouHolidayRuleSection, HolidayRuleKeys(), *this);
-  WriteParameterKeys(ini, kVQFSection, WaveformKeys(), *this);
-  ini.UpdateFile();
+std::vector<TParameterSection<W>> TFormKelvroVQForm::ParameterSections() {
+  std::vector<TParameterSection<W>> sections;
+  for (const auto &[name, models] : {std::pair{kVQSection, OnlyModel(vqVQ)}, {kVQDSection, ~OnlyModel(vqVQ)}}) {
+    sections.push_back({name, models, MeterKeysBeforeParities, {}, N::AnyKey});
+    sections.push_back({name, models, ParityKeys, HasParityKeys, N::AnyKey, true});
+    sections.push_back({name, models, MeterKeysAfterParities, {}, N::AnyKey});
+  }
+  for (const auto &[name, keys] : {std::pair{kVQDSection, &DataLogKeys}, {kVQTSection, &TouKeys},
+                                   {kTouHolidayRuleSection, &HolidayRuleKeys}, {kVQFSection, &WaveformKeys}})
+    sections.push_back({name, kAllModels, keys, {}, N::Optional});
+  return sections;
 }
 
 bool TFormKelvroVQForm::LoadParameterFile(const QString &FileName) {
-  // An import has read and checks the file; else it is read here, once.
+  const bool found = TFamilyLogic::LoadParameterFile(FileName);
   TParameterImport *import = TParameterImport::Of(FileName);
-  std::optional<TMemIniFile> own;
-  if (!import) own.emplace(FileName);
-  const TMemIniFile &ini = import ? import->Ini() : *own;
-
-  const QString meter = MeterParameterSection();
-  const bool meterKeys = HoldsAnyKey(ini, meter, MeterKeysBeforeParities()) ||
-                         HoldsAnyKey(ini, meter, ParityKeys()) || HoldsAnyKey(ini, meter, MeterKeysAfterParities());
-  ReadOptionalParameterKeys(ini, meter, MeterKeysBeforeParities(), *this);
-  if (HasParityKeys()) {
-    ReadOptionalParameterKeys(ini, meter, ParityKeys(), *this);
-  } else {
-    for (int *parity : {&General.Parity1, &General.Parity2}) {
-      if (import) import->OnUndo(ParameterRestorer(parity));
-      *parity = 0;
-    }
-  }
-  ReadOptionalParameterKeys(ini, meter, MeterKeysAfterParities(), *this);
   for (QString *address : {&NetModule.MNet_IPAddr, &NetModule.MNet_SubnetMask, &NetModule.MNet_Gateway,
                            &NetModule.MNet_DNS1, &NetModule.MNet_DNS2}) {
     // An empty address (never read from a meter) stays empty, so such a file saves back as it was.
@@ -195,9 +168,5 @@ bool TFormKelvroVQForm::LoadParameterFile(const QString &FileName) {
     if (import) import->OnUndo(ParameterRestorer(address));
     *address = address->rightJustified(kAddressWidth, QLatin1Char(' '));
   }
-  ReadOptionalParameterKeys(ini, kVQDSection, DataLogKeys(), *this);
-  ReadOptionalParameterKeys(ini, kVQTSection, TouKeys(), *this);
-  ReadOptionalParameterKeys(ini, kTouHolidayRuleSection, HolidayRuleKeys(), *this);
-  ReadOptionalParameterKeys(ini, kVQFSection, WaveformKeys(), *this);
-  return TFormDeviceLogic::LoadParameterFile(FileName) && meterKeys;
+  return found;
 }

@@ -44,7 +44,6 @@ bool From140(const TFacts &f) { return KelvroVQFirmwareAtLeast(f.FirmwareVersion
 bool ReadsBaudrate2(const TFacts &f) {
   return f.Model == vqVQT || f.Model == vqVQF || KelvroVQFirmwareAtLeast(f.FirmwareVersion, kFirmware201);
 }
-bool OldClock(const TFacts &f) { return f.Model == vqVQ || f.OldFirmware; }
 bool ReadsMac(const TFacts &f) { return f.Network && KelvroVQFirmwareAtLeast(f.FirmwareVersion, kFirmware201); }
 
 } // namespace
@@ -63,6 +62,10 @@ bool KelvroVQReadsParities(const TKelvroVQFacts &Facts) {
   }
 }
 
+bool KelvroVQOldClock(const TKelvroVQFacts &Facts) { return Facts.Model == vqVQ || Facts.OldFirmware; }
+
+bool KelvroVQWeekdayClock(const TKelvroVQFacts &Facts) { return !KelvroVQOldClock(Facts); }
+
 bool KelvroVQGeneralFrom0FFF(int Model, const QString &Version) {
   return Model == vqVQ && KelvroVQFirmwareAtLeast(Version, kFirmware221);
 }
@@ -80,8 +83,8 @@ const TKelvroVQMap &KelvroVQMap() {
       Same(B::Status, 0x102E, 10),
       Same(B::Baudrate2, 0x102F, 1).ReadIf(ReadsBaudrate2),
       Same(B::Parity2, 0x1030, 1).ReadIf(KelvroVQReadsParities),
-      NotOnVQ(B::ClockWithWeekday, 0x103F, 7).ReadIf([](const TFacts &f) { return !OldClock(f); }),
-      Same(B::Clock, 0x1040, 6).ReadIf(OldClock),
+      NotOnVQ(B::ClockWithWeekday, 0x103F, 7).ReadIf(KelvroVQWeekdayClock),
+      Same(B::Clock, 0x1040, 6).ReadIf(KelvroVQOldClock),
       Same(B::AlarmSettings, 0x1046, 88),
       Same(B::IOModules, 0x109E, 40),
       Same(B::DataLog1Header, 0x1100, 2),

@@ -139,6 +139,10 @@ bool KelvroVQOldFirmware(const QString &Version);
 // its identity said "below 2.10", a VQ from "2.21" (its General writer then
 // sends them from 0x0FFF).
 bool KelvroVQReadsParities(const TKelvroVQFacts &Facts);
+// The clock without the weekday at 0x1040 (a VQ, or below "2.10"), else
+// with the weekday first at 0x103F.
+bool KelvroVQOldClock(const TKelvroVQFacts &Facts);
+bool KelvroVQWeekdayClock(const TKelvroVQFacts &Facts);
 // A VQ from "2.21" writes its General block from 0x0FFF, the first port's
 // parity first (30 words).
 bool KelvroVQGeneralFrom0FFF(int Model, const QString &Version);

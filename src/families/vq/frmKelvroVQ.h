@@ -2,11 +2,10 @@
 // The UI frame of the VQ family (Kelvro VQ, VQD, VQT, VQF): the Readings and
 // Settings trees of the window's model from the family's page rows, with
 // "Net Module 2" only from firmware "2.01"; the routing of each block the
-// window decoded to the page on show (the page rows), and what a block does
-// whatever page shows (the frame's block-effect table): the identity
-// reshapes the tree and the page, the General block the wiring layout, and
-// the time-of-use parameters report the meter's fault status, the status
-// block the fitted I/O modules. A function-10 write refused as over limit is
+// window decoded to the page on show (the page rows), and the effects of
+// the declaration's frame-effect rows: the identity reshapes the tree and
+// the page, and the time-of-use parameters report the meter's fault
+// status, the status block the fitted I/O modules. A function-10 write refused as over limit is
 // reported once. Relay and input states go to the I/O module page on show,
 // and its relays are switched here.
 #include "families/vq/frmKelvroVQForm.h"
@@ -22,15 +21,11 @@ public:
   // The model's trees; "Net Module 2" goes when the identity read so far
   // says the firmware is below "2.01".
   void BuildTrees() override;
-  void PageActivated() override;
   // A function-10 write refused with exception 04 shows "Parameters are over
   // limit. Writing failed." once the reply has been handled; every other
   // exception reply is ignored.
   void ShowException(uint8_t FuncCode, int ExceptionCode) override;
 
-  // Follows the window's LineLineWiring: disables the line-neutral values of
-  // the real-time page and shows the matching panel of the phase angles.
-  void ApplyWiringMode();
   // "Net Module 2" below firmware "2.01" is deleted; from "2.01" it is put
   // back right after "Net Module" when missing. Nothing before the identity.
   void FollowNetModule2Firmware();
@@ -46,24 +41,14 @@ public:
   void EnableModule1Groups();
   void EnableModule2Groups();
 
-protected:
-  // The block-effect table's entry of Which, for this window's model.
-  void BlockShown(TKelvroVQBlock Which) override;
-
-private:
-  // What a block does whatever page is on show, on the models named.
-  struct TBlockEffect {
-    TKelvroVQBlock Block;
-    TModelSet Models;
-    void (TFormKelvroVQ::*Effect)();
-  };
-  static const std::vector<TBlockEffect> &BlockEffects();
-
+  // ---- The frame effects (KelvroVQFamily.cpp) ----
   // The tree follows the firmware, the real-time page its current-demand
   // row, and the page on show is activated again.
   void IdentityShown();
   // While the TOU page shows, the first fault of the status word is reported.
   void TouParametersShown();
-  void SwitchRelay(const QLabel *RelayLabel, int Module, int Relay, int Coil);
   void EnableModuleGroups();
+
+private:
+  void SwitchRelay(const QLabel *RelayLabel, int Module, int Relay, int Coil);
 };

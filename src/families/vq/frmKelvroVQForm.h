@@ -5,9 +5,9 @@
 // mirror (one struct per settings section) and the state of the logs the
 // pages read from the meter. Its reads come from the family's declaration
 // (KelvroVQFamily.cpp), gated by model and firmware (KelvroVQRegisters.h);
-// it writes the clock in the layout the firmware takes, drops the one-shot
-// reads when the meter's records are cleared, and decodes the identity and
-// settings blocks (KelvroVQDecoder.cpp).
+// its clock layouts and parameter sections are rows there too. The window
+// drops the one-shot reads when the meter's records are cleared, and
+// decodes the identity and settings blocks (KelvroVQDecoder.cpp).
 #include "families/tou/TouSettings.h"
 #include "families/vq/KelvroVQFormat.h"
 #include "families/vq/KelvroVQRegisters.h"
@@ -25,12 +25,12 @@
 class TFormKelvroVQForm : public TFamilyLogic<TFormKelvroVQForm, TKelvroVQBlock, kKelvroVQModels, TKelvroVQFacts> {
   Q_OBJECT
 public:
-  TFormKelvroVQForm(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
-  // The window of a registry row, as the window factory builds it.
-  TFormKelvroVQForm(QWidget *AOwner, const TDeviceTypeRow &Type, TUIFrameClass UIFrameClass);
+  using TFamilyLogic::TFamilyLogic;
 
   // The family's declaration (KelvroVQFamily.cpp).
   static const TFamily &Family();
+  // The declaration's parameter sections, in file order (KelvroVQParameters.cpp).
+  static std::vector<TParameterSection<TFormKelvroVQForm>> ParameterSections();
   // What the map's gated rows ask: model, firmware, connection.
   TKelvroVQFacts Facts() const;
   // What the value formatters read of the window.
@@ -101,12 +101,6 @@ public:
   bool EventLogStop = false;
 
   // ---- The family's side of the polling contract ------------------------------
-  // The clock write in the layout the firmware takes, else the page's turn.
-  void GetPollRequest(QString &Request) override;
-  // The write of Time to the clock and the read of the same registers: from
-  // "2.10" (not on a VQ) the 7-register form with the weekday first (Sunday
-  // 0) at 0x103F, else the 6-register form at 0x1040.
-  QStringList ClockWrite(const QDateTime &Time) const;
   // The page's reads; the network-module page also reads the MAC address at
   // address 254 (from "2.01", over a network connection).
   bool QueuePageReads() override;
@@ -121,17 +115,11 @@ public:
   // The reads of a cycle, with the demand currents of 0x4600 counted also
   // where the firmware lacks them: an upper bound for the port's load check.
   int LoggingRequestCount() const override;
-  bool HasDeviceClock() const override { return true; }
 
-  // ---- The parameter file (KelvroVQParameters.cpp) ---------------------------
-  // Every section for every model, one in-memory file per call. The answer
-  // is true only when the meter section held the window's meter keys.
+  // ---- The parameter file: the declaration's sections (KelvroVQParameters.cpp) ----
+  // The five network addresses get back the leading spaces of their
+  // fixed-width form, which the file reader trims.
   bool LoadParameterFile(const QString &FileName) override;
-  void SaveParameterFile(const QString &FileName, bool FromPage) override;
-  // "KelVroVQ" for a VQ, "KelvroVQD" for the other models.
-  QString MeterParameterSection() const;
-  // The file has Parity1 and Parity2 only where the meter has both parities.
-  bool HasParityKeys() const;
 
 protected:
   // KelvroVQDecoder.cpp

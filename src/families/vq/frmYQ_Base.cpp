@@ -19,28 +19,11 @@ using namespace KelvroVQ;
 const QString kFirmwareCurrentDemand = QStringLiteral("1.40");
 constexpr int kFirstAnalogInputWord = 4;
 
-// How a single of the real-time block is shown.
-enum class TKind { Voltage, Current, ActivePower, ReactivePower, ApparentPower, Frequency, PowerFactor, Unbalance, LoadType };
+using TKind = TQuantityKind;
 
 QString SingleText(const W &w, uint16_t High, uint16_t Low, TKind Kind, bool Scaled) {
   const TKelvroVQContext context = w.Context();
-  switch (Kind) {
-  case TKind::Voltage:
-    return Scaled ? FormatFloatVoltageScaled(High, Low, context) : FormatFloatVoltage(High, Low);
-  case TKind::Current:
-    return Scaled ? FormatFloatCurrentScaled(High, Low, context) : FormatFloatCurrent(High, Low);
-  case TKind::ActivePower:
-    return Scaled ? FormatFloatActivePowerScaled(High, Low, context) : FormatFloatActivePower(High, Low);
-  case TKind::ReactivePower:
-    return Scaled ? FormatFloatReactivePowerScaled(High, Low, context) : FormatFloatReactivePower(High, Low);
-  case TKind::ApparentPower:
-    return Scaled ? FormatFloatApparentPowerScaled(High, Low, context) : FormatFloatApparentPower(High, Low);
-  case TKind::Frequency: return FormatFloatFrequency(High, Low);
-  case TKind::PowerFactor: return FormatFloatPowerFactor(High, Low);
-  case TKind::Unbalance: return FormatFloatUnbalance(High, Low);
-  case TKind::LoadType: return FormatFloatLoadType(High, Low);
-  }
-  return {};
+  return FormatFloatQuantity(Kind, High, Low, Scaled ? &context : nullptr);
 }
 
 // Single Index (words 2 Index and 2 Index + 1) of the real-time block; empty before the block came.
@@ -115,6 +98,11 @@ void TFrameYQ_Base::ShowFirmwareRows() {
 }
 
 const QStringList &TFrameYQ_Base::LineNeutralValues() { return LineNeutralFloatLabels(); }
+
+void TFrameYQ_Base::ShowWiring(bool LineLine) {
+  for (const QString &name : LineNeutralValues())
+    if (auto *value = findChild<QWidget *>(name)) value->setEnabled(!LineLine);
+}
 
 const TPageTable &TFrameYQ_Base::Table() {
   using K = TKind;

@@ -17,6 +17,8 @@ public:
   // The current-demand panel shows from firmware "1.40" (compared as text);
   // the identity may arrive after the page opened.
   void ShowFirmwareRows();
-  // The value labels ApplyWiringMode disables on a line-line wiring.
+  // The value labels ShowWiring disables on a line-line wiring.
   static const QStringList &LineNeutralValues();
+  // Greys the LineNeutralValues on a line-line wiring.
+  void ShowWiring(bool LineLine) override;
 };

@@ -83,3 +83,8 @@ void TFrameYQ_PhaseAngle::ShowAngles() {
   else PaintBoxPA->SetPhasors(phasors);
   ShowReadouts();
 }
+
+void TFrameYQ_PhaseAngle::ShowWiring(bool LineLine) {
+  TTablePage::ShowWiring(LineLine);
+  ShowAngles();
+}

@@ -1,8 +1,8 @@
 #pragma once
 // The VQ family's "Phase Angles" page (all four models): the phasor diagram
 // of the window's last phase angles and wiring, and the angles against V AN
-// (PanelPhaseAngleLN) or against V AB (PanelPhaseAngleLL), the panel the UI
-// frame's ApplyWiringMode shows. Drawn from the window's fields, so a page
+// (PanelPhaseAngleLN) or against V AB (PanelPhaseAngleLL), the panel of the
+// window's wiring (ShowWiring). Drawn from the window's fields, so a page
 // shown again shows the last angles at once; blank before the first block.
 #include "framework/TablePage.h"
 
@@ -24,4 +24,6 @@ public:
   static QVector<TPhasor> Phasors(const TFormKelvroVQForm &Window);
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
   void ShowAngles();
+  // The panel of the wiring, and the diagram drawn with the phasors of the wiring.
+  void ShowWiring(bool LineLine) override;
 };

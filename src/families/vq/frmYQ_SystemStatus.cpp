@@ -146,10 +146,8 @@ void TFrameYQ_SystemStatus::ShowModuleColors() {
 
 void TFrameYQ_SystemStatus::ButtonCaliClockClick() {
   W &window = WindowAs<W>();
-  if (!CheckPassword(&window) || !ConfirmYesNo(SKelvroVQConfirmSetClock)) return;
   // The PC's time is taken when the write goes out, as the next cyclic request.
-  if (GroupBox20->UsePcTime()) window.ClockSetRequested = true;
-  else window.RequestQueue << window.ClockWrite(GroupBox20->CustomTime());
+  if (CheckPassword(&window)) window.SetDeviceClock(GroupBox20->UsePcTime(), GroupBox20->CustomTime());
 }
 
 void TFrameYQ_SystemStatus::ButtonClearRunTimeClick() {

@@ -15,6 +15,7 @@
 #include "families/small/kelvro/frmYB_MaxMin.h"
 #include "families/small/kelvro/frmYB_MeterInfo.h"
 #include "families/small/kelvro/frmYB_THD.h"
+#include "framework/FamilyUI.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ const W::TFamily &TFormKelvroForm::Family() {
               {B::VoltageHarmonics, {liTHD, liSpectrum}},
               {B::CurrentHarmonics, {liTHD, liSpectrum}},
           },
-      .Clock = TClockWrite<B>{B::Clock, SKelvroConfirmSetClock, SCaptionPrompt},
+      .Clock = {{B::Clock, SKelvroConfirmSetClock, SCaptionPrompt}},
       .Sections =
           {
               // A Kelvro+ also keeps the demand window, in a register of its own.
@@ -130,6 +131,8 @@ const W::TFamily &TFormKelvroForm::Family() {
               {lcVHS, kKelvroSpectrumLogValues},
               {lcIHS, kKelvroSpectrumLogValues},
           },
+      // The wiring may have changed with the general block: the page on show follows at once.
+      .FrameEffects = {{B::General, kAllModels, ShowWiringLayout<W>, true}},
   };
   return family;
 }

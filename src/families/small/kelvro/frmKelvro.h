@@ -14,17 +14,10 @@ class TFormKelvro : public TFamilyUI<TFormKelvroForm> {
 public:
   explicit TFormKelvro(TFormDeviceLogic *AOwner);
 
-  void PageActivated() override;
-
-  // Follows the window's LineLineWiring: greys the phase-to-neutral values
-  // of the real-time page and shows the matching panel of the phase angles.
-  void ApplyWiringMode();
-  // The real-time values ApplyWiringMode greys on a "2LL" wiring.
+  // The real-time values the real-time page greys on a "2LL" wiring (TPageFrame::ShowWiring).
   static const QStringList &LineLineDisabledValues();
 
 protected:
   // The phase angles go into the window, then the diagram redraws.
   void RouteBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) override;
-  // The wiring may have changed with the general block: the page on show follows at once.
-  void BlockShown(TKelvroBlock Which) override;
 };

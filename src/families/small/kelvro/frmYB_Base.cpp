@@ -1,5 +1,6 @@
 #include "families/small/kelvro/frmYB_Base.h"
 
+#include "families/common/LineNeutralLabels.h"
 #include "families/small/kelvro/cstKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "framework/PageControls.h"
@@ -111,6 +112,11 @@ void ShowOnKelvroPlus(TTablePage &Page, const QStringList &Names) {
 }
 
 } // namespace
+
+void TFrameYB_Base::ShowWiring(bool LineLine) {
+  for (const QString &name : LineNeutralLabels())
+    if (auto *value = findChild<QWidget *>(name)) value->setEnabled(!LineLine);
+}
 
 TFrameYB_Base::TFrameYB_Base(TFormDeviceUI *AOwner) : TTablePage(AOwner, Table()) {
   ShowOnKelvroPlus(*this, {QStringLiteral("PanelDemand")});

@@ -16,6 +16,8 @@ class TFrameYB_Base : public TTablePage {
 public:
   explicit TFrameYB_Base(TFormDeviceUI *AOwner);
   static const TPageTable &Table();
+  // Greys the phase-to-neutral values on a line-line wiring.
+  void ShowWiring(bool LineLine) override;
 };
 
 class TFrameYB_DIDO : public TTablePage {

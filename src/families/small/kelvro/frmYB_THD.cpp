@@ -112,3 +112,8 @@ void TFrameYB_PhaseAngle::ShowAngles() {
   else PaintBoxPA->SetPhasors(phasors);
   ShowReadouts();
 }
+
+void TFrameYB_PhaseAngle::ShowWiring(bool LineLine) {
+  TTablePage::ShowWiring(LineLine);
+  ShowAngles();
+}

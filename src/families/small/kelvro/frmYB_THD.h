@@ -65,4 +65,6 @@ public:
   static QVector<TPhasor> Phasors(const TFormKelvroForm &Window);
   // The diagram and the labels show the window's angles and wiring.
   void ShowAngles();
+  // The panel of the wiring, and the diagram drawn with the phasors of the wiring.
+  void ShowWiring(bool LineLine) override;
 };

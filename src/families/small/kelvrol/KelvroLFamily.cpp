@@ -12,6 +12,7 @@
 #include "families/small/kelvrol/frmYL_MaxMin.h"
 #include "families/small/kelvrol/frmYL_MeterInfo.h"
 #include "families/small/kelvrol/frmYL_THD.h"
+#include "framework/FamilyUI.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ const W::TFamily &TFormKelvroLForm::Family() {
               {B::VoltageHarmonics, {liSpectrum}},
               {B::CurrentHarmonics, {liSpectrum}},
           },
-      .Clock = TClockWrite<B>{B::Clock, SConfirmSetDeviceClock},
+      .Clock = {{B::Clock, SConfirmSetDeviceClock}},
       .Sections =
           {
               {int(S::General), SSectionGeneral, kAllModels,
@@ -111,6 +112,8 @@ const W::TFamily &TFormKelvroLForm::Family() {
               {lcVHS, kKelvroLSpectrumLogValues},
               {lcIHS, kKelvroLSpectrumLogValues},
           },
+      // The wiring may have changed with the settings block: the page on show follows at once.
+      .FrameEffects = {{B::Settings, kAllModels, ShowWiringLayout<W>, true}},
   };
   return family;
 }

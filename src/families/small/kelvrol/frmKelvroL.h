@@ -12,14 +12,4 @@ class TFormKelvroL : public TFamilyUI<TFormKelvroLForm> {
   Q_OBJECT
 public:
   explicit TFormKelvroL(TFormDeviceLogic *AOwner);
-
-  void PageActivated() override;
-
-  // Greys the phase-to-neutral values of the real-time page while the
-  // meter is wired "2LL".
-  void ApplyWiringMode();
-
-protected:
-  // The wiring may have changed with the settings block: the real-time page follows at once.
-  void BlockShown(TKelvroLBlock Which) override;
 };

@@ -95,6 +95,11 @@ void TFrameYL_Base::ShowDiscreteInputs(const QVector<bool> &Values) {
   ShowOnOffLabels(this, QStringLiteral("LabelDI%1"), 4, Values);
 }
 
+void TFrameYL_Base::ShowWiring(bool LineLine) {
+  for (const QString &name : PhaseToNeutralValues())
+    if (QWidget *value = Control(name)) value->setEnabled(!LineLine);
+}
+
 const QStringList &TFrameYL_Base::PhaseToNeutralValues() {
   static const QStringList names{
       QStringLiteral("LabelVa"),  QStringLiteral("LabelVb"),  QStringLiteral("LabelVc"),  QStringLiteral("LabelPa"),

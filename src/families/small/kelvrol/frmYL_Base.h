@@ -17,6 +17,7 @@ public:
   // The values that mean nothing on a "2LL" wiring: Volts AN, BN, CN, the
   // per-phase powers and power factors, I N.
   static const QStringList &PhaseToNeutralValues();
+  void ShowWiring(bool LineLine) override;
 };
 
 class TFrameYL_EnergyTHD : public TTablePage {
