@@ -3,8 +3,10 @@
 // ("KelVroVQ" for a VQ, "KelvroVQD" for the VQD, VQT and VQF, whose
 // data-log keys then follow in the same section), the data-log set-up
 // ("KelvroVQD"), time of use ("KelvroVQT"), the holiday-code rules
-// ("KelVro-SJ") and the waveform triggers ("KelvroVQF"); every section for
-// every model. The keys come from the settings tables where a table holds
+// ("KelVro-SJ"), the waveform triggers ("KelvroVQF") and the names the user
+// gives the pulse and analog inputs ("KelVroVQ_PulseInput",
+// "KelVroVQ_AnalogInput"); every section for every model. After a load the
+// logging channel records follow the inputs (RefreshInputChannels). The keys come from the settings tables where a table holds
 // the setting, else they are plain rows over the section structs; the time
 // of use and the rules are the shared tables of families/tou/.
 //
@@ -16,6 +18,7 @@
 // meter keys, so that a rules-only file or one of the other meter section
 // is never sent as a set of defaults.
 #include "families/tou/TouParameterKeys.h"
+#include "families/vq/KelvroVQInputs.h"
 #include "families/vq/KelvroVQSettings.h"
 #include "families/vq/frmKelvroVQForm.h"
 
@@ -31,6 +34,8 @@ const QString kVQSection = QStringLiteral("KelVroVQ");
 const QString kVQDSection = QStringLiteral("KelvroVQD");
 const QString kVQTSection = QStringLiteral("KelvroVQT");
 const QString kVQFSection = QStringLiteral("KelvroVQF");
+const QString kPulseInputSection = QStringLiteral("KelVroVQ_PulseInput");
+const QString kAnalogInputSection = QStringLiteral("KelVroVQ_AnalogInput");
 // An address in the decoder's "%3d.%3d.%3d.%3d" form.
 constexpr int kAddressWidth = 15;
 
@@ -140,6 +145,51 @@ const TParameterKeys<W> &WaveformKeys() {
   return keys;
 }
 
+// The input sections: a run of keys per field, each run in the channel
+// order ("DI111_Name" ... "DI324_Name", then the categories, ...).
+template <class R, size_t N, class T>
+TParameterKeys<TKelvroVQInputs> InputRun(std::array<R, N> TKelvroVQInputs::*Inputs, const QString &Prefix,
+                                         const QStringList &Codes, const char *Suffix, T R::*Field,
+                                         TParameterValue Default) {
+  TParameterKeys<TKelvroVQInputs> keys;
+  for (size_t k = 0; k < N; ++k)
+    keys.emplace_back(
+        Prefix + Codes[qsizetype(k)] + QLatin1String(Suffix),
+        [Inputs, k, Field](TKelvroVQInputs &All) { return TParameterRef(&((All.*Inputs)[k].*Field)); }, Default);
+  return keys;
+}
+
+const TParameterKeys<W> &PulseInputKeys() {
+  using P = TKelvroVQPulseInput;
+  static const TParameterKeys<W> keys = [] {
+    QStringList codes;
+    for (const TKelvroVQPulseChannel &channel : KelvroVQPulseChannels()) codes << channel.Code;
+    const QString prefix = QStringLiteral("DI");
+    constexpr auto pulse = &TKelvroVQInputs::Pulse;
+    return SectionKeys(&W::Inputs, JoinKeys<TKelvroVQInputs>({InputRun(pulse, prefix, codes, "_Name", &P::Name, QString()),
+                                                               InputRun(pulse, prefix, codes, "_Category", &P::Category, QString()),
+                                                               InputRun(pulse, prefix, codes, "_Unit", &P::Unit, QString()),
+                                                               InputRun(pulse, prefix, codes, "_Ratio", &P::Ratio, 1.0)}));
+  }();
+  return keys;
+}
+
+const TParameterKeys<W> &AnalogInputKeys() {
+  using AI = TKelvroVQAnalogInput;
+  static const TParameterKeys<W> keys = [] {
+    QStringList codes;
+    for (const TKelvroVQAnalogChannel &channel : KelvroVQAnalogChannels()) codes << channel.Code;
+    const QString prefix = QStringLiteral("AI");
+    constexpr auto analog = &TKelvroVQInputs::Analog;
+    return SectionKeys(&W::Inputs, JoinKeys<TKelvroVQInputs>({InputRun(analog, prefix, codes, "_Name", &AI::Name, QString()),
+                                                               InputRun(analog, prefix, codes, "_Category", &AI::Category, QString()),
+                                                               InputRun(analog, prefix, codes, "_Unit", &AI::Unit, QString()),
+                                                               InputRun(analog, prefix, codes, "_Ratio", &AI::Ratio, 1.0),
+                                                               InputRun(analog, prefix, codes, "_Offset", &AI::Offset, 0.0)}));
+  }();
+  return keys;
+}
+
 bool HoldsAnyKey(const TMemIniFile &Ini, const QString &Section, const TParameterKeys<W> &Keys) {
   return std::any_of(Keys.begin(), Keys.end(),
                      [&](const TParameterKey<W> &Key) { return Ini.ValueExists(Section, Key.Key); });
@@ -165,6 +215,8 @@ void TFormKelvroVQForm::SaveParameterFile(const QString &FileName, bool FromPage
   WriteParameterKeys(ini, kVQTSection, TouKeys(), *this);
   WriteParameterKeys(ini, kTouHolidayRuleSection, HolidayRuleKeys(), *this);
   WriteParameterKeys(ini, kVQFSection, WaveformKeys(), *this);
+  WriteParameterKeys(ini, kPulseInputSection, PulseInputKeys(), *this);
+  WriteParameterKeys(ini, kAnalogInputSection, AnalogInputKeys(), *this);
   ini.UpdateFile();
 }
 
@@ -174,6 +226,8 @@ bool TFormKelvroVQForm::LoadParameterFile(const QString &FileName) {
   std::optional<TMemIniFile> own;
   if (!import) own.emplace(FileName);
   const TMemIniFile &ini = import ? import->Ini() : *own;
+  // Should the import be undone, the logging channels follow the inputs put back (undone last).
+  if (import) import->OnUndo([this] { RefreshInputChannels(); });
 
   const QString meter = MeterParameterSection();
   const bool meterKeys = HoldsAnyKey(ini, meter, MeterKeysBeforeParities()) ||
@@ -199,5 +253,8 @@ bool TFormKelvroVQForm::LoadParameterFile(const QString &FileName) {
   ReadOptionalParameterKeys(ini, kVQTSection, TouKeys(), *this);
   ReadOptionalParameterKeys(ini, kTouHolidayRuleSection, HolidayRuleKeys(), *this);
   ReadOptionalParameterKeys(ini, kVQFSection, WaveformKeys(), *this);
+  ReadOptionalParameterKeys(ini, kPulseInputSection, PulseInputKeys(), *this);
+  ReadOptionalParameterKeys(ini, kAnalogInputSection, AnalogInputKeys(), *this);
+  RefreshInputChannels();
   return TFormDeviceLogic::LoadParameterFile(FileName) && meterKeys;
 }

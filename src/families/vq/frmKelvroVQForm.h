@@ -123,6 +123,12 @@ public:
   int LoggingRequestCount() const override;
   bool HasDeviceClock() const override { return true; }
 
+  // The logging channel records from the input settings (KelvroVQInputs.cpp):
+  // a pulse input is named while it counts and its module is fitted, an
+  // analog input while its module is fitted. Run after the module status,
+  // the module settings, a parameter file and the input pages' "Apply".
+  void RefreshInputChannels();
+
   // ---- The parameter file (KelvroVQParameters.cpp) ---------------------------
   // Every section for every model, one in-memory file per call. The answer
   // is true only when the meter section held the window's meter keys.
@@ -150,10 +156,6 @@ private:
   void DecodeDataLogHeader(int Log, const QVector<uint16_t> &Values);
   void DecodeDataLogList(int Log, const QVector<uint16_t> &Values);
   void DecodeDataLogTimer(int Log, const QVector<uint16_t> &Values);
-  // The channel names of the logs: a pulse input's name while it counts and
-  // its module is fitted, an analog input's while its module is fitted.
-  void RefreshPulseChannelNames();
-  void RefreshAnalogChannelNames();
 
   // KelvroVQLogDecoder.cpp: the metering blocks into the logging arrays.
   bool LoggingItem(TLogItem Item) const;
