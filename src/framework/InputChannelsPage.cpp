@@ -17,6 +17,9 @@ const QString SInputCounter = QStringLiteral("Counter");
 const QString SInputState = QStringLiteral("State");
 // As many significant digits as a double holds for certain.
 constexpr int kChannelDigits = 15;
+// Widths in characters, so a name and the longer list entries show whole.
+constexpr int kNameEditChars = 22;
+constexpr int kListChars = 12;
 } // namespace
 
 QStringList TInputRowsLayout::Editors(const QString &Code) const {
@@ -53,6 +56,15 @@ TInputChannelsPage::TInputChannelsPage(TFormDeviceUI *AOwner, const TPageTable &
       heading->setObjectName(layout_.GroupName + QStringLiteral("Heading"));
       grid->addWidget(heading, 0, 0);
     }
+  const int zero = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  for (const QString &code : layout_.Codes) {
+    if (QWidget *name = Control(layout_.NameEdit(code))) name->setMinimumWidth(zero * kNameEditChars);
+    for (const QString &list : {layout_.CategoryCombo(code), layout_.UnitCombo(code)})
+      if (auto *combo = ControlAs<QComboBox>(list)) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(kListChars);
+      }
+  }
   LockWhileLogging();
 }
 

@@ -8,6 +8,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "logging/LogFileNames.h"
 #include "logging/LogScheduler.h"
+#include "platform/SysUtils.h"
 #include "support/LogHost.h"
 #include "support/LogTemplates.h"
 #include "support/PageIndexUI.h"
@@ -15,6 +16,7 @@
 #include "support/SimulatorFixture.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -39,6 +41,12 @@ protected:
 QStringList Fields(const QString &Line) { return Line.split(QLatin1Char('\t')); }
 
 TEST_F(KelvroVQInputLoggingE2E, NamedInputsHeadTheirColumnsAndLogScaledValues) {
+  // The family's log templates in the program folder.
+  SetAppDirForTests(TestDir());
+  const QDir templates(QStringLiteral(PELORA_SOURCE_DIR "/resources/TMPL"));
+  QDir().mkpath(TestDir() + "/TMPL");
+  for (const QString &name : templates.entryList({"Mon_KelvroVQ.*"}, QDir::Files))
+    ASSERT_TRUE(QFile::copy(templates.filePath(name), TestDir() + "/TMPL/" + name));
   // Modules 11, 21 and 31 fitted; inputs 111, 112 and 211 count.
   ASSERT_TRUE(StartSimulator(Profiles({{kInputsVQ, "kelvro-vq"}}), TSimLine::Tcp));
   sim->bank().write(kInputsVQ, Table::HoldingRegisters, kFirstCounter, {0, 1234}); // input 111
@@ -79,7 +87,7 @@ TEST_F(KelvroVQInputLoggingE2E, NamedInputsHeadTheirColumnsAndLogScaledValues) {
   options.LogFileName = QStringLiteral("inputs");
   w.SetLogOptions(options);
   dialogs.Answer(TMsgResult::Yes);
-  ASSERT_TRUE(scheduler->OperateStartMonitorExecute());
+  ASSERT_TRUE(scheduler->OperateStartMonitorExecute()) << dialogs.Messages().join('\n').toStdString();
   ASSERT_TRUE(WaitFor([&] { return w.GetRecordWritten(); }));
   w.FlushLogFiles();
   scheduler->StopLogging();

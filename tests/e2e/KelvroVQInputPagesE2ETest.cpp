@@ -78,6 +78,11 @@ protected:
   QComboBox *Combo(const QString &Name) const { return Control<QComboBox>(Name); }
   void Click(const QString &Name) const { Control<QPushButton>(Name)->click(); }
   quint16 Held(quint16 Register) const { return sim->bank().read(kVQDAddress, kHolding, Register, 1).value(0); }
+  // Input Channel's counter, two words.
+  quint32 Counter(int Channel) const {
+    const QList<quint16> words = sim->bank().read(kVQDAddress, kHolding, quint16(kCounters + 2 * Channel), 2);
+    return words.size() == 2 ? quint32(words[0]) << 16 | words[1] : 0;
+  }
 
   void Shoot(QWidget &Widget, const QString &Name) {
     const QString path = ScreenshotPath(Name);
@@ -176,7 +181,7 @@ TEST_F(KelvroVQInputPagesE2E, WhileLoggingRunsEveryControlButResetDICountersIsLo
 
 TEST_F(KelvroVQInputPagesE2E, ResetDICountersWritesTheModuleChosenAfterYes) {
   StartVQD();
-  ASSERT_NE(Held(kCounters + 2 * 24 + 1), 0) << "input 321 has counted";
+  ASSERT_NE(Counter(24), 0u) << "input 321 has counted";
   Combo("ComboDIModule")->setCurrentIndex(5);
   const QString question = "Confirm: Are you sure you want to reset DI Counters of ZEM-DQ3B module?";
   {
@@ -193,8 +198,8 @@ TEST_F(KelvroVQInputPagesE2E, ResetDICountersWritesTheModuleChosenAfterYes) {
   EXPECT_EQ(dialogs.Messages(), QStringList{question});
   ASSERT_TRUE(WaitFor([&] { return Held(kResetRegister) == 6; }));
   EXPECT_TRUE(Received().contains("01,10,10,1C,00,01,02,00,06"));
-  EXPECT_EQ(Held(kCounters + 2 * 24 + 1), 0) << "module 6's counters cleared";
-  EXPECT_NE(Held(kCounters + 2 * 20 + 1), 0) << "module 5's kept";
+  for (int channel = 24; channel < 28; ++channel) EXPECT_EQ(Counter(channel), 0u) << "module 6's counters cleared";
+  EXPECT_NE(Counter(23), 0u) << "module 5's kept";
 }
 
 // The dialog's lists and, after "OK" and "Apply", every category and unit as it was.
@@ -213,6 +218,7 @@ TEST_F(KelvroVQInputPagesE2E, AdvancedOptionsKeepsTheSelectionsAfterOk) {
     EXPECT_FALSE(dialog.ButtonAddCategory->isEnabled()) << "no empty category";
     dialog.EditAddCategory->setText("Steam");
     dialog.ButtonAddCategory->click();
+    dialog.EditAddUnit->setText("x");
     dialog.EditAddUnit->setText("");
     EXPECT_TRUE(dialog.ButtonAddUnit->isEnabled()) << "one empty unit";
     dialog.ButtonAddUnit->click();
@@ -275,12 +281,15 @@ TEST_F(KelvroVQInputPagesE2E, BothPagesAreGrabbedToPng) {
   const auto shoot = [&](const QString &Name, const QStringList &Codes, const QString &Prefix) {
     Sub(vqd)->showMaximized();
     QTest::qWait(100);
-    ASSERT_NO_FATAL_FAILURE(Shoot(*main, Name));
+    // The whole page, also the rows and buttons below the scrolled view.
+    ASSERT_NO_FATAL_FAILURE(Shoot(*Ui(vqd)->CurrentPage, Name));
     for (auto *label : Ui(vqd)->CurrentPage->findChildren<QLabel *>()) {
       if (!label->isVisible()) continue;
       EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
           << label->objectName().toStdString();
     }
+    const QLineEdit *name = LineEdit("Edit" + Prefix + Codes.first());
+    EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance("Main incomer energy") + 8) << "a name shows whole";
     for (const QString &column : {QStringLiteral("Edit"), QStringLiteral("ComboBox")}) {
       const int x = Control(column + Prefix + Codes.first())->x();
       for (const QString &code : Codes) EXPECT_EQ(Control(column + Prefix + code)->x(), x) << code.toStdString();
