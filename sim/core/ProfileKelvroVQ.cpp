@@ -16,6 +16,21 @@ constexpr quint16 kRunTime = 0x1034, kResetRunTime = 0x1011;
 
 bool Covers(quint16 start, int count, quint16 reg) { return reg >= start && reg < start + count; }
 
+// 0x101C takes the module whose digital-input counters are cleared: 1
+// ZEM-DQ1A, 2 DQ2A, 3 DQ3A, 4 DQ1B, 5 DQ2B, 6 DQ3B. The counters at 0x4349
+// are two words per input in the same module order, six inputs on a DQ1,
+// four on the others.
+constexpr quint16 kResetDICounters = 0x101C, kPulseCounters = 0x4349;
+
+void ResetDICounters(RegisterStore &store) {
+  static const int firstInput[] = {0, 6, 10, 14, 20, 24, 28};
+  const int module = store.read(H, kResetDICounters, 1).value(0);
+  if (module < 1 || module > 6)
+    return;
+  const int inputs = firstInput[module] - firstInput[module - 1];
+  store.write(H, quint16(kPulseCounters + 2 * firstInput[module - 1]), QList<quint16>(2 * inputs, 0));
+}
+
 QList<quint16> Padded(QList<quint16> words, int count) {
   while (words.size() < count)
     words.append(0);
@@ -96,4 +111,6 @@ void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int cou
     store.write(H, kEventCount, {0});
   if (Covers(start, count, kResetRunTime))
     store.write(H, kRunTime, {0, 0});
+  if (Covers(start, count, kResetDICounters))
+    ResetDICounters(store);
 }

@@ -105,6 +105,11 @@ struct TPageField {
   // from the meter): the list is filled anew whenever the page shows the
   // window's values, and a text is matched to an item without regard to case.
   std::function<QStringList(const TUIFrameOwner &)> ItemSource;
+  // A text list that shows no item stores the empty text (a category the
+  // list no longer has), where other lists keep the window's value.
+  bool StoresNoItemAsEmpty = false;
+  // Editors: the most characters the edit takes (0: no limit).
+  int MaxChars = 0;
 
   TPageField Unit(QString Text) && {
     UnitText = std::move(Text);
@@ -132,6 +137,14 @@ struct TPageField {
     IsWriteControl = true;
     return std::move(*this);
   }
+  TPageField NoItemStoresEmpty() && {
+    StoresNoItemAsEmpty = true;
+    return std::move(*this);
+  }
+  TPageField MaxLength(int Chars) && {
+    MaxChars = Chars;
+    return std::move(*this);
+  }
   // A combo box whose items Items gives from the window of class W at run time.
   template <class W> TPageField ItemsFrom(std::function<QStringList(const W &)> Items) && {
     ItemSource = [Items = std::move(Items)](const TUIFrameOwner &Window) {
@@ -150,7 +163,8 @@ struct TPageField {
 // captioned RowCaption with %1 the row number from 1 ("%1" when empty). The
 // control of field Name in row r (from 1) is named Name + r, or Name with
 // r in place of its %1 ("ComboRO%1AlarmVar"); its fields name their values
-// by row accessors.
+// by row accessors. Rows known by a code rather than a number (the inputs
+// "111" ... "324") give RowNames: row r's text for %1 in names and caption.
 struct TPageGroup {
   QString Caption;
   QString Name;
@@ -158,6 +172,7 @@ struct TPageGroup {
   int Columns = 1;
   int RowCount = 0;
   QString RowCaption;
+  QStringList RowNames;
 };
 
 struct TPageButton {

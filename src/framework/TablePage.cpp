@@ -186,14 +186,14 @@ void TTablePage::BuildRowGrid(const TPageGroup &Group, QGridLayout *Grid) {
   }
   const QString rowCaption = Group.RowCaption.isEmpty() ? QStringLiteral("%1") : Group.RowCaption;
   for (int row = 0; row < Group.RowCount; ++row) {
-    auto *caption = new QLabel(rowCaption.arg(row + 1), this);
-    caption->setObjectName(Group.Name + QStringLiteral("Row%1").arg(row + 1));
+    const QString rowName = row < Group.RowNames.size() ? Group.RowNames[row] : QString::number(row + 1);
+    auto *caption = new QLabel(rowCaption.arg(rowName), this);
+    caption->setObjectName(Group.Name + QStringLiteral("Row%1").arg(rowName));
     Grid->addWidget(caption, row + 1, 0);
     for (int column = 0; column < int(Group.Fields.size()); ++column) {
       const TPageField &declared = Group.Fields[size_t(column)];
       TPageField &field = rowFields_.emplace_back(declared);
-      field.Name = declared.Name.contains(QLatin1String("%1")) ? declared.Name.arg(row + 1)
-                                                               : declared.Name + QString::number(row + 1);
+      field.Name = declared.Name.contains(QLatin1String("%1")) ? declared.Name.arg(rowName) : declared.Name + rowName;
       if (declared.RowAccess) field.Access = declared.RowAccess(row);
       field.RowAccess = nullptr;
       QWidget *control = MakeControl(field);
@@ -251,6 +251,7 @@ QWidget *TTablePage::MakeControl(const TPageField &Field) {
   case TFieldKind::Edit: {
     auto *edit = new QLineEdit;
     edit->setMinimumWidth(CharsWidth(this, kEditorChars));
+    if (Field.MaxChars > 0) edit->setMaxLength(Field.MaxChars);
     control = edit;
     break;
   }
@@ -452,7 +453,7 @@ bool TTablePage::KeepsWindowCode(const TBoundField &Bound) const {
   }
   case TFieldKind::ComboText: {
     const auto *combo = static_cast<const QComboBox *>(Bound.Control);
-    return combo->currentIndex() < 0 && !code.isEmpty();
+    return combo->currentIndex() < 0 && !code.isEmpty() && !Bound.Field->StoresNoItemAsEmpty;
   }
   case TFieldKind::Radio: {
     // The group checks its last button for a code past it.

@@ -221,6 +221,11 @@ TFormPelora::TFormPelora(TInstanceSlots &Slots) : slots_(Slots) {
   }
   SetPageTextSizer([this](QWidget *Page) { ApplyTextSize(Page); });
   SetPasswordAlwaysOption([this] { return PasswordAlways; });
+  SetChannelListSource([this](int ListMode) {
+    return ListMode == kAnalogListMode ? TChannelLists{&AnalogCategories, &AnalogUnits}
+                                       : TChannelLists{&PulseCategories, &PulseUnits};
+  });
+  SetDataLoggingActive([this] { return LoggingActive; });
 }
 
 void TFormPelora::LoadConfiguration() {
@@ -277,6 +282,8 @@ TFormPelora::~TFormPelora() {
   if (familyFactory_ && InstalledDeviceWindowFactory() == familyFactory_.get()) SetDeviceWindowFactory(nullptr);
   SetPageTextSizer({});
   SetPasswordAlwaysOption({});
+  SetChannelListSource({});
+  SetDataLoggingActive({});
   FormPelora = nullptr;
 }
 

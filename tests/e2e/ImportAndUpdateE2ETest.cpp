@@ -291,7 +291,8 @@ TEST_F(VQImportE2E, AVQFileInAVQDWindowNamesTheSectionsItTook) {
   const QStringList messages = Import(vqd, file, true, asked);
   ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
   EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Prompt: Loaded the sections [KelvroVQD], [KelvroVQT], "
-                                                    "[KelVro-SJ], [KelvroVQF] of ")))
+                                                    "[KelVro-SJ], [KelvroVQF], [KelVroVQ_PulseInput], "
+                                                    "[KelVroVQ_AnalogInput] of ")))
       << messages[0].toStdString();
   EXPECT_TRUE(messages[0].endsWith(QStringLiteral("None of them holds the settings of this device.\n") +
                                    kWriteAllNothingSent));

@@ -320,7 +320,7 @@ void OwnFileImportsAsASetOfSettings() {
   const TParameterImportResult result =
       ImportParameterFile(EdgeFile(), [&] { return imported->LoadParameterFile(EdgeFile()); });
   EXPECT_TRUE(result.Loaded);
-  EXPECT_EQ(result.Keys, 289 + 36 + 596 + 150 + 23);
+  EXPECT_EQ(result.Keys, 289 + 36 + 596 + 150 + 23 + 112 + 20);
   EXPECT_EQ(result.Missing, 0);
   EXPECT_EQ(imported->General.PT1, "10000.0");
   EXPECT_EQ(imported->NetModule.MNet_IPAddr, "192.168.  1. 20");

@@ -133,8 +133,7 @@ void TFormKelvroVQForm::DecodeGeneral(const QVector<uint16_t> &Values) {
 void TFormKelvroVQForm::DecodeStatus(const QVector<uint16_t> &Values) {
   for (int slot = 0; slot < kKelvroVQSlots; ++slot)
     ModulePresent[size_t(slot)] = Values[kKelvroVQModuleWord] & (1u << slot);
-  RefreshPulseChannelNames();
-  RefreshAnalogChannelNames();
+  RefreshInputChannels();
 }
 
 void TFormKelvroVQForm::DecodeModules(const QVector<uint16_t> &Values) {
@@ -144,7 +143,7 @@ void TFormKelvroVQForm::DecodeModules(const QVector<uint16_t> &Values) {
   // analog-input type the last of 31 and 32.
   ModuleAnalogTypes = {Values[W::M21 + 6], Values[W::M31 + 5], Values[W::M22 + 6], Values[W::M32 + 5]};
   WordsToSettings(KelvroVQModuleSettings(), Values, Modules);
-  RefreshPulseChannelNames();
+  RefreshInputChannels();
 }
 
 void TFormKelvroVQForm::DecodeAlarm(const QVector<uint16_t> &Values) {
@@ -188,30 +187,4 @@ void TFormKelvroVQForm::DecodeDataLogTimer(int Log, const QVector<uint16_t> &Val
   DataLogBytesFree[size_t(Log)] = kKelvroVQDataLogRecordBytes - used;
   DataLogs[size_t(Log)].BytesUsed = QString::number(used);
   DataLogs[size_t(Log)].BytesRemaining = QString::number(DataLogBytesFree[size_t(Log)]);
-}
-
-void TFormKelvroVQForm::RefreshPulseChannelNames() {
-  // The channels in log order, each module's inputs with its slot and types.
-  const auto modules = {std::pair{vqSlot11, Modules.M11.DIType.data()}, std::pair{vqSlot21, Modules.M21.DIType.data()},
-                        std::pair{vqSlot31, Modules.M31.DIType.data()}, std::pair{vqSlot12, Modules.M12.DIType.data()},
-                        std::pair{vqSlot22, Modules.M22.DIType.data()}, std::pair{vqSlot32, Modules.M32.DIType.data()}};
-  const std::array<int, kKelvroVQSlots> inputs{kKelvroVQRelayModuleInputs, kKelvroVQModuleInputs,
-                                               kKelvroVQModuleInputs,      kKelvroVQRelayModuleInputs,
-                                               kKelvroVQModuleInputs,      kKelvroVQModuleInputs};
-  int channel = 0, module = 0;
-  for (const auto &[slot, types] : modules) {
-    for (int n = 0; n < inputs[size_t(module)]; ++n, ++channel) {
-      const bool counts = types[n] != 0 && ModulePresent[size_t(slot)];
-      PulseChannels[channel].Name = counts ? Inputs.Pulse[size_t(channel)].Name : QString();
-    }
-    ++module;
-  }
-}
-
-void TFormKelvroVQForm::RefreshAnalogChannelNames() {
-  // AI 311 and 312 on module 31, AI 321 and 322 on module 32.
-  for (int channel = 0; channel < kKelvroVQAnalogInputs; ++channel) {
-    const bool fitted = ModulePresent[size_t(channel < 2 ? vqSlot31 : vqSlot32)];
-    AnalogChannels[channel].Name = fitted ? Inputs.Analog[size_t(channel)].Name : QString();
-  }
 }

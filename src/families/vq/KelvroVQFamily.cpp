@@ -16,6 +16,7 @@
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQ_Alarm.h"
+#include "families/vq/frmYQ_AnalogInputSettings.h"
 #include "families/vq/frmYQ_Base.h"
 #include "families/vq/frmYQ_Energy.h"
 #include "families/vq/frmYQ_IOModules.h"
@@ -23,6 +24,7 @@
 #include "families/vq/frmYQ_MeterInfo.h"
 #include "families/vq/frmYQ_PhaseAngle.h"
 #include "families/vq/frmYQ_PhaseSequence.h"
+#include "families/vq/frmYQ_PulseInputSettings.h"
 #include "families/vq/frmYQ_SOE.h"
 #include "families/vq/frmYQ_SystemStatus.h"
 #include "families/vq/frmYQ_THD.h"
@@ -183,8 +185,11 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               Page(P::TOUSettings, Settings, Meter(SKelvroVQSectionTou), kVQT, {}, touOpenReads),
               Page(P::TOUHolidaySettings, Settings, Meter(SKelvroVQSectionTenYearsHoliday), kVQT, {},
                    holidayOpenReads),
-              Page(P::PulseInputSettings, Settings, SKelvroVQNodePulseInput, kAllModels, {}, {B::IOModules}),
-              Page(P::AnalogInputSettings, Settings, SKelvroVQNodeAnalogInput, kAllModels, {}, {B::Status}),
+              // The module block gives the inputs' types, the status block the modules fitted.
+              Page(P::PulseInputSettings, Settings, SKelvroVQNodePulseInput, kAllModels, {}, {B::IOModules},
+                   NewPage<TFrameYQ_PulseInputSettings>, {{B::IOModules, A::ShowRegisters}}),
+              Page(P::AnalogInputSettings, Settings, SKelvroVQNodeAnalogInput, kAllModels, {}, {B::Status},
+                   NewPage<TFrameYQ_AnalogInputSettings>, {{B::Status, A::ShowRegisters}}),
           },
       .ConnectReads = {B::Identity, B::General, B::RTReadingFlag, B::Status},
       .Logging = KelvroVQLoggingReads(),

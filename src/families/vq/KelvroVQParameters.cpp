@@ -2,11 +2,14 @@
 // order: the meter settings ("KelVroVQ" for a VQ, "KelvroVQD" for the VQD,
 // VQT and VQF, whose data-log keys then follow in the same section), the
 // data-log set-up ("KelvroVQD"), time of use ("KelvroVQT"), the
-// holiday-code rules ("KelVro-SJ") and the waveform triggers ("KelvroVQF");
+// holiday-code rules ("KelVro-SJ"), the waveform triggers ("KelvroVQF")
+// and the names the user gives the pulse and analog inputs
+// ("KelVroVQ_PulseInput", "KelVroVQ_AnalogInput");
 // every section for every model. The keys come from the settings tables
 // where a table holds the setting, else they are plain rows over the section
 // structs; the time of use and the rules are the shared tables of
-// families/tou/.
+// families/tou/. After a load the logging channel records follow the
+// inputs (RefreshInputChannels).
 //
 // The parities are keys only where the meter has them (not on a VQ, not
 // below firmware "2.10"): not written there, and loaded as 0. Every section
@@ -16,6 +19,7 @@
 // five network addresses get back the leading spaces of their fixed-width
 // form, which the file reader trims (an empty one stays empty).
 #include "families/tou/TouParameterKeys.h"
+#include "families/vq/KelvroVQInputs.h"
 #include "families/vq/KelvroVQSettings.h"
 #include "families/vq/frmKelvroVQForm.h"
 
@@ -31,6 +35,8 @@ const QString kVQSection = QStringLiteral("KelVroVQ");
 const QString kVQDSection = QStringLiteral("KelvroVQD");
 const QString kVQTSection = QStringLiteral("KelvroVQT");
 const QString kVQFSection = QStringLiteral("KelvroVQF");
+const QString kPulseInputSection = QStringLiteral("KelVroVQ_PulseInput");
+const QString kAnalogInputSection = QStringLiteral("KelVroVQ_AnalogInput");
 // An address in the decoder's "%3d.%3d.%3d.%3d" form.
 constexpr int kAddressWidth = 15;
 
@@ -140,6 +146,51 @@ const TParameterKeys<W> &WaveformKeys() {
   return keys;
 }
 
+// The input sections: a run of keys per field, each run in the channel
+// order ("DI111_Name" ... "DI324_Name", then the categories, ...).
+template <class R, size_t N, class T>
+TParameterKeys<TKelvroVQInputs> InputRun(std::array<R, N> TKelvroVQInputs::*Inputs, const QString &Prefix,
+                                         const QStringList &Codes, const char *Suffix, T R::*Field,
+                                         TParameterValue Default) {
+  TParameterKeys<TKelvroVQInputs> keys;
+  for (size_t k = 0; k < N; ++k)
+    keys.emplace_back(
+        Prefix + Codes[qsizetype(k)] + QLatin1String(Suffix),
+        [Inputs, k, Field](TKelvroVQInputs &All) { return TParameterRef(&((All.*Inputs)[k].*Field)); }, Default);
+  return keys;
+}
+
+const TParameterKeys<W> &PulseInputKeys() {
+  using P = TKelvroVQPulseInput;
+  static const TParameterKeys<W> keys = [] {
+    QStringList codes;
+    for (const TKelvroVQPulseChannel &channel : KelvroVQPulseChannels()) codes << channel.Code;
+    const QString prefix = QStringLiteral("DI");
+    constexpr auto pulse = &TKelvroVQInputs::Pulse;
+    return SectionKeys(&W::Inputs, JoinKeys<TKelvroVQInputs>({InputRun(pulse, prefix, codes, "_Name", &P::Name, QString()),
+                                                               InputRun(pulse, prefix, codes, "_Category", &P::Category, QString()),
+                                                               InputRun(pulse, prefix, codes, "_Unit", &P::Unit, QString()),
+                                                               InputRun(pulse, prefix, codes, "_Ratio", &P::Ratio, 1.0)}));
+  }();
+  return keys;
+}
+
+const TParameterKeys<W> &AnalogInputKeys() {
+  using AI = TKelvroVQAnalogInput;
+  static const TParameterKeys<W> keys = [] {
+    QStringList codes;
+    for (const TKelvroVQAnalogChannel &channel : KelvroVQAnalogChannels()) codes << channel.Code;
+    const QString prefix = QStringLiteral("AI");
+    constexpr auto analog = &TKelvroVQInputs::Analog;
+    return SectionKeys(&W::Inputs, JoinKeys<TKelvroVQInputs>({InputRun(analog, prefix, codes, "_Name", &AI::Name, QString()),
+                                                               InputRun(analog, prefix, codes, "_Category", &AI::Category, QString()),
+                                                               InputRun(analog, prefix, codes, "_Unit", &AI::Unit, QString()),
+                                                               InputRun(analog, prefix, codes, "_Ratio", &AI::Ratio, 1.0),
+                                                               InputRun(analog, prefix, codes, "_Offset", &AI::Offset, 0.0)}));
+  }();
+  return keys;
+}
+
 // The file has Parity1 and Parity2 only where the meter has both parities.
 bool HasParityKeys(const TKelvroVQFacts &Facts) { return !Facts.OldFirmware && Facts.Model != vqVQ; }
 
@@ -153,14 +204,17 @@ std::vector<TParameterSection<W>> TFormKelvroVQForm::ParameterSections() {
     sections.push_back({name, models, MeterKeysAfterParities, {}, N::AnyKey});
   }
   for (const auto &[name, keys] : {std::pair{kVQDSection, &DataLogKeys}, {kVQTSection, &TouKeys},
-                                   {kTouHolidayRuleSection, &HolidayRuleKeys}, {kVQFSection, &WaveformKeys}})
+                                   {kTouHolidayRuleSection, &HolidayRuleKeys}, {kVQFSection, &WaveformKeys},
+                                   {kPulseInputSection, &PulseInputKeys}, {kAnalogInputSection, &AnalogInputKeys}})
     sections.push_back({name, kAllModels, keys, {}, N::Optional});
   return sections;
 }
 
 bool TFormKelvroVQForm::LoadParameterFile(const QString &FileName) {
-  const bool found = TFamilyLogic::LoadParameterFile(FileName);
   TParameterImport *import = TParameterImport::Of(FileName);
+  // Should the import be undone, the logging channels follow the inputs put back (undone last).
+  if (import) import->OnUndo([this] { RefreshInputChannels(); });
+  const bool found = TFamilyLogic::LoadParameterFile(FileName);
   for (QString *address : {&NetModule.MNet_IPAddr, &NetModule.MNet_SubnetMask, &NetModule.MNet_Gateway,
                            &NetModule.MNet_DNS1, &NetModule.MNet_DNS2}) {
     // An empty address (never read from a meter) stays empty, so such a file saves back as it was.
@@ -168,5 +222,6 @@ bool TFormKelvroVQForm::LoadParameterFile(const QString &FileName) {
     if (import) import->OnUndo(ParameterRestorer(address));
     *address = address->rightJustified(kAddressWidth, QLatin1Char(' '));
   }
+  RefreshInputChannels();
   return found;
 }

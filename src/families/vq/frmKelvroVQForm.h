@@ -116,6 +116,12 @@ public:
   // where the firmware lacks them: an upper bound for the port's load check.
   int LoggingRequestCount() const override;
 
+  // The logging channel records from the input settings (KelvroVQInputs.cpp):
+  // a pulse input is named while it counts and its module is fitted, an
+  // analog input while its module is fitted. Run after the module status,
+  // the module settings, a parameter file and the input pages' "Apply".
+  void RefreshInputChannels();
+
   // ---- The parameter file: the declaration's sections (KelvroVQParameters.cpp) ----
   // The five network addresses get back the leading spaces of their
   // fixed-width form, which the file reader trims.
@@ -138,10 +144,6 @@ private:
   void DecodeDataLogHeader(int Log, const QVector<uint16_t> &Values);
   void DecodeDataLogList(int Log, const QVector<uint16_t> &Values);
   void DecodeDataLogTimer(int Log, const QVector<uint16_t> &Values);
-  // The channel names of the logs: a pulse input's name while it counts and
-  // its module is fitted, an analog input's while its module is fitted.
-  void RefreshPulseChannelNames();
-  void RefreshAnalogChannelNames();
 
   // KelvroVQLogDecoder.cpp: the metering blocks into the logging arrays.
   bool LoggingItem(TLogItem Item) const;
