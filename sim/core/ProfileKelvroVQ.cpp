@@ -84,6 +84,8 @@ void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave) {
     LoadKelvroVQDataLogs(store);
   if (model == KelvroVQModel::VQT)
     LoadKelvroVQTou(store);
+  if (model == KelvroVQModel::VQF)
+    LoadKelvroVQRecords(store);
 }
 
 void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int count) {
@@ -96,4 +98,5 @@ void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int cou
     store.write(H, kEventCount, {0});
   if (Covers(start, count, kResetRunTime))
     store.write(H, kRunTime, {0, 0});
+  KelvroVQRecordsWriteHook(store, table, start, count);
 }

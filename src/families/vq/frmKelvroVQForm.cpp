@@ -2,6 +2,7 @@
 
 #include "comm/frmPModbus.h"
 #include "families/FamilyRegistry.h"
+#include "families/vq/KelvroVQWaveform.h"
 #include "families/vq/cstKelvroVQ.h"
 #include "framework/frmDeviceUI.h"
 
@@ -99,4 +100,12 @@ int TFormKelvroVQForm::LoggingRequestCount() const {
   const int reads = TFamilyLogic::LoggingRequestCount();
   const bool demand = LogItems[liRealTime] || LogItems[liDemand];
   return demand && !Read(TKelvroVQBlock::DemandCurrents) ? reads + 1 : reads;
+}
+
+void TFormKelvroVQForm::TakeWaveSamples(const QVector<uint16_t> &Values) {
+  if (WaveBlocksLeft <= 0) return;
+  WaveSampleText += KelvroVQWavePageText(KelvroVQWaveSamplePosition(ReplyIndex()), Values, PtRatio, CtRatio);
+  if (--WaveBlocksLeft > 0) return;
+  if (WaveSampleText.startsWith(u',')) WaveSampleText.remove(0, 1);
+  if (!UIFrame || UIFrame->PageIndex() != KelvroVQPage::Waveform) WaveSampleText.clear();
 }
