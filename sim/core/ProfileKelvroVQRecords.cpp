@@ -33,8 +33,8 @@ constexpr quint16 kClock = 0x103F;
 constexpr double kVoltsPerCount = 0.420675, kAmperesPerCount = 0.01463866;
 constexpr double kSamplesPerSecond = 1600, kFrequency = 50;
 // The profile's readings: phase voltages and currents, the currents 18 degrees behind.
-constexpr double kVolts[3] = {230.1, 230.4, 229.8};
-constexpr double kAmperes[3] = {2.501, 2.402, 2.603};
+constexpr double kSampleVolts[3] = {230.1, 230.4, 229.8};
+constexpr double kSampleAmperes[3] = {2.501, 2.402, 2.603};
 constexpr double kCurrentLag = 18.0 * std::numbers::pi / 180;
 // A sag record's phase A from the trigger on.
 constexpr double kSagDepth = 0.5;
@@ -42,13 +42,13 @@ constexpr double kSagDepth = 0.5;
 // Events: 0x8CFD the newest event number; the first record and a count
 // written to 0x8CFE and 0x8CFF choose the window, ten records of eight words
 // from 0x8D00.
-constexpr quint16 kEventCount = 0x8CFD, kEventFirst = 0x8CFE, kEventWindowCount = 0x8CFF, kEventRecords = 0x8D00;
+constexpr quint16 kNewestEvent = 0x8CFD, kEventFirst = 0x8CFE, kEventWindowCount = 0x8CFF, kEventRecords = 0x8D00;
 constexpr int kEventWindow = 10, kEventWords = 8;
-constexpr quint16 kClearWaveforms = 0x800E;
+constexpr quint16 kClearRecords = 0x800E;
 
-bool Covers(quint16 start, int count, quint16 reg) { return reg >= start && reg < start + count; }
+bool WriteCovers(quint16 start, int count, quint16 reg) { return reg >= start && reg < start + count; }
 
-quint16 Word(const RegisterStore &store, Table table, quint16 address) { return store.read(table, address, 1).value(0); }
+quint16 HeldWord(const RegisterStore &store, Table table, quint16 address) { return store.read(table, address, 1).value(0); }
 
 QList<quint16> Header(const RegisterStore &store, int record) {
   return store.read(kMemory, quint16(kHeaderWords * (record - 1)), kHeaderWords);
@@ -68,9 +68,9 @@ QList<quint16> Samples(const QList<quint16> &header) {
     double value = 0;
     if (channel < 3) {
       const double depth = sag && phase == 0 && sample >= kPreTrigger ? kSagDepth : 1.0;
-      value = kVolts[phase] * std::numbers::sqrt2 * depth * std::sin(angle) / kVoltsPerCount;
+      value = kSampleVolts[phase] * std::numbers::sqrt2 * depth * std::sin(angle) / kVoltsPerCount;
     } else {
-      value = kAmperes[phase] * std::numbers::sqrt2 * std::sin(angle - kCurrentLag) / kAmperesPerCount;
+      value = kSampleAmperes[phase] * std::numbers::sqrt2 * std::sin(angle - kCurrentLag) / kAmperesPerCount;
     }
     words[n] = Signed(int(std::lround(value)));
   }
@@ -80,7 +80,7 @@ QList<quint16> Samples(const QList<quint16> &header) {
 // Record k's header and samples in the window; a record the meter does not
 // hold shows zeros.
 void Select(RegisterStore &store, int record) {
-  const int count = Word(store, H, kRecordCount);
+  const int count = HeldWord(store, H, kRecordCount);
   QList<quint16> header(kHeaderWords - 1, 0);
   QList<quint16> samples(kSampleWords, 0);
   if (record >= 1 && record <= std::min(count, kRecords)) {
@@ -103,7 +103,7 @@ void StoreRecord(RegisterStore &store, int record, const QList<quint16> &stampAn
 }
 
 void CaptureNow(RegisterStore &store) {
-  int count = std::min<int>(Word(store, H, kRecordCount), kRecords);
+  int count = std::min<int>(HeldWord(store, H, kRecordCount), kRecords);
   if (count == kRecords) {
     // The oldest record goes; the others move down one.
     for (int record = 1; record < kRecords; ++record) {
@@ -132,9 +132,9 @@ QList<quint16> EventRecord(int n) {
 }
 
 void FillEventWindow(RegisterStore &store) {
-  const int newest = Word(store, H, kEventCount);
-  const int first = Word(store, H, kEventFirst);
-  const int asked = std::min<int>(Word(store, H, kEventWindowCount), kEventWindow);
+  const int newest = HeldWord(store, H, kNewestEvent);
+  const int first = HeldWord(store, H, kEventFirst);
+  const int asked = std::min<int>(HeldWord(store, H, kEventWindowCount), kEventWindow);
   const int held = first >= 1 ? std::clamp(newest - first + 1, 0, asked) : 0;
   QList<quint16> records;
   for (int e = 0; e < held; ++e)
@@ -160,12 +160,12 @@ void LoadKelvroVQRecords(RegisterStore &store) {
 void KelvroVQRecordsWriteHook(RegisterStore &store, Table table, quint16 start, int count) {
   if (table != H)
     return;
-  if (Covers(start, count, kCapture) && Word(store, H, kCapture) == kCaptureValue)
+  if (WriteCovers(start, count, kCapture) && HeldWord(store, H, kCapture) == kCaptureValue)
     CaptureNow(store);
-  if (Covers(start, count, kSelect))
-    Select(store, Word(store, H, kSelect));
-  if (Covers(start, count, kClearWaveforms))
+  if (WriteCovers(start, count, kSelect))
+    Select(store, HeldWord(store, H, kSelect));
+  if (WriteCovers(start, count, kClearRecords))
     store.write(H, kSamples, QList<quint16>(kSampleWords, 0));
-  if (Covers(start, count, kEventFirst) || Covers(start, count, kEventWindowCount))
+  if (WriteCovers(start, count, kEventFirst) || WriteCovers(start, count, kEventWindowCount))
     FillEventWindow(store);
 }

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -27,7 +28,7 @@ const QString SConfirmClearEvents = QStringLiteral("Are you sure you want to cle
 constexpr int kNewestShown = 10;
 constexpr int kNewestRead = 50;
 constexpr int kMostRead = 1000;
-constexpr int kPanelWidth = 765;
+constexpr int kEventPanelWidth = 765;
 constexpr int kListRowsShown = 16;
 
 void SetEditable(QLineEdit *Edit, bool Editable) {
@@ -43,7 +44,7 @@ TFrameYQF_EventLog::TFrameYQF_EventLog(TFormDeviceUI *AOwner) : TPageFrame(AOwne
   auto *layout = new QVBoxLayout(this);
   auto *panel1 = new QWidget(this);
   panel1->setObjectName(QStringLiteral("Panel1"));
-  panel1->setMaximumWidth(kPanelWidth);
+  panel1->setMaximumWidth(kEventPanelWidth);
   auto *top = new QHBoxLayout(panel1);
   top->setContentsMargins(0, 0, 0, 0);
   top->addWidget(new QLabel(QStringLiteral("Newest Event Record No."), panel1));
@@ -80,7 +81,7 @@ TFrameYQF_EventLog::TFrameYQF_EventLog(TFormDeviceUI *AOwner) : TPageFrame(AOwne
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setRange(0, 100);
-  ProgressBar1->setMaximumWidth(kPanelWidth);
+  ProgressBar1->setMaximumWidth(kEventPanelWidth);
   ProgressBar1->hide();
   layout->addWidget(ProgressBar1);
 
@@ -89,9 +90,13 @@ TFrameYQF_EventLog::TFrameYQF_EventLog(TFormDeviceUI *AOwner) : TPageFrame(AOwne
                           QStringLiteral("Reason"), QStringLiteral("Rating (V)"), QStringLiteral("Threshold (%)"),
                           QStringLiteral("Half-cycle")},
                          {}, QStringLiteral("Clear Log"), [this] { ButtonClearLogClick(); });
-  List->setMaximumWidth(kPanelWidth);
+  List->setMaximumWidth(kEventPanelWidth);
   ListViewEvent = List->ListViewMaxMin;
   ListViewEvent->setObjectName(QStringLiteral("ListViewEvent"));
+  // Columns fit the rows in view and a few more: a read of a thousand
+  // records must not measure every row again with each window it adds.
+  ListViewEvent->header()->setResizeContentsPrecision(kListRowsShown);
+  ListViewEvent->setUniformRowHeights(true);
   ListViewEvent->setMinimumHeight(ListViewEvent->fontMetrics().height() * (kListRowsShown + 2));
   ButtonSave = List->ButtonSave;
   ButtonClearLog = List->ButtonReset;

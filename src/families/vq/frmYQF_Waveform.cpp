@@ -26,12 +26,12 @@ const QString SSelectValidRecord = QStringLiteral("Please select a valid record.
 const QString SConfirmCapture = QStringLiteral("Are you sure you want to capture waveforms now?");
 const QString SConfirmClearWaveforms = QStringLiteral("Are you sure you want to clear all of the waveform record?");
 const QString SWaveCaption = QStringLiteral("Waveform Graph  [%1]");
-const QColor kValueColor(Qt::blue);
+const QColor kWaveValueColor(Qt::blue);
 
 // The design's column widths and list height.
 constexpr int kColumnWidths[] = {36, 126, 48, 258, 48};
 constexpr int kListHeight = 162;
-constexpr int kPanelWidth = 765;
+constexpr int kWavePanelWidth = 765;
 // The view's full scales: the nominal secondary x sqrt(2) x the ratio, plus a third.
 constexpr double kPeakFactor = 1.414;
 constexpr double kHeadroom = 4.0 / 3.0;
@@ -40,7 +40,7 @@ constexpr int kPixelsPerSample = 8;
 // The trigger time of a row, kept with its time stamp.
 constexpr int kTriggerTimeRole = Qt::UserRole;
 
-void SetText(QTreeWidgetItem *Item, int Column, const QString &Text) {
+void SetWaveText(QTreeWidgetItem *Item, int Column, const QString &Text) {
   if (Item->text(Column) != Text) Item->setText(Column, Text);
 }
 
@@ -51,7 +51,7 @@ TFrameYQF_Waveform::TFrameYQF_Waveform(TFormDeviceUI *AOwner) : TPageFrame(AOwne
 
   auto *panel1 = new QWidget(this);
   panel1->setObjectName(QStringLiteral("Panel1"));
-  panel1->setMaximumWidth(kPanelWidth);
+  panel1->setMaximumWidth(kWavePanelWidth);
   auto *top = new QHBoxLayout(panel1);
   top->setContentsMargins(0, 0, 0, 0);
   top->addWidget(new QLabel(QStringLiteral("Newest Waveform Record No."), panel1));
@@ -59,7 +59,7 @@ TFrameYQF_Waveform::TFrameYQF_Waveform(TFormDeviceUI *AOwner) : TPageFrame(AOwne
   LabelWavePointer->setObjectName(QStringLiteral("LabelWavePointer"));
   LabelWavePointer->setMinimumWidth(LabelWavePointer->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
   QPalette blue = LabelWavePointer->palette();
-  blue.setColor(QPalette::WindowText, kValueColor);
+  blue.setColor(QPalette::WindowText, kWaveValueColor);
   LabelWavePointer->setPalette(blue);
   top->addWidget(LabelWavePointer);
   top->addStretch(1);
@@ -83,7 +83,7 @@ TFrameYQF_Waveform::TFrameYQF_Waveform(TFormDeviceUI *AOwner) : TPageFrame(AOwne
 
   ListViewWave = new QTreeWidget(this);
   ListViewWave->setObjectName(QStringLiteral("ListViewWave"));
-  ListViewWave->setMaximumWidth(kPanelWidth);
+  ListViewWave->setMaximumWidth(kWavePanelWidth);
   ListViewWave->setFixedHeight(kListHeight);
   ListViewWave->setRootIsDecorated(false);
   ListViewWave->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -103,7 +103,7 @@ TFrameYQF_Waveform::TFrameYQF_Waveform(TFormDeviceUI *AOwner) : TPageFrame(AOwne
   ListViewWave->setColumnWidth(ColumnStamp, std::max(kColumnWidths[ColumnStamp], stampWidth));
   for (int record = 1; record <= kKelvroVQWaveRecords; ++record) {
     auto *item = new QTreeWidgetItem(ListViewWave, {QString::number(record)});
-    for (int column = ColumnStamp; column < ColumnCount; ++column) item->setForeground(column, kValueColor);
+    for (int column = ColumnStamp; column < ColumnCount; ++column) item->setForeground(column, kWaveValueColor);
   }
   connect(ListViewWave, &QTreeWidget::itemSelectionChanged, this, [this] { ListViewWaveSelectItem(); });
   layout->addWidget(ListViewWave);
@@ -112,7 +112,7 @@ TFrameYQF_Waveform::TFrameYQF_Waveform(TFormDeviceUI *AOwner) : TPageFrame(AOwne
   panel2->setObjectName(QStringLiteral("Panel2"));
   panel2->setFrameShape(QFrame::Panel);
   panel2->setFrameShadow(QFrame::Sunken);
-  panel2->setMaximumWidth(kPanelWidth);
+  panel2->setMaximumWidth(kWavePanelWidth);
   auto *graph = new QVBoxLayout(panel2);
   LabelWaveCaption = new QLabel(QStringLiteral("Caption"), panel2);
   LabelWaveCaption->setObjectName(QStringLiteral("LabelWaveCaption"));
@@ -169,7 +169,7 @@ void TFrameYQF_Waveform::ShowNewest(int Newest) {
   bool selectedEmptied = false;
   for (int row = std::max(Newest, 0); row < ListViewWave->topLevelItemCount(); ++row) {
     QTreeWidgetItem *item = ListViewWave->topLevelItem(row);
-    for (int column = ColumnStamp; column < ColumnCount; ++column) SetText(item, column, QString());
+    for (int column = ColumnStamp; column < ColumnCount; ++column) SetWaveText(item, column, QString());
     item->setData(ColumnStamp, kTriggerTimeRole, QVariant());
     selectedEmptied = selectedEmptied || item == SelectedRow();
   }
@@ -184,10 +184,10 @@ void TFrameYQF_Waveform::ShowHeader(const QVector<uint16_t> &Values) {
   if (!item) return;
   // Another time stamp: the meter wrote a new record over this one.
   const bool overwritten = item->text(ColumnStamp) != header.Stamp || item->text(ColumnMs) != header.Milliseconds;
-  if (overwritten) SetText(item, ColumnData, QString());
-  SetText(item, ColumnStamp, header.Stamp);
-  SetText(item, ColumnMs, header.Milliseconds);
-  SetText(item, ColumnReason, header.Reason);
+  if (overwritten) SetWaveText(item, ColumnData, QString());
+  SetWaveText(item, ColumnStamp, header.Stamp);
+  SetWaveText(item, ColumnMs, header.Milliseconds);
+  SetWaveText(item, ColumnReason, header.Reason);
   // The reason in full: its column widens (the list scrolls), never narrows.
   const int reasonWidth = ListViewWave->fontMetrics().horizontalAdvance(header.Reason) + 16;
   if (reasonWidth > ListViewWave->columnWidth(ColumnReason)) ListViewWave->setColumnWidth(ColumnReason, reasonWidth);
