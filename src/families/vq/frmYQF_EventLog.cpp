@@ -2,6 +2,7 @@
 
 #include "families/vq/KelvroVQWaveform.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "families/vq/frmYQF_RecordPanel.h"
 #include "framework/MaxMinList.h"
 #include "framework/PasswordGate.h"
 #include "framework/ValueText.h"
@@ -28,7 +29,6 @@ const QString SConfirmClearEvents = QStringLiteral("Are you sure you want to cle
 constexpr int kNewestShown = 10;
 constexpr int kNewestRead = 50;
 constexpr int kMostRead = 1000;
-constexpr int kEventPanelWidth = 765;
 constexpr int kListRowsShown = 16;
 
 void SetEditable(QLineEdit *Edit, bool Editable) {
@@ -42,19 +42,11 @@ void SetEditable(QLineEdit *Edit, bool Editable) {
 
 TFrameYQF_EventLog::TFrameYQF_EventLog(TFormDeviceUI *AOwner) : TPageFrame(AOwner) {
   auto *layout = new QVBoxLayout(this);
-  auto *panel1 = new QWidget(this);
-  panel1->setObjectName(QStringLiteral("Panel1"));
-  panel1->setMaximumWidth(kEventPanelWidth);
-  auto *top = new QHBoxLayout(panel1);
-  top->setContentsMargins(0, 0, 0, 0);
-  top->addWidget(new QLabel(QStringLiteral("Newest Event Record No."), panel1));
-  LabelEventPointer = new QLabel(panel1);
-  LabelEventPointer->setObjectName(QStringLiteral("LabelEventPointer"));
-  LabelEventPointer->setMinimumWidth(LabelEventPointer->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
-  QPalette blue = LabelEventPointer->palette();
-  blue.setColor(QPalette::WindowText, Qt::blue);
-  LabelEventPointer->setPalette(blue);
-  top->addWidget(LabelEventPointer);
+  const TRecordPanel record = NewRecordPanel(this, QStringLiteral("Newest Event Record No."),
+                                            QStringLiteral("LabelEventPointer"));
+  QWidget *panel1 = record.Panel;
+  QHBoxLayout *top = record.Row;
+  LabelEventPointer = record.Pointer;
   ComboDataCount = new QComboBox(panel1);
   ComboDataCount->setObjectName(QStringLiteral("ComboDataCount"));
   ComboDataCount->addItems({QStringLiteral("Read newest 10 records"), QStringLiteral("Read newest 50 records"),
@@ -81,7 +73,7 @@ TFrameYQF_EventLog::TFrameYQF_EventLog(TFormDeviceUI *AOwner) : TPageFrame(AOwne
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setRange(0, 100);
-  ProgressBar1->setMaximumWidth(kEventPanelWidth);
+  ProgressBar1->setMaximumWidth(kRecordPanelWidth);
   ProgressBar1->hide();
   layout->addWidget(ProgressBar1);
 
@@ -90,7 +82,7 @@ TFrameYQF_EventLog::TFrameYQF_EventLog(TFormDeviceUI *AOwner) : TPageFrame(AOwne
                           QStringLiteral("Reason"), QStringLiteral("Rating (V)"), QStringLiteral("Threshold (%)"),
                           QStringLiteral("Half-cycle")},
                          {}, QStringLiteral("Clear Log"), [this] { ButtonClearLogClick(); });
-  List->setMaximumWidth(kEventPanelWidth);
+  List->setMaximumWidth(kRecordPanelWidth);
   ListViewEvent = List->ListViewMaxMin;
   ListViewEvent->setObjectName(QStringLiteral("ListViewEvent"));
   // Columns fit the rows in view and a few more: a read of a thousand

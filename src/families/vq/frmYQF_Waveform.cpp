@@ -2,6 +2,7 @@
 
 #include "families/vq/KelvroVQWaveform.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "families/vq/frmYQF_RecordPanel.h"
 #include "framework/ListExport.h"
 #include "framework/PasswordGate.h"
 #include "platform/Dialogs.h"
@@ -31,7 +32,6 @@ const QColor kWaveValueColor(Qt::blue);
 // The design's column widths and list height.
 constexpr int kColumnWidths[] = {36, 126, 48, 258, 48};
 constexpr int kListHeight = 162;
-constexpr int kWavePanelWidth = 765;
 // The view's full scales: the nominal secondary x sqrt(2) x the ratio, plus a third.
 constexpr double kPeakFactor = 1.414;
 constexpr double kHeadroom = 4.0 / 3.0;
@@ -49,19 +49,11 @@ void SetWaveText(QTreeWidgetItem *Item, int Column, const QString &Text) {
 TFrameYQF_Waveform::TFrameYQF_Waveform(TFormDeviceUI *AOwner) : TPageFrame(AOwner, TPageTextSize::Design) {
   auto *layout = new QVBoxLayout(this);
 
-  auto *panel1 = new QWidget(this);
-  panel1->setObjectName(QStringLiteral("Panel1"));
-  panel1->setMaximumWidth(kWavePanelWidth);
-  auto *top = new QHBoxLayout(panel1);
-  top->setContentsMargins(0, 0, 0, 0);
-  top->addWidget(new QLabel(QStringLiteral("Newest Waveform Record No."), panel1));
-  LabelWavePointer = new QLabel(panel1);
-  LabelWavePointer->setObjectName(QStringLiteral("LabelWavePointer"));
-  LabelWavePointer->setMinimumWidth(LabelWavePointer->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
-  QPalette blue = LabelWavePointer->palette();
-  blue.setColor(QPalette::WindowText, kWaveValueColor);
-  LabelWavePointer->setPalette(blue);
-  top->addWidget(LabelWavePointer);
+  const TRecordPanel record = NewRecordPanel(this, QStringLiteral("Newest Waveform Record No."),
+                                            QStringLiteral("LabelWavePointer"));
+  QWidget *panel1 = record.Panel;
+  QHBoxLayout *top = record.Row;
+  LabelWavePointer = record.Pointer;
   top->addStretch(1);
   const auto button = [&](const QString &Caption, const QString &Name, void (TFrameYQF_Waveform::*Click)()) {
     auto *b = new QPushButton(Caption, panel1);
@@ -83,7 +75,7 @@ TFrameYQF_Waveform::TFrameYQF_Waveform(TFormDeviceUI *AOwner) : TPageFrame(AOwne
 
   ListViewWave = new QTreeWidget(this);
   ListViewWave->setObjectName(QStringLiteral("ListViewWave"));
-  ListViewWave->setMaximumWidth(kWavePanelWidth);
+  ListViewWave->setMaximumWidth(kRecordPanelWidth);
   ListViewWave->setFixedHeight(kListHeight);
   ListViewWave->setRootIsDecorated(false);
   ListViewWave->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -112,7 +104,7 @@ TFrameYQF_Waveform::TFrameYQF_Waveform(TFormDeviceUI *AOwner) : TPageFrame(AOwne
   panel2->setObjectName(QStringLiteral("Panel2"));
   panel2->setFrameShape(QFrame::Panel);
   panel2->setFrameShadow(QFrame::Sunken);
-  panel2->setMaximumWidth(kWavePanelWidth);
+  panel2->setMaximumWidth(kRecordPanelWidth);
   auto *graph = new QVBoxLayout(panel2);
   LabelWaveCaption = new QLabel(QStringLiteral("Caption"), panel2);
   LabelWaveCaption->setObjectName(QStringLiteral("LabelWaveCaption"));
