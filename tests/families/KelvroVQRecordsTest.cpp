@@ -335,7 +335,9 @@ TEST_F(KelvroVQEventLogPage, ReadsOfFiftyAndOfAThousandGoWindowByWindowWithProgr
     EXPECT_EQ(Rows(), c.Target);
     EXPECT_EQ(page->List->CellText(Rows() - 1, 0), QString::number(c.First + c.Target - 1));
     EXPECT_EQ(windows, (c.Target + 9) / 10);
-    if (!c.Progress.isEmpty()) EXPECT_EQ(progress, c.Progress);
+    if (!c.Progress.isEmpty()) {
+      EXPECT_EQ(progress, c.Progress);
+    }
     EXPECT_TRUE(window->RequestQueue.isEmpty());
     EXPECT_TRUE(page->ProgressBar1->isHidden());
     EXPECT_TRUE(page->ButtonRead->isEnabled());
