@@ -99,6 +99,8 @@ void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave) {
     LoadKelvroVQDataLogs(store);
   if (model == KelvroVQModel::VQT)
     LoadKelvroVQTou(store);
+  if (model == KelvroVQModel::VQF)
+    LoadKelvroVQRecords(store);
 }
 
 void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int count) {
@@ -113,4 +115,5 @@ void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int cou
     store.write(H, kRunTime, {0, 0});
   if (Covers(start, count, kResetDICounters))
     ResetDICounters(store);
+  KelvroVQRecordsWriteHook(store, table, start, count);
 }

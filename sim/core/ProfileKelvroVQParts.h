@@ -45,3 +45,14 @@ void LoadKelvroVQLogs(RegisterStore &store);
 // 0x000A written to 0x1010 clears the maxima and minima; a write to the
 // alarm flags sets the status's new-alarm bit to whether any flag is set.
 void KelvroVQLogsWriteHook(RegisterStore &store, Table table, quint16 start, int count);
+
+// The VQF's records: three waveform records (manual; DI 111 rising and DI
+// 112 falling; a voltage sag with over-current) behind the 0x801F selector,
+// each a header and 3072 samples of 50 Hz sines of the profile's voltages
+// and currents from 0x8030 (the sag halves phase A from the trigger on);
+// and the events 1 to the newest (0x8CFD) behind the 0x8CFE/0x8CFF window.
+void LoadKelvroVQRecords(RegisterStore &store);
+// 0x00AA to 0x8000 captures a record at the meter's clock (up to eight, the
+// oldest then dropped); a write to 0x801F selects a record; a first record
+// and a count written to 0x8CFE/0x8CFF fill the event window.
+void KelvroVQRecordsWriteHook(RegisterStore &store, Table table, quint16 start, int count);

@@ -145,14 +145,19 @@ public:
   // the match for the frame; none for a reply of no block of the map.
   std::optional<TBlock> Match(uint16_t StartAddr, const QVector<uint16_t> &Values) {
     const TFactsOf facts(host_);
-    const auto which = family_.Map.BlockOf(kReadHoldingRegisters, StartAddr, Values, host_.FamilyModel(), facts);
+    const auto match =
+        family_.Map.Match(kReadHoldingRegisters, StartAddr, int(Values.size()), host_.FamilyModel(), facts);
     lastReply_.reset();
-    if (!which) return std::nullopt;
-    lastReply_ = TReply{StartAddr, Values.size(), *which};
-    if (blocks_.size() <= size_t(*which)) blocks_.resize(size_t(*which) + 1);
-    blocks_[size_t(*which)] = Values;
+    if (!match) return std::nullopt;
+    const TBlock which = match->Block;
+    lastReply_ = TReply{StartAddr, Values.size(), which, match->Index};
+    if (blocks_.size() <= size_t(which)) blocks_.resize(size_t(which) + 1);
+    blocks_[size_t(which)] = Values;
     return which;
   }
+  // The index of the last reply matched within its ranged block (its
+  // distance from the block's first start in strides); 0 for another block.
+  int ReplyIndex() const { return lastReply_ ? lastReply_->Index : 0; }
   // The last reply of a block (empty before the first), as the meter sent it.
   const QVector<uint16_t> &Block(TBlock Which) const {
     static const QVector<uint16_t> none;
@@ -414,6 +419,7 @@ private:
     uint16_t Start;
     qsizetype Count;
     TBlock Block;
+    int Index;
   };
 
   // The window's facts as the lookups take them: none for a family without.

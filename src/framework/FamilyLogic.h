@@ -84,6 +84,8 @@ public:
   std::optional<TBlock> ReplyBlock(uint16_t StartAddr, const QVector<uint16_t> &Values) const {
     return driver_.ReplyBlock(StartAddr, Values);
   }
+  // The ranged index of the reply being decoded (TFamilyDriver::ReplyIndex).
+  int ReplyIndex() const { return driver_.ReplyIndex(); }
 
   void GetPollRequest(QString &Request) override {
     if (ClockSetRequested) {

@@ -89,13 +89,17 @@ bool ExportList(const QAbstractItemView &ListView, const QString &FileName, QStr
 }
 
 bool SaveListAs(const QAbstractItemView &ListView, const QString &FileName) {
+  return SaveRowsAs(ListRows(ListView), FileName);
+}
+
+bool SaveRowsAs(const TExportRows &Rows, const QString &FileName) {
   int filter = 1;
   QString name = Dialogs().SaveFileName(SSaveCaption, FileName, SSaveFilter, filter);
   if (name.isEmpty()) return false;
   if (!kExtensions.contains(QFileInfo(name).suffix().toLower()))
     name += u'.' + kExtensions.value(filter - 1, kExtensions[0]);
   QString error;
-  if (ExportList(ListView, name, &error)) return true;
+  if (ExportRows(Rows, name, &error)) return true;
   ShowError(error);
   return false;
 }

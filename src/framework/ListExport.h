@@ -40,3 +40,5 @@ bool ExportList(const QAbstractItemView &ListView, const QString &FileName, QStr
 // FileName; a name without one of the three extensions gets the chosen
 // filter's. A failure is shown under "Error". True when a file was written.
 bool SaveListAs(const QAbstractItemView &ListView, const QString &FileName = QString());
+// The same command for rows that do not come from a list view.
+bool SaveRowsAs(const TExportRows &Rows, const QString &FileName = QString());

@@ -92,6 +92,24 @@ QColor TMaxMinList::CellColor(int Row, int Column) const {
   return item ? item->foreground(Column).color() : QColor();
 }
 
+void TMaxMinList::AppendRow(const QString &Caption, const QStringList &Cells) {
+  // Filled before it joins the list: the list takes one insertion, not a change per cell.
+  auto *item = new QTreeWidgetItem;
+  item->setText(0, Caption);
+  const int columns = ListViewMaxMin->columnCount();
+  for (int column = 1; column < columns; ++column) {
+    const QString text = Cells.value(column - 1);
+    item->setText(column, text);
+    item->setForeground(column, cellColor_ ? cellColor_(column, text) : kValueColor);
+    item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  ListViewMaxMin->addTopLevelItem(item);
+}
+
+void TMaxMinList::ClearRows() { ListViewMaxMin->clear(); }
+
+int TMaxMinList::RowCount() const { return ListViewMaxMin->topLevelItemCount(); }
+
 void TMaxMinList::SetStamped(int Row, int Column, const QString &Value, const QString &Stamp) {
   SetCell(Row, Column, Value);
   SetCell(Row, Column + 1, Stamp);

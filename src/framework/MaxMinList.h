@@ -44,6 +44,14 @@ public:
   // changes; blue for all without a rule.
   void SetCellColor(TCellColor Rule);
   QColor CellColor(int Row, int Column) const;
+  // ---- A list that grows (a log read in windows) ----------------------------
+  // A row captioned Caption with Cells from column 1 on, after the last;
+  // its cells take the colour rule (blue without one).
+  void AppendRow(const QString &Caption, const QStringList &Cells);
+  // No rows left.
+  void ClearRows();
+  int RowCount() const;
+
   // A value and its time stamp in two cells side by side, from Column.
   void SetStamped(int Row, int Column, const QString &Value, const QString &Stamp);
 

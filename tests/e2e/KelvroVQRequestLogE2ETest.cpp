@@ -13,6 +13,7 @@
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "families/vq/frmYQF_EventLog.h"
 #include "families/vq/frmYQ_SystemStatus.h"
 #include "framework/DeviceClockGroup.h"
 #include "framework/PageFrame.h"
@@ -21,6 +22,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,6 +42,12 @@ public:
   using TFormKelvroVQ::TFormKelvroVQ;
   TPageFrame *CreatePage(int Index) override {
     TPageFrame *page = TFormKelvroVQ::CreatePage(Index);
+    // In its newest-ten mode the event log asks for its window again after
+    // every reply, so the queue never runs empty for the next step: the run
+    // takes the page in its fifty-record mode, which only polls the newest
+    // number until Read.
+    if (auto *events = qobject_cast<TFrameYQF_EventLog *>(page))
+      events->ComboDataCount->setCurrentIndex(TFrameYQF_EventLog::ReadNewest50);
     return page ? page : new TPageFrame(this);
   }
 };

@@ -83,6 +83,41 @@ TEST(MaxMinList, CellsTimeStampsAndSaveThroughTheListExport) {
                                 "Volts AN,245.0 V," + FormatDeviceDateTime(2024, 5, 12, 11, 30, 11), "I A,  --,"}));
 }
 
+// A log read in windows grows its list: appended rows take the colour rule,
+// are saved with the others and go with ClearRows.
+TEST(MaxMinList, AppendedRowsTakeTheColourRuleAndAreSaved) {
+  QWidget page;
+  TMaxMinList list(&page, {"No.", "Reason", "Rating (V)"}, {}, "Clear Log", [] {});
+  EXPECT_EQ(list.RowCount(), 0);
+  list.SetCellColor([](int Column, const QString &Text) {
+    return Column == 1 && Text == "Voltage Sag" ? QColor(Qt::red) : QColor(Qt::blue);
+  });
+  list.AppendRow("1", {"Voltage Sag", "230"});
+  list.AppendRow("2", {"Voltage Swell"}); // a missing cell stays empty
+  ASSERT_EQ(list.RowCount(), 2);
+  EXPECT_EQ(list.CellText(1, 0), "2");
+  EXPECT_EQ(list.CellText(1, 2), "");
+  EXPECT_EQ(list.CellColor(0, 1), QColor(Qt::red));
+  EXPECT_EQ(list.CellColor(1, 1), QColor(Qt::blue));
+  EXPECT_EQ(list.CellColor(0, 2), QColor(Qt::blue));
+  list.SetCell(1, 1, "Voltage Sag");
+  EXPECT_EQ(list.CellColor(1, 1), QColor(Qt::red)) << "an appended row's cell follows the rule when it changes";
+
+  const QString file = QDir(TestDir()).filePath("events.txt");
+  ScriptedDialogs dialogs;
+  dialogs.AnswerPath(file, 3);
+  list.ButtonSave->click();
+  QFile text(file);
+  ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(text.readAll()),
+            "No.\tReason\tRating (V)\r\n1\tVoltage Sag\t230\r\n2\tVoltage Sag\t\r\n");
+
+  list.ClearRows();
+  EXPECT_EQ(list.RowCount(), 0);
+  list.AppendRow("3", {"Voltage Swell", "230"});
+  EXPECT_EQ(list.CellText(0, 0), "3");
+}
+
 // A log's status column is coloured by its text, the other columns by
 // their column; a list without a reset command has no reset button.
 TEST(MaxMinList, ACellTakesTheColourOfItsTextAndColumn) {

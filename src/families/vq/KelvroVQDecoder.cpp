@@ -63,6 +63,7 @@ void TFormKelvroVQForm::DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t
   case B::IOModules: DecodeModules(Values); break;
   case B::AlarmSettings: DecodeAlarm(Values); break;
   case B::WaveformTriggers: WordsToSettings(KelvroVQWaveformSettings(), Values, Waveform); break;
+  case B::WaveformSamples: TakeWaveSamples(Values); break;
   case B::NetModule: WordsToSettings(KelvroVQNetModuleSettings(), Values, NetModule); break;
   case B::NetModule2Device: WordsToSettings(KelvroVQNetDeviceSettings(), Values, NetModule2); break;
   case B::NetModule2Password: WordsToSettings(KelvroVQNetPasswordSettings(), Values, NetModule2); break;

@@ -28,6 +28,8 @@
 #include "families/vq/frmYQ_SOE.h"
 #include "families/vq/frmYQ_SystemStatus.h"
 #include "families/vq/frmYQ_THD.h"
+#include "families/vq/frmYQF_EventLog.h"
+#include "families/vq/frmYQF_Waveform.h"
 #include "framework/FamilyUI.h"
 #include "framework/RegisterWords.h"
 #include "platform/Dialogs.h"
@@ -71,6 +73,8 @@ TFamilyPage<B> Page(int Index, TPageTree Tree, const QString &Node, TModelSet Mo
 const QVector<B> kMaxMinBlocks{B::Maxima1, B::Maxima2, B::Minima1, B::Minima2, B::MaxMinDemand};
 const QVector<B> kSoeBlocks{B::Status, B::SOELog1, B::SOELog2};
 const QVector<B> kAlarmBlocks{B::Status, B::AlarmLog1, B::AlarmLog2};
+const QVector<B> kWaveformBlocks{B::WaveformCount, B::WaveformHeader, B::WaveformSamples};
+const QVector<B> kEventBlocks{B::EventCount, B::EventWindow};
 QVector<TBlockRoute<B>> Routed(const QVector<B> &Blocks) {
   QVector<TBlockRoute<B>> routes;
   for (const B block : Blocks) routes << TBlockRoute<B>{block, A::ShowRegisters};
@@ -143,8 +147,12 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                    Routed(kSoeBlocks)),
               Page(P::Alarm, Readings, SKelvroVQNodeAlarmLog, kAllModels, kAlarmBlocks, {}, NewPage<TFrameYQ_Alarm>,
                    Routed(kAlarmBlocks)),
-              Page(P::Waveform, Readings, SKelvroVQNodeWaveformLog, kVQF, {B::WaveformCount}),
-              Page(P::EventLog, Readings, SKelvroVQNodeEventLog, kVQF, {B::EventCount}),
+              // The newest record number in turn; the headers, sample pages and
+              // event windows the pages ask for come back to them.
+              Page(P::Waveform, Readings, SKelvroVQNodeWaveformLog, kVQF, {B::WaveformCount}, {},
+                   NewPage<TFrameYQF_Waveform>, Routed(kWaveformBlocks)),
+              Page(P::EventLog, Readings, SKelvroVQNodeEventLog, kVQF, {B::EventCount}, {},
+                   NewPage<TFrameYQF_EventLog>, Routed(kEventBlocks)),
               Page(P::DataLog, Readings, SKelvroVQNodeDataLog, kDataLogModels,
                    {B::DataLogStatus, B::DataLog1Status, B::DataLog2Status, B::DataLog3Status},
                    {B::General, B::DataLog1Header, B::DataLog1Registers, B::DataLog2Header, B::DataLog2Registers,

@@ -14,6 +14,10 @@ using B = TKelvroVQBlock;
 using TMap = TKelvroVQMap;
 using TFacts = TKelvroVQFacts;
 
+// The sample area: replies from 0x8021 to 0x8C2E are sample pages, the
+// record's first sample word is 0x8030.
+constexpr uint16_t kWaveSamplesFirst = 0x8021, kWaveSamplesLast = 0x8C2E, kWaveSamplesOrigin = 0x8030;
+
 const QString kFirmware140 = QStringLiteral("1.40");
 const QString kFirmware201 = QStringLiteral("2.01");
 const QString kFirmware210 = QStringLiteral("2.10");
@@ -142,6 +146,10 @@ const TKelvroVQMap &KelvroVQMap() {
       Same(B::WaveformTriggers, 0x8001, 13),
       Same(B::WaveformCount, 0x801E, 1),
       Same(B::EventCount, 0x8CFD, 1),
+      Same(B::WaveformHeader, 0x801E, 18),
+      // Every start inside the sample area, so a page read from an odd start is still taken.
+      Same(B::WaveformSamples, kWaveSamplesFirst, kKelvroVQWavePageWords).Ranged(kWaveSamplesLast),
+      Same(B::EventWindow, 0x8CFD, 83),
       Same(B::Identity, 0xF000, 6),
       Same(B::MeterInfo1, 0xF009, 32),
       Same(B::MeterInfo2, 0xF040, 16),
@@ -172,6 +180,12 @@ const QVector<TKelvroVQMap::TLoggingRead> &KelvroVQLoggingReads() {
   };
   return reads;
 }
+
+TRegisterRead KelvroVQWavePageRead(int Page) {
+  return {F03, uint16_t(kWaveSamplesOrigin + Page * kKelvroVQWavePageWords), uint16_t(kKelvroVQWavePageWords)};
+}
+
+int KelvroVQWaveSamplePosition(int Index) { return kWaveSamplesFirst + Index - kWaveSamplesOrigin; }
 
 QString KelvroVQMacText(const QVector<uint16_t> &Values) {
   QStringList pairs;

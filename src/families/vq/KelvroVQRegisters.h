@@ -106,6 +106,9 @@ enum class TKelvroVQBlock {
   WaveformTriggers,     // 0x8001, 13
   WaveformCount,        // 0x801E, 1
   EventCount,           // 0x8CFD, 1
+  WaveformHeader,       // 0x801E, 18: the record count, then the selected record's header
+  WaveformSamples,      // 64 words from any start 0x8021 to 0x8C2E: samples of the selected record
+  EventWindow,          // 0x8CFD, 83: the event count, first record, records, ten records of 8 words
   // Identity and information
   Identity,             // 0xF000, 6
   MeterInfo1,           // 0xF009, 32
@@ -241,3 +244,29 @@ inline constexpr uint16_t kKelvroVQNewAlarmBit = 0x0001;
 inline constexpr uint16_t kKelvroVQClearMaxMinRegister = 0x1010, kKelvroVQClearMaxMinValue = 0x000A;
 inline constexpr uint16_t kKelvroVQAlarmFlagsRegister = 0x101E;
 inline constexpr int kKelvroVQAlarmFlagsCount = 16;
+
+// ---- Waveform records (VQF) --------------------------------------------------------
+// The meter keeps up to eight records. 0x801F selects the record the header
+// (0x801E, 18 words) and the sample pages describe; 0x00AA written to 0x8000
+// captures a record now, 0x0055 to 0x800E clears them all.
+inline constexpr int kKelvroVQWaveRecords = 8;
+inline constexpr uint16_t kKelvroVQWaveSelectRegister = 0x801F;
+inline constexpr uint16_t kKelvroVQWaveCaptureRegister = 0x8000, kKelvroVQWaveCaptureValue = 0x00AA;
+inline constexpr uint16_t kKelvroVQClearLogValue = 0x0055;
+// A record's samples: 3072 words from 0x8030, twelve runs of 256 (Va, Vb,
+// Vc, Ia, Ib, Ic for samples 0 to 255, then the same for 256 to 511), read
+// in 48 pages of 64 words.
+inline constexpr int kKelvroVQWavePages = 48;
+inline constexpr int kKelvroVQWavePageWords = 64;
+// The read of sample page Page (0 to 47).
+TRegisterRead KelvroVQWavePageRead(int Page);
+// The word index in the record's samples of the first word of a sample
+// block of ranged index Index (negative for a start below 0x8030).
+int KelvroVQWaveSamplePosition(int Index);
+
+// ---- Event records (VQF) -------------------------------------------------------------
+// The first record number and the count (at most ten) written from 0x8CFE
+// choose the records the 83-word window from 0x8CFD holds.
+inline constexpr uint16_t kKelvroVQEventSelectRegister = 0x8CFE;
+inline constexpr int kKelvroVQEventWindowRecords = 10;
+inline constexpr int kKelvroVQEventRecordWords = 8;

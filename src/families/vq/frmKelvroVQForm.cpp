@@ -1,6 +1,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 
 #include "comm/frmPModbus.h"
+#include "families/vq/KelvroVQWaveform.h"
 #include "families/vq/cstKelvroVQ.h"
 
 TKelvroVQFacts TFormKelvroVQForm::Facts() const {
@@ -51,4 +52,12 @@ int TFormKelvroVQForm::LoggingRequestCount() const {
   const int reads = TFamilyLogic::LoggingRequestCount();
   const bool demand = LogItems[liRealTime] || LogItems[liDemand];
   return demand && !Read(TKelvroVQBlock::DemandCurrents) ? reads + 1 : reads;
+}
+
+void TFormKelvroVQForm::TakeWaveSamples(const QVector<uint16_t> &Values) {
+  if (WaveBlocksLeft <= 0) return;
+  WaveSampleText += KelvroVQWavePageText(KelvroVQWaveSamplePosition(ReplyIndex()), Values, PtRatio, CtRatio);
+  if (--WaveBlocksLeft > 0) return;
+  if (WaveSampleText.startsWith(u',')) WaveSampleText.remove(0, 1);
+  if (!UIFrame || UIFrame->PageIndex() != KelvroVQPage::Waveform) WaveSampleText.clear();
 }

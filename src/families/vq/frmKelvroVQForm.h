@@ -159,4 +159,9 @@ private:
   void LogSecondHarmonics(TLogCategory Category, const QVector<uint16_t> &Values);
   // The phase angles are kept whether or not a cycle is pending.
   void DecodePhaseAngles(const QVector<uint16_t> &Values);
+  // A sample page of the waveform retrieval in progress (none running: the
+  // page is ignored): its samples, scaled, go on WaveSampleText; after the
+  // last page the leading comma goes, and the samples are dropped unless the
+  // waveform page is on show to take them.
+  void TakeWaveSamples(const QVector<uint16_t> &Values);
 };

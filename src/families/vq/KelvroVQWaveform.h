@@ -1,0 +1,84 @@
+#pragma once
+// The VQF's waveform and event records as the pages read them: the request
+// texts of a record's header, of its samples and of an event window; the
+// trigger reason of a header; the scaling of the raw samples into the text
+// a record's "Data" cell keeps, and that text laid out as six channels of
+// 512 samples for the waveform view and the saved file; the rows of an
+// event window. Pure functions of the words and the ratios.
+#include "families/vq/KelvroVQRegisters.h"
+#include "framework/ListExport.h"
+#include "trend/VxTrendTime.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+#include <cstdint>
+
+// ---- Waveform records --------------------------------------------------------------
+inline constexpr int kKelvroVQWaveChannels = 6;      // Va, Vb, Vc, Ia, Ib, Ic
+inline constexpr int kKelvroVQWaveSamples = 512;     // per channel
+inline constexpr int kKelvroVQWavePreTrigger = 256;  // samples before the trigger
+inline constexpr int kKelvroVQWaveRun = 256;         // samples of one channel in a row of the data
+inline constexpr int kKelvroVQWaveWords = kKelvroVQWaveChannels * kKelvroVQWaveSamples;
+
+// The select write of Record (1-based) and the read of its header.
+QStringList KelvroVQWaveHeaderRequests(int Record);
+// The headers due when the newest record number goes from Known (-1 when
+// unknown) to Newest: select and header of each record after max(Known, 0)
+// up to Newest, but never past the eight records the meter keeps.
+QStringList KelvroVQWaveNewRecordRequests(int Known, int Newest);
+// A retrieval of Record: its select write and header read, then the 48 sample pages.
+QStringList KelvroVQWaveRetrieveRequests(int Record);
+
+// What an 18-word header (0x801E) says.
+struct TKelvroVQWaveHeader {
+  int Record = 0;          // 1-based
+  QString Stamp;           // the date-time text the lists show
+  QString Milliseconds;    // word 8 as a decimal integer
+  QString Reason;          // the trigger parts joined by "; "
+  TDateTime TriggerTime = 0; // date, time and milliseconds; 0 for a date that does not exist
+};
+TKelvroVQWaveHeader KelvroVQWaveHeader(const QVector<uint16_t> &Words);
+QString KelvroVQWaveReason(const QVector<uint16_t> &Words);
+
+// One raw sample at word Position of a record (negative positions count as
+// the first run): a voltage of runs 0-2 and 6-8, x PtRatio x 0.420675 to one
+// decimal; a current of runs 3-5 and 9-11, x CtRatio x 0.01463866 to three;
+// 0 elsewhere. Ties go to the even neighbour.
+double KelvroVQWaveSample(int Position, uint16_t Raw, double PtRatio, double CtRatio);
+// A sample page from word Position: "," and each sample's text (up to 15
+// significant digits, no trailing zeros, "." as the decimal point whatever
+// the locale, since the samples are separated by commas).
+QString KelvroVQWavePageText(int Position, const QVector<uint16_t> &Words, double PtRatio, double CtRatio);
+
+// The Data text's numbers by channel and sample: the n-th number (from 0)
+// is channel (n div 256) mod 6, sample (n div 1536) x 256 + n mod 256.
+// Missing numbers are empty texts.
+using TKelvroVQWaveTexts = std::array<QStringList, kKelvroVQWaveChannels>;
+TKelvroVQWaveTexts KelvroVQWaveTexts(const QString &Data);
+// The same as numbers; a text that is no number gives 0.
+using TKelvroVQWaveValues = std::array<QVector<double>, kKelvroVQWaveChannels>;
+TKelvroVQWaveValues KelvroVQWaveValues(const QString &Data);
+
+// The saved form of a record: the time and reason lines, a rule, the
+// column heads, then sample s - 256 and the six samples for s = 0 to 511.
+TExportRows KelvroVQWaveExportRows(const QString &Stamp, const QString &Milliseconds, const QString &Reason,
+                                   const QString &Data);
+
+// ---- Event records --------------------------------------------------------------------
+// The window request of Count records from First: the select write, then the 83-word read.
+QStringList KelvroVQEventWindowRequests(int First, int Count);
+
+// A window reply (0x8CFD, 83 words): the newest number, the first record,
+// and one row per record it holds: the number, the date-time, the
+// milliseconds, "Voltage Sag", "Voltage Swell" or "", the rating, the
+// threshold and the half-cycles. A count above the records the words hold
+// is read only as far as they go.
+struct TKelvroVQEventWindow {
+  int Newest = 0;
+  int First = 0;
+  QVector<QStringList> Rows;
+};
+TKelvroVQEventWindow KelvroVQEventWindow(const QVector<uint16_t> &Words);
