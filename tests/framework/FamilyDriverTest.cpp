@@ -80,8 +80,8 @@ template <class M> const TFamilyDescriptor<M, TDrvBlock, 1> &DrvFamily() {
                     {{.Block = B::General, .Words = TableWords<M>(DrvGeneral<M>), .Runs = {{0, 1}, {2, 1}}}},
                     [](const M &Mirror) { return Mirror.Address; }}},
       .Commands = {{dcReset, kAllModels, QString(), QString(), WriteRegistersText(0x0300, {1})},
-                   {dcBroadcast, kAllModels, QString(), QString(), "00,10,80,00,00,01,02,FF,00", true},
-                   {dcUnit254, kAllModels, QString(), QString(), "FE,03,00,20,00,03", true}},
+                   {dcBroadcast, kAllModels, QString(), QString(), "00,10,80,00,00,01,02,FF,00", {}, true},
+                   {dcUnit254, kAllModels, QString(), QString(), "FE,03,00,20,00,03", {}, true}},
   };
   return family;
 }

@@ -224,7 +224,7 @@ const TKelVroXFamily &KelVroXFamily() {
       .ConnectReads = {B::Identity, B::General},
       .Logging = KelVroXLoggingReads(),
       // The clock block (year, month, day, hour, minute, second); the shell asks before a write.
-      .Clock = TClockWrite<B>{B::Clock, QString()},
+      .Clock = {{B::Clock, QString()}},
       // The words a run leaves out are not written: the alarm control's word 1
       // is the RO type of the output block, the energy block's 1, 2, 9 and 14
       // and the eligibility block's 7 and 15 are the meter's own.
@@ -266,7 +266,7 @@ const TKelVroXFamily &KelVroXFamily() {
                        {B::OtherSettings, B::TrendInterval}),
           },
       // The Demand page's synchronisation is a broadcast, sent as written.
-      .Commands = {{int(TKelVroXCommand::DemandSync), kAllModels, {}, {}, KelVroXDemandSyncText(), true}},
+      .Commands = {{int(TKelVroXCommand::DemandSync), kAllModels, {}, {}, KelVroXDemandSyncText(), {}, true}},
       .Password = {{B::General, PasswordWords(KelVroXGeneralSettings, &R::Password)}},
   };
   return family;
