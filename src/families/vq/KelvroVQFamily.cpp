@@ -7,15 +7,19 @@
 // every block it may read and reads those the meter's firmware has. The
 // clock has two layouts by firmware; the window writes it
 // (TFormKelvroVQForm::GetPollRequest). A page row without a class is a page
-// not built yet: its node stays in the tree and opens nothing. The write-all
-// comes with the family's writers; the parameter file is the window's own
-// (KelvroVQParameters.cpp).
+// not built yet: its node stays in the tree and opens nothing. The section
+// writers are the window's (KelvroVQWriters.cpp: their layouts follow the
+// firmware); the write-all comes with them; the parameter file is the
+// window's own (KelvroVQParameters.cpp).
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQ_Alarm.h"
+#include "families/vq/KelvroVQSettings.h"
 #include "families/vq/frmYQ_Base.h"
+#include "families/vq/frmYQ_BaseSettings.h"
 #include "families/vq/frmYQ_Energy.h"
 #include "families/vq/frmYQ_IOModules.h"
+#include "families/vq/frmYQ_IOModulesSettings.h"
 #include "families/vq/frmYQ_MaxMin.h"
 #include "families/vq/frmYQ_MeterInfo.h"
 #include "families/vq/frmYQ_PhaseAngle.h"
@@ -85,6 +89,12 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                                              QVector<B>{B::HolidayRuleDates, B::HolidayRuleSchedules};
   static const QVector<TBlockRoute<B>> ioModuleRoutes{{B::ModuleReadings, A::ShowRegisters},
                                                       {B::PulseCounters, A::ShowRegisters}};
+  // The General page shows each of its blocks as it comes.
+  static const QVector<TBlockRoute<B>> generalRoutes{{B::Parity1, A::LoadFromData},
+                                                     {B::General, A::LoadFromData},
+                                                     {B::RTReadingFlag, A::LoadFromData},
+                                                     {B::Baudrate2, A::LoadFromData},
+                                                     {B::Parity2, A::LoadFromData}};
   static const TFamily family{
       .Map = KelvroVQMap(),
       .Pages =
@@ -145,13 +155,15 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                     {B::MeterInfo2, A::ShowRegisters}, {B::MeterInfo3, A::ShowRegisters}}),
               // The parities and the second port by model and firmware (the map's gates).
               Page(P::GeneralSettings, Settings, Meter(SKelvroVQSectionGeneral), kVQ | OnlyModel(vqVQD), {},
-                   {B::Parity1, B::Parity2, B::General, B::RTReadingFlag, B::Baudrate2}),
+                   {B::Parity1, B::Parity2, B::General, B::RTReadingFlag, B::Baudrate2}, NewYQGeneralSettingsPage,
+                   generalRoutes),
               Page(P::GeneralSettings, Settings, Meter(SKelvroVQSectionGeneral), kVQT | kVQF, {},
-                   {B::Parity1, B::General, B::RTReadingFlag, B::Baudrate2, B::Parity2}),
+                   {B::Parity1, B::General, B::RTReadingFlag, B::Baudrate2, B::Parity2}, NewYQGeneralSettingsPage,
+                   generalRoutes),
               Page(P::IOModules1Settings, Settings, Meter(SKelvroVQSectionIOModules1), kAllModels, {},
-                   {B::IOModules}),
+                   {B::IOModules}, NewPage<TFrameYQ_IOModules1Settings>, {{B::IOModules, A::LoadFromData}}),
               Page(P::IOModules2Settings, Settings, Meter(SKelvroVQSectionIOModules2), kAllModels, {},
-                   {B::IOModules}),
+                   {B::IOModules}, NewPage<TFrameYQ_IOModules2Settings>, {{B::IOModules, A::LoadFromData}}),
               Page(P::AlarmSettings, Settings, Meter(SKelvroVQSectionAlarm), kAllModels, {}, {B::AlarmSettings}),
               Page(P::WaveSettings, Settings, Meter(SKelvroVQSectionWaveform), kVQF, {}, {B::WaveformTriggers}),
               // The MAC address read goes to address 254 as written (TFormKelvroVQForm::QueuePageReads).
@@ -186,6 +198,8 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               {int(C::RestartNetModule), kAllModels, SKelvroVQConfirmRestartNetModule, SCaptionConfirm,
                CommandText(kKelvroVQRestartNetModuleRegister)},
           },
+      // The General page's dialog: the new password alone at 0x1000 (TFormKelvroVQForm::WriteNewPassword).
+      .Password = {{B::General, PasswordWords(KelvroVQGeneralSettings, &TKelvroVQGeneral::Password)}},
   };
   return family;
 }

@@ -63,8 +63,8 @@ bool KelvroVQReadsParities(const TKelvroVQFacts &Facts) {
   }
 }
 
-bool KelvroVQGeneralFrom0FFF(int Model, const QString &Version) {
-  return Model == vqVQ && KelvroVQFirmwareAtLeast(Version, kFirmware221);
+bool KelvroVQGeneralFrom0FFF([[maybe_unused]] int Model, const QString &Version) {
+  return KelvroVQFirmwareAtLeast(Version, kFirmware221);
 }
 
 const TKelvroVQMap &KelvroVQMap() {

@@ -139,8 +139,8 @@ bool KelvroVQOldFirmware(const QString &Version);
 // its identity said "below 2.10", a VQ from "2.21" (its General writer then
 // sends them from 0x0FFF).
 bool KelvroVQReadsParities(const TKelvroVQFacts &Facts);
-// A VQ from "2.21" writes its General block from 0x0FFF, the first port's
-// parity first (30 words).
+// From "2.21" every model writes its General block from 0x0FFF, the first
+// port's parity first (30 words).
 bool KelvroVQGeneralFrom0FFF(int Model, const QString &Version);
 
 using TKelvroVQMap = TBlockMap<TKelvroVQBlock, kKelvroVQModels, TKelvroVQFacts>;

@@ -214,6 +214,31 @@ const TSettingsTable<M> &KelvroVQModuleSettings() {
   return table;
 }
 
+namespace {
+
+// The rows of the whole module table that one page writes.
+TSettingsTable<M> ModulePage(int Column, bool AnalogTypes) {
+  namespace W = KelvroVQModuleWord;
+  const int first = Column * kKelvroVQModuleColumnWords;
+  const int objects = W::M21AO1Object + 2 * Column;
+  const int aoType = first + W::M21 + 6, aiType = first + W::M31 + 5;
+  std::vector<SM> rows;
+  for (const SM &row : KelvroVQModuleSettings().Rows) {
+    const bool column = (row.Word >= first && row.Word < first + kKelvroVQModuleColumnWords) ||
+                        (row.Word >= objects && row.Word < objects + 2);
+    if (column && (AnalogTypes || (row.Word != aoType && row.Word != aiType))) rows.push_back(row);
+  }
+  return {W::Count, std::move(rows)};
+}
+
+} // namespace
+
+const TSettingsTable<M> &KelvroVQModulePageSettings(int Column, bool AnalogTypes) {
+  static const std::array<TSettingsTable<M>, 4> tables{ModulePage(0, false), ModulePage(0, true), ModulePage(1, false),
+                                                       ModulePage(1, true)};
+  return tables.at(size_t(2 * Column + (AnalogTypes ? 1 : 0)));
+}
+
 const TSettingsTable<A> &KelvroVQAlarmSettings() {
   namespace W = KelvroVQAlarmWord;
   static const TSettingsTable<A> table{

@@ -149,3 +149,10 @@ inline const QString SKelvroVQConfirmResetDICounters =
     QStringLiteral("Are you sure you want to reset DI Counters of %1 module?");
 inline const QString SKelvroVQConfirmRestartNetModule =
     QStringLiteral("Are you sure you want to restart ZEM-Net module?");
+
+// The settings writers and the General page's dialog.
+inline const QString SKelvroVQCaptionAlarmSetpoint = QStringLiteral("Alarm Rule %1 Setpoint");
+inline const QString SKelvroVQParitiesUnread =
+    QStringLiteral("Parity 1 and Parity 2 have not been read from the meter yet, and this meter takes them with its "
+                   "General settings. Open the General page while the meter is polled, then write again.");
+inline const QString SKelvroVQChangePasswordCaption = QStringLiteral("Change password");

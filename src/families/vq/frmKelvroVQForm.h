@@ -114,7 +114,7 @@ public:
   // A clear of the waveform or event records drops the one-shot reads still
   // queued (they would read the records just cleared).
   void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
-  // From "2.21" a VQ writes its General block from 0x0FFF, the address one
+  // From "2.21" the General block is written from 0x0FFF, the address one
   // word further on.
   std::optional<TAddressRegister> AddressRegister() const override;
   bool StartLoggingCycle() override;
@@ -122,6 +122,33 @@ public:
   // where the firmware lacks them: an upper bound for the port's load check.
   int LoggingRequestCount() const override;
   bool HasDeviceClock() const override { return true; }
+
+  // ---- The settings writers (KelvroVQWriters.cpp) -----------------------------
+  // Each converts and checks every value of its section before it queues
+  // anything: a value that does not fit its register raises, naming the
+  // setting, and nothing is queued. The caller has asked the password gate.
+  // General: "Invalid device address" (caption "Prompt") outside 1 to 247
+  // and, on a VQ from "2.21" whose parities are unread, their message, each
+  // answering false; the energy reading type's question when it differs
+  // from the meter's; the layout by firmware; NewAddress.
+  bool WriteGeneralSection();
+  bool WriteIOModule1Section() { return WriteIOModuleSection(0); }
+  bool WriteIOModule2Section() { return WriteIOModuleSection(1); }
+  bool WriteAlarmSection();
+  bool WriteWaveformSection();
+  // The General writes and read-backs with EnergyReadingWord at 0x1019,
+  // without the checks and the question of WriteGeneralSection.
+  QStringList GeneralSectionRequests(int EnergyReadingWord) const;
+  // The writes and read-back of module page Column (0: x1, 1: x2).
+  QStringList IOModuleSectionRequests(int Column) const;
+  QStringList AlarmSectionRequests() const;
+  QStringList WaveformSectionRequests() const;
+  // A VQ from "2.21" writes the parities it has not read.
+  bool GeneralParitiesUnread() const;
+  // The change-password writer: NewPassword (a whole number 0 to 9999, the
+  // dialog's check) alone at 0x1000, the General block read back; the next
+  // write asks for the password again.
+  void WriteNewPassword(const QString &NewPassword);
 
   // ---- The parameter file (KelvroVQParameters.cpp) ---------------------------
   // Every section for every model, one in-memory file per call. The answer
@@ -138,6 +165,7 @@ protected:
   void DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t> &Values) override;
 
 private:
+  bool WriteIOModuleSection(int Column);
   void DecodeIdentity(const QVector<uint16_t> &Values);
   void DecodeGeneral(const QVector<uint16_t> &Values);
   void DecodeStatus(const QVector<uint16_t> &Values);
