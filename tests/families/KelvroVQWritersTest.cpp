@@ -268,4 +268,86 @@ TEST(KelvroVQWriters, ThePasswordChangeWritesOneRegisterAndAsksForThePasswordAga
   EXPECT_TRUE(w->RequestQueue.isEmpty());
 }
 
+// The network module's first page: addresses in fixed columns, the ports.
+void VQWritersNetModule(VQWritersForm &w) {
+  TKelvroVQNetModule &n = w.NetModule;
+  n.MNet_IPAddr = "192.168.  1.254", n.MNet_SubnetMask = "255.255.255.  0", n.MNet_Gateway = "192.168.  1.  1";
+  n.MNet_DNS1 = "  8.  8.  8.  8", n.MNet_DNS2 = "  0.  0.  0.  0", n.MNet_ModbusPort = "502", n.MNet_WebPort = "80";
+}
+
+const QString kVQRestart = QStringLiteral("01,10,10,1A,00,01,02,00,01");
+
+TEST(KelvroVQWriters, TheNetModuleWritesItsAddressesOrOneWordThenThePortsAndAsksToRestart) {
+  const QStringList tail{VQWrite(0x010D, {502, 80}), VQRead(0x0102, 13)};
+  struct Case {
+    bool Auto;
+    TMsgResult Restart;
+    QStringList Requests;
+  };
+  const Case cases[] = {
+      {true, TMsgResult::No, QStringList{VQWrite(0x0102, {1})} + tail},
+      {false, TMsgResult::Yes,
+       QStringList{VQWrite(0x0102, {0, 0xC0A8, 0x01FE, 0xFFFF, 0xFF00, 0xC0A8, 0x0101, 0x0808, 0x0808, 0, 0})} + tail +
+           QStringList{kVQRestart}},
+  };
+  for (const Case &c : cases) {
+    ScriptedDialogs dialogs;
+    dialogs.Answer(c.Restart);
+    auto w = VQWritersWindow(vqVQ, "2.21");
+    VQWritersNetModule(*w);
+    w->NetModule.MNet_AutoIP = c.Auto;
+    if (c.Auto) w->NetModule.MNet_IPAddr = "no address"; // not sent, so not judged
+    ASSERT_TRUE(w->WriteNetModuleSection());
+    EXPECT_EQ(w->RequestQueue, c.Requests) << c.Auto;
+    EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to restart ZEM-Net module?"});
+  }
+}
+
+TEST(KelvroVQWriters, TheSecondNetModulePageWritesFourBlocksWithB0BelowFirmware210) {
+  for (const char *version : {"2.05", "2.10"}) {
+    ScriptedDialogs dialogs;
+    dialogs.Answer(TMsgResult::No);
+    auto w = VQWritersWindow(vqVQD, version);
+    TKelvroVQNetModule2 &n = w->NetModule2;
+    n.MNet2_DeviceDescription = QStringLiteral("Feeder é");
+    n.MNet2_MailInterval = "60";
+    n.MNet2_Mail_TOUBillEvent = true;
+    ASSERT_TRUE(w->WriteNetModule2Section());
+    const QString f = QString::fromLatin1(QByteArray(version) == "2.05" ? "B0" : "10");
+    const QStringList q = w->RequestQueue;
+    ASSERT_EQ(q.size(), 8) << q.join('\n').toStdString();
+    EXPECT_TRUE(q[0].startsWith("01," + f + ",02,00,00,0F,1E,46,65,65,64,65,72,20,E9,00,00")) << q[0].toStdString();
+    EXPECT_TRUE(q[1].startsWith("01," + f + ",02,0F,00,07,0E,"));
+    EXPECT_TRUE(q[2].startsWith("01," + f + ",02,16,00,4B,96,"));
+    // An empty subject is 15 zero words; the interval, then only the billing event's bit.
+    EXPECT_TRUE(q[3].startsWith("01," + f + ",02,61,00,3F,7E" + QString(",00").repeated(30)));
+    EXPECT_TRUE(q[3].endsWith(",00,3C,00,01")) << q[3].toStdString();
+    EXPECT_EQ(q.mid(4), (QStringList{VQRead(0x0200, 15), VQRead(0x020F, 7), VQRead(0x0216, 75), VQRead(0x0261, 63)}));
+  }
+}
+
+TEST(KelvroVQWriters, ANetModuleValueThatDoesNotFitIsRefusedWithNothingQueued) {
+  struct Case {
+    const char *What;
+    std::function<void(VQWritersForm &)> Change;
+    bool Second;
+  };
+  const Case cases[] = {
+      {"an address group above 255", [](VQWritersForm &w) { w.NetModule.MNet_Gateway = "192.168.  1.300"; }, false},
+      {"a port above 65535", [](VQWritersForm &w) { w.NetModule.MNet_WebPort = "70000"; }, false},
+      {"a character outside Latin-1", [](VQWritersForm &w) { w.NetModule2.MNet2_MailFrom = "a\u20AC@b"; }, true},
+      {"a 31-character subject", [](VQWritersForm &w) { w.NetModule2.MNet2_MailSubject = QString(31, 's'); }, true},
+  };
+  for (const Case &c : cases) {
+    ScriptedDialogs dialogs;
+    auto w = VQWritersWindow(vqVQD, "2.21");
+    VQWritersNetModule(*w);
+    w->NetModule2.MNet2_MailInterval = "0";
+    c.Change(*w);
+    EXPECT_ANY_THROW(c.Second ? w->WriteNetModule2Section() : w->WriteNetModuleSection()) << c.What;
+    EXPECT_TRUE(w->RequestQueue.isEmpty()) << c.What;
+    EXPECT_TRUE(dialogs.Messages().isEmpty()) << "no restart is offered: " << c.What;
+  }
+}
+
 } // namespace

@@ -27,6 +27,7 @@
 #include "families/vq/frmYQ_SOE.h"
 #include "families/vq/frmYQ_SystemStatus.h"
 #include "families/vq/frmYQ_THD.h"
+#include "families/vq/frmYQF_WaveSettings.h"
 #include "framework/RegisterWords.h"
 #include "platform/Dialogs.h"
 
@@ -165,7 +166,8 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               Page(P::IOModules2Settings, Settings, Meter(SKelvroVQSectionIOModules2), kAllModels, {},
                    {B::IOModules}, NewPage<TFrameYQ_IOModules2Settings>, {{B::IOModules, A::LoadFromData}}),
               Page(P::AlarmSettings, Settings, Meter(SKelvroVQSectionAlarm), kAllModels, {}, {B::AlarmSettings}),
-              Page(P::WaveSettings, Settings, Meter(SKelvroVQSectionWaveform), kVQF, {}, {B::WaveformTriggers}),
+              Page(P::WaveSettings, Settings, Meter(SKelvroVQSectionWaveform), kVQF, {}, {B::WaveformTriggers},
+                   NewPage<TFrameYQF_WaveSettings>, {{B::WaveformTriggers, A::LoadFromData}}),
               // The MAC address read goes to address 254 as written (TFormKelvroVQForm::QueuePageReads).
               Page(P::NetModuleSettings, Settings, Meter(SKelvroVQSectionNetModule), kAllModels, {},
                    {B::NetModule}),

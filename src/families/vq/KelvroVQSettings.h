@@ -44,7 +44,8 @@ const TSettingsTable<TKelvroVQNetModule> &KelvroVQNetModuleSettings();
 // and the mail-content flags; rows in the order of the parameter keys).
 // Texts end at the first zero byte and take a byte above 127 as its Latin-1
 // character; the writer sends each character as one byte, zeros after the
-// text, and drops what does not fit.
+// text, and refuses a text longer than its words or a character that is
+// not printable Latin-1.
 const TSettingsTable<TKelvroVQNetModule2> &KelvroVQNetDeviceSettings();
 const TSettingsTable<TKelvroVQNetModule2> &KelvroVQNetPasswordSettings();
 const TSettingsTable<TKelvroVQNetModule2> &KelvroVQNetMailSettings();

@@ -24,6 +24,9 @@ using B = TKelvroVQBlock;
 const QString kVQFirmware201 = QStringLiteral("2.01");
 const QString kVQFirmware140 = QStringLiteral("1.40");
 constexpr int kHighestVQPassword = 9999;
+// The network module's block: the IP flag and five addresses of two words, then the two ports.
+constexpr int kVQNetAddressWords = 11, kVQNetPortWords = 2;
+const QString kVQNoAddress = QStringLiteral("0.0.0.0");
 
 // Count words of Words from First, written from Start + First.
 QString WordsWrite(uint16_t Start, const QVector<uint16_t> &Words, int First, int Count) {
@@ -149,6 +152,51 @@ QStringList TFormKelvroVQForm::WaveformSectionRequests() const {
 bool TFormKelvroVQForm::WriteWaveformSection() {
   RequestQueue << WaveformSectionRequests();
   return true;
+}
+
+QStringList TFormKelvroVQForm::NetModuleSectionRequests() const {
+  TKelvroVQNetModule module = NetModule;
+  // Automatic IP sends no address, so none is judged.
+  if (module.MNet_AutoIP)
+    for (QString *address : {&module.MNet_IPAddr, &module.MNet_SubnetMask, &module.MNet_Gateway, &module.MNet_DNS1,
+                             &module.MNet_DNS2})
+      *address = kVQNoAddress;
+  const QVector<uint16_t> words = SettingsToWords(KelvroVQNetModuleSettings(), module);
+  const uint16_t start = Read(B::NetModule)->Start;
+  return {WordsWrite(start, words, 0, module.MNet_AutoIP ? 1 : kVQNetAddressWords),
+          WordsWrite(start, words, kVQNetAddressWords, kVQNetPortWords), ReadText(B::NetModule)};
+}
+
+bool TFormKelvroVQForm::WriteNetModuleSection() {
+  QueueWithNetModuleRestart(NetModuleSectionRequests());
+  return true;
+}
+
+QStringList TFormKelvroVQForm::NetModule2SectionRequests() const {
+  // Older firmware takes these writes with the maker's function B0.
+  const uint8_t function = OldFirmware ? kWriteRegistersB0 : kWriteMultipleRegisters;
+  const std::pair<B, const TSettingsTable<TKelvroVQNetModule2> &(*)()> blocks[] = {
+      {B::NetModule2Device, KelvroVQNetDeviceSettings},
+      {B::NetModule2Password, KelvroVQNetPasswordSettings},
+      {B::NetModule2Mail, KelvroVQNetMailSettings},
+      {B::NetModule2Server, KelvroVQNetServerSettings}};
+  QStringList writes, reads;
+  for (const auto &[block, table] : blocks) {
+    writes << WriteRegistersText(function, Read(block)->Start, SettingsToWords(table(), NetModule2));
+    reads << ReadText(block);
+  }
+  return writes + reads;
+}
+
+bool TFormKelvroVQForm::WriteNetModule2Section() {
+  QueueWithNetModuleRestart(NetModule2SectionRequests());
+  return true;
+}
+
+void TFormKelvroVQForm::QueueWithNetModuleRestart(const QStringList &Requests) {
+  RequestQueue << Requests;
+  if (ConfirmYesNo(SKelvroVQConfirmRestartNetModule, SCaptionConfirm))
+    RequestQueue << CommandRequest(TKelvroVQCommand::RestartNetModule);
 }
 
 void TFormKelvroVQForm::WriteNewPassword(const QString &NewPassword) {

@@ -86,6 +86,8 @@ inline const QString SKelvroVQCaptionSMTPUserName = QStringLiteral("SMTP User Na
 inline const QString SKelvroVQCaptionSMTPUserPassword = QStringLiteral("SMTP User Password");
 // A character a network-module text cannot carry in one byte.
 inline const QString SKelvroVQTextNotSingleByte = QStringLiteral("%1 may hold only characters of one byte.");
+// %1: the setting, %2: the characters its registers hold.
+inline const QString SKelvroVQTextTooLong = QStringLiteral("%1 holds at most %2 characters.");
 
 // On-board data logs.
 inline const QString SKelvroVQCaptionLogRegisters = QStringLiteral("Log %1 Registers");

@@ -143,6 +143,16 @@ public:
   QStringList IOModuleSectionRequests(int Column) const;
   QStringList AlarmSectionRequests() const;
   QStringList WaveformSectionRequests() const;
+  // The network module: its IP settings at 0x0102 (automatic IP as one
+  // word, else the flag and the five addresses), then the ports, the
+  // 13-word read-back; and its second page's four blocks from 0x0200 (with
+  // the maker's function B0 below firmware "2.10"), then their read-backs.
+  // Each then asks "Are you sure you want to restart ZEM-Net module?"; Yes
+  // adds the restart command.
+  bool WriteNetModuleSection();
+  bool WriteNetModule2Section();
+  QStringList NetModuleSectionRequests() const;
+  QStringList NetModule2SectionRequests() const;
   // A VQ from "2.21" writes the parities it has not read.
   bool GeneralParitiesUnread() const;
   // The change-password writer: NewPassword (a whole number 0 to 9999, the
@@ -166,6 +176,8 @@ protected:
 
 private:
   bool WriteIOModuleSection(int Column);
+  // Queues Requests, then the module's restart when the user agrees.
+  void QueueWithNetModuleRestart(const QStringList &Requests);
   void DecodeIdentity(const QVector<uint16_t> &Values);
   void DecodeGeneral(const QVector<uint16_t> &Values);
   void DecodeStatus(const QVector<uint16_t> &Values);
