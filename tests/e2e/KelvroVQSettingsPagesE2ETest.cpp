@@ -19,6 +19,7 @@
 #include "support/ScriptedForms.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +35,9 @@ const QString kVQSettingsConfirm =
 const QString kVQSettingsOverLimit = QStringLiteral("Confirm: Parameters are over limit. Writing failed.");
 const QString kVQGeneralNode = QStringLiteral("General");
 const QString kVQModules1Node = QStringLiteral("I/O Modules *1");
+const char *const kVQSettingsProfiles[] = {"kelvro-vq", "kelvro-vqd", "kelvro-vqt", "kelvro-vqf"};
+const char *const kVQSettingsTypes[] = {"Kelvro VQ", "Kelvro VQD", "Kelvro VQT", "Kelvro VQF"};
+const char *const kVQSettingsCodes[] = {"CA", "CB", "CG", "CM"};
 
 // The identity of a meter of model code Code on firmware Version.
 QList<quint16> VQSettingsIdentity(const QByteArray &Code, const QByteArray &Version) {
@@ -51,11 +55,11 @@ protected:
   // One meter of Model ("kelvro-vq" or "kelvro-vqd") on firmware Version,
   // Prepare writing its registers further; polling, its window in front.
   void StartMeter(int Model, const QByteArray &Version, const std::function<void(MeterBank &)> &Prepare = {}) {
-    const bool vq = Model == vqVQ;
     ASSERT_NO_FATAL_FAILURE(StartSimulator(
-        {{kVQSettingsAddress, vq ? "kelvro-vq" : "kelvro-vqd", 8 + Model, vq ? "Kelvro VQ" : "Kelvro VQD", "Feeder"}},
+        {{kVQSettingsAddress, kVQSettingsProfiles[Model], 8 + Model, kVQSettingsTypes[Model], "Feeder"}},
         GetParam(), [&](MeterBank &bank) {
-          bank.write(kVQSettingsAddress, Table::HoldingRegisters, 0xF000, VQSettingsIdentity(vq ? "CA" : "CB", Version));
+          bank.write(kVQSettingsAddress, Table::HoldingRegisters, 0xF000,
+                     VQSettingsIdentity(kVQSettingsCodes[Model], Version));
           if (Prepare) Prepare(bank);
         }));
     ASSERT_NO_FATAL_FAILURE(StartMainWindow(QStringLiteral("Line"), {"Baudrate=9600"}));
@@ -312,6 +316,38 @@ TEST_P(KelvroVQSettingsPagesE2E, TheVQGeneralPageIsGrabbedToPng) {
   ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQGeneralNode, "01,03,10,1D,00,01", TKelvroVQBlock::RTReadingFlag));
   EXPECT_TRUE(Find(w, "ComboDevBaud2")->isHidden()) << "below 2.01";
   ASSERT_NO_FATAL_FAILURE(Shoot("kelvro-vq-general-settings.png"));
+}
+
+TEST_P(KelvroVQSettingsPagesE2E, TheVQFWaveformPageRoundTrips) {
+  ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQF, "2.21"));
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(QStringLiteral("Waveform"), "01,03,80,01,00,0D", TKelvroVQBlock::WaveformTriggers));
+  EXPECT_EQ(Combo("ComboDI111")->currentText(), "From OFF to ON");
+  EXPECT_EQ(Combo("ComboDI112")->currentText(), "From ON to OFF");
+  EXPECT_EQ(Combo("ComboDI113")->currentText(), "Disabled");
+  EXPECT_EQ(Combo("ComboDI211")->currentText(), "Any Change");
+  EXPECT_EQ(EditText("EditRatedI"), "5");
+  EXPECT_EQ(EditText("EditSAGHalfcycle"), "4");
+  EXPECT_EQ(Find<QLabel>(w, "LabelNote")->text(), "Voltage swells and voltage sags will trigger the event log.");
+
+  Combo("ComboDI113")->setCurrentText("Any Change");
+  SetEdit("EditRatedI", "2.50");
+  ScriptedDialogs dialogs;
+  PassGate(dialogs);
+  dialogs.Answer(TMsgResult::Yes);
+  Click("ButtonUpdate");
+  ASSERT_TRUE(WaitFor([&] { return Register(kVQSettingsAddress, 0x8001) == 0x0039; }));
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x800B), 2500);
+  ASSERT_TRUE(WaitFor([&] { return EditText("EditRatedI") == "2.5"; })) << "the read-back reloads the page";
+  EXPECT_EQ(w->Waveform.DIWave[2], 3);
+
+  // A trigger outside the four shows none and is saved as -1.
+  auto *page = static_cast<TTablePage *>(Ui(w)->CurrentPage);
+  w->Waveform.DIWave[0] = 7;
+  page->LoadFromData();
+  EXPECT_EQ(Combo("ComboDI111")->currentIndex(), -1);
+  page->SaveToData();
+  EXPECT_EQ(w->Waveform.DIWave[0], -1);
+  if (!Serial()) ASSERT_NO_FATAL_FAILURE(Shoot("kelvro-vqf-waveform-settings.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KelvroVQSettingsPagesE2E, testing::Values(TSimLine::Tcp, TSimLine::Serial),

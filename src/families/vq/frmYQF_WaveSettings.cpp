@@ -45,7 +45,10 @@ TPageField WaveCheck(const char *Caption, const char *Name, bool WF::*Field) {
 
 } // namespace
 
-TFrameYQF_WaveSettings::TFrameYQF_WaveSettings(TFormDeviceUI *AOwner) : TTablePage(AOwner, Table()) {}
+TFrameYQF_WaveSettings::TFrameYQF_WaveSettings(TFormDeviceUI *AOwner) : TTablePage(AOwner, Table()) {
+  // The note is the page's one read-out.
+  ShowReadouts();
+}
 
 const TPageTable &TFrameYQF_WaveSettings::Table() {
   static const TPageTable table{
