@@ -268,6 +268,30 @@ TEST(KelvroVQWriters, ThePasswordChangeWritesOneRegisterAndAsksForThePasswordAga
   EXPECT_TRUE(w->RequestQueue.isEmpty());
 }
 
+TEST(KelvroVQWriters, AnAlarmSetpointLeftAsReadGoesBackAsTheWordTheMeterHolds) {
+  // Every item with words its text cannot give back exactly.
+  for (int item = 0; item < 51; ++item)
+    for (const uint16_t raw : {uint16_t(65535), uint16_t(19999), uint16_t(1)}) {
+      auto w = VQWritersWindow(vqVQD, "2.21");
+      w->PtRatio = 10, w->CtRatio = 40;
+      QVector<uint16_t> block(88, 0);
+      block[8] = uint16_t(item), block[9] = 1, block[10] = raw;
+      w->DecodeRegisters(0x1046, block);
+      ASSERT_TRUE(w->WriteAlarmSection());
+      const QString rule = VQWrite(0x104E, {uint16_t(item), 1, raw}).mid(20);
+      EXPECT_TRUE(w->RequestQueue.value(0).startsWith("01,10,10,4E,00,50,A0" + rule))
+          << item << " " << raw << " " << w->RequestQueue.value(0).toStdString();
+    }
+  // A changed text is parsed.
+  auto w = VQWritersWindow(vqVQD, "2.21");
+  QVector<uint16_t> block(88, 0);
+  block[8] = 0, block[9] = 1, block[10] = 5000;
+  w->DecodeRegisters(0x1046, block);
+  w->Alarm.Rules[0].TargetValue = "0";
+  ASSERT_TRUE(w->WriteAlarmSection());
+  EXPECT_TRUE(w->RequestQueue.value(0).startsWith("01,10,10,4E,00,50,A0,00,00,00,01,00,00,"));
+}
+
 // The network module's first page: addresses in fixed columns, the ports.
 void VQWritersNetModule(VQWritersForm &w) {
   TKelvroVQNetModule &n = w.NetModule;

@@ -33,8 +33,18 @@ QString WordsWrite(uint16_t Start, const QVector<uint16_t> &Words, int First, in
   return WriteRegistersText(uint16_t(Start + First), Words.mid(First, Count));
 }
 
-// The setpoint word of an alarm rule from its text; a refusal names the rule's setpoint.
-uint16_t SetpointWord(int Rule, const TKelvroVQAlarmRule &Values, const TKelvroVQContext &Context) {
+// The setpoint word of an alarm rule from its text; a refusal names the
+// rule's setpoint. A rule whose item and text are as the meter's block
+// (Held, when read) gave them goes back as the word it holds: the text has
+// fewer digits than the register, so parsing it again could give another
+// word, or one that does not fit.
+uint16_t SetpointWord(int Rule, const TKelvroVQAlarmRule &Values, const TKelvroVQContext &Context,
+                      const QVector<uint16_t> &Held) {
+  namespace W = KelvroVQAlarmWord;
+  if (Held.size() == W::Count && Held[W::Rule(Rule)] == Values.Items) {
+    const uint16_t word = Held[W::Rule(Rule) + 2];
+    if (KelvroVQ::AlarmItemToText(Values.Items, word, Context) == Values.TargetValue) return word;
+  }
   const QString caption = SKelvroVQCaptionAlarmSetpoint.arg(Rule + 1);
   try {
     return NamedConversion(caption, [&] { return KelvroVQ::ParseAlarmItem(Values.Items, Values.TargetValue, Context); });
@@ -132,7 +142,7 @@ QStringList TFormKelvroVQForm::AlarmSectionRequests() const {
   QVector<uint16_t> words = SettingsToWords(KelvroVQAlarmSettings(), Alarm);
   const TKelvroVQContext context = Context();
   for (int r = 0; r < kKelvroVQAlarmRules; ++r)
-    words[W::Rule(r) + 2] = SetpointWord(r, Alarm.Rules[size_t(r)], context);
+    words[W::Rule(r) + 2] = SetpointWord(r, Alarm.Rules[size_t(r)], context, Block(B::AlarmSettings));
   const uint16_t start = Read(B::AlarmSettings)->Start;
   const int rules = W::Rule(0);
   return {WordsWrite(start, words, rules, W::Count - rules), WordsWrite(start, words, 0, rules),
