@@ -87,6 +87,11 @@ void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave) {
                                  0, 1, 0, 0, 50, 0,                // 32
                                  3, 4, 0, 0},
                                 40));
+  // Waveform capture triggers (two bits a DI: 1 from OFF to ON, 2 from ON
+  // to OFF, 3 any change): DI111 on ON, DI112 on OFF, DI211 on any change;
+  // rated 220 V; sag below 90 % for 4 half-cycles; swell above 110 %; an
+  // unused word; rated current 5 A in mA; over-current above 120 %.
+  store.write(H, 0x8001, {0x0009, 0x0003, 0x0000, 220, 1, 90, 4, 1, 110, 0, 5000, 1, 120});
   store.write(H, kWaveformCount, {3});
   store.write(H, kEventCount, {12});
   store.write(H, 0xF000, Characters(QByteArray(codes[int(model)]) + "-VQ-012.21", 6));

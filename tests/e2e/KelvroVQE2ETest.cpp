@@ -2,7 +2,7 @@
 // real port object, over TCP and a pty: identification first on every
 // model, the settings mirror from the connect reads, a model mismatch
 // reported once and cleared, a General write that moves the meter (at
-// 0x1000, and from 0x0FFF on a VQ from "2.21") with the line left alone
+// 0x1000, and from 0x0FFF from "2.21") with the line left alone
 // meanwhile, the clock write in the layout of the firmware, and a clear of
 // the waveform records dropping the one-shot reads behind it.
 #include "comm/frmPModbus.h"
@@ -144,7 +144,7 @@ void KelvroVQE2E::MovesTheWindow(int Model, const QByteArray &Version, uint16_t 
   OpenPage(w, P::GeneralSettings);
   ASSERT_TRUE(WaitFor([&] { return w.General.Baudrate2 == "19200"; }));
 
-  // The General writer's words: from 0x0FFF on a VQ from "2.21", else from 0x1000.
+  // The General writer's words: from 0x0FFF from "2.21", else from 0x1000.
   w.General.Address = "9";
   const QVector<uint16_t> words =
       SettingsToWords(From == 0x0FFF ? KelvroVQGeneralFrom0FFFSettings() : KelvroVQGeneralSettings(), w.General,
@@ -167,7 +167,8 @@ void KelvroVQE2E::MovesTheWindow(int Model, const QByteArray &Version, uint16_t 
   EXPECT_EQ(w.ErrorCount, 0);
 }
 
-TEST_P(KelvroVQE2E, AGeneralWriteAt1000MovesTheWindow) { MovesTheWindow(vqVQD, "2.21", 0x1000); }
+TEST_P(KelvroVQE2E, AGeneralWriteAt1000MovesTheWindow) { MovesTheWindow(vqVQD, "2.20", 0x1000); }
+TEST_P(KelvroVQE2E, AGeneralWriteFrom0FFFMovesAVQDFrom221) { MovesTheWindow(vqVQD, "2.21", 0x0FFF); }
 TEST_P(KelvroVQE2E, AGeneralWriteFrom0FFFMovesAVQFrom221) { MovesTheWindow(vqVQ, "2.21", 0x0FFF); }
 TEST_P(KelvroVQE2E, AGeneralWriteAt1000MovesAVQBelow221) { MovesTheWindow(vqVQ, "2.20", 0x1000); }
 

@@ -279,7 +279,7 @@ TEST(KelvroVQForm, TheAddressRegisterFollowsTheGeneralWritersLayout) {
     QString Version;
     uint16_t Start, Word;
   };
-  for (const Case &c : {Case{vqVQ, "2.20", 0x1000, 1}, Case{vqVQ, "2.21", 0x0FFF, 2}, Case{vqVQD, "2.21", 0x1000, 1},
+  for (const Case &c : {Case{vqVQ, "2.20", 0x1000, 1}, Case{vqVQ, "2.21", 0x0FFF, 2}, Case{vqVQD, "2.21", 0x0FFF, 2}, Case{vqVQD, "2.20", 0x1000, 1},
                         Case{vqVQ, "", 0x1000, 1}}) {
     auto window = KelvroVQFormOfRow(c.Model);
     if (!c.Version.isEmpty())

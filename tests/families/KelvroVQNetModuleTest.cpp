@@ -154,14 +154,17 @@ TEST(KelvroVQNetModule, MailContentWordHoldsOnlyTheElevenFlags) {
   }
 }
 
-TEST(KelvroVQNetModule, TheWriterCutsLongTextsAndRefusesWideCharacters) {
+TEST(KelvroVQNetModule, TheWriterRefusesLongTextsAndCharactersOutsideLatin1) {
   TKelvroVQNetModule2 n;
-  n.MNet2_DeviceDescription = QString(40, QLatin1Char('d')); // the page takes 40, the meter keeps 30
+  n.MNet2_DeviceDescription = QString(30, QLatin1Char('d'));
   EXPECT_EQ(SettingsToWords(KelvroVQNetDeviceSettings(), n), TextWords(QByteArray(30, 'd'), 15));
   n.MNet2_DeviceDescription = QStringLiteral("Café");
   EXPECT_EQ(SettingsToWords(KelvroVQNetDeviceSettings(), n), TextWords("Caf\xE9", 15));
-  n.MNet2_DeviceDescription = QStringLiteral("Price in €");
-  EXPECT_THROW(SettingsToWords(KelvroVQNetDeviceSettings(), n), ERangeError);
+  // Refused, not cut or wrapped: a 31st character, a character of two bytes, a control character.
+  for (const QString &text : {QString(31, QLatin1Char('d')), QStringLiteral("Price in €"), QStringLiteral("a\tb")}) {
+    n.MNet2_DeviceDescription = text;
+    EXPECT_THROW(SettingsToWords(KelvroVQNetDeviceSettings(), n), ERangeError) << text.toStdString();
+  }
 }
 
 } // namespace

@@ -10,16 +10,20 @@
 // What a block does on the frame whatever page shows is a frame-effect row:
 // the identity reshapes the tree, the General block the wiring layout, the
 // time-of-use parameters report their fault word, the status block the
-// module groups. The write-all comes with the family's writers; the
+// module groups. The section writers are the window's (KelvroVQWriters.cpp:
+// their layouts follow the firmware); the write-all comes with them; the
 // parameter file's rows are in KelvroVQParameters.cpp.
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQ_Alarm.h"
+#include "families/vq/KelvroVQSettings.h"
 #include "families/vq/frmYQ_AnalogInputSettings.h"
 #include "families/vq/frmYQ_Base.h"
+#include "families/vq/frmYQ_BaseSettings.h"
 #include "families/vq/frmYQ_Energy.h"
 #include "families/vq/frmYQ_IOModules.h"
+#include "families/vq/frmYQ_IOModulesSettings.h"
 #include "families/vq/frmYQ_MaxMin.h"
 #include "families/vq/frmYQ_MeterInfo.h"
 #include "families/vq/frmYQ_PhaseAngle.h"
@@ -30,6 +34,7 @@
 #include "families/vq/frmYQ_THD.h"
 #include "families/vq/frmYQF_EventLog.h"
 #include "families/vq/frmYQF_Waveform.h"
+#include "families/vq/frmYQF_WaveSettings.h"
 #include "framework/FamilyUI.h"
 #include "framework/RegisterWords.h"
 #include "platform/Dialogs.h"
@@ -104,6 +109,12 @@ const W::TFamily &TFormKelvroVQForm::Family() {
       {B::PulseCounters, A::ShowRegisters},
       BitRoute(B::Relays, PageBits(&TFrameYQ_IOModules::ShowCoils)),
       BitRoute(B::DigitalInputs, PageBits(&TFrameYQ_IOModules::ShowDiscreteInputs))};
+  // The General page shows each of its blocks as it comes.
+  static const QVector<TBlockRoute<B>> generalRoutes{{B::Parity1, A::LoadFromData},
+                                                     {B::General, A::LoadFromData},
+                                                     {B::RTReadingFlag, A::LoadFromData},
+                                                     {B::Baudrate2, A::LoadFromData},
+                                                     {B::Parity2, A::LoadFromData}};
   static const TFamily family{
       .Map = KelvroVQMap(),
       .Pages =
@@ -168,15 +179,18 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                     {B::MeterInfo2, A::ShowRegisters}, {B::MeterInfo3, A::ShowRegisters}}),
               // The parities and the second port by model and firmware (the map's gates).
               Page(P::GeneralSettings, Settings, Meter(SKelvroVQSectionGeneral), kVQ | OnlyModel(vqVQD), {},
-                   {B::Parity1, B::Parity2, B::General, B::RTReadingFlag, B::Baudrate2}),
+                   {B::Parity1, B::Parity2, B::General, B::RTReadingFlag, B::Baudrate2}, NewYQGeneralSettingsPage,
+                   generalRoutes),
               Page(P::GeneralSettings, Settings, Meter(SKelvroVQSectionGeneral), kVQT | kVQF, {},
-                   {B::Parity1, B::General, B::RTReadingFlag, B::Baudrate2, B::Parity2}),
+                   {B::Parity1, B::General, B::RTReadingFlag, B::Baudrate2, B::Parity2}, NewYQGeneralSettingsPage,
+                   generalRoutes),
               Page(P::IOModules1Settings, Settings, Meter(SKelvroVQSectionIOModules1), kAllModels, {},
-                   {B::IOModules}),
+                   {B::IOModules}, NewPage<TFrameYQ_IOModules1Settings>, {{B::IOModules, A::LoadFromData}}),
               Page(P::IOModules2Settings, Settings, Meter(SKelvroVQSectionIOModules2), kAllModels, {},
-                   {B::IOModules}),
+                   {B::IOModules}, NewPage<TFrameYQ_IOModules2Settings>, {{B::IOModules, A::LoadFromData}}),
               Page(P::AlarmSettings, Settings, Meter(SKelvroVQSectionAlarm), kAllModels, {}, {B::AlarmSettings}),
-              Page(P::WaveSettings, Settings, Meter(SKelvroVQSectionWaveform), kVQF, {}, {B::WaveformTriggers}),
+              Page(P::WaveSettings, Settings, Meter(SKelvroVQSectionWaveform), kVQF, {}, {B::WaveformTriggers},
+                   NewPage<TFrameYQF_WaveSettings>, {{B::WaveformTriggers, A::LoadFromData}}),
               // The MAC address read goes to address 254 as written (TFormKelvroVQForm::QueuePageReads).
               Page(P::NetModuleSettings, Settings, Meter(SKelvroVQSectionNetModule), kAllModels, {},
                    {B::NetModule}),
@@ -216,6 +230,8 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               {int(C::RestartNetModule), kAllModels, SKelvroVQConfirmRestartNetModule, SCaptionConfirm,
                CommandText(kKelvroVQRestartNetModuleRegister)},
           },
+      // The General page's dialog: the new password alone at 0x1000 (TFormKelvroVQForm::WriteNewPassword).
+      .Password = {{B::General, PasswordWords(KelvroVQGeneralSettings, &TKelvroVQGeneral::Password)}},
       .Parameters = TFormKelvroVQForm::ParameterSections(),
       .TemplateName = SKelvroVQTemplate,
       .DesignCaption = SKelvroVQDesignCaption,

@@ -70,8 +70,8 @@ bool KelvroVQOldClock(const TKelvroVQFacts &Facts) { return Facts.Model == vqVQ 
 
 bool KelvroVQWeekdayClock(const TKelvroVQFacts &Facts) { return !KelvroVQOldClock(Facts); }
 
-bool KelvroVQGeneralFrom0FFF(int Model, const QString &Version) {
-  return Model == vqVQ && KelvroVQFirmwareAtLeast(Version, kFirmware221);
+bool KelvroVQGeneralFrom0FFF([[maybe_unused]] int Model, const QString &Version) {
+  return KelvroVQFirmwareAtLeast(Version, kFirmware221);
 }
 
 const TKelvroVQMap &KelvroVQMap() {

@@ -146,8 +146,8 @@ bool KelvroVQReadsParities(const TKelvroVQFacts &Facts);
 // with the weekday first at 0x103F.
 bool KelvroVQOldClock(const TKelvroVQFacts &Facts);
 bool KelvroVQWeekdayClock(const TKelvroVQFacts &Facts);
-// A VQ from "2.21" writes its General block from 0x0FFF, the first port's
-// parity first (30 words).
+// From "2.21" every model writes its General block from 0x0FFF, the first
+// port's parity first (30 words).
 bool KelvroVQGeneralFrom0FFF(int Model, const QString &Version);
 
 using TKelvroVQMap = TBlockMap<TKelvroVQBlock, kKelvroVQModels, TKelvroVQFacts>;

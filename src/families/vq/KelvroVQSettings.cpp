@@ -214,6 +214,31 @@ const TSettingsTable<M> &KelvroVQModuleSettings() {
   return table;
 }
 
+namespace {
+
+// The rows of the whole module table that one page writes.
+TSettingsTable<M> ModulePage(int Column, bool AnalogTypes) {
+  namespace W = KelvroVQModuleWord;
+  const int first = Column * kKelvroVQModuleColumnWords;
+  const int objects = W::M21AO1Object + 2 * Column;
+  const int aoType = first + W::M21 + 6, aiType = first + W::M31 + 5;
+  std::vector<SM> rows;
+  for (const SM &row : KelvroVQModuleSettings().Rows) {
+    const bool column = (row.Word >= first && row.Word < first + kKelvroVQModuleColumnWords) ||
+                        (row.Word >= objects && row.Word < objects + 2);
+    if (column && (AnalogTypes || (row.Word != aoType && row.Word != aiType))) rows.push_back(row);
+  }
+  return {W::Count, std::move(rows)};
+}
+
+} // namespace
+
+const TSettingsTable<M> &KelvroVQModulePageSettings(int Column, bool AnalogTypes) {
+  static const std::array<TSettingsTable<M>, 4> tables{ModulePage(0, false), ModulePage(0, true), ModulePage(1, false),
+                                                       ModulePage(1, true)};
+  return tables.at(size_t(2 * Column + (AnalogTypes ? 1 : 0)));
+}
+
 const TSettingsTable<A> &KelvroVQAlarmSettings() {
   namespace W = KelvroVQAlarmWord;
   static const TSettingsTable<A> table{
@@ -370,14 +395,17 @@ QString SingleByteText(const QVector<uint16_t> &Words) {
   return text;
 }
 
-// The words of Text, one byte a character, zeros after it; characters past
-// the words are dropped, as the page allows more than the meter keeps. A
-// character of no single byte is refused.
+// The words of Text, one Latin-1 byte a character, zeros after it. A text
+// longer than the words hold is refused rather than cut (the cut part would
+// be lost without a word), and so is a character that is not a printable
+// Latin-1 character (" " to "~", 0xA0 to 0xFF).
 QVector<uint16_t> SingleByteWords(const QString &Caption, const QString &Text, int Words) {
+  if (Text.size() > 2 * Words) throw ERangeError(SKelvroVQTextTooLong.arg(Caption).arg(2 * Words));
   QVector<uint16_t> words(Words, 0);
-  for (qsizetype c = 0; c < Text.size() && c < 2 * Words; ++c) {
+  for (qsizetype c = 0; c < Text.size(); ++c) {
     const char16_t ch = Text.at(c).unicode();
-    if (ch > 0xFF) throw ERangeError(SKelvroVQTextNotSingleByte.arg(Caption));
+    const bool printable = (ch >= 0x20 && ch <= 0x7E) || (ch >= 0xA0 && ch <= 0xFF);
+    if (!printable) throw ERangeError(SKelvroVQTextNotSingleByte.arg(Caption));
     words[c / 2] |= c % 2 == 0 ? uint16_t(ch << 8) : uint16_t(ch);
   }
   return words;

@@ -18,6 +18,13 @@ const TSettingsTable<TKelvroVQGeneral> &KelvroVQRTReadingFlagSettings();
 // Both module pages' rows: the DI type bits of each module, its pulse
 // constant, outputs and analog types, and the analog-output objects.
 const TSettingsTable<TKelvroVQModules> &KelvroVQModuleSettings();
+// The rows of one module page over the same 40 words: Column 0 the x1
+// modules (11, 21, 31 from word 0, their AO objects at word 36), 1 the x2
+// modules (12, 22, 32 from word 18, AO objects at 38). Without AnalogTypes
+// (firmware below "1.40") the AO and AI type rows are left out: those
+// registers are not written then.
+const TSettingsTable<TKelvroVQModules> &KelvroVQModulePageSettings(int Column, bool AnalogTypes);
+inline constexpr int kKelvroVQModuleColumnWords = 18;
 // The alarm block: the switches, each rule's enable, AND and DO bits and
 // its item, operator, delay and relay. The setpoint depends on the item and
 // the ratios, so the decoder and the writer convert it (KelvroVQFormat).
@@ -37,7 +44,8 @@ const TSettingsTable<TKelvroVQNetModule> &KelvroVQNetModuleSettings();
 // and the mail-content flags; rows in the order of the parameter keys).
 // Texts end at the first zero byte and take a byte above 127 as its Latin-1
 // character; the writer sends each character as one byte, zeros after the
-// text, and drops what does not fit.
+// text, and refuses a text longer than its words or a character that is
+// not printable Latin-1.
 const TSettingsTable<TKelvroVQNetModule2> &KelvroVQNetDeviceSettings();
 const TSettingsTable<TKelvroVQNetModule2> &KelvroVQNetPasswordSettings();
 const TSettingsTable<TKelvroVQNetModule2> &KelvroVQNetMailSettings();

@@ -86,6 +86,8 @@ inline const QString SKelvroVQCaptionSMTPUserName = QStringLiteral("SMTP User Na
 inline const QString SKelvroVQCaptionSMTPUserPassword = QStringLiteral("SMTP User Password");
 // A character a network-module text cannot carry in one byte.
 inline const QString SKelvroVQTextNotSingleByte = QStringLiteral("%1 may hold only characters of one byte.");
+// %1: the setting, %2: the characters its registers hold.
+inline const QString SKelvroVQTextTooLong = QStringLiteral("%1 holds at most %2 characters.");
 
 // On-board data logs.
 inline const QString SKelvroVQCaptionLogRegisters = QStringLiteral("Log %1 Registers");
@@ -149,3 +151,10 @@ inline const QString SKelvroVQConfirmResetDICounters =
     QStringLiteral("Are you sure you want to reset DI Counters of %1 module?");
 inline const QString SKelvroVQConfirmRestartNetModule =
     QStringLiteral("Are you sure you want to restart ZEM-Net module?");
+
+// The settings writers and the General page's dialog.
+inline const QString SKelvroVQCaptionAlarmSetpoint = QStringLiteral("Alarm Rule %1 Setpoint");
+inline const QString SKelvroVQParitiesUnread =
+    QStringLiteral("Parity 1 and Parity 2 have not been read from the meter yet, and this meter takes them with its "
+                   "General settings. Open the General page while the meter is polled, then write again.");
+inline const QString SKelvroVQChangePasswordCaption = QStringLiteral("Change password");

@@ -108,7 +108,7 @@ public:
   // A clear of the waveform or event records drops the one-shot reads still
   // queued (they would read the records just cleared).
   void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
-  // From "2.21" a VQ writes its General block from 0x0FFF, the address one
+  // From "2.21" the General block is written from 0x0FFF, the address one
   // word further on.
   std::optional<TAddressRegister> AddressRegister() const override;
   bool StartLoggingCycle() override;
@@ -122,6 +122,43 @@ public:
   // the module settings, a parameter file and the input pages' "Apply".
   void RefreshInputChannels();
 
+  // ---- The settings writers (KelvroVQWriters.cpp) -----------------------------
+  // Each converts and checks every value of its section before it queues
+  // anything: a value that does not fit its register raises, naming the
+  // setting, and nothing is queued. The caller has asked the password gate.
+  // General: "Invalid device address" (caption "Prompt") outside 1 to 247
+  // and, on a VQ from "2.21" whose parities are unread, their message, each
+  // answering false; the energy reading type's question when it differs
+  // from the meter's; the layout by firmware; NewAddress.
+  bool WriteGeneralSection();
+  bool WriteIOModule1Section() { return WriteIOModuleSection(0); }
+  bool WriteIOModule2Section() { return WriteIOModuleSection(1); }
+  bool WriteAlarmSection();
+  bool WriteWaveformSection();
+  // The General writes and read-backs with EnergyReadingWord at 0x1019,
+  // without the checks and the question of WriteGeneralSection.
+  QStringList GeneralSectionRequests(int EnergyReadingWord) const;
+  // The writes and read-back of module page Column (0: x1, 1: x2).
+  QStringList IOModuleSectionRequests(int Column) const;
+  QStringList AlarmSectionRequests() const;
+  QStringList WaveformSectionRequests() const;
+  // The network module: its IP settings at 0x0102 (automatic IP as one
+  // word, else the flag and the five addresses), then the ports, the
+  // 13-word read-back; and its second page's four blocks from 0x0200 (with
+  // the maker's function B0 below firmware "2.10"), then their read-backs.
+  // Each then asks "Are you sure you want to restart ZEM-Net module?"; Yes
+  // adds the restart command.
+  bool WriteNetModuleSection();
+  bool WriteNetModule2Section();
+  QStringList NetModuleSectionRequests() const;
+  QStringList NetModule2SectionRequests() const;
+  // A VQ from "2.21" writes the parities it has not read.
+  bool GeneralParitiesUnread() const;
+  // The change-password writer: NewPassword (a whole number 0 to 9999, the
+  // dialog's check) alone at 0x1000, the General block read back; the next
+  // write asks for the password again.
+  void WriteNewPassword(const QString &NewPassword);
+
   // ---- The parameter file: the declaration's sections (KelvroVQParameters.cpp) ----
   // The five network addresses get back the leading spaces of their
   // fixed-width form, which the file reader trims.
@@ -132,6 +169,9 @@ protected:
   void DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t> &Values) override;
 
 private:
+  bool WriteIOModuleSection(int Column);
+  // Queues Requests, then the module's restart when the user agrees.
+  void QueueWithNetModuleRestart(const QStringList &Requests);
   void DecodeIdentity(const QVector<uint16_t> &Values);
   void DecodeGeneral(const QVector<uint16_t> &Values);
   void DecodeStatus(const QVector<uint16_t> &Values);

@@ -1,0 +1,358 @@
+// The VQ family's General and I/O module settings pages in the running main
+// window against pelora-sim, over Modbus TCP and over a serial pty: the
+// pages show the meter's values (the VQD's wiring codes, a baud rate not in
+// the list shown as none and kept), "No" sends nothing, "Yes" writes and the read-back refreshes
+// the page; an address change moves the window in both General layouts
+// while a VQ from "2.21" sends its parities back as read; over TCP the
+// password change and its refusals; an I/O page round-trips; an exception 4
+// shows the over-limit message once; the pages are grabbed to PNG.
+#include "core/FaultPlan.h"
+#include "core/MeterBank.h"
+#include "core/SimulatorThread.h"
+#include "families/vq/frmKelvroVQ.h"
+#include "families/vq/frmKelvroVQForm.h"
+#include "families/vq/frmYQ_ChangePassword.h"
+#include "framework/TablePage.h"
+#include "support/FamilyWindowFixture.h"
+#include "support/ScreenshotPath.h"
+#include "support/ScriptedDialogs.h"
+#include "support/ScriptedForms.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <iostream>
+
+namespace {
+
+constexpr uint8_t kVQSettingsAddress = 1;
+const QString kVQSettingsConfirm =
+    QStringLiteral("Confirm: Are you sure you want to send these parameters to the device?");
+const QString kVQSettingsOverLimit = QStringLiteral("Confirm: Parameters are over limit. Writing failed.");
+const QString kVQGeneralNode = QStringLiteral("General");
+const QString kVQModules1Node = QStringLiteral("I/O Modules *1");
+const char *const kVQSettingsProfiles[] = {"kelvro-vq", "kelvro-vqd", "kelvro-vqt", "kelvro-vqf"};
+const char *const kVQSettingsTypes[] = {"Kelvro VQ", "Kelvro VQD", "Kelvro VQT", "Kelvro VQF"};
+const char *const kVQSettingsCodes[] = {"CA", "CB", "CG", "CM"};
+
+// The identity of a meter of model code Code on firmware Version.
+QList<quint16> VQSettingsIdentity(const QByteArray &Code, const QByteArray &Version) {
+  const QByteArray text = Code + "-VQ-01" + Version;
+  QList<quint16> words;
+  for (int i = 0; i < 12; i += 2) words << quint16(uint8_t(text[i]) << 8 | uint8_t(text[i + 1]));
+  return words;
+}
+
+class KelvroVQSettingsPagesE2E : public TFamilyWindowFixture<TFormKelvroVQForm, TFormKelvroVQ>,
+                                 public testing::WithParamInterface<TSimLine> {
+protected:
+  bool Serial() const { return GetParam() == TSimLine::Serial; }
+
+  // One meter of Model ("kelvro-vq" or "kelvro-vqd") on firmware Version,
+  // Prepare writing its registers further; polling, its window in front.
+  void StartMeter(int Model, const QByteArray &Version, const std::function<void(MeterBank &)> &Prepare = {}) {
+    ASSERT_NO_FATAL_FAILURE(StartSimulator(
+        {{kVQSettingsAddress, kVQSettingsProfiles[Model], 8 + Model, kVQSettingsTypes[Model], "Feeder"}},
+        GetParam(), [&](MeterBank &bank) {
+          bank.write(kVQSettingsAddress, Table::HoldingRegisters, 0xF000,
+                     VQSettingsIdentity(kVQSettingsCodes[Model], Version));
+          if (Prepare) Prepare(bank);
+        }));
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(QStringLiteral("Line"), {"Baudrate=9600"}));
+    w = Window(Model);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Ui(w)->CurrentPage != nullptr; }));
+    Activate(w);
+    ASSERT_NO_FATAL_FAILURE(StartPolling());
+    ASSERT_TRUE(WaitFor([&] { return w->FirmwareVersion == QString::fromLatin1(Version); }));
+  }
+
+  // Opens settings page Node and waits until its last read, LastRead of
+  // block Last, came back (a settings page sends nothing after its reads).
+  void OpenWithReads(const QString &Node, const QString &LastRead, TKelvroVQBlock Last) {
+    const qsizetype before = Received().count(LastRead);
+    OpenSettings(w, Node);
+    ASSERT_TRUE(WaitFor([&] { return Received().count(LastRead) > before && !w->Block(Last).isEmpty(); }))
+        << Received().join(' ').toStdString();
+  }
+
+  quint16 Register(uint8_t Slave, quint16 Address) const {
+    return sim->bank().read(Slave, Table::HoldingRegisters, Address, 1).value(0);
+  }
+  int Writes() const {
+    int count = 0;
+    for (const QString &text : Received()) count += text.mid(3, 2) == "10";
+    return count;
+  }
+  QString EditText(const QString &Name) const {
+    if (auto *spin = Find<QSpinBox>(w, Name)) return spin->text();
+    return Find<QLineEdit>(w, Name)->text();
+  }
+  void SetEdit(const QString &Name, const QString &Text) const {
+    if (auto *spin = Find<QSpinBox>(w, Name)) spin->setValue(Text.toInt());
+    else Find<QLineEdit>(w, Name)->setText(Text);
+  }
+  QComboBox *Combo(const QString &Name) const { return Find<QComboBox>(w, Name); }
+  bool Checked(const QString &Name) const { return Find<QRadioButton>(w, Name)->isChecked(); }
+  void Click(const QString &Name) const { Find<QPushButton>(w, Name)->click(); }
+
+  static ScriptedForms::Step FillPasswordDialog(const QString &Old, const QString &New, const QString &Repeat) {
+    return [=](QDialog &form) {
+      auto &dialog = dynamic_cast<TFormYQChangepassword &>(form);
+      dialog.EditOldPassword->setText(Old);
+      dialog.EditNewPassword->setText(New);
+      dialog.EditRepeatPassword->setText(Repeat);
+      dialog.ButtonOK->click();
+    };
+  }
+
+  // The General page of a VQ on Version moves the window to address 9; from
+  // "2.21" its parities go back as the meter holds them.
+  void MovesTheWindow(const QByteArray &Version) {
+    ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQ, Version, [](MeterBank &bank) {
+      bank.write(kVQSettingsAddress, Table::HoldingRegisters, 0x0FFF, {3});
+      bank.write(kVQSettingsAddress, Table::HoldingRegisters, 0x1030, {2});
+    }));
+    ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQGeneralNode, "01,03,10,2F,00,01", TKelvroVQBlock::Baudrate2));
+    EXPECT_NE(Find(w, "RadioGroupEnergyMeasureMode"), nullptr);
+    EXPECT_EQ(Find(w, "RadioGroupParity1"), nullptr) << "the VQ page shows no parity";
+    SetEdit("EditDevAddr", "9");
+    ScriptedDialogs dialogs;
+    PassGate(dialogs);
+    dialogs.Answer(TMsgResult::Yes);
+    Click("ButtonSetBaseSettings");
+    ASSERT_TRUE(WaitFor([&] { return w->DevAddr == 9; })) << Received().join(' ').toStdString();
+    EXPECT_TRUE(sim->bank().hasSlave(9));
+    const QString head = Version == "2.21" ? "01,10,0F,FF,00,1E,3C" : "01,10,10,00,00,1D,3A";
+    EXPECT_EQ(Received().filter(head).size(), 1) << Received().join(' ').toStdString();
+    EXPECT_EQ(Register(9, 0x0FFF), 3);
+    EXPECT_EQ(Register(9, 0x1030), 2);
+    EXPECT_EQ(dialogs.Messages().count(kVQSettingsConfirm), 1);
+  }
+
+  void Shoot(const QString &Name) {
+    Sub(w)->showMaximized();
+    QTest::qWait(100);
+    const QString path = ScreenshotPath(Name);
+    ASSERT_TRUE(main->grab().save(path)) << path.toStdString();
+    std::cout << "screenshot " << path.toStdString() << std::endl;
+  }
+
+  TFormKelvroVQForm *w = nullptr;
+};
+
+TEST_P(KelvroVQSettingsPagesE2E, TheVQDGeneralPageShowsTheMeterAndWritesOnYesOnly) {
+  ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQD, "2.21", [](MeterBank &bank) {
+    bank.write(kVQSettingsAddress, Table::HoldingRegisters, 0x1002, {4321}); // a baud rate no list has
+    bank.write(kVQSettingsAddress, Table::HoldingRegisters, 0x1003, {1});    // "2LN", which the VQD shows as "2LL"
+    bank.write(kVQSettingsAddress, Table::HoldingRegisters, 0x1030, {3});    // parity 2 "None 1"
+  }));
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQGeneralNode, "01,03,10,2F,00,01", TKelvroVQBlock::Baudrate2));
+  EXPECT_EQ(Combo("ComboVWire")->currentText(), "2LL");
+  EXPECT_EQ(Combo("ComboDevBaud")->currentIndex(), -1);
+  EXPECT_EQ(Combo("ComboDevBaud2")->currentText(), "19200");
+  EXPECT_EQ(EditText("EditPT1"), "400.0");
+  EXPECT_TRUE(Checked("RadioGroupParity23"));
+  EXPECT_TRUE(Find(w, "RadioGroupParity1")->isEnabled());
+  EXPECT_EQ(Find(w, "EditPassword")->isHidden(), !Serial());
+  EXPECT_EQ(Find(w, "ButtonChangePassword")->isHidden(), Serial());
+  EXPECT_EQ(Find(w, "RadioGroupEnergyMeasureMode"), nullptr) << "the VQD page has no energy type";
+  auto *page = static_cast<TTablePage *>(Ui(w)->CurrentPage);
+  page->SaveToData();
+  EXPECT_EQ(w->General.VoltageWiring, 2);
+  EXPECT_EQ(w->General.Baudrate, "4321") << "a rate no item holds goes back as the meter held it";
+
+  Combo("ComboDevBaud")->setCurrentText("9600");
+  SetEdit("EditPT1", "12000.50");
+  const int before = Writes();
+  {
+    ScriptedDialogs dialogs;
+    PassGate(dialogs);
+    dialogs.Answer(TMsgResult::No);
+    Click("ButtonSetBaseSettings");
+    EXPECT_TRUE(dialogs.Messages().contains(kVQSettingsConfirm));
+    QTest::qWait(300);
+    EXPECT_EQ(Writes(), before) << "No sends nothing";
+    EXPECT_EQ(Register(kVQSettingsAddress, 0x1002), 4321);
+  }
+  ScriptedDialogs dialogs;
+  PassGate(dialogs);
+  dialogs.Answer(TMsgResult::Yes);
+  Click("ButtonSetBaseSettings");
+  ASSERT_TRUE(WaitFor([&] { return Register(kVQSettingsAddress, 0x1006) == quint16(120005 & 0xFFFF); }));
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x1005), 120005 >> 16);
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x1002), 9600);
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x1003), 2);
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x1030), 3) << "the parity goes back as read";
+  // The read-back refreshes the page with the meter's words.
+  ASSERT_TRUE(WaitFor([&] { return EditText("EditPT1") == "12000.5"; }));
+  EXPECT_EQ(Combo("ComboDevBaud")->currentText(), "9600");
+  EXPECT_EQ(w->ErrorCount, 0);
+}
+
+TEST_P(KelvroVQSettingsPagesE2E, AnAddressChangeMovesTheWindowFromTheFirstLayout) { MovesTheWindow("2.20"); }
+TEST_P(KelvroVQSettingsPagesE2E, AnAddressChangeMovesTheWindowFromTheSecondLayout) { MovesTheWindow("2.21"); }
+
+TEST_P(KelvroVQSettingsPagesE2E, OverTcpThePasswordChangesAndTheNextWriteAsksAgain) {
+  if (Serial()) GTEST_SKIP() << "a serial line shows the password on the page";
+  ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQD, "2.21"));
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQGeneralNode, "01,03,10,2F,00,01", TKelvroVQBlock::Baudrate2));
+  ASSERT_EQ(w->DevicePassword, "0000");
+  struct Case {
+    QString Old, New, Repeat, Message;
+  };
+  const Case refused[] = {
+      {"0", "1234", "1234", "Confirm: Old password is incorrect"},
+      {"0000", "1234", "1235", "Confirm: The new password entered twice is inconsistent"},
+  };
+  for (const Case &c : refused) {
+    ScriptedForms forms;
+    forms.Then(FillPasswordDialog(c.Old, c.New, c.Repeat));
+    ScriptedDialogs dialogs;
+    const QStringList queued = w->RequestQueue;
+    Click("ButtonChangePassword");
+    EXPECT_EQ(forms.Shown, QStringList{"Change password"});
+    EXPECT_EQ(dialogs.Messages(), QStringList{c.Message});
+    EXPECT_EQ(w->RequestQueue, queued);
+  }
+  {
+    // 70000 is no four-digit password: refused, nothing written.
+    ScriptedForms forms;
+    forms.Then([](QDialog &form) {
+      auto &dialog = dynamic_cast<TFormYQChangepassword &>(form);
+      dialog.EditOldPassword->setText("0000");
+      dialog.EditNewPassword->setMaxLength(5);
+      dialog.EditRepeatPassword->setMaxLength(5);
+      dialog.EditNewPassword->setText("70000");
+      dialog.EditRepeatPassword->setText("70000");
+      dialog.ButtonOK->click();
+    });
+    ScriptedDialogs dialogs;
+    const QStringList queued = w->RequestQueue;
+    Click("ButtonChangePassword");
+    EXPECT_EQ(dialogs.Messages().size(), 1);
+    EXPECT_EQ(w->RequestQueue, queued);
+  }
+  ScriptedForms forms;
+  forms.Then(FillPasswordDialog("0000", "0042", "0042"));
+  ScriptedDialogs dialogs;
+  Click("ButtonChangePassword");
+  EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('\n').toStdString();
+  ASSERT_TRUE(WaitFor([&] { return Register(kVQSettingsAddress, 0x1000) == 42 && w->DevicePassword == "0042"; }));
+  EXPECT_EQ(w->DevAddr, kVQSettingsAddress);
+
+  // The next write asks for the new password.
+  ScriptedDialogs next;
+  next.AnswerText("0042");
+  next.Answer(TMsgResult::No);
+  Click("ButtonSetBaseSettings");
+  ASSERT_FALSE(next.Shown.isEmpty());
+  EXPECT_EQ(next.Shown.first().Kind, ScriptedDialogs::DialogKind::PasswordQuery);
+  EXPECT_TRUE(next.Messages().contains(kVQSettingsConfirm));
+}
+
+TEST_P(KelvroVQSettingsPagesE2E, AnIOModulePageRoundTrips) {
+  ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQ, "1.39", [](MeterBank &bank) {
+    bank.write(kVQSettingsAddress, Table::HoldingRegisters, 0x10A1, {2}); // relay output mode 2
+  }));
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQModules1Node, "01,03,10,9E,00,28", TKelvroVQBlock::IOModules));
+  EXPECT_TRUE(Checked("RadioButtonM11_ROOutput1")) << "a mode of 2 shows Momentary";
+  EXPECT_TRUE(Checked("RadioGroupM11_DI1Type1"));
+  EXPECT_TRUE(Checked("RadioGroupM11_DI3Type0"));
+  EXPECT_EQ(Combo("ComboM21_DO2Output")->currentText(), "Eq_imp");
+  EXPECT_EQ(Combo("ComboM21_AO1RawCh")->currentText(), "Volts CN");
+  EXPECT_EQ(Combo("ComboM21_AO1RawCh")->count(), 30);
+  EXPECT_FALSE(Combo("ComboM21_AOType")->isEnabled()) << "below 1.40";
+  EXPECT_FALSE(Combo("ComboM31_AIType")->isEnabled());
+  EXPECT_EQ(Combo("ComboM31_AIType")->currentText(), "0 ~ 5V");
+
+  Find<QRadioButton>(w, "RadioGroupM11_DI6Type1")->setChecked(true);
+  Find<QRadioButton>(w, "RadioButtonM31_ROOutput1")->setChecked(true);
+  SetEdit("EditM21_DOPulseWidth", "0250");
+  Combo("ComboM21_AO2RawCh")->setCurrentIndex(29);
+  ScriptedDialogs dialogs;
+  PassGate(dialogs);
+  dialogs.Answer(TMsgResult::Yes);
+  Click("ButtonSetIOModules1Settings");
+  ASSERT_TRUE(WaitFor([&] { return Register(kVQSettingsAddress, 0x10C3) == 29; }));
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x109E), 0x0023);
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x10A6), 250);
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x10AD), 1);
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x10A1), 2) << "the mode the meter held stays";
+  // The read-back refills the page.
+  ASSERT_TRUE(WaitFor([&] { return EditText("EditM21_DOPulseWidth") == "250"; }));
+  EXPECT_EQ(Combo("ComboM21_AO2RawCh")->currentText(), "Pwr Factor Total");
+}
+
+TEST_P(KelvroVQSettingsPagesE2E, AnExceptionFourShowsTheOverLimitMessageOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQD, "2.21"));
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQModules1Node, "01,03,10,9E,00,28", TKelvroVQBlock::IOModules));
+  sim->bank().addFault(Fault::exception(4).forSlave(kVQSettingsAddress).forFunction(0x10));
+  ScriptedDialogs dialogs;
+  PassGate(dialogs);
+  dialogs.Answer(TMsgResult::Yes);
+  Click("ButtonSetIOModules1Settings");
+  ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().contains(kVQSettingsOverLimit); }));
+  QTest::qWait(300);
+  EXPECT_EQ(dialogs.Messages().count(kVQSettingsOverLimit), 1);
+}
+
+TEST_P(KelvroVQSettingsPagesE2E, TheSettingsPagesAreGrabbedToPng) {
+  if (Serial()) GTEST_SKIP() << "the pages look the same on either line";
+  ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQD, "2.21"));
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQGeneralNode, "01,03,10,2F,00,01", TKelvroVQBlock::Baudrate2));
+  ASSERT_NO_FATAL_FAILURE(Shoot("kelvro-vqd-general-settings.png"));
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQModules1Node, "01,03,10,9E,00,28", TKelvroVQBlock::IOModules));
+  ASSERT_NO_FATAL_FAILURE(Shoot("kelvro-vq-io-modules-1-settings.png"));
+}
+
+TEST_P(KelvroVQSettingsPagesE2E, TheVQGeneralPageIsGrabbedToPng) {
+  if (Serial()) GTEST_SKIP() << "the pages look the same on either line";
+  ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQ, "2.00"));
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQGeneralNode, "01,03,10,1D,00,01", TKelvroVQBlock::RTReadingFlag));
+  EXPECT_TRUE(Find(w, "ComboDevBaud2")->isHidden()) << "below 2.01";
+  ASSERT_NO_FATAL_FAILURE(Shoot("kelvro-vq-general-settings.png"));
+}
+
+TEST_P(KelvroVQSettingsPagesE2E, TheVQFWaveformPageRoundTrips) {
+  ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQF, "2.21"));
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(QStringLiteral("Waveform"), "01,03,80,01,00,0D", TKelvroVQBlock::WaveformTriggers));
+  EXPECT_EQ(Combo("ComboDI111")->currentText(), "From OFF to ON");
+  EXPECT_EQ(Combo("ComboDI112")->currentText(), "From ON to OFF");
+  EXPECT_EQ(Combo("ComboDI113")->currentText(), "Disabled");
+  EXPECT_EQ(Combo("ComboDI211")->currentText(), "Any Change");
+  EXPECT_EQ(EditText("EditRatedI"), "5");
+  EXPECT_EQ(EditText("EditSAGHalfcycle"), "4");
+  EXPECT_EQ(Find<QLabel>(w, "LabelNote")->text(), "Voltage swells and voltage sags will trigger the event log.");
+
+  Combo("ComboDI113")->setCurrentText("Any Change");
+  SetEdit("EditRatedI", "2.50");
+  ScriptedDialogs dialogs;
+  PassGate(dialogs);
+  dialogs.Answer(TMsgResult::Yes);
+  Click("ButtonUpdate");
+  ASSERT_TRUE(WaitFor([&] { return Register(kVQSettingsAddress, 0x8001) == 0x0039; }));
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x800B), 2500);
+  ASSERT_TRUE(WaitFor([&] { return EditText("EditRatedI") == "2.5"; })) << "the read-back reloads the page";
+  EXPECT_EQ(w->Waveform.DIWave[2], 3);
+
+  // A trigger outside the four shows none and is saved as -1.
+  auto *page = static_cast<TTablePage *>(Ui(w)->CurrentPage);
+  w->Waveform.DIWave[0] = 7;
+  page->LoadFromData();
+  EXPECT_EQ(Combo("ComboDI111")->currentIndex(), -1);
+  page->SaveToData();
+  EXPECT_EQ(w->Waveform.DIWave[0], -1);
+  if (!Serial()) ASSERT_NO_FATAL_FAILURE(Shoot("kelvro-vqf-waveform-settings.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, KelvroVQSettingsPagesE2E, testing::Values(TSimLine::Tcp, TSimLine::Serial),
+                         [](const testing::TestParamInfo<TSimLine> &info) {
+                           return info.param == TSimLine::Tcp ? "Tcp" : "Serial";
+                         });
+
+} // namespace
