@@ -21,6 +21,10 @@
 namespace {
 
 constexpr int kLimitMs = 20000;
+// The six demo meters share one connection asking every 500 ms, so each
+// meter is asked once in 3 s; a VQT shows its first real-time value after
+// its identity, General and scaling blocks, about eight of its turns.
+constexpr int kFirstValueLimitMs = 60000;
 
 class DemoConfigTest : public MainWindowFixture {
 protected:
@@ -112,7 +116,7 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
     const auto [label, value] = shown.value(window->GetDevMemo());
     SCOPED_TRACE(label.toStdString());
     Ports[0]->ActiveDevice = window;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownText(window, label) == value; }, kLimitMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownText(window, label) == value; }, kFirstValueLimitMs))
         << ShownText(window, label).toStdString();
   }
   main->OperateStopCommExecute();
