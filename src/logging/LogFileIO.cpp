@@ -1,8 +1,13 @@
 #include "logging/LogFileIO.h"
 
+#include "logging/LogWorkbookPool.h"
+
+#include <atomic>
+
 namespace {
 TLogFileIO realIO;
-TLogFileIO *currentIO = &realIO;
+// Read by the workbook pool's threads as well.
+std::atomic<TLogFileIO *> currentIO{&realIO};
 } // namespace
 
 bool TLogFileIO::WriteAt(QFileDevice &File, qint64 Offset, const QByteArray &Data, QString &Error) {
@@ -28,6 +33,11 @@ bool TLogFileIO::WriteAt(QFileDevice &File, qint64 Offset, const QByteArray &Dat
   return true;
 }
 
-TLogFileIO &LogFileIO() { return *currentIO; }
+TLogFileIO &LogFileIO() { return *currentIO.load(); }
 
-void SetLogFileIO(TLogFileIO *IO) { currentIO = IO ? IO : &realIO; }
+void SetLogFileIO(TLogFileIO *IO) {
+  // A workbook job still running (the compression of a workbook just closed)
+  // may be writing through the IO being replaced: it finishes first.
+  TLogWorkbookPool::Instance().WaitIdle();
+  currentIO.store(IO ? IO : &realIO);
+}
