@@ -25,6 +25,9 @@
 
 #include <cmath>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelvroVQHarmonicsE2ETest {
 namespace {
 
 constexpr uint8_t kVQAddress = 2;
@@ -370,3 +373,4 @@ INSTANTIATE_TEST_SUITE_P(Lines, KelvroVQHarmonicsE2E, testing::Values(TSimLine::
                          });
 
 } // namespace
+} // namespace KelvroVQHarmonicsE2ETest

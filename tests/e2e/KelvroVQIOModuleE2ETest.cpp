@@ -20,6 +20,9 @@
 
 #include <iostream>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelvroVQIOModuleE2ETest {
 namespace {
 
 constexpr uint8_t kAddress = 1;
@@ -233,3 +236,4 @@ INSTANTIATE_TEST_SUITE_P(Lines, KelvroVQIOModuleE2E, testing::Values(TSimLine::T
                          });
 
 } // namespace
+} // namespace KelvroVQIOModuleE2ETest

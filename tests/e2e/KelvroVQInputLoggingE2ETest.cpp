@@ -20,6 +20,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelvroVQInputLoggingE2ETest {
 namespace {
 
 constexpr int kInputsVQ = 4;
@@ -116,3 +119,4 @@ TEST_F(KelvroVQInputLoggingE2E, NamedInputsHeadTheirColumnsAndLogScaledValues) {
 }
 
 } // namespace
+} // namespace KelvroVQInputLoggingE2ETest

@@ -28,6 +28,9 @@
 
 #include <iostream>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelvroVQInputPagesE2ETest {
 namespace {
 
 constexpr uint8_t kVQDAddress = 1;
@@ -304,3 +307,4 @@ TEST_F(KelvroVQInputPagesE2E, BothPagesAreGrabbedToPng) {
 }
 
 } // namespace
+} // namespace KelvroVQInputPagesE2ETest

@@ -27,6 +27,9 @@
 
 #include <iostream>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelvroVQLogPagesE2ETest {
 namespace {
 
 constexpr uint8_t kVQAddress = 1;
@@ -285,3 +288,4 @@ INSTANTIATE_TEST_SUITE_P(Lines, KelvroVQLogPagesE2E, testing::Values(TSimLine::T
                          });
 
 } // namespace
+} // namespace KelvroVQLogPagesE2ETest

@@ -26,6 +26,9 @@
 
 #include <limits>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelvroVQLoggingE2ETest {
 namespace {
 
 using Line = TSimLine;
@@ -246,3 +249,4 @@ INSTANTIATE_TEST_SUITE_P(Lines, KelvroVQLoggingE2E, testing::Values(Line::Serial
                          [](const auto &info) { return info.param == Line::Serial ? "Serial" : "Tcp"; });
 
 } // namespace
+} // namespace KelvroVQLoggingE2ETest

@@ -13,6 +13,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelvroVQParameterFileE2ETest {
 namespace {
 
 using H = Table;
@@ -149,3 +152,4 @@ TEST_F(KelvroVQParameterFileE2E, AFileSavedFromTheMeterLoadsIntoAFreshWindowUnch
 }
 
 } // namespace
+} // namespace KelvroVQParameterFileE2ETest

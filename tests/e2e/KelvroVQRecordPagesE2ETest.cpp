@@ -35,6 +35,9 @@
 #include <iostream>
 #include <numbers>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelvroVQRecordPagesE2ETest {
 namespace {
 
 constexpr uint8_t kVQFAddress = 1;
@@ -307,3 +310,4 @@ INSTANTIATE_TEST_SUITE_P(Lines, KelvroVQRecordPagesE2E, testing::Values(TSimLine
                          });
 
 } // namespace
+} // namespace KelvroVQRecordPagesE2ETest

@@ -30,6 +30,9 @@
 
 #include <iostream>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelvroVQStatusPagesE2ETest {
 namespace {
 
 constexpr uint8_t kVQTAddress = 1;
@@ -321,3 +324,4 @@ INSTANTIATE_TEST_SUITE_P(Lines, KelvroVQStatusPagesE2E, testing::Values(TSimLine
                          });
 
 } // namespace
+} // namespace KelvroVQStatusPagesE2ETest

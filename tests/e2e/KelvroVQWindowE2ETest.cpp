@@ -23,6 +23,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelvroVQWindowE2ETest {
 namespace {
 
 constexpr uint8_t kVQTAddress = 1;
@@ -521,3 +524,4 @@ INSTANTIATE_TEST_SUITE_P(Lines, KelvroVQWindowE2E, testing::Values(TSimLine::Tcp
                          });
 
 } // namespace
+} // namespace KelvroVQWindowE2ETest

@@ -26,6 +26,9 @@
 
 #include <vector>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace SettingsRoundTripE2ETest {
 namespace {
 
 using RoundTripH = Table;
@@ -361,3 +364,4 @@ TEST_F(KelvroVQRoundTrip, WhatItExportedItImportsAndExportsAgainUnchanged) {
 }
 
 } // namespace
+} // namespace SettingsRoundTripE2ETest

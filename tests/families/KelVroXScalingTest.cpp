@@ -10,6 +10,9 @@
 #include <functional>
 #include <limits>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelVroXScalingTest {
 namespace {
 
 using namespace KelVroX;
@@ -191,3 +194,4 @@ TEST(KelVroXScaling, AlarmItemsByClass) {
 }
 
 } // namespace
+} // namespace KelVroXScalingTest

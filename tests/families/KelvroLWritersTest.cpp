@@ -6,6 +6,7 @@
 #include "framework/AddressAdoption.h"
 #include "platform/TMemIniFile.h"
 #include "shell/glbMain.h"
+#include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
@@ -22,7 +23,7 @@ const QString kSettingsRead = QStringLiteral("01,03,01,00,00,0D");
 const QString kDigitalIORead = QStringLiteral("01,03,03,C0,00,0E");
 
 std::unique_ptr<TFormKelvroLForm> NewWindow(int model) {
-  auto window = std::make_unique<TFormKelvroLForm>(nullptr, model, PageIndexUIClass());
+  auto window = NewFamilyWindow<TFormKelvroLForm>(model);
   window->DevAddr = 5;
   // A meter's settings as the decoder leaves them.
   window->General.Password = "0042";

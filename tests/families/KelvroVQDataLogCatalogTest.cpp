@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelvroVQDataLogCatalogTest {
 namespace {
 
 using namespace KelvroVQ;
@@ -112,3 +115,4 @@ TEST(KelvroVQDataLogCatalog, ListEntriesAndSemicolonTexts) {
 }
 
 } // namespace
+} // namespace KelvroVQDataLogCatalogTest

@@ -10,6 +10,9 @@
 #include <functional>
 #include <limits>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelvroVQFormatTest {
 namespace {
 
 using namespace KelvroVQ;
@@ -242,3 +245,4 @@ TEST(KelvroVQAlarmItems, SetpointsThatDoNotFitOrCannotBeConvertedAreRefused) {
 }
 
 } // namespace
+} // namespace KelvroVQFormatTest

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelvroVQLogRowsTest {
 namespace {
 
 using namespace KelvroVQ;
@@ -151,3 +154,4 @@ TEST(KelvroVQLogRows, PointersAndModulesReadAsTheMeterMeansThem) {
 }
 
 } // namespace
+} // namespace KelvroVQLogRowsTest

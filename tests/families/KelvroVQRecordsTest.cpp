@@ -22,6 +22,9 @@
 
 #include <memory>
 
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace KelvroVQRecordsTest {
 namespace {
 
 using Wave = TFrameYQF_Waveform;
@@ -405,3 +408,4 @@ TEST_F(KelvroVQEventLogPage, ClearLogAsksThePasswordAndTheQuestion) {
 }
 
 } // namespace
+} // namespace KelvroVQRecordsTest

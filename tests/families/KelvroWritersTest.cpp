@@ -6,6 +6,7 @@
 #include "framework/AddressAdoption.h"
 #include "platform/TMemIniFile.h"
 #include "shell/glbMain.h"
+#include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
@@ -31,7 +32,7 @@ const QString kAlarmWrite2 = QStringLiteral("01,10,03,40,00,0F,1E,00,00,00,00,00
 const QString kAlarmRead = QStringLiteral("01,03,03,30,00,1F");
 
 std::unique_ptr<TFormKelvroForm> KelvroWritersNewWindow(int model) {
-  auto window = std::make_unique<TFormKelvroForm>(nullptr, model, PageIndexUIClass());
+  auto window = NewFamilyWindow<TFormKelvroForm>(model);
   window->DevAddr = 5;
   window->General.Password = "0042";
   window->General.Address = "17";

@@ -5,6 +5,7 @@
 #include "comm/frmPModbus.h"
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "platform/SysUtils.h"
+#include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
@@ -19,8 +20,7 @@
 namespace {
 
 std::unique_ptr<TFormQuvex200Form> Quvex200FormNewWindow(int model) {
-  auto window = std::make_unique<TFormQuvex200Form>(nullptr, model, PageIndexUIClass());
-  window->DevAddr = 1;
+  auto window = NewFamilyWindow<TFormQuvex200Form>(model);
   // The settings as a meter's general block leaves them.
   window->General.Password = "0000";
   window->General.Address = "17";

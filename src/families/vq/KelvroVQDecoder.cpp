@@ -15,7 +15,6 @@
 #include "framework/RegisterWords.h"
 
 namespace {
-const QString kFirmware201 = QStringLiteral("2.01");
 // The characters of the identity a mismatch report names: the model code and the two after it.
 constexpr int kReportedIdentityCharacters = 4;
 
@@ -109,7 +108,7 @@ void TFormKelvroVQForm::DecodeIdentity(const QVector<uint16_t> &Values) {
   OldFirmware = KelvroVQOldFirmware(FirmwareVersion);
   // Older firmware takes the second network-module page only over a serial line.
   NetModule2UpdateEnabled = !OldFirmware || !(Port && Port->IsNetwork);
-  Baudrate2Enabled = KelvroVQFirmwareAtLeast(FirmwareVersion, kFirmware201);
+  Baudrate2Enabled = KelvroVQFirmwareAtLeast(FirmwareVersion, kKelvroVQFirmware201);
   // A window minimised without its frame is marked without the message.
   ApplyIdentityVerdict(*this, ModelMismatch, KelvroVQModelAccepts(ModelIndex, KelvroVQModelCode(DeviceId)),
                        PrintableText(DeviceId.left(kReportedIdentityCharacters)), UIFrame != nullptr);

@@ -15,7 +15,6 @@ namespace {
 
 using namespace KelvroVQ;
 
-const QString kFirmware140 = QStringLiteral("1.40");
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kHarmonicOrders = 30; // the 2nd to the 31st
 constexpr int kPhases = 3;
@@ -104,7 +103,7 @@ void TFormKelvroVQForm::LogRealTime(const QVector<uint16_t> &Values) {
     LogFloats(LogValues[lcDemand], kDemandPowers, Values, ReadingsArePrimary, Context());
     RealTimeBlockReceived = true;
     // Below "1.40" the meter has no demand currents: this block completes Demand.
-    if (!KelvroVQFirmwareAtLeast(FirmwareVersion, kFirmware140)) DemandCurrentBlockReceived = true;
+    if (!KelvroVQFirmwareAtLeast(FirmwareVersion, kKelvroVQFirmware140)) DemandCurrentBlockReceived = true;
     if (DemandCurrentBlockReceived) CategoryReceived[lcDemand] = true;
   }
 }

@@ -28,7 +28,7 @@ namespace {
 
 using W = TFormKelvroVQForm;
 using G = TKelvroVQGeneral;
-using A = TKelvroVQAlarm;
+using AL = TKelvroVQAlarm;
 using N = TParameterNeed;
 
 const QString kVQSection = QStringLiteral("KelVroVQ");
@@ -42,15 +42,15 @@ constexpr int kAddressWidth = 15;
 
 // The alarm keys: the table's rows with each rule's setpoint, which the
 // decoder and the writer convert by the rule's item, after its operator.
-TParameterKeys<A> AlarmKeys() {
-  const TParameterKeys<A> table = SettingParameterKeys(KelvroVQAlarmSettings());
-  TParameterKeys<A> keys = KeyRun(table, QStringLiteral("AlarmEnabled"), QStringLiteral("BacklightFlickerEnabled"));
-  const auto append = [&keys](const TParameterKeys<A> &Part) { keys.insert(keys.end(), Part.begin(), Part.end()); };
+TParameterKeys<AL> AlarmKeys() {
+  const TParameterKeys<AL> table = SettingParameterKeys(KelvroVQAlarmSettings());
+  TParameterKeys<AL> keys = KeyRun(table, QStringLiteral("AlarmEnabled"), QStringLiteral("BacklightFlickerEnabled"));
+  const auto append = [&keys](const TParameterKeys<AL> &Part) { keys.insert(keys.end(), Part.begin(), Part.end()); };
   for (size_t n = 0; n < kKelvroVQAlarmRules; ++n) {
     const QString rule = QStringLiteral("AlarmRule%1").arg(n + 1);
     append(KeyRun(table, rule + "Enabled", rule + "Operator"));
     keys.emplace_back(
-        rule + "TargetValue", [n](A &a) { return TParameterRef(&a.Rules[n].TargetValue); }, QString(),
+        rule + "TargetValue", [n](AL &a) { return TParameterRef(&a.Rules[n].TargetValue); }, QString(),
         NumberParameterCheck());
     append(KeyRun(table, rule + "Delay", rule + "ToRO"));
   }

@@ -18,10 +18,6 @@ using TFacts = TKelvroVQFacts;
 // record's first sample word is 0x8030.
 constexpr uint16_t kWaveSamplesFirst = 0x8021, kWaveSamplesLast = 0x8C2E, kWaveSamplesOrigin = 0x8030;
 
-const QString kFirmware140 = QStringLiteral("1.40");
-const QString kFirmware201 = QStringLiteral("2.01");
-const QString kFirmware210 = QStringLiteral("2.10");
-const QString kFirmware221 = QStringLiteral("2.21");
 
 TMap::TRow Same(B Block, uint16_t Start, uint16_t Count) { return TMap::Same(Block, F03, Start, Count); }
 // A block the VQ lacks (the second harmonic blocks, the clock with the weekday).
@@ -44,11 +40,11 @@ TMap::TRow DaySchedule(int k) { return Tou(B(int(B::DaySchedule1) + k), TTouBloc
 // Ten-year holiday table k (0-based): 93 words for even k, 92 for odd, 0x5C apart.
 TMap::TRow HolidayYear(int k) { return Tou(B(int(B::HolidayYear1) + k), TTouBlockKind::HolidayYear, k); }
 
-bool From140(const TFacts &f) { return KelvroVQFirmwareAtLeast(f.FirmwareVersion, kFirmware140); }
+bool From140(const TFacts &f) { return KelvroVQFirmwareAtLeast(f.FirmwareVersion, kKelvroVQFirmware140); }
 bool ReadsBaudrate2(const TFacts &f) {
-  return f.Model == vqVQT || f.Model == vqVQF || KelvroVQFirmwareAtLeast(f.FirmwareVersion, kFirmware201);
+  return f.Model == vqVQT || f.Model == vqVQF || KelvroVQFirmwareAtLeast(f.FirmwareVersion, kKelvroVQFirmware201);
 }
-bool ReadsMac(const TFacts &f) { return f.Network && KelvroVQFirmwareAtLeast(f.FirmwareVersion, kFirmware201); }
+bool ReadsMac(const TFacts &f) { return f.Network && KelvroVQFirmwareAtLeast(f.FirmwareVersion, kKelvroVQFirmware201); }
 
 } // namespace
 
@@ -56,11 +52,11 @@ bool KelvroVQFirmwareAtLeast(const QString &Version, const QString &Gate) {
   return !Version.isEmpty() && Version >= Gate;
 }
 
-bool KelvroVQOldFirmware(const QString &Version) { return Version < kFirmware210; }
+bool KelvroVQOldFirmware(const QString &Version) { return Version < kKelvroVQFirmware210; }
 
 bool KelvroVQReadsParities(const TKelvroVQFacts &Facts) {
   switch (Facts.Model) {
-  case vqVQ: return KelvroVQFirmwareAtLeast(Facts.FirmwareVersion, kFirmware221);
+  case vqVQ: return KelvroVQFirmwareAtLeast(Facts.FirmwareVersion, kKelvroVQFirmware221);
   case vqVQD: return !Facts.OldFirmware;
   default: return true;
   }
@@ -71,7 +67,7 @@ bool KelvroVQOldClock(const TKelvroVQFacts &Facts) { return Facts.Model == vqVQ 
 bool KelvroVQWeekdayClock(const TKelvroVQFacts &Facts) { return !KelvroVQOldClock(Facts); }
 
 bool KelvroVQGeneralFrom0FFF([[maybe_unused]] int Model, const QString &Version) {
-  return KelvroVQFirmwareAtLeast(Version, kFirmware221);
+  return KelvroVQFirmwareAtLeast(Version, kKelvroVQFirmware221);
 }
 
 const TKelvroVQMap &KelvroVQMap() {

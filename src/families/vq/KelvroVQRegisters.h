@@ -135,6 +135,11 @@ struct TKelvroVQFacts {
 // Firmware versions are compared as texts: "1.40" < "2.01" < "2.10"; an
 // empty version is below every gate.
 bool KelvroVQFirmwareAtLeast(const QString &Version, const QString &Gate);
+// The firmware gates the registers and the decoders share.
+inline const QString kKelvroVQFirmware140 = QStringLiteral("1.40");
+inline const QString kKelvroVQFirmware201 = QStringLiteral("2.01");
+inline const QString kKelvroVQFirmware210 = QStringLiteral("2.10");
+inline const QString kKelvroVQFirmware221 = QStringLiteral("2.21");
 // Below "2.10" (an empty version too): the clock without the weekday, no
 // parity reads on a VQD.
 bool KelvroVQOldFirmware(const QString &Version);

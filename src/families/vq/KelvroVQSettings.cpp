@@ -19,8 +19,8 @@ using G = TKelvroVQGeneral;
 using SG = TSettingRow<G>;
 using M = TKelvroVQModules;
 using SM = TSettingRow<M>;
-using A = TKelvroVQAlarm;
-using SA = TSettingRow<A>;
+using AL = TKelvroVQAlarm;
+using SA = TSettingRow<AL>;
 using WF = TKelvroVQWaveform;
 using SWF = TSettingRow<WF>;
 
@@ -239,38 +239,38 @@ const TSettingsTable<M> &KelvroVQModulePageSettings(int Column, bool AnalogTypes
   return tables.at(size_t(2 * Column + (AnalogTypes ? 1 : 0)));
 }
 
-const TSettingsTable<A> &KelvroVQAlarmSettings() {
+const TSettingsTable<AL> &KelvroVQAlarmSettings() {
   namespace W = KelvroVQAlarmWord;
-  static const TSettingsTable<A> table{
+  static const TSettingsTable<AL> table{
       W::Count,
-      JoinRows<A>(
-          {{SA::Flag(W::Enabled, "AlarmEnabled", &A::AlarmEnabled, SKelvroVQCaptionAlarmEnabled),
-            SA::Flag(W::BacklightFlicker, "BacklightFlickerEnabled", &A::BacklightFlickerEnabled,
+      JoinRows<AL>(
+          {{SA::Flag(W::Enabled, "AlarmEnabled", &AL::AlarmEnabled, SKelvroVQCaptionAlarmEnabled),
+            SA::Flag(W::BacklightFlicker, "BacklightFlickerEnabled", &AL::BacklightFlickerEnabled,
                      SKelvroVQCaptionBacklightFlicker)},
-           RecordRows<A>(kKelvroVQAlarmRules,
+           RecordRows<AL>(kKelvroVQAlarmRules,
                          [](int n) -> std::vector<SA> {
                            const QString number = QString::number(n + 1);
                            const QString key = QStringLiteral("AlarmRule%1").arg(number);
-                           const auto rule = [n](A &a) -> TKelvroVQAlarmRule & { return a.Rules[size_t(n)]; };
+                           const auto rule = [n](AL &a) -> TKelvroVQAlarmRule & { return a.Rules[size_t(n)]; };
                            const auto toDO = [&](int Output, bool TKelvroVQAlarmRule::*Field) {
                              return SA::Flag(W::DO1Bits + Output, key + QStringLiteral("ToDO%1").arg(Output + 1),
-                                             [rule, Field](A &a) -> bool & { return rule(a).*Field; },
+                                             [rule, Field](AL &a) -> bool & { return rule(a).*Field; },
                                              SKelvroVQCaptionAlarmRule.arg(number))
                                  .Bits(n);
                            };
                            return {SA::Flag(W::RuleBits, key + "Enabled",
-                                            [rule](A &a) -> bool & { return rule(a).Enabled; },
+                                            [rule](AL &a) -> bool & { return rule(a).Enabled; },
                                             SKelvroVQCaptionAlarmRule.arg(number))
                                        .Bits(n),
                                    SA::List(W::Rule(n), key + "Items",
-                                            [rule](A &a) -> int & { return rule(a).Items; },
+                                            [rule](AL &a) -> int & { return rule(a).Items; },
                                             SKelvroVQCaptionAlarmItem.arg(number), KelvroVQ::AlarmItemTexts()),
                                    SA::List(W::Rule(n) + 1, key + "Operator",
-                                            [rule](A &a) -> int & { return rule(a).Operator; },
+                                            [rule](AL &a) -> int & { return rule(a).Operator; },
                                             SKelvroVQCaptionAlarmOperator.arg(number), kOperators)
                                        .ItemsFrom(1),
                                    SA::Integer(W::Rule(n) + 3, key + "Delay",
-                                               [rule](A &a) -> QString & { return rule(a).Delay; },
+                                               [rule](AL &a) -> QString & { return rule(a).Delay; },
                                                SKelvroVQCaptionAlarmDelay.arg(number), kAlarmDelay)
                                        .Per(kAlarmDelayUnitMs),
                                    toDO(0, &TKelvroVQAlarmRule::ToDO1),
@@ -278,12 +278,12 @@ const TSettingsTable<A> &KelvroVQAlarmSettings() {
                                    toDO(2, &TKelvroVQAlarmRule::ToDO3),
                                    toDO(3, &TKelvroVQAlarmRule::ToDO4),
                                    SA::List(W::Rule(n) + 4, key + "ToRO",
-                                            [rule](A &a) -> int & { return rule(a).ToRO; },
+                                            [rule](AL &a) -> int & { return rule(a).ToRO; },
                                             SKelvroVQCaptionAlarmRelay.arg(number), kRelays)};
                          }),
-           RecordRows<A>(kKelvroVQAlarmRulePairs, [](int k) -> std::vector<SA> {
+           RecordRows<AL>(kKelvroVQAlarmRulePairs, [](int k) -> std::vector<SA> {
              return {SA::Flag(W::AndBits, QStringLiteral("AlarmRule%1And%2").arg(2 * k + 1).arg(2 * k + 2),
-                              [k](A &a) -> bool & { return a.RuleAnd[size_t(k)]; },
+                              [k](AL &a) -> bool & { return a.RuleAnd[size_t(k)]; },
                               SKelvroVQCaptionAlarmAnd.arg(2 * k + 1).arg(2 * k + 2))
                          .Bits(k)};
            })})};
