@@ -167,6 +167,14 @@ public:
   bool WriteDataLogSection(int Log);
   // The requests of log Log; nullopt, without a message, on the count mismatch.
   std::optional<QStringList> DataLogSectionRequests(int Log) const;
+  // The write-all (KelvroVQWriteAll.cpp): General, the two module pages,
+  // Alarm, Net Module, Net Module 2 from firmware "2.01", the three data
+  // logs (VQD, VQT, VQF; after "Notice: Data Log 1, 2 and 3 will be
+  // erased!", No by default, which leaves them out), TOU and Ten Years
+  // Holiday (VQT), Waveform (VQF); all converted before anything is queued.
+  std::vector<TSettingsSection> WriteAllSections();
+  TSettingsSend CheckAllSettings() override;
+  TSettingsSend SendAllSettings() override;
   // A VQ from "2.21" writes the parities it has not read.
   bool GeneralParitiesUnread() const;
   // The change-password writer: NewPassword (a whole number 0 to 9999, the
