@@ -387,7 +387,7 @@ QStringList VQWriteAllNames(std::initializer_list<const char *> Sections) {
 std::unique_ptr<VQWritersForm> VQWriteAllWindow(int Model, const QString &Version) {
   auto w = VQWritersWindow(Model, Version);
   VQWritersNetModule(*w);
-  w->NetModule2.MNet2_MailInterval = "60";
+  w->NetModule2.MNet2_MailInterval = "60", w->NetModule2.MNet2_DeviceDescription = "Feeder";
   for (TKelvroVQDataLog &log : w->DataLogs) log.Registers = "0", log.Sectors = "1", log.Interval = "15";
   w->Tou = TouFilledSettings();
   return w;

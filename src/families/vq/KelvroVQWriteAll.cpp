@@ -8,7 +8,9 @@
 // or a rule code) queues nothing and the rest go on. The on-board data logs
 // are erased by a new set-up, so the user is asked once before the three
 // data-log sections; No leaves them out.
+#include "families/tou/TouTables.h"
 #include "families/tou/TouWriters.h"
+#include "families/vq/KelvroVQSettings.h"
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 
@@ -43,11 +45,20 @@ bool AddressFits(const QString &Text) {
 
 std::vector<TSettingsSection> TFormKelvroVQForm::WriteAllSections() {
   std::vector<TSettingsSection> sections;
-  const auto add = [&](const QString &Name, std::function<TQueueSection()> Convert) {
-    sections.push_back({SKelvroVQNodePowerMeter + QStringLiteral(" > ") + Name, [] { return true; }, std::move(Convert)});
+  // A section is held while some setting it keeps as text is not empty
+  // (read from the meter or loaded from a file); one never read is left out.
+  const auto add = [&](const QString &Name, std::function<bool()> Held, std::function<TQueueSection()> Convert) {
+    sections.push_back({SKelvroVQNodePowerMeter + QStringLiteral(" > ") + Name, std::move(Held), std::move(Convert)});
+  };
+  const auto touHeld = [this](const QVector<TTouWrite> &Writes) {
+    return [this, &Writes] {
+      TSettingTexts texts;
+      for (const TTouWrite &write : Writes) texts += SettingTexts(TouTable(write.Block), Tou);
+      return texts.Held();
+    };
   };
 
-  add(SKelvroVQSectionGeneral, [this]() -> TQueueSection {
+  add(SKelvroVQSectionGeneral, [this] { return SettingTexts(KelvroVQGeneralSettings(), General).Held(); }, [this]() -> TQueueSection {
     if (!AddressFits(General.Address)) return [this] { DeviceAddressAccepted(General.Address); };
     if (GeneralParitiesUnread())
       return [] {
@@ -66,15 +77,19 @@ std::vector<TSettingsSection> TFormKelvroVQForm::WriteAllSections() {
       RequestQueue << requests;
     };
   });
-  add(SKelvroVQSectionIOModules1, [this] { return QueueAll(RequestQueue, IOModuleSectionRequests(0)); });
-  add(SKelvroVQSectionIOModules2, [this] { return QueueAll(RequestQueue, IOModuleSectionRequests(1)); });
-  add(SKelvroVQSectionAlarm, [this] { return QueueAll(RequestQueue, AlarmSectionRequests()); });
-  add(SKelvroVQSectionNetModule, [this]() -> TQueueSection {
+  add(SKelvroVQSectionIOModules1, [this] { return SettingTexts(KelvroVQModulePageSettings(0, true), Modules).Held(); }, [this] { return QueueAll(RequestQueue, IOModuleSectionRequests(0)); });
+  add(SKelvroVQSectionIOModules2, [this] { return SettingTexts(KelvroVQModulePageSettings(1, true), Modules).Held(); }, [this] { return QueueAll(RequestQueue, IOModuleSectionRequests(1)); });
+  add(SKelvroVQSectionAlarm, [this] { return SettingTexts(KelvroVQAlarmSettings(), Alarm).Held(); }, [this] { return QueueAll(RequestQueue, AlarmSectionRequests()); });
+  add(SKelvroVQSectionNetModule, [this] { return SettingTexts(KelvroVQNetModuleSettings(), NetModule).Held(); }, [this]() -> TQueueSection {
     const QStringList requests = NetModuleSectionRequests();
     return [this, requests] { QueueWithNetModuleRestart(requests); };
   });
   if (KelvroVQFirmwareAtLeast(FirmwareVersion, kWriteAllFirmware201))
-    add(SKelvroVQSectionNetModule2, [this]() -> TQueueSection {
+    add(SKelvroVQSectionNetModule2, [this] {
+          TSettingTexts texts = SettingTexts(KelvroVQNetDeviceSettings(), NetModule2);
+          texts += SettingTexts(KelvroVQNetMailSettings(), NetModule2);
+          return texts.Held();
+        }, [this]() -> TQueueSection {
       const QStringList requests = NetModule2SectionRequests();
       return [this, requests] { QueueWithNetModuleRestart(requests); };
     });
@@ -83,7 +98,7 @@ std::vector<TSettingsSection> TFormKelvroVQForm::WriteAllSections() {
     // Asked once, when the first data-log section is queued.
     const auto erase = std::make_shared<bool>(false);
     for (int log = 0; log < kKelvroVQDataLogs; ++log)
-      add(SKelvroVQSectionDataLog.arg(log + 1), [this, log, erase]() -> TQueueSection {
+      add(SKelvroVQSectionDataLog.arg(log + 1), [this, log] { return SettingTexts(KelvroVQDataLogHeaderSettings(log), DataLogs).Held(); }, [this, log, erase]() -> TQueueSection {
         const std::optional<QStringList> requests = DataLogSectionRequests(log);
         return [this, log, erase, requests] {
           if (log == 0)
@@ -97,14 +112,14 @@ std::vector<TSettingsSection> TFormKelvroVQForm::WriteAllSections() {
       });
   }
   if (ModelIndex == vqVQT) {
-    add(SKelvroVQSectionTou, [this] { return QueueAll(RequestQueue, TouProgrammeRequests(kTouVQT, Tou)); });
-    add(SKelvroVQSectionTenYearsHoliday, [this]() -> TQueueSection {
+    add(SKelvroVQSectionTou, touHeld(TouProgrammeWrites()), [this] { return QueueAll(RequestQueue, TouProgrammeRequests(kTouVQT, Tou)); });
+    add(SKelvroVQSectionTenYearsHoliday, touHeld(TouHolidayWrites()), [this]() -> TQueueSection {
       if (!TouHolidaySpanFits(Tou) || !TouHolidayCodesFit(Tou)) return [this] { TouHolidayWriteAccepted(Tou); };
       return QueueAll(RequestQueue, TouHolidayRequests(kTouVQT, Tou));
     });
   }
   if (ModelIndex == vqVQF)
-    add(SKelvroVQSectionWaveform, [this] { return QueueAll(RequestQueue, WaveformSectionRequests()); });
+    add(SKelvroVQSectionWaveform, [this] { return SettingTexts(KelvroVQWaveformSettings(), Waveform).Held(); }, [this] { return QueueAll(RequestQueue, WaveformSectionRequests()); });
   return sections;
 }
 
