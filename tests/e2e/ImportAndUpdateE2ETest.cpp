@@ -6,8 +6,8 @@
 // a file exported from a window that read only its General page sends the
 // General section and says which sections it left out. A VQ file without
 // the window's meter section says which sections were taken and that
-// nothing is sent; a VQ window, which has no settings writers, says so
-// before it asks for a password.
+// nothing is sent; a VQD file with a value its writer refuses names the
+// section and sends nothing.
 #include "families/small/kelvro/cstKelvro.h"
 #include "families/small/kelvro/frmKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
@@ -299,16 +299,33 @@ TEST_F(VQImportE2E, AVQFileInAVQDWindowNamesTheSectionsItTook) {
   EXPECT_FALSE(asked);
 }
 
-TEST_F(VQImportE2E, AWindowWithoutSettingsWritersSaysSoBeforeAskingForThePassword) {
+// Import and Update of File on the VQD window, answering the confirmation,
+// the password and up to four Yes/No questions (module restarts, the
+// data-log notice) with No; the messages shown.
+QStringList VQDImportAndUpdate(VQImportE2E &Test, TFormKelvroVQForm *Window, const QString &File) {
+  ScriptedDialogs dialogs;
+  dialogs.AnswerPath(File);
+  dialogs.Answer(TMsgResult::Yes);
+  dialogs.AnswerText(Window->DevicePassword);
+  for (int i = 0; i < 4; ++i) dialogs.Answer(TMsgResult::No);
+  Test.main->UpdateActions();
+  Test.main->ToolsDeviceAllPara->trigger();
+  dialogs.Replies.clear();
+  return dialogs.Messages();
+}
+
+TEST_F(VQImportE2E, AVQDFileWithAValueTheWriterRefusesSendsNothing) {
   ASSERT_NO_FATAL_FAILURE(StartVQAndVQD());
-  const QString file = QDir(TestDir()).filePath("vq.pmt");
-  vq->SaveParameterFile(file, false);
+  Activate(vqd);
+  ASSERT_TRUE(WaitFor([&] { return main->ActiveDeviceWindow() == vqd; }));
+  // Polled, the window holds the General block but not the second baud
+  // rate its General page reads: the write-all refuses the whole file.
+  const QString unread = QDir(TestDir()).filePath("unread.pmt");
+  vqd->SaveParameterFile(unread, false);
   sim->bank().clearRequests();
-  bool asked = false;
-  EXPECT_EQ(Import(vq, file, true, asked),
-            (QStringList{kWriteAllLoaded, "Prompt: This device window cannot send settings to the device.\n" +
-                                              kWriteAllNothingSent}));
-  EXPECT_FALSE(asked) << "neither confirmation nor password";
+  QStringList messages = VQDImportAndUpdate(*this, vqd, unread);
+  ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
+  EXPECT_TRUE(messages[1].startsWith("Error: Power Meter > General: ")) << messages[1].toStdString();
   QTest::qWait(300);
   EXPECT_EQ(WritesIn(Received()), QStringList());
 }

@@ -9,6 +9,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TouSettingsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -372,6 +373,120 @@ TEST(KelvroVQWriters, ANetModuleValueThatDoesNotFitIsRefusedWithNothingQueued) {
     EXPECT_TRUE(w->RequestQueue.isEmpty()) << c.What;
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << "no restart is offered: " << c.What;
   }
+}
+
+// ---- The write-all ----
+
+QStringList VQWriteAllNames(std::initializer_list<const char *> Sections) {
+  QStringList names;
+  for (const char *section : Sections) names << QStringLiteral("Power Meter > ") + section;
+  return names;
+}
+
+// A window of Model on Version whose every section converts, data logs empty.
+std::unique_ptr<VQWritersForm> VQWriteAllWindow(int Model, const QString &Version) {
+  auto w = VQWritersWindow(Model, Version);
+  VQWritersNetModule(*w);
+  w->NetModule2.MNet2_MailInterval = "60", w->NetModule2.MNet2_DeviceDescription = "Feeder";
+  for (TKelvroVQDataLog &log : w->DataLogs) log.Registers = "0", log.Sectors = "1", log.Interval = "15";
+  w->Tou = TouFilledSettings();
+  return w;
+}
+
+TEST(KelvroVQWriters, TheWriteAllSendsTheSectionsOfModelAndFirmware) {
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Answer(TMsgResult::No); // the module restart
+    auto w = VQWriteAllWindow(vqVQ, "2.00");
+    const TSettingsSend sent = w->SendAllSettings();
+    EXPECT_EQ(sent.Sent, VQWriteAllNames({"General", "I/O Modules *1", "I/O Modules *2", "Alarm", "Net Module"}));
+    EXPECT_EQ(w->CurrentSection, "Power Meter > Net Module");
+    EXPECT_EQ(w->RequestQueue.first(), VQWrite(0x1000, VQFirstLayout()));
+  }
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Answer(TMsgResult::No); // Net Module restart
+    dialogs.Answer(TMsgResult::No); // Net Module 2 restart
+    dialogs.Answer(TMsgResult::No); // the data-log notice
+    auto w = VQWriteAllWindow(vqVQT, "2.10");
+    const TSettingsSend sent = w->SendAllSettings();
+    EXPECT_EQ(sent.Sent, VQWriteAllNames({"General", "I/O Modules *1", "I/O Modules *2", "Alarm", "Net Module",
+                                          "Net Module 2", "Data Log 1", "Data Log 2", "Data Log 3", "TOU",
+                                          "Ten Years Holiday"}));
+    ASSERT_EQ(dialogs.Shown.size(), 3);
+    const auto &notice = dialogs.Shown[2];
+    EXPECT_EQ(notice.Text, "Notice: Data Log 1, 2 and 3 will be erased!");
+    EXPECT_EQ(notice.Caption, "Confirm");
+    EXPECT_EQ(notice.Icon, TMsgIcon::Warning);
+    EXPECT_EQ(notice.Buttons, TMsgButtons::YesNo);
+    EXPECT_EQ(notice.DefaultButton, TMsgResult::No);
+    // After No nothing of the data logs is written or read; the time of use is, the programme first.
+    const QString all = w->RequestQueue.join('\n');
+    for (const char *start : {",11,00,", ",11,C0,", ",12,80,", ",11,B2,"})
+      EXPECT_FALSE(all.contains(QStringLiteral("01,10") + start)) << start;
+    const qsizetype programme = all.indexOf("01,10,77,00,"), holiday = all.indexOf("01,10,10,39,");
+    EXPECT_GE(programme, 0);
+    EXPECT_GT(holiday, programme);
+  }
+}
+
+TEST(KelvroVQWriters, TheWriteAllAsksTheNoticeOnceAndWritesTheLogsAfterYes) {
+  ScriptedDialogs dialogs;
+  for (TMsgResult answer : {TMsgResult::No, TMsgResult::No, TMsgResult::Yes}) dialogs.Answer(answer);
+  auto w = VQWriteAllWindow(vqVQF, "2.10");
+  const TSettingsSend sent = w->SendAllSettings();
+  EXPECT_EQ(sent.Sent.last(), "Power Meter > Waveform");
+  EXPECT_FALSE(sent.Sent.contains("Power Meter > TOU"));
+  EXPECT_EQ(dialogs.Shown.size(), 3);
+  for (const char *header : {"01,10,11,00,00,02,04,00,01,00,0F", "01,10,11,C0,00,02,04,00,01,00,0F",
+                             "01,10,12,80,00,02,04,00,01,00,0F"})
+    EXPECT_TRUE(w->RequestQueue.contains(header)) << header;
+}
+
+TEST(KelvroVQWriters, ARefusedValueStopsTheWriteAllAtItsSectionWithNothingQueued) {
+  struct Case {
+    const char *Name;
+    std::function<void(VQWritersForm &)> Spoil;
+    QString Section;
+  };
+  const Case cases[] = {
+      {"a non-numeric address", [](VQWritersForm &w) { w.General.Address = "x1"; }, "Power Meter > General"},
+      {"an unselected list index", [](VQWritersForm &w) { w.Modules.M11.ROType = -1; },
+       "Power Meter > I/O Modules *1"},
+      {"a data-log list over 114 registers",
+       [](VQWritersForm &w) {
+         w.DataLogs[1].Registers = "116";
+         w.DataLogs[1].DataLogSet = QStringLiteral("4002: Volts AN;").repeated(58);
+       },
+       "Power Meter > Data Log 2"},
+  };
+  for (const Case &c : cases) {
+    ScriptedDialogs dialogs;
+    auto w = VQWriteAllWindow(vqVQT, "2.10");
+    c.Spoil(*w);
+    EXPECT_ANY_THROW(w->SendAllSettings()) << c.Name;
+    EXPECT_EQ(w->CurrentSection, c.Section) << c.Name;
+    EXPECT_TRUE(w->RequestQueue.isEmpty()) << c.Name;
+    EXPECT_TRUE(dialogs.Shown.isEmpty()) << c.Name;
+  }
+}
+
+TEST(KelvroVQWriters, TheWriteAllsOwnSkipsShowTheirMessageAndTheRestGoOn) {
+  ScriptedDialogs dialogs;
+  for (int i = 0; i < 3; ++i) dialogs.Answer(TMsgResult::No);
+  auto w = VQWriteAllWindow(vqVQT, "2.10");
+  w->General.Address = "0";
+  w->Tou.HolidayEndYear = "2023";
+  const TSettingsSend sent = w->SendAllSettings();
+  EXPECT_EQ(sent.Sent.size(), 11);
+  const QStringList messages = dialogs.Messages();
+  ASSERT_EQ(messages.size(), 5);
+  EXPECT_TRUE(messages.first().contains("Invalid device address")) << messages.first().toStdString();
+  EXPECT_TRUE(messages.last().contains("The scope of Holiday-setting is more than 10!"))
+      << messages.last().toStdString();
+  EXPECT_FALSE(w->RequestQueue.join('\n').contains("01,10,10,00,")) << "no General write";
+  EXPECT_FALSE(w->RequestQueue.join('\n').contains("01,10,10,39,")) << "no holiday write";
+  EXPECT_TRUE(w->RequestQueue.join('\n').contains("01,10,77,00,")) << "the programme still goes";
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "support/RequestWords.h"
 #include "support/ScriptedDialogs.h"
 
+#include "support/TouSettingsFixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,31 +27,7 @@ const TouWInstance kTouWInstances[] = {{"VQT", kTouVQT, 0}, {"SJ", kTouSJ, 0x700
 // segments in use ("00-00 00"), the billing on the 1st, DST format 1 off,
 // the ten years 2013 to 2022 without holidays, every rule 01/01/2013 code 0
 // on schedule 1.
-TTouSettings TouWFilled() {
-  TTouSettings t;
-  for (QString *count : {&t.YearTimeZoneNo, &t.TariffNo, &t.DailyNo, &t.DailyMeterNo, &t.Weekend, &t.WeekendNo,
-                         &t.SpecialDayNo})
-    *count = QStringLiteral("0");
-  t.BalanceTime = QStringLiteral("01 00:00:00");
-  for (QString &season : t.TimeZone) season = QStringLiteral("00-00 00");
-  for (QString &holiday : t.OfficialHoliday) holiday = QStringLiteral("00-00 00");
-  for (auto &day : t.DayTime)
-    for (QString &segment : day) segment = QStringLiteral("00:00 00");
-  for (QString *dst : {&t.DSTStartDay1, &t.DSTStartHour1, &t.EditDSTStartMinute1, &t.DSTStartAjTime1, &t.DSTEndDay1,
-                       &t.DSTEndHour1, &t.DSTEndMinute1, &t.DSTEndAjTime1, &t.DSTStartHour2, &t.DSTStartMinute2,
-                       &t.DSTStartAjTime2, &t.DSTEndHour2, &t.DSTEndMinute2, &t.DSTEndAjTime2})
-    *dst = QStringLiteral("0");
-  t.HolidayStartYear = QStringLiteral("2013");
-  t.HolidayEndYear = QStringLiteral("2022");
-  for (int k = 0; k < kTouHolidayYears; ++k) {
-    TTouYearHolidays &year = t.YearHolidays[size_t(k)];
-    for (QString &holiday : year.Hiliday) holiday = QStringLiteral("00-00 00");
-    year.YearSettings = QString::number(2013 + k);
-    year.HolidayNum = QStringLiteral("0");
-  }
-  for (TTouHolidayRule &rule : t.HolidayRules) rule.ActualDate = QStringLiteral("01/01/2013");
-  return t;
-}
+TTouSettings TouWFilled() { return TouFilledSettings(); }
 
 // Where the instance keeps what the VQT keeps at VqtStart: the blocks 0x7000
 // lower, the rules 0x100 lower.

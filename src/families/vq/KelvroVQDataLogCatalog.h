@@ -5,7 +5,9 @@
 // forms of a log's parameter list. A list entry is the register as four
 // upper-case hex digits, ": " and the name ("4002: Volts AN"); the retrieval
 // matches entries by name, so a name is produced here and only here.
+#include <QDate>
 #include <QString>
+#include <QTime>
 #include <QStringList>
 #include <QVector>
 
@@ -41,5 +43,21 @@ QString StringsToSemicolonText(const QStringList &Lines);
 // The pieces of Text that end with ";", in order; a piece after the last ";"
 // is dropped, and an empty piece between two ";" is an empty line.
 QStringList SemicolonTextToStrings(const QString &Text);
+
+// ---- The set-up writers' steps (KelvroVQDataLogWriters.cpp) ----
+// A log's parameter list holds at most this many registers: a record keeps
+// 228 bytes of values.
+inline constexpr int kDataLogMaxRegisters = 114;
+// One list entry ("4002: Volts AN"): the register before the first ":" (four
+// hex digits, else EConvertError) appended to AddressText as request bytes,
+// with its second register after it when it is 32 bits wide; ",02" or ",01"
+// appended to WidthText; RegisterCount raised by 2 or 1.
+void AppendDataLogRegister(const QString &Entry, QString &AddressText, QString &WidthText, int &RegisterCount);
+// The request bytes of a logging timer's date (year of the century, month,
+// day) and time (hour, minute, second): ",13,07,04". An unset date (the zero
+// date or none) is 2000-01-01, an unset time 00:00:00; a year outside 2000
+// to 2099 raises ERangeError.
+QString DateToHexBytes(const QDate &Date);
+QString TimeToHexBytes(const QTime &Time);
 
 } // namespace KelvroVQ

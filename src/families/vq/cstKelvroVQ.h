@@ -134,6 +134,11 @@ inline const QString SKelvroVQSectionNetModule2 = QStringLiteral("Net Module 2")
 inline const QString SKelvroVQSectionDataLog = QStringLiteral("Data Log %1");
 inline const QString SKelvroVQSectionTou = QStringLiteral("TOU");
 inline const QString SKelvroVQSectionTenYearsHoliday = QStringLiteral("Ten Years Holiday");
+// The data-log writers' refusal of a list whose registers differ from the Registers field.
+inline const QString SKelvroVQDataLogRegistersWrong =
+    QStringLiteral("The value of Registers is wrong. Please click the [Clear All] button, and try again.");
+// Asked once by the write-all before it writes the data-log set-ups.
+inline const QString SKelvroVQDataLogsErased = QStringLiteral("Notice: Data Log 1, 2 and 3 will be erased!");
 inline const QString SKelvroVQNodePulseInput = QStringLiteral("Pulse Input");
 inline const QString SKelvroVQNodeAnalogInput = QStringLiteral("Analog Input");
 

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class TFormKelvroVQForm : public TFamilyLogic<TFormKelvroVQForm, TKelvroVQBlock, kKelvroVQModels, TKelvroVQFacts> {
   Q_OBJECT
@@ -152,6 +153,28 @@ public:
   bool WriteNetModule2Section();
   QStringList NetModuleSectionRequests() const;
   QStringList NetModule2SectionRequests() const;
+  // The set-up of on-board data log 1, 2 or 3 (KelvroVQDataLogWriters.cpp),
+  // from its mirror fields and the list of its DataLogSet text: header,
+  // the 117-register address list, the width table (none for an empty
+  // list), the timer block, then the three read-backs. A list whose
+  // registers differ from the Registers field shows its message (caption
+  // "Prompt") and answers false, queueing nothing; a list of more than 114
+  // registers, a byte field outside 0 to 255 or an entry that is no hex
+  // register raises with nothing queued.
+  bool WriteDataLog1Section() { return WriteDataLogSection(0); }
+  bool WriteDataLog2Section() { return WriteDataLogSection(1); }
+  bool WriteDataLog3Section() { return WriteDataLogSection(2); }
+  bool WriteDataLogSection(int Log);
+  // The requests of log Log; nullopt, without a message, on the count mismatch.
+  std::optional<QStringList> DataLogSectionRequests(int Log) const;
+  // The write-all (KelvroVQWriteAll.cpp): General, the two module pages,
+  // Alarm, Net Module, Net Module 2 from firmware "2.01", the three data
+  // logs (VQD, VQT, VQF; after "Notice: Data Log 1, 2 and 3 will be
+  // erased!", No by default, which leaves them out), TOU and Ten Years
+  // Holiday (VQT), Waveform (VQF); all converted before anything is queued.
+  std::vector<TSettingsSection> WriteAllSections();
+  TSettingsSend CheckAllSettings() override;
+  TSettingsSend SendAllSettings() override;
   // A VQ from "2.21" writes the parities it has not read.
   bool GeneralParitiesUnread() const;
   // The change-password writer: NewPassword (a whole number 0 to 9999, the
