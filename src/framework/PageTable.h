@@ -165,6 +165,15 @@ struct TPageField {
 // r in place of its %1 ("ComboRO%1AlarmVar"); its fields name their values
 // by row accessors. Rows known by a code rather than a number (the inputs
 // "111" ... "324") give RowNames: row r's text for %1 in names and caption.
+//
+// A grid whose rows are joined in pairs (alarm rules 1 and 2, 3 and 4, ...
+// by an AND) declares PairField: a check box in a column of its own, headed
+// by its caption, each box standing between the two rows of its pair. Its
+// row accessor takes the pair (from 0); its name takes the names of the
+// pair's two rows for %1 and %2 ("CheckEnabledAlarm%1And%2" gives
+// "CheckEnabledAlarm1And2"). PairColumn is the declared field its column
+// stands before (-1: after the last). It is loaded and saved like the
+// grid's other fields.
 struct TPageGroup {
   QString Caption;
   QString Name;
@@ -173,6 +182,8 @@ struct TPageGroup {
   int RowCount = 0;
   QString RowCaption;
   QStringList RowNames;
+  std::optional<TPageField> PairField;
+  int PairColumn = -1;
 };
 
 struct TPageButton {

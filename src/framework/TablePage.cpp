@@ -177,31 +177,58 @@ QWidget *TTablePage::BuildGroup(const TPageGroup &Group) {
 }
 
 void TTablePage::BuildRowGrid(const TPageGroup &Group, QGridLayout *Grid) {
-  for (int column = 0; column < int(Group.Fields.size()); ++column) {
+  const int fieldCount = int(Group.Fields.size());
+  // The grid column of declared field Field (column 0 holds the row captions);
+  // the pair boxes' column, when declared, stands before field PairColumn.
+  const int pairColumn = Group.PairField && Group.PairColumn >= 0 && Group.PairColumn < fieldCount
+                             ? Group.PairColumn + 1
+                             : fieldCount + 1;
+  const auto gridColumn = [&](int Field) { return Field + 1 + (Group.PairField && Field + 1 >= pairColumn ? 1 : 0); };
+  for (int column = 0; column < fieldCount; ++column) {
     const TPageField &field = Group.Fields[size_t(column)];
     const bool unit = IsEditor(field) && !field.UnitText.isEmpty();
     auto *header = new QLabel(unit ? QStringLiteral("%1 (%2)").arg(field.Caption, field.UnitText) : field.Caption, this);
     header->setObjectName(field.Name + QStringLiteral("Caption"));
-    Grid->addWidget(header, 0, column + 1);
+    Grid->addWidget(header, 0, gridColumn(column));
   }
   const QString rowCaption = Group.RowCaption.isEmpty() ? QStringLiteral("%1") : Group.RowCaption;
+  const auto rowName = [&](int Row) {
+    return Row < Group.RowNames.size() ? Group.RowNames[Row] : QString::number(Row + 1);
+  };
   for (int row = 0; row < Group.RowCount; ++row) {
-    const QString rowName = row < Group.RowNames.size() ? Group.RowNames[row] : QString::number(row + 1);
-    auto *caption = new QLabel(rowCaption.arg(rowName), this);
-    caption->setObjectName(Group.Name + QStringLiteral("Row%1").arg(rowName));
+    auto *caption = new QLabel(rowCaption.arg(rowName(row)), this);
+    caption->setObjectName(Group.Name + QStringLiteral("Row%1").arg(rowName(row)));
     Grid->addWidget(caption, row + 1, 0);
-    for (int column = 0; column < int(Group.Fields.size()); ++column) {
+    for (int column = 0; column < fieldCount; ++column) {
       const TPageField &declared = Group.Fields[size_t(column)];
       TPageField &field = rowFields_.emplace_back(declared);
-      field.Name = declared.Name.contains(QLatin1String("%1")) ? declared.Name.arg(rowName) : declared.Name + rowName;
+      field.Name =
+          declared.Name.contains(QLatin1String("%1")) ? declared.Name.arg(rowName(row)) : declared.Name + rowName(row);
       if (declared.RowAccess) field.Access = declared.RowAccess(row);
       field.RowAccess = nullptr;
       QWidget *control = MakeControl(field);
       // The header names the column.
       if (auto *box = qobject_cast<QGroupBox *>(control)) box->setTitle(QString());
       if (auto *check = qobject_cast<QCheckBox *>(control)) check->setText(QString());
-      Grid->addWidget(control, row + 1, column + 1);
+      Grid->addWidget(control, row + 1, gridColumn(column));
       fields_.push_back({&field, control, caption});
+    }
+  }
+  if (Group.PairField) {
+    const TPageField &declared = *Group.PairField;
+    auto *header = new QLabel(declared.Caption, this);
+    header->setObjectName(declared.Name.arg(QString(), QString()) + QStringLiteral("Caption"));
+    Grid->addWidget(header, 0, pairColumn, Qt::AlignHCenter);
+    for (int pair = 0; pair < Group.RowCount / 2; ++pair) {
+      TPageField &field = rowFields_.emplace_back(declared);
+      field.Name = declared.Name.arg(rowName(2 * pair), rowName(2 * pair + 1));
+      if (declared.RowAccess) field.Access = declared.RowAccess(pair);
+      field.RowAccess = nullptr;
+      QWidget *control = MakeControl(field);
+      if (auto *check = qobject_cast<QCheckBox *>(control)) check->setText(QString());
+      // Across both rows of the pair, so it stands between them.
+      Grid->addWidget(control, 2 * pair + 1, pairColumn, 2, 1, Qt::AlignHCenter | Qt::AlignVCenter);
+      fields_.push_back({&field, control});
     }
   }
   Grid->setColumnStretch(Grid->columnCount(), 1);

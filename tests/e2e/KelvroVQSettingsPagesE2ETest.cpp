@@ -18,11 +18,13 @@
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedForms.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 
 #include <iostream>
@@ -35,6 +37,10 @@ const QString kVQSettingsConfirm =
 const QString kVQSettingsOverLimit = QStringLiteral("Confirm: Parameters are over limit. Writing failed.");
 const QString kVQGeneralNode = QStringLiteral("General");
 const QString kVQModules1Node = QStringLiteral("I/O Modules *1");
+const QString kVQAlarmRead = QStringLiteral("01,03,10,46,00,58");
+const QString kVQNetModuleNode = QStringLiteral("Net Module");
+const QString kVQNetModule2Node = QStringLiteral("Net Module 2");
+const QString kVQNetModuleRestart = QStringLiteral("Confirm: Are you sure you want to restart ZEM-Net module?");
 const char *const kVQSettingsProfiles[] = {"kelvro-vq", "kelvro-vqd", "kelvro-vqt", "kelvro-vqf"};
 const char *const kVQSettingsTypes[] = {"Kelvro VQ", "Kelvro VQD", "Kelvro VQT", "Kelvro VQF"};
 const char *const kVQSettingsCodes[] = {"CA", "CB", "CG", "CM"};
@@ -99,6 +105,35 @@ protected:
   QComboBox *Combo(const QString &Name) const { return Find<QComboBox>(w, Name); }
   bool Checked(const QString &Name) const { return Find<QRadioButton>(w, Name)->isChecked(); }
   void Click(const QString &Name) const { Find<QPushButton>(w, Name)->click(); }
+  QCheckBox *Box(const QString &Name) const { return Find<QCheckBox>(w, Name); }
+  void OpenAlarm() {
+    ASSERT_NO_FATAL_FAILURE(OpenWithReads(QStringLiteral("Alarm"), kVQAlarmRead, TKelvroVQBlock::AlarmSettings));
+  }
+
+  // On firmware Version every alarm channel list holds Items items; rule 1's
+  // item 48 (a demand current) shows and saves as the meter's only where the list has it.
+  void AlarmChannelsFollowTheFirmware(const QByteArray &Version, int Items) {
+    ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQD, Version, [](MeterBank &bank) {
+      bank.write(kVQSettingsAddress, Table::HoldingRegisters, 0x104E, {48});
+    }));
+    ASSERT_NO_FATAL_FAILURE(OpenAlarm());
+    for (int rule = 1; rule <= 16; ++rule) EXPECT_EQ(Combo(QStringLiteral("ComboAlarmVar%1").arg(rule))->count(), Items);
+    QComboBox *channel = Combo("ComboAlarmVar1");
+    EXPECT_EQ(channel->itemText(0), "Frequency (Hz)");
+    EXPECT_EQ(channel->itemText(32), "Load Type (Integer)");
+    EXPECT_EQ(channel->itemText(47), "VA Demand (kVA)");
+    auto *page = static_cast<TTablePage *>(Ui(w)->CurrentPage);
+    if (Items == 51) {
+      EXPECT_EQ(channel->itemText(50), "Dmd I C (A)");
+      EXPECT_EQ(channel->currentText(), "Dmd I A (A)");
+      page->SaveToData();
+      EXPECT_EQ(w->Alarm.Rules[0].Items, 48);
+    } else {
+      EXPECT_EQ(channel->currentIndex(), -1);
+      page->SaveToData();
+      EXPECT_EQ(w->Alarm.Rules[0].Items, -1) << "no selection saves -1";
+    }
+  }
 
   static ScriptedForms::Step FillPasswordDialog(const QString &Old, const QString &New, const QString &Repeat) {
     return [=](QDialog &form) {
@@ -348,6 +383,187 @@ TEST_P(KelvroVQSettingsPagesE2E, TheVQFWaveformPageRoundTrips) {
   page->SaveToData();
   EXPECT_EQ(w->Waveform.DIWave[0], -1);
   if (!Serial()) ASSERT_NO_FATAL_FAILURE(Shoot("kelvro-vqf-waveform-settings.png"));
+}
+
+TEST_P(KelvroVQSettingsPagesE2E, BelowFirmware140TheAlarmChannelListsHold48Items) {
+  if (!Serial()) AlarmChannelsFollowTheFirmware("1.39", 48);
+}
+TEST_P(KelvroVQSettingsPagesE2E, FromFirmware140TheAlarmChannelListsHold51Items) {
+  if (!Serial()) AlarmChannelsFollowTheFirmware("1.40", 51);
+}
+
+TEST_P(KelvroVQSettingsPagesE2E, AnAlarmRuleWrittenIsReadBackWithItsAndBox) {
+  ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQ, "2.21"));
+  ASSERT_NO_FATAL_FAILURE(OpenAlarm());
+  // The meter's rules as the profile holds them.
+  EXPECT_TRUE(Box("CheckEnabledAlarm")->isChecked());
+  EXPECT_FALSE(Box("CheckEnabledAlarmFlashlight")->isChecked());
+  EXPECT_TRUE(Box("CheckEnabledAlarmCh1")->isChecked());
+  EXPECT_TRUE(Box("CheckEnabledAlarmCh2")->isChecked());
+  EXPECT_FALSE(Box("CheckEnabledAlarmCh3")->isChecked());
+  EXPECT_TRUE(Box("CheckEnabledAlarm1And2")->isChecked());
+  EXPECT_FALSE(Box("CheckEnabledAlarm3And4")->isChecked());
+  EXPECT_TRUE(Box("CheckEnabledAlarmOutputDO1_1")->isChecked());
+  EXPECT_EQ(Combo("ComboAlarmVar1")->currentText(), "Volts AN (V)");
+  EXPECT_EQ(Combo("ComboAlarmCondition1")->currentText(), "  >");
+  EXPECT_EQ(EditText("EditAlarmDelay1"), "1000");
+  EXPECT_EQ(Combo("ComboAlarmVar2")->currentText(), "Frequency (Hz)");
+  EXPECT_EQ(Combo("ComboAlarmCondition2")->currentText(), "  <");
+  EXPECT_EQ(EditText("EditAlarmTarget2"), "49.50");
+  EXPECT_EQ(Combo("ComboAlarmOutputRO_2")->currentText(), "111");
+  EXPECT_EQ(Combo("ComboAlarmOutputRO_1")->currentIndex(), 0) << "the empty item: no relay";
+  EXPECT_EQ(Combo("ComboAlarmOutputRO_1")->count(), 9);
+  EXPECT_EQ(Combo("ComboAlarmCondition1")->count(), 3);
+
+  // Rule 4 joins rule 3 and drives DO221 and relay 312; rule 1 is untouched.
+  Box("CheckEnabledAlarm3And4")->setChecked(true);
+  Box("CheckEnabledAlarm1And2")->setChecked(false);
+  Box("CheckEnabledAlarmCh4")->setChecked(true);
+  Box("CheckEnabledAlarmOutputDO3_4")->setChecked(true);
+  Combo("ComboAlarmVar4")->setCurrentText("Frequency (Hz)");
+  Combo("ComboAlarmCondition4")->setCurrentText("  =");
+  SetEdit("EditAlarmTarget4", "50.25");
+  SetEdit("EditAlarmDelay4", "500");
+  Combo("ComboAlarmOutputRO_4")->setCurrentText("312");
+  const int before = Writes();
+  {
+    ScriptedDialogs dialogs;
+    PassGate(dialogs);
+    dialogs.Answer(TMsgResult::No);
+    Click("ButtonSetAlarmSettings");
+    EXPECT_TRUE(dialogs.Messages().contains(kVQSettingsConfirm));
+    QTest::qWait(300);
+    EXPECT_EQ(Writes(), before) << "No sends nothing";
+  }
+  ScriptedDialogs dialogs;
+  PassGate(dialogs);
+  dialogs.Answer(TMsgResult::Yes);
+  const qsizetype reads = Received().count(kVQAlarmRead);
+  Click("ButtonSetAlarmSettings");
+  ASSERT_TRUE(WaitFor([&] { return Received().count(kVQAlarmRead) > reads; })) << Received().join(' ').toStdString();
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x1048), 0x000B);
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x1049), 0x0002) << "the AND of rules 3 and 4 only";
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x104C), 0x0008);
+  const quint16 rule4 = 0x104E + 15;
+  EXPECT_EQ(Register(kVQSettingsAddress, rule4), 0);
+  EXPECT_EQ(Register(kVQSettingsAddress, rule4 + 1), 2);
+  EXPECT_EQ(Register(kVQSettingsAddress, rule4 + 2), 5025);
+  EXPECT_EQ(Register(kVQSettingsAddress, rule4 + 3), 50);
+  EXPECT_EQ(Register(kVQSettingsAddress, rule4 + 4), 4);
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x1050), 2530) << "rule 1's setpoint as the meter held it";
+  EXPECT_EQ(w->ErrorCount, 0);
+
+  // Away and back: the page shows what the meter stored.
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQModules1Node, "01,03,10,9E,00,28", TKelvroVQBlock::IOModules));
+  w->Alarm = {};
+  ASSERT_NO_FATAL_FAILURE(OpenAlarm());
+  ASSERT_TRUE(WaitFor([&] { return Box("CheckEnabledAlarm3And4")->isChecked(); }));
+  EXPECT_FALSE(Box("CheckEnabledAlarm1And2")->isChecked());
+  EXPECT_TRUE(Box("CheckEnabledAlarmOutputDO3_4")->isChecked());
+  EXPECT_EQ(Combo("ComboAlarmCondition4")->currentText(), "  =");
+  EXPECT_EQ(EditText("EditAlarmTarget4"), "50.25");
+  EXPECT_EQ(EditText("EditAlarmDelay4"), "500");
+  EXPECT_EQ(Combo("ComboAlarmOutputRO_4")->currentText(), "312");
+  if (!Serial()) {
+    ASSERT_NO_FATAL_FAILURE(Shoot("kelvro-vq-alarm-settings.png"));
+  }
+}
+
+TEST_P(KelvroVQSettingsPagesE2E, TheNetModulePageShowsTheMacOverTcpAndWritesAFixedAddress) {
+  ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQ, "2.01"));
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQNetModuleNode, "01,03,01,02,00,0D", TKelvroVQBlock::NetModule));
+  if (Serial()) {
+    QTest::qWait(300);
+    EXPECT_EQ(Received().filter("FE,").size(), 0) << "a serial line reads no MAC address";
+    EXPECT_TRUE(Find(w, "LabelMACAddrCaption")->isHidden());
+    EXPECT_TRUE(Find(w, "LabelMACAddr")->isHidden());
+  } else {
+    // The MAC address read from unit 254 shows when the page loads the window's values next.
+    ASSERT_TRUE(WaitFor([&] { return !w->Block(TKelvroVQBlock::MacAddress).isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQModules1Node, "01,03,10,9E,00,28", TKelvroVQBlock::IOModules));
+    ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQNetModuleNode, "01,03,01,02,00,0D", TKelvroVQBlock::NetModule));
+    ASSERT_TRUE(WaitFor([&] { return !Find<QLabel>(w, "LabelMACAddrCaption")->text().isEmpty(); }));
+    EXPECT_FALSE(Find(w, "LabelMACAddrCaption")->isHidden());
+    EXPECT_FALSE(Find(w, "LabelMACAddr")->isHidden());
+    EXPECT_EQ(Find<QLabel>(w, "LabelMACAddrCaption")->text(), w->MacAddressText);
+  }
+  EXPECT_TRUE(Find<QRadioButton>(w, "RadioManualIP")->isChecked());
+  EXPECT_EQ(EditText("MaskEditIP"), "192.168.1.100");
+  EXPECT_EQ(EditText("MaskEditSubnet"), "255.255.255.0");
+  EXPECT_EQ(EditText("EditModbusPort"), "502");
+  EXPECT_TRUE(Find(w, "MaskEditGateway")->isEnabled());
+  Find<QRadioButton>(w, "RadioAutoIP")->setChecked(true);
+  EXPECT_FALSE(Find(w, "MaskEditGateway")->isEnabled()) << "automatic: the addresses grey";
+  Find<QRadioButton>(w, "RadioManualIP")->setChecked(true);
+  EXPECT_TRUE(Find(w, "MaskEditGateway")->isEnabled());
+
+  SetEdit("MaskEditIP", "10.0.20.7");
+  SetEdit("EditWebPort", "8080");
+  ScriptedDialogs dialogs;
+  PassGate(dialogs);
+  dialogs.Answer(TMsgResult::Yes);
+  dialogs.Answer(TMsgResult::No); // no restart
+  Click("ButtonSetNetModuleSettings");
+  ASSERT_TRUE(WaitFor([&] { return Register(kVQSettingsAddress, 0x010E) == 8080; })) << Received().join(' ').toStdString();
+  // The fixed columns the writer reads and the decoder writes.
+  EXPECT_TRUE(WaitFor([&] { return w->NetModule.MNet_IPAddr == " 10.  0. 20.  7"; }))
+      << w->NetModule.MNet_IPAddr.toStdString();
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x0103), 0x0A00);
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x0104), 0x1407);
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x0105), 0xFFFF);
+  EXPECT_TRUE(dialogs.Messages().contains(kVQNetModuleRestart));
+  // The read-back refills the page.
+  ASSERT_TRUE(WaitFor([&] { return Received().count("01,03,01,02,00,0D") >= 2; }));
+  ASSERT_TRUE(WaitFor([&] { return EditText("MaskEditIP") == "10.0.20.7"; }));
+  EXPECT_EQ(Received().filter("01,10,10,1A").size(), 0) << "No restarts nothing";
+  if (!Serial()) {
+    ASSERT_NO_FATAL_FAILURE(Shoot("kelvro-vq-net-module-settings.png"));
+  }
+}
+
+TEST_P(KelvroVQSettingsPagesE2E, NetModule2WritesFollowTheFirmwareAndConnection) {
+  // Over TCP "2.09" may not write; on a serial line it writes with B0.
+  ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQ, "2.09"));
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQNetModule2Node, "01,03,02,61,00,3F", TKelvroVQBlock::NetModule2Server));
+  EXPECT_EQ(EditText("EditMailFrom"), "meter@plant.example");
+  EXPECT_EQ(Find<QLineEdit>(w, "EditDeviceDescription")->maxLength(), 30);
+  EXPECT_EQ(Find<QLineEdit>(w, "EditWebPassword")->maxLength(), 12);
+  EXPECT_FALSE(Find(w, "EditWebPassword")->isHidden()) << "the module's password shows on either line";
+  EXPECT_EQ(Find<QLineEdit>(w, "EditWebPassword")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(Find<QLineEdit>(w, "EditMailTo1")->maxLength(), 40);
+  EXPECT_EQ(Find<QLineEdit>(w, "EditSMTPUserPassword")->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(Find(w, "CheckTOUBillEvent")->isHidden());
+  EXPECT_TRUE(Find(w, "CheckTOUCurrMonth")->isHidden());
+  EXPECT_TRUE(Box("CheckRealTimeMetering")->isChecked());
+  ASSERT_TRUE(w->NetModule2.MNet2_Mail_TOUBillEvent);
+  if (!Serial()) {
+    EXPECT_FALSE(Find(w, "ButtonSetNetModuleSettings")->isEnabled()) << "2.09 over TCP";
+    ASSERT_NO_FATAL_FAILURE(Shoot("kelvro-vq-net-module-2-settings.png"));
+    return;
+  }
+  EXPECT_TRUE(Find(w, "ButtonSetNetModuleSettings")->isEnabled());
+  SetEdit("EditMailSubject", "Line 4");
+  Box("CheckEnergy")->setChecked(false);
+  ScriptedDialogs dialogs;
+  PassGate(dialogs);
+  dialogs.Answer(TMsgResult::Yes);
+  dialogs.Answer(TMsgResult::No);
+  Click("ButtonSetNetModuleSettings");
+  ASSERT_TRUE(WaitFor([&] { return Register(kVQSettingsAddress, 0x0261) == (quint16('L') << 8 | 'i'); }))
+      << Received().join(' ').toStdString();
+  EXPECT_EQ(Received().filter(QRegularExpression("^01,B0,02,")).size(), 4) << "old firmware writes with B0";
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x0261 + 62) & 0x4000, 0) << "energy off";
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x0261 + 62) & 0x0001, 1) << "the hidden billing flag kept";
+  // The read-back refills the page.
+  w->NetModule2.MNet2_MailSubject.clear();
+  ASSERT_TRUE(WaitFor([&] { return w->NetModule2.MNet2_MailSubject == "Line 4" && EditText("EditMailSubject") == "Line 4"; }));
+}
+
+TEST_P(KelvroVQSettingsPagesE2E, NetModule2MayWriteFrom210OverTcp) {
+  if (Serial()) GTEST_SKIP() << "a serial line writes on every firmware";
+  ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQ, "2.10"));
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQNetModule2Node, "01,03,02,61,00,3F", TKelvroVQBlock::NetModule2Server));
+  EXPECT_TRUE(Find(w, "ButtonSetNetModuleSettings")->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KelvroVQSettingsPagesE2E, testing::Values(TSimLine::Tcp, TSimLine::Serial),

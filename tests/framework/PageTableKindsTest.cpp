@@ -50,6 +50,8 @@ public:
 
   static constexpr int kRules = 9;
   std::array<TPageTableKindsRule, kRules> Rules{};
+  // RuleAnd[p]: rules 2p + 1 and 2p + 2 are joined (the ninth has no pair).
+  std::array<bool, kRules / 2> RuleAnd{};
   std::array<QString, 3> Limits;
   QDate HolidayDate{2024, 1, 1};
   QTime SwitchTime{6, 0, 0};
@@ -88,7 +90,11 @@ const TPageTable &KindsTable() {
                                 [](W &w, int Row) -> QDate & { return w.Rules[size_t(Row)].Start; })},
                   1,
                   TKindsForm::kRules,
-                  QStringLiteral("Rule %1")}},
+                  QStringLiteral("Rule %1"),
+                  {},
+                  Check<W>(QStringLiteral("AND"), QStringLiteral("CheckRule%1And%2"),
+                           [](W &w, int Pair) -> bool & { return w.RuleAnd[size_t(Pair)]; }),
+                  2}},
       .Buttons = {{QStringLiteral("ButtonWrite"), QStringLiteral("Update Device"),
                    [](TTablePage &Page) { ++Page.WindowAs<W>().Writes; }}},
       .WritesEnabled = [](const TTablePage &Page, bool Polling) {
@@ -232,6 +238,41 @@ TEST_F(PageTableKinds, ARowGridOfNineRowsLoadsAndSavesEveryRow) {
     EXPECT_EQ(rule.Enabled, r % 2 == 0);
     EXPECT_EQ(rule.Start, QDate(2025, 2, 1 + r));
   }
+}
+
+TEST_F(PageTableKinds, AnAndBoxStandsBetweenTheRowsOfEachPairAndRoundTrips) {
+  window->RuleAnd = {true, false, false, true};
+  TTablePage *page = Open();
+  std::array<QCheckBox *, 4> boxes{};
+  for (int p = 0; p < 4; ++p) {
+    SCOPED_TRACE(p);
+    boxes[size_t(p)] = Control<QCheckBox>(QStringLiteral("CheckRule%1And%2").arg(2 * p + 1).arg(2 * p + 2));
+    ASSERT_NE(boxes[size_t(p)], nullptr);
+    EXPECT_EQ(boxes[size_t(p)]->isChecked(), window->RuleAnd[size_t(p)]);
+  }
+  EXPECT_EQ(Control<QWidget>("CheckRule9And10"), nullptr) << "the ninth rule has no pair";
+  EXPECT_EQ(page->findChild<QLabel *>("CheckRuleAndCaption")->text(), "AND");
+  page->resize(page->sizeHint());
+  page->grab(); // lays the page out
+  for (int p = 0; p < 4; ++p) {
+    SCOPED_TRACE(p);
+    // In its column between the item and the check box, its middle between the pair's two rows.
+    const QWidget *upper = Control<QWidget>(QStringLiteral("ComboItem%1").arg(2 * p + 1));
+    const QWidget *lower = Control<QWidget>(QStringLiteral("ComboItem%1").arg(2 * p + 2));
+    const QWidget *next = Control<QWidget>(QStringLiteral("CheckOn%1").arg(2 * p + 1));
+    const QRect box = boxes[size_t(p)]->geometry();
+    EXPECT_GT(box.left(), upper->geometry().right());
+    EXPECT_LT(box.right(), next->geometry().left());
+    EXPECT_GT(box.center().y(), upper->geometry().center().y());
+    EXPECT_LT(box.center().y(), lower->geometry().center().y());
+  }
+  boxes[0]->setChecked(false);
+  boxes[1]->setChecked(true);
+  page->SaveToData();
+  EXPECT_EQ(window->RuleAnd, (std::array<bool, 4>{false, true, false, true}));
+  window->RuleAnd = {true, true, true, false};
+  page->LoadFromData();
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(boxes[size_t(p)]->isChecked(), p < 3) << p;
 }
 
 TEST_F(PageTableKinds, WriteControlsFollowThePagesPredicate) {

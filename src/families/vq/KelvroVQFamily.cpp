@@ -23,9 +23,11 @@
 #include "families/vq/frmYQ_BaseSettings.h"
 #include "families/vq/frmYQ_Energy.h"
 #include "families/vq/frmYQ_IOModules.h"
+#include "families/vq/frmYQ_AlarmSettings.h"
 #include "families/vq/frmYQ_IOModulesSettings.h"
 #include "families/vq/frmYQ_MaxMin.h"
 #include "families/vq/frmYQ_MeterInfo.h"
+#include "families/vq/frmYQ_NetModuleSettings.h"
 #include "families/vq/frmYQ_PhaseAngle.h"
 #include "families/vq/frmYQ_PhaseSequence.h"
 #include "families/vq/frmYQ_PulseInputSettings.h"
@@ -188,14 +190,19 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                    {B::IOModules}, NewPage<TFrameYQ_IOModules1Settings>, {{B::IOModules, A::LoadFromData}}),
               Page(P::IOModules2Settings, Settings, Meter(SKelvroVQSectionIOModules2), kAllModels, {},
                    {B::IOModules}, NewPage<TFrameYQ_IOModules2Settings>, {{B::IOModules, A::LoadFromData}}),
-              Page(P::AlarmSettings, Settings, Meter(SKelvroVQSectionAlarm), kAllModels, {}, {B::AlarmSettings}),
+              Page(P::AlarmSettings, Settings, Meter(SKelvroVQSectionAlarm), kAllModels, {}, {B::AlarmSettings},
+                   NewPage<TFrameYQ_AlarmSettings>, {{B::AlarmSettings, A::LoadFromData}}),
               Page(P::WaveSettings, Settings, Meter(SKelvroVQSectionWaveform), kVQF, {}, {B::WaveformTriggers},
                    NewPage<TFrameYQF_WaveSettings>, {{B::WaveformTriggers, A::LoadFromData}}),
               // The MAC address read goes to address 254 as written (TFormKelvroVQForm::QueuePageReads).
               Page(P::NetModuleSettings, Settings, Meter(SKelvroVQSectionNetModule), kAllModels, {},
-                   {B::NetModule}),
+                   {B::NetModule}, NewPage<TFrameYQ_NetModuleSettings>,
+                   {{B::NetModule, A::LoadFromData}}),
               Page(P::NetModuleSettings2, Settings, Meter(SKelvroVQSectionNetModule2), kAllModels, {},
-                   {B::NetModule2Device, B::NetModule2Password, B::NetModule2Mail, B::NetModule2Server}),
+                   {B::NetModule2Device, B::NetModule2Password, B::NetModule2Mail, B::NetModule2Server},
+                   NewPage<TFrameYQ_NetModuleSettings2>,
+                   {{B::NetModule2Device, A::LoadFromData}, {B::NetModule2Password, A::LoadFromData},
+                    {B::NetModule2Mail, A::LoadFromData}, {B::NetModule2Server, A::LoadFromData}}),
               // A log's sector positions follow from the logs before it: their headers are read first.
               Page(P::DataLog1Settings, Settings, Meter(SKelvroVQSectionDataLog.arg(1)), kDataLogModels, {},
                    {B::DataLog1Header, B::DataLog1Registers, B::DataLog1Timer}),

@@ -342,6 +342,18 @@ QString FormatHarmonicPercentPlain(uint16_t Raw) { return PercentText(Raw / 100.
 // ---- Alarm items -------------------------------------------------------------
 QStringList AlarmItemTexts() { return AlarmItems().Texts(); }
 
+QStringList AlarmItemListTexts(const TKelvroVQContext &Context) {
+  QStringList texts;
+  for (const TAlarmItem<K> &item : kAlarmItems) {
+    if (!KindKnown(item.Kind, Context)) continue;
+    // Whole-number items show the word "Integer" where the others show their unit.
+    const bool whole = item.Kind == K::LoadType || item.Kind == K::AnalogInput;
+    const QString unit = whole ? QStringLiteral("Integer") : QString::fromUtf8(item.Unit).trimmed();
+    texts << QString::fromUtf8(item.Text) + (unit.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(unit));
+  }
+  return texts;
+}
+
 QString FormatItemValue(int Item, uint16_t Raw, const TKelvroVQContext &Context) {
   return AlarmItems().FormatItemValue(Item, Raw, Context);
 }

@@ -96,8 +96,12 @@ QString FormatHarmonicPercentPlain(uint16_t Raw); // / 100, exactly 100 as "100"
 
 // ---- The 51 alarm items -------------------------------------------------------
 inline constexpr int kAlarmItemCount = 51;
-// The item list of the alarm settings page.
+// The 51 item names, in item order.
 QStringList AlarmItemTexts();
+// The channel list of the alarm settings page: the names with their units
+// ("Volts AN (V)", "Load Type (Integer)"); the demand currents 48 to 50
+// only from firmware "1.40".
+QStringList AlarmItemListTexts(const TKelvroVQContext &Context);
 // A reading of Item with its unit (the alarm log); "" for an item outside
 // 0 to 50, and for the demand currents 48 to 50 before firmware "1.40".
 QString FormatItemValue(int Item, uint16_t Raw, const TKelvroVQContext &Context);
