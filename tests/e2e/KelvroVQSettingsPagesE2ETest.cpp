@@ -478,10 +478,6 @@ TEST_P(KelvroVQSettingsPagesE2E, TheNetModulePageShowsTheMacOverTcpAndWritesAFix
     EXPECT_TRUE(Find(w, "LabelMACAddrCaption")->isHidden());
     EXPECT_TRUE(Find(w, "LabelMACAddr")->isHidden());
   } else {
-    // The MAC address read from unit 254 shows when the page loads the window's values next.
-    ASSERT_TRUE(WaitFor([&] { return !w->Block(TKelvroVQBlock::MacAddress).isEmpty(); }));
-    ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQModules1Node, "01,03,10,9E,00,28", TKelvroVQBlock::IOModules));
-    ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQNetModuleNode, "01,03,01,02,00,0D", TKelvroVQBlock::NetModule));
     ASSERT_TRUE(WaitFor([&] { return !Find<QLabel>(w, "LabelMACAddrCaption")->text().isEmpty(); }));
     EXPECT_FALSE(Find(w, "LabelMACAddrCaption")->isHidden());
     EXPECT_FALSE(Find(w, "LabelMACAddr")->isHidden());
@@ -505,9 +501,7 @@ TEST_P(KelvroVQSettingsPagesE2E, TheNetModulePageShowsTheMacOverTcpAndWritesAFix
   dialogs.Answer(TMsgResult::No); // no restart
   Click("ButtonSetNetModuleSettings");
   ASSERT_TRUE(WaitFor([&] { return Register(kVQSettingsAddress, 0x010E) == 8080; })) << Received().join(' ').toStdString();
-  // The fixed columns the writer reads and the decoder writes.
-  EXPECT_TRUE(WaitFor([&] { return w->NetModule.MNet_IPAddr == " 10.  0. 20.  7"; }))
-      << w->NetModule.MNet_IPAddr.toStdString();
+  EXPECT_EQ(w->NetModule.MNet_IPAddr, " 10.  0. 20.  7") << "the fixed columns the writer reads";
   EXPECT_EQ(Register(kVQSettingsAddress, 0x0103), 0x0A00);
   EXPECT_EQ(Register(kVQSettingsAddress, 0x0104), 0x1407);
   EXPECT_EQ(Register(kVQSettingsAddress, 0x0105), 0xFFFF);

@@ -197,7 +197,7 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               // The MAC address read goes to address 254 as written (TFormKelvroVQForm::QueuePageReads).
               Page(P::NetModuleSettings, Settings, Meter(SKelvroVQSectionNetModule), kAllModels, {},
                    {B::NetModule}, NewPage<TFrameYQ_NetModuleSettings>,
-                   {{B::NetModule, A::LoadFromData}}),
+                   {{B::NetModule, A::LoadFromData}, {B::MacAddress, A::LoadFromData}}),
               Page(P::NetModuleSettings2, Settings, Meter(SKelvroVQSectionNetModule2), kAllModels, {},
                    {B::NetModule2Device, B::NetModule2Password, B::NetModule2Mail, B::NetModule2Server},
                    NewPage<TFrameYQ_NetModuleSettings2>,
