@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include <iostream>
 
@@ -374,6 +375,16 @@ TEST_P(KelvroVQSettingsPagesE2E, TheVQFWaveformPageRoundTrips) {
   EXPECT_EQ(Register(kVQSettingsAddress, 0x800B), 2500);
   ASSERT_TRUE(WaitFor([&] { return EditText("EditRatedI") == "2.5"; })) << "the read-back reloads the page";
   EXPECT_EQ(w->Waveform.DIWave[2], 3);
+
+  // A parameter file loaded while the page is open reaches the page.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString file = folder.filePath(QStringLiteral("waveform.pmt"));
+  w->Waveform.DIWave[1] = 3;
+  w->SaveParameterFile(file, false);
+  Combo("ComboDI112")->setCurrentIndex(0);
+  ASSERT_TRUE(w->LoadParameterFile(file));
+  EXPECT_EQ(Combo("ComboDI112")->currentText(), "Any Change");
 
   // A trigger outside the four shows none and is saved as -1.
   auto *page = static_cast<TTablePage *>(Ui(w)->CurrentPage);
