@@ -159,6 +159,30 @@ TEST(KelvroSJWriters, AnAddressOutsideOneTo247IsAMessageAndQueuesNothing) {
     }
 }
 
+// The password row: the new password alone at 0x0100, then the model's
+// General block read back; a password the meter cannot hold as four digits
+// would wrap or lock the user out, so it is refused with nothing queued.
+TEST(KelvroSJWriters, ThePasswordIsWrittenAloneAndOutsideZeroTo9999Refused) {
+  for (const int model : {sjKelvroSJ, sjKelvroSG}) {
+    auto window = SJWWindow(model);
+    window->RequestQueue.clear();
+    window->PasswordEntered = true;
+    window->ChangePassword("0042");
+    EXPECT_EQ(window->RequestQueue, (QStringList{"01,10,01,00,00,01,02,00,2A",
+                                                 model == sjKelvroSJ ? "01,03,01,00,00,14" : "01,03,01,00,00,13"}));
+    EXPECT_FALSE(window->PasswordEntered) << "the gate asks again";
+    window->RequestQueue.clear();
+    window->ChangePassword("9999");
+    EXPECT_EQ(window->RequestQueue.value(0), "01,10,01,00,00,01,02,27,0F");
+    for (const char *refused : {"10000", "-999", "65536", ""}) {
+      SCOPED_TRACE(refused);
+      window->RequestQueue.clear();
+      EXPECT_ANY_THROW(window->ChangePassword(refused));
+      EXPECT_TRUE(window->RequestQueue.isEmpty());
+    }
+  }
+}
+
 TEST(KelvroSJWriters, TheHolidayWriterRefusesALongSpanAndARuleWithoutCode) {
   auto window = SJWWindow(sjKelvroSJ);
   window->Tou.HolidayStartYear = "2000";

@@ -13,9 +13,12 @@
 #include "families/sj/cstKelvroSJ.h"
 #include "families/sj/frmKelvroSJForm.h"
 #include "families/sj/frmYJ_Base.h"
+#include "families/sj/frmYJ_BaseSettings.h"
 #include "families/sj/frmYJ_DIDO.h"
 #include "families/sj/frmYJ_MaxMin.h"
 #include "families/sj/frmYJ_MeterInfo.h"
+#include "families/sj/frmYJ_OutputSettings.h"
+#include "families/sj/frmYJ_PulseInputSettings.h"
 #include "families/sj/frmYJ_RTEnergy.h"
 #include "framework/RegisterWords.h"
 
@@ -84,6 +87,7 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
                                              SJBlocks(B::HolidayYear1, kKelvroSJHolidayYears) +
                                              QVector<B>{B::HolidayRuleDates, B::HolidayRuleSchedules};
   static const QVector<B> soeBlocks{B::SOEPointer, B::SOELog1, B::SOELog2};
+  static const QVector<B> sjOutputBlocks{B::General, B::DigitalOutputs, B::ModuleCommunication, B::DigitalInputConfig};
   static const TFamily family{
       .Map = KelvroSJMap(),
       .Pages =
@@ -114,12 +118,17 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
                      {B::SystemFrequency, B::MeterInfo, B::Identity}, NewPage<TFrameYJ_MeterInfo>,
                      SJRoutes({B::Clock, B::RunTimes, B::SystemFrequency, B::MeterInfo, B::Identity},
                               SJA::ShowReadouts)),
-              SJPage(SJP::GeneralSettings, kSJSettings, SKelvroSJSectionGeneral, kAllModels, {}, {B::General}),
-              SJPage(SJP::OutputSettings, kSJSettings, SKelvroSJSectionDigitalIO, kSJ, {},
-                     {B::General, B::DigitalOutputs, B::ModuleCommunication, B::DigitalInputConfig}),
+              SJPage(SJP::GeneralSettings, kSJSettings, SKelvroSJSectionGeneral, kSJ, {}, {B::General},
+                     NewPage<TFrameYJ_BaseSettings>, {{B::General, SJA::LoadFromData}}),
+              SJPage(SJP::GeneralSettings, kSJSettings, SKelvroSJSectionGeneral, kSG, {}, {B::General},
+                     NewPage<TFrameYG_BaseSettings>, {{B::General, SJA::LoadFromData}}),
+              // The General block brings the address the page shows.
+              SJPage(SJP::OutputSettings, kSJSettings, SKelvroSJSectionDigitalIO, kSJ, {}, sjOutputBlocks,
+                     NewPage<TFrameYJ_OutputSettings>, SJRoutes(sjOutputBlocks, SJA::LoadFromData)),
               SJPage(SJP::TOUSettings, kSJSettings, SKelvroSJSectionTou, kSJ, {}, touOpenReads),
               SJPage(SJP::TOUHolidaySettings, kSJSettings, SKelvroSJSectionTouHoliday, kSJ, {}, holidayOpenReads),
-              SJPage(SJP::PulseInputSettings, kSJSettings, SKelvroSJNodePulseInput, kSJ, {}, {B::DigitalInputConfig}),
+              SJPage(SJP::PulseInputSettings, kSJSettings, SKelvroSJNodePulseInput, kSJ, {}, {B::DigitalInputConfig},
+                     NewPage<TFrameYJ_PulseInputSettings>, {{B::DigitalInputConfig, SJA::ShowRegisters}}),
           },
       .ConnectReads = {B::Identity, B::General},
       .Logging = KelvroSJLoggingReads(),
@@ -143,6 +152,12 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
                    {SJPresetCaption, SJPresetPrompt, SJPresetSetting, 10, {0, UINT32_MAX / 10.0}}, kSJ},
                   {B::EnergyTotals, kKelvroSJTotalCounters,
                    {SJPresetCaption, SJPresetPrompt, SJPresetSetting, 10, {0, UINT32_MAX / 10.0}}, kSG}},
+      // The new password alone at 0x0100 (0 to 9999, else refused with
+      // nothing queued), then the model's General block read back.
+      .Password = {{B::General,
+                     PasswordWords(KelvroSJGeneralSettings, KelvroSJField::General(&TKelvroSJGeneral::Password)), kSJ},
+                    {B::General,
+                     PasswordWords(KelvroSGGeneralSettings, KelvroSJField::General(&TKelvroSJGeneral::Password)), kSG}},
       .TemplateName = SKelvroSJTemplate,
       .DesignCaption = SKelvroSJDesignCaption,
       .LogValues =
