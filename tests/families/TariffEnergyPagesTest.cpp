@@ -246,6 +246,14 @@ TEST(TariffEnergyPages, ExportRowsOfEachPage) {
   ASSERT_EQ(empty.size(), 6);
   EXPECT_EQ(empty[0], (QStringList{"(Prior Month TOU)", "Sharp", "Peak", "Valley", "Normal", "Total"}));
   EXPECT_EQ(empty[5], (QStringList{"Es", "", "", "", "", ""}));
+  // As text: the heading, then each caption and five TABs.
+  const QString file = QDir(TestDir()).filePath("empty.txt");
+  ASSERT_TRUE(ExportRowsText(empty, file));
+  QFile read(file);
+  ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(read.readAll()),
+            "(Prior Month TOU)\tSharp\tPeak\tValley\tNormal\tTotal\r\nEp_imp\t\t\t\t\t\r\nEp_exp\t\t\t\t\t\r\n"
+            "Eq_imp\t\t\t\t\t\r\nEq_exp\t\t\t\t\t\r\nEs\t\t\t\t\t\r\n");
 
   auto *current = Open<TFrameYQT_SumTimeEnergy>(*vqt, KelvroVQPage::SumTimeEnergy);
   current->ShowRegisters(0x7560, Block(64, 32 + 28, {1500}));

@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 const char *const kTariffTagProperty = "Tag";
@@ -40,19 +43,44 @@ protected:
   }
 };
 
-QLabel *TariffNamedLabel(const QString &Name, QWidget *Parent) {
-  auto *label = new QLabel(Parent);
-  label->setObjectName(Name);
-  return label;
-}
+// One row of a table: its caption and, per tariff, the names of the labels
+// stacked in its cell, the value first (a demand's date and time below it).
+struct TTariffGridRow {
+  QString Caption;
+  std::array<QStringList, kTariffCount> Cells;
+};
 
-// The header row of a table: the tariffs from column 1.
-void AddTariffHeader(QGridLayout *Grid, QWidget *Parent) {
+// The table of Rows in Box: the tariffs as column heads, a row's caption
+// before its cells; the values in blue, right-aligned, at least Width wide.
+// Answers the layout, whose next free row is Rows.size() + 1.
+QGridLayout *BuildTariffGrid(QGroupBox *Box, const std::vector<TTariffGridRow> &Rows, int Width) {
+  auto *grid = new QGridLayout(Box);
   for (int t = 0; t < kTariffCount; ++t) {
-    auto *caption = new QLabel(TariffCaptions()[t], Parent);
+    auto *caption = new QLabel(TariffCaptions()[t], Box);
     caption->setAlignment(Qt::AlignCenter);
-    Grid->addWidget(caption, 0, t + 1);
+    grid->addWidget(caption, 0, t + 1);
   }
+  for (int r = 0; r < int(Rows.size()); ++r) {
+    grid->addWidget(new QLabel(Rows[r].Caption, Box), r + 1, 0);
+    for (int t = 0; t < kTariffCount; ++t) {
+      auto *cell = new QWidget(Box);
+      auto *stack = new QVBoxLayout(cell);
+      stack->setContentsMargins(0, 0, 0, 0);
+      stack->setSpacing(0);
+      for (const QString &name : Rows[r].Cells[t]) {
+        QLabel *label = stack->isEmpty() ? new TTariffClickLabel(cell) : new QLabel(cell);
+        label->setObjectName(name);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (stack->isEmpty()) {
+          label->setMinimumWidth(Width);
+          SetLabelColor(label, Qt::blue);
+        }
+        stack->addWidget(label);
+      }
+      grid->addWidget(cell, r + 1, t + 1);
+    }
+  }
+  return grid;
 }
 
 QString ClearedTariffWord(int Tariff) { return TariffCaptions()[Tariff].toLower(); }
@@ -89,56 +117,40 @@ void TTariffEnergyPage::BuildEnergyTable(QVBoxLayout *Content) {
   const bool current = month_ == TTariffMonth::Current;
   auto *box = new QGroupBox(current ? STariffCurrentMonth : STariffPriorMonth, this);
   box->setObjectName(current ? QStringLiteral("GroupBox1") : QStringLiteral("GroupBox2"));
-  auto *grid = new QGridLayout(box);
-  AddTariffHeader(grid, box);
-  const int cellWidth = fontMetrics().horizontalAdvance(kTariffCellSample);
+  std::vector<TTariffGridRow> rows;
   for (int q = 0; q < kTariffEnergyQuantities; ++q) {
-    grid->addWidget(new QLabel(TariffEnergyQuantityCaptions()[q], box), q + 1, 0);
+    TTariffGridRow &row = rows.emplace_back(TTariffGridRow{TariffEnergyQuantityCaptions()[q], {}});
+    for (int t = 0; t < kTariffCount; ++t) row.Cells[t] = QStringList{TariffEnergyLabelName(month_, t, q)};
+  }
+  BuildTariffGrid(box, rows, fontMetrics().horizontalAdvance(kTariffCellSample));
+  for (int q = 0; q < kTariffEnergyQuantities; ++q)
     for (int t = 0; t < kTariffCount; ++t) {
-      auto *cell = new TTariffClickLabel(box);
-      cell->setObjectName(TariffEnergyLabelName(month_, t, q));
+      auto *cell = static_cast<TTariffClickLabel *>(box->findChild<QLabel *>(TariffEnergyLabelName(month_, t, q)));
       cell->setProperty(kTariffTagProperty, TariffEnergyTag(t, q));
-      cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      cell->setMinimumWidth(cellWidth);
       cell->setCursor(Qt::PointingHandCursor);
       cell->setToolTip(STariffEnergyHint);
-      SetLabelColor(cell, Qt::blue);
       cell->Clicked = [this, cell] { RunGuarded([this, cell] { PresetEnergy(cell); }); };
-      grid->addWidget(cell, q + 1, t + 1);
       energyCells_ << cell;
     }
-  }
   Content->addWidget(box);
 }
 
 void TTariffEnergyPage::BuildDemandTable(QVBoxLayout *Content) {
   auto *box = new QGroupBox(STariffDemand, this);
   box->setObjectName(QStringLiteral("GroupBox3"));
-  auto *grid = new QGridLayout(box);
-  AddTariffHeader(grid, box);
-  int row = 1;
+  std::vector<TTariffGridRow> rows;
   for (const TTariffDemandRow &demand : family_.DemandRows) {
-    grid->addWidget(new QLabel(demand.Caption, box), row, 0);
-    for (int t = 0; t < kTariffCount; ++t) {
-      auto *cell = new QWidget(box);
-      auto *stack = new QVBoxLayout(cell);
-      stack->setContentsMargins(0, 0, 0, 0);
-      stack->setSpacing(0);
-      for (const QString &part : {QString(), kTariffDatePart, kTariffTimePart}) {
-        QLabel *label = TariffNamedLabel(TariffDemandLabelName(demand, t, part), cell);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (part.isEmpty()) SetLabelColor(label, Qt::blue);
-        stack->addWidget(label);
-      }
-      grid->addWidget(cell, row, t + 1);
-    }
-    ++row;
+    TTariffGridRow &row = rows.emplace_back(TTariffGridRow{demand.Caption, {}});
+    for (int t = 0; t < kTariffCount; ++t)
+      for (const QString &part : {QString(), kTariffDatePart, kTariffTimePart})
+        row.Cells[t] << TariffDemandLabelName(demand, t, part);
   }
+  QGridLayout *grid = BuildTariffGrid(box, rows, 0);
   for (int t = 0; t < kTariffCount; ++t) {
     auto *clear = new QPushButton(QStringLiteral("Clear ") + TariffCaptions()[t], box);
     clear->setObjectName(kTariffClearButtonNames[t]);
     connect(clear, &QPushButton::clicked, this, [this, t] { RunGuarded([this, t] { ClearDemand(t); }); });
-    grid->addWidget(clear, row, t + 1);
+    grid->addWidget(clear, int(rows.size()) + 1, t + 1);
     clearButtons_ << clear;
   }
   Content->addWidget(box);
