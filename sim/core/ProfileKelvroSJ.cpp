@@ -18,6 +18,9 @@ constexpr quint16 kSJResetMaxMin = 0x010D, kSJResetEnergy = 0x010E, kSJResetDevi
 constexpr quint16 kSJMaxMin = 0x1000, kSJEnergyTotals = 0x0156, kSJEnergyPhases = 0x0160, kSJRunTimes = 0x0180,
                   kSJDICounters = 0x03A0;
 constexpr int kSJMaxMinWords = 96;
+// The tariff demand records, Sharp to Total, and their reset registers, one a tariff.
+constexpr quint16 kSJTariffDemands = 0x0500, kSJResetTariffDemand = 0x0114;
+constexpr int kSJTariffDemandWords = 24;
 
 // A time stamp's three words.
 QList<quint16> SJStamp(int year, int month, int day, int hour, int minute, int second) {
@@ -127,6 +130,15 @@ void LoadSJOnly(RegisterStore &store) {
     }
   store.write(H, 0x0200, month);
   store.write(H, 0x0232, lastMonth);
+  // Maximum demand per tariff (0x0500 to 0x0577, 24 words a tariff): Watt,
+  // var, VA, I A, I B, I C, each its value and its stamp, 2026-10-(tariff)
+  // at hour (quantity + 8).
+  QList<quint16> demands;
+  for (quint16 tariff = 1; tariff <= 5; ++tariff)
+    for (quint16 r = 0; r < 6; ++r)
+      demands += {quint16(100 * tariff + r), quint16(26 << 8 | 10), quint16(tariff << 8 | (r + 8)),
+                  quint16(45 << 8 | 5)};
+  store.write(H, kSJTariffDemands, demands);
   // DI counters, signed dwords: 1000, 250, -1, 42.
   store.write(H, 0x03A0, DWord(1000) + DWord(250) + DWord(0xFFFFFFFFu) + DWord(42));
   // DO block: DO1 energy pulse of Ep_imp, DO2 alarm; 1 pulse = 10 x 0.1 kWh,
@@ -167,6 +179,8 @@ void KelvroSJWriteHook(RegisterStore &store, Table table, quint16 start, int cou
   act(kSJResetDeviceRunTime, kSJRunTimes, 2);
   act(kSJResetLoadRunTime, kSJRunTimes + 2, 2);
   act(kSJClearDICounters, kSJDICounters, 8);
+  for (quint16 t = 0; t < 5; ++t)
+    act(quint16(kSJResetTariffDemand + t), quint16(kSJTariffDemands + kSJTariffDemandWords * t), kSJTariffDemandWords);
   // The energy reset is two words: 0x0001, then the command value.
   if (SJCommandWritten(store, start, count, kSJResetEnergy + 1, kSJCommandValue) &&
       store.read(H, kSJResetEnergy, 1).value(0) == 0x0001) {

@@ -13,6 +13,9 @@ using TableNames::H;
 constexpr quint16 kClearWaveforms = 0x800E, kClearEvents = 0x800F;
 constexpr quint16 kWaveformCount = 0x801E, kEventCount = 0x8CFD;
 constexpr quint16 kRunTime = 0x1034, kResetRunTime = 0x1011;
+// The VQT's tariff demand records and their reset registers, one a tariff.
+constexpr quint16 kTariffDemands = 0x7500, kResetTariffDemand = 0x103A, kResetTariffDemandValue = 0x000A;
+constexpr int kTariffDemandWords = 32;
 
 bool Covers(quint16 start, int count, quint16 reg) { return reg >= start && reg < start + count; }
 
@@ -121,4 +124,11 @@ void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int cou
   if (Covers(start, count, kResetDICounters))
     ResetDICounters(store);
   KelvroVQRecordsWriteHook(store, table, start, count);
+  // 0x000A at 0x103A to 0x103E clears the maximum demands of tariff Sharp to Total.
+  for (quint16 t = 0; t < 5; ++t)
+    if (Covers(start, count, quint16(kResetTariffDemand + t)) &&
+        store.read(H, quint16(kResetTariffDemand + t), 1).value(0) == kResetTariffDemandValue) {
+      store.write(H, quint16(kTariffDemands + kTariffDemandWords * t), QList<quint16>(kTariffDemandWords, 0));
+      store.write(H, quint16(kResetTariffDemand + t), {0});
+    }
 }

@@ -81,5 +81,19 @@ void LoadKelvroVQReadings(RegisterStore &store, KelvroVQModel model) {
     for (quint32 t = 0; t < 5; ++t)
       tariffs += DWords({10000 * t + 1234, 10 * t + 5, 4000 * t + 567, t, 11000 * t + 1400});
     store.write(H, 0x7200, tariffs);
+    // The prior month: a tenth of each value.
+    QList<quint16> priorTariffs;
+    for (quint32 t = 0; t < 5; ++t)
+      priorTariffs += DWords({1000 * t + 123, t, 400 * t + 56, 0, 1100 * t + 140});
+    store.write(H, 0x7232, priorTariffs);
+    // Maximum demand per tariff (0x7500 to 0x759F, 32 words a tariff):
+    // Watt imp, Watt exp, var L, var C, VA, I A, I B, I C, each its value
+    // and its stamp, 2026-11-(tariff + 1) at hour (quantity + 8).
+    QList<quint16> demands;
+    for (quint16 t = 0; t < 5; ++t)
+      for (quint16 r = 0; r < 8; ++r)
+        demands += {quint16(1000 + 100 * t + 10 * r), quint16(26 << 8 | 11), quint16((t + 1) << 8 | (r + 8)),
+                    quint16(15 << 8 | 30)};
+    store.write(H, 0x7500, demands);
   }
 }

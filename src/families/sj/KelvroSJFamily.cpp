@@ -10,6 +10,7 @@
 // not built yet: its node stays in the tree and opens nothing.
 #include "families/sj/KelvroSJCommands.h"
 #include "families/sj/KelvroSJSettings.h"
+#include "families/sj/KelvroSJTariffEnergy.h"
 #include "families/sj/cstKelvroSJ.h"
 #include "families/sj/frmKelvroSJForm.h"
 #include "families/sj/frmYJ_Base.h"
@@ -106,9 +107,11 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
               SJPage(SJP::Energy, kSJReadings, SKelvroSJNodeEnergy, kSG, {B::EnergyTotals}, {},
                      NewPage<TFrameYJ_RTEnergy>, {{B::EnergyTotals, SJA::ShowReadouts}}),
               SJPage(SJP::SumTimeEnergy, kSJReadings, SJUnderEnergy(SKelvroSJNodeCurrentMonthTou), kSJ,
-                     {B::TouEnergy, B::TouDemands}),
+                     {B::TouEnergy, B::TouDemands}, {}, NewYJSumTimeEnergyPage,
+                     SJRoutes({B::TouEnergy, B::TouDemands}, SJA::ShowRegisters)),
               SJPage(SJP::UltimoTimeEnergy, kSJReadings, SJUnderEnergy(SKelvroSJNodePriorMonthTou), kSJ,
-                     {B::TouLastMonthEnergy}),
+                     {B::TouLastMonthEnergy}, {}, NewYJUltimoTimeEnergyPage,
+                     SJRoutes({B::TouLastMonthEnergy}, SJA::ShowRegisters)),
               SJPage(SJP::MaxMin, kSJReadings, SKelvroSJNodeMaxMin, kSJ, {B::MaxMin}, {}, NewPage<TFrameYJ_MaxMin>,
                      {{B::MaxMin, SJA::ShowRegisters}}),
               SJPage(SJP::SOE, kSJReadings, SKelvroSJNodeSOELog, kSJ, soeBlocks, {}, NewPage<TFrameYJ_SOE>,

@@ -18,6 +18,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQ_Alarm.h"
 #include "families/vq/KelvroVQSettings.h"
+#include "families/vq/KelvroVQTariffEnergy.h"
 #include "families/vq/frmYQ_AnalogInputSettings.h"
 #include "families/vq/frmYQ_Base.h"
 #include "families/vq/frmYQ_BaseSettings.h"
@@ -82,6 +83,8 @@ const QVector<B> kSoeBlocks{B::Status, B::SOELog1, B::SOELog2};
 const QVector<B> kAlarmBlocks{B::Status, B::AlarmLog1, B::AlarmLog2};
 const QVector<B> kWaveformBlocks{B::WaveformCount, B::WaveformHeader, B::WaveformSamples};
 const QVector<B> kEventBlocks{B::EventCount, B::EventWindow};
+// The tariff energies, then the demands of Sharp to Valley and of Normal and Total.
+const QVector<B> kVQTariffEnergyBlocks{B::TouEnergy, B::TouEnergySums1, B::TouEnergySums2};
 QVector<TBlockRoute<B>> Routed(const QVector<B> &Blocks) {
   QVector<TBlockRoute<B>> routes;
   for (const B block : Blocks) routes << TBlockRoute<B>{block, A::ShowRegisters};
@@ -130,9 +133,9 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                    {B::Energy, B::PulseCounters}, {B::General}, NewPage<TFrameYQ_Energy>,
                    {{B::Energy, A::ShowReadouts}, {B::PulseCounters, A::ShowRegisters}}),
               Page(P::SumTimeEnergy, Readings, Path({SKelvroVQNodeEnergy, SKelvroVQNodeCurrentMonthTou}), kVQT,
-                   {B::TouEnergy, B::TouEnergySums1, B::TouEnergySums2}),
+                   kVQTariffEnergyBlocks, {}, NewYQTSumTimeEnergyPage, Routed(kVQTariffEnergyBlocks)),
               Page(P::UltimoTimeEnergy, Readings, Path({SKelvroVQNodeEnergy, SKelvroVQNodePriorMonthTou}), kVQT,
-                   {B::TouLastMonthEnergy}),
+                   {B::TouLastMonthEnergy}, {}, NewYQTUltimoTimeEnergyPage, Routed({B::TouLastMonthEnergy})),
               Page(P::ThdTotal, Readings, Path({SKelvroVQNodeHarmonics, SKelvroVQNodeThd}), kAllModels,
                    {B::Thd, B::VoltageHarmonics, B::CurrentHarmonics}, {}, NewPage<TFrameYQ_THD_total>,
                    {{B::Thd, A::ShowReadouts}, {B::VoltageHarmonics, A::ShowReadouts},

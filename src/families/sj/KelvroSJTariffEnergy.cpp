@@ -1,0 +1,64 @@
+#include "families/sj/KelvroSJTariffEnergy.h"
+
+#include "families/sj/frmKelvroSJForm.h"
+#include "families/tou/frmSumTimeEnergy.h"
+#include "families/tou/frmUltimoTimeEnergy.h"
+#include "framework/PageTable.h"
+
+namespace {
+
+// The tariffs' demand reset registers, Sharp to Total.
+constexpr std::array<uint16_t, kTariffCount> kSJDemandResets{0x0114, 0x0115, 0x0116, 0x0117, 0x0118};
+// Energy quantity q's kind: Ep_imp, Ep_exp, Eq_imp, Eq_exp, Es.
+constexpr std::array<TKelvroSJKind, kTariffEnergyQuantities> kSJTariffEnergyKinds{
+    TKelvroSJKind::ActiveEnergy, TKelvroSJKind::ActiveEnergy, TKelvroSJKind::ReactiveEnergy,
+    TKelvroSJKind::ReactiveEnergy, TKelvroSJKind::ApparentEnergy};
+// The SJ kind of a demand quantity.
+constexpr TKelvroSJKind SJDemandKind(TTariffDemandKind Kind) {
+  switch (Kind) {
+  case TTariffDemandKind::ActivePower: return TKelvroSJKind::ActivePower;
+  case TTariffDemandKind::ReactivePower: return TKelvroSJKind::ReactivePower;
+  case TTariffDemandKind::ApparentPower: return TKelvroSJKind::ApparentPower;
+  case TTariffDemandKind::Current: break;
+  }
+  return TKelvroSJKind::Current;
+}
+
+TRegisterRead SJTariffRead(TKelvroSJBlock Block) { return *KelvroSJRead(Block, sjKelvroSJ); }
+
+} // namespace
+
+const TTariffEnergyFamily &KelvroSJTariffEnergy() {
+  static const TRegisterRead demands = SJTariffRead(TKelvroSJBlock::TouDemands);
+  static const TTariffEnergyFamily family{
+      .EnergyBase = SJTariffRead(TKelvroSJBlock::TouEnergy).Start,
+      .PriorEnergyBase = SJTariffRead(TKelvroSJBlock::TouLastMonthEnergy).Start,
+      .DemandRows = {{QStringLiteral("Watt Total"), TTariffDemandKind::ActivePower,
+                      TariffStems(QStringLiteral("labelWatt")), {}},
+                     {QStringLiteral("VAR Total"), TTariffDemandKind::ReactivePower, TariffVarStems(), {}},
+                     {QStringLiteral("VA Total"), TTariffDemandKind::ApparentPower, TariffVaStems(), {}},
+                     {QStringLiteral("I A "), TTariffDemandKind::Current, TariffIaStems(), {}},
+                     {QStringLiteral("I B"), TTariffDemandKind::Current, TariffStems(QStringLiteral("labelIb")), {}},
+                     {QStringLiteral("I C"), TTariffDemandKind::Current, TariffStems(QStringLiteral("labelIc")), {}}},
+      .DemandBlocks = {{demands.Start, demands.Count, 0}},
+      .ResetRegisters = kSJDemandResets,
+      .EnergyText =
+          [](const TUIFrameOwner &Window, int Quantity, uint16_t High, uint16_t Low) {
+            return FamilyWindow<TFormKelvroSJForm>(Window).ValueText(kSJTariffEnergyKinds[Quantity],
+                                                                     uint32_t(High) << 16 | Low);
+          },
+      .DemandText =
+          [](const TUIFrameOwner &Window, TTariffDemandKind Kind, uint16_t Raw) {
+            return FamilyWindow<TFormKelvroSJForm>(Window).ValueText(SJDemandKind(Kind), Raw);
+          },
+      .PresetFactor = [](const TUIFrameOwner &) { return 10.0; }};
+  return family;
+}
+
+TPageFrame *NewYJSumTimeEnergyPage(TFormDeviceUI *Frame) {
+  return new TFrameYJ_SumTimeEnergy(Frame, KelvroSJTariffEnergy());
+}
+
+TPageFrame *NewYJUltimoTimeEnergyPage(TFormDeviceUI *Frame) {
+  return new TFrameYJ_UltimoTimeEnergy(Frame, KelvroSJTariffEnergy());
+}

@@ -1,0 +1,94 @@
+#include "families/tou/TariffEnergy.h"
+
+#include "framework/RegisterWords.h"
+
+#include <limits>
+
+namespace {
+
+// The internal tariff words of the energy labels' names.
+const QStringList kTariffNameWords{QStringLiteral("sharp"), QStringLiteral("peak"), QStringLiteral("trough"),
+                                   QStringLiteral("even"), QStringLiteral("total")};
+const QStringList kTariffEnergyNamePrefixes{QStringLiteral("LabelEp_pos_"), QStringLiteral("LabelEp_neg_"),
+                                            QStringLiteral("Eq_L_"), QStringLiteral("Eq_C_"),
+                                            QStringLiteral("LabelEs_")};
+const QString kPriorMonthSuffix = QStringLiteral("_last");
+
+} // namespace
+
+const QStringList &TariffCaptions() {
+  static const QStringList captions{QStringLiteral("Sharp"), QStringLiteral("Peak"), QStringLiteral("Valley"),
+                                    QStringLiteral("Normal"), QStringLiteral("Total")};
+  return captions;
+}
+
+const QStringList &TariffEnergyQuantityCaptions() {
+  static const QStringList captions{QStringLiteral("Ep_imp"), QStringLiteral("Ep_exp"), QStringLiteral("Eq_imp"),
+                                    QStringLiteral("Eq_exp"), QStringLiteral("Es")};
+  return captions;
+}
+
+std::array<QString, kTariffCount> TariffStems(const QString &Prefix) {
+  std::array<QString, kTariffCount> stems;
+  for (int t = 0; t < kTariffCount; ++t) stems[t] = Prefix + TariffCaptions()[t];
+  return stems;
+}
+
+QString TariffEnergyLabelName(TTariffMonth Month, int Tariff, int Quantity) {
+  return kTariffEnergyNamePrefixes[Quantity] + kTariffNameWords[Tariff] +
+         (Month == TTariffMonth::Prior ? kPriorMonthSuffix : QString());
+}
+
+QString TariffDemandLabelName(const TTariffDemandRow &Row, int Tariff, const QString &Part) {
+  return Row.Stems[Tariff] + Part + Row.Suffix;
+}
+
+uint16_t TariffEnergyBase(const TTariffEnergyFamily &Family, TTariffMonth Month) {
+  return Month == TTariffMonth::Current ? Family.EnergyBase : Family.PriorEnergyBase;
+}
+
+QString TariffEnergyReadText(const TTariffEnergyFamily &Family, TTariffMonth Month) {
+  return TRegisterRead{kReadHoldingRegisters, TariffEnergyBase(Family, Month), uint16_t(kTariffEnergyWords)}
+      .RequestText();
+}
+
+double TariffPresetMaximum(double Factor) { return double(std::numeric_limits<quint32>::max()) / Factor; }
+
+QStringList TariffPresetRequests(const TTariffEnergyFamily &Family, TTariffMonth Month, int Tag, quint32 Raw) {
+  const auto start = uint16_t(TariffEnergyBase(Family, Month) + Tag);
+  return {WriteRegistersText(start, {uint16_t(Raw >> 16), uint16_t(Raw & 0xFFFF)}),
+          TariffEnergyReadText(Family, Month)};
+}
+
+QStringList TariffClearRequests(const TTariffEnergyFamily &Family, int Tariff) {
+  const TTariffDemandBlock &first = Family.DemandBlocks.front();
+  return {WriteRegistersText(Family.ResetRegisters[Tariff], {kTariffDemandResetValue}),
+          TRegisterRead{kReadHoldingRegisters, first.Start, uint16_t(first.Count)}.RequestText()};
+}
+
+std::optional<TTariffDemandSpan> TariffDemandSpan(const TTariffEnergyFamily &Family, uint16_t Start, int Count) {
+  const int tariffWords = kTariffDemandRecordWords * int(Family.DemandRows.size());
+  for (const TTariffDemandBlock &block : Family.DemandBlocks)
+    if (block.Start == Start && block.Count == Count && tariffWords > 0)
+      return TTariffDemandSpan{block.FirstTariff, block.Count / tariffWords};
+  return std::nullopt;
+}
+
+std::array<QString, kTariffCount> TariffVarStems() {
+  std::array<QString, kTariffCount> stems = TariffStems(QStringLiteral("labelVAR"));
+  stems[0] = QStringLiteral("labelVarSharp");
+  stems[1] = QStringLiteral("labelVarPeak");
+  return stems;
+}
+
+std::array<QString, kTariffCount> TariffVaStems() {
+  std::array<QString, kTariffCount> stems = TariffStems(QStringLiteral("labelVA"));
+  stems[0] = QStringLiteral("labelVaSharp");
+  return stems;
+}
+
+std::array<QString, kTariffCount> TariffIaStems() {
+  std::array<QString, kTariffCount> stems = TariffStems(QStringLiteral("labelIa"));
+  stems[4] = QStringLiteral("labelIATotal");
+  return stems;
+}

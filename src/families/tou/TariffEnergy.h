@@ -1,0 +1,123 @@
+#pragma once
+// The tariff-energy pages of the meters with tariffs (the VQT edition of the
+// VQ family and the SJ family): what the two families differ in, as one
+// adapter each family fills, and the request texts and labels both pages
+// build from it. The pages themselves are TTariffEnergyPage
+// (TariffEnergyPage.h).
+//
+// Tariffs, in column order: Sharp, Peak, Valley, Normal, Total. The energy
+// block holds 25 unsigned 32-bit values, high word first; the value of
+// tariff t and quantity q (Ep_imp, Ep_exp, Eq_imp, Eq_exp, Es) lies at
+// offset 10 t + 2 q, the Tag its label carries. A demand record is four
+// words (value, then the packed stamp: year - 2000 and month, day and hour,
+// minute and second) at the demand base + 4 N t + 4 r, N demand quantities.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TUIFrameOwner;
+
+inline constexpr int kTariffCount = 5;
+inline constexpr int kTariffEnergyQuantities = 5;
+// 25 two-word values.
+inline constexpr int kTariffEnergyWords = 2 * kTariffCount * kTariffEnergyQuantities;
+inline constexpr int kTariffDemandRecordWords = 4;
+// What the Clear buttons write into a tariff's reset register.
+inline constexpr uint16_t kTariffDemandResetValue = 0x000A;
+
+inline const QString STariffEnergyHint = QStringLiteral("Click and modify it!");
+inline const QString STariffPresetCaption = QStringLiteral("Initializing energy (Are you sure?)");
+inline const QString STariffPresetPrompt = QStringLiteral("Please input new value: (kWh/kvarh/kVAh)");
+// The setting a refused entry's range message names.
+inline const QString STariffPresetSetting = QStringLiteral("Energy (kWh/kvarh/kVAh)");
+inline const QString STariffCurrentMonth = QStringLiteral("Current Month TOU");
+inline const QString STariffPriorMonth = QStringLiteral("Prior Month TOU");
+inline const QString STariffDemand = QStringLiteral("Demand");
+// %1: "sharp", "peak", "valley", "normal" or "total".
+inline const QString STariffConfirmClear = QStringLiteral("Are you sure you want to reset the %1 demand?");
+
+// The quantity a demand row shows, and so its formatter.
+enum class TTariffDemandKind { ActivePower, ReactivePower, ApparentPower, Current };
+
+// One demand row: its caption, its quantity, and the names of its value
+// labels per tariff with the suffix they share ("labelWattSharp" and "_imp":
+// value "labelWattSharp_imp", date "labelWattSharpDate_imp", time
+// "labelWattSharpTime_imp").
+struct TTariffDemandRow {
+  QString Caption;
+  TTariffDemandKind Kind;
+  std::array<QString, kTariffCount> Stems;
+  QString Suffix;
+};
+
+// One read of the demand records: its start, its word count and the first
+// tariff it holds.
+struct TTariffDemandBlock {
+  uint16_t Start;
+  int Count;
+  int FirstTariff;
+};
+
+// The family's side: registers, layout, texts and scale.
+struct TTariffEnergyFamily {
+  uint16_t EnergyBase;      // the current month's 50 words
+  uint16_t PriorEnergyBase; // the prior month's 50 words
+  std::vector<TTariffDemandRow> DemandRows;
+  // In order; the first is read back after a Clear.
+  std::vector<TTariffDemandBlock> DemandBlocks;
+  std::array<uint16_t, kTariffCount> ResetRegisters;
+  // Quantity q's text of a value (High, Low), with its unit.
+  std::function<QString(const TUIFrameOwner &Window, int Quantity, uint16_t High, uint16_t Low)> EnergyText;
+  // A demand value's text, with its unit.
+  std::function<QString(const TUIFrameOwner &Window, TTariffDemandKind Kind, uint16_t Raw)> DemandText;
+  // What an entry is multiplied by to give the register value.
+  std::function<double(const TUIFrameOwner &Window)> PresetFactor;
+};
+
+enum class TTariffMonth { Current, Prior };
+
+const QStringList &TariffCaptions();                  // "Sharp" .. "Total"
+const QStringList &TariffEnergyQuantityCaptions();    // "Ep_imp" .. "Es"
+// Tariff t's stems "labelWattSharp" .. "labelWattTotal" from "labelWatt".
+std::array<QString, kTariffCount> TariffStems(const QString &Prefix);
+
+// The label of tariff t and quantity q: "LabelEp_pos_sharp", "Eq_C_even_last".
+QString TariffEnergyLabelName(TTariffMonth Month, int Tariff, int Quantity);
+// Its register offset: 10 t + 2 q.
+constexpr int TariffEnergyTag(int Tariff, int Quantity) { return 10 * Tariff + 2 * Quantity; }
+// The demand labels of a row and tariff: value, date, time.
+QString TariffDemandLabelName(const TTariffDemandRow &Row, int Tariff, const QString &Part = QString());
+
+// The first register of the month's energy block, and its read.
+uint16_t TariffEnergyBase(const TTariffEnergyFamily &Family, TTariffMonth Month);
+QString TariffEnergyReadText(const TTariffEnergyFamily &Family, TTariffMonth Month);
+
+// The range an entry must keep so that its register value, times Factor,
+// fits the unsigned 32-bit pair: 0 to 4294967295 / Factor.
+double TariffPresetMaximum(double Factor);
+// The write of Raw to the cell of Tag, then the read-back of its block.
+QStringList TariffPresetRequests(const TTariffEnergyFamily &Family, TTariffMonth Month, int Tag, quint32 Raw);
+// The write of the reset value to tariff t's register, then the read-back of the first demand block.
+QStringList TariffClearRequests(const TTariffEnergyFamily &Family, int Tariff);
+
+// The records of a demand block: the first tariff and how many, or none
+// when Start and Count are no demand block of the family.
+struct TTariffDemandSpan {
+  int FirstTariff;
+  int Tariffs;
+};
+std::optional<TTariffDemandSpan> TariffDemandSpan(const TTariffEnergyFamily &Family, uint16_t Start, int Count);
+
+// The demand labels' stems the two families share, with their mixed case:
+// "labelVarSharp", "labelVarPeak", "labelVARValley", "labelVARNormal",
+// "labelVARTotal"; "labelVaSharp", then "labelVAPeak" ..; "labelIaSharp" ..
+// "labelIaNormal", "labelIATotal".
+std::array<QString, kTariffCount> TariffVarStems();
+std::array<QString, kTariffCount> TariffVaStems();
+std::array<QString, kTariffCount> TariffIaStems();
