@@ -537,7 +537,12 @@ TEST_P(KelVroXSettingsPagesVariants, TheEnergyPageShowsItsThreeGroupsAndStillWri
     EXPECT_TRUE(Find(x, shown)->isVisibleTo(energy)) << shown;
   for (const char *hidden : {"GroupBoxEnergyFreezeMode", "GroupBoxTimeEnergyZone", "GroupBoxTimeEnergy"})
     EXPECT_FALSE(Find(x, hidden)->isVisibleTo(energy)) << hidden;
-  EXPECT_EQ(Find(x, "ButtonSetEnergySettings")->pos(), QPoint(200, 112));
+  // "Update Device" moved up beside "Real-Time Energy", over no other control.
+  const QRect update = Find(x, "ButtonSetEnergySettings")->geometry();
+  const QRect realTime = Find(x, "GroupBoxRTEnergy")->geometry();
+  EXPECT_LT(update.top(), realTime.bottom());
+  EXPECT_GT(update.left(), realTime.right());
+  EXPECT_FALSE(update.intersects(Find(x, "PanelEnergyMeasureMode")->geometry()));
   if (v.Model == kmKelvroHV) {
     EXPECT_TRUE(energy->grab().save(ScreenshotPath("KelVroX-EnergySettings-HV.png")));
   }
@@ -559,6 +564,10 @@ TEST_P(KelVroXSettingsPagesVariants, TheEnergyPageShowsItsThreeGroupsAndStillWri
   EXPECT_EQ(Find(x, "PanelAlarmSetWave2")->isVisibleTo(alarm), !hv);
   if (hv) {
     EXPECT_EQ(Find(x, "PanelAlarmSetAlarm")->width(), 672);
+    // The rules keep their numbers in the narrower panel.
+    const QWidget *number = Find(x, "PanelAlarmSetAlarmRow16");
+    EXPECT_TRUE(number->isVisibleTo(alarm));
+    EXPECT_GE(number->width(), number->sizeHint().width());
     EXPECT_TRUE(alarm->grab().save(ScreenshotPath("KelVroX-AlarmSettings-HV.png")));
   }
   // Hidden, the waveform and DI fields are written from the record.

@@ -3,6 +3,7 @@
 #include "families/x/KelVroXScaling.h"
 #include "families/x/frmYX_SettingsPage.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -19,6 +20,8 @@ const QStringList kXAlarmOperators{QStringLiteral("  >"), QStringLiteral("  ="),
 constexpr int kXAlarmRules = 16, kXAlarmDIs = 4;
 // The rules' panel of a Kelvro-HV, which has no waveform column.
 constexpr int kXAlarmPanelWidthHV = 672;
+// The characters its item lists show (their drop-downs show whole names).
+constexpr int kXAlarmItemCharsHV = 18;
 
 TKelVroXAlarmRule &XAlarmRule(W &w, int Row) { return w.Settings.AlarmRules[size_t(Row)]; }
 
@@ -57,9 +60,16 @@ TFrameYX_AlarmSettings::TFrameYX_AlarmSettings(TFormDeviceUI *AOwner) : TTablePa
   id->setObjectName(QStringLiteral("LabelAlarmId"));
   static_cast<QGridLayout *>(rules->layout())->addWidget(id, 0, 0);
   if (WindowAs<W>().ModelVariant == kmKelvroHV) {
-    for (int rule = 1; rule <= kXAlarmRules; ++rule) HideField(kXAlarmWaveName.arg(rule));
+    // The boxes alone: a row's number stays.
+    for (int rule = 1; rule <= kXAlarmRules; ++rule) Control(kXAlarmWaveName.arg(rule))->hide();
     findChild<QWidget *>(kXAlarmWaveName + QStringLiteral("Caption"))->hide();
     findChild<QWidget *>(kXAlarmDIName)->hide();
+    // The item lists give up some width so the rules keep their numbers in the narrower panel.
+    for (int rule = 1; rule <= kXAlarmRules; ++rule) {
+      auto *items = ControlAs<QComboBox>(QStringLiteral("ComboAlarmVar%1").arg(rule));
+      items->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+      items->setMinimumContentsLength(kXAlarmItemCharsHV);
+    }
     rules->setFixedWidth(kXAlarmPanelWidthHV);
   }
 }

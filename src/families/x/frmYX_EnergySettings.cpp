@@ -2,6 +2,7 @@
 
 #include "families/x/frmYX_SettingsPage.h"
 
+#include <QGridLayout>
 #include <QPushButton>
 
 namespace {
@@ -10,9 +11,6 @@ using namespace KelVroXPageParts;
 using W = TFormKelVroXForm;
 using R = TKelVroXSettingsRecord;
 using C = TKelVroXCommand;
-
-// Where a Kelvro-HV or -HW shows "Update Device" once the groups it lacks are hidden.
-constexpr int kEnergyUpdateLeft = 200, kEnergyUpdateTop = 112;
 
 // A mode's "At Once" (or "End of Month") and "Assign" as a radio pair without a caption of its own.
 TPageField EnergyModePair(const char *Name, int R::*Member) {
@@ -49,9 +47,18 @@ TFrameYX_EnergySettings::TFrameYX_EnergySettings(TFormDeviceUI *AOwner) : TTable
   if (model == kmKelvroHV || model == kmKelvroHW) {
     for (const char *group : {"GroupBoxEnergyFreezeMode", "GroupBoxTimeEnergyZone", "GroupBoxTimeEnergy"})
       findChild<QWidget *>(QString::fromLatin1(group))->hide();
+    // "Update Device" moves up beside "Real-Time Energy", into the place
+    // of the hidden "TOU Schedules Settings".
     auto *update = ControlAs<QPushButton>(QStringLiteral("ButtonSetEnergySettings"));
+    auto *freed = findChild<QWidget *>(QStringLiteral("GroupBoxTimeEnergyZone"));
     for (QLayout *layout : findChildren<QLayout *>()) layout->removeWidget(update);
-    update->move(kEnergyUpdateLeft, kEnergyUpdateTop);
+    for (auto *groups : findChildren<QGridLayout *>()) {
+      const int at = groups->indexOf(freed);
+      if (at < 0) continue;
+      int row = 0, column = 0, rows = 0, columns = 0;
+      groups->getItemPosition(at, &row, &column, &rows, &columns);
+      groups->addWidget(update, row, column, Qt::AlignLeft | Qt::AlignTop);
+    }
   }
 }
 

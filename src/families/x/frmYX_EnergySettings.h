@@ -6,7 +6,7 @@
 // Defaults", "Start Resetting TOU"), each after the password gate and its
 // own question; the freeze and the TOU reset read the modes back. A
 // Kelvro-HV or -HW shows the energy type, the VA method and the real-time
-// energy reset only, with "Update Device" moved up beside them; the hidden
+// energy reset only, with "Update Device" moved up beside the last; the hidden
 // fields are still written from the record.
 #include "framework/TablePage.h"
 
