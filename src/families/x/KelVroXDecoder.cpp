@@ -54,7 +54,7 @@ const TSettingsBlock kSettingsBlocks[] = {
     {B::TouSchedule2, KelVroXSeason2Settings},
     {B::TouSchedule3, KelVroXSeason3Settings},
     {B::TouSchedule4, KelVroXSeason4Settings},
-    {B::AlarmChannels, KelVroXAlarmRuleSettings},
+    {B::AlarmChannels, KelVroXAlarmRuleSettings, HoldAlarmSetpoints},
     {B::EligibilitySettings, KelVroXEligibilitySettings},
 };
 

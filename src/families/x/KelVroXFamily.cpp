@@ -18,6 +18,7 @@ using R = TKelVroXSettingsRecord;
 using B = TKelVroXBlock;
 using A = TRouteAction;
 using S = TKelVroXSection;
+using C = TKelVroXCommand;
 namespace XP = KelVroXPage;
 constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
 
@@ -266,8 +267,31 @@ const TKelVroXFamily &KelVroXFamily() {
                        {B::OtherSettings, B::TrendInterval}),
           },
       // The Demand page's synchronisation is a broadcast, sent as written.
-      .Commands = {{int(TKelVroXCommand::DemandSync), kAllModels, {}, {}, KelVroXDemandSyncText(), {}, true}},
+      .Commands = {{int(TKelVroXCommand::DemandSync), kAllModels, {}, {}, KelVroXDemandSyncText(), {}, true},
+                   // The settings pages' commands: a mode word 0 ("At Once") before the command word 1.
+                   {int(C::EnergyFreeze), kAllModels, SXAskEnergyFreeze, SCaptionConfirm,
+                    KelVroXCommandWriteText(B::EnergySettings, 8, {0, 1})},
+                   {int(C::ResetRealTimeEnergy), kAllModels, SXAskResetRealTimeEnergy, SCaptionConfirm,
+                    KelVroXCommandWriteText(B::EnergySettings, 2, {1})},
+                   {int(C::RestoreTouDefaults), kAllModels, SXAskRestoreTouDefaults, SCaptionConfirm,
+                    KelVroXCommandWriteText(B::EnergySettings, 1, {1})},
+                   {int(C::ResetTou), kAllModels, SXAskResetTou, SCaptionConfirm,
+                    KelVroXCommandWriteText(B::EnergySettings, 13, {0, 1})},
+                   {int(C::ResetEligibility), Eligibility, SXAskResetEligibility, SCaptionConfirm,
+                    KelVroXCommandWriteText(B::EligibilitySettings, 6, {0, 1})},
+                   {int(C::FreezeEligibility), Eligibility, SXAskFreezeEligibility, SCaptionConfirm,
+                    KelVroXCommandWriteText(B::EligibilitySettings, 14, {0, 1})}},
       .Password = {{B::General, PasswordWords(KelVroXGeneralSettings, &R::Password)}},
   };
   return family;
+}
+
+std::optional<TKelVroXBlock> KelVroXCommandReadBack(TKelVroXCommand Command) {
+  switch (Command) {
+  case C::EnergyFreeze:
+  case C::ResetTou: return B::EnergySettings;
+  case C::ResetEligibility:
+  case C::FreezeEligibility: return B::EligibilitySettings;
+  default: return std::nullopt;
+  }
 }

@@ -16,10 +16,24 @@ inline constexpr int RealTime = 0, DigitalIO = 1, Demand = 2, MaxMinPrior = 31, 
 // The section writers, in the write-all's order.
 enum class TKelVroXSection { General, DigitalIO, Demand, Energy, TOU, Alarm, VoltageEligibility, Other };
 // The one-shot commands of the pages.
-enum class TKelVroXCommand { DemandSync };
+enum class TKelVroXCommand {
+  DemandSync,
+  // The Energy settings page.
+  EnergyFreeze,
+  ResetRealTimeEnergy,
+  RestoreTouDefaults,
+  ResetTou,
+  // The Voltage Eligibility Ratio settings page.
+  ResetEligibility,
+  FreezeEligibility,
+};
 
 using TKelVroXFamily = TFamilyDescriptor<TKelVroXSettingsRecord, TKelVroXBlock, kKelVroXModels>;
 using TKelVroXDriver = TFamilyDriver<TKelVroXSettingsRecord, TKelVroXBlock, kKelVroXModels>;
 
 // The family's declaration: pages, reads, section writers and the password row.
 const TKelVroXFamily &KelVroXFamily();
+// The block a settings page's command reads back after its write (the
+// meter's modes, so the page shows "At Once"); none for a command whose
+// effect the cyclic reads show.
+std::optional<TKelVroXBlock> KelVroXCommandReadBack(TKelVroXCommand Command);

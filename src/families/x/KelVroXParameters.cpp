@@ -22,10 +22,6 @@ using TKeys = TParameterKeys<R>;
 
 constexpr int kAlarmRules = 16;
 constexpr int kSeasons = 4;
-// Day 0 of the file format's dates; a date left there, or none at all, is
-// kept as 2000-01-01.
-const QDate kZeroDate(1899, 12, 30);
-const QDate kDefaultDate(2000, 1, 1);
 
 // The sixteen rules' keys rule by rule, in the file's order of a rule's keys.
 TKeys AlarmRuleKeys() {
@@ -89,10 +85,6 @@ const TKeys &ParameterKeys() {
   return keys;
 }
 
-void MendZeroDates(R &Record) {
-  for (QDate *date : {&Record.VoltageEligibilityClearAssignedDate, &Record.VoltageEligibilityFreezeAssignedDate})
-    if (!date->isValid() || *date == kZeroDate) *date = kDefaultDate;
-}
 
 } // namespace
 
@@ -100,7 +92,7 @@ void MendZeroDates(R &Record) {
 bool TFormKelVroXForm::LoadParameterFile(const QString &FileName) {
   R &record = Settings;
   const bool found = LoadParameterSection(FileName, SXParameterSection, ParameterKeys(), record);
-  MendZeroDates(record);
+  MendZeroEligibilityDates(record);
   if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->ParametersToPage();
   return found;
 }
@@ -108,6 +100,6 @@ bool TFormKelVroXForm::LoadParameterFile(const QString &FileName) {
 void TFormKelVroXForm::SaveParameterFile(const QString &FileName, bool FromPage) {
   if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame); frame && FromPage) frame->PageToParameters();
   R &record = Settings;
-  MendZeroDates(record);
+  MendZeroEligibilityDates(record);
   SaveParameterSection(FileName, SXParameterSection, ParameterKeys(), record);
 }

@@ -148,6 +148,11 @@ QString KelVroXDemandSyncText() {
   return WithFamilyAddress(WriteRegistersText(kDemandSyncRegister, {kDemandSyncValue}));
 }
 
+QString KelVroXCommandWriteText(TKelVroXBlock Block, int Word, const QVector<uint16_t> &Words) {
+  const std::optional<TRegisterRead> read = KelVroXMap().Read(Block, ModelIndexOf(kmKelvroHZ));
+  return read ? WithFamilyAddress(WriteRegistersText(uint16_t(read->Start + Word), Words)) : QString();
+}
+
 const QVector<TKelVroXMap::TLoggingRead> &KelVroXLoggingReads() {
   static const QVector<TKelVroXMap::TLoggingRead> reads{
       {B::RealTime, {liRealTime}},

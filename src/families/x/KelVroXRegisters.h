@@ -138,6 +138,11 @@ TAddressRegister KelVroXAddressRegister();
 // broadcast ("00,10,80,00,00,01,02,FF,00"), sent as written.
 QString KelVroXDemandSyncText();
 
+// A settings page's command: Words written from word Word of Block's read
+// ("00,10,10,30,00,02,04,00,00,00,01": a mode word 0, "At Once", and the
+// command word 1 after it).
+QString KelVroXCommandWriteText(TKelVroXBlock Block, int Word, const QVector<uint16_t> &Words);
+
 // The logging table: the block each logging cycle reads for the chosen
 // items, in the order they are queued: real-time, demand (two blocks), THD,
 // the two spectrum blocks (which also hold the phases' THD values) for THD

@@ -256,7 +256,11 @@ const TKelVroXSettingsTable &KelVroXAlarmRuleSettings() {
                 w + 2, p + "TargetValue", [rule](R &r) -> QString & { return rule(r).TargetValue; },
                 caption + " Setpoint",
                 [n](const R &r, const QString &Text) {
-                  return KelVroX::ParseAlarmItem(r.AlarmRules[size_t(n)].Items, Text, r.Ratios());
+                  const TKelVroXAlarmRule &held = r.AlarmRules[size_t(n)];
+                  if (held.HeldItems >= 0 && held.HeldItems == held.Items &&
+                      KelVroX::AlarmItemToText(held.Items, held.HeldTarget, r.Ratios()) == Text)
+                    return held.HeldTarget;
+                  return KelVroX::ParseAlarmItem(held.Items, Text, r.Ratios());
                 },
                 [n](const R &r, uint16_t Raw) {
                   return KelVroX::AlarmItemToText(r.AlarmRules[size_t(n)].Items, Raw, r.Ratios());
@@ -288,6 +292,22 @@ const TKelVroXSettingsTable &KelVroXEligibilitySettings() {
        XRow::Date(16, "VoltageEligibilityFreezeAssignedDate", &R::VoltageEligibilityFreezeAssignedDate, "Freeze Date"),
        XRow::Time(19, "VoltageEligibilityFreezeAssignedTime", &R::VoltageEligibilityFreezeAssignedTime, "Freeze Time")}};
   return table;
+}
+
+void HoldAlarmSetpoints(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {
+  constexpr int kRuleWords = 5;
+  for (int n = 0; n < int(Record.AlarmRules.size()) && kRuleWords * n + 2 < Values.size(); ++n) {
+    TKelVroXAlarmRule &rule = Record.AlarmRules[size_t(n)];
+    rule.HeldItems = Values.at(kRuleWords * n);
+    rule.HeldTarget = Values.at(kRuleWords * n + 2);
+  }
+}
+
+void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record) {
+  // Day 0 of the date type the parameter files count from.
+  static const QDate zeroDate(1899, 12, 30);
+  for (QDate *date : {&Record.VoltageEligibilityClearAssignedDate, &Record.VoltageEligibilityFreezeAssignedDate})
+    if (!date->isValid() || *date == zeroDate) *date = QDate(2000, 1, 1);
 }
 
 void DeriveGeneralValues(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {

@@ -45,6 +45,12 @@ struct TKelVroXAlarmRule {
   bool ToRO1 = false;
   bool ToRO2 = false;
   bool CaptureWaveform = false;
+  // The item and setpoint word of the meter's last alarm block (HeldItems
+  // -1 before one was read). The setpoint's text has fewer digits than its
+  // register, so a rule whose item and text are still as read goes back as
+  // that word, not as the text parsed again.
+  int HeldItems = -1;
+  uint16_t HeldTarget = 0;
 };
 
 struct TKelVroXSettingsRecord {
@@ -151,6 +157,12 @@ const TKelVroXSettingsTable &KelVroXSeason3Settings();
 const TKelVroXSettingsTable &KelVroXSeason4Settings();
 const TKelVroXSettingsTable &KelVroXAlarmRuleSettings();     // 0x14F0, 80 words
 const TKelVroXSettingsTable &KelVroXEligibilitySettings();   // 0x32A8, 22 words
+
+// The alarm block's (80 words) items and setpoint words, kept per rule.
+void HoldAlarmSetpoints(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
+// The eligibility dates a file or an empty record leaves at 0 (no date, or
+// day 0 of the date type) become 2000-01-01.
+void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record);
 
 // The derived values of a general block reply (19 words): LineLineWiring,
 // PtSecondary, PtRatio (when PtSecondary is not 0) and CtRatio (when

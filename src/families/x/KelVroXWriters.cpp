@@ -80,6 +80,14 @@ void TFormKelVroXForm::ChangePassword(const QString &NewPassword) {
   PasswordEntered = false;
 }
 
+bool TFormKelVroXForm::RunCommand(TKelVroXCommand Command) {
+  const TCommandRow *row = driver_.CommandOf(int(Command));
+  if (!row || !CheckPassword() || !ConfirmYesNo(row->Question, row->Caption)) return false;
+  if (const auto request = driver_.CommandText(int(Command))) RequestQueue << *request;
+  if (const auto block = KelVroXCommandReadBack(Command)) RequestQueue << TKelVroXRequest{driver_.ReadText(*block)};
+  return true;
+}
+
 bool TFormKelVroXForm::CheckPassword() {
   return PasswordGate(Port, Settings.DevicePassword, PasswordEntered, {SXPasswordWrong, SCaptionConfirm});
 }

@@ -54,6 +54,17 @@ inline const QString SXTOU = QStringLiteral("TOU");
 inline const QString SXFailedWaveformLog = QStringLiteral("Failed to retrieve Waveform Log");
 inline const QString SXFailedTrendingLog = QStringLiteral("Failed to retrieve Trending Log");
 
+// The questions of the settings pages' commands (caption "Confirm").
+inline const QString SXAskEnergyFreeze = QStringLiteral("Are you sure you want to start freezing energy?");
+inline const QString SXAskResetRealTimeEnergy = QStringLiteral("Are you sure you want to reset real-time energy?");
+inline const QString SXAskRestoreTouDefaults =
+    QStringLiteral("Are you sure you want to restore TOU schedules settings to factory defaults?");
+inline const QString SXAskResetTou = QStringLiteral("Are you sure you want to reset all Time of Use registers?");
+inline const QString SXAskResetEligibility =
+    QStringLiteral("Are you sure you want to reset all Voltage Eligibility Ratio registers?");
+inline const QString SXAskFreezeEligibility =
+    QStringLiteral("Are you sure you want to start freezing Voltage Eligibility Ratio?");
+
 // The password gate's message for a wrong entry (caption "Confirm").
 inline const QString SXPasswordWrong = QStringLiteral("Password is wrong. Can't send these parameters to the device!");
 // The parameter file's section.

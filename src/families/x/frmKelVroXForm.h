@@ -132,6 +132,10 @@ public:
   void PollingStateChanged() override;
   // Queues the Demand page's demand synchronisation (its command row, sent as written).
   void QueueDemandSync();
+  // A settings page's command: the password gate, its row's question under
+  // "Confirm", then its write and the read-back of the block it changed
+  // (KelVroXCommandReadBack); true when queued.
+  bool RunCommand(TKelVroXCommand Command);
 
   // Reply entry points (only replies from DevAddr arrive).
   void OnResponseError(bool NoReply) override;

@@ -5,6 +5,13 @@
 // it.
 #include "families/x/frmYX_Base.h"
 #include "families/x/frmYX_BaseSettings.h"
+#include "families/x/frmYX_AlarmSettings.h"
+#include "families/x/frmYX_DemandSettings.h"
+#include "families/x/frmYX_EnergySettings.h"
+#include "families/x/frmYX_OtherSettings.h"
+#include "families/x/frmYX_OutputSettings.h"
+#include "families/x/frmYX_TimeEnergyZone.h"
+#include "families/x/frmYX_VEligibilitySettings.h"
 #include "framework/PageFrame.h"
 
 #include <QString>
@@ -68,10 +75,3 @@ using TFrameYX_Wave = TFrameYX_Page<"TFrameYX_Wave">;
 using TFrameYX_Trend = TFrameYX_Page<"TFrameYX_Trend">;
 using TFrameYX_SystemStatus = TFrameYX_Page<"TFrameYX_SystemStatus">;
 using TFrameYX_MeterInfo = TFrameYX_Page<"TFrameYX_MeterInfo">;
-using TFrameYX_OutputSettings = TFrameYX_Page<"TFrameYX_OutputSettings">;
-using TFrameYX_DemandSettings = TFrameYX_Page<"TFrameYX_DemandSettings">;
-using TFrameYX_EnergySettings = TFrameYX_Page<"TFrameYX_EnergySettings">;
-using TFrameYX_TimeEnergyZone = TFrameYX_Page<"TFrameYX_TimeEnergyZone">;
-using TFrameYX_AlarmSettings = TFrameYX_Page<"TFrameYX_AlarmSettings">;
-using TFrameYX_VEligibilitySettings = TFrameYX_Page<"TFrameYX_VEligibilitySettings">;
-using TFrameYX_OtherSettings = TFrameYX_Page<"TFrameYX_OtherSettings">;

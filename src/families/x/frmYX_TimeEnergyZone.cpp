@@ -1,0 +1,104 @@
+#include "families/x/frmYX_TimeEnergyZone.h"
+
+#include "families/x/frmYX_SettingsPage.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace {
+
+using namespace KelVroXPageParts;
+using W = TFormKelVroXForm;
+using R = TKelVroXSettingsRecord;
+
+constexpr int kTouSeasons = 4, kTouSections = 8;
+// The items of season 1's list Key (the months, the tariffs).
+QStringList TouListItems(const char *Key) {
+  for (const TSettingRow<R> &row : KelVroXSeasonSettings(0).Rows)
+    if (row.Key == QLatin1String(Key)) return row.Items;
+  return {};
+}
+
+QString TouSeasonBox(int Season) { return QStringLiteral("GroupBoxTimeEnergyZone%1").arg(Season + 1); }
+QString TouSectionsPanel(int Season) { return QStringLiteral("PanelTimeEnergyZone%1Sections").arg(Season + 1); }
+
+// The season's enable, start and end: three fields to a row.
+TPageGroup TouSeasonGroup(int s, const QStringList &Months) {
+  const auto season = [s](W &w) -> TKelVroXSeason & { return w.Settings.Seasons[size_t(s)]; };
+  const QString n = QString::number(s + 1);
+  const auto day = [&](const char *Name, QString TKelVroXSeason::*Field) {
+    return Spin<W>(QStringLiteral("Day"), QString::fromLatin1(Name).arg(n),
+                   [season, Field](W &w) -> QString & { return season(w).*Field; }, 1, 31);
+  };
+  const auto month = [&](const char *Caption, const char *Name, int TKelVroXSeason::*Field) {
+    return ComboIndex<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name).arg(n),
+                         [season, Field](W &w) -> int & { return season(w).*Field; }, Months);
+  };
+  const auto time = [&](const char *Name, QTime TKelVroXSeason::*Field) {
+    return TimeField<W>(QString(), QString::fromLatin1(Name).arg(n),
+                        [season, Field](W &w) -> QTime & { return season(w).*Field; });
+  };
+  return {QStringLiteral("TOU Schedule #%1").arg(n),
+          TouSeasonBox(s),
+          {Check<W>(QStringLiteral("Enable"), QStringLiteral("CheckEnabledTimeEnergyZone%1").arg(n),
+                    [season](W &w) -> bool & { return season(w).Enabled; }),
+           month("Start Time", "ComboTimeEnergyZone%1Begin_M", &TKelVroXSeason::FromMonth),
+           day("EditTimeEnergyZone%1Begin_D", &TKelVroXSeason::FromDay),
+           time("TimePickerTimeEnergyZone%1Begin", &TKelVroXSeason::FromTime),
+           month("End Time", "ComboTimeEnergyZone%1End_M", &TKelVroXSeason::ToMonth),
+           day("EditTimeEnergyZone%1End_D", &TKelVroXSeason::ToDay),
+           time("TimePickerTimeEnergyZone%1End", &TKelVroXSeason::ToTime)},
+          3};
+}
+
+// The season's eight sections as a row grid "#1" to "#8".
+TPageGroup TouSectionsGroup(int s, const QStringList &Tariffs) {
+  const auto sector = [s](W &w, int Row) -> TKelVroXSector & {
+    return w.Settings.Seasons[size_t(s)].Sectors[size_t(Row)];
+  };
+  // "%1" stands for the section's number in each row.
+  const QString prefix = QStringLiteral("TimeEnergyZone") + QString::number(s + 1) + QStringLiteral("Per%1");
+  return {QString(),
+          TouSectionsPanel(s),
+          {Check<W>(QStringLiteral("Enable"), QStringLiteral("CheckEnabled") + prefix,
+                    [sector](W &w, int Row) -> bool & { return sector(w, Row).Enabled; }),
+           TimeField<W>(QStringLiteral("Start Time"), QStringLiteral("TimePicker") + prefix + QStringLiteral("Begin"),
+                        [sector](W &w, int Row) -> QTime & { return sector(w, Row).FromTime; }),
+           TimeField<W>(QStringLiteral("End Time"), QStringLiteral("TimePicker") + prefix + QStringLiteral("End"),
+                        [sector](W &w, int Row) -> QTime & { return sector(w, Row).ToTime; }),
+           ComboIndex<W>(QStringLiteral("Tariff"), QStringLiteral("Combo") + prefix + QStringLiteral("Charge"),
+                         [sector](W &w, int Row) -> int & { return sector(w, Row).Tariff; }, Tariffs)},
+          1,
+          kTouSections,
+          QStringLiteral("#%1")};
+}
+
+} // namespace
+
+TFrameYX_TimeEnergyZone::TFrameYX_TimeEnergyZone(TFormDeviceUI *AOwner) : TTablePage(AOwner, Table()) {
+  setObjectName(QStringLiteral("TFrameYX_TimeEnergyZone"));
+  for (int s = 0; s < kTouSeasons; ++s) {
+    // The sections' table stands in its season's box, under the heading "Section".
+    auto *sections = findChild<QWidget *>(TouSectionsPanel(s));
+    auto *heading = new QLabel(QStringLiteral("Section"), sections);
+    heading->setObjectName(QStringLiteral("LabelTimeEnergyZone%1Section").arg(s + 1));
+    static_cast<QGridLayout *>(sections->layout())->addWidget(heading, 0, 0);
+    MoveIntoBox(*this, TouSectionsPanel(s), TouSeasonBox(s));
+  }
+}
+
+const TPageTable &TFrameYX_TimeEnergyZone::Table() {
+  static const TPageTable table = [] {
+    const QStringList months = TouListItems("TOUSeason1FromMonth");
+    const QStringList tariffs = TouListItems("TOUSeason1Sector1Tariff");
+    TPageTable t;
+    // The seasons' boxes two by two; each sections' table goes into its box when the page is built.
+    for (int s = 0; s < kTouSeasons; ++s) t.Groups.push_back(TouSeasonGroup(s, months));
+    for (int s = 0; s < kTouSeasons; ++s) t.Groups.push_back(TouSectionsGroup(s, tariffs));
+    t.Buttons = {UpdateDeviceButton("ButtonSetTimeEnergyZone", &W::WriteTOUSection)};
+    t.GroupColumns = 2;
+    for (int s = 0; s < kTouSeasons; ++s) t.SettingChecks.push_back(RecordTextCheck(KelVroXSeasonSettings(s)));
+    return t;
+  }();
+  return table;
+}
