@@ -100,8 +100,10 @@ void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave) {
   LoadKelvroVQReadings(store, model);
   LoadKelvroVQLogs(store);
   LoadKelvroVQNetModule(store);
-  if (model != KelvroVQModel::VQ)
+  if (model != KelvroVQModel::VQ) {
     LoadKelvroVQDataLogs(store);
+    LoadKelvroVQDataLogRecords(store);
+  }
   if (model == KelvroVQModel::VQT)
     LoadKelvroVQTou(store);
   if (model == KelvroVQModel::VQF)
@@ -121,4 +123,5 @@ void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int cou
   if (Covers(start, count, kResetDICounters))
     ResetDICounters(store);
   KelvroVQRecordsWriteHook(store, table, start, count);
+  KelvroVQDataLogWriteHook(store, table, start, count);
 }
