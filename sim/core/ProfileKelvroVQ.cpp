@@ -103,8 +103,10 @@ void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave) {
   LoadKelvroVQReadings(store, model);
   LoadKelvroVQLogs(store);
   LoadKelvroVQNetModule(store);
-  if (model != KelvroVQModel::VQ)
+  if (model != KelvroVQModel::VQ) {
     LoadKelvroVQDataLogs(store);
+    LoadKelvroVQDataLogRecords(store);
+  }
   if (model == KelvroVQModel::VQT)
     LoadKelvroVQTou(store);
   if (model == KelvroVQModel::VQF)
@@ -131,4 +133,5 @@ void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int cou
       store.write(H, quint16(kTariffDemands + kTariffDemandWords * t), QList<quint16>(kTariffDemandWords, 0));
       store.write(H, quint16(kResetTariffDemand + t), {0});
     }
+  KelvroVQDataLogWriteHook(store, table, start, count);
 }

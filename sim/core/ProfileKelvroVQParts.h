@@ -56,3 +56,15 @@ void LoadKelvroVQRecords(RegisterStore &store);
 // oldest then dropped); a write to 0x801F selects a record; a first record
 // and a count written to 0x8CFE/0x8CFF fill the event window.
 void KelvroVQRecordsWriteHook(RegisterStore &store, Table table, quint16 start, int count);
+
+// The records of the three data logs behind the window 0x6000 (124
+// registers) and the logs' status blocks 0x6100, 0x6200, 0x6300: log 1 of
+// 10000 records holds 120, log 2 of 5000 holds 30, log 3 of 60000 holds 100,
+// one every interval of the log's set-up from 2026-01-01 00:00:00.
+void LoadKelvroVQDataLogRecords(RegisterStore &store);
+// Log Log (0 to 2) with other maximum and used records.
+void SetKelvroVQDataLogRecords(RegisterStore &store, int log, quint32 maxRecords, quint32 usedRecords);
+// A write to 0x6000-0x6003 fills the window with the records from the
+// first written (erased cells 0xFFFF past the used records); a write of a
+// log's set-up header gives its status block the new record size.
+void KelvroVQDataLogWriteHook(RegisterStore &store, Table table, quint16 start, int count);

@@ -93,13 +93,17 @@ bool SaveListAs(const QAbstractItemView &ListView, const QString &FileName) {
 }
 
 bool SaveRowsAs(const TExportRows &Rows, const QString &FileName) {
+  return SaveRowsAs([&Rows](const QString &) { return Rows; }, FileName);
+}
+
+bool SaveRowsAs(const std::function<TExportRows(const QString &Extension)> &RowsOf, const QString &FileName) {
   int filter = 1;
   QString name = Dialogs().SaveFileName(SSaveCaption, FileName, SSaveFilter, filter);
   if (name.isEmpty()) return false;
   if (!kExtensions.contains(QFileInfo(name).suffix().toLower()))
     name += u'.' + kExtensions.value(filter - 1, kExtensions[0]);
   QString error;
-  if (ExportRows(Rows, name, &error)) return true;
+  if (ExportRows(RowsOf(QFileInfo(name).suffix().toLower()), name, &error)) return true;
   ShowError(error);
   return false;
 }

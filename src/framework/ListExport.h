@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAbstractItemView;
 
 // Rows of column texts, the captions first; from a list view (ListRows) or
@@ -42,3 +44,7 @@ bool ExportList(const QAbstractItemView &ListView, const QString &FileName, QStr
 bool SaveListAs(const QAbstractItemView &ListView, const QString &FileName = QString());
 // The same command for rows that do not come from a list view.
 bool SaveRowsAs(const TExportRows &Rows, const QString &FileName = QString());
+// The same command where the rows depend on the format chosen: RowsOf gets
+// the file's extension in lower case ("txt", "csv" or "xlsx").
+bool SaveRowsAs(const std::function<TExportRows(const QString &Extension)> &RowsOf,
+                const QString &FileName = QString());

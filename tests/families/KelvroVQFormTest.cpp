@@ -293,13 +293,14 @@ TEST(KelvroVQForm, TheAddressRegisterFollowsTheGeneralWritersLayout) {
 
 TEST(KelvroVQForm, PollingStopEndsTheLogReads) {
   auto window = NewFamilyWindow<KelvroVQFormW>(vqVQF);
-  window->DataLogReadFinished = {false, false, true};
+  for (TDataLogRetrieval &log : window->DataLogRead.Logs) log.ReadStopped = false;
+  window->DataLogRead.Logs[2].ReadStopped = true;
   window->EventLogStop = true;
   window->EventReadProgress = 5;
   window->EventReadTarget = 50;
   window->RequestQueue << "01,03,8C,FD,00,01";
   window->ResetRequests();
-  EXPECT_EQ(window->DataLogReadFinished, (std::array<bool, 3>{true, true, true}));
+  for (const TDataLogRetrieval &log : window->DataLogRead.Logs) EXPECT_TRUE(log.ReadStopped);
   EXPECT_FALSE(window->EventLogStop);
   EXPECT_EQ(window->EventReadProgress, 0);
   EXPECT_EQ(window->EventReadTarget, 0);

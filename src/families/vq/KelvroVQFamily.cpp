@@ -35,6 +35,8 @@
 #include "families/vq/frmYQ_SOE.h"
 #include "families/vq/frmYQ_SystemStatus.h"
 #include "families/vq/frmYQ_THD.h"
+#include "families/vq/frmYQD_DataLog.h"
+#include "families/vq/frmYQD_DataLogSettings.h"
 #include "families/vq/frmYQF_EventLog.h"
 #include "families/vq/frmYQF_Waveform.h"
 #include "families/vq/frmYQF_WaveSettings.h"
@@ -85,9 +87,19 @@ const QVector<B> kWaveformBlocks{B::WaveformCount, B::WaveformHeader, B::Wavefor
 const QVector<B> kEventBlocks{B::EventCount, B::EventWindow};
 // The tariff energies, then the demands of Sharp to Valley and of Normal and Total.
 const QVector<B> kVQTariffEnergyBlocks{B::TouEnergy, B::TouEnergySums1, B::TouEnergySums2};
+// The data log page: the window header in turn and the windows its reads ask for, the logs' status.
+const QVector<B> kDataLogBlocks{B::DataLogStatus, B::DataLogWindow, B::DataLog1Status, B::DataLog2Status,
+                                B::DataLog3Status};
 QVector<TBlockRoute<B>> Routed(const QVector<B> &Blocks) {
   QVector<TBlockRoute<B>> routes;
   for (const B block : Blocks) routes << TBlockRoute<B>{block, A::ShowRegisters};
+  return routes;
+}
+
+// A settings page reloads the window's fields as each of its blocks comes.
+QVector<TBlockRoute<B>> Loaded(const QVector<B> &Blocks) {
+  QVector<TBlockRoute<B>> routes;
+  for (const B block : Blocks) routes << TBlockRoute<B>{block, A::LoadFromData};
   return routes;
 }
 
@@ -172,7 +184,8 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               Page(P::DataLog, Readings, SKelvroVQNodeDataLog, kDataLogModels,
                    {B::DataLogStatus, B::DataLog1Status, B::DataLog2Status, B::DataLog3Status},
                    {B::General, B::DataLog1Header, B::DataLog1Registers, B::DataLog2Header, B::DataLog2Registers,
-                    B::DataLog3Header, B::DataLog3Registers}),
+                    B::DataLog3Header, B::DataLog3Registers},
+                   NewPage<TFrameYQD_DataLog>, Routed(kDataLogBlocks)),
               // One of the two clock blocks, by firmware and model.
               Page(P::SystemStatus, Readings, SKelvroVQNodeSystemStatus, kAllModels,
                    {B::ClockWithWeekday, B::Clock, B::Status, B::SystemFlag}, {}, NewPage<TFrameYQ_SystemStatus>,
@@ -208,12 +221,18 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                     {B::NetModule2Mail, A::LoadFromData}, {B::NetModule2Server, A::LoadFromData}}),
               // A log's sector positions follow from the logs before it: their headers are read first.
               Page(P::DataLog1Settings, Settings, Meter(SKelvroVQSectionDataLog.arg(1)), kDataLogModels, {},
-                   {B::DataLog1Header, B::DataLog1Registers, B::DataLog1Timer}),
+                   {B::DataLog1Header, B::DataLog1Registers, B::DataLog1Timer}, NewPage<TFrameYQD_DataLog1Settings>,
+                   Loaded({B::DataLog1Header, B::DataLog1Registers, B::DataLog1Timer})),
               Page(P::DataLog2Settings, Settings, Meter(SKelvroVQSectionDataLog.arg(2)), kDataLogModels, {},
-                   {B::DataLog1Header, B::DataLog2Header, B::DataLog2Registers, B::DataLog2Timer}),
+                   {B::DataLog1Header, B::DataLog2Header, B::DataLog2Registers, B::DataLog2Timer},
+                   NewPage<TFrameYQD_DataLog2Settings>,
+                   Loaded({B::DataLog1Header, B::DataLog2Header, B::DataLog2Registers, B::DataLog2Timer})),
               Page(P::DataLog3Settings, Settings, Meter(SKelvroVQSectionDataLog.arg(3)), kDataLogModels, {},
                    {B::DataLog1Header, B::DataLog2Header, B::DataLog3Header, B::DataLog3Registers,
-                    B::DataLog3Timer}),
+                    B::DataLog3Timer},
+                   NewPage<TFrameYQD_DataLog3Settings>,
+                   Loaded({B::DataLog1Header, B::DataLog2Header, B::DataLog3Header, B::DataLog3Registers,
+                           B::DataLog3Timer})),
               Page(P::TOUSettings, Settings, Meter(SKelvroVQSectionTou), kVQT, {}, touOpenReads),
               Page(P::TOUHolidaySettings, Settings, Meter(SKelvroVQSectionTenYearsHoliday), kVQT, {},
                    holidayOpenReads),

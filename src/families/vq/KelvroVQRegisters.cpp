@@ -122,6 +122,7 @@ const TKelvroVQMap &KelvroVQMap() {
       Same(B::DataLog1Status, 0x6100, 12),
       Same(B::DataLog2Status, 0x6200, 12),
       Same(B::DataLog3Status, 0x6300, 12),
+      Same(B::DataLogWindow, 0x6000, 124),
       OnlyVQT(B::TouEnergy, 0x7200, 50),
       OnlyVQT(B::TouLastMonthEnergy, 0x7232, 50),
       OnlyVQT(B::TouEnergySums1, 0x7500, 96),

@@ -85,6 +85,7 @@ enum class TKelvroVQBlock {
   DataLog1Status,       // 0x6100, 12
   DataLog2Status,       // 0x6200, 12
   DataLog3Status,       // 0x6300, 12
+  DataLogWindow,        // 0x6000, 124: the window header and 120 registers of records
   // Time of use (VQT)
   TouEnergy,            // 0x7200, 50
   TouLastMonthEnergy,   // 0x7232, 50

@@ -20,7 +20,7 @@ bool TFormKelvroVQForm::QueuePageReads() {
 }
 
 void TFormKelvroVQForm::ResetRequests() {
-  DataLogReadFinished.fill(true);
+  for (TDataLogRetrieval &log : DataLogRead.Logs) log.ReadStopped = true;
   EventLogStop = false;
   EventReadProgress = 0;
   EventReadTarget = 0;

@@ -9,6 +9,7 @@
 // drops the one-shot reads when the meter's records are cleared, and
 // decodes the identity and settings blocks (KelvroVQDecoder.cpp).
 #include "families/tou/TouSettings.h"
+#include "families/vq/KelvroVQDataLog.h"
 #include "families/vq/KelvroVQFormat.h"
 #include "families/vq/KelvroVQRegisters.h"
 #include "families/vq/KelvroVQSections.h"
@@ -90,7 +91,11 @@ public:
   std::array<int, kKelvroVQDataLogs> DataLogBytesFree{};
   std::array<int, kKelvroVQDataLogs> DataLogRegisterCount{};
   bool DataLogSetupRead = false;
-  std::array<bool, kKelvroVQDataLogs> DataLogReadFinished{true, true, true};
+  // The record retrieval of the data log page (KelvroVQDataLog.h): a
+  // record per log, its ReadStopped the log's read finished, and the plan.
+  TKelvroVQDataLogRead DataLogRead;
+  // The formatters' view of the window for the data-log grid.
+  TDataLogFormatContext DataLogFormatContext() const { return {MeterEnergyReadingType, ModuleAnalogTypes}; }
   int WaveformRecordCount = -1;
   int WaveRow = 0;
   QString WaveSampleText;

@@ -31,13 +31,6 @@ constexpr int kNewestRead = 50;
 constexpr int kMostRead = 1000;
 constexpr int kListRowsShown = 16;
 
-void SetEditable(QLineEdit *Edit, bool Editable) {
-  Edit->setReadOnly(!Editable);
-  QPalette palette = Edit->palette();
-  palette.setColor(QPalette::Base, Editable ? QColor(Qt::white) : Edit->palette().color(QPalette::Button));
-  Edit->setPalette(palette);
-}
-
 } // namespace
 
 TFrameYQF_EventLog::TFrameYQF_EventLog(TFormDeviceUI *AOwner) : TPageFrame(AOwner) {
@@ -57,7 +50,7 @@ TFrameYQF_EventLog::TFrameYQF_EventLog(TFormDeviceUI *AOwner) : TPageFrame(AOwne
   EditStartRecord->setObjectName(QStringLiteral("EditStartRecord"));
   EditStartRecord->setToolTip(QStringLiteral("Range: 1~50000"));
   EditStartRecord->setMaximumWidth(EditStartRecord->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
-  SetEditable(EditStartRecord, false);
+  SetRecordEditable(EditStartRecord, false);
   top->addWidget(EditStartRecord);
   ButtonRead = new QPushButton(QStringLiteral("Read"), panel1);
   ButtonRead->setObjectName(QStringLiteral("ButtonRead"));
@@ -109,7 +102,7 @@ void TFrameYQF_EventLog::UpdatePageControls(bool Polling) {
 void TFrameYQF_EventLog::ComboDataCountChange(int Index) {
   ReadMode = Index;
   if (ReadMode == ReadNewest10 && ButtonRead->isEnabled()) List->ClearRows();
-  SetEditable(EditStartRecord, ReadMode == Read1000);
+  SetRecordEditable(EditStartRecord, ReadMode == Read1000);
 }
 
 void TFrameYQF_EventLog::ButtonReadClick() {

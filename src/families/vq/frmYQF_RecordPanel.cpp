@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 
 TRecordPanel NewRecordPanel(QWidget *Page, const QString &Caption, const QString &PointerName) {
   auto *panel = new QWidget(Page);
@@ -18,4 +19,11 @@ TRecordPanel NewRecordPanel(QWidget *Page, const QString &Caption, const QString
   pointer->setPalette(blue);
   row->addWidget(pointer);
   return {panel, row, pointer};
+}
+
+void SetRecordEditable(QLineEdit *Edit, bool Editable) {
+  Edit->setReadOnly(!Editable);
+  QPalette palette = Edit->palette();
+  palette.setColor(QPalette::Base, Editable ? QColor(Qt::white) : Edit->palette().color(QPalette::Button));
+  Edit->setPalette(palette);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QHBoxLayout;
+class QLineEdit;
 class QLabel;
 class QWidget;
 
@@ -19,3 +20,6 @@ TRecordPanel NewRecordPanel(QWidget *Page, const QString &Caption, const QString
 
 // The width of the pages' panels and lists at the design text size.
 inline constexpr int kRecordPanelWidth = 765;
+
+// A start-record edit: editable on white, or read-only on the button face.
+void SetRecordEditable(QLineEdit *Edit, bool Editable);
