@@ -146,9 +146,9 @@ bool Touches(quint16 start, int count, quint16 first, int words) {
 
 } // namespace KelvroVQDataLogSim
 
-using namespace KelvroVQDataLogSim;
 
 void LoadKelvroVQDataLogRecords(RegisterStore &store) {
+  using namespace KelvroVQDataLogSim;
   for (int log = 0; log < 3; ++log) {
     store.write(kHolding, kStatus[log], DWord(kMaxRecords[log]) + DWord(kUsedRecords[log]));
     RefreshStatus(store, log);
@@ -158,11 +158,13 @@ void LoadKelvroVQDataLogRecords(RegisterStore &store) {
 }
 
 void SetKelvroVQDataLogRecords(RegisterStore &store, int log, quint32 maxRecords, quint32 usedRecords) {
+  using namespace KelvroVQDataLogSim;
   store.write(kHolding, kStatus[log], DWord(maxRecords) + DWord(usedRecords));
   RefreshStatus(store, log);
 }
 
 void KelvroVQDataLogWriteHook(RegisterStore &store, Table table, quint16 start, int count) {
+  using namespace KelvroVQDataLogSim;
   if (table != kHolding)
     return;
   for (int log = 0; log < 3; ++log)
