@@ -11,12 +11,14 @@
 #include "families/sj/KelvroSJCommands.h"
 #include "families/sj/KelvroSJSettings.h"
 #include "families/sj/cstKelvroSJ.h"
+#include "families/sj/frmKelvroSJ.h"
 #include "families/sj/frmKelvroSJForm.h"
 #include "families/sj/frmYJ_Base.h"
 #include "families/sj/frmYJ_DIDO.h"
 #include "families/sj/frmYJ_MaxMin.h"
 #include "families/sj/frmYJ_MeterInfo.h"
 #include "families/sj/frmYJ_RTEnergy.h"
+#include "families/tou/frmYJ_TOUSettings.h"
 #include "framework/RegisterWords.h"
 
 #include <cstdint>
@@ -117,7 +119,9 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
               SJPage(SJP::GeneralSettings, kSJSettings, SKelvroSJSectionGeneral, kAllModels, {}, {B::General}),
               SJPage(SJP::OutputSettings, kSJSettings, SKelvroSJSectionDigitalIO, kSJ, {},
                      {B::General, B::DigitalOutputs, B::ModuleCommunication, B::DigitalInputConfig}),
-              SJPage(SJP::TOUSettings, kSJSettings, SKelvroSJSectionTou, kSJ, {}, touOpenReads),
+              // The page shows each programme block as it comes (the clock's frequency block is no route).
+              SJPage(SJP::TOUSettings, kSJSettings, SKelvroSJSectionTou, kSJ, {}, touOpenReads,
+                     NewPage<TFrameYJ_TOUSettings>, SJRoutes(touOpenReads.mid(1), SJA::LoadFromData)),
               SJPage(SJP::TOUHolidaySettings, kSJSettings, SKelvroSJSectionTouHoliday, kSJ, {}, holidayOpenReads),
               SJPage(SJP::PulseInputSettings, kSJSettings, SKelvroSJNodePulseInput, kSJ, {}, {B::DigitalInputConfig}),
           },
@@ -154,6 +158,7 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
               {lcPulseInput, kKelvroSJDigitalInputs},
               {lcCounter, kKelvroSJDigitalInputs},
           },
+      .FrameEffects = {{B::TouParameters, kSJ, FrameEffect(&TFormKelvroSJ::TouParametersShown)}},
   };
   return family;
 }

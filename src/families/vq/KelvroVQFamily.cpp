@@ -37,6 +37,7 @@
 #include "families/vq/frmYQF_EventLog.h"
 #include "families/vq/frmYQF_Waveform.h"
 #include "families/vq/frmYQF_WaveSettings.h"
+#include "families/tou/frmYQT_TOUSettings.h"
 #include "framework/FamilyUI.h"
 #include "framework/RegisterWords.h"
 #include "platform/Dialogs.h"
@@ -82,9 +83,9 @@ const QVector<B> kSoeBlocks{B::Status, B::SOELog1, B::SOELog2};
 const QVector<B> kAlarmBlocks{B::Status, B::AlarmLog1, B::AlarmLog2};
 const QVector<B> kWaveformBlocks{B::WaveformCount, B::WaveformHeader, B::WaveformSamples};
 const QVector<B> kEventBlocks{B::EventCount, B::EventWindow};
-QVector<TBlockRoute<B>> Routed(const QVector<B> &Blocks) {
+QVector<TBlockRoute<B>> Routed(const QVector<B> &Blocks, A Action = A::ShowRegisters) {
   QVector<TBlockRoute<B>> routes;
-  for (const B block : Blocks) routes << TBlockRoute<B>{block, A::ShowRegisters};
+  for (const B block : Blocks) routes << TBlockRoute<B>{block, Action};
   return routes;
 }
 
@@ -211,7 +212,9 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               Page(P::DataLog3Settings, Settings, Meter(SKelvroVQSectionDataLog.arg(3)), kDataLogModels, {},
                    {B::DataLog1Header, B::DataLog2Header, B::DataLog3Header, B::DataLog3Registers,
                     B::DataLog3Timer}),
-              Page(P::TOUSettings, Settings, Meter(SKelvroVQSectionTou), kVQT, {}, touOpenReads),
+              // The page shows each programme block as it comes (the identity block is no route).
+              Page(P::TOUSettings, Settings, Meter(SKelvroVQSectionTou), kVQT, {}, touOpenReads,
+                   NewPage<TFrameYQT_TOUSettings>, Routed(touOpenReads.mid(1), A::LoadFromData)),
               Page(P::TOUHolidaySettings, Settings, Meter(SKelvroVQSectionTenYearsHoliday), kVQT, {},
                    holidayOpenReads),
               // The module block gives the inputs' types, the status block the modules fitted.
