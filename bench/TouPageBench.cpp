@@ -4,6 +4,7 @@
 // LoadFromData and one SaveToData. The counter us_per_control is each
 // figure divided by the page's controls (edits, lists, check boxes, radio
 // buttons, spin boxes); the goal is at most twice the Alarm page's figure.
+// Both windows hold a value in every field, as after a meter's reply.
 // Run: build/bench/TouPageBench --benchmark_repetitions=3  (offscreen)
 #include "families/sj/frmKelvroSJ.h"
 #include "families/sj/frmKelvroSJForm.h"
@@ -46,7 +47,10 @@ template <class TWindow, class TFrame> void PageBench(benchmark::State &State, i
   FakePortHost host;
   auto window = std::make_unique<TWindow>(nullptr, Model, UIFrameClassOf<TFrame>());
   window->DevAddr = 1;
+  // Both pages show values a meter gave: every edit holds a text.
   if constexpr (requires { window->Tou; }) window->Tou = TouFilledSettings();
+  if constexpr (requires { window->Alarm; })
+    for (auto &rule : window->Alarm.Rules) rule.TargetValue = QStringLiteral("100");
   TFormDeviceUI *ui = window->UIFrame;
   ui->ShowPage(Page);
   const int controls = ControlCount(ui->CurrentPage);

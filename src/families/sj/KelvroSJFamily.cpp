@@ -18,6 +18,7 @@
 #include "families/sj/frmYJ_MaxMin.h"
 #include "families/sj/frmYJ_MeterInfo.h"
 #include "families/sj/frmYJ_RTEnergy.h"
+#include "families/tou/frmYJ_TOUHolidaySettings.h"
 #include "families/tou/frmYJ_TOUSettings.h"
 #include "framework/RegisterWords.h"
 
@@ -122,7 +123,8 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
               // The page shows each programme block as it comes (the clock's frequency block is no route).
               SJPage(SJP::TOUSettings, kSJSettings, SKelvroSJSectionTou, kSJ, {}, touOpenReads,
                      NewPage<TFrameYJ_TOUSettings>, SJRoutes(touOpenReads.mid(1), SJA::LoadFromData)),
-              SJPage(SJP::TOUHolidaySettings, kSJSettings, SKelvroSJSectionTouHoliday, kSJ, {}, holidayOpenReads),
+              SJPage(SJP::TOUHolidaySettings, kSJSettings, SKelvroSJSectionTouHoliday, kSJ, {}, holidayOpenReads,
+                     NewPage<TFrameYJ_TOUHolidaySettings>, SJRoutes(holidayOpenReads, SJA::LoadFromData)),
               SJPage(SJP::PulseInputSettings, kSJSettings, SKelvroSJNodePulseInput, kSJ, {}, {B::DigitalInputConfig}),
           },
       .ConnectReads = {B::Identity, B::General},

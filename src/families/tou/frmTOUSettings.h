@@ -31,16 +31,29 @@ struct TTouPageFamily {
   QStringList &(*RequestQueue)(TUIFrameOwner &Window) = nullptr;
   // The family's WriteTOUSection.
   void (*Write)(TUIFrameOwner &Window) = nullptr;
+  // The holiday page's: the family's WriteTOUHolidaySection (false after a
+  // refusal it showed), the window's HolidayRulesEnabled, and the rule
+  // dialog's message of the years whose table became full.
+  bool (*WriteHolidays)(TUIFrameOwner &Window) = nullptr;
+  bool &(*HolidayRulesEnabled)(TUIFrameOwner &Window) = nullptr;
+  QString FullYearsMessage;
 };
 
-// The adapter of window class W (its Tou, TouFaultWord and RequestQueue) with its writer.
+// The adapter of window class W (its Tou, TouFaultWord, RequestQueue and
+// HolidayRulesEnabled) with its writers.
 template <class W>
 TTouPageFamily TouPageFamilyOf(const TTouInstance &Instance, bool RestoreReadsDaylightSaving,
-                               void (*Write)(TUIFrameOwner &)) {
-  return {Instance, RestoreReadsDaylightSaving,
+                               void (*Write)(TUIFrameOwner &), bool (*WriteHolidays)(TUIFrameOwner &),
+                               const QString &FullYearsMessage) {
+  return {Instance,
+          RestoreReadsDaylightSaving,
           [](TUIFrameOwner &Window) -> TTouSettings & { return FamilyWindow<W>(Window).Tou; },
           [](TUIFrameOwner &Window) -> QString & { return FamilyWindow<W>(Window).TouFaultWord; },
-          [](TUIFrameOwner &Window) -> QStringList & { return FamilyWindow<W>(Window).RequestQueue; }, Write};
+          [](TUIFrameOwner &Window) -> QStringList & { return FamilyWindow<W>(Window).RequestQueue; },
+          Write,
+          WriteHolidays,
+          [](TUIFrameOwner &Window) -> bool & { return FamilyWindow<W>(Window).HolidayRulesEnabled; },
+          FullYearsMessage};
 }
 
 inline const QString STouConfirmRestore = QStringLiteral("Are you sure you want to restore TOU Settings to Defaults?");

@@ -1,5 +1,6 @@
 #include "families/tou/frmYQT_TOUSettings.h"
 
+#include "families/tou/TouHolidayGeneration.h"
 #include "families/vq/frmKelvroVQForm.h"
 
 TFrameYQT_TOUSettings::TFrameYQT_TOUSettings(TFormDeviceUI *AOwner) : TTouSettingsPage(AOwner, Family(), Table()) {}
@@ -8,7 +9,10 @@ const TTouPageFamily &TFrameYQT_TOUSettings::Family() {
   static const TTouPageFamily family = TouPageFamilyOf<TFormKelvroVQForm>(kTouVQT, true, [](TUIFrameOwner &Window) {
     auto &window = FamilyWindow<TFormKelvroVQForm>(Window);
     WriteTOUSection(kTouVQT, window.Tou, window.RequestQueue);
-  });
+  }, [](TUIFrameOwner &Window) {
+    auto &window = FamilyWindow<TFormKelvroVQForm>(Window);
+    return WriteTOUHolidaySection(kTouVQT, window.Tou, window.RequestQueue);
+  }, STouFullYearsVQT);
   return family;
 }
 

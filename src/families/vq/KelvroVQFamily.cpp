@@ -37,6 +37,7 @@
 #include "families/vq/frmYQF_EventLog.h"
 #include "families/vq/frmYQF_Waveform.h"
 #include "families/vq/frmYQF_WaveSettings.h"
+#include "families/tou/frmYQT_TOUHolidaySettings.h"
 #include "families/tou/frmYQT_TOUSettings.h"
 #include "framework/FamilyUI.h"
 #include "framework/RegisterWords.h"
@@ -216,7 +217,7 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               Page(P::TOUSettings, Settings, Meter(SKelvroVQSectionTou), kVQT, {}, touOpenReads,
                    NewPage<TFrameYQT_TOUSettings>, Routed(touOpenReads.mid(1), A::LoadFromData)),
               Page(P::TOUHolidaySettings, Settings, Meter(SKelvroVQSectionTenYearsHoliday), kVQT, {},
-                   holidayOpenReads),
+                   holidayOpenReads, NewPage<TFrameYQT_TOUHolidaySettings>, Routed(holidayOpenReads, A::LoadFromData)),
               // The module block gives the inputs' types, the status block the modules fitted.
               Page(P::PulseInputSettings, Settings, SKelvroVQNodePulseInput, kAllModels, {}, {B::IOModules},
                    NewPage<TFrameYQ_PulseInputSettings>, {{B::IOModules, A::ShowRegisters}}),
