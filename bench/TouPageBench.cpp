@@ -1,10 +1,11 @@
-// The time-of-use programme page (the VQT's and the SJ's, about 290
-// controls) against the classic family's Alarm settings page (a row grid of
-// nine rules), per control: building the page on its UI frame, one
+// The time-of-use programme page (the VQT's and the SJ's, 275 controls)
+// and the ten-year holiday page (the VQT's, 323 controls) against the
+// classic family's Alarm settings page (a row grid of nine rules, 55
+// controls), per control: building the page on its UI frame, one
 // LoadFromData and one SaveToData. The counter us_per_control is each
 // figure divided by the page's controls (edits, lists, check boxes, radio
 // buttons, spin boxes); the goal is at most twice the Alarm page's figure.
-// Both windows hold a value in every field, as after a meter's reply.
+// Every window holds a value in every field, as after a meter's reply.
 // Run: build/bench/TouPageBench --benchmark_repetitions=3  (offscreen)
 #include "families/sj/frmKelvroSJ.h"
 #include "families/sj/frmKelvroSJForm.h"
@@ -76,11 +77,15 @@ void BM_TouSettingsPageVQT(benchmark::State &State) {
 void BM_TouSettingsPageSJ(benchmark::State &State) {
   PageBench<TFormKelvroSJForm, TFormKelvroSJ>(State, sjKelvroSJ, KelvroSJPage::TOUSettings);
 }
+void BM_TouHolidayPageVQT(benchmark::State &State) {
+  PageBench<TFormKelvroVQForm, TFormKelvroVQ>(State, vqVQT, KelvroVQPage::TOUHolidaySettings);
+}
 
 // The argument: 0 building, 1 LoadFromData, 2 SaveToData.
 BENCHMARK(BM_AlarmSettingsPage)->ArgName("step")->DenseRange(Build, Save)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TouSettingsPageVQT)->ArgName("step")->DenseRange(Build, Save)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TouSettingsPageSJ)->ArgName("step")->DenseRange(Build, Save)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TouHolidayPageVQT)->ArgName("step")->DenseRange(Build, Save)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
