@@ -372,6 +372,9 @@ void TTablePage::SetControlText(const TBoundField &Bound, const QString &Text) {
     break;
   case TFieldKind::Edit: {
     auto *edit = static_cast<QLineEdit *>(control);
+    // A text the edit shows already is left alone: laying a text out again
+    // is what a page of hundreds of edits spends its reloads on.
+    if (edit->text() == Text) break;
     edit->setText(Text);
     // A number longer than the box shows from its first character, not its tail.
     edit->setCursorPosition(0);

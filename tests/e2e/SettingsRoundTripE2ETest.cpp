@@ -334,7 +334,9 @@ TEST_F(KelvroVQRoundTrip, WhatItExportedItImportsAndExportsAgainUnchanged) {
                                  "Kelvro VQT",
                                  2,
                                  {"General", "I/O Modules *1", "Alarm", "TOU"},
-                                 {{0x1000, general}, {0x1046, alarm}, {0x7800, QList<quint16>(14, 0)}},
+                                 // The TOU parameters with a fault word of 0: a fault would be reported
+                                 // in a message box when the TOU page shows them.
+                                 {{0x1000, general}, {0x1046, alarm}, {0x7800, QList<quint16>(15, 0)}},
                                  {},
                                  0x1000}));
   ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());

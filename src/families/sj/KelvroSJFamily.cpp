@@ -12,6 +12,7 @@
 #include "families/sj/KelvroSJSettings.h"
 #include "families/sj/KelvroSJTariffEnergy.h"
 #include "families/sj/cstKelvroSJ.h"
+#include "families/sj/frmKelvroSJ.h"
 #include "families/sj/frmKelvroSJForm.h"
 #include "families/sj/frmYJ_Base.h"
 #include "families/sj/frmYJ_BaseSettings.h"
@@ -21,6 +22,8 @@
 #include "families/sj/frmYJ_OutputSettings.h"
 #include "families/sj/frmYJ_PulseInputSettings.h"
 #include "families/sj/frmYJ_RTEnergy.h"
+#include "families/tou/frmYJ_TOUHolidaySettings.h"
+#include "families/tou/frmYJ_TOUSettings.h"
 #include "framework/RegisterWords.h"
 
 #include <cstdint>
@@ -128,8 +131,11 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
               // The General block brings the address the page shows.
               SJPage(SJP::OutputSettings, kSJSettings, SKelvroSJSectionDigitalIO, kSJ, {}, sjOutputBlocks,
                      NewPage<TFrameYJ_OutputSettings>, SJRoutes(sjOutputBlocks, SJA::LoadFromData)),
-              SJPage(SJP::TOUSettings, kSJSettings, SKelvroSJSectionTou, kSJ, {}, touOpenReads),
-              SJPage(SJP::TOUHolidaySettings, kSJSettings, SKelvroSJSectionTouHoliday, kSJ, {}, holidayOpenReads),
+              // The page shows each programme block as it comes (the clock's frequency block is no route).
+              SJPage(SJP::TOUSettings, kSJSettings, SKelvroSJSectionTou, kSJ, {}, touOpenReads,
+                     NewPage<TFrameYJ_TOUSettings>, SJRoutes(touOpenReads.mid(1), SJA::LoadFromData)),
+              SJPage(SJP::TOUHolidaySettings, kSJSettings, SKelvroSJSectionTouHoliday, kSJ, {}, holidayOpenReads,
+                     NewPage<TFrameYJ_TOUHolidaySettings>, SJRoutes(holidayOpenReads, SJA::LoadFromData)),
               SJPage(SJP::PulseInputSettings, kSJSettings, SKelvroSJNodePulseInput, kSJ, {}, {B::DigitalInputConfig},
                      NewPage<TFrameYJ_PulseInputSettings>, {{B::DigitalInputConfig, SJA::ShowRegisters}}),
           },
@@ -172,6 +178,7 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
               {lcPulseInput, kKelvroSJDigitalInputs},
               {lcCounter, kKelvroSJDigitalInputs},
           },
+      .FrameEffects = {{B::TouParameters, kSJ, FrameEffect(&TFormKelvroSJ::TouParametersShown)}},
   };
   return family;
 }

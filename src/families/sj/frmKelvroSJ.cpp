@@ -1,6 +1,8 @@
 #include "families/sj/frmKelvroSJ.h"
 
 #include "families/common/LineNeutralLabels.h"
+#include "families/tou/TouFaultReport.h"
+#include "families/tou/TouTables.h"
 #include "framework/OverLimitReport.h"
 #include "framework/PageControls.h"
 #include "framework/PageFrame.h"
@@ -31,4 +33,10 @@ void TFormKelvroSJ::ApplyWiringMode() {
 
 void TFormKelvroSJ::BlockShown(TKelvroSJBlock Which) {
   if (Which == TKelvroSJBlock::General) ApplyWiringMode();
+}
+
+void TFormKelvroSJ::TouParametersShown() {
+  const QVector<uint16_t> &words = Window().Block(TKelvroSJBlock::TouParameters);
+  if (CurrentPage && PageIndex() == KelvroSJPage::TOUSettings && words.size() > kTouFaultWord)
+    ReportTouFault(&Window(), words[kTouFaultWord]);
 }

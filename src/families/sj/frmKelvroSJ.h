@@ -25,6 +25,8 @@ public:
   // Follows the window's LineLineWiring: on a "2LL" wiring the real-time
   // page greys its per-phase values, which still update.
   void ApplyWiringMode();
+  // While the TOU page shows, the first fault of the status word is reported.
+  void TouParametersShown();
 
 protected:
   void BlockShown(TKelvroSJBlock Which) override;

@@ -40,6 +40,8 @@
 #include "families/vq/frmYQF_EventLog.h"
 #include "families/vq/frmYQF_Waveform.h"
 #include "families/vq/frmYQF_WaveSettings.h"
+#include "families/tou/frmYQT_TOUHolidaySettings.h"
+#include "families/tou/frmYQT_TOUSettings.h"
 #include "framework/FamilyUI.h"
 #include "framework/RegisterWords.h"
 #include "platform/Dialogs.h"
@@ -90,9 +92,9 @@ const QVector<B> kVQTariffEnergyBlocks{B::TouEnergy, B::TouEnergySums1, B::TouEn
 // The data log page: the window header in turn and the windows its reads ask for, the logs' status.
 const QVector<B> kDataLogBlocks{B::DataLogStatus, B::DataLogWindow, B::DataLog1Status, B::DataLog2Status,
                                 B::DataLog3Status};
-QVector<TBlockRoute<B>> Routed(const QVector<B> &Blocks) {
+QVector<TBlockRoute<B>> Routed(const QVector<B> &Blocks, A Action = A::ShowRegisters) {
   QVector<TBlockRoute<B>> routes;
-  for (const B block : Blocks) routes << TBlockRoute<B>{block, A::ShowRegisters};
+  for (const B block : Blocks) routes << TBlockRoute<B>{block, Action};
   return routes;
 }
 
@@ -233,9 +235,11 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                    NewPage<TFrameYQD_DataLog3Settings>,
                    Loaded({B::DataLog1Header, B::DataLog2Header, B::DataLog3Header, B::DataLog3Registers,
                            B::DataLog3Timer})),
-              Page(P::TOUSettings, Settings, Meter(SKelvroVQSectionTou), kVQT, {}, touOpenReads),
+              // The page shows each programme block as it comes (the identity block is no route).
+              Page(P::TOUSettings, Settings, Meter(SKelvroVQSectionTou), kVQT, {}, touOpenReads,
+                   NewPage<TFrameYQT_TOUSettings>, Routed(touOpenReads.mid(1), A::LoadFromData)),
               Page(P::TOUHolidaySettings, Settings, Meter(SKelvroVQSectionTenYearsHoliday), kVQT, {},
-                   holidayOpenReads),
+                   holidayOpenReads, NewPage<TFrameYQT_TOUHolidaySettings>, Routed(holidayOpenReads, A::LoadFromData)),
               // The module block gives the inputs' types, the status block the modules fitted.
               Page(P::PulseInputSettings, Settings, SKelvroVQNodePulseInput, kAllModels, {}, {B::IOModules},
                    NewPage<TFrameYQ_PulseInputSettings>, {{B::IOModules, A::ShowRegisters}}),

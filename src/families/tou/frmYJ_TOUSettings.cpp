@@ -1,0 +1,19 @@
+#include "families/tou/frmYJ_TOUSettings.h"
+
+#include "families/sj/frmKelvroSJForm.h"
+#include "families/tou/TouHolidayGeneration.h"
+
+TFrameYJ_TOUSettings::TFrameYJ_TOUSettings(TFormDeviceUI *AOwner) : TTouSettingsPage(AOwner, Family(), Table()) {}
+
+const TTouPageFamily &TFrameYJ_TOUSettings::Family() {
+  static const TTouPageFamily family = TouPageFamilyOf<TFormKelvroSJForm>(kTouSJ, false, [](TUIFrameOwner &Window) {
+    FamilyWindow<TFormKelvroSJForm>(Window).WriteTOUSection();
+  }, [](TUIFrameOwner &Window) { return FamilyWindow<TFormKelvroSJForm>(Window).WriteTOUHolidaySection(); },
+      STouFullYearsSJ);
+  return family;
+}
+
+const TPageTable &TFrameYJ_TOUSettings::Table() {
+  static const TPageTable table = MakeTable(Family());
+  return table;
+}
