@@ -5,6 +5,7 @@
 #include "core/ProfileKelvroL.h"
 #include "core/ProfileKelvroSJ.h"
 #include "core/ProfileKelvroX.h"
+#include "core/ProfileKelvroXWave.h"
 #include "core/ProfileKelvroVQ.h"
 #include "core/ProfileQuvex200.h"
 
@@ -17,7 +18,7 @@ namespace {
 MeterProfile KelvroXRow(const QString &name, const QString &meter, KelvroXModel model) {
   return {name, meter + QStringLiteral(" panel meter (-X family), three-phase load through 4000/100 V PT and 100/5 A CT"),
           [model](RegisterStore &store, int slave) { LoadKelvroXProfile(store, model, slave); },
-          kKelvroXAddressRegister};
+          kKelvroXAddressRegister, KelvroXWaveWriteHook};
 }
 
 QList<MeterProfile> &Profiles() {

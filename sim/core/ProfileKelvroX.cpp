@@ -1,5 +1,7 @@
 #include "core/ProfileKelvroX.h"
 
+#include "core/ProfileKelvroXTrend.h"
+#include "core/ProfileKelvroXWave.h"
 #include "core/ProfileWords.h"
 #include "core/RegisterStore.h"
 
@@ -129,6 +131,8 @@ void LoadKelvroXProfile(RegisterStore &store, KelvroXModel model, int slave) {
   store.write(H, 0x1080, {2026, 3, 14, 9, 26, 53});
   LoadKelvroXSettings(store);
   LoadKelvroXReadings(store);
+  LoadKelvroXTrendLog(store);
+  LoadKelvroXWaveLog(store);
   store.write(Table::Coils, 0, {1, 0});
   store.write(Table::DiscreteInputs, 0, {1, 0, 1, 0});
 }

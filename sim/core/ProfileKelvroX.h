@@ -26,6 +26,8 @@ class RegisterStore;
 //   0x4000 66  real-time floats; 0x4042 THD; 0x404A, 0x40B0 spectra
 //   0x4124, 0x4190  demand; 0x11B2 18  energy
 //   coils 0-1 relays, discrete inputs 0-3
+//   the trending log: pointer, newest time and ring (ProfileKelvroXTrend.h)
+//   the waveform log: five captures, 1 to 0x1026 captures (ProfileKelvroXWave.h)
 // Every other block of the map (logs) reads from the store's zero-filled
 // registers; writes are stored and read back.
 enum class KelvroXModel { KelvroHU, KelvroHV, KelvroHW, KelvroHZ };

@@ -28,11 +28,14 @@ struct TCommCounters {
 };
 
 // The settings sections of a window's write-all, by the names of their
-// settings pages: those it sends, and those it leaves out because the window
-// holds no values of theirs (never read from the meter nor loaded from a file).
+// settings pages: those it sends; those it leaves out because the window
+// holds no values of theirs (never read from the meter nor loaded from a
+// file); and those that queued nothing after their own message or question
+// (an invalid address, a refused rule code, No to a notice).
 struct TSettingsSend {
   QStringList Sent;
   QStringList LeftOut;
+  QStringList Skipped;
 };
 
 class TDeviceWindow {

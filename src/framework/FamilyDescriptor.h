@@ -113,6 +113,31 @@ template <typename TBlock> struct TFamilyPage {
   std::vector<TPageControls> Controls;
 };
 
+// Count blocks from First on, consecutive in the block enumeration (a run of
+// like blocks: the day schedules, the holiday years).
+template <typename TBlock> QVector<TBlock> ConsecutiveBlocks(TBlock First, int Count) {
+  QVector<TBlock> blocks;
+  for (int k = 0; k < Count; ++k) blocks << TBlock(int(First) + k);
+  return blocks;
+}
+
+// A page row without command controls; without a class (a page not built
+// yet) it has no routes.
+template <typename TBlock>
+TFamilyPage<TBlock> PageRow(int Index, TPageTree Tree, const QString &Node, TModelSet Models,
+                            std::type_identity_t<QVector<TBlock>> Rotation,
+                            std::type_identity_t<QVector<TBlock>> OpenReads = {}, TPageClass Class = nullptr,
+                            std::type_identity_t<QVector<TBlockRoute<TBlock>>> Routes = {}) {
+  return {.Page = Index,
+          .Tree = Tree,
+          .Path = Node,
+          .Class = Class,
+          .Models = Models,
+          .Rotation = std::move(Rotation),
+          .OpenReads = std::move(OpenReads),
+          .Routes = std::move(Routes)};
+}
+
 // The words of a settings table from the window's mirror, every row
 // converted and checked (a refusal raises naming the setting). Password,
 // when given, is the meter's own password to send in place of the mirror's

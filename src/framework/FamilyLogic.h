@@ -256,7 +256,10 @@ private:
       const auto convert = [this, section]() -> TQueueSection {
         const QStringList requests = driver_.SectionWrites(*section, Self(), SendPassword());
         if (section->Address) CheckDeviceAddress(section->Address(Self()));
-        return [this, requests] { RequestQueue << requests; };
+        return [this, requests] {
+          RequestQueue << requests;
+          return true;
+        };
       };
       sections.push_back({section->Caption, held, convert});
     }

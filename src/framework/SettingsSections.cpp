@@ -44,7 +44,13 @@ TSettingsSend CheckSettingsSections(const std::vector<TSettingsSection> &Section
 TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
                                     const std::function<void(const QString &Name)> &OpenPage) {
   std::vector<TQueueSection> queue;
-  const TSettingsSend send = ConvertSections(Sections, CurrentSection, OpenPage, queue);
-  for (const TQueueSection &step : queue) step();
+  TSettingsSend send = ConvertSections(Sections, CurrentSection, OpenPage, queue);
+  // The steps line up with Sent: one per converted section, in order.
+  QStringList sent;
+  for (size_t i = 0; i < queue.size(); ++i) {
+    if (queue[i]()) sent << send.Sent[qsizetype(i)];
+    else send.Skipped << send.Sent[qsizetype(i)];
+  }
+  send.Sent = sent;
   return send;
 }

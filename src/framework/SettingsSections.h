@@ -14,8 +14,10 @@
 #include <functional>
 #include <vector>
 
-// Appends the requests a section's conversion made to the window's queue.
-using TQueueSection = std::function<void()>;
+// Appends the requests a section's conversion made to the window's queue;
+// answers false when the section queued nothing after its own message or
+// question (the write-all then names it as skipped, not as sent).
+using TQueueSection = std::function<bool()>;
 
 // A settings section the write-all sends: its settings page's name, whether
 // the window holds its values, and its conversion, which raises on a refused
@@ -31,6 +33,7 @@ struct TSettingsSection {
 // sections it would send and leave out.
 TSettingsSend CheckSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
                                     const std::function<void(const QString &Name)> &OpenPage);
-// The same check, then every held section's requests queued in order.
+// The same check, then every held section's requests queued in order; a
+// section whose step queued nothing moves from Sent to Skipped.
 TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
                                     const std::function<void(const QString &Name)> &OpenPage);

@@ -53,9 +53,13 @@ const QString SNoSettingsWriters = QStringLiteral("This device window cannot sen
 // Import and Update when no settings page holds values: %1 the pages.
 const QString SNoSectionHeld =
     QStringLiteral("The values of %1 were never read from the device nor loaded from a file.");
-// After the write-all: %1 the settings pages sent, %2 those left out.
-const QString SSectionsLeftOut = QStringLiteral(
-    "Sent the settings of %1. Not sent: %2, whose values were never read from the device nor loaded from a file.");
+// After the write-all, when it did not send every section: %1 the settings
+// pages sent; then those left out unheld and those skipped after their own
+// message or question, each on the same line.
+const QString SSectionsSent = QStringLiteral("Sent the settings of %1.");
+const QString SSectionsNotHeld =
+    QStringLiteral(" Not sent: %1, whose values were never read from the device nor loaded from a file.");
+const QString SSectionsSkipped = QStringLiteral(" Not sent: %1, left out after the message or question shown for it.");
 const QString SConfirmExport = QStringLiteral(
     "Please make sure you have read and checked each device settings page. Otherwise, the export is only part of "
     "the device settings. \r\nAre you sure you want to continue?");
@@ -243,8 +247,11 @@ void TFormPelora::ToolsDeviceAllParaExecute() {
     ShowNothingSent(e);
     return;
   }
-  if (!sent.LeftOut.isEmpty())
-    ShowPrompt(SSectionsLeftOut.arg(PageNames(sent.Sent), PageNames(sent.LeftOut)), TMsgIcon::Information);
+  if (sent.LeftOut.isEmpty() && sent.Skipped.isEmpty()) return;
+  QString text = sent.Sent.isEmpty() ? SNothingSent : SSectionsSent.arg(PageNames(sent.Sent));
+  if (!sent.LeftOut.isEmpty()) text += SSectionsNotHeld.arg(PageNames(sent.LeftOut));
+  if (!sent.Skipped.isEmpty()) text += SSectionsSkipped.arg(PageNames(sent.Skipped));
+  ShowPrompt(text, TMsgIcon::Information);
 }
 
 void TFormPelora::ToolsSearchDeviceExecute() {

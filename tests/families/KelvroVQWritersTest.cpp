@@ -411,8 +411,9 @@ TEST(KelvroVQWriters, TheWriteAllSendsTheSectionsOfModelAndFirmware) {
     auto w = VQWriteAllWindow(vqVQT, "2.10");
     const TSettingsSend sent = w->SendAllSettings();
     EXPECT_EQ(sent.Sent, VQWriteAllNames({"General", "I/O Modules *1", "I/O Modules *2", "Alarm", "Net Module",
-                                          "Net Module 2", "Data Log 1", "Data Log 2", "Data Log 3", "TOU",
-                                          "Ten Years Holiday"}));
+                                          "Net Module 2", "TOU", "Ten Years Holiday"}));
+    EXPECT_EQ(sent.Skipped, VQWriteAllNames({"Data Log 1", "Data Log 2", "Data Log 3"})) << "No to the notice";
+    EXPECT_TRUE(sent.LeftOut.isEmpty());
     ASSERT_EQ(dialogs.Shown.size(), 3);
     const auto &notice = dialogs.Shown[2];
     EXPECT_EQ(notice.Text, "Notice: Data Log 1, 2 and 3 will be erased!");
@@ -478,7 +479,11 @@ TEST(KelvroVQWriters, TheWriteAllsOwnSkipsShowTheirMessageAndTheRestGoOn) {
   w->General.Address = "0";
   w->Tou.HolidayEndYear = "2023";
   const TSettingsSend sent = w->SendAllSettings();
-  EXPECT_EQ(sent.Sent.size(), 11);
+  // The sections that showed their message are named as skipped, not as sent.
+  EXPECT_EQ(sent.Sent, VQWriteAllNames({"I/O Modules *1", "I/O Modules *2", "Alarm", "Net Module", "Net Module 2",
+                                        "TOU"}));
+  EXPECT_EQ(sent.Skipped,
+            VQWriteAllNames({"General", "Data Log 1", "Data Log 2", "Data Log 3", "Ten Years Holiday"}));
   const QStringList messages = dialogs.Messages();
   ASSERT_EQ(messages.size(), 5);
   EXPECT_TRUE(messages.first().contains("Invalid device address")) << messages.first().toStdString();

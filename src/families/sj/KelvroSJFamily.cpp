@@ -40,25 +40,6 @@ constexpr TModelSet kSG = OnlyModel(sjKelvroSG);
 
 QString SJUnderEnergy(const QString &Node) { return SKelvroSJNodeEnergy + QStringLiteral(" > ") + Node; }
 
-QVector<B> SJBlocks(B First, int Count) {
-  QVector<B> blocks;
-  for (int k = 0; k < Count; ++k) blocks << B(int(First) + k);
-  return blocks;
-}
-
-// A page row; without a class (a page not built yet) it has no routes.
-TFamilyPage<B> SJPage(int Index, TPageTree Tree, const QString &Node, TModelSet Models, QVector<B> Rotation,
-                      QVector<B> OpenReads = {}, TPageClass Class = nullptr, QVector<TBlockRoute<B>> Routes = {}) {
-  return {.Page = Index,
-          .Tree = Tree,
-          .Path = Node,
-          .Class = Class,
-          .Models = Models,
-          .Rotation = std::move(Rotation),
-          .OpenReads = std::move(OpenReads),
-          .Routes = std::move(Routes)};
-}
-
 // Each of Blocks routed to the page with Action.
 QVector<TBlockRoute<B>> SJRoutes(const QVector<B> &Blocks, TRouteAction Action) {
   QVector<TBlockRoute<B>> routes;
@@ -86,9 +67,9 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
   // Built once with the declaration: the bases ask for it on every reply and cycle.
   static const QVector<B> touOpenReads =
       QVector<B>{B::SystemFrequency, B::DaylightSaving, B::TouParameters, B::Seasons} +
-      SJBlocks(B::DaySchedule1, kKelvroSJDaySchedules) + QVector<B>{B::Holidays1, B::Holidays2};
+      ConsecutiveBlocks(B::DaySchedule1, kKelvroSJDaySchedules) + QVector<B>{B::Holidays1, B::Holidays2};
   static const QVector<B> holidayOpenReads = QVector<B>{B::TenYearHolidays} +
-                                             SJBlocks(B::HolidayYear1, kKelvroSJHolidayYears) +
+                                             ConsecutiveBlocks(B::HolidayYear1, kKelvroSJHolidayYears) +
                                              QVector<B>{B::HolidayRuleDates, B::HolidayRuleSchedules};
   static const QVector<B> soeBlocks{B::SOEPointer, B::SOELog1, B::SOELog2};
   static const QVector<B> sjOutputBlocks{B::General, B::DigitalOutputs, B::ModuleCommunication, B::DigitalInputConfig};
@@ -96,48 +77,48 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
       .Map = KelvroSJMap(),
       .Pages =
           {
-              SJPage(SJP::Base, kSJReadings, SKelvroSJNodeRealTimeMetering, kSJ, {B::RealTime}, {},
-                     NewPage<TFrameYJ_Base>, {{B::RealTime, SJA::ShowReadouts}}),
-              SJPage(SJP::Base, kSJReadings, SKelvroSJNodeRealTimeMetering, kSG, {B::RealTime}, {},
-                     NewPage<TFrameYG_Base>, {{B::RealTime, SJA::ShowReadouts}}),
-              SJPage(SJP::DigitalIO, kSJReadings, SKelvroSJNodeDigitalIO, kSJ, {B::DigitalInputs, B::PulseCounters},
-                     {}, NewPage<TFrameYJ_DIDO>, {{B::PulseCounters, SJA::ShowReadouts}}),
-              SJPage(SJP::Energy, kSJReadings, SJUnderEnergy(SKelvroSJNodeRealTime), kSJ,
-                     {B::EnergyTotals, B::EnergyPhases, B::PulseCounters}, {}, NewPage<TFrameYJ_RTEnergy>,
-                     {{B::EnergyTotals, SJA::ShowReadouts},
-                      {B::EnergyPhases, SJA::ShowReadouts},
-                      {B::PulseCounters, SJA::ShowRegisters}}),
-              SJPage(SJP::Energy, kSJReadings, SKelvroSJNodeEnergy, kSG, {B::EnergyTotals}, {},
-                     NewPage<TFrameYJ_RTEnergy>, {{B::EnergyTotals, SJA::ShowReadouts}}),
-              SJPage(SJP::SumTimeEnergy, kSJReadings, SJUnderEnergy(SKelvroSJNodeCurrentMonthTou), kSJ,
-                     {B::TouEnergy, B::TouDemands}, {}, NewYJSumTimeEnergyPage,
-                     SJRoutes({B::TouEnergy, B::TouDemands}, SJA::ShowRegisters)),
-              SJPage(SJP::UltimoTimeEnergy, kSJReadings, SJUnderEnergy(SKelvroSJNodePriorMonthTou), kSJ,
-                     {B::TouLastMonthEnergy}, {}, NewYJUltimoTimeEnergyPage,
-                     SJRoutes({B::TouLastMonthEnergy}, SJA::ShowRegisters)),
-              SJPage(SJP::MaxMin, kSJReadings, SKelvroSJNodeMaxMin, kSJ, {B::MaxMin}, {}, NewPage<TFrameYJ_MaxMin>,
-                     {{B::MaxMin, SJA::ShowRegisters}}),
-              SJPage(SJP::SOE, kSJReadings, SKelvroSJNodeSOELog, kSJ, soeBlocks, {}, NewPage<TFrameYJ_SOE>,
-                     SJRoutes(soeBlocks, SJA::ShowRegisters)),
+              PageRow<B>(SJP::Base, kSJReadings, SKelvroSJNodeRealTimeMetering, kSJ, {B::RealTime}, {},
+                         NewPage<TFrameYJ_Base>, {{B::RealTime, SJA::ShowReadouts}}),
+              PageRow<B>(SJP::Base, kSJReadings, SKelvroSJNodeRealTimeMetering, kSG, {B::RealTime}, {},
+                         NewPage<TFrameYG_Base>, {{B::RealTime, SJA::ShowReadouts}}),
+              PageRow<B>(SJP::DigitalIO, kSJReadings, SKelvroSJNodeDigitalIO, kSJ, {B::DigitalInputs, B::PulseCounters},
+                         {}, NewPage<TFrameYJ_DIDO>, {{B::PulseCounters, SJA::ShowReadouts}}),
+              PageRow<B>(SJP::Energy, kSJReadings, SJUnderEnergy(SKelvroSJNodeRealTime), kSJ,
+                         {B::EnergyTotals, B::EnergyPhases, B::PulseCounters}, {}, NewPage<TFrameYJ_RTEnergy>,
+                         {{B::EnergyTotals, SJA::ShowReadouts},
+                          {B::EnergyPhases, SJA::ShowReadouts},
+                          {B::PulseCounters, SJA::ShowRegisters}}),
+              PageRow<B>(SJP::Energy, kSJReadings, SKelvroSJNodeEnergy, kSG, {B::EnergyTotals}, {},
+                         NewPage<TFrameYJ_RTEnergy>, {{B::EnergyTotals, SJA::ShowReadouts}}),
+              PageRow<B>(SJP::SumTimeEnergy, kSJReadings, SJUnderEnergy(SKelvroSJNodeCurrentMonthTou), kSJ,
+                         {B::TouEnergy, B::TouDemands}, {}, NewYJSumTimeEnergyPage,
+                         SJRoutes({B::TouEnergy, B::TouDemands}, SJA::ShowRegisters)),
+              PageRow<B>(SJP::UltimoTimeEnergy, kSJReadings, SJUnderEnergy(SKelvroSJNodePriorMonthTou), kSJ,
+                         {B::TouLastMonthEnergy}, {}, NewYJUltimoTimeEnergyPage,
+                         SJRoutes({B::TouLastMonthEnergy}, SJA::ShowRegisters)),
+              PageRow<B>(SJP::MaxMin, kSJReadings, SKelvroSJNodeMaxMin, kSJ, {B::MaxMin}, {}, NewPage<TFrameYJ_MaxMin>,
+                         {{B::MaxMin, SJA::ShowRegisters}}),
+              PageRow<B>(SJP::SOE, kSJReadings, SKelvroSJNodeSOELog, kSJ, soeBlocks, {}, NewPage<TFrameYJ_SOE>,
+                         SJRoutes(soeBlocks, SJA::ShowRegisters)),
               // The SG has no clock: it reads the run times alone.
-              SJPage(SJP::MeterInfo, kSJReadings, SKelvroSJNodeDeviceInformation, kAllModels, {B::Clock, B::RunTimes},
-                     {B::SystemFrequency, B::MeterInfo, B::Identity}, NewPage<TFrameYJ_MeterInfo>,
-                     SJRoutes({B::Clock, B::RunTimes, B::SystemFrequency, B::MeterInfo, B::Identity},
+              PageRow<B>(SJP::MeterInfo, kSJReadings, SKelvroSJNodeDeviceInformation, kAllModels, {B::Clock, B::RunTimes},
+                         {B::SystemFrequency, B::MeterInfo, B::Identity}, NewPage<TFrameYJ_MeterInfo>,
+                         SJRoutes({B::Clock, B::RunTimes, B::SystemFrequency, B::MeterInfo, B::Identity},
                               SJA::ShowReadouts)),
-              SJPage(SJP::GeneralSettings, kSJSettings, SKelvroSJSectionGeneral, kSJ, {}, {B::General},
-                     NewPage<TFrameYJ_BaseSettings>, {{B::General, SJA::LoadFromData}}),
-              SJPage(SJP::GeneralSettings, kSJSettings, SKelvroSJSectionGeneral, kSG, {}, {B::General},
-                     NewPage<TFrameYG_BaseSettings>, {{B::General, SJA::LoadFromData}}),
+              PageRow<B>(SJP::GeneralSettings, kSJSettings, SKelvroSJSectionGeneral, kSJ, {}, {B::General},
+                         NewPage<TFrameYJ_BaseSettings>, {{B::General, SJA::LoadFromData}}),
+              PageRow<B>(SJP::GeneralSettings, kSJSettings, SKelvroSJSectionGeneral, kSG, {}, {B::General},
+                         NewPage<TFrameYG_BaseSettings>, {{B::General, SJA::LoadFromData}}),
               // The General block brings the address the page shows.
-              SJPage(SJP::OutputSettings, kSJSettings, SKelvroSJSectionDigitalIO, kSJ, {}, sjOutputBlocks,
-                     NewPage<TFrameYJ_OutputSettings>, SJRoutes(sjOutputBlocks, SJA::LoadFromData)),
+              PageRow<B>(SJP::OutputSettings, kSJSettings, SKelvroSJSectionDigitalIO, kSJ, {}, sjOutputBlocks,
+                         NewPage<TFrameYJ_OutputSettings>, SJRoutes(sjOutputBlocks, SJA::LoadFromData)),
               // The page shows each programme block as it comes (the clock's frequency block is no route).
-              SJPage(SJP::TOUSettings, kSJSettings, SKelvroSJSectionTou, kSJ, {}, touOpenReads,
-                     NewPage<TFrameYJ_TOUSettings>, SJRoutes(touOpenReads.mid(1), SJA::LoadFromData)),
-              SJPage(SJP::TOUHolidaySettings, kSJSettings, SKelvroSJSectionTouHoliday, kSJ, {}, holidayOpenReads,
-                     NewPage<TFrameYJ_TOUHolidaySettings>, SJRoutes(holidayOpenReads, SJA::LoadFromData)),
-              SJPage(SJP::PulseInputSettings, kSJSettings, SKelvroSJNodePulseInput, kSJ, {}, {B::DigitalInputConfig},
-                     NewPage<TFrameYJ_PulseInputSettings>, {{B::DigitalInputConfig, SJA::ShowRegisters}}),
+              PageRow<B>(SJP::TOUSettings, kSJSettings, SKelvroSJSectionTou, kSJ, {}, touOpenReads,
+                         NewPage<TFrameYJ_TOUSettings>, SJRoutes(touOpenReads.mid(1), SJA::LoadFromData)),
+              PageRow<B>(SJP::TOUHolidaySettings, kSJSettings, SKelvroSJSectionTouHoliday, kSJ, {}, holidayOpenReads,
+                         NewPage<TFrameYJ_TOUHolidaySettings>, SJRoutes(holidayOpenReads, SJA::LoadFromData)),
+              PageRow<B>(SJP::PulseInputSettings, kSJSettings, SKelvroSJNodePulseInput, kSJ, {}, {B::DigitalInputConfig},
+                         NewPage<TFrameYJ_PulseInputSettings>, {{B::DigitalInputConfig, SJA::ShowRegisters}}),
           },
       .ConnectReads = {B::Identity, B::General},
       .Logging = KelvroSJLoggingReads(),

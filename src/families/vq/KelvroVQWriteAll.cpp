@@ -5,9 +5,9 @@
 // questions and the skip messages of the writers come as the sections are
 // queued, in order: a section that shows its message ("Invalid device
 // address", unread parities, the registers of a data log, the holiday span
-// or a rule code) queues nothing and the rest go on. The on-board data logs
-// are erased by a new set-up, so the user is asked once before the three
-// data-log sections; No leaves them out.
+// or a rule code) queues nothing, is answered as skipped rather than sent,
+// and the rest go on. The on-board data logs are erased by a new set-up, so
+// the user is asked once before the three data-log sections; No skips them.
 #include "families/tou/TouTables.h"
 #include "families/tou/TouWriters.h"
 #include "families/vq/KelvroVQSettings.h"
@@ -27,7 +27,10 @@ const QString kWriteAllFirmware201 = QStringLiteral("2.01");
 
 // The step that queues Requests.
 TQueueSection QueueAll(QStringList &Queue, const QStringList &Requests) {
-  return [&Queue, Requests] { Queue << Requests; };
+  return [&Queue, Requests] {
+    Queue << Requests;
+    return true;
+  };
 }
 
 // Whether Text is an address of 1 to 247; a text that is no number raises
@@ -59,10 +62,15 @@ std::vector<TSettingsSection> TFormKelvroVQForm::WriteAllSections() {
   };
 
   add(SKelvroVQSectionGeneral, [this] { return SettingTexts(KelvroVQGeneralSettings(), General).Held(); }, [this]() -> TQueueSection {
-    if (!AddressFits(General.Address)) return [this] { DeviceAddressAccepted(General.Address); };
+    if (!AddressFits(General.Address))
+      return [this] {
+        DeviceAddressAccepted(General.Address);
+        return false;
+      };
     if (GeneralParitiesUnread())
       return [] {
         Dialogs().MessageBox(SKelvroVQParitiesUnread, SCaptionPrompt, TMsgButtons::OK, TMsgIcon::Information);
+        return false;
       };
     const QStringList kept = GeneralSectionRequests(MeterEnergyReadingType);
     const QStringList reset = GeneralSectionRequests(General.EnergyReadingType);
@@ -75,6 +83,7 @@ std::vector<TSettingsSection> TFormKelvroVQForm::WriteAllSections() {
       }
       NewAddress = uint8_t(TextToInt(General.Address));
       RequestQueue << requests;
+      return true;
     };
   });
   add(SKelvroVQSectionIOModules1, [this] { return SettingTexts(KelvroVQModulePageSettings(0, true), Modules).Held(); }, [this] { return QueueAll(RequestQueue, IOModuleSectionRequests(0)); });
@@ -82,7 +91,10 @@ std::vector<TSettingsSection> TFormKelvroVQForm::WriteAllSections() {
   add(SKelvroVQSectionAlarm, [this] { return SettingTexts(KelvroVQAlarmSettings(), Alarm).Held(); }, [this] { return QueueAll(RequestQueue, AlarmSectionRequests()); });
   add(SKelvroVQSectionNetModule, [this] { return SettingTexts(KelvroVQNetModuleSettings(), NetModule).Held(); }, [this]() -> TQueueSection {
     const QStringList requests = NetModuleSectionRequests();
-    return [this, requests] { QueueWithNetModuleRestart(requests); };
+    return [this, requests] {
+      QueueWithNetModuleRestart(requests);
+      return true;
+    };
   });
   if (KelvroVQFirmwareAtLeast(FirmwareVersion, kWriteAllFirmware201))
     add(SKelvroVQSectionNetModule2, [this] {
@@ -91,7 +103,10 @@ std::vector<TSettingsSection> TFormKelvroVQForm::WriteAllSections() {
           return texts.Held();
         }, [this]() -> TQueueSection {
       const QStringList requests = NetModule2SectionRequests();
-      return [this, requests] { QueueWithNetModuleRestart(requests); };
+      return [this, requests] {
+        QueueWithNetModuleRestart(requests);
+        return true;
+      };
     });
 
   if (ModelIndex == vqVQD || ModelIndex == vqVQT || ModelIndex == vqVQF) {
@@ -104,17 +119,25 @@ std::vector<TSettingsSection> TFormKelvroVQForm::WriteAllSections() {
           if (log == 0)
             *erase = Dialogs().MessageBox(SKelvroVQDataLogsErased, SCaptionConfirm, TMsgButtons::YesNo,
                                           TMsgIcon::Warning, TMsgResult::No) == TMsgResult::Yes;
-          if (!*erase) return;
-          if (requests) RequestQueue << *requests;
-          else Dialogs().MessageBox(SKelvroVQDataLogRegistersWrong, SCaptionPrompt, TMsgButtons::OK,
-                                    TMsgIcon::Information);
+          if (!*erase) return false;
+          if (!requests) {
+            Dialogs().MessageBox(SKelvroVQDataLogRegistersWrong, SCaptionPrompt, TMsgButtons::OK,
+                                 TMsgIcon::Information);
+            return false;
+          }
+          RequestQueue << *requests;
+          return true;
         };
       });
   }
   if (ModelIndex == vqVQT) {
     add(SKelvroVQSectionTou, touHeld(TouProgrammeWrites()), [this] { return QueueAll(RequestQueue, TouProgrammeRequests(kTouVQT, Tou)); });
     add(SKelvroVQSectionTenYearsHoliday, touHeld(TouHolidayWrites()), [this]() -> TQueueSection {
-      if (!TouHolidaySpanFits(Tou) || !TouHolidayCodesFit(Tou)) return [this] { TouHolidayWriteAccepted(Tou); };
+      if (!TouHolidaySpanFits(Tou) || !TouHolidayCodesFit(Tou))
+        return [this] {
+          TouHolidayWriteAccepted(Tou);
+          return false;
+        };
       return QueueAll(RequestQueue, TouHolidayRequests(kTouVQT, Tou));
     });
   }

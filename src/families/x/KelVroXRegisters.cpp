@@ -85,6 +85,14 @@ const TKelVroXMap &KelVroXMap() {
       TMap::Same(B::WaveformLog3, F03, 0x1E14, 10),
       TMap::Same(B::WaveformLog4, F03, 0x21DE, 11),
       TMap::Same(B::WaveformLog5, F03, 0x25A8, 12),
+      // 80 samples from any start inside the five captures; the headers' counts differ.
+      TMap::Same(B::WaveformSamples, F03, 0x1681, 80).Ranged(0x2970),
+      TMap::Same(B::TrendPointer, F03, 0x107B, 1),
+      TMap::Same(B::TrendHeader, F03, 0x2972, 6),
+      // 17 records a read from any record's start, the last read of a part fewer.
+      TMap::Same(B::TrendRecords, F03, 0x2978, 119)
+          .Ranged(0x32A1, 7)
+          .Counts({7, 14, 21, 28, 35, 42, 49, 56, 63, 70, 77, 84, 91, 98, 105, 112}),
       TMap::Same(B::EligibilitySettings, F03, 0x32A8, 22),
       TMap::Same(B::EligibilityDaily1, F03, 0x32CE, 10),
       TMap::Same(B::EligibilityMonthly1, F03, 0x32D8, 10),

@@ -74,6 +74,10 @@ enum class TKelVroXBlock {
   WaveformLog3,
   WaveformLog4,
   WaveformLog5,
+  WaveformSamples, // waveform log: 80 samples of a capture from any start
+  TrendPointer, // trending log: the newest record's number
+  TrendHeader,  // trending log: the newest record's time
+  TrendRecords, // trending log: 1 to 17 records of the ring from a record's start
   EligibilitySettings, // voltage eligibility settings
   EligibilityDaily1,
   EligibilityMonthly1,

@@ -54,6 +54,7 @@ std::vector<TSettingsSection> TFormKelVroXForm::WriteAllSections() {
       if (section->Address) CheckDeviceAddress(section->Address(record));
       return [this, requests] {
         for (const QString &request : requests) RequestQueue << TKelVroXRequest{request};
+        return true;
       };
     };
     sections.push_back({section->Caption, held, convert});

@@ -79,18 +79,27 @@ void TFormKelVroX::ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &V
 
 void TFormKelVroX::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
   const auto block = Window().Driver().Route(CurrentPage, PageIndex(), StartAddr, Values,
-                                             [&](TKelVroXBlock Which) { RouteBlock(Which, Values); });
-  // The wiring and the node stamps, whatever page shows.
-  if (block) RouteBlock(*block, Values);
+                                             [&](TKelVroXBlock Which) { RouteBlock(Which, StartAddr, Values); });
+  // The wiring, the node stamps and the logs' retrievals, whatever page shows.
+  if (block) RouteBlock(*block, StartAddr, Values);
 }
 
-void TFormKelVroX::RouteBlock(TKelVroXBlock Which, const QVector<uint16_t> &Values) {
+void TFormKelVroX::RouteBlock(TKelVroXBlock Which, uint16_t StartAddr, const QVector<uint16_t> &Values) {
   switch (Which) {
   case B::General: ApplyWiringMode(); break;
   case B::PriorMonthTime: StampNodeTime(Values, SXPriorMonthTOU, SXEnergy); break;
   case B::FrozenTime: StampNodeTime(Values, SXFrozenEnergy, QString()); break;
   case B::MaxMinPriorTime: StampNodeTime(Values, SXPrior, SXMaxAndMin); break;
   case B::EligibilityFrozenTime: StampNodeTime(Values, SXFrozen, SXVoltageEligibilityRatio); break;
+  case B::TrendPointer: HandleTrendPointer(Values); break;
+  case B::TrendHeader: HandleTrendHeader(Values); break;
+  case B::TrendRecords: HandleTrendBlock(Values); break;
+  case B::WaveformLog1: FillWaveLogRow(0, Values); break;
+  case B::WaveformLog2: FillWaveLogRow(1, Values); break;
+  case B::WaveformLog3: FillWaveLogRow(2, Values); break;
+  case B::WaveformLog4: FillWaveLogRow(3, Values); break;
+  case B::WaveformLog5: FillWaveLogRow(4, Values); break;
+  case B::WaveformSamples: HandleWaveBlock(StartAddr, Values); break;
   default: break;
   }
 }

@@ -62,11 +62,26 @@ public:
   // the exchange would let the next exchange run first).
   void CheckLogRetrieval();
 
+  // The trending log's replies, whatever page shows (frmYX_Trend.cpp): the
+  // pointer queues the header and the ring reads (a pointer beyond the ring
+  // fails the retrieval at once), the header gives the newest record's time,
+  // a record block its scaled values; after the last block the Trending Log
+  // page draws the log, or with another page on show the values go.
+  void HandleTrendPointer(const QVector<uint16_t> &Values);
+  void HandleTrendHeader(const QVector<uint16_t> &Values);
+  void HandleTrendBlock(const QVector<uint16_t> &Values);
+  // The waveform log's replies (frmYX_Wave.cpp): a capture's header fills
+  // its row on the Waveform Log page (nothing on another page); a sample
+  // block adds its scaled samples, and after the last one the page's row
+  // takes them, or with another page on show they go.
+  void FillWaveLogRow(int Row, const QVector<uint16_t> &Values);
+  void HandleWaveBlock(uint16_t StartAddr, const QVector<uint16_t> &Values);
+
 private:
   // The page on show is a Settings page.
   bool SettingsPageOnShow() const;
   // What the frame itself does with a block, whatever page shows.
-  void RouteBlock(TKelVroXBlock Which, const QVector<uint16_t> &Values);
+  void RouteBlock(TKelVroXBlock Which, uint16_t StartAddr, const QVector<uint16_t> &Values);
 
   TFormKelVroXForm *window_;
 };

@@ -93,6 +93,18 @@ public:
   bool PasswordEntered = false;
   int WaveReadsPending = 0;
   int TrendReadsPending = 0;
+  // The trending log's last retrieval (frmYX_Trend.cpp): the newest
+  // record's number (0 read as 336), its time (0 before a header was read)
+  // and the scaled values of the records read, in ring order from the
+  // oldest record, seven a record (frequency, then volts and amperes of
+  // phases A, B and C); kept after the retrieval for the page's exports.
+  // The waveform log's retrieval (frmYX_Wave.cpp): the list row of the
+  // capture and its samples gathered so far, scaled, in capture order.
+  int WaveCaptureIndex = 0;
+  QVector<double> WaveData;
+  int TrendPointer = 0;
+  double TrendNewestTime = 0;
+  QVector<double> TrendData;
 
   // Shown only while the UI frame is freed.
   QLineEdit *EditFocus = nullptr;

@@ -12,6 +12,8 @@
 #include "families/x/frmYX_OutputSettings.h"
 #include "families/x/frmYX_TimeEnergyZone.h"
 #include "families/x/frmYX_VEligibilitySettings.h"
+#include "families/x/frmYX_Trend.h"
+#include "families/x/frmYX_Wave.h"
 #include "framework/PageFrame.h"
 
 #include <QString>
@@ -71,7 +73,5 @@ using TFrameYX_SumVEligibility = TFrameYX_Page<"TFrameYX_SumVEligibility">;
 using TFrameYX_VEligibilityFreeze = TFrameYX_Page<"TFrameYX_VEligibilityFreeze">;
 using TFrameYX_SOE = TFrameYX_Page<"TFrameYX_SOE">;
 using TFrameYX_Alarm = TFrameYX_Page<"TFrameYX_Alarm">;
-using TFrameYX_Wave = TFrameYX_Page<"TFrameYX_Wave">;
-using TFrameYX_Trend = TFrameYX_Page<"TFrameYX_Trend">;
 using TFrameYX_SystemStatus = TFrameYX_Page<"TFrameYX_SystemStatus">;
 using TFrameYX_MeterInfo = TFrameYX_Page<"TFrameYX_MeterInfo">;

@@ -1,0 +1,55 @@
+#pragma once
+// The trending log of the Kelvro-HW and -HZ: a ring of 336 records of seven
+// words (frequency, then volts and amperes of phases A, B and C) from
+// 0x2978, the number of the newest record at 0x107B (1 to 336, 0 standing
+// for 336) and the newest record's time at 0x2972. A retrieval reads the
+// pointer, then the header and the ring from the oldest record to the newest,
+// at most 17 records a read; the values are kept as numbers, in the order
+// the reads bring them, and written as text only for a file.
+#include "framework/ListExport.h"
+#include "trend/VxTrendTime.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+#include <cstdint>
+
+inline constexpr int kXTrendRecords = 336;
+inline constexpr int kXTrendRecordWords = 7;
+inline constexpr int kXTrendRecordsPerRead = 17;
+inline constexpr uint16_t kXTrendRingStart = 0x2978;
+// The read of the log pointer, which starts a retrieval.
+inline const QString kXTrendPointerRead = QStringLiteral("00,03,10,7B,00,01");
+// The read of the newest record's time (year, month, day, hour, minute, second).
+inline const QString kXTrendHeaderRead = QStringLiteral("00,03,29,72,00,06");
+
+// The ring reads of a retrieval whose pointer word is Pointer (0 read as
+// 336), address byte "00": records Pointer to 335 (the older part), then 0
+// to Pointer - 1, 17 records a read and the rest in one read. None for a
+// pointer above 336: nothing beyond the ring exists to read.
+QStringList KelVroXTrendReads(int Pointer);
+
+// Record word Word (0 to 6) as a value: the frequency in 0.01 Hz, the
+// voltages in 0.1 V and the currents in mA of the secondary, times the ratios.
+double KelVroXTrendValue(int Word, uint16_t Value, double PtRatio, double CtRatio);
+
+// A value as the log's files write it: the shortest text that reads back as
+// the same number, with the user's decimal separator.
+QString KelVroXTrendText(double Value);
+
+// The six series of the chart, Va, Vb, Vc, Ia, Ib, Ic, sample 0 the oldest
+// record, from Data (records in ring order from the oldest, seven words
+// each); a value Data lacks is -1.
+using TXTrendSeries = std::array<QVector<double>, 6>;
+TXTrendSeries KelVroXTrendSeries(const QVector<double> &Data);
+
+// The "Logging data interval is %d minutes" text.
+QString KelVroXTrendIntervalText(int IntervalMinutes);
+
+// The lines (rows) of a saved log: the source line, a rule, the newest
+// record's time, the interval, the rule again, the column captions, then
+// one line per record from the oldest, numbered from 0: frequency, Volts A,
+// B, C, I A, B, C.
+TExportRows KelVroXTrendExportRows(const QVector<double> &Data, TDateTime NewestTime, int IntervalMinutes);
