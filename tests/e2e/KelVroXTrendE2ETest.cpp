@@ -23,6 +23,7 @@
 #include "families/x/cstKelVroX.h"
 #include "families/x/frmYX_Trend.h"
 #include "families/x/frmYX_Wave.h"
+#include "shell/frmMain.h"
 #include "support/FileBytes.h"
 #include "support/Openpyxl.h"
 #include "support/ScreenshotPath.h"
@@ -96,6 +97,11 @@ protected:
     ASSERT_NO_FATAL_FAILURE(StartHZ(GetParam()));
     ASSERT_NO_FATAL_FAILURE(StartPollingHZ());
     ASSERT_NO_FATAL_FAILURE(ActivateHZ());
+    // The frame shows its first Readings page once after it is first shown
+    // (and the main window's start-up step after that): a page opened
+    // before then would be replaced.
+    ASSERT_TRUE(WaitFor([&] { return Ui(x) && Ui(x)->CurrentPage; }));
+    QTest::qWait(3 * TFormPelora::kStartupDialogDelayMs);
     OpenReadings(x, SXTrendingLog);
     ASSERT_TRUE(WaitFor([&] { return Page<TFrameYX_Trend>(x) && x->Settings.TrendIntervalMinutes == 15; }));
     ASSERT_TRUE(WaitFor([&] { return Trend()->ButtonReadTrend->isEnabled(); }));
