@@ -17,6 +17,8 @@ constexpr int kSequenceBoxSize = 322;
 constexpr double kVoltageScale = 10.0, kCurrentScale = 1000.0;
 constexpr int kComplexPartWidth = 6;
 
+// The register map names the 12-word sequence block at 0x44A8 "Unbalance"
+// and the 4-word unbalance block at 0x403C "Sequence".
 TXReadout ComplexReadout(const char *Caption, const char *Name, int Word, bool Voltage) {
   return XReadout(QString::fromLatin1(Caption), QString::fromLatin1(Name), B::Unbalance,
                   [Word, Voltage](const TFormKelVroXForm &, const QVector<uint16_t> &Words) {
@@ -35,9 +37,6 @@ TXReadout UnbalanceReadout(const char *Caption, const char *Name, int Pair) {
 
 } // namespace
 
-// The register map names the 12-word block at 0x44A8 "Unbalance" and the
-// 4-word unbalance block at 0x403C "Sequence"; the page reads them by their
-// addresses' meaning.
 TFrameYX_PhaseSequence::TFrameYX_PhaseSequence(TFormDeviceUI *AOwner)
     : TYXReadoutPage(AOwner, Table(), QStringLiteral("TFrameYX_PhaseSequence")) {
   auto *boxes = new QWidget(this);
