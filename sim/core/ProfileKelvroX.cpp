@@ -80,20 +80,9 @@ void LoadKelvroXReadings(RegisterStore &store) {
     current += Spectrum(30, p, 800);
     current += {quint16(1150 + p), quint16(120 + p), 25};
   }
+  voltage[0] = 25; // order 2 of phase A: 0.25 %
   store.write(H, 0x404A, voltage);
   store.write(H, 0x40B0, current);
-  // 0x4124: 12 demand records of 9 words, word 1 the present demand in W
-  // (records 0-5 active, 6-11 reactive, signed).
-  QList<quint16> demand;
-  for (int r = 0; r < 12; ++r) demand += {0, r < 6 ? quint16(130 + r) : Signed(-(40 + r)), 0, 0, 0, 0, 0, 0, 0};
-  store.write(H, 0x4124, demand);
-  // 0x4190: total demands (words 1, 10, 19, 28, 37), current demands in mA
-  // (46, 55, 64, 73) and predicted demands (81-85).
-  QList<quint16> peak(86, 0);
-  peak[1] = 412, peak[10] = 3, peak[19] = 135, peak[28] = Signed(-2), peak[37] = 434;
-  peak[46] = 2500, peak[55] = 2400, peak[64] = 2600, peak[73] = 2500;
-  peak[81] = 420, peak[82] = 4, peak[83] = 138, peak[84] = Signed(-3), peak[85] = 441;
-  store.write(H, 0x4190, peak);
   // 0x11B2: nine energy counters in 0.1 kWh (kvarh, kVAh).
   QList<quint16> energy;
   for (const quint32 e : {123456u, 789u, 45678u, 1234u, 124245u, 122667u, 44444u, 42444u, 131000u}) energy += DWord(e);
@@ -104,8 +93,8 @@ void LoadKelvroXReadings(RegisterStore &store) {
 
 void SetKelvroXIdentity(RegisterStore &store, const QByteArray &Code, char Fourth) {
   // Model code, a series digit, the rated-current character, then the
-  // hardware and software versions.
-  store.write(H, kIdentityStart, Characters(Code.left(2) + '1' + Fourth + "V1.0V2.1-230915", kIdentityWords));
+  // hardware and software versions, three digits each ("101": 1.01).
+  store.write(H, kIdentityStart, Characters(Code.left(2) + '1' + Fourth + "101210", kIdentityWords));
 }
 
 void LoadKelvroXProfile(RegisterStore &store, KelvroXModel model, int slave) {
@@ -129,6 +118,7 @@ void LoadKelvroXProfile(RegisterStore &store, KelvroXModel model, int slave) {
   store.write(H, 0x1080, {2026, 3, 14, 9, 26, 53});
   LoadKelvroXSettings(store);
   LoadKelvroXReadings(store);
+  LoadKelvroXDisplays(store);
   store.write(Table::Coils, 0, {1, 0});
   store.write(Table::DiscreteInputs, 0, {1, 0, 1, 0});
 }
