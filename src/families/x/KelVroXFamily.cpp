@@ -10,6 +10,7 @@
 
 #include "families/x/cstKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
+#include "families/x/frmYX_Commands.h"
 #include "families/x/frmYX_Pages.h"
 
 namespace {
@@ -104,12 +105,13 @@ const TKelVroXFamily &KelVroXFamily() {
               XPage(3, Readings, Path({SXHarmonics, SXTHD}), NewPage<TFrameYX_THD_total>, NotHU,
                     {B::Thd, B::VoltageSpectrum, B::CurrentSpectrum}),
               XPage(4, Readings, Path({SXHarmonics, SXVoltageSpectrum}), NewPage<TFrameYX_THD_V>, Spectra,
-                    {B::VoltageSpectrum}),
+                    {B::VoltageSpectrum}, {}, {{B::VoltageSpectrum}}),
               XPage(5, Readings, Path({SXHarmonics, SXCurrentSpectrum}), NewPage<TFrameYX_THD_I>, Spectra,
-                    {B::CurrentSpectrum}),
+                    {B::CurrentSpectrum}, {}, {{B::CurrentSpectrum}}),
               XPage(6, Readings, SXSequenceComponent, NewPage<TFrameYX_PhaseSequence>, NotHU,
-                    {B::Sequence, B::Unbalance}),
-              XPage(7, Readings, SXPhaseAngles, NewPage<TFrameYX_PhaseAngle>, NotHU, {B::PhaseAngles}),
+                    {B::Sequence, B::Unbalance}, {}, {{B::Sequence}, {B::Unbalance}}),
+              XPage(7, Readings, SXPhaseAngles, NewPage<TFrameYX_PhaseAngle>, NotHU, {B::PhaseAngles}, {},
+                    {{B::PhaseAngles}}),
               XPage(8, Readings, Path({SXEnergy, SXRealTime}), NewPage<TFrameYX_RTEnergy>, kAllModels,
                     {B::EnergyRealTime}, {}, {},
                     // A click on an energy counter presets it.
@@ -181,8 +183,10 @@ const TKelVroXFamily &KelVroXFamily() {
                     {B::EligibilityFrozenTime, B::EligibilityFrozen1, B::EligibilityFrozen2, B::EligibilityFrozen3,
                      B::EligibilityFrozen4, B::EligibilityFrozen5, B::EligibilityFrozen6, B::EligibilityFrozen7,
                      B::EligibilityFrozen8}),
-              XPage(37, Readings, SXSOELog, NewPage<TFrameYX_SOE>, Logs, {B::SoeLog1, B::SoeLog2}),
-              XPage(38, Readings, SXAlarmLog, NewPage<TFrameYX_Alarm>, NotHU, {B::AlarmLog1, B::AlarmLog2}),
+              XPage(37, Readings, SXSOELog, NewPage<TFrameYX_SOE>, Logs, {B::SoeLog1, B::SoeLog2}, {},
+                    {{B::SoeLog1}, {B::SoeLog2}}),
+              XPage(38, Readings, SXAlarmLog, NewPage<TFrameYX_Alarm>, NotHU, {B::AlarmLog1, B::AlarmLog2}, {},
+                    {{B::AlarmLog1}, {B::AlarmLog2}}),
               XPage(39, Readings, SXWaveformLog, NewPage<TFrameYX_Wave>,
                     Logs, {B::WaveformLog1, B::WaveformLog2, B::WaveformLog3, B::WaveformLog4, B::WaveformLog5}, {}, {},
                     {{{"ButtonRecCurWave"}}, Retrieval("ButtonReadWave", &TFormKelVroXForm::WaveReadsPending)}),
@@ -265,8 +269,8 @@ const TKelVroXFamily &KelVroXFamily() {
                         XWrite(KelVroXTrendSettings, B::TrendInterval, {{0, 1}})},
                        {B::OtherSettings, B::TrendInterval}),
           },
-      // The Demand page's synchronisation is a broadcast, sent as written.
-      .Commands = {{int(TKelVroXCommand::DemandSync), kAllModels, {}, {}, KelVroXDemandSyncText(), {}, true}},
+      // The readings pages' commands; the Demand page's synchronisation is a broadcast, sent as written.
+      .Commands = KelVroXCommands::Rows(),
       .Password = {{B::General, PasswordWords(KelVroXGeneralSettings, &R::Password)}},
   };
   return family;

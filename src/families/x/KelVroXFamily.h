@@ -15,8 +15,23 @@ inline constexpr int RealTime = 0, DigitalIO = 1, Demand = 2, MaxMinPrior = 31, 
 
 // The section writers, in the write-all's order.
 enum class TKelVroXSection { General, DigitalIO, Demand, Energy, TOU, Alarm, VoltageEligibility, Other };
-// The one-shot commands of the pages.
-enum class TKelVroXCommand { DemandSync };
+// The one-shot commands of the readings pages (frmYX_Commands.h).
+enum class TKelVroXCommand {
+  DemandReset,
+  PeakDemandReset,
+  DemandSync,
+  MaxMinReset,
+  AlarmFlagsReset,
+  SoeFlagsReset,
+  WaveFlagsReset,
+  TrendFlagReset,
+  RunTimeReset,
+  Relay1Off,
+  Relay1On,
+  Relay2Off,
+  Relay2On,
+  SetClock,
+};
 
 using TKelVroXFamily = TFamilyDescriptor<TKelVroXSettingsRecord, TKelVroXBlock, kKelVroXModels>;
 using TKelVroXDriver = TFamilyDriver<TKelVroXSettingsRecord, TKelVroXBlock, kKelVroXModels>;

@@ -4,7 +4,11 @@
 // named after it, so its row (and the controls it lists) can already name
 // it.
 #include "families/x/frmYX_Base.h"
+#include "families/x/frmYX_Alarm.h"
 #include "families/x/frmYX_BaseSettings.h"
+#include "families/x/frmYX_PhaseAngle.h"
+#include "families/x/frmYX_SOE.h"
+#include "families/x/frmYX_THD.h"
 #include "framework/PageFrame.h"
 
 #include <QString>
@@ -29,10 +33,6 @@ public:
 using TFrameYX_DIDO = TFrameYX_Page<"TFrameYX_DIDO">;
 using TFrameYX_Demand = TFrameYX_Page<"TFrameYX_Demand">;
 using TFrameYX_THD_total = TFrameYX_Page<"TFrameYX_THD_total">;
-using TFrameYX_THD_V = TFrameYX_Page<"TFrameYX_THD_V">;
-using TFrameYX_THD_I = TFrameYX_Page<"TFrameYX_THD_I">;
-using TFrameYX_PhaseSequence = TFrameYX_Page<"TFrameYX_PhaseSequence">;
-using TFrameYX_PhaseAngle = TFrameYX_Page<"TFrameYX_PhaseAngle">;
 using TFrameYX_RTEnergy = TFrameYX_Page<"TFrameYX_RTEnergy">;
 using TFrameYX_MonthTimeEnergy = TFrameYX_Page<"TFrameYX_MonthTimeEnergy">;
 using TFrameYX_MonthTimeEnergy_A = TFrameYX_Page<"TFrameYX_MonthTimeEnergy_A">;
@@ -62,8 +62,6 @@ using TFrameYX_MonthVEligibility = TFrameYX_Page<"TFrameYX_MonthVEligibility">;
 using TFrameYX_YearVEligibility = TFrameYX_Page<"TFrameYX_YearVEligibility">;
 using TFrameYX_SumVEligibility = TFrameYX_Page<"TFrameYX_SumVEligibility">;
 using TFrameYX_VEligibilityFreeze = TFrameYX_Page<"TFrameYX_VEligibilityFreeze">;
-using TFrameYX_SOE = TFrameYX_Page<"TFrameYX_SOE">;
-using TFrameYX_Alarm = TFrameYX_Page<"TFrameYX_Alarm">;
 using TFrameYX_Wave = TFrameYX_Page<"TFrameYX_Wave">;
 using TFrameYX_Trend = TFrameYX_Page<"TFrameYX_Trend">;
 using TFrameYX_SystemStatus = TFrameYX_Page<"TFrameYX_SystemStatus">;
