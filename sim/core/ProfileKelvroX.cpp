@@ -135,25 +135,25 @@ void LoadKelvroXPhasors(RegisterStore &store) {
 
 // Max/min 0x41E6 (four blocks, 350 words), demand 0x4124 (108) and peak
 // demand 0x4190 (86).
-constexpr quint16 kMaxMinStart = 0x41E6, kDemandStart = 0x4124, kPeakDemandStart = 0x4190;
-constexpr int kMaxMinWords = 350, kDemandWords = 108, kPeakDemandWords = 86;
+constexpr quint16 kXMaxMinStart = 0x41E6, kXDemandStart = 0x4124, kXPeakDemandStart = 0x4190;
+constexpr int kXMaxMinWords = 350, kXDemandWords = 108, kXPeakDemandWords = 86;
 // The command registers: demand reset 0x1016, peak demand reset 0x1017,
 // max/min reset 0x1014.
-constexpr quint16 kMaxMinReset = 0x1014, kDemandReset = 0x1016, kPeakDemandReset = 0x1017;
+constexpr quint16 kXMaxMinReset = 0x1014, kXDemandReset = 0x1016, kXPeakDemandReset = 0x1017;
 
-bool Wrote(quint16 Register, quint16 start, int count) { return start <= Register && Register < start + count; }
+bool WroteXRegister(quint16 Register, quint16 start, int count) { return start <= Register && Register < start + count; }
 
 } // namespace
 
 void KelvroXCommandWrite(RegisterStore &store, Table table, quint16 start, int count) {
   if (table != Table::HoldingRegisters) return;
   const auto zero = [&](quint16 Start, int Words) { store.write(H, Start, QList<quint16>(Words, 0)); };
-  if (Wrote(kMaxMinReset, start, count)) zero(kMaxMinStart, kMaxMinWords);
-  if (Wrote(kDemandReset, start, count)) {
-    zero(kDemandStart, kDemandWords);
-    zero(kPeakDemandStart, kPeakDemandWords);
+  if (WroteXRegister(kXMaxMinReset, start, count)) zero(kXMaxMinStart, kXMaxMinWords);
+  if (WroteXRegister(kXDemandReset, start, count)) {
+    zero(kXDemandStart, kXDemandWords);
+    zero(kXPeakDemandStart, kXPeakDemandWords);
   }
-  if (Wrote(kPeakDemandReset, start, count)) zero(kPeakDemandStart, kPeakDemandWords);
+  if (WroteXRegister(kXPeakDemandReset, start, count)) zero(kXPeakDemandStart, kXPeakDemandWords);
 }
 
 void SetKelvroXIdentity(RegisterStore &store, const QByteArray &Code, char Fourth) {

@@ -97,7 +97,7 @@ constexpr std::array<TTariffPage, 8> kTariffPages{{{9, "LabelMT_", 0, 0x13F8},
 constexpr int kRealTimeEnergyPage = 8;
 // Tariffs Sharp, Peak, Valley, Normal, Total; within one the quantities
 // Ep_imp, Ep_exp, Eq_imp, Eq_exp and (whole meter only) Es.
-const std::array<const char *, 5> kTariffs{"spike", "peak", "valley", "usual", "total"};
+const std::array<const char *, 5> kXTariffNames{"spike", "peak", "valley", "usual", "total"};
 
 // The label names of a tariff page in register order.
 QStringList TariffLabels(const TTariffPage &Page) {
@@ -108,7 +108,7 @@ QStringList TariffLabels(const TTariffPage &Page) {
   QStringList names;
   for (int t = 0; t < tariffs; ++t)
     for (const QString &quantity : quantities)
-      names << QString::fromLatin1(Page.Prefix) + quantity + u'_' + QString::fromLatin1(kTariffs[size_t(t)]);
+      names << QString::fromLatin1(Page.Prefix) + quantity + u'_' + QString::fromLatin1(kXTariffNames[size_t(t)]);
   return names;
 }
 
