@@ -49,6 +49,11 @@ protected:
     ASSERT_NO_FATAL_FAILURE(StartHZ(GetParam()));
     ASSERT_NO_FATAL_FAILURE(StartPollingHZ());
     ASSERT_NO_FATAL_FAILURE(ActivateHZ());
+    // The frame shows its first Readings page once after it is first shown
+    // (and the main window's start-up step after that): a page opened
+    // before then would be replaced.
+    ASSERT_TRUE(WaitFor([&] { return Ui(x) && Ui(x)->CurrentPage; }));
+    QTest::qWait(3 * TFormPelora::kStartupDialogDelayMs);
   }
 
   // Opens the Readings page of Index as the user does (its tab, then its node).
@@ -466,7 +471,7 @@ TEST_P(KelVroXReadingsE2E, PhaseAnglesDrawTheMetersPhasors) {
   ASSERT_TRUE(WaitFor([&] {
     const auto *shown = Page<TFrameYX_PhaseAngle>(x);
     return shown && shown->PaintBoxPA->HasPhasors();
-  }));
+  })) << "page " << x->PageIndex;
   auto *page = Page<TFrameYX_PhaseAngle>(x);
   const auto &phasors = page->PaintBoxPA->Phasors();
   ASSERT_EQ(phasors.size(), 6);
