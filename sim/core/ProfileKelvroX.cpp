@@ -89,7 +89,51 @@ void LoadKelvroXReadings(RegisterStore &store) {
   store.write(H, 0x11B2, energy);
 }
 
+// The on-device logs, every record with a valid time stamp (March 2026).
+// Alarm log 0x1540: 16 records of flags (bit 0 out of limit, bit 1 AND
+// rule, high byte the rule), item, value, year, month, day, hour, minute,
+// second, ms. Record 0: Volts AN out of rule 3 (AND); record 1: I A back in
+// from rule 10; the others alternate on Frequency, Watt Total and 2nd
+// Harmonic V A. SOE log 0x15E0: 20 records of the four inputs' states
+// after the event (bit n: DI n + 1), year ... second, ms; record 0 holds
+// DI 1 and DI 3 on.
+void LoadKelvroXLogs(RegisterStore &store) {
+  QList<quint16> alarms{0x0303, 1, 2420, 2026, 3, 1, 8, 15, 30, 120, 0x0A00, 9, 2500, 2026, 3, 1, 8, 16, 2, 340};
+  for (int k = 2; k < 16; ++k) {
+    const quint16 items[] = {0, 17, 41};
+    alarms += {quint16((k % 16) << 8 | (k % 2)), items[k % 3], quint16(k % 3 == 1 ? 412 : 5010 + k), 2026, 3,
+               quint16(2 + k), quint16(k), quint16(3 * k), quint16(59 - k), quint16(10 * k)};
+  }
+  store.write(H, 0x1540, alarms);
+  QList<quint16> soe;
+  for (int k = 0; k < 20; ++k)
+    soe += {quint16(k == 0 ? 0x0005 : k % 16), 2026, 3, quint16(1 + k % 28), quint16(k % 24), quint16(2 * k), 7,
+            quint16(25 * k)};
+  store.write(H, 0x15E0, soe);
+}
+
+// Max/min 0x41E6 (four blocks, 350 words), demand 0x4124 (108) and peak
+// demand 0x4190 (86).
+constexpr quint16 kXMaxMinStart = 0x41E6, kXDemandStart = 0x4124, kXPeakDemandStart = 0x4190;
+constexpr int kXMaxMinWords = 350, kXDemandWords = 108, kXPeakDemandWords = 86;
+// The command registers: demand reset 0x1016, peak demand reset 0x1017,
+// max/min reset 0x1014.
+constexpr quint16 kXMaxMinReset = 0x1014, kXDemandReset = 0x1016, kXPeakDemandReset = 0x1017;
+
+bool WroteXRegister(quint16 Register, quint16 start, int count) { return start <= Register && Register < start + count; }
+
 } // namespace
+
+void KelvroXCommandWrite(RegisterStore &store, Table table, quint16 start, int count) {
+  if (table != Table::HoldingRegisters) return;
+  const auto zero = [&](quint16 Start, int Words) { store.write(H, Start, QList<quint16>(Words, 0)); };
+  if (WroteXRegister(kXMaxMinReset, start, count)) zero(kXMaxMinStart, kXMaxMinWords);
+  if (WroteXRegister(kXDemandReset, start, count)) {
+    zero(kXDemandStart, kXDemandWords);
+    zero(kXPeakDemandStart, kXPeakDemandWords);
+  }
+  if (WroteXRegister(kXPeakDemandReset, start, count)) zero(kXPeakDemandStart, kXPeakDemandWords);
+}
 
 void SetKelvroXIdentity(RegisterStore &store, const QByteArray &Code, char Fourth) {
   // Model code, a series digit, the rated-current character, then the
@@ -119,6 +163,7 @@ void LoadKelvroXProfile(RegisterStore &store, KelvroXModel model, int slave) {
   LoadKelvroXSettings(store);
   LoadKelvroXReadings(store);
   LoadKelvroXDisplays(store);
+  LoadKelvroXLogs(store);
   store.write(Table::Coils, 0, {1, 0});
   store.write(Table::DiscreteInputs, 0, {1, 0, 1, 0});
 }

@@ -26,8 +26,11 @@ class RegisterStore;
 //   0x4000 66  real-time floats; 0x4042 THD; 0x404A, 0x40B0 spectra
 //   0x11B2 18  energy (the demands: LoadKelvroXDisplays)
 //   coils 0-1 relays, discrete inputs 0-3
-// Every other block of the map (logs) reads from the store's zero-filled
-// registers; writes are stored and read back.
+//   0x1540 160 alarm log, 0x15E0 160 SOE log (valid time stamps)
+//   0x44A8 12  sequence components; 0x44B4 9  phase angles
+// Every other block of the map reads from the store's zero-filled
+// registers; writes are stored and read back, and the command writes
+// clear what they reset (KelvroXCommandWrite).
 enum class KelvroXModel { KelvroHU, KelvroHV, KelvroHW, KelvroHZ };
 
 void LoadKelvroXProfile(RegisterStore &store, KelvroXModel model, int slave);
@@ -42,6 +45,10 @@ void LoadKelvroXProfile(RegisterStore &store, KelvroXModel model, int slave);
 //   0x44A8, 0x44B4  sequence components, phase angles
 //   0x052D, 0x1046, 0x1078  default frequency, system status
 void LoadKelvroXDisplays(RegisterStore &store);
+
+// The profile's write hook: a write to 0x1014 clears max/min, to 0x1016
+// demand and peak demand, to 0x1017 peak demand.
+void KelvroXCommandWrite(RegisterStore &store, Table table, quint16 start, int count);
 
 // Rewrites the identity: Code (two characters) and the fourth character.
 void SetKelvroXIdentity(RegisterStore &store, const QByteArray &Code, char Fourth);

@@ -137,12 +137,15 @@ void LoadKelvroXDisplays(RegisterStore &store) {
   LoadEligibility(store);
   LoadDemands(store);
   LoadMaxMin(store);
-  // Phase angles 0x44B4 (0.1 degree): V BN, V CN, I A, I B, I C against V AN,
-  // V BC, I A, I B, I C against V AB.
-  store.write(H, 0x44B4, {2400, 1200, Signed(-10), 2390, 1190, 3000, 290, 2090, 890});
+  // Phase angles 0x44B4 (0.1 degree, signed): V BN, V CN, I A, I B, I C
+  // against V AN, then V BC, I A, I B, I C against V AB; the currents lag
+  // their voltages by 15 degrees.
+  store.write(H, 0x44B4, {Signed(-1200), 1200, Signed(-150), Signed(-1350), 1050, Signed(-1200), Signed(-450),
+                          Signed(-1650), 750});
   // Sequence components 0x44A8: positive, negative, zero voltage (0.1 V),
-  // then current (0.001 A), real and imaginary parts.
-  store.write(H, 0x44A8, {2200, Signed(-50), 12, 5, 0, 1, 2500, Signed(-800), 30, 10, 0, 0});
+  // then current (0.001 A), real and imaginary parts; 57.7 V and 2.5 A
+  // positive sequence on the 100 V and 5 A secondaries, no zero sequence.
+  store.write(H, 0x44A8, {577, 0, 12, Signed(-9), 0, 0, 2415, Signed(-647), 40, 25, 0, 0});
   store.write(H, 0x052D, {0, 0, 0}); // 50 Hz
   // System status: new SOE and alarm records; newest SOE record 7, waveform
   // 0 (the fifth), alarm 3, trending 0 (the 336th); TOU schedules right; run

@@ -10,6 +10,7 @@
 
 #include "families/x/cstKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
+#include "families/x/frmYX_Commands.h"
 #include "families/x/frmYX_Pages.h"
 
 namespace {
@@ -97,6 +98,27 @@ TSectionWrite<R, B> XSection(S Section, const QString &Caption, TModelSet Models
           .Writes = std::move(Writes),
           .Address = std::move(Address),
           .ReadBacks = std::move(ReadBacks)};
+}
+
+// The readings pages' commands (frmYX_Commands.cpp), then the settings
+// pages': a mode word 0 ("At Once") before the command word 1.
+std::vector<TCommandRow> KelVroXCommandRows() {
+  std::vector<TCommandRow> rows = KelVroXCommands::Rows();
+  const TCommandRow settings[] = {
+      {int(C::EnergyFreeze), kAllModels, SXAskEnergyFreeze, SCaptionConfirm,
+       KelVroXCommandWriteText(B::EnergySettings, 8, {0, 1})},
+      {int(C::ResetRealTimeEnergy), kAllModels, SXAskResetRealTimeEnergy, SCaptionConfirm,
+       KelVroXCommandWriteText(B::EnergySettings, 2, {1})},
+      {int(C::RestoreTouDefaults), kAllModels, SXAskRestoreTouDefaults, SCaptionConfirm,
+       KelVroXCommandWriteText(B::EnergySettings, 1, {1})},
+      {int(C::ResetTou), kAllModels, SXAskResetTou, SCaptionConfirm,
+       KelVroXCommandWriteText(B::EnergySettings, 13, {0, 1})},
+      {int(C::ResetEligibility), Eligibility, SXAskResetEligibility, SCaptionConfirm,
+       KelVroXCommandWriteText(B::EligibilitySettings, 6, {0, 1})},
+      {int(C::FreezeEligibility), Eligibility, SXAskFreezeEligibility, SCaptionConfirm,
+       KelVroXCommandWriteText(B::EligibilitySettings, 14, {0, 1})}};
+  rows.insert(rows.end(), std::begin(settings), std::end(settings));
+  return rows;
 }
 
 } // namespace
@@ -195,8 +217,10 @@ const TKelVroXFamily &KelVroXFamily() {
                     {B::EligibilityFrozenTime, B::EligibilityFrozen1, B::EligibilityFrozen2, B::EligibilityFrozen3,
                      B::EligibilityFrozen4, B::EligibilityFrozen5, B::EligibilityFrozen6, B::EligibilityFrozen7,
                      B::EligibilityFrozen8}),
-              XPage(37, Readings, SXSOELog, NewPage<TFrameYX_SOE>, Logs, {B::SoeLog1, B::SoeLog2}),
-              XPage(38, Readings, SXAlarmLog, NewPage<TFrameYX_Alarm>, NotHU, {B::AlarmLog1, B::AlarmLog2}),
+              XPage(37, Readings, SXSOELog, NewPage<TFrameYX_SOE>, Logs, {B::SoeLog1, B::SoeLog2}, {},
+                    {{B::SoeLog1}, {B::SoeLog2}}),
+              XPage(38, Readings, SXAlarmLog, NewPage<TFrameYX_Alarm>, NotHU, {B::AlarmLog1, B::AlarmLog2}, {},
+                    {{B::AlarmLog1}, {B::AlarmLog2}}),
               XPage(39, Readings, SXWaveformLog, NewPage<TFrameYX_Wave>,
                     Logs, {B::WaveformLog1, B::WaveformLog2, B::WaveformLog3, B::WaveformLog4, B::WaveformLog5}, {}, {},
                     {{{"ButtonRecCurWave"}}, Retrieval("ButtonReadWave", &TFormKelVroXForm::WaveReadsPending)}),
@@ -279,21 +303,9 @@ const TKelVroXFamily &KelVroXFamily() {
                         XWrite(KelVroXTrendSettings, B::TrendInterval, {{0, 1}})},
                        {B::OtherSettings, B::TrendInterval}),
           },
-      // The Demand page's synchronisation is a broadcast, sent as written.
-      .Commands = {{int(TKelVroXCommand::DemandSync), kAllModels, {}, {}, KelVroXDemandSyncText(), {}, true},
-                   // The settings pages' commands: a mode word 0 ("At Once") before the command word 1.
-                   {int(C::EnergyFreeze), kAllModels, SXAskEnergyFreeze, SCaptionConfirm,
-                    KelVroXCommandWriteText(B::EnergySettings, 8, {0, 1})},
-                   {int(C::ResetRealTimeEnergy), kAllModels, SXAskResetRealTimeEnergy, SCaptionConfirm,
-                    KelVroXCommandWriteText(B::EnergySettings, 2, {1})},
-                   {int(C::RestoreTouDefaults), kAllModels, SXAskRestoreTouDefaults, SCaptionConfirm,
-                    KelVroXCommandWriteText(B::EnergySettings, 1, {1})},
-                   {int(C::ResetTou), kAllModels, SXAskResetTou, SCaptionConfirm,
-                    KelVroXCommandWriteText(B::EnergySettings, 13, {0, 1})},
-                   {int(C::ResetEligibility), Eligibility, SXAskResetEligibility, SCaptionConfirm,
-                    KelVroXCommandWriteText(B::EligibilitySettings, 6, {0, 1})},
-                   {int(C::FreezeEligibility), Eligibility, SXAskFreezeEligibility, SCaptionConfirm,
-                    KelVroXCommandWriteText(B::EligibilitySettings, 14, {0, 1})}},
+      // The readings pages' commands (the Demand page's synchronisation is a
+      // broadcast, sent as written), then the settings pages'.
+      .Commands = KelVroXCommandRows(),
       .Password = {{B::General, PasswordWords(KelVroXGeneralSettings, &R::Password)}},
   };
   return family;

@@ -96,6 +96,10 @@ TFrameYX_Demand::TFrameYX_Demand(TFormDeviceUI *AOwner)
   ListViewDemand->setObjectName(QStringLiteral("ListViewDemand"));
   LabelLastDemandRecTime =
       AddReadout(QStringLiteral("Prior Period ended at"), QStringLiteral("LabelLastDemandRecTime"));
+  // The demand commands (frmYX_Commands.h).
+  AddButton(QStringLiteral("ButtonClearDemandMemory"), QStringLiteral("Reset Demands (inc. Peak)"));
+  AddButton(QStringLiteral("ButtonClearDemandPeak"), QStringLiteral("Reset Peak Demand"));
+  AddButton(QStringLiteral("ButtonSyncDemand"), QStringLiteral("Synchronize Demand"));
 }
 
 void TFrameYX_Demand::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {

@@ -111,6 +111,8 @@ TFrameYX_MaxMin::TFrameYX_MaxMin(TFormDeviceUI *AOwner)
     : TFrameYX_MaxMinList(AOwner, QStringLiteral("TFrameYX_MaxMin"), QStringLiteral("ListViewMaxMin"),
                           {B::MaxMinCurrent1, B::MaxMinCurrent2, B::MaxMinCurrent3, B::MaxMinCurrent4}) {
   ListViewMaxMin = List->ListViewMaxMin;
+  // The reset command (frmYX_Commands.h); the prior copy has none.
+  AddButton(QStringLiteral("ButtonClearMaxMin"), QStringLiteral("Reset Max and Min"));
 }
 
 TFrameYX_LastMaxMin::TFrameYX_LastMaxMin(TFormDeviceUI *AOwner)

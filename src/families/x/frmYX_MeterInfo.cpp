@@ -1,5 +1,11 @@
 #include "families/x/frmYX_MeterInfo.h"
 
+#include "framework/DeviceClockGroup.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+
 #include "families/x/cstKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
 #include "platform/SysUtils.h"
@@ -44,7 +50,21 @@ TXReadout IdentityReadout(const char *Caption, const char *Name, QString (*Text)
 } // namespace
 
 TFrameYX_MeterInfo::TFrameYX_MeterInfo(TFormDeviceUI *AOwner)
-    : TYXReadoutPage(AOwner, Table(), QStringLiteral("TFrameYX_MeterInfo")) {}
+    : TYXReadoutPage(AOwner, Table(), QStringLiteral("TFrameYX_MeterInfo")) {
+  // The clock source and "Set Device Clock" (frmYX_Commands.h).
+  auto *clock = new QWidget(this);
+  clock->setObjectName(QStringLiteral("PanelDeviceClock"));
+  auto *row = new QHBoxLayout(clock);
+  row->setContentsMargins(0, 0, 0, 0);
+  GroupBoxDeviceClock = new TDeviceClockGroup(clock);
+  row->addWidget(GroupBoxDeviceClock);
+  ButtonCaliClock = new QPushButton(QStringLiteral("Set Device Clock"), clock);
+  ButtonCaliClock->setObjectName(QStringLiteral("ButtonCaliClock"));
+  row->addWidget(ButtonCaliClock, 0, Qt::AlignBottom);
+  row->addStretch(1);
+  auto *outer = static_cast<QBoxLayout *>(layout());
+  outer->insertWidget(outer->count() - 1, clock);
+}
 
 QString TFrameYX_MeterInfo::DeviceTypeText(const QVector<uint16_t> &Words) {
   const QByteArray model = IdentityChars(Words, 1, 4);

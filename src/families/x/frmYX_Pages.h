@@ -4,6 +4,7 @@
 // named after it, so its row (and the controls it lists) can already name
 // it.
 #include "families/x/frmYX_Base.h"
+#include "families/x/frmYX_Alarm.h"
 #include "families/x/frmYX_BaseSettings.h"
 #include "families/x/frmYX_AlarmSettings.h"
 #include "families/x/frmYX_DemandSettings.h"
@@ -24,6 +25,7 @@
 #include "families/x/frmYX_THD.h"
 #include "families/x/frmYX_UltimoTimeEnergy.h"
 #include "families/x/frmYX_VEligibility.h"
+#include "families/x/frmYX_SOE.h"
 #include "framework/PageFrame.h"
 
 #include <QString>
@@ -46,7 +48,5 @@ public:
 };
 
 using TFrameYX_DIDO = TFrameYX_Page<"TFrameYX_DIDO">;
-using TFrameYX_SOE = TFrameYX_Page<"TFrameYX_SOE">;
-using TFrameYX_Alarm = TFrameYX_Page<"TFrameYX_Alarm">;
 using TFrameYX_Wave = TFrameYX_Page<"TFrameYX_Wave">;
 using TFrameYX_Trend = TFrameYX_Page<"TFrameYX_Trend">;

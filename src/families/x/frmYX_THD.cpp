@@ -2,6 +2,7 @@
 
 #include "families/x/KelVroXScaling.h"
 #include "families/x/frmKelVroXForm.h"
+#include "framework/BarChart.h"
 
 #include <QBoxLayout>
 
@@ -101,6 +102,18 @@ TFrameYX_Spectrum::TFrameYX_Spectrum(TFormDeviceUI *AOwner, const QString &Class
     Charts->AddChart(phase, QStringLiteral("ChartTHD_") + Suffixes[phase],
                      QStringLiteral("Harmonic Spectrum %1 (2nd~31st)").arg(PhaseNames[phase]), kFirstSpectrumOrder,
                      kLastSpectrumOrder);
+  ApplyChartFontSize(font().pointSize());
+}
+
+void TFrameYX_Spectrum::ApplyChartFontSize(int Size) {
+  if (Size <= 0)
+    return;
+  for (int phase = 0; phase < Charts->Phases(); ++phase)
+    for (TBarChart *chart : Charts->Charts(phase)) {
+      QFont font = chart->font();
+      font.setPointSize(Size);
+      chart->setFont(font);
+    }
 }
 
 void TFrameYX_Spectrum::ShowRegisters(uint16_t, const QVector<uint16_t> &Values) {

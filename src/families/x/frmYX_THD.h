@@ -6,7 +6,12 @@
 //                       currents' K factor (panels PanelTHD_V_part and
 //                       PanelTHD_I_part, hidden on a Kelvro-HW)
 //   TFrameYX_THD_V      "Voltage Spectrum": a bar chart per phase of orders 2
-//   to 31 TFrameYX_THD_I      "Current Spectrum": the same for the currents
+//                       to 31, with up and down buttons that step the
+//                       chart's vertical range (5, 10, 15, 20, 30 ... 100 %,
+//                       10 when the page opens); a bar's mark shows its
+//                       value with one decimal, none for 0.0
+//   TFrameYX_THD_I      "Current Spectrum": the same for the currents
+// The charts' texts follow the page's text size.
 #include "families/x/KelVroXReadoutPage.h"
 #include "framework/HarmonicCharts.h"
 #include "framework/PageFrame.h"
@@ -28,6 +33,9 @@ public:
   static constexpr int kPhases = 3;
 
   THarmonicCharts *Charts = nullptr;
+
+  // The axis labels, title and marks of every chart at Size points.
+  void ApplyChartFontSize(int Size);
 
   // The block of the page (voltage or current spectra): each phase's orders 2
   // to 31 from its group.
