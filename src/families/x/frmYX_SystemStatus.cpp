@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -50,7 +49,8 @@ void AddButtonBeside(TTablePage &Page, const QString &Beside, const QString &Nam
       grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
       auto *button = new QPushButton(Caption, box);
       button->setObjectName(Name);
-      grid->addWidget(button, row, std::max(grid->columnCount(), column + columnSpan + 1));
+      // The cell after the value: its unit's, which a read-out leaves empty.
+      grid->addWidget(button, row, column + columnSpan, Qt::AlignLeft);
       return;
     }
   }
