@@ -18,7 +18,7 @@ namespace {
 MeterProfile KelvroXRow(const QString &name, const QString &meter, KelvroXModel model) {
   return {name, meter + QStringLiteral(" panel meter (-X family), three-phase load through 4000/100 V PT and 100/5 A CT"),
           [model](RegisterStore &store, int slave) { LoadKelvroXProfile(store, model, slave); },
-          kKelvroXAddressRegister, KelvroXWaveWriteHook};
+          kKelvroXAddressRegister, KelvroXCommandWrite};
 }
 
 QList<MeterProfile> &Profiles() {

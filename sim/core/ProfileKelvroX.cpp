@@ -82,32 +82,66 @@ void LoadKelvroXReadings(RegisterStore &store) {
     current += Spectrum(30, p, 800);
     current += {quint16(1150 + p), quint16(120 + p), 25};
   }
+  voltage[0] = 25; // order 2 of phase A: 0.25 %
   store.write(H, 0x404A, voltage);
   store.write(H, 0x40B0, current);
-  // 0x4124: 12 demand records of 9 words, word 1 the present demand in W
-  // (records 0-5 active, 6-11 reactive, signed).
-  QList<quint16> demand;
-  for (int r = 0; r < 12; ++r) demand += {0, r < 6 ? quint16(130 + r) : Signed(-(40 + r)), 0, 0, 0, 0, 0, 0, 0};
-  store.write(H, 0x4124, demand);
-  // 0x4190: total demands (words 1, 10, 19, 28, 37), current demands in mA
-  // (46, 55, 64, 73) and predicted demands (81-85).
-  QList<quint16> peak(86, 0);
-  peak[1] = 412, peak[10] = 3, peak[19] = 135, peak[28] = Signed(-2), peak[37] = 434;
-  peak[46] = 2500, peak[55] = 2400, peak[64] = 2600, peak[73] = 2500;
-  peak[81] = 420, peak[82] = 4, peak[83] = 138, peak[84] = Signed(-3), peak[85] = 441;
-  store.write(H, 0x4190, peak);
   // 0x11B2: nine energy counters in 0.1 kWh (kvarh, kVAh).
   QList<quint16> energy;
   for (const quint32 e : {123456u, 789u, 45678u, 1234u, 124245u, 122667u, 44444u, 42444u, 131000u}) energy += DWord(e);
   store.write(H, 0x11B2, energy);
 }
 
+// The on-device logs, every record with a valid time stamp (March 2026).
+// Alarm log 0x1540: 16 records of flags (bit 0 out of limit, bit 1 AND
+// rule, high byte the rule), item, value, year, month, day, hour, minute,
+// second, ms. Record 0: Volts AN out of rule 3 (AND); record 1: I A back in
+// from rule 10; the others alternate on Frequency, Watt Total and 2nd
+// Harmonic V A. SOE log 0x15E0: 20 records of the four inputs' states
+// after the event (bit n: DI n + 1), year ... second, ms; record 0 holds
+// DI 1 and DI 3 on.
+void LoadKelvroXLogs(RegisterStore &store) {
+  QList<quint16> alarms{0x0303, 1, 2420, 2026, 3, 1, 8, 15, 30, 120, 0x0A00, 9, 2500, 2026, 3, 1, 8, 16, 2, 340};
+  for (int k = 2; k < 16; ++k) {
+    const quint16 items[] = {0, 17, 41};
+    alarms += {quint16((k % 16) << 8 | (k % 2)), items[k % 3], quint16(k % 3 == 1 ? 412 : 5010 + k), 2026, 3,
+               quint16(2 + k), quint16(k), quint16(3 * k), quint16(59 - k), quint16(10 * k)};
+  }
+  store.write(H, 0x1540, alarms);
+  QList<quint16> soe;
+  for (int k = 0; k < 20; ++k)
+    soe += {quint16(k == 0 ? 0x0005 : k % 16), 2026, 3, quint16(1 + k % 28), quint16(k % 24), quint16(2 * k), 7,
+            quint16(25 * k)};
+  store.write(H, 0x15E0, soe);
+}
+
+// Max/min 0x41E6 (four blocks, 350 words), demand 0x4124 (108) and peak
+// demand 0x4190 (86).
+constexpr quint16 kXMaxMinStart = 0x41E6, kXDemandStart = 0x4124, kXPeakDemandStart = 0x4190;
+constexpr int kXMaxMinWords = 350, kXDemandWords = 108, kXPeakDemandWords = 86;
+// The command registers: demand reset 0x1016, peak demand reset 0x1017,
+// max/min reset 0x1014.
+constexpr quint16 kXMaxMinReset = 0x1014, kXDemandReset = 0x1016, kXPeakDemandReset = 0x1017;
+
+bool WroteXRegister(quint16 Register, quint16 start, int count) { return start <= Register && Register < start + count; }
+
 } // namespace
+
+void KelvroXCommandWrite(RegisterStore &store, Table table, quint16 start, int count) {
+  KelvroXWaveWriteHook(store, table, start, count);
+  if (table != Table::HoldingRegisters) return;
+  const auto zero = [&](quint16 Start, int Words) { store.write(H, Start, QList<quint16>(Words, 0)); };
+  if (WroteXRegister(kXMaxMinReset, start, count)) zero(kXMaxMinStart, kXMaxMinWords);
+  if (WroteXRegister(kXDemandReset, start, count)) {
+    zero(kXDemandStart, kXDemandWords);
+    zero(kXPeakDemandStart, kXPeakDemandWords);
+  }
+  if (WroteXRegister(kXPeakDemandReset, start, count)) zero(kXPeakDemandStart, kXPeakDemandWords);
+}
 
 void SetKelvroXIdentity(RegisterStore &store, const QByteArray &Code, char Fourth) {
   // Model code, a series digit, the rated-current character, then the
-  // hardware and software versions.
-  store.write(H, kIdentityStart, Characters(Code.left(2) + '1' + Fourth + "V1.0V2.1-230915", kIdentityWords));
+  // hardware and software versions, three digits each ("101": 1.01).
+  store.write(H, kIdentityStart, Characters(Code.left(2) + '1' + Fourth + "101210", kIdentityWords));
 }
 
 void LoadKelvroXProfile(RegisterStore &store, KelvroXModel model, int slave) {
@@ -133,6 +167,8 @@ void LoadKelvroXProfile(RegisterStore &store, KelvroXModel model, int slave) {
   LoadKelvroXReadings(store);
   LoadKelvroXTrendLog(store);
   LoadKelvroXWaveLog(store);
+  LoadKelvroXDisplays(store);
+  LoadKelvroXLogs(store);
   store.write(Table::Coils, 0, {1, 0});
   store.write(Table::DiscreteInputs, 0, {1, 0, 1, 0});
 }

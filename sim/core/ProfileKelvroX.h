@@ -24,15 +24,33 @@ class RegisterStore;
 //   0x1086, 0x10D1, 0x111C, 0x1167  four TOU seasons of 75 words
 //   0x14F0 80  16 alarm rules; 0x32A8 22  voltage eligibility
 //   0x4000 66  real-time floats; 0x4042 THD; 0x404A, 0x40B0 spectra
-//   0x4124, 0x4190  demand; 0x11B2 18  energy
+//   0x11B2 18  energy (the demands: LoadKelvroXDisplays)
 //   coils 0-1 relays, discrete inputs 0-3
 //   the trending log: pointer, newest time and ring (ProfileKelvroXTrend.h)
 //   the waveform log: five captures, 1 to 0x1026 captures (ProfileKelvroXWave.h)
-// Every other block of the map (logs) reads from the store's zero-filled
-// registers; writes are stored and read back.
+//   0x1540 160 alarm log, 0x15E0 160 SOE log (valid time stamps)
+//   0x44A8 12  sequence components; 0x44B4 9  phase angles
+// Every other block of the map reads from the store's zero-filled
+// registers; writes are stored and read back, and the command writes
+// clear what they reset or capture a waveform (KelvroXCommandWrite).
 enum class KelvroXModel { KelvroHU, KelvroHV, KelvroHW, KelvroHZ };
 
 void LoadKelvroXProfile(RegisterStore &store, KelvroXModel model, int slave);
+
+// The stored and derived readings of the readings pages (ProfileKelvroXDisplays.cpp):
+//   0x11C4, 0x1300, 0x33AC, 0x4344  time stamps of the frozen, prior-month,
+//              frozen eligibility and prior max/min copies
+//   0x122A..0x148A  tariff energies and frozen copies, 0x12EE frozen energy
+//   0x32CE..0x33A0  eligibility times (ms floats), ratios, period ends
+//   0x411E, 0x4124, 0x4190  demand groups with stamps
+//   0x41E6..0x4454  max/min rows with stamps
+//   0x44A8, 0x44B4  sequence components, phase angles
+//   0x052D, 0x1046, 0x1078  default frequency, system status
+void LoadKelvroXDisplays(RegisterStore &store);
+
+// The profile's write hook: a write to 0x1014 clears max/min, to 0x1016
+// demand and peak demand, to 0x1017 peak demand.
+void KelvroXCommandWrite(RegisterStore &store, Table table, quint16 start, int count);
 
 // Rewrites the identity: Code (two characters) and the fourth character.
 void SetKelvroXIdentity(RegisterStore &store, const QByteArray &Code, char Fourth);

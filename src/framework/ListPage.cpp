@@ -19,6 +19,17 @@ TListPage::TListPage(TFormDeviceUI *AOwner, const QStringList &Columns, const QS
 
 QString TListPage::CellText(int Row, int Column) const { return List->CellText(Row, Column); }
 
+QPushButton *TListPage::AddButton(const QString &Name, const QString &Caption) {
+  auto *button = new QPushButton(Caption, List);
+  button->setObjectName(Name);
+  for (auto *row : List->findChildren<QHBoxLayout *>())
+    if (const int save = row->indexOf(ButtonSave); save >= 0) {
+      row->insertWidget(save, button);
+      break;
+    }
+  return button;
+}
+
 QLabel *TListPage::AddReadout(const QString &Caption, const QString &Name) {
   if (!panel_) {
     auto *panel = new QWidget(this);

@@ -27,6 +27,9 @@ public:
 protected:
   TListPage(TFormDeviceUI *AOwner, const QStringList &Columns, const QStringList &Rows,
             const QString &ResetCaption = {}, std::function<void()> Reset = {});
+  // A button Name captioned Caption beside "Save", before it; what it runs
+  // is bound by its name.
+  QPushButton *AddButton(const QString &Name, const QString &Caption);
   // A caption and its value label Name on the panel above the list.
   QLabel *AddReadout(const QString &Caption, const QString &Name);
   // Label shows Text, written only when it changes, in Color when one is given.

@@ -136,10 +136,11 @@ void TPhasorDiagram::DrawPhasor(QPainter &Painter, const TPhasor &Phasor) const 
   const double length = std::max(0.0, Phasor.Length * Radius());
   const QPoint start = Centre();
   const QPoint tip = PhasorTip(start, length, angle);
-  // A phasor of no length has no direction to show: neither arrow nor label.
-  if (tip == start) return;
+  // A phasor of no length has no direction to show: neither arrow nor label,
+  // unless it asks for its head at the centre.
+  if (tip == start && !Phasor.HeadWhenZero) return;
   Painter.setPen(QPen(Phasor.Color, Phasor.PenWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-  Painter.drawLine(start, tip);
+  if (tip != start) Painter.drawLine(start, tip);
 
   // The head points back along the shaft from the tip.
   const int head = length > kLongPhasor ? kHeadSize : kShortHeadSize;

@@ -6,7 +6,8 @@
 // are fractions of the diagram's radius, so a page scales its phasors
 // without knowing the widget's size.
 //
-// A phasor shorter than half a pixel is not drawn, label included.
+// A phasor shorter than half a pixel is not drawn, label included, unless
+// it asks for its head (HeadWhenZero).
 // Nothing is drawn until the page has set phasors (its angles are valid);
 // Clear() blanks the diagram again. The diagram is a square in the middle of
 // the widget, with room left around it for the labels of phasors that reach
@@ -26,6 +27,10 @@ struct TPhasor {
   double Length = 1;  // a fraction of the diagram's radius
   QColor Color = Qt::black;
   int PenWidth = 2;
+  // A phasor of no length still shows its small arrow head (and label) at
+  // the centre, pointing its way (the -X sequence diagrams); otherwise it
+  // is left out.
+  bool HeadWhenZero = false;
 };
 
 // The colours the pages give their phasors: voltages black, currents of

@@ -323,10 +323,13 @@ TEST(KelVroXFrameRouting, TheGeneralBlockSetsTheWiringOnAnyPage) {
   EXPECT_TRUE(frame.CurrentPage->findChild<QWidget *>("LabelVab_float")->isEnabled());
   // The Phase Angles page shows the panel of the wiring.
   frame.TreeViewData->setCurrentItem(Node(frame.TreeViewData, "Phase Angles"));
-  auto *ln = new QWidget(frame.CurrentPage);
-  ln->setObjectName("PanelPhaseAngleLN");
-  auto *ll = new QWidget(frame.CurrentPage);
-  ll->setObjectName("PanelPhaseAngleLL");
+  auto *ln = frame.CurrentPage->findChild<QWidget *>("PanelPhaseAngleLN");
+  auto *ll = frame.CurrentPage->findChild<QWidget *>("PanelPhaseAngleLL");
+  ASSERT_NE(ln, nullptr);
+  ASSERT_NE(ll, nullptr);
+  // Opened on a "2LL" wiring, the page shows the line-to-line panel at once.
+  EXPECT_TRUE(ln->isHidden());
+  EXPECT_FALSE(ll->isHidden());
   general[3] = 0;
   shown.Window->DecodeRegisters(0x1000, general);
   EXPECT_FALSE(ln->isHidden());

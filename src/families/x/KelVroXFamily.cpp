@@ -10,6 +10,7 @@
 
 #include "families/x/cstKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
+#include "families/x/frmYX_Commands.h"
 #include "families/x/frmYX_Pages.h"
 
 namespace {
@@ -34,6 +35,19 @@ TFamilyPage<B> XPage(int Index, TPageTree Tree, const QString &Node, TPageClass 
                      std::vector<TPageControls> Controls = {}) {
   return {Index,   Tree, Node, Class, Models, std::move(Rotation), std::move(OpenReads), std::move(Routes),
           std::move(Controls)};
+}
+
+// A readings page that shows every block it reads (its ShowRegisters),
+// except the time stamps of stored data sets, which the frame writes into
+// their nodes whatever page shows.
+TFamilyPage<B> XReadingsPage(int Index, const QString &Node, TPageClass Class, TModelSet Models, QVector<B> Rotation,
+                             QVector<B> OpenReads = {}, std::vector<TPageControls> Controls = {}) {
+  static const QVector<B> stamps{B::PriorMonthTime, B::FrozenTime, B::MaxMinPriorTime, B::EligibilityFrozenTime};
+  QVector<TBlockRoute<B>> routes;
+  for (const B block : Rotation + OpenReads)
+    if (!stamps.contains(block)) routes << TBlockRoute<B>{block, A::ShowRegisters};
+  return XPage(Index, Readings, Node, Class, Models, std::move(Rotation), std::move(OpenReads), std::move(routes),
+               std::move(Controls));
 }
 
 // A settings page: its reads when it opens, each shown anew on the page
@@ -86,6 +100,27 @@ TSectionWrite<R, B> XSection(S Section, const QString &Caption, TModelSet Models
           .ReadBacks = std::move(ReadBacks)};
 }
 
+// The readings pages' commands (frmYX_Commands.cpp), then the settings
+// pages': a mode word 0 ("At Once") before the command word 1.
+std::vector<TCommandRow> KelVroXCommandRows() {
+  std::vector<TCommandRow> rows = KelVroXCommands::Rows();
+  const TCommandRow settings[] = {
+      {int(C::EnergyFreeze), kAllModels, SXAskEnergyFreeze, SCaptionConfirm,
+       KelVroXCommandWriteText(B::EnergySettings, 8, {0, 1})},
+      {int(C::ResetRealTimeEnergy), kAllModels, SXAskResetRealTimeEnergy, SCaptionConfirm,
+       KelVroXCommandWriteText(B::EnergySettings, 2, {1})},
+      {int(C::RestoreTouDefaults), kAllModels, SXAskRestoreTouDefaults, SCaptionConfirm,
+       KelVroXCommandWriteText(B::EnergySettings, 1, {1})},
+      {int(C::ResetTou), kAllModels, SXAskResetTou, SCaptionConfirm,
+       KelVroXCommandWriteText(B::EnergySettings, 13, {0, 1})},
+      {int(C::ResetEligibility), Eligibility, SXAskResetEligibility, SCaptionConfirm,
+       KelVroXCommandWriteText(B::EligibilitySettings, 6, {0, 1})},
+      {int(C::FreezeEligibility), Eligibility, SXAskFreezeEligibility, SCaptionConfirm,
+       KelVroXCommandWriteText(B::EligibilitySettings, 14, {0, 1})}};
+  rows.insert(rows.end(), std::begin(settings), std::end(settings));
+  return rows;
+}
+
 } // namespace
 
 const TKelVroXFamily &KelVroXFamily() {
@@ -99,102 +134,104 @@ const TKelVroXFamily &KelVroXFamily() {
                     {BitRoute(B::Relays, OnOffLabels(QStringLiteral("LabelDO%1"), 2)),
                      BitRoute(B::DigitalInputs, OnOffLabels(QStringLiteral("LabelDI%1"), 4))},
                     {{{"SpeedDO1", "SpeedDO2"}}}),
-              XPage(XP::Demand, Readings, SXDemand, NewPage<TFrameYX_Demand>, kAllModels,
-                    {B::DemandHead, B::Demand, B::PeakDemand}, {}, {},
+              XReadingsPage(XP::Demand, SXDemand, NewPage<TFrameYX_Demand>, kAllModels,
+                    {B::DemandHead, B::Demand, B::PeakDemand}, {},
                     {{{"ButtonClearDemandMemory", "ButtonClearDemandPeak", "ButtonSyncDemand"}}}),
-              XPage(3, Readings, Path({SXHarmonics, SXTHD}), NewPage<TFrameYX_THD_total>, NotHU,
+              XReadingsPage(3, Path({SXHarmonics, SXTHD}), NewPage<TFrameYX_THD_total>, NotHU,
                     {B::Thd, B::VoltageSpectrum, B::CurrentSpectrum}),
-              XPage(4, Readings, Path({SXHarmonics, SXVoltageSpectrum}), NewPage<TFrameYX_THD_V>, Spectra,
+              XReadingsPage(4, Path({SXHarmonics, SXVoltageSpectrum}), NewPage<TFrameYX_THD_V>, Spectra,
                     {B::VoltageSpectrum}),
-              XPage(5, Readings, Path({SXHarmonics, SXCurrentSpectrum}), NewPage<TFrameYX_THD_I>, Spectra,
+              XReadingsPage(5, Path({SXHarmonics, SXCurrentSpectrum}), NewPage<TFrameYX_THD_I>, Spectra,
                     {B::CurrentSpectrum}),
-              XPage(6, Readings, SXSequenceComponent, NewPage<TFrameYX_PhaseSequence>, NotHU,
+              XReadingsPage(6, SXSequenceComponent, NewPage<TFrameYX_PhaseSequence>, NotHU,
                     {B::Sequence, B::Unbalance}),
-              XPage(7, Readings, SXPhaseAngles, NewPage<TFrameYX_PhaseAngle>, NotHU, {B::PhaseAngles}),
-              XPage(8, Readings, Path({SXEnergy, SXRealTime}), NewPage<TFrameYX_RTEnergy>, kAllModels,
-                    {B::EnergyRealTime}, {}, {},
+              XReadingsPage(7, SXPhaseAngles, NewPage<TFrameYX_PhaseAngle>, NotHU, {B::PhaseAngles}),
+              XReadingsPage(8, Path({SXEnergy, SXRealTime}), NewPage<TFrameYX_RTEnergy>, kAllModels,
+                    {B::EnergyRealTime}, {},
                     // A click on an energy counter presets it.
                     {{{"LabelEp_pos", "LabelEp_neg", "LabelEq_L", "LabelEq_C", "LabelEs", "LabelEp_total", "LabelEp_net",
                        "LabelEq_total", "LabelEq_net"}}}),
-              XPage(9, Readings, Path({SXEnergy, SXCurrentMonthTOU}), NewPage<TFrameYX_MonthTimeEnergy>, Tou,
-                    {B::CurrentMonthTou}, {}, {}, TotalEnergyLabels("LabelMT_")),
-              XPage(10, Readings, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseA}), NewPage<TFrameYX_MonthTimeEnergy_A>,
-                    Tou, {B::CurrentMonthTouA}, {}, {}, PhaseEnergyLabels("LabelMT_", 'A')),
-              XPage(11, Readings, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseB}), NewPage<TFrameYX_MonthTimeEnergy_B>,
-                    Tou, {B::CurrentMonthTouB}, {}, {}, PhaseEnergyLabels("LabelMT_", 'B')),
-              XPage(12, Readings, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseC}), NewPage<TFrameYX_MonthTimeEnergy_C>,
-                    Tou, {B::CurrentMonthTouC}, {}, {}, PhaseEnergyLabels("LabelMT_", 'C')),
-              XPage(13, Readings, Path({SXEnergy, SXPriorMonthTOU}), NewPage<TFrameYX_UltimoTimeEnergy>, Tou,
+              XReadingsPage(9, Path({SXEnergy, SXCurrentMonthTOU}), NewPage<TFrameYX_MonthTimeEnergy>, Tou,
+                    {B::CurrentMonthTou}, {}, TotalEnergyLabels("LabelMT_")),
+              XReadingsPage(10, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseA}), NewPage<TFrameYX_MonthTimeEnergy_A>,
+                    Tou, {B::CurrentMonthTouA}, {}, PhaseEnergyLabels("LabelMT_", 'A')),
+              XReadingsPage(11, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseB}), NewPage<TFrameYX_MonthTimeEnergy_B>,
+                    Tou, {B::CurrentMonthTouB}, {}, PhaseEnergyLabels("LabelMT_", 'B')),
+              XReadingsPage(12, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseC}), NewPage<TFrameYX_MonthTimeEnergy_C>,
+                    Tou, {B::CurrentMonthTouC}, {}, PhaseEnergyLabels("LabelMT_", 'C')),
+              XReadingsPage(13, Path({SXEnergy, SXPriorMonthTOU}), NewPage<TFrameYX_UltimoTimeEnergy>, Tou,
                     {B::PriorMonthTime, B::PriorMonthTou}),
-              XPage(14, Readings, Path({SXEnergy, SXPriorMonthTOU, SXPhaseA}), NewPage<TFrameYX_UltimoTimeEnergy_A>,
+              XReadingsPage(14, Path({SXEnergy, SXPriorMonthTOU, SXPhaseA}), NewPage<TFrameYX_UltimoTimeEnergy_A>,
                     Tou, {B::PriorMonthTime, B::PriorMonthTouA}),
-              XPage(15, Readings, Path({SXEnergy, SXPriorMonthTOU, SXPhaseB}), NewPage<TFrameYX_UltimoTimeEnergy_B>,
+              XReadingsPage(15, Path({SXEnergy, SXPriorMonthTOU, SXPhaseB}), NewPage<TFrameYX_UltimoTimeEnergy_B>,
                     Tou, {B::PriorMonthTime, B::PriorMonthTouB}),
-              XPage(16, Readings, Path({SXEnergy, SXPriorMonthTOU, SXPhaseC}), NewPage<TFrameYX_UltimoTimeEnergy_C>,
+              XReadingsPage(16, Path({SXEnergy, SXPriorMonthTOU, SXPhaseC}), NewPage<TFrameYX_UltimoTimeEnergy_C>,
                     Tou, {B::PriorMonthTime, B::PriorMonthTouC}),
-              XPage(17, Readings, Path({SXEnergy, SXCumulativeTOU}), NewPage<TFrameYX_SumTimeEnergy>, Tou,
-                    {B::CumulativeTou}, {}, {}, TotalEnergyLabels("LabelST_")),
-              XPage(18, Readings, Path({SXEnergy, SXCumulativeTOU, SXPhaseA}), NewPage<TFrameYX_SumTimeEnergy_A>, Tou,
-                    {B::CumulativeTouA}, {}, {}, PhaseEnergyLabels("LabelST_", 'A')),
-              XPage(19, Readings, Path({SXEnergy, SXCumulativeTOU, SXPhaseB}), NewPage<TFrameYX_SumTimeEnergy_B>, Tou,
-                    {B::CumulativeTouB}, {}, {}, PhaseEnergyLabels("LabelST_", 'B')),
-              XPage(20, Readings, Path({SXEnergy, SXCumulativeTOU, SXPhaseC}), NewPage<TFrameYX_SumTimeEnergy_C>, Tou,
-                    {B::CumulativeTouC}, {}, {}, PhaseEnergyLabels("LabelST_", 'C')),
-              XPage(21, Readings, Path({SXEnergy, SXFrozenEnergy, SXRealTime}), NewPage<TFrameYX_RTEnergyFreeze>, Tou,
+              XReadingsPage(17, Path({SXEnergy, SXCumulativeTOU}), NewPage<TFrameYX_SumTimeEnergy>, Tou,
+                    {B::CumulativeTou}, {}, TotalEnergyLabels("LabelST_")),
+              XReadingsPage(18, Path({SXEnergy, SXCumulativeTOU, SXPhaseA}), NewPage<TFrameYX_SumTimeEnergy_A>, Tou,
+                    {B::CumulativeTouA}, {}, PhaseEnergyLabels("LabelST_", 'A')),
+              XReadingsPage(19, Path({SXEnergy, SXCumulativeTOU, SXPhaseB}), NewPage<TFrameYX_SumTimeEnergy_B>, Tou,
+                    {B::CumulativeTouB}, {}, PhaseEnergyLabels("LabelST_", 'B')),
+              XReadingsPage(20, Path({SXEnergy, SXCumulativeTOU, SXPhaseC}), NewPage<TFrameYX_SumTimeEnergy_C>, Tou,
+                    {B::CumulativeTouC}, {}, PhaseEnergyLabels("LabelST_", 'C')),
+              XReadingsPage(21, Path({SXEnergy, SXFrozenEnergy, SXRealTime}), NewPage<TFrameYX_RTEnergyFreeze>, Tou,
                     {B::FrozenTime, B::FrozenRealTime}),
-              XPage(22, Readings, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU}),
+              XReadingsPage(22, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU}),
                     NewPage<TFrameYX_MonthTimeEnergyFreeze>, Tou, {B::FrozenTime, B::FrozenCurrentMonthTou}),
-              XPage(23, Readings, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU, SXPhaseA}),
+              XReadingsPage(23, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU, SXPhaseA}),
                     NewPage<TFrameYX_MonthTimeEnergyFreeze_A>, Tou, {B::FrozenTime, B::FrozenCurrentMonthTouA}),
-              XPage(24, Readings, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU, SXPhaseB}),
+              XReadingsPage(24, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU, SXPhaseB}),
                     NewPage<TFrameYX_MonthTimeEnergyFreeze_B>, Tou, {B::FrozenTime, B::FrozenCurrentMonthTouB}),
-              XPage(25, Readings, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU, SXPhaseC}),
+              XReadingsPage(25, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU, SXPhaseC}),
                     NewPage<TFrameYX_MonthTimeEnergyFreeze_C>, Tou, {B::FrozenTime, B::FrozenCurrentMonthTouC}),
-              XPage(26, Readings, Path({SXEnergy, SXFrozenEnergy, SXCumulativeTOU}),
+              XReadingsPage(26, Path({SXEnergy, SXFrozenEnergy, SXCumulativeTOU}),
                     NewPage<TFrameYX_SumTimeEnergyFreeze>, Tou, {B::FrozenTime, B::FrozenCumulativeTou}),
-              XPage(27, Readings, Path({SXEnergy, SXFrozenEnergy, SXCumulativeTOU, SXPhaseA}),
+              XReadingsPage(27, Path({SXEnergy, SXFrozenEnergy, SXCumulativeTOU, SXPhaseA}),
                     NewPage<TFrameYX_SumTimeEnergyFreeze_A>, Tou, {B::FrozenTime, B::FrozenCumulativeTouA}),
-              XPage(28, Readings, Path({SXEnergy, SXFrozenEnergy, SXCumulativeTOU, SXPhaseB}),
+              XReadingsPage(28, Path({SXEnergy, SXFrozenEnergy, SXCumulativeTOU, SXPhaseB}),
                     NewPage<TFrameYX_SumTimeEnergyFreeze_B>, Tou, {B::FrozenTime, B::FrozenCumulativeTouB}),
-              XPage(29, Readings, Path({SXEnergy, SXFrozenEnergy, SXCumulativeTOU, SXPhaseC}),
+              XReadingsPage(29, Path({SXEnergy, SXFrozenEnergy, SXCumulativeTOU, SXPhaseC}),
                     NewPage<TFrameYX_SumTimeEnergyFreeze_C>, Tou, {B::FrozenTime, B::FrozenCumulativeTouC}),
-              XPage(30, Readings, Path({SXMaxAndMin, SXCurrent}), NewPage<TFrameYX_MaxMin>, NotHU,
-                    {B::MaxMinCurrent1, B::MaxMinCurrent2, B::MaxMinCurrent3, B::MaxMinCurrent4}, {}, {},
+              XReadingsPage(30, Path({SXMaxAndMin, SXCurrent}), NewPage<TFrameYX_MaxMin>, NotHU,
+                    {B::MaxMinCurrent1, B::MaxMinCurrent2, B::MaxMinCurrent3, B::MaxMinCurrent4}, {},
                     {{{"ButtonClearMaxMin"}}}),
-              XPage(XP::MaxMinPrior, Readings, Path({SXMaxAndMin, SXPrior}), NewPage<TFrameYX_LastMaxMin>, NotHU,
+              XReadingsPage(XP::MaxMinPrior, Path({SXMaxAndMin, SXPrior}), NewPage<TFrameYX_LastMaxMin>, NotHU,
                     {B::MaxMinPriorTime, B::MaxMinPrior1, B::MaxMinPrior2, B::MaxMinPrior3, B::MaxMinPrior4}),
-              XPage(32, Readings, Path({SXVoltageEligibilityRatio, SXDaily}), NewPage<TFrameYX_DayVEligibility>,
+              XReadingsPage(32, Path({SXVoltageEligibilityRatio, SXDaily}), NewPage<TFrameYX_DayVEligibility>,
                     Eligibility,
                     {B::EligibilityDaily1, B::EligibilityDaily2, B::EligibilityDaily3, B::EligibilityDaily4,
                      B::EligibilityDaily5}),
-              XPage(33, Readings, Path({SXVoltageEligibilityRatio, SXMonthly}), NewPage<TFrameYX_MonthVEligibility>,
+              XReadingsPage(33, Path({SXVoltageEligibilityRatio, SXMonthly}), NewPage<TFrameYX_MonthVEligibility>,
                     Eligibility,
                     {B::EligibilityMonthly1, B::EligibilityMonthly2, B::EligibilityMonthly3, B::EligibilityMonthly4,
                      B::EligibilityMonthly5}),
-              XPage(34, Readings, Path({SXVoltageEligibilityRatio, SXYearly}), NewPage<TFrameYX_YearVEligibility>,
+              XReadingsPage(34, Path({SXVoltageEligibilityRatio, SXYearly}), NewPage<TFrameYX_YearVEligibility>,
                     Eligibility,
                     {B::EligibilityYearly1, B::EligibilityYearly2, B::EligibilityYearly3, B::EligibilityYearly4,
                      B::EligibilityYearly5}),
-              XPage(35, Readings, Path({SXVoltageEligibilityRatio, SXCumulative}), NewPage<TFrameYX_SumVEligibility>,
+              XReadingsPage(35, Path({SXVoltageEligibilityRatio, SXCumulative}), NewPage<TFrameYX_SumVEligibility>,
                     Eligibility, {B::EligibilityCumulative1, B::EligibilityCumulative2}),
-              XPage(36, Readings, Path({SXVoltageEligibilityRatio, SXFrozen}), NewPage<TFrameYX_VEligibilityFreeze>,
+              XReadingsPage(36, Path({SXVoltageEligibilityRatio, SXFrozen}), NewPage<TFrameYX_VEligibilityFreeze>,
                     Eligibility,
                     {B::EligibilityFrozenTime, B::EligibilityFrozen1, B::EligibilityFrozen2, B::EligibilityFrozen3,
                      B::EligibilityFrozen4, B::EligibilityFrozen5, B::EligibilityFrozen6, B::EligibilityFrozen7,
                      B::EligibilityFrozen8}),
-              XPage(37, Readings, SXSOELog, NewPage<TFrameYX_SOE>, Logs, {B::SoeLog1, B::SoeLog2}),
-              XPage(38, Readings, SXAlarmLog, NewPage<TFrameYX_Alarm>, NotHU, {B::AlarmLog1, B::AlarmLog2}),
+              XPage(37, Readings, SXSOELog, NewPage<TFrameYX_SOE>, Logs, {B::SoeLog1, B::SoeLog2}, {},
+                    {{B::SoeLog1}, {B::SoeLog2}}),
+              XPage(38, Readings, SXAlarmLog, NewPage<TFrameYX_Alarm>, NotHU, {B::AlarmLog1, B::AlarmLog2}, {},
+                    {{B::AlarmLog1}, {B::AlarmLog2}}),
               XPage(39, Readings, SXWaveformLog, NewPage<TFrameYX_Wave>,
                     Logs, {B::WaveformLog1, B::WaveformLog2, B::WaveformLog3, B::WaveformLog4, B::WaveformLog5}, {}, {},
                     {{{"ButtonRecCurWave"}}, Retrieval("ButtonReadWave", &TFormKelVroXForm::WaveReadsPending)}),
               XPage(40, Readings, SXTrendingLog, NewPage<TFrameYX_Trend>, Logs, {B::TrendInterval}, {}, {},
                     {Retrieval("ButtonReadTrend", &TFormKelVroXForm::TrendReadsPending)}),
-              XPage(41, Readings, SXSystemStatus, NewPage<TFrameYX_SystemStatus>, kAllModels,
-                    {B::SystemStatus, B::SystemStatusLogs}, {}, {},
+              XReadingsPage(41, SXSystemStatus, NewPage<TFrameYX_SystemStatus>, kAllModels,
+                    {B::SystemStatus, B::SystemStatusLogs}, {},
                     {{{"ButtonClearSOEFlag", "ButtonClearAlarmFlag", "ButtonClearWaveFlag", "ButtonTimeRecStat",
                        "ButtonDevRunTimeClear"}}}),
-              XPage(XP::DeviceInformation, Readings, SXDeviceInformation, NewPage<TFrameYX_MeterInfo>, kAllModels,
-                    {B::Identity, B::Clock}, {B::DeviceInfoExtra}, {}, {{{"ButtonCaliClock"}}}),
+              XReadingsPage(XP::DeviceInformation, SXDeviceInformation, NewPage<TFrameYX_MeterInfo>, kAllModels,
+                    {B::Identity, B::Clock}, {B::DeviceInfoExtra}, {{{"ButtonCaliClock"}}}),
               XSettingsPage(XP::General, SXGeneral, NewPage<TFrameYX_BaseSettings>, kAllModels,
                             {B::General, B::BacklightAndMore}, {B::General, B::BacklightAndMore},
                             {"ButtonSetBaseSettings", "ButtonChangePassword"}),
@@ -266,21 +303,9 @@ const TKelVroXFamily &KelVroXFamily() {
                         XWrite(KelVroXTrendSettings, B::TrendInterval, {{0, 1}})},
                        {B::OtherSettings, B::TrendInterval}),
           },
-      // The Demand page's synchronisation is a broadcast, sent as written.
-      .Commands = {{int(TKelVroXCommand::DemandSync), kAllModels, {}, {}, KelVroXDemandSyncText(), {}, true},
-                   // The settings pages' commands: a mode word 0 ("At Once") before the command word 1.
-                   {int(C::EnergyFreeze), kAllModels, SXAskEnergyFreeze, SCaptionConfirm,
-                    KelVroXCommandWriteText(B::EnergySettings, 8, {0, 1})},
-                   {int(C::ResetRealTimeEnergy), kAllModels, SXAskResetRealTimeEnergy, SCaptionConfirm,
-                    KelVroXCommandWriteText(B::EnergySettings, 2, {1})},
-                   {int(C::RestoreTouDefaults), kAllModels, SXAskRestoreTouDefaults, SCaptionConfirm,
-                    KelVroXCommandWriteText(B::EnergySettings, 1, {1})},
-                   {int(C::ResetTou), kAllModels, SXAskResetTou, SCaptionConfirm,
-                    KelVroXCommandWriteText(B::EnergySettings, 13, {0, 1})},
-                   {int(C::ResetEligibility), Eligibility, SXAskResetEligibility, SCaptionConfirm,
-                    KelVroXCommandWriteText(B::EligibilitySettings, 6, {0, 1})},
-                   {int(C::FreezeEligibility), Eligibility, SXAskFreezeEligibility, SCaptionConfirm,
-                    KelVroXCommandWriteText(B::EligibilitySettings, 14, {0, 1})}},
+      // The readings pages' commands (the Demand page's synchronisation is a
+      // broadcast, sent as written), then the settings pages'.
+      .Commands = KelVroXCommandRows(),
       .Password = {{B::General, PasswordWords(KelVroXGeneralSettings, &R::Password)}},
   };
   return family;

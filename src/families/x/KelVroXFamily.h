@@ -15,9 +15,23 @@ inline constexpr int RealTime = 0, DigitalIO = 1, Demand = 2, MaxMinPrior = 31, 
 
 // The section writers, in the write-all's order.
 enum class TKelVroXSection { General, DigitalIO, Demand, Energy, TOU, Alarm, VoltageEligibility, Other };
-// The one-shot commands of the pages.
+// The one-shot commands of the pages: the readings pages' (frmYX_Commands.h),
+// then the settings pages'.
 enum class TKelVroXCommand {
+  DemandReset,
+  PeakDemandReset,
   DemandSync,
+  MaxMinReset,
+  AlarmFlagsReset,
+  SoeFlagsReset,
+  WaveFlagsReset,
+  TrendFlagReset,
+  RunTimeReset,
+  Relay1Off,
+  Relay1On,
+  Relay2Off,
+  Relay2On,
+  SetClock,
   // The Energy settings page.
   EnergyFreeze,
   ResetRealTimeEnergy,

@@ -309,6 +309,10 @@ QStringList AlarmItemTexts() {
   return texts;
 }
 
+QString AlarmItemName(int Item) {
+  return Item >= 0 && Item < kAlarmItemCount ? QString::fromUtf8(Items()[size_t(Item)].Text) : QString();
+}
+
 QString FormatItemValue(int Item, uint16_t Raw, const TMeterRatios &Ratios) {
   return Table().FormatItemValue(Item, Raw, Ratios);
 }

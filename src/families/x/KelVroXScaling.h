@@ -79,6 +79,9 @@ inline constexpr int kAlarmItemCount = 247;
 // The item list of the alarm settings page: each name with its class's unit
 // in brackets ("Watt A (kW)", "Load Type (Integer)", "Crest Factor V A").
 QStringList AlarmItemTexts();
+// The name of Item as the alarm log shows it ("Volts AN", "2nd Harmonic V A");
+// "" for an item outside 0 to 246.
+QString AlarmItemName(int Item);
 // A reading of Item with its unit (the alarm log); "" for an item outside 0 to 246.
 QString FormatItemValue(int Item, uint16_t Raw, const TMeterRatios &Ratios);
 // A setpoint of Item without unit; "" for an item outside 0 to 246.

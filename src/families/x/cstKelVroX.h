@@ -69,3 +69,12 @@ inline const QString SXAskFreezeEligibility =
 inline const QString SXPasswordWrong = QStringLiteral("Password is wrong. Can't send these parameters to the device!");
 // The parameter file's section.
 inline const QString SXParameterSection = QStringLiteral("KelVro-X");
+
+// Readings pages: the system status flags and check, the run time's unit,
+// a device type the identity does not name.
+inline const QString SXYes = QStringLiteral("Yes");
+inline const QString SXNo = QStringLiteral("No");
+inline const QString SXError = QStringLiteral("Error");
+inline const QString SXOK = QStringLiteral("OK");
+inline const QString SXHours = QStringLiteral("Hours");
+inline const QString SXUnknown = QStringLiteral("Unknown");

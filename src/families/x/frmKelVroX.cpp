@@ -2,6 +2,7 @@
 
 #include "families/x/cstKelVroX.h"
 #include "families/x/frmYX_Base.h"
+#include "families/x/frmYX_Commands.h"
 #include "families/x/frmYX_Pages.h"
 #include "framework/FamilyDriver.h"
 #include "framework/PageControls.h"
@@ -42,7 +43,13 @@ void TFormKelVroX::AfterFirstShow() {
   TFormDeviceUI::AfterFirstShow();
 }
 
-TPageFrame *TFormKelVroX::CreatePage(int Index) { return Window().Driver().CreatePage(*this, Index); }
+TPageFrame *TFormKelVroX::CreatePage(int Index) {
+  TPageFrame *page = Window().Driver().CreatePage(*this, Index);
+  // The page's command buttons and clickable energy counters, found by name.
+  if (page)
+    KelVroXCommands::ConnectCommandControls(*page, Index, Window());
+  return page;
+}
 
 void TFormKelVroX::PageActivated() {
   Window().PageIndex = PageIndex();

@@ -28,6 +28,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -105,6 +107,17 @@ public:
   int TrendPointer = 0;
   double TrendNewestTime = 0;
   QVector<double> TrendData;
+
+  // The last phase angles (tenths of a degree: V BN, V CN, I A, I B, I C
+  // against V AN, then V BC, I A, I B, I C against V AB) and sequence
+  // components (real and imaginary parts of the positive, negative and zero
+  // sequence voltage in tenths of a volt, then current in thousandths of an
+  // ampere) that came while their page showed, for the pages' drawings,
+  // which outlive the page; the flags once a block was stored.
+  std::array<int32_t, 9> PhaseAngles{};
+  bool PhaseAnglesValid = false;
+  std::array<int32_t, 12> SequenceComponents{};
+  bool SequenceComponentsValid = false;
 
   // Shown only while the UI frame is freed.
   QLineEdit *EditFocus = nullptr;

@@ -1,0 +1,58 @@
+#include "families/x/KelVroXReadoutPage.h"
+
+#include "families/x/frmKelVroXForm.h"
+#include "framework/PageControls.h"
+
+#include <QLabel>
+
+TXReadout XReadout(const QString &Caption, const QString &Name, TKelVroXBlock Block, TXBlockText Text) {
+  TPageField field =
+      ReadoutText<TFormKelVroXForm>(Caption, Name, [Block, Text = std::move(Text)](const TFormKelVroXForm &w) {
+        const QVector<uint16_t> &words = w.Block(Block);
+        // The driver keeps a block's words only when they came with its exact
+        // count.
+        return words.isEmpty() ? QString() : Text(w, words);
+      });
+  return {std::move(field), Block};
+}
+
+TXReadoutTable XReadoutTable(std::vector<TXReadoutGroup> Groups, int GroupColumns) {
+  TXReadoutTable table;
+  table.Table.GroupColumns = GroupColumns;
+  for (TXReadoutGroup &group : Groups) {
+    TPageGroup page{group.Caption, group.Name, {}, group.Columns};
+    for (TXReadout &readout : group.Readouts) {
+      table.BlockOf.insert(readout.Field.Name, readout.Block);
+      page.Fields.push_back(std::move(readout.Field));
+    }
+    table.Table.Groups.push_back(std::move(page));
+  }
+  return table;
+}
+
+TYXReadoutPage::TYXReadoutPage(TFormDeviceUI *AOwner, const TXReadoutTable &Table, const QString &ClassName)
+    : TTablePage(AOwner, Table.Table), readouts_(Table) {
+  setObjectName(ClassName);
+  for (const QString &name : Table.BlockOf.keys())
+    if (auto *label = ControlAs<QLabel>(name))
+      SetLabelColor(label, Qt::blue);
+}
+
+void TYXReadoutPage::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  const auto *window = dynamic_cast<const TFormKelVroXForm *>(Window());
+  if (!window)
+    return;
+  const std::optional<TKelVroXBlock> block = window->Driver().ReplyBlock(StartAddr, Values);
+  if (!block)
+    return;
+  for (const TPageGroup &group : Table().Groups)
+    for (const TPageField &field : group.Fields) {
+      if (readouts_.BlockOf.value(field.Name, TKelVroXBlock(-1)) != *block)
+        continue;
+      if (auto *label = ControlAs<QLabel>(field.Name))
+        label->setText(field.Access.Get(*window) + field.UnitText);
+    }
+  BlockShown(*block);
+}
+
+void TYXReadoutPage::BlockShown(TKelVroXBlock) {}

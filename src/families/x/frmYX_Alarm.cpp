@@ -1,0 +1,72 @@
+#include "families/x/frmYX_Alarm.h"
+
+#include "families/x/KelVroXScaling.h"
+#include "families/x/frmKelVroXForm.h"
+#include "framework/MaxMinList.h"
+#include "platform/SysUtils.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+// The log: 16 records of 10 words (flags, item, value, year, month, day,
+// hour, minute, second, milliseconds), read as two blocks of eight records;
+// the second block's read asks for one word more, which is not used.
+constexpr int kXAlarmRecords = 16, kXAlarmBlockRecords = 8, kXAlarmRecordWords = 10;
+constexpr qsizetype kXAlarmBlockWords[] = {80, 81};
+constexpr uint16_t kXAlarmOut = 0x0001, kXAlarmAnd = 0x0002;
+namespace XAlarmColumn {
+constexpr int TimeStamp = 1, Milliseconds = 2, Channel = 3, Value = 4, Status = 5, LimitId = 6;
+}
+
+} // namespace
+
+namespace KelVroXAlarmLog {
+
+QString StatusText(uint16_t Flags) {
+  const QString status = Flags & kXAlarmOut ? QStringLiteral("Out") : QStringLiteral("In");
+  return Flags & kXAlarmAnd ? QStringLiteral("AND ") + status : status;
+}
+
+QColor CellColor(int Column, const QString &Text) {
+  if (Column != XAlarmColumn::Status) return Qt::blue;
+  return Text.contains(QStringLiteral("Out")) ? QColor(Qt::red) : QColor(0x00, 0xFF, 0x00);
+}
+
+} // namespace KelVroXAlarmLog
+
+TFrameYX_Alarm::TFrameYX_Alarm(TFormDeviceUI *AOwner)
+    : TListPage(AOwner,
+                {QStringLiteral("No."), QStringLiteral("Time Stamp"), QStringLiteral("ms"),
+                 QStringLiteral("Alarm Channel"), QStringLiteral("Value"), QStringLiteral("Status"),
+                 QStringLiteral("Limit ID")},
+                RecordNumbers(kXAlarmRecords)) {
+  setObjectName(QStringLiteral("TFrameYX_Alarm"));
+  ListViewAlarm = List->ListViewMaxMin;
+  ListViewAlarm->setObjectName(QStringLiteral("ListViewAlarm"));
+  List->SetCellColor(KelVroXAlarmLog::CellColor);
+  for (int row = 0; row < kXAlarmRecords; ++row) ListViewAlarm->topLevelItem(row)->setForeground(0, QColor(Qt::blue));
+}
+
+void TFrameYX_Alarm::FillAlarmLogRows(int First, const QVector<uint16_t> &Values) {
+  if (Values.size() != kXAlarmBlockWords[First ? 1 : 0]) return;
+  const TKelVroXSettingsRecord &settings = WindowAs<TFormKelVroXForm>().Settings;
+  for (int i = 0; i < kXAlarmBlockRecords; ++i) {
+    const uint16_t *w = Values.constData() + i * kXAlarmRecordWords;
+    const int row = First + i;
+    List->SetCell(row, XAlarmColumn::TimeStamp, FormatDeviceDateTime(w[3], w[4], w[5], w[6], w[7], w[8]));
+    List->SetCell(row, XAlarmColumn::Milliseconds, QString::number(w[9]));
+    List->SetCell(row, XAlarmColumn::Channel, KelVroX::AlarmItemName(w[1]));
+    List->SetCell(row, XAlarmColumn::Value, KelVroX::FormatItemValue(w[1], w[2], settings.Ratios()));
+    List->SetCell(row, XAlarmColumn::Status, KelVroXAlarmLog::StatusText(w[0]));
+    List->SetCell(row, XAlarmColumn::LimitId, QString::asprintf("%d", w[0] >> 8));
+  }
+}
+
+void TFrameYX_Alarm::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  const TFormKelVroXForm &window = WindowAs<TFormKelVroXForm>();
+  const auto first = window.Driver().Read(TKelVroXBlock::AlarmLog1);
+  const auto second = window.Driver().Read(TKelVroXBlock::AlarmLog2);
+  if (first && StartAddr == first->Start) FillAlarmLogRows(0, Values);
+  else if (second && StartAddr == second->Start) FillAlarmLogRows(kXAlarmBlockRecords, Values);
+}

@@ -1,0 +1,66 @@
+#include "families/x/frmYX_SOE.h"
+
+#include "families/x/frmKelVroXForm.h"
+#include "framework/MaxMinList.h"
+#include "platform/SysUtils.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+// The log: 20 records of 8 words (input states, year, month, day, hour,
+// minute, second, milliseconds), read as two blocks of ten records; the
+// second block's read asks for one word more, which is not used.
+constexpr int kXSoeRecords = 20, kXSoeBlockRecords = 10, kXSoeRecordWords = 8, kXSoeInputs = 4;
+constexpr qsizetype kXSoeBlockWords[] = {80, 81};
+constexpr int kXSoeFirstInputColumn = 3;
+
+} // namespace
+
+namespace KelVroXSoeLog {
+
+QStringList InputTexts(uint16_t States) {
+  QStringList texts;
+  for (int input = 0; input < kXSoeInputs; ++input)
+    texts << (States >> input & 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
+  return texts;
+}
+
+QColor CellColor(int Column, const QString &Text) {
+  if (Column < kXSoeFirstInputColumn) return Qt::blue;
+  return Text.contains(QStringLiteral("ON")) ? QColor(Qt::red) : QColor(0x00, 0xFF, 0x00);
+}
+
+} // namespace KelVroXSoeLog
+
+TFrameYX_SOE::TFrameYX_SOE(TFormDeviceUI *AOwner)
+    : TListPage(AOwner,
+                {QStringLiteral("No."), QStringLiteral("Time Stamp"), QStringLiteral("ms"), QStringLiteral("DI 1"),
+                 QStringLiteral("DI 2"), QStringLiteral("DI 3"), QStringLiteral("DI 4")},
+                RecordNumbers(kXSoeRecords)) {
+  setObjectName(QStringLiteral("TFrameYX_SOE"));
+  ListViewSOE = List->ListViewMaxMin;
+  ListViewSOE->setObjectName(QStringLiteral("ListViewSOE"));
+  List->SetCellColor(KelVroXSoeLog::CellColor);
+  for (int row = 0; row < kXSoeRecords; ++row) ListViewSOE->topLevelItem(row)->setForeground(0, QColor(Qt::blue));
+}
+
+void TFrameYX_SOE::FillSOELogRows(int First, const QVector<uint16_t> &Values) {
+  if (Values.size() != kXSoeBlockWords[First ? 1 : 0]) return;
+  for (int i = 0; i < kXSoeBlockRecords; ++i) {
+    const uint16_t *w = Values.constData() + i * kXSoeRecordWords;
+    const int row = First + i;
+    List->SetCell(row, 1, FormatDeviceDateTime(w[1], w[2], w[3], w[4], w[5], w[6]));
+    List->SetCell(row, 2, QString::number(w[7]));
+    const QStringList inputs = KelVroXSoeLog::InputTexts(w[0]);
+    for (int input = 0; input < kXSoeInputs; ++input) List->SetCell(row, kXSoeFirstInputColumn + input, inputs[input]);
+  }
+}
+
+void TFrameYX_SOE::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  const TFormKelVroXForm &window = WindowAs<TFormKelVroXForm>();
+  const auto first = window.Driver().Read(TKelVroXBlock::SoeLog1);
+  const auto second = window.Driver().Read(TKelVroXBlock::SoeLog2);
+  if (first && StartAddr == first->Start) FillSOELogRows(0, Values);
+  else if (second && StartAddr == second->Start) FillSOELogRows(kXSoeBlockRecords, Values);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The -X family's "System Status" page: whether the meter holds a new SOE,
+// waveform, alarm or trending record ("Yes" in red, "No" in blue), the
+// newest record number of each log, whether its TOU schedules are right
+// ("OK" in blue, "Error" in red) and its run time in hours. Clearing the
+// flags and the run time are the page's buttons.
+#include "families/x/KelVroXReadoutPage.h"
+
+class TFrameYX_SystemStatus : public TYXReadoutPage {
+  Q_OBJECT
+public:
+  explicit TFrameYX_SystemStatus(TFormDeviceUI *AOwner);
+  static const TXReadoutTable &Table();
+
+protected:
+  // The flags' and the TOU check's colours follow their texts.
+  void BlockShown(TKelVroXBlock Block) override;
+};
