@@ -95,6 +95,8 @@ protected:
   // The HZ polled, in front, its Trending Log page on show with the interval read.
   void OpenTrendPage() {
     ASSERT_NO_FATAL_FAILURE(StartHZ(GetParam()));
+    // The profile's status block leaves the pointer at 0 (an empty log).
+    sim->bank().write(kAddress, Table::HoldingRegisters, 0x107B, {kKelvroXTrendPointer});
     ASSERT_NO_FATAL_FAILURE(StartPollingHZ());
     ASSERT_NO_FATAL_FAILURE(ActivateHZ());
     // The frame shows its first Readings page once after it is first shown
