@@ -78,14 +78,6 @@ protected:
     return control;
   }
 
-  // A control by name on a page that does not build it yet (the Digital I/O page).
-  template <class T> T *Put(TPageFrame *Page, const QString &Name) {
-    auto *control = new T(Page);
-    control->setObjectName(Name);
-    control->show();
-    return control;
-  }
-  void Bind(TPageFrame *Page, int Index) { KelVroXCommands::ConnectCommandControls(*Page, Index, *x); }
 
   // Received texts with the device's address ("05,10,...").
   static QString AtDevice(const QString &Request) { return QStringLiteral("05") + Request.mid(2); }
@@ -225,10 +217,23 @@ TEST_P(KelVroXReadingsE2E, RelaysSwitchByTheirLabelsAndTheCoilReadShowsTheNewSta
     EXPECT_EQ(Count(QStringLiteral("05,05,00,01,FF,00")), 1);
   }
   TPageFrame *page = OpenPage(1);
-  auto *label = Put<QLabel>(page, QStringLiteral("LabelDO2"));
-  auto *speed = Put<QToolButton>(page, QStringLiteral("SpeedDO2"));
-  Bind(page, 1);
+  ASSERT_NE(page, nullptr);
+  auto *label = Control<QLabel>(QStringLiteral("LabelDO2"));
+  auto *speed = Control<QToolButton>(QStringLiteral("SpeedDO2"));
+  ASSERT_TRUE(label && speed);
+  EXPECT_EQ(speed->text(), "Control");
   ASSERT_TRUE(WaitFor([&] { return label->text() == "ON"; })) << label->text().toStdString();
+  // The profile's relay 1 is set and its inputs read 1, 0, 1, 0: "ON" in red, "OFF" in lime.
+  const auto shows = [&](const char *Name, const char *Text, QColor Color) {
+    auto *state = Control<QLabel>(QString::fromLatin1(Name));
+    return state && state->text() == Text && state->palette().color(QPalette::Active, QPalette::WindowText) == Color;
+  };
+  const QColor red(Qt::red), lime(0x00, 0xFF, 0x00);
+  EXPECT_TRUE(WaitFor([&] {
+    return shows("LabelDO1", "ON", red) && shows("LabelDI1", "ON", red) && shows("LabelDI2", "OFF", lime) &&
+           shows("LabelDI3", "ON", red) && shows("LabelDI4", "OFF", lime);
+  }));
+  Shoot(*page, QStringLiteral("kelvrox-digital-io.png"));
   ScriptedDialogs dialogs;
   Answering(dialogs, TMsgResult::No);
   speed->click();
