@@ -2,8 +2,7 @@
 // and SOE logs against pelora-sim's Kelvro-HZ, over Modbus TCP (with the
 // password gate) and over a serial line. The command buttons, the energy
 // labels and the clock group are the display pages' own, bound by the frame
-// when it creates the page (only the Digital I/O page's relay controls are
-// put on its empty page by name and bound here); each command then queues
+// when it creates the page; each command then queues
 // exactly its request after Yes and nothing after No or a refused gate,
 // and the simulator's registers show its effect. The log pages fill their
 // rows from the meter's records and save them; the drawing pages are
