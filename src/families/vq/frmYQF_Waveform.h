@@ -9,6 +9,7 @@
 // size, so the waveform keeps its geometry. The retrieval state is the
 // window's (WaveformRecordCount, WaveRow, WaveSampleText, WaveBlocksLeft).
 #include "framework/PageFrame.h"
+#include "framework/WaveformLogView.h"
 
 class QLabel;
 class QPushButton;
@@ -21,8 +22,7 @@ class TFrameYQF_Waveform : public TPageFrame {
 public:
   explicit TFrameYQF_Waveform(TFormDeviceUI *AOwner);
 
-  // The list's columns: the record number, then its sub-items.
-  enum TColumn { ColumnNo, ColumnStamp, ColumnMs, ColumnReason, ColumnData, ColumnCount };
+  using enum WaveformLog::TColumn;
 
   QLabel *LabelWavePointer = nullptr;
   QPushButton *ButtonReadWave = nullptr;
@@ -52,6 +52,8 @@ public:
   void ShowWaveform();
 
 private:
+  TWaveformGraph Graph;
+
   QTreeWidgetItem *SelectedRow() const;
   void ShowNewest(int Newest);
   void ShowHeader(const QVector<uint16_t> &Values);

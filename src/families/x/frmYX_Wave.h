@@ -12,6 +12,7 @@
 // headers (FillWaveLogRow) and the sample blocks (HandleWaveBlock, in
 // frmYX_Wave.cpp) on. The page keeps its design text size.
 #include "framework/PageFrame.h"
+#include "framework/WaveformLogView.h"
 
 class QLabel;
 class QPushButton;
@@ -24,7 +25,7 @@ class TFrameYX_Wave : public TPageFrame {
 public:
   explicit TFrameYX_Wave(TFormDeviceUI *AOwner);
 
-  enum TColumn { ColumnNo, ColumnStamp, ColumnMs, ColumnReason, ColumnData, ColumnCount };
+  using enum WaveformLog::TColumn;
 
   QPushButton *ButtonReadWave = nullptr;
   QPushButton *ButtonRecCurWave = nullptr;
@@ -51,6 +52,8 @@ public:
   QVector<double> RowSamples(int Row) const;
 
 private:
+  TWaveformGraph Graph;
+
   QTreeWidgetItem *SelectedRow() const;
   void SetRowSamples(QTreeWidgetItem *Item, const QVector<double> &Samples);
   void ShowChart(bool Visible);
