@@ -20,6 +20,7 @@
 #include "families/sj/frmYJ_PulseInputSettings.h"
 #include "framework/frmAdvancedOptionsSettings.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/NamedPageControls.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedForms.h"
@@ -46,7 +47,8 @@ const QString kPulseNode = QStringLiteral("Pulse Input");
 constexpr int kReplyHandledMs = 300;
 
 class KelvroSJSettingsPagesE2E : public TFamilyWindowFixture<TFormKelvroSJForm, TFormKelvroSJ>,
-                                 public testing::WithParamInterface<TSimLine> {
+                                 public testing::WithParamInterface<TSimLine>,
+                                 public TNamedPageControls {
 protected:
   bool Serial() const { return GetParam() == TSimLine::Serial; }
 
@@ -86,23 +88,8 @@ protected:
   QList<quint16> Held(quint16 Start, int Count = 1) const {
     return sim->bank().read(address, kHolding, Start, Count);
   }
-  int Writes() const {
-    int count = 0;
-    for (const QString &text : Received()) count += text.mid(3, 2) == "10";
-    return count;
-  }
-  QString EditText(const QString &Name) const {
-    if (auto *spin = Find<QSpinBox>(w, Name)) return spin->text();
-    return Find<QLineEdit>(w, Name)->text();
-  }
-  void SetEdit(const QString &Name, const QString &Text) const {
-    if (auto *spin = Find<QSpinBox>(w, Name)) spin->setValue(Text.toInt());
-    else Find<QLineEdit>(w, Name)->setText(Text);
-  }
-  QComboBox *Combo(const QString &Name) const { return Find<QComboBox>(w, Name); }
-  bool Checked(const QString &Name) const { return Find<QRadioButton>(w, Name)->isChecked(); }
-  void Check(const QString &Name) const { Find<QRadioButton>(w, Name)->setChecked(true); }
-  void Click(const QString &Name) const { Find<QPushButton>(w, Name)->click(); }
+  int Writes() const { return WriteCount(Received()); }
+  QWidget *ControlPage() const override { return Ui(w) ? Ui(w)->CurrentPage : nullptr; }
   TTablePage &CurrentTablePage() const { return *static_cast<TTablePage *>(Ui(w)->CurrentPage); }
 
   void Gate(ScriptedDialogs &Dialogs) const {

@@ -14,6 +14,7 @@
 #include "families/vq/frmYQ_ChangePassword.h"
 #include "framework/TablePage.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/NamedPageControls.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedForms.h"
@@ -55,7 +56,8 @@ QList<quint16> VQSettingsIdentity(const QByteArray &Code, const QByteArray &Vers
 }
 
 class KelvroVQSettingsPagesE2E : public TFamilyWindowFixture<TFormKelvroVQForm, TFormKelvroVQ>,
-                                 public testing::WithParamInterface<TSimLine> {
+                                 public testing::WithParamInterface<TSimLine>,
+                                 public TNamedPageControls {
 protected:
   bool Serial() const { return GetParam() == TSimLine::Serial; }
 
@@ -90,23 +92,8 @@ protected:
   quint16 Register(uint8_t Slave, quint16 Address) const {
     return sim->bank().read(Slave, Table::HoldingRegisters, Address, 1).value(0);
   }
-  int Writes() const {
-    int count = 0;
-    for (const QString &text : Received()) count += text.mid(3, 2) == "10";
-    return count;
-  }
-  QString EditText(const QString &Name) const {
-    if (auto *spin = Find<QSpinBox>(w, Name)) return spin->text();
-    return Find<QLineEdit>(w, Name)->text();
-  }
-  void SetEdit(const QString &Name, const QString &Text) const {
-    if (auto *spin = Find<QSpinBox>(w, Name)) spin->setValue(Text.toInt());
-    else Find<QLineEdit>(w, Name)->setText(Text);
-  }
-  QComboBox *Combo(const QString &Name) const { return Find<QComboBox>(w, Name); }
-  bool Checked(const QString &Name) const { return Find<QRadioButton>(w, Name)->isChecked(); }
-  void Click(const QString &Name) const { Find<QPushButton>(w, Name)->click(); }
-  QCheckBox *Box(const QString &Name) const { return Find<QCheckBox>(w, Name); }
+  int Writes() const { return WriteCount(Received()); }
+  QWidget *ControlPage() const override { return Ui(w) ? Ui(w)->CurrentPage : nullptr; }
   void OpenAlarm() {
     ASSERT_NO_FATAL_FAILURE(OpenWithReads(QStringLiteral("Alarm"), kVQAlarmRead, TKelvroVQBlock::AlarmSettings));
   }
