@@ -39,6 +39,16 @@ QTreeWidgetItem *SelectedWaveformRow(const QTreeWidget *List);
 // Text set only where it changes, so an unchanged row is not repainted.
 void SetWaveformText(QTreeWidgetItem *Item, int Column, const QString &Text);
 
+// The controls every waveform log page has, by their design names, and its graph.
+struct TWaveformLogControls {
+  QPushButton *ButtonReadWave = nullptr;
+  QPushButton *ButtonRecCurWave = nullptr;
+  QPushButton *ButtonSaveWave = nullptr;
+  QTreeWidget *ListViewWave = nullptr;
+  QLabel *LabelWaveCaption = nullptr;
+  TVxAlarmTrend *VxAlarmTrend1 = nullptr;
+};
+
 // The graph panel: a sunken frame with the caption (and, with Bevel, a line
 // under it) over the waveform view, which holds Samples samples a series.
 struct TWaveformGraph {

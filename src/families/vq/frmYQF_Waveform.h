@@ -11,13 +11,7 @@
 #include "framework/PageFrame.h"
 #include "framework/WaveformLogView.h"
 
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-class TVxAlarmTrend;
-
-class TFrameYQF_Waveform : public TPageFrame {
+class TFrameYQF_Waveform : public TPageFrame, public TWaveformLogControls {
   Q_OBJECT
 public:
   explicit TFrameYQF_Waveform(TFormDeviceUI *AOwner);
@@ -25,13 +19,7 @@ public:
   using enum WaveformLog::TColumn;
 
   QLabel *LabelWavePointer = nullptr;
-  QPushButton *ButtonReadWave = nullptr;
-  QPushButton *ButtonRecCurWave = nullptr;
-  QPushButton *ButtonSaveWave = nullptr;
   QPushButton *ButtonClearLog = nullptr;
-  QTreeWidget *ListViewWave = nullptr;
-  QLabel *LabelWaveCaption = nullptr;
-  TVxAlarmTrend *VxAlarmTrend1 = nullptr;
 
   // The newest record number, a record's header and the sample pages.
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;

@@ -14,25 +14,13 @@
 #include "framework/PageFrame.h"
 #include "framework/WaveformLogView.h"
 
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-class TVxAlarmTrend;
-
-class TFrameYX_Wave : public TPageFrame {
+class TFrameYX_Wave : public TPageFrame, public TWaveformLogControls {
   Q_OBJECT
 public:
   explicit TFrameYX_Wave(TFormDeviceUI *AOwner);
 
   using enum WaveformLog::TColumn;
 
-  QPushButton *ButtonReadWave = nullptr;
-  QPushButton *ButtonRecCurWave = nullptr;
-  QPushButton *ButtonSaveWave = nullptr;
-  QTreeWidget *ListViewWave = nullptr;
-  QLabel *LabelWaveCaption = nullptr;
-  TVxAlarmTrend *VxAlarmTrend1 = nullptr;
 
   // The header of capture Row (Values: its first 10 words or more): time,
   // milliseconds and reason; another time or milliseconds drops the row's samples.
