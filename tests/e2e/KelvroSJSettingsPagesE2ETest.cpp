@@ -59,12 +59,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(StartSimulator({{address, sg ? "kelvro-sg" : "kelvro-sj", sg ? 7 : 6,
                                              sg ? "Kelvro-SG" : "Kelvro-SJ", "Feeder"}},
                                            GetParam(), Prepare));
-    ASSERT_NO_FATAL_FAILURE(StartMainWindow(QStringLiteral("Line"), {"Baudrate=9600"}));
-    w = Window(Model);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return Ui(w)->CurrentPage != nullptr; }));
-    Activate(w);
-    ASSERT_NO_FATAL_FAILURE(StartPolling());
+    ASSERT_NO_FATAL_FAILURE(StartPollingWindow(Model, w));
     ASSERT_TRUE(WaitFor([&] { return !w->Block(TKelvroSJBlock::General).isEmpty(); }));
   }
 
@@ -307,13 +302,7 @@ TEST_P(KelvroSJSettingsPagesE2E, OverTcpThePasswordChangesAndTheNextWriteAsksAga
   EXPECT_EQ(w->DevAddr, 1) << "the password write moves no window";
 
   // The next write asks for the new password.
-  ScriptedDialogs next;
-  next.AnswerText("0042");
-  next.Answer(TMsgResult::No);
-  Click("ButtonSetBaseSetting");
-  ASSERT_FALSE(next.Shown.isEmpty());
-  EXPECT_EQ(next.Shown.first().Kind, ScriptedDialogs::DialogKind::PasswordQuery);
-  EXPECT_TRUE(next.Messages().contains(kConfirmSend));
+  ExpectWriteAsksForPassword(QStringLiteral("ButtonSetBaseSetting"), QStringLiteral("0042"), kConfirmSend);
 }
 
 TEST_P(KelvroSJSettingsPagesE2E, TheDigitalIOPageShowsTheMeterAndWritesOnYesOnly) {

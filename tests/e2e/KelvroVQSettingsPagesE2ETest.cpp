@@ -71,12 +71,7 @@ protected:
                      VQSettingsIdentity(kVQSettingsCodes[Model], Version));
           if (Prepare) Prepare(bank);
         }));
-    ASSERT_NO_FATAL_FAILURE(StartMainWindow(QStringLiteral("Line"), {"Baudrate=9600"}));
-    w = Window(Model);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return Ui(w)->CurrentPage != nullptr; }));
-    Activate(w);
-    ASSERT_NO_FATAL_FAILURE(StartPolling());
+    ASSERT_NO_FATAL_FAILURE(StartPollingWindow(Model, w));
     ASSERT_TRUE(WaitFor([&] { return w->FirmwareVersion == QString::fromLatin1(Version); }));
   }
 
@@ -269,13 +264,7 @@ TEST_P(KelvroVQSettingsPagesE2E, OverTcpThePasswordChangesAndTheNextWriteAsksAga
   EXPECT_EQ(w->DevAddr, kVQSettingsAddress);
 
   // The next write asks for the new password.
-  ScriptedDialogs next;
-  next.AnswerText("0042");
-  next.Answer(TMsgResult::No);
-  Click("ButtonSetBaseSettings");
-  ASSERT_FALSE(next.Shown.isEmpty());
-  EXPECT_EQ(next.Shown.first().Kind, ScriptedDialogs::DialogKind::PasswordQuery);
-  EXPECT_TRUE(next.Messages().contains(kVQSettingsConfirm));
+  ExpectWriteAsksForPassword(QStringLiteral("ButtonSetBaseSettings"), QStringLiteral("0042"), kVQSettingsConfirm);
 }
 
 TEST_P(KelvroVQSettingsPagesE2E, AnIOModulePageRoundTrips) {

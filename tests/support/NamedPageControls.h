@@ -6,6 +6,8 @@
 //   class PagesE2E : public TFamilyWindowFixture<...>, public TNamedPageControls {
 //     QWidget *ControlPage() const override { return Ui(w)->CurrentPage; }
 //   };
+#include "support/ScriptedDialogs.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 class TNamedPageControls {
 public:
@@ -31,6 +34,18 @@ public:
   void Check(const QString &Name) const { Control<QRadioButton>(Name)->setChecked(true); }
   void Click(const QString &Name) const { Control<QPushButton>(Name)->click(); }
   QCheckBox *Box(const QString &Name) const { return Control<QCheckBox>(Name); }
+
+  // Button clicked after a password change: its write asks for the password
+  // first (Password given) and then asks Confirm (answered "No").
+  void ExpectWriteAsksForPassword(const QString &Button, const QString &Password, const QString &Confirm) const {
+    ScriptedDialogs next;
+    next.AnswerText(Password);
+    next.Answer(TMsgResult::No);
+    Click(Button);
+    ASSERT_FALSE(next.Shown.isEmpty());
+    EXPECT_EQ(next.Shown.first().Kind, ScriptedDialogs::DialogKind::PasswordQuery);
+    EXPECT_TRUE(next.Messages().contains(Confirm));
+  }
 
   // The writes (function 16) among Requests, request texts as "01,10,...".
   static int WriteCount(const QStringList &Requests) {
