@@ -14,6 +14,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQD_DataLog.h"
 #include "support/ScriptedDialogs.h"
+#include "WidgetBenchMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -138,11 +139,4 @@ BENCHMARK(BM_ExportDataLog)->ArgName("records")->Arg(100)->Arg(1000)->Unit(bench
 
 } // namespace
 
-int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return RunWidgetBenchmarks(argc, argv); }

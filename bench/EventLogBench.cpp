@@ -8,6 +8,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQF_EventLog.h"
 #include "framework/MaxMinList.h"
+#include "WidgetBenchMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,11 +66,4 @@ BENCHMARK(BM_FillEventList)->ArgName("records")->Arg(100)->Arg(1000)->Unit(bench
 
 } // namespace
 
-int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return RunWidgetBenchmarks(argc, argv); }

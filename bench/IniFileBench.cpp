@@ -15,6 +15,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "platform/TMemIniFile.h"
 #include "support/PageIndexUI.h"
+#include "WidgetBenchMain.h"
 
 #include <QApplication>
 
@@ -22,6 +23,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -147,26 +151,6 @@ template <class W> void TablesSave(benchmark::State &State, const QString &Path,
   }
 }
 
-void BM_VQLoadThroughKeyTables(benchmark::State &State) {
-  QTemporaryDir dir;
-  TablesLoad<TFormKelvroVQForm>(State, VQTFile(dir), vqVQT, kVQSections);
-}
-
-void BM_VQLoadPlain(benchmark::State &State) {
-  QTemporaryDir dir;
-  PlainLoad(State, VQTFile(dir), kVQSections);
-}
-
-void BM_VQSaveThroughKeyTables(benchmark::State &State) {
-  QTemporaryDir dir;
-  TablesSave<TFormKelvroVQForm>(State, VQTFile(dir), vqVQT);
-}
-
-void BM_VQSavePlain(benchmark::State &State) {
-  QTemporaryDir dir;
-  PlainSave(State, VQTFile(dir), kVQSections);
-}
-
 // ---- An SJ file ------------------------------------------------------------------
 
 const QStringList kSJSections{QStringLiteral("KelVro-SJ"), QStringLiteral("KelVroSJ_PulseInput")};
@@ -178,46 +162,43 @@ QString SJFile(const QTemporaryDir &Dir) {
   return path;
 }
 
-void BM_SJLoadThroughKeyTables(benchmark::State &State) {
-  QTemporaryDir dir;
-  TablesLoad<TFormKelvroSJForm>(State, SJFile(dir), sjKelvroSJ, kSJSections);
+// The four benchmarks of a family's file, File's copy (keys in Sections)
+// loaded and saved through the key tables of a W window of Model and plain:
+// BM_<Family>LoadThroughKeyTables, BM_<Family>LoadPlain,
+// BM_<Family>SaveThroughKeyTables, BM_<Family>SavePlain.
+template <class W>
+void RegisterFileBenchmarks(const std::string &Family, QString (*File)(const QTemporaryDir &), int Model,
+                            const QStringList &Sections) {
+  const auto add = [&](const char *What, std::function<void(benchmark::State &, const QString &)> Run) {
+    benchmark::RegisterBenchmark(("BM_" + Family + What).c_str(),
+                                 [File, Run](benchmark::State &State) {
+                                   QTemporaryDir dir;
+                                   Run(State, File(dir));
+                                 })
+        ->Unit(benchmark::kMillisecond);
+  };
+  add("LoadThroughKeyTables", [=](benchmark::State &State, const QString &Path) {
+    TablesLoad<W>(State, Path, Model, Sections);
+  });
+  add("LoadPlain", [=](benchmark::State &State, const QString &Path) { PlainLoad(State, Path, Sections); });
+  add("SaveThroughKeyTables", [=](benchmark::State &State, const QString &Path) { TablesSave<W>(State, Path, Model); });
+  add("SavePlain", [=](benchmark::State &State, const QString &Path) { PlainSave(State, Path, Sections); });
 }
 
-void BM_SJLoadPlain(benchmark::State &State) {
-  QTemporaryDir dir;
-  PlainLoad(State, SJFile(dir), kSJSections);
-}
-
-void BM_SJSaveThroughKeyTables(benchmark::State &State) {
-  QTemporaryDir dir;
-  TablesSave<TFormKelvroSJForm>(State, SJFile(dir), sjKelvroSJ);
-}
-
-void BM_SJSavePlain(benchmark::State &State) {
-  QTemporaryDir dir;
-  PlainSave(State, SJFile(dir), kSJSections);
+void RegisterFamilyFileBenchmarks() {
+  RegisterFileBenchmarks<TFormKelvroVQForm>("VQ", VQTFile, vqVQT, kVQSections);
+  RegisterFileBenchmarks<TFormKelvroSJForm>("SJ", SJFile, sjKelvroSJ, kSJSections);
 }
 
 } // namespace
 
 BENCHMARK(BM_LoadParameterFile)->Arg(650)->Arg(1300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveParameterFile)->Arg(650)->Arg(1300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VQLoadThroughKeyTables)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VQLoadPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VQSaveThroughKeyTables)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VQSavePlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SJLoadThroughKeyTables)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SJLoadPlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SJSaveThroughKeyTables)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SJSavePlain)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
   // The VQ and SJ windows are widgets.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWidgetBenchmarks(argc, argv, TBenchPlatform::OffscreenUnlessSet, [] {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    RegisterFamilyFileBenchmarks();
+  });
 }

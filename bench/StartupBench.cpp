@@ -51,6 +51,7 @@
 #include "support/ScriptedForms.h"
 #include "support/TestEnv.h"
 #include "support/TestShell.h"
+#include "WidgetBenchMain.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -374,11 +375,4 @@ BENCHMARK(BM_Start128DevicesThenPoll)
 
 } // namespace
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return RunWidgetBenchmarks(argc, argv, TBenchPlatform::OffscreenUnlessSet); }

@@ -18,6 +18,7 @@
 #include "framework/frmDeviceUI.h"
 #include "support/FakePortHost.h"
 #include "support/TouSettingsFixture.h"
+#include "WidgetBenchMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -89,12 +90,4 @@ BENCHMARK(BM_TouHolidayPageVQT)->ArgName("step")->DenseRange(Build, Save)->Unit(
 
 } // namespace
 
-int main(int argc, char **argv) {
-  // Fonts and widgets need a GUI application; no display is needed.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return RunWidgetBenchmarks(argc, argv); }

@@ -8,6 +8,7 @@
 #include "trend/VxTrend.h"
 #include "trend/VxTrendDraw.h"
 #include "trend/VxTrendImage.h"
+#include "WidgetBenchMain.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -131,12 +132,4 @@ BENCHMARK(BM_CursorMove)->ArgName("points")->Arg(10000)->Arg(1000000)->Unit(benc
 
 } // namespace
 
-int main(int argc, char **argv) {
-  // Fonts and widgets need a GUI application; no display is needed.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return RunWidgetBenchmarks(argc, argv); }

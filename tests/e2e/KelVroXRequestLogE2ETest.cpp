@@ -18,37 +18,19 @@
 
 namespace {
 
-using TKelVroXRequestLogWindow = TRequestLogRun<TFormKelVroXForm>;
-
-struct KelVroXRequestLogCase {
-  const char *Name;
-  int Model;
-  uint8_t Address;
-  const char *Profile;
-};
-
-const KelVroXRequestLogCase kKelVroXRequestLogModels[] = {
+const TRequestLogCase kKelVroXRequestLogModels[] = {
     {"KelvroHU", kmKelvroHU, 1, "kelvro-hu"},
     {"KelvroHV", kmKelvroHV, 2, "kelvro-hv"},
     {"KelvroHW", kmKelvroHW, 3, "kelvro-hw"},
     {"KelvroHZ", kmKelvroHZ, 4, "kelvro-hz"},
 };
 
-class KelVroXRequestLog : public TSimulatorFixture<TKelVroXRequestLogWindow>,
-                          public testing::WithParamInterface<KelVroXRequestLogCase> {};
+class KelVroXRequestLog : public TRequestLogFixture<TFormKelVroXForm> {};
 
 TEST_P(KelVroXRequestLog, ScriptedRunSendsTheRecordedRequests) {
-  const KelVroXRequestLogCase &c = GetParam();
   ScriptedDialogs dialogs;
-  ASSERT_TRUE(StartSimulator(Profiles({{c.Address, c.Profile}}), TSimLine::Tcp));
-  // Generous: a retry after a late reply would change the run.
-  port->Master().QueryTimeout = 3000;
-  TKelVroXRequestLogWindow &w = Attach(c.Address, "W", nullptr, c.Model, UIFrameClassOf<TFormKelVroX>());
-  for (const int item : {liRealTime, liDemand, liEnergy, liTHD, liSpectrum}) w.LogItems[size_t(item)] = true;
-  port->ActiveDevice = &w;
-  // The first show selects the first Readings page before polling starts,
-  // so the connect reads come from the start of polling alone.
-  ASSERT_TRUE(WaitFor([&] { return w.Frame() && w.Frame()->CurrentPage; }));
+  ASSERT_NO_FATAL_FAILURE(OpenRun(GetParam().Model, UIFrameClassOf<TFormKelVroX>()));
+  TRequestLogRun<TFormKelVroXForm> &w = *run;
 
   const auto guarded = [](std::function<void()> Step) {
     return [Step] {
@@ -85,19 +67,10 @@ TEST_P(KelVroXRequestLog, ScriptedRunSendsTheRecordedRequests) {
          }));
   w.Then(0, [&] { w.Frame()->ShowFirstReadingsPage(); });
 
-  ASSERT_TRUE(port->StartPolling());
-  ASSERT_TRUE(WaitFor([&] { return w.Finished > 0; }, 120000))
-      << w.Exchanges << " exchanges: " << Received().join(' ').toStdString();
-  StopPolling();
-
-  const std::string difference =
-      RequestLogDifference(Received().mid(0, w.Finished), QStringLiteral("%1.requests").arg(c.Name));
-  EXPECT_TRUE(difference.empty()) << difference;
+  ASSERT_NO_FATAL_FAILURE(PollAndCompare());
   EXPECT_EQ(w.DevAddr, 9);
-  EXPECT_EQ(w.ErrorCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, KelVroXRequestLog, testing::ValuesIn(kKelVroXRequestLogModels),
-                         [](const auto &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Models, KelVroXRequestLog, testing::ValuesIn(kKelVroXRequestLogModels), RequestLogCaseName);
 
 } // namespace

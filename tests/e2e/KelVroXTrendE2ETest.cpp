@@ -92,8 +92,8 @@ struct TDecimalComma {
 
 class KelVroXTrendE2E : public TKelVroXMainWindowFixture, public testing::WithParamInterface<TSimLine> {
 protected:
-  // The HZ polled, in front, its Trending Log page on show with the interval read.
-  void OpenTrendPage() {
+  // The HZ polled, in front, and its Readings page Node opened.
+  void OpenHZPage(const QString &Node) {
     ASSERT_NO_FATAL_FAILURE(StartHZ(GetParam()));
     // The profile's status block leaves the pointer at 0 (an empty log).
     sim->bank().write(kAddress, Table::HoldingRegisters, 0x107B, {kKelvroXTrendPointer});
@@ -104,7 +104,11 @@ protected:
     // before then would be replaced.
     ASSERT_TRUE(WaitFor([&] { return Ui(x) && Ui(x)->CurrentPage; }));
     QTest::qWait(3 * TFormPelora::kStartupDialogDelayMs);
-    OpenReadings(x, SXTrendingLog);
+    OpenReadings(x, Node);
+  }
+  // The HZ's Trending Log page on show with the interval read.
+  void OpenTrendPage() {
+    ASSERT_NO_FATAL_FAILURE(OpenHZPage(SXTrendingLog));
     ASSERT_TRUE(WaitFor([&] { return Page<TFrameYX_Trend>(x) && x->Settings.TrendIntervalMinutes == 15; }));
     ASSERT_TRUE(WaitFor([&] { return Trend()->ButtonReadTrend->isEnabled(); }));
   }
@@ -293,10 +297,7 @@ double SimWave(int c, int ch, int s) {
 class KelVroXWaveE2E : public KelVroXTrendE2E {
 protected:
   void OpenWavePage() {
-    ASSERT_NO_FATAL_FAILURE(StartHZ(GetParam()));
-    ASSERT_NO_FATAL_FAILURE(StartPollingHZ());
-    ASSERT_NO_FATAL_FAILURE(ActivateHZ());
-    OpenReadings(x, SXWaveformLog);
+    ASSERT_NO_FATAL_FAILURE(OpenHZPage(SXWaveformLog));
     ASSERT_TRUE(WaitFor([&] { return Wave() && !Cell(4, TFrameYX_Wave::ColumnStamp).isEmpty(); }));
     ASSERT_TRUE(WaitFor([&] { return Wave()->ButtonReadWave->isEnabled(); }));
   }

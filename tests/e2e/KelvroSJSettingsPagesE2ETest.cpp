@@ -20,6 +20,7 @@
 #include "families/sj/frmYJ_PulseInputSettings.h"
 #include "framework/frmAdvancedOptionsSettings.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/NamedPageControls.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedForms.h"
@@ -46,7 +47,8 @@ const QString kPulseNode = QStringLiteral("Pulse Input");
 constexpr int kReplyHandledMs = 300;
 
 class KelvroSJSettingsPagesE2E : public TFamilyWindowFixture<TFormKelvroSJForm, TFormKelvroSJ>,
-                                 public testing::WithParamInterface<TSimLine> {
+                                 public testing::WithParamInterface<TSimLine>,
+                                 public TNamedPageControls {
 protected:
   bool Serial() const { return GetParam() == TSimLine::Serial; }
 
@@ -57,12 +59,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(StartSimulator({{address, sg ? "kelvro-sg" : "kelvro-sj", sg ? 7 : 6,
                                              sg ? "Kelvro-SG" : "Kelvro-SJ", "Feeder"}},
                                            GetParam(), Prepare));
-    ASSERT_NO_FATAL_FAILURE(StartMainWindow(QStringLiteral("Line"), {"Baudrate=9600"}));
-    w = Window(Model);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return Ui(w)->CurrentPage != nullptr; }));
-    Activate(w);
-    ASSERT_NO_FATAL_FAILURE(StartPolling());
+    ASSERT_NO_FATAL_FAILURE(StartPollingWindow(Model, w));
     ASSERT_TRUE(WaitFor([&] { return !w->Block(TKelvroSJBlock::General).isEmpty(); }));
   }
 
@@ -86,23 +83,8 @@ protected:
   QList<quint16> Held(quint16 Start, int Count = 1) const {
     return sim->bank().read(address, kHolding, Start, Count);
   }
-  int Writes() const {
-    int count = 0;
-    for (const QString &text : Received()) count += text.mid(3, 2) == "10";
-    return count;
-  }
-  QString EditText(const QString &Name) const {
-    if (auto *spin = Find<QSpinBox>(w, Name)) return spin->text();
-    return Find<QLineEdit>(w, Name)->text();
-  }
-  void SetEdit(const QString &Name, const QString &Text) const {
-    if (auto *spin = Find<QSpinBox>(w, Name)) spin->setValue(Text.toInt());
-    else Find<QLineEdit>(w, Name)->setText(Text);
-  }
-  QComboBox *Combo(const QString &Name) const { return Find<QComboBox>(w, Name); }
-  bool Checked(const QString &Name) const { return Find<QRadioButton>(w, Name)->isChecked(); }
-  void Check(const QString &Name) const { Find<QRadioButton>(w, Name)->setChecked(true); }
-  void Click(const QString &Name) const { Find<QPushButton>(w, Name)->click(); }
+  int Writes() const { return WriteCount(Received()); }
+  QWidget *ControlPage() const override { return Ui(w) ? Ui(w)->CurrentPage : nullptr; }
   TTablePage &CurrentTablePage() const { return *static_cast<TTablePage *>(Ui(w)->CurrentPage); }
 
   void Gate(ScriptedDialogs &Dialogs) const {
@@ -320,13 +302,7 @@ TEST_P(KelvroSJSettingsPagesE2E, OverTcpThePasswordChangesAndTheNextWriteAsksAga
   EXPECT_EQ(w->DevAddr, 1) << "the password write moves no window";
 
   // The next write asks for the new password.
-  ScriptedDialogs next;
-  next.AnswerText("0042");
-  next.Answer(TMsgResult::No);
-  Click("ButtonSetBaseSetting");
-  ASSERT_FALSE(next.Shown.isEmpty());
-  EXPECT_EQ(next.Shown.first().Kind, ScriptedDialogs::DialogKind::PasswordQuery);
-  EXPECT_TRUE(next.Messages().contains(kConfirmSend));
+  ExpectWriteAsksForPassword(QStringLiteral("ButtonSetBaseSetting"), QStringLiteral("0042"), kConfirmSend);
 }
 
 TEST_P(KelvroSJSettingsPagesE2E, TheDigitalIOPageShowsTheMeterAndWritesOnYesOnly) {

@@ -112,12 +112,12 @@ TEST_P(KelvroSJWritersE2E, ImportAndUpdateSendsEveryFourSectionsAndExportsTheFil
   const QString exported = QDir(TestDir()).filePath("exported.pmt");
   window.SaveParameterFile(exported, false);
   QByteArray text = FileBytes(exported);
-  text = WithKeyLine(text, "BacklightTime", "BacklightTime=10");
-  text = WithKeyLine(text, "DOPulseWidth", "DOPulseWidth=200");
-  text = WithKeyLine(text, "TimeZone1", "TimeZone1=04-01 03");
-  text = WithKeyLine(text, "Year2Hiliday4", "Year2Hiliday4=07-04 01");
-  text = WithKeyLine(text, "ActualDate1", "ActualDate1=07/04/2013");
-  text = WithKeyLine(text, "Sched1", "Sched1=5");
+  text = WithKeyLines(text, {"BacklightTime=10",
+                            "DOPulseWidth=200",
+                            "TimeZone1=04-01 03",
+                            "Year2Hiliday4=07-04 01",
+                            "ActualDate1=07/04/2013",
+                            "Sched1=5"});
   const QString file = QDir(TestDir()).filePath("update.pmt");
   ASSERT_NO_FATAL_FAILURE(WriteFileBytes(file, text));
   sim->bank().clearRequests();

@@ -32,8 +32,6 @@
 
 namespace {
 
-using TKelvroVQRequestLogWindow = TRequestLogRun<TFormKelvroVQForm>;
-
 // The family's frame, with a blank page for each node whose page is not
 // built yet (the Settings pages), so each node still shows its own index and
 // queues its own opening reads.
@@ -52,34 +50,20 @@ public:
   }
 };
 
-struct KelvroVQRequestLogCase {
-  const char *Name;
-  int Model;
-  uint8_t Address;
-  const char *Profile;
-};
-
-const KelvroVQRequestLogCase kKelvroVQRequestLogModels[] = {
+const TRequestLogCase kKelvroVQRequestLogModels[] = {
     {"KelvroVQ", vqVQ, 1, "kelvro-vq"},
     {"KelvroVQD", vqVQD, 2, "kelvro-vqd"},
     {"KelvroVQT", vqVQT, 3, "kelvro-vqt"},
     {"KelvroVQF", vqVQF, 4, "kelvro-vqf"},
 };
 
-class KelvroVQRequestLog : public TSimulatorFixture<TKelvroVQRequestLogWindow>,
-                           public testing::WithParamInterface<KelvroVQRequestLogCase> {};
+class KelvroVQRequestLog : public TRequestLogFixture<TFormKelvroVQForm> {};
 
 TEST_P(KelvroVQRequestLog, ScriptedRunSendsTheRecordedRequests) {
-  const KelvroVQRequestLogCase &c = GetParam();
   ScriptedDialogs dialogs;
-  ASSERT_TRUE(StartSimulator(Profiles({{c.Address, c.Profile}}), TSimLine::Tcp));
-  // Generous: a retry after a late reply would change the run.
-  port->Master().QueryTimeout = 3000;
-  TKelvroVQRequestLogWindow &w = Attach(c.Address, "W", nullptr, FamilyTypeRow<TFormKelvroVQForm>(c.Model),
-                                        UIFrameClassOf<TKelvroVQRequestLogFrame>());
-  for (const int item : {liRealTime, liDemand, liEnergy, liTHD, liSpectrum}) w.LogItems[size_t(item)] = true;
-  port->ActiveDevice = &w;
-  ASSERT_TRUE(WaitFor([&] { return w.Frame() && w.Frame()->CurrentPage; }));
+  ASSERT_NO_FATAL_FAILURE(OpenRun(FamilyTypeRow<TFormKelvroVQForm>(GetParam().Model),
+                                  UIFrameClassOf<TKelvroVQRequestLogFrame>()));
+  TRequestLogRun<TFormKelvroVQForm> &w = *run;
 
   // Opens the Readings node of Path.
   const auto open = [&](const QString &Path) {
@@ -139,18 +123,9 @@ TEST_P(KelvroVQRequestLog, ScriptedRunSendsTheRecordedRequests) {
   w.ThenEveryPage(true, 0);
   w.Then(0, [&] { w.Frame()->ShowFirstReadingsPage(); });
 
-  ASSERT_TRUE(port->StartPolling());
-  ASSERT_TRUE(WaitFor([&] { return w.Finished > 0; }, 120000))
-      << w.Exchanges << " exchanges: " << Received().join(' ').toStdString();
-  StopPolling();
-
-  const std::string difference =
-      RequestLogDifference(Received().mid(0, w.Finished), QStringLiteral("%1.requests").arg(c.Name));
-  EXPECT_TRUE(difference.empty()) << difference;
-  EXPECT_EQ(w.ErrorCount, 0);
+  ASSERT_NO_FATAL_FAILURE(PollAndCompare());
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, KelvroVQRequestLog, testing::ValuesIn(kKelvroVQRequestLogModels),
-                         [](const auto &info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Models, KelvroVQRequestLog, testing::ValuesIn(kKelvroVQRequestLogModels), RequestLogCaseName);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "families/vq/frmYQ_ChangePassword.h"
 #include "framework/TablePage.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/NamedPageControls.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedForms.h"
@@ -55,7 +56,8 @@ QList<quint16> VQSettingsIdentity(const QByteArray &Code, const QByteArray &Vers
 }
 
 class KelvroVQSettingsPagesE2E : public TFamilyWindowFixture<TFormKelvroVQForm, TFormKelvroVQ>,
-                                 public testing::WithParamInterface<TSimLine> {
+                                 public testing::WithParamInterface<TSimLine>,
+                                 public TNamedPageControls {
 protected:
   bool Serial() const { return GetParam() == TSimLine::Serial; }
 
@@ -69,12 +71,7 @@ protected:
                      VQSettingsIdentity(kVQSettingsCodes[Model], Version));
           if (Prepare) Prepare(bank);
         }));
-    ASSERT_NO_FATAL_FAILURE(StartMainWindow(QStringLiteral("Line"), {"Baudrate=9600"}));
-    w = Window(Model);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return Ui(w)->CurrentPage != nullptr; }));
-    Activate(w);
-    ASSERT_NO_FATAL_FAILURE(StartPolling());
+    ASSERT_NO_FATAL_FAILURE(StartPollingWindow(Model, w));
     ASSERT_TRUE(WaitFor([&] { return w->FirmwareVersion == QString::fromLatin1(Version); }));
   }
 
@@ -90,23 +87,8 @@ protected:
   quint16 Register(uint8_t Slave, quint16 Address) const {
     return sim->bank().read(Slave, Table::HoldingRegisters, Address, 1).value(0);
   }
-  int Writes() const {
-    int count = 0;
-    for (const QString &text : Received()) count += text.mid(3, 2) == "10";
-    return count;
-  }
-  QString EditText(const QString &Name) const {
-    if (auto *spin = Find<QSpinBox>(w, Name)) return spin->text();
-    return Find<QLineEdit>(w, Name)->text();
-  }
-  void SetEdit(const QString &Name, const QString &Text) const {
-    if (auto *spin = Find<QSpinBox>(w, Name)) spin->setValue(Text.toInt());
-    else Find<QLineEdit>(w, Name)->setText(Text);
-  }
-  QComboBox *Combo(const QString &Name) const { return Find<QComboBox>(w, Name); }
-  bool Checked(const QString &Name) const { return Find<QRadioButton>(w, Name)->isChecked(); }
-  void Click(const QString &Name) const { Find<QPushButton>(w, Name)->click(); }
-  QCheckBox *Box(const QString &Name) const { return Find<QCheckBox>(w, Name); }
+  int Writes() const { return WriteCount(Received()); }
+  QWidget *ControlPage() const override { return Ui(w) ? Ui(w)->CurrentPage : nullptr; }
   void OpenAlarm() {
     ASSERT_NO_FATAL_FAILURE(OpenWithReads(QStringLiteral("Alarm"), kVQAlarmRead, TKelvroVQBlock::AlarmSettings));
   }
@@ -282,13 +264,7 @@ TEST_P(KelvroVQSettingsPagesE2E, OverTcpThePasswordChangesAndTheNextWriteAsksAga
   EXPECT_EQ(w->DevAddr, kVQSettingsAddress);
 
   // The next write asks for the new password.
-  ScriptedDialogs next;
-  next.AnswerText("0042");
-  next.Answer(TMsgResult::No);
-  Click("ButtonSetBaseSettings");
-  ASSERT_FALSE(next.Shown.isEmpty());
-  EXPECT_EQ(next.Shown.first().Kind, ScriptedDialogs::DialogKind::PasswordQuery);
-  EXPECT_TRUE(next.Messages().contains(kVQSettingsConfirm));
+  ExpectWriteAsksForPassword(QStringLiteral("ButtonSetBaseSettings"), QStringLiteral("0042"), kVQSettingsConfirm);
 }
 
 TEST_P(KelvroVQSettingsPagesE2E, AnIOModulePageRoundTrips) {

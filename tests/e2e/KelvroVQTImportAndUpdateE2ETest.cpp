@@ -96,17 +96,17 @@ TEST_P(KelvroVQTImportAndUpdateE2E, EverySectionReachesTheMeterAndTheWindowExpor
   QByteArray text = StartVQT();
   ASSERT_FALSE(text.isEmpty());
   EXPECT_EQ(Held(0xF700, 2), (QList<quint16>{0x0C19, 0x1003})) << "the profile's first rule";
-  text = WithKeyLine(text, "DemandPeriod", "DemandPeriod=30");
-  text = WithKeyLine(text, "M11_ROMomentaryOnTime", "M11_ROMomentaryOnTime=700");
-  text = WithKeyLine(text, "MNet_ModbusPort", "MNet_ModbusPort=503");
-  text = WithKeyLine(text, "MNet2_MailInterval", "MNet2_MailInterval=30");
-  text = WithKeyLine(text, "Log1_Interval", "Log1_Interval=30");
-  text = WithKeyLine(text, "TimeZone2", "TimeZone2=11-15 03");
-  text = WithKeyLine(text, "DayTime14_14", "DayTime14_14=23:45 04");
-  text = WithKeyLine(text, "Year0Hiliday2", "Year0Hiliday2=07-04 01");
-  text = WithKeyLine(text, "ActualDate1", "ActualDate1=07/04/2013");
-  text = WithKeyLine(text, "HolidayCode1", "HolidayCode1=1");
-  text = WithKeyLine(text, "Sched1", "Sched1=5");
+  text = WithKeyLines(text, {"DemandPeriod=30",
+                            "M11_ROMomentaryOnTime=700",
+                            "MNet_ModbusPort=503",
+                            "MNet2_MailInterval=30",
+                            "Log1_Interval=30",
+                            "TimeZone2=11-15 03",
+                            "DayTime14_14=23:45 04",
+                            "Year0Hiliday2=07-04 01",
+                            "ActualDate1=07/04/2013",
+                            "HolidayCode1=1",
+                            "Sched1=5"});
   // Timers with dates: a date never set (12/30/1899) comes back from the meter as 1/1/2000.
   for (const char *key : {"Log2_StartDate", "Log2_EndDate", "Log3_StartDate", "Log3_EndDate"})
     text = WithKeyLine(text, key, QByteArray(key) + "=12/15/2026");

@@ -129,6 +129,18 @@ protected:
     Port().ActiveDevice = window;
   }
 
+  // The main window started on a connection "Line" at 9600 Bd, and the
+  // window of model shown with its first page, in front and polling (window
+  // set to it).
+  void StartPollingWindow(int model, TForm *&window) {
+    ASSERT_NO_FATAL_FAILURE(StartMainWindow(QStringLiteral("Line"), {"Baudrate=9600"}));
+    window = Window(model);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Ui(window)->CurrentPage != nullptr; }));
+    Activate(window);
+    ASSERT_NO_FATAL_FAILURE(StartPolling());
+  }
+
   static QMdiSubWindow *Sub(QWidget *window) { return qobject_cast<QMdiSubWindow *>(window->parentWidget()); }
   static TFrame *Ui(const TForm *window) { return static_cast<TFrame *>(window->UIFrame); }
   template <class T> static T *Page(const TForm *window) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 // The file's bytes, empty when it cannot be read.
 inline QByteArray FileBytes(const QString &Path) {
   QFile file(Path);
@@ -24,4 +26,10 @@ inline QByteArray WithKeyLine(QByteArray Text, const QByteArray &Key, const QByt
   EXPECT_GT(from, 1) << Key.toStdString();
   const qsizetype to = Text.indexOf("\r\n", from);
   return Text.replace(from, to - from, Line);
+}
+
+// Text with the line of each of Lines' keys replaced by that line ("Key=Value").
+inline QByteArray WithKeyLines(QByteArray Text, std::initializer_list<QByteArray> Lines) {
+  for (const QByteArray &line : Lines) Text = WithKeyLine(Text, line.left(line.indexOf('=')), line);
+  return Text;
 }

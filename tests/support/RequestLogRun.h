@@ -8,7 +8,10 @@
 // queues shows as a changed line, not as a shifted script.
 //   class TRun : public TRequestLogRun<TFormKelVroXForm> { ... };
 //   w.Then(0, [&] { w.WriteGeneralSection(); });
+// TRequestLogFixture runs one model of a table of TRequestLogCase.
 #include "framework/frmDeviceUI.h"
+#include "logging/LogCategories.h"
+#include "support/SimulatorFixture.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -110,3 +113,54 @@ inline std::string RequestLogDifference(const QStringList &Received, const QStri
       .arg(Name)
       .toStdString();
 }
+
+// One model's run: its name (and recorded file <Name>.requests), model,
+// address and simulator profile.
+struct TRequestLogCase {
+  const char *Name;
+  int Model;
+  uint8_t Address;
+  const char *Profile;
+};
+
+// The test name of a case: its Name.
+inline std::string RequestLogCaseName(const testing::TestParamInfo<TRequestLogCase> &Info) {
+  return Info.param.Name;
+}
+
+// A scripted run of the case's model against pelora-sim over TCP.
+template <class TForm>
+class TRequestLogFixture : public TSimulatorFixture<TRequestLogRun<TForm>>,
+                           public testing::WithParamInterface<TRequestLogCase> {
+protected:
+  // The case's meter served, and its window (TForm built from the owner and
+  // Args) attached at its address with every logging item chosen, made the
+  // active device, and shown with its first Readings page: the first show
+  // selects it before polling starts, so the connect reads come from the
+  // start of polling alone. The window is `run`.
+  template <class... TArgs> void OpenRun(TArgs &&...Args) {
+    const TRequestLogCase &c = GetParam();
+    ASSERT_TRUE(this->StartSimulator(this->Profiles({{c.Address, c.Profile}}), TSimLine::Tcp));
+    // Generous: a retry after a late reply would change the run.
+    this->port->Master().QueryTimeout = 3000;
+    run = &this->Attach(c.Address, QStringLiteral("W"), nullptr, std::forward<TArgs>(Args)...);
+    for (const int item : {liRealTime, liDemand, liEnergy, liTHD, liSpectrum}) run->LogItems[size_t(item)] = true;
+    this->port->ActiveDevice = run;
+    ASSERT_TRUE(this->WaitFor([&] { return run->Frame() && run->Frame()->CurrentPage; }));
+  }
+
+  // Polls until the script has run, then compares what the meter received
+  // up to the end of the run with the case's recorded file; no errors.
+  void PollAndCompare() {
+    ASSERT_TRUE(this->port->StartPolling());
+    ASSERT_TRUE(this->WaitFor([&] { return run->Finished > 0; }, 120000))
+        << run->Exchanges << " exchanges: " << this->Received().join(' ').toStdString();
+    this->StopPolling();
+    const std::string difference = RequestLogDifference(this->Received().mid(0, run->Finished),
+                                                        QStringLiteral("%1.requests").arg(GetParam().Name));
+    EXPECT_TRUE(difference.empty()) << difference;
+    EXPECT_EQ(run->ErrorCount, 0);
+  }
+
+  TRequestLogRun<TForm> *run = nullptr;
+};

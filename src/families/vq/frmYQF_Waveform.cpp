@@ -9,12 +9,9 @@
 #include "platform/SysUtils.h"
 #include "trend/VxTrend.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,11 +23,8 @@ using B = TKelvroVQBlock;
 const QString SSelectValidRecord = QStringLiteral("Please select a valid record.");
 const QString SConfirmCapture = QStringLiteral("Are you sure you want to capture waveforms now?");
 const QString SConfirmClearWaveforms = QStringLiteral("Are you sure you want to clear all of the waveform record?");
-const QString SWaveCaption = QStringLiteral("Waveform Graph  [%1]");
-const QColor kWaveValueColor(Qt::blue);
 
-// The design's column widths and list height.
-constexpr int kColumnWidths[] = {36, 126, 48, 258, 48};
+// The design's list height.
 constexpr int kListHeight = 162;
 // The view's full scales: the nominal secondary x sqrt(2) x the ratio, plus a third.
 constexpr double kPeakFactor = 1.414;
@@ -39,10 +33,6 @@ constexpr double kSamplesPerSecond = 1600;
 constexpr int kPixelsPerSample = 8;
 // The trigger time of a row, kept with its time stamp.
 constexpr int kTriggerTimeRole = Qt::UserRole;
-
-void SetWaveText(QTreeWidgetItem *Item, int Column, const QString &Text) {
-  if (Item->text(Column) != Text) Item->setText(Column, Text);
-}
 
 } // namespace
 
@@ -55,76 +45,33 @@ TFrameYQF_Waveform::TFrameYQF_Waveform(TFormDeviceUI *AOwner) : TPageFrame(AOwne
   QHBoxLayout *top = record.Row;
   LabelWavePointer = record.Pointer;
   top->addStretch(1);
-  const auto button = [&](const QString &Caption, const QString &Name, void (TFrameYQF_Waveform::*Click)()) {
-    auto *b = new QPushButton(Caption, panel1);
-    b->setObjectName(Name);
-    connect(b, &QPushButton::clicked, this, [this, Click] { RunGuarded([&] { (this->*Click)(); }); });
-    top->addWidget(b);
-    return b;
-  };
-  ButtonReadWave = button(QStringLiteral("Retrieve Waveform"), QStringLiteral("ButtonReadWave"),
-                          &TFrameYQF_Waveform::ButtonReadWaveClick);
-  ButtonRecCurWave = button(QStringLiteral("Capture Waveform"), QStringLiteral("ButtonRecCurWave"),
-                            &TFrameYQF_Waveform::ButtonRecCurWaveClick);
-  ButtonSaveWave = button(QStringLiteral("Save"), QStringLiteral("ButtonSaveWave"),
-                          &TFrameYQF_Waveform::ButtonSaveWaveClick);
+  ButtonReadWave = NewWaveformButton(panel1, top, QStringLiteral("Retrieve Waveform"),
+                                     QStringLiteral("ButtonReadWave"), [this] { ButtonReadWaveClick(); });
+  ButtonRecCurWave = NewWaveformButton(panel1, top, QStringLiteral("Capture Waveform"),
+                                       QStringLiteral("ButtonRecCurWave"), [this] { ButtonRecCurWaveClick(); });
+  ButtonSaveWave = NewWaveformButton(panel1, top, QStringLiteral("Save"), QStringLiteral("ButtonSaveWave"),
+                                     [this] { ButtonSaveWaveClick(); });
   ButtonSaveWave->setToolTip(QStringLiteral("Save to File"));
-  ButtonClearLog = button(QStringLiteral("Clear Log"), QStringLiteral("ButtonClearLog"),
-                          &TFrameYQF_Waveform::ButtonClearLogClick);
+  ButtonClearLog = NewWaveformButton(panel1, top, QStringLiteral("Clear Log"), QStringLiteral("ButtonClearLog"),
+                                     [this] { ButtonClearLogClick(); });
   layout->addWidget(panel1);
 
-  ListViewWave = new QTreeWidget(this);
-  ListViewWave->setObjectName(QStringLiteral("ListViewWave"));
+  ListViewWave = NewWaveformList(this, kKelvroVQWaveRecords, ColumnStamp);
   ListViewWave->setMaximumWidth(kRecordPanelWidth);
   ListViewWave->setFixedHeight(kListHeight);
-  ListViewWave->setRootIsDecorated(false);
-  ListViewWave->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListViewWave->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ListViewWave->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListViewWave->setAllColumnsShowFocus(true);
-  ListViewWave->setHeaderLabels({QStringLiteral("No."), QStringLiteral("Time Stamp"), QStringLiteral("ms"),
-                                 QStringLiteral("Reason"), QStringLiteral("Data")});
-  ListViewWave->header()->setSectionsClickable(false);
-  ListViewWave->header()->setStretchLastSection(false);
   ListViewWave->setTextElideMode(Qt::ElideRight);
-  for (int column = 0; column < ColumnCount; ++column)
-    ListViewWave->setColumnWidth(column, kColumnWidths[column]);
   // A time stamp in full in the system's date format.
   const int stampWidth =
       ListViewWave->fontMetrics().horizontalAdvance(FormatDeviceDateTime(2026, 12, 28, 23, 58, 58)) + 16;
-  ListViewWave->setColumnWidth(ColumnStamp, std::max(kColumnWidths[ColumnStamp], stampWidth));
-  for (int record = 1; record <= kKelvroVQWaveRecords; ++record) {
-    auto *item = new QTreeWidgetItem(ListViewWave, {QString::number(record)});
-    for (int column = ColumnStamp; column < ColumnCount; ++column) item->setForeground(column, kWaveValueColor);
-  }
+  ListViewWave->setColumnWidth(ColumnStamp, std::max(ListViewWave->columnWidth(ColumnStamp), stampWidth));
   connect(ListViewWave, &QTreeWidget::itemSelectionChanged, this, [this] { ListViewWaveSelectItem(); });
   layout->addWidget(ListViewWave);
 
-  auto *panel2 = new QFrame(this);
-  panel2->setObjectName(QStringLiteral("Panel2"));
-  panel2->setFrameShape(QFrame::Panel);
-  panel2->setFrameShadow(QFrame::Sunken);
-  panel2->setMaximumWidth(kRecordPanelWidth);
-  auto *graph = new QVBoxLayout(panel2);
-  LabelWaveCaption = new QLabel(QStringLiteral("Caption"), panel2);
-  LabelWaveCaption->setObjectName(QStringLiteral("LabelWaveCaption"));
-  graph->addWidget(LabelWaveCaption);
-  auto *bevel = new QFrame(panel2);
-  bevel->setFrameShape(QFrame::HLine);
-  bevel->setFrameShadow(QFrame::Sunken);
-  graph->addWidget(bevel);
-  VxAlarmTrend1 = new TVxAlarmTrend(panel2);
-  VxAlarmTrend1->setObjectName(QStringLiteral("VxAlarmTrend1"));
-  VxAlarmTrend1->SetCapacity(kKelvroVQWaveSamples);
-  VxAlarmTrend1->SetLastIndex(kKelvroVQWaveSamples - 1);
-  VxAlarmTrend1->Bipolar = true;
-  VxAlarmTrend1->SeriesVisible.fill(true);
-  for (QToolButton *channel : {VxAlarmTrend1->ToolButton1, VxAlarmTrend1->ToolButton2, VxAlarmTrend1->ToolButton3,
-                               VxAlarmTrend1->ToolButton4, VxAlarmTrend1->ToolButton5, VxAlarmTrend1->ToolButton6})
-    channel->setChecked(true);
-  VxAlarmTrend1->PanelBack->setFrameShape(QFrame::NoFrame);
-  graph->addWidget(VxAlarmTrend1, 0, Qt::AlignLeft);
-  layout->addWidget(panel2);
+  Graph = NewWaveformGraph(this, kKelvroVQWaveSamples, true);
+  Graph.Panel->setMaximumWidth(kRecordPanelWidth);
+  LabelWaveCaption = Graph.Caption;
+  VxAlarmTrend1 = Graph.Trend;
+  layout->addWidget(Graph.Panel);
   layout->addStretch(1);
 
   ListViewWave->setCurrentItem(ListViewWave->topLevelItem(0));
@@ -161,7 +108,7 @@ void TFrameYQF_Waveform::ShowNewest(int Newest) {
   bool selectedEmptied = false;
   for (int row = std::max(Newest, 0); row < ListViewWave->topLevelItemCount(); ++row) {
     QTreeWidgetItem *item = ListViewWave->topLevelItem(row);
-    for (int column = ColumnStamp; column < ColumnCount; ++column) SetWaveText(item, column, QString());
+    for (int column = ColumnStamp; column < ColumnCount; ++column) SetWaveformText(item, column, QString());
     item->setData(ColumnStamp, kTriggerTimeRole, QVariant());
     selectedEmptied = selectedEmptied || item == SelectedRow();
   }
@@ -176,10 +123,10 @@ void TFrameYQF_Waveform::ShowHeader(const QVector<uint16_t> &Values) {
   if (!item) return;
   // Another time stamp: the meter wrote a new record over this one.
   const bool overwritten = item->text(ColumnStamp) != header.Stamp || item->text(ColumnMs) != header.Milliseconds;
-  if (overwritten) SetWaveText(item, ColumnData, QString());
-  SetWaveText(item, ColumnStamp, header.Stamp);
-  SetWaveText(item, ColumnMs, header.Milliseconds);
-  SetWaveText(item, ColumnReason, header.Reason);
+  if (overwritten) SetWaveformText(item, ColumnData, QString());
+  SetWaveformText(item, ColumnStamp, header.Stamp);
+  SetWaveformText(item, ColumnMs, header.Milliseconds);
+  SetWaveformText(item, ColumnReason, header.Reason);
   // The reason in full: its column widens (the list scrolls), never narrows.
   const int reasonWidth = ListViewWave->fontMetrics().horizontalAdvance(header.Reason) + 16;
   if (reasonWidth > ListViewWave->columnWidth(ColumnReason)) ListViewWave->setColumnWidth(ColumnReason, reasonWidth);
@@ -198,10 +145,7 @@ void TFrameYQF_Waveform::TakeSamples() {
   if (item == SelectedRow()) ListViewWaveSelectItem();
 }
 
-QTreeWidgetItem *TFrameYQF_Waveform::SelectedRow() const {
-  const QList<QTreeWidgetItem *> selected = ListViewWave->selectedItems();
-  return selected.isEmpty() ? nullptr : selected.first();
-}
+QTreeWidgetItem *TFrameYQF_Waveform::SelectedRow() const { return SelectedWaveformRow(ListViewWave); }
 
 void TFrameYQF_Waveform::ButtonReadWaveClick() {
   W &window = WindowAs<W>();
@@ -247,10 +191,7 @@ void TFrameYQF_Waveform::ListViewWaveSelectItem() {
   if (hasSamples) ShowWaveform();
 }
 
-void TFrameYQF_Waveform::ShowGraph(bool Visible) {
-  LabelWaveCaption->setVisible(Visible);
-  VxAlarmTrend1->setVisible(Visible);
-}
+void TFrameYQF_Waveform::ShowGraph(bool Visible) { ShowWaveformGraph(Graph, Visible); }
 
 void TFrameYQF_Waveform::ShowWaveform() {
   const QTreeWidgetItem *item = SelectedRow();
@@ -262,14 +203,7 @@ void TFrameYQF_Waveform::ShowWaveform() {
   const TKelvroVQWaveValues values = KelvroVQWaveValues(item->text(ColumnData));
   for (int channel = 0; channel < kKelvroVQWaveChannels; ++channel)
     for (int s = 0; s < kKelvroVQWaveSamples; ++s) trend.Values[size_t(channel)][s] = values[size_t(channel)][s];
-  trend.Description = item->text(ColumnNo);
-  trend.Reason = item->text(ColumnReason);
-  trend.TriggerTime = item->data(ColumnStamp, kTriggerTimeRole).toDouble();
-  trend.PreTriggerSamples = kKelvroVQWavePreTrigger;
-  trend.SampleStep = 1.0 / kSamplesPerSecond / 86400.0;
-  trend.PixelsPerSample = kPixelsPerSample;
-  trend.BuildTimeAxis();
-  LabelWaveCaption->setText(SWaveCaption.arg(item->text(ColumnStamp) + u'.' + item->text(ColumnMs) + u' ' +
-                                             item->text(ColumnReason)));
-  trend.Redraw();
+  DrawWaveform(Graph, item,
+               {item->data(ColumnStamp, kTriggerTimeRole).toDouble(), kKelvroVQWavePreTrigger,
+                1.0 / kSamplesPerSecond / 86400.0, kPixelsPerSample});
 }

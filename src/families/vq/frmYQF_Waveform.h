@@ -9,29 +9,17 @@
 // size, so the waveform keeps its geometry. The retrieval state is the
 // window's (WaveformRecordCount, WaveRow, WaveSampleText, WaveBlocksLeft).
 #include "framework/PageFrame.h"
+#include "framework/WaveformLogView.h"
 
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-class TVxAlarmTrend;
-
-class TFrameYQF_Waveform : public TPageFrame {
+class TFrameYQF_Waveform : public TPageFrame, public TWaveformLogControls {
   Q_OBJECT
 public:
   explicit TFrameYQF_Waveform(TFormDeviceUI *AOwner);
 
-  // The list's columns: the record number, then its sub-items.
-  enum TColumn { ColumnNo, ColumnStamp, ColumnMs, ColumnReason, ColumnData, ColumnCount };
+  using enum WaveformLog::TColumn;
 
   QLabel *LabelWavePointer = nullptr;
-  QPushButton *ButtonReadWave = nullptr;
-  QPushButton *ButtonRecCurWave = nullptr;
-  QPushButton *ButtonSaveWave = nullptr;
   QPushButton *ButtonClearLog = nullptr;
-  QTreeWidget *ListViewWave = nullptr;
-  QLabel *LabelWaveCaption = nullptr;
-  TVxAlarmTrend *VxAlarmTrend1 = nullptr;
 
   // The newest record number, a record's header and the sample pages.
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
@@ -52,6 +40,8 @@ public:
   void ShowWaveform();
 
 private:
+  TWaveformGraph Graph;
+
   QTreeWidgetItem *SelectedRow() const;
   void ShowNewest(int Newest);
   void ShowHeader(const QVector<uint16_t> &Values);

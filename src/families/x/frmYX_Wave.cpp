@@ -9,12 +9,9 @@
 #include "platform/SysUtils.h"
 #include "trend/VxTrend.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,8 +20,6 @@ namespace {
 using W = TFormKelVroXForm;
 
 const QString SXConfirmCapture = QStringLiteral("Are you sure you want to capture waveforms now?");
-const QString SXWaveCaption = QStringLiteral("Waveform Graph  [%1]");
-constexpr int kXWaveColumnWidths[] = {36, 126, 48, 258, 48};
 // The samples of a row, as numbers.
 constexpr int kXWaveSamplesRole = Qt::UserRole;
 // The view's full scales: the peak of four thirds of the primary ratings.
@@ -32,10 +27,6 @@ constexpr double kXWavePeakFactor = 1.414;
 constexpr double kXWaveHeadroom = 4.0 / 3.0;
 constexpr double kXWaveSampleMs = 1.25;
 constexpr int kXWavePixelsPerSample = 15;
-
-void SetXWaveText(QTreeWidgetItem *Item, int Column, const QString &Text) {
-  if (Item->text(Column) != Text) Item->setText(Column, Text);
-}
 
 } // namespace
 
@@ -46,62 +37,23 @@ TFrameYX_Wave::TFrameYX_Wave(TFormDeviceUI *AOwner) : TPageFrame(AOwner, TPageTe
   top->setObjectName(QStringLiteral("Panel1"));
   auto *buttons = new QHBoxLayout(top);
   buttons->setContentsMargins(0, 0, 0, 0);
-  const auto button = [&](const QString &Caption, const QString &Name, void (TFrameYX_Wave::*Click)()) {
-    auto *b = new QPushButton(Caption, top);
-    b->setObjectName(Name);
-    connect(b, &QPushButton::clicked, this, [this, Click] { RunGuarded([&] { (this->*Click)(); }); });
-    buttons->addWidget(b);
-    return b;
-  };
-  ButtonReadWave = button(QStringLiteral("Retrieve Waveform"), QStringLiteral("ButtonReadWave"),
-                          &TFrameYX_Wave::ButtonReadWaveClick);
-  ButtonRecCurWave = button(QStringLiteral("Capture Waveform"), QStringLiteral("ButtonRecCurWave"),
-                            &TFrameYX_Wave::ButtonRecCurWaveClick);
-  ButtonSaveWave = button(QStringLiteral("Save to File"), QStringLiteral("ButtonSaveWave"),
-                          &TFrameYX_Wave::ButtonSaveWaveClick);
+  ButtonReadWave = NewWaveformButton(top, buttons, QStringLiteral("Retrieve Waveform"),
+                                     QStringLiteral("ButtonReadWave"), [this] { ButtonReadWaveClick(); });
+  ButtonRecCurWave = NewWaveformButton(top, buttons, QStringLiteral("Capture Waveform"),
+                                       QStringLiteral("ButtonRecCurWave"), [this] { ButtonRecCurWaveClick(); });
+  ButtonSaveWave = NewWaveformButton(top, buttons, QStringLiteral("Save to File"), QStringLiteral("ButtonSaveWave"),
+                                     [this] { ButtonSaveWaveClick(); });
   buttons->addStretch(1);
   layout->addWidget(top);
 
-  ListViewWave = new QTreeWidget(this);
-  ListViewWave->setObjectName(QStringLiteral("ListViewWave"));
-  ListViewWave->setRootIsDecorated(false);
-  ListViewWave->setSelectionMode(QAbstractItemView::SingleSelection);
-  ListViewWave->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ListViewWave->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListViewWave->setAllColumnsShowFocus(true);
-  ListViewWave->setHeaderLabels({QStringLiteral("No."), QStringLiteral("Time Stamp"), QStringLiteral("ms"),
-                                 QStringLiteral("Reason"), QStringLiteral("Data")});
-  ListViewWave->header()->setSectionsClickable(false);
-  ListViewWave->header()->setStretchLastSection(false);
-  for (int column = 0; column < ColumnCount; ++column)
-    ListViewWave->setColumnWidth(column, kXWaveColumnWidths[column]);
-  for (int capture = 1; capture <= kXWaveCaptures; ++capture) {
-    auto *item = new QTreeWidgetItem(ListViewWave, {QString::number(capture)});
-    for (int column = 0; column < ColumnCount; ++column) item->setForeground(column, QColor(Qt::blue));
-  }
+  ListViewWave = NewWaveformList(this, kXWaveCaptures, ColumnNo);
   connect(ListViewWave, &QTreeWidget::itemSelectionChanged, this, [this] { ListViewWaveSelectItem(); });
   layout->addWidget(ListViewWave);
 
-  auto *panel = new QFrame(this);
-  panel->setObjectName(QStringLiteral("Panel2"));
-  panel->setFrameShape(QFrame::Panel);
-  panel->setFrameShadow(QFrame::Sunken);
-  auto *graph = new QVBoxLayout(panel);
-  LabelWaveCaption = new QLabel(QStringLiteral("Caption"), panel);
-  LabelWaveCaption->setObjectName(QStringLiteral("LabelWaveCaption"));
-  graph->addWidget(LabelWaveCaption);
-  VxAlarmTrend1 = new TVxAlarmTrend(panel);
-  VxAlarmTrend1->setObjectName(QStringLiteral("VxAlarmTrend1"));
-  VxAlarmTrend1->SetCapacity(kXWaveSamples);
-  VxAlarmTrend1->SetLastIndex(kXWaveSamples - 1);
-  VxAlarmTrend1->Bipolar = true;
-  VxAlarmTrend1->SeriesVisible.fill(true);
-  for (QToolButton *series : {VxAlarmTrend1->ToolButton1, VxAlarmTrend1->ToolButton2, VxAlarmTrend1->ToolButton3,
-                              VxAlarmTrend1->ToolButton4, VxAlarmTrend1->ToolButton5, VxAlarmTrend1->ToolButton6})
-    series->setChecked(true);
-  VxAlarmTrend1->PanelBack->setFrameShape(QFrame::NoFrame);
-  graph->addWidget(VxAlarmTrend1, 0, Qt::AlignLeft);
-  layout->addWidget(panel, 0, Qt::AlignLeft);
+  Graph = NewWaveformGraph(this, kXWaveSamples, false);
+  LabelWaveCaption = Graph.Caption;
+  VxAlarmTrend1 = Graph.Trend;
+  layout->addWidget(Graph.Panel, 0, Qt::AlignLeft);
   layout->addStretch(1);
 
   ListViewWave->setCurrentItem(ListViewWave->topLevelItem(0));
@@ -109,10 +61,7 @@ TFrameYX_Wave::TFrameYX_Wave(TFormDeviceUI *AOwner) : TPageFrame(AOwner, TPageTe
   ShowChart(false);
 }
 
-QTreeWidgetItem *TFrameYX_Wave::SelectedRow() const {
-  const QList<QTreeWidgetItem *> selected = ListViewWave->selectedItems();
-  return selected.isEmpty() ? nullptr : selected.first();
-}
+QTreeWidgetItem *TFrameYX_Wave::SelectedRow() const { return SelectedWaveformRow(ListViewWave); }
 
 QVector<double> TFrameYX_Wave::RowSamples(int Row) const {
   const QTreeWidgetItem *item = ListViewWave->topLevelItem(Row);
@@ -121,13 +70,10 @@ QVector<double> TFrameYX_Wave::RowSamples(int Row) const {
 
 void TFrameYX_Wave::SetRowSamples(QTreeWidgetItem *Item, const QVector<double> &Samples) {
   Item->setData(ColumnData, kXWaveSamplesRole, QVariant::fromValue(Samples));
-  SetXWaveText(Item, ColumnData, KelVroXWaveDataText(Samples));
+  SetWaveformText(Item, ColumnData, KelVroXWaveDataText(Samples));
 }
 
-void TFrameYX_Wave::ShowChart(bool Visible) {
-  LabelWaveCaption->setVisible(Visible);
-  VxAlarmTrend1->setVisible(Visible);
-}
+void TFrameYX_Wave::ShowChart(bool Visible) { ShowWaveformGraph(Graph, Visible); }
 
 void TFrameYX_Wave::FillWaveLogRow(int Row, const QVector<uint16_t> &Values) {
   QTreeWidgetItem *item = ListViewWave->topLevelItem(Row);
@@ -140,9 +86,9 @@ void TFrameYX_Wave::FillWaveLogRow(int Row, const QVector<uint16_t> &Values) {
     SetRowSamples(item, {});
     if (shown) ListViewWaveSelectItem();
   }
-  SetXWaveText(item, ColumnStamp, stamp);
-  SetXWaveText(item, ColumnMs, ms);
-  SetXWaveText(item, ColumnReason, KelVroXWaveReason(Values));
+  SetWaveformText(item, ColumnStamp, stamp);
+  SetWaveformText(item, ColumnMs, ms);
+  SetWaveformText(item, ColumnReason, KelVroXWaveReason(Values));
 }
 
 void TFrameYX_Wave::ButtonReadWaveClick() {
@@ -203,19 +149,12 @@ void TFrameYX_Wave::ShowWaveChart() {
   for (int series = 0; series < kXWaveChannels; ++series)
     for (int i = 0; i < kXWaveSamples; ++i)
       trend.Values[size_t(series)][i] = samples.value(qsizetype(kChannelOfSeries[series]) * kXWaveSamples + i);
-  trend.Description = item->text(ColumnNo);
-  trend.Reason = item->text(ColumnReason);
   // The time stamp as the list shows it, back into a date-time, and its milliseconds.
   const QDateTime stamp = SystemLocale().toDateTime(item->text(ColumnStamp), ShortDateFormat() + QStringLiteral(" HH:mm:ss"));
   const TDateTime day = stamp.isValid() ? EncodeDateTime(stamp.date(), stamp.time()) : 0;
-  trend.TriggerTime = day + item->text(ColumnMs).toInt() / kMSecsPerDay;
-  trend.PreTriggerSamples = kXWavePreTrigger;
-  trend.SampleStep = kXWaveSampleMs / kMSecsPerDay;
-  trend.PixelsPerSample = kXWavePixelsPerSample;
-  trend.BuildTimeAxis();
-  LabelWaveCaption->setText(SXWaveCaption.arg(item->text(ColumnStamp) + QLatin1Char('.') + item->text(ColumnMs) +
-                                              QLatin1Char(' ') + item->text(ColumnReason)));
-  trend.Redraw();
+  DrawWaveform(Graph, item,
+               {day + item->text(ColumnMs).toInt() / kMSecsPerDay, kXWavePreTrigger, kXWaveSampleMs / kMSecsPerDay,
+                kXWavePixelsPerSample});
 }
 
 // ---- The UI frame's waveform branches ------------------------------------------

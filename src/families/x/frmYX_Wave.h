@@ -12,26 +12,15 @@
 // headers (FillWaveLogRow) and the sample blocks (HandleWaveBlock, in
 // frmYX_Wave.cpp) on. The page keeps its design text size.
 #include "framework/PageFrame.h"
+#include "framework/WaveformLogView.h"
 
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-class TVxAlarmTrend;
-
-class TFrameYX_Wave : public TPageFrame {
+class TFrameYX_Wave : public TPageFrame, public TWaveformLogControls {
   Q_OBJECT
 public:
   explicit TFrameYX_Wave(TFormDeviceUI *AOwner);
 
-  enum TColumn { ColumnNo, ColumnStamp, ColumnMs, ColumnReason, ColumnData, ColumnCount };
+  using enum WaveformLog::TColumn;
 
-  QPushButton *ButtonReadWave = nullptr;
-  QPushButton *ButtonRecCurWave = nullptr;
-  QPushButton *ButtonSaveWave = nullptr;
-  QTreeWidget *ListViewWave = nullptr;
-  QLabel *LabelWaveCaption = nullptr;
-  TVxAlarmTrend *VxAlarmTrend1 = nullptr;
 
   // The header of capture Row (Values: its first 10 words or more): time,
   // milliseconds and reason; another time or milliseconds drops the row's samples.
@@ -51,6 +40,8 @@ public:
   QVector<double> RowSamples(int Row) const;
 
 private:
+  TWaveformGraph Graph;
+
   QTreeWidgetItem *SelectedRow() const;
   void SetRowSamples(QTreeWidgetItem *Item, const QVector<double> &Samples);
   void ShowChart(bool Visible);
