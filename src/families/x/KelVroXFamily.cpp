@@ -307,6 +307,7 @@ const TKelVroXFamily &KelVroXFamily() {
       // broadcast, sent as written), then the settings pages'.
       .Commands = KelVroXCommandRows(),
       .Password = {{B::General, PasswordWords(KelVroXGeneralSettings, &R::Password)}},
+      .Parameters = {{SXParameterSection, kAllModels, KelVroXParameterKeys}},
   };
   return family;
 }
