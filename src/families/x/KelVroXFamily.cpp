@@ -68,22 +68,8 @@ TPageControls Retrieval(const QString &Button, int TFormKelVroXForm::*Pending) {
           }};
 }
 
-// The energy value labels of a tariff page, which a click presets: Prefix
-// ("LabelMT_"), each quantity of Quantities, "_" and each tariff of Tariffs.
-QStringList EnergyLabels(const QString &Prefix, const QStringList &Quantities, const QStringList &Tariffs) {
-  QStringList names;
-  for (const QString &tariff : Tariffs)
-    for (const QString &quantity : Quantities) names << Prefix + quantity + QLatin1Char('_') + tariff;
-  return names;
-}
-std::vector<TPageControls> TotalEnergyLabels(const QString &Prefix) {
-  return {{EnergyLabels(Prefix, {"Ep_pos", "Eq_L", "Ep_neg", "Eq_C", "Es"}, {"spike", "peak", "valley", "usual", "total"})}};
-}
-std::vector<TPageControls> PhaseEnergyLabels(const QString &Prefix, QChar Phase) {
-  const QString p(Phase);
-  return {{EnergyLabels(Prefix, {"Ep" + p + "_pos", "Eq" + p + "_L", "Ep" + p + "_neg", "Eq" + p + "_C"},
-                        {"spike", "peak", "valley", "usual"})}};
-}
+// The value labels of an energy page (its read-outs), each of which presets its counter when clicked.
+template <class TPage> std::vector<TPageControls> EnergyPresetLabels() { return {{XReadoutNames(TPage::Table())}}; }
 
 // A table's words written at Block, in Runs (none: the whole table).
 TTableWrite<R, B> XWrite(const TKelVroXSettingsTable &(*Table)(), B Block, QVector<TWordRun> Runs = {}) {
@@ -147,18 +133,15 @@ const TKelVroXFamily &KelVroXFamily() {
                     {B::Sequence, B::Unbalance}),
               XReadingsPage(7, SXPhaseAngles, NewPage<TFrameYX_PhaseAngle>, NotHU, {B::PhaseAngles}),
               XReadingsPage(8, Path({SXEnergy, SXRealTime}), NewPage<TFrameYX_RTEnergy>, kAllModels,
-                    {B::EnergyRealTime}, {},
-                    // A click on an energy counter presets it.
-                    {{{"LabelEp_pos", "LabelEp_neg", "LabelEq_L", "LabelEq_C", "LabelEs", "LabelEp_total", "LabelEp_net",
-                       "LabelEq_total", "LabelEq_net"}}}),
+                    {B::EnergyRealTime}, {}, EnergyPresetLabels<TFrameYX_RTEnergy>()),
               XReadingsPage(9, Path({SXEnergy, SXCurrentMonthTOU}), NewPage<TFrameYX_MonthTimeEnergy>, Tou,
-                    {B::CurrentMonthTou}, {}, TotalEnergyLabels("LabelMT_")),
+                    {B::CurrentMonthTou}, {}, EnergyPresetLabels<TFrameYX_MonthTimeEnergy>()),
               XReadingsPage(10, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseA}), NewPage<TFrameYX_MonthTimeEnergy_A>,
-                    Tou, {B::CurrentMonthTouA}, {}, PhaseEnergyLabels("LabelMT_", 'A')),
+                    Tou, {B::CurrentMonthTouA}, {}, EnergyPresetLabels<TFrameYX_MonthTimeEnergy_A>()),
               XReadingsPage(11, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseB}), NewPage<TFrameYX_MonthTimeEnergy_B>,
-                    Tou, {B::CurrentMonthTouB}, {}, PhaseEnergyLabels("LabelMT_", 'B')),
+                    Tou, {B::CurrentMonthTouB}, {}, EnergyPresetLabels<TFrameYX_MonthTimeEnergy_B>()),
               XReadingsPage(12, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseC}), NewPage<TFrameYX_MonthTimeEnergy_C>,
-                    Tou, {B::CurrentMonthTouC}, {}, PhaseEnergyLabels("LabelMT_", 'C')),
+                    Tou, {B::CurrentMonthTouC}, {}, EnergyPresetLabels<TFrameYX_MonthTimeEnergy_C>()),
               XReadingsPage(13, Path({SXEnergy, SXPriorMonthTOU}), NewPage<TFrameYX_UltimoTimeEnergy>, Tou,
                     {B::PriorMonthTime, B::PriorMonthTou}),
               XReadingsPage(14, Path({SXEnergy, SXPriorMonthTOU, SXPhaseA}), NewPage<TFrameYX_UltimoTimeEnergy_A>,
@@ -168,13 +151,13 @@ const TKelVroXFamily &KelVroXFamily() {
               XReadingsPage(16, Path({SXEnergy, SXPriorMonthTOU, SXPhaseC}), NewPage<TFrameYX_UltimoTimeEnergy_C>,
                     Tou, {B::PriorMonthTime, B::PriorMonthTouC}),
               XReadingsPage(17, Path({SXEnergy, SXCumulativeTOU}), NewPage<TFrameYX_SumTimeEnergy>, Tou,
-                    {B::CumulativeTou}, {}, TotalEnergyLabels("LabelST_")),
+                    {B::CumulativeTou}, {}, EnergyPresetLabels<TFrameYX_SumTimeEnergy>()),
               XReadingsPage(18, Path({SXEnergy, SXCumulativeTOU, SXPhaseA}), NewPage<TFrameYX_SumTimeEnergy_A>, Tou,
-                    {B::CumulativeTouA}, {}, PhaseEnergyLabels("LabelST_", 'A')),
+                    {B::CumulativeTouA}, {}, EnergyPresetLabels<TFrameYX_SumTimeEnergy_A>()),
               XReadingsPage(19, Path({SXEnergy, SXCumulativeTOU, SXPhaseB}), NewPage<TFrameYX_SumTimeEnergy_B>, Tou,
-                    {B::CumulativeTouB}, {}, PhaseEnergyLabels("LabelST_", 'B')),
+                    {B::CumulativeTouB}, {}, EnergyPresetLabels<TFrameYX_SumTimeEnergy_B>()),
               XReadingsPage(20, Path({SXEnergy, SXCumulativeTOU, SXPhaseC}), NewPage<TFrameYX_SumTimeEnergy_C>, Tou,
-                    {B::CumulativeTouC}, {}, PhaseEnergyLabels("LabelST_", 'C')),
+                    {B::CumulativeTouC}, {}, EnergyPresetLabels<TFrameYX_SumTimeEnergy_C>()),
               XReadingsPage(21, Path({SXEnergy, SXFrozenEnergy, SXRealTime}), NewPage<TFrameYX_RTEnergyFreeze>, Tou,
                     {B::FrozenTime, B::FrozenRealTime}),
               XReadingsPage(22, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU}),
@@ -307,6 +290,7 @@ const TKelVroXFamily &KelVroXFamily() {
       // broadcast, sent as written), then the settings pages'.
       .Commands = KelVroXCommandRows(),
       .Password = {{B::General, PasswordWords(KelVroXGeneralSettings, &R::Password)}},
+      .Parameters = {{SXParameterSection, kAllModels, KelVroXParameterKeys}},
   };
   return family;
 }

@@ -47,6 +47,8 @@ using TKelVroXDriver = TFamilyDriver<TKelVroXSettingsRecord, TKelVroXBlock, kKel
 
 // The family's declaration: pages, reads, section writers and the password row.
 const TKelVroXFamily &KelVroXFamily();
+// The keys of the parameter file's section, in the file's order (KelVroXParameters.cpp).
+const TParameterKeys<TKelVroXSettingsRecord> &KelVroXParameterKeys();
 // The block a settings page's command reads back after its write (the
 // meter's modes, so the page shows "At Once"); none for a command whose
 // effect the cyclic reads show.

@@ -2,6 +2,7 @@
 
 #include "families/x/KelVroXScaling.h"
 #include "framework/RegisterWords.h"
+#include "framework/SettingRecords.h"
 #include "framework/SettingValues.h"
 
 #include <limits>
@@ -111,10 +112,9 @@ const TKelVroXSettingsTable &KelVroXDirectionSettings() {
 namespace {
 // The rule flags of word Word of the alarm control block, rule k at bit k - 1.
 std::vector<XRow> RuleMask(int Word, const char *Suffix, bool TKelVroXAlarmRule::*Flag) {
-  return RecordRows<R>(16, [=](int n) {
+  return BitRows<R>(16, 1, [=](int n) {
     const QString key = QStringLiteral("AlarmRule%1%2").arg(n + 1).arg(QLatin1String(Suffix));
-    return std::vector<XRow>{XRow::Flag(Word, key, [n, Flag](R &r) -> bool & { return r.AlarmRules[n].*Flag; }, key)
-                              .Bits(n)};
+    return XRow::Flag(Word, key, RecordOf(&R::AlarmRules, n)(Flag), key);
   });
 }
 } // namespace
@@ -127,21 +127,19 @@ const TKelVroXSettingsTable &KelVroXAlarmControlSettings() {
                       RuleMask(4, "ToDO2", &TKelVroXAlarmRule::ToDO2),
                       RuleMask(5, "ToRO1", &TKelVroXAlarmRule::ToRO1),
                       RuleMask(6, "ToRO2", &TKelVroXAlarmRule::ToRO2),
-                      RecordRows<R>(8, [](int n) {
+                      BitRows<R>(8, 1, [](int n) {
                         const QString key = QStringLiteral("AlarmRule%1And%2").arg(2 * n + 1).arg(2 * n + 2);
-                        return std::vector<XRow>{
-                            XRow::Flag(7, key, [n](R &r) -> bool & { return r.AlarmRuleAnd[size_t(n)]; }, key).Bits(n)};
+                        return XRow::Flag(7, key, ElementOf(&R::AlarmRuleAnd, n), key);
                       })})};
   return table;
 }
 
 const TKelVroXSettingsTable &KelVroXDITriggerSettings() {
   static const TKelVroXSettingsTable table{
-      1, RecordRows<R>(4, [](int n) {
+      1, BitRows<R>(4, 2, [](int n) {
         const QString key = QStringLiteral("DI%1TriggerWaveformCapture").arg(n + 1);
-        return std::vector<XRow>{XRow::List(0, key, [n](R &r) -> int & { return r.DITriggerWaveformCapture[size_t(n)]; },
-                                      QStringLiteral("DI %1").arg(n + 1), kTriggers)
-                                  .Bits(2 * n, 2)};
+        return XRow::List(0, key, ElementOf(&R::DITriggerWaveformCapture, n), QStringLiteral("DI %1").arg(n + 1),
+                          kTriggers);
       })};
   return table;
 }
@@ -198,29 +196,26 @@ const TKelVroXSettingsTable &KelVroXDemandSyncSettings() {
 
 namespace {
 std::vector<XRow> SeasonRows(int s) {
+  using TSeason = TKelVroXSeason;
+  using TSector = TKelVroXSector;
   const QString p = QStringLiteral("TOUSeason%1").arg(s + 1);
-  auto season = [s](R &r) -> TKelVroXSeason & { return r.Seasons[size_t(s)]; };
+  const auto season = RecordOf(&R::Seasons, s);
   std::vector<XRow> rows{
-      XRow::Flag(0, p + "Enabled", [season](R &r) -> bool & { return season(r).Enabled; }, p + " Enabled"),
-      XRow::List(1, p + "FromMonth", [season](R &r) -> int & { return season(r).FromMonth; }, p + " From Month", kMonths)
-          .ItemsFrom(1),
-      XRow::Integer(2, p + "FromDay", [season](R &r) -> QString & { return season(r).FromDay; }, p + " From Day", kWord)
-          .Offering(kDay),
-      XRow::Time(3, p + "FromTime", [season](R &r) -> QTime & { return season(r).FromTime; }, p + " From Time"),
-      XRow::List(6, p + "ToMonth", [season](R &r) -> int & { return season(r).ToMonth; }, p + " To Month", kMonths)
-          .ItemsFrom(1),
-      XRow::Integer(7, p + "ToDay", [season](R &r) -> QString & { return season(r).ToDay; }, p + " To Day", kWord)
-          .Offering(kDay),
-      XRow::Time(8, p + "ToTime", [season](R &r) -> QTime & { return season(r).ToTime; }, p + " To Time")};
+      XRow::Flag(0, p + "Enabled", season(&TSeason::Enabled), p + " Enabled"),
+      XRow::List(1, p + "FromMonth", season(&TSeason::FromMonth), p + " From Month", kMonths).ItemsFrom(1),
+      XRow::Integer(2, p + "FromDay", season(&TSeason::FromDay), p + " From Day", kWord).Offering(kDay),
+      XRow::Time(3, p + "FromTime", season(&TSeason::FromTime), p + " From Time"),
+      XRow::List(6, p + "ToMonth", season(&TSeason::ToMonth), p + " To Month", kMonths).ItemsFrom(1),
+      XRow::Integer(7, p + "ToDay", season(&TSeason::ToDay), p + " To Day", kWord).Offering(kDay),
+      XRow::Time(8, p + "ToTime", season(&TSeason::ToTime), p + " To Time")};
   const std::vector<XRow> sectors = RecordRows<R>(8, [&](int k) {
     const QString q = p + QStringLiteral("Sector%1").arg(k + 1);
-    auto sector = [season, k](R &r) -> TKelVroXSector & { return season(r).Sectors[size_t(k)]; };
+    const auto sector = season.Record(&TSeason::Sectors, k);
     const int w = 11 + 8 * k;
-    return std::vector<XRow>{
-        XRow::Flag(w, q + "Enabled", [sector](R &r) -> bool & { return sector(r).Enabled; }, q + " Enabled"),
-        XRow::Time(w + 1, q + "FromTime", [sector](R &r) -> QTime & { return sector(r).FromTime; }, q + " From Time"),
-        XRow::Time(w + 4, q + "ToTime", [sector](R &r) -> QTime & { return sector(r).ToTime; }, q + " To Time"),
-        XRow::List(w + 7, q + "Tariff", [sector](R &r) -> int & { return sector(r).Tariff; }, q + " Tariff", kTariffs)};
+    return std::vector<XRow>{XRow::Flag(w, q + "Enabled", sector(&TSector::Enabled), q + " Enabled"),
+                             XRow::Time(w + 1, q + "FromTime", sector(&TSector::FromTime), q + " From Time"),
+                             XRow::Time(w + 4, q + "ToTime", sector(&TSector::ToTime), q + " To Time"),
+                             XRow::List(w + 7, q + "Tariff", sector(&TSector::Tariff), q + " Tariff", kTariffs)};
   });
   rows.insert(rows.end(), sectors.begin(), sectors.end());
   return rows;
@@ -244,17 +239,15 @@ const TKelVroXSettingsTable &KelVroXAlarmRuleSettings() {
       80, RecordRows<R>(16, [](int n) {
         const QString p = QStringLiteral("AlarmRule%1").arg(n + 1);
         const QString caption = QStringLiteral("Alarm #%1").arg(n + 1);
-        auto rule = [n](R &r) -> TKelVroXAlarmRule & { return r.AlarmRules[size_t(n)]; };
+        using TRule = TKelVroXAlarmRule;
+        const auto rule = RecordOf(&R::AlarmRules, n);
         const int w = 5 * n;
         return std::vector<XRow>{
-            XRow::List(w, p + "Items", [rule](R &r) -> int & { return rule(r).Items; }, caption + " Alarm Channel",
-                    KelVroX::AlarmItemTexts()),
-            XRow::List(w + 1, p + "Operator", [rule](R &r) -> int & { return rule(r).Operator; }, caption + " Setting",
-                    {">", "=", "<"})
+            XRow::List(w, p + "Items", rule(&TRule::Items), caption + " Alarm Channel", KelVroX::AlarmItemTexts()),
+            XRow::List(w + 1, p + "Operator", rule(&TRule::Operator), caption + " Setting", {">", "=", "<"})
                 .ItemsFrom(1),
             XRow::Custom(
-                w + 2, p + "TargetValue", [rule](R &r) -> QString & { return rule(r).TargetValue; },
-                caption + " Setpoint",
+                w + 2, p + "TargetValue", rule(&TRule::TargetValue), caption + " Setpoint",
                 [n](const R &r, const QString &Text) {
                   const TKelVroXAlarmRule &held = r.AlarmRules[size_t(n)];
                   if (held.HeldItems >= 0 && held.HeldItems == held.Items &&
@@ -266,12 +259,11 @@ const TKelVroXSettingsTable &KelVroXAlarmRuleSettings() {
                   return KelVroX::AlarmItemToText(r.AlarmRules[size_t(n)].Items, Raw, r.Ratios());
                 }),
             // FormatAlarmDelay and ParseAlarmDelay as a row: tens of milliseconds, halves to even.
-            XRow::Integer(w + 3, p + "Delay", [rule](R &r) -> QString & { return rule(r).Delay; }, caption + " Delay (ms)",
-                       {0, kWord.Max * kAlarmDelayUnitMs})
+            XRow::Integer(w + 3, p + "Delay", rule(&TRule::Delay), caption + " Delay (ms)",
+                          {0, kWord.Max * kAlarmDelayUnitMs})
                 .Per(kAlarmDelayUnitMs)
                 .Offering({0, 30000}),
-            XRow::Flag(w + 4, p + "CaptureWaveform", [rule](R &r) -> bool & { return rule(r).CaptureWaveform; },
-                    caption + " Waveform")};
+            XRow::Flag(w + 4, p + "CaptureWaveform", rule(&TRule::CaptureWaveform), caption + " Waveform")};
       })};
   return table;
 }

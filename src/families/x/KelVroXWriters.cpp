@@ -8,15 +8,18 @@
 
 #include "comm/frmPModbus.h"
 #include "families/x/cstKelVroX.h"
+#include "framework/FamilySettingsSections.h"
 #include "framework/PasswordGate.h"
-#include "framework/SettingsSections.h"
 #include "framework/frmDeviceUI.h"
 #include "platform/Dialogs.h"
 
-#include <vector>
-
 namespace {
 using S = TKelVroXSection;
+
+// Requests on the window's queue, to the device's address.
+void AppendRequests(QList<TKelVroXRequest> &Queue, const QStringList &Requests) {
+  for (const QString &request : Requests) Queue << TKelVroXRequest{request};
+}
 } // namespace
 
 const QString *TFormKelVroXForm::SendPassword() const {
@@ -25,12 +28,8 @@ const QString *TFormKelVroXForm::SendPassword() const {
 }
 
 void TFormKelVroXForm::WriteSection(TKelVroXSection Section) {
-  const auto *section = driver_.SectionOf(int(Section));
-  if (!section) return;
-  const std::optional<QStringList> requests =
-      driver_.SectionRequests(*section, Settings, SendPassword());
-  if (!requests) return;
-  for (const QString &request : *requests) RequestQueue << TKelVroXRequest{request};
+  if (const auto *section = driver_.SectionOf(int(Section)))
+    AppendRequests(RequestQueue, driver_.SectionRequests(*section, Settings, SendPassword()).value_or(QStringList()));
 }
 
 void TFormKelVroXForm::WriteGeneralSection() { WriteSection(S::General); }
@@ -43,23 +42,8 @@ void TFormKelVroXForm::WriteVoltageEligibilitySection() { WriteSection(S::Voltag
 void TFormKelVroXForm::WriteOtherSection() { WriteSection(S::Other); }
 
 std::vector<TSettingsSection> TFormKelVroXForm::WriteAllSections() {
-  // The sections of the model's Settings tree, in the declaration's order;
-  // a section holds values while some setting it holds as text is not empty.
-  const TKelVroXSettingsRecord &record = Settings;
-  std::vector<TSettingsSection> sections;
-  for (const auto *section : driver_.WriteAllSections()) {
-    const auto held = [this, section, &record] { return driver_.SectionHeld(*section, record); };
-    const auto convert = [this, section, &record]() -> TQueueSection {
-      const QStringList requests = driver_.SectionWrites(*section, record, SendPassword());
-      if (section->Address) CheckDeviceAddress(section->Address(record));
-      return [this, requests] {
-        for (const QString &request : requests) RequestQueue << TKelVroXRequest{request};
-        return true;
-      };
-    };
-    sections.push_back({section->Caption, held, convert});
-  }
-  return sections;
+  return FamilySettingsSections(driver_, Settings, SendPassword(),
+                                [this](const QStringList &Requests) { AppendRequests(RequestQueue, Requests); });
 }
 
 TSettingsSend TFormKelVroXForm::CheckAllSettings() {
@@ -71,12 +55,11 @@ TSettingsSend TFormKelVroXForm::SendAllSettings() {
 }
 
 void TFormKelVroXForm::OpenSettingsPage(const QString &Name) {
-  if (auto *frame = dynamic_cast<TFormDeviceUI *>(UIFrame)) frame->GotoSettingsPage(Name);
+  if (auto *frame = Frame()) frame->GotoSettingsPage(Name);
 }
 
 void TFormKelVroXForm::ChangePassword(const QString &NewPassword) {
-  const std::optional<QStringList> requests = driver_.PasswordRequests(NewPassword);
-  for (const QString &request : requests.value_or(QStringList())) RequestQueue << TKelVroXRequest{request};
+  AppendRequests(RequestQueue, driver_.PasswordRequests(NewPassword).value_or(QStringList()));
   // The next write on a network connection asks for the new password.
   PasswordEntered = false;
 }

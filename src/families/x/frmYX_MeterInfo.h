@@ -4,7 +4,7 @@
 // ("1.01"), the device clock and the default frequency. Setting the device
 // clock is the page's button, from the computer's time or a custom date
 // and time (GroupBoxDeviceClock).
-#include "families/x/KelVroXReadoutPage.h"
+#include "families/x/frmYX_ReadoutPage.h"
 
 class QPushButton;
 class TDeviceClockGroup;

@@ -1,6 +1,6 @@
 #include "families/x/frmYX_MonthTimeEnergy.h"
 
-#include "families/x/KelVroXEnergyLayouts.h"
+#include "families/x/frmYX_EnergyLayouts.h"
 
 TFrameYX_MonthTimeEnergy::TFrameYX_MonthTimeEnergy(TFormDeviceUI *AOwner)
     : TYXReadoutPage(AOwner, Table(), QStringLiteral("TFrameYX_MonthTimeEnergy")) {}

@@ -4,7 +4,7 @@
 // _C) under "Energy > Current Month TOU", and their frozen copies
 // (TFrameYX_MonthTimeEnergyFreeze, TFrameYX_MonthTimeEnergyFreeze_A, _B, _C)
 // under "Energy > Frozen Energy > Current Month TOU".
-#include "families/x/KelVroXReadoutPage.h"
+#include "families/x/frmYX_ReadoutPage.h"
 
 class TFrameYX_MonthTimeEnergy : public TYXReadoutPage {
   Q_OBJECT

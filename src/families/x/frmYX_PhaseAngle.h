@@ -9,7 +9,7 @@
 // block, so a page shown again draws the last values at once, and nothing
 // before the first block. The sequence diagrams (frmYX_PhaseSequence.h)
 // share the phasor helpers below.
-#include "families/x/KelVroXReadoutPage.h"
+#include "families/x/frmYX_ReadoutPage.h"
 #include "framework/PhasorDiagram.h"
 
 #include <QString>

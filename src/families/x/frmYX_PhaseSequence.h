@@ -7,7 +7,7 @@
 // voltage. A sequence block that comes while the page shows is also kept in
 // the window (SequenceComponents); the diagrams draw the window's last
 // block, so a page shown again draws the last values at once.
-#include "families/x/KelVroXReadoutPage.h"
+#include "families/x/frmYX_ReadoutPage.h"
 #include "framework/PhasorDiagram.h"
 
 #include <array>

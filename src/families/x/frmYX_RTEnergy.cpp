@@ -1,6 +1,6 @@
 #include "families/x/frmYX_RTEnergy.h"
 
-#include "families/x/KelVroXEnergyLayouts.h"
+#include "families/x/frmYX_EnergyLayouts.h"
 
 TFrameYX_RTEnergy::TFrameYX_RTEnergy(TFormDeviceUI *AOwner)
     : TYXReadoutPage(AOwner, Table(), QStringLiteral("TFrameYX_RTEnergy")) {}

@@ -3,7 +3,7 @@
 // block (TFrameYX_RTEnergy, "Energy > Real-Time") and of its frozen copy
 // (TFrameYX_RTEnergyFreeze, "Energy > Frozen Energy > Real-Time", labels
 // with the suffix "_frz").
-#include "families/x/KelVroXReadoutPage.h"
+#include "families/x/frmYX_ReadoutPage.h"
 
 class TFrameYX_RTEnergy : public TYXReadoutPage {
   Q_OBJECT

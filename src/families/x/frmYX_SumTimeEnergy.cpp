@@ -1,6 +1,6 @@
 #include "families/x/frmYX_SumTimeEnergy.h"
 
-#include "families/x/KelVroXEnergyLayouts.h"
+#include "families/x/frmYX_EnergyLayouts.h"
 
 TFrameYX_SumTimeEnergy::TFrameYX_SumTimeEnergy(TFormDeviceUI *AOwner)
     : TYXReadoutPage(AOwner, Table(), QStringLiteral("TFrameYX_SumTimeEnergy")) {}

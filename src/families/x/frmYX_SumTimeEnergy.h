@@ -4,7 +4,7 @@
 // under "Energy > Cumulative TOU", and their frozen copies
 // (TFrameYX_SumTimeEnergyFreeze, TFrameYX_SumTimeEnergyFreeze_A, _B, _C)
 // under "Energy > Frozen Energy > Cumulative TOU".
-#include "families/x/KelVroXReadoutPage.h"
+#include "families/x/frmYX_ReadoutPage.h"
 
 class TFrameYX_SumTimeEnergy : public TYXReadoutPage {
   Q_OBJECT

@@ -4,7 +4,7 @@
 // newest record number of each log, whether its TOU schedules are right
 // ("OK" in blue, "Error" in red) and its run time in hours. Clearing the
 // flags and the run time are the page's buttons.
-#include "families/x/KelVroXReadoutPage.h"
+#include "families/x/frmYX_ReadoutPage.h"
 
 class TFrameYX_SystemStatus : public TYXReadoutPage {
   Q_OBJECT

@@ -12,7 +12,7 @@
 //                       value with one decimal, none for 0.0
 //   TFrameYX_THD_I      "Current Spectrum": the same for the currents
 // The charts' texts follow the page's text size.
-#include "families/x/KelVroXReadoutPage.h"
+#include "families/x/frmYX_ReadoutPage.h"
 #include "framework/HarmonicCharts.h"
 #include "framework/PageFrame.h"
 

@@ -1,6 +1,6 @@
 #include "families/x/frmYX_UltimoTimeEnergy.h"
 
-#include "families/x/KelVroXEnergyLayouts.h"
+#include "families/x/frmYX_EnergyLayouts.h"
 
 TFrameYX_UltimoTimeEnergy::TFrameYX_UltimoTimeEnergy(TFormDeviceUI *AOwner)
     : TYXReadoutPage(AOwner, Table(), QStringLiteral("TFrameYX_UltimoTimeEnergy")) {}

@@ -2,7 +2,7 @@
 // The -X family's prior-month tariff energy pages: the totals per tariff
 // (TFrameYX_UltimoTimeEnergy) and per phase (TFrameYX_UltimoTimeEnergy_A,
 // _B, _C) under "Energy > Prior Month TOU".
-#include "families/x/KelVroXReadoutPage.h"
+#include "families/x/frmYX_ReadoutPage.h"
 
 class TFrameYX_UltimoTimeEnergy : public TYXReadoutPage {
   Q_OBJECT

@@ -9,7 +9,7 @@
 // block of five float pairs of milliseconds: a day's as "hh:mm:ss" up to
 // "24:00:00", the others as days and time of day), their ratios (signed
 // pairs of 10^-7 percent) and, for a prior period, when it ended.
-#include "families/x/KelVroXReadoutPage.h"
+#include "families/x/frmYX_ReadoutPage.h"
 
 class TFrameYX_DayVEligibility : public TYXReadoutPage {
   Q_OBJECT

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstdint>
@@ -45,6 +46,9 @@ struct TXReadoutTable {
   QHash<QString, TKelVroXBlock> BlockOf;
 };
 TXReadoutTable XReadoutTable(std::vector<TXReadoutGroup> Groups, int GroupColumns = 1);
+// The names of the table's read-outs, in table order (the value labels of
+// an energy page, each of which presets its counter when clicked).
+QStringList XReadoutNames(const TXReadoutTable &Table);
 
 class TYXReadoutPage : public TTablePage {
   Q_OBJECT

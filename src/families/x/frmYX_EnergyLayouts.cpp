@@ -1,4 +1,4 @@
-#include "families/x/KelVroXEnergyLayouts.h"
+#include "families/x/frmYX_EnergyLayouts.h"
 
 #include "families/x/KelVroXScaling.h"
 

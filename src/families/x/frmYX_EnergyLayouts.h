@@ -12,7 +12,7 @@
 //     ("LabelUT_EqB_L_valley", "Eq_imp B (Valley)").
 // Page prefixes: MT current month, UT prior month, ST cumulative, MTF and STF
 // their frozen copies.
-#include "families/x/KelVroXReadoutPage.h"
+#include "families/x/frmYX_ReadoutPage.h"
 
 #include <QChar>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "families/x/KelVroXReadoutPage.h"
+#include "families/x/frmYX_ReadoutPage.h"
 
 #include "families/x/frmKelVroXForm.h"
 #include "framework/PageControls.h"
@@ -28,6 +28,13 @@ TXReadoutTable XReadoutTable(std::vector<TXReadoutGroup> Groups, int GroupColumn
     table.Table.Groups.push_back(std::move(page));
   }
   return table;
+}
+
+QStringList XReadoutNames(const TXReadoutTable &Table) {
+  QStringList names;
+  for (const TPageGroup &group : Table.Table.Groups)
+    for (const TPageField &field : group.Fields) names << field.Name;
+  return names;
 }
 
 TYXReadoutPage::TYXReadoutPage(TFormDeviceUI *AOwner, const TXReadoutTable &Table, const QString &ClassName)
