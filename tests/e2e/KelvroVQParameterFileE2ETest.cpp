@@ -6,6 +6,7 @@
 #include "comm/frmPModbus.h"
 #include "core/MeterBank.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestEnv.h"
@@ -133,21 +134,21 @@ TEST_F(KelvroVQParameterFileE2E, AFileSavedFromTheMeterLoadsIntoAFreshWindowUnch
   w.SaveParameterFile(saved, false);
   EXPECT_EQ(FileBytes(saved), file) << "saving twice";
 
-  TFormKelvroVQForm fresh(nullptr, vqVQT, PageIndexUIClass());
-  ASSERT_TRUE(fresh.LoadParameterFile(saved));
-  EXPECT_EQ(fresh.General.Address, "3");
-  EXPECT_EQ(fresh.Tou.TimeZone[1], "04-01 02");
-  EXPECT_EQ(fresh.Tou.YearHolidays[0].Hiliday[1], w.Tou.YearHolidays[0].Hiliday[1]);
-  EXPECT_EQ(fresh.Waveform.DIWave[13], w.Waveform.DIWave[13]);
-  EXPECT_EQ(fresh.NetModule.MNet_IPAddr, w.NetModule.MNet_IPAddr);
-  EXPECT_EQ(fresh.NetModule.MNet_DNS1, " 10.  0.  0.  1") << "padded back";
-  EXPECT_EQ(fresh.NetModule2.MNet2_SMTPUserPassword, "pw");
-  EXPECT_EQ(fresh.DataLogs[0].StartDate, w.DataLogs[0].StartDate);
-  EXPECT_EQ(fresh.DataLogs[0].DataLogSet, w.DataLogs[0].DataLogSet);
-  EXPECT_EQ(fresh.DataLogs[1].TrackBar, 8);
+  auto fresh = NewFamilyWindow<TFormKelvroVQForm>(vqVQT);
+  ASSERT_TRUE(fresh->LoadParameterFile(saved));
+  EXPECT_EQ(fresh->General.Address, "3");
+  EXPECT_EQ(fresh->Tou.TimeZone[1], "04-01 02");
+  EXPECT_EQ(fresh->Tou.YearHolidays[0].Hiliday[1], w.Tou.YearHolidays[0].Hiliday[1]);
+  EXPECT_EQ(fresh->Waveform.DIWave[13], w.Waveform.DIWave[13]);
+  EXPECT_EQ(fresh->NetModule.MNet_IPAddr, w.NetModule.MNet_IPAddr);
+  EXPECT_EQ(fresh->NetModule.MNet_DNS1, " 10.  0.  0.  1") << "padded back";
+  EXPECT_EQ(fresh->NetModule2.MNet2_SMTPUserPassword, "pw");
+  EXPECT_EQ(fresh->DataLogs[0].StartDate, w.DataLogs[0].StartDate);
+  EXPECT_EQ(fresh->DataLogs[0].DataLogSet, w.DataLogs[0].DataLogSet);
+  EXPECT_EQ(fresh->DataLogs[1].TrackBar, 8);
   // Every key written from the fresh window's fields gives the same file.
   const QString again = TestDir() + QStringLiteral("/again.pmt");
-  fresh.SaveParameterFile(again, false);
+  fresh->SaveParameterFile(again, false);
   EXPECT_EQ(FileBytes(again), file);
 }
 

@@ -6,6 +6,7 @@
 #include "families/small/kelvrol/frmKelvroLForm.h"
 #include "families/small/kelvrol/frmYL_BaseSettings.h"
 #include "support/FakePortHost.h"
+#include "support/FamilyLogicFixture.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QPushButton>
@@ -32,8 +33,7 @@ const SpinCase kSpins[] = {
 class KelvroLPages : public testing::Test {
 protected:
   void SetUp() override {
-    window = std::make_unique<TFormKelvroLForm>(nullptr, kmKelvroPY, UIFrameClassOf<TFormKelvroL>());
-    window->DevAddr = 1;
+    window = NewFamilyWindow<TFormKelvroLForm>(kmKelvroPY, UIFrameClassOf<TFormKelvroL>());
     port.ConnectionName = QStringLiteral("COM3");
     port.AddDevice(window.get());
   }

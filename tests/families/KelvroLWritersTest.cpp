@@ -339,7 +339,7 @@ TEST(KelvroLParameters, SavedSectionHoldsEveryKeyInOrderAndLoadsBack) {
   EXPECT_EQ(ini.ReadString("KelVro-L", "PT1", ""), "1000.0");
   EXPECT_EQ(ini.ReadString("KelVro-L", "VoltageWiring", ""), "3");
 
-  auto loaded = std::make_unique<TFormKelvroLForm>(nullptr, kmKelvroPY, PageIndexUIClass());
+  auto loaded = NewFamilyWindow<TFormKelvroLForm>(kmKelvroPY);
   EXPECT_TRUE(loaded->LoadParameterFile(ParameterFile()));
   EXPECT_EQ(PageIndexUI(*loaded)->Shown, QStringList{"parameters to page"});
   loaded->SaveParameterFile(TestDir() + "/again.pmt", false);

@@ -8,6 +8,7 @@
 #include "families/small/kelvro/frmYB_AlarmSettings.h"
 #include "families/small/kelvro/frmYB_BaseSettings.h"
 #include "support/FakePortHost.h"
+#include "support/FamilyLogicFixture.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
@@ -23,8 +24,7 @@ namespace {
 class KelvroSettingsPages : public testing::Test {
 protected:
   void Open(int model, bool network) {
-    window = std::make_unique<TFormKelvroForm>(nullptr, model, UIFrameClassOf<TFormKelvro>());
-    window->DevAddr = 1;
+    window = NewFamilyWindow<TFormKelvroForm>(model, UIFrameClassOf<TFormKelvro>());
     port.ConnectionName = network ? QStringLiteral("LAN") : QStringLiteral("COM3");
     port.IsNetwork = network;
     port.AddDevice(window.get());

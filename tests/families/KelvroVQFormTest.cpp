@@ -7,7 +7,6 @@
 #include "families/vq/KelvroVQSettings.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "support/FamilyLogicFixture.h"
-#include "support/FamilyTypeRow.h"
 #include "support/PageIndexUI.h"
 #include "support/ScriptedDialogs.h"
 
@@ -19,13 +18,6 @@
 namespace {
 
 using KelvroVQFormW = TFormKelvroVQForm;
-
-// The window of the model's registry row, as the window factory builds it.
-std::unique_ptr<KelvroVQFormW> KelvroVQFormOfRow(int Model) {
-  auto window = std::make_unique<KelvroVQFormW>(nullptr, FamilyTypeRow<KelvroVQFormW>(Model), PageIndexUIClass());
-  window->DevAddr = 1;
-  return window;
-}
 
 QVector<uint16_t> KelvroVQFormIdentity(const QString &Code, const QString &Version) {
   const QByteArray text = (Code + "-1234-" + Version).toLatin1();
@@ -46,7 +38,7 @@ QVector<uint16_t> KelvroVQFormGeneral() {
 }
 
 TEST(KelvroVQForm, CreationSizesTheLogsAndTheChannels) {
-  auto window = KelvroVQFormOfRow(vqVQT);
+  auto window = NewFamilyWindowOfRow<KelvroVQFormW>(vqVQT);
   EXPECT_EQ(window->DevTypeName, "Kelvro VQT");
   EXPECT_EQ(window->TemplateName, "Mon_KelvroVQ");
   const int sizes[] = {32, 6, 9, 25, 28, 28, 4, 29, 90, 90, 96, 96, 11};
@@ -281,7 +273,7 @@ TEST(KelvroVQForm, TheAddressRegisterFollowsTheGeneralWritersLayout) {
   };
   for (const Case &c : {Case{vqVQ, "2.20", 0x1000, 1}, Case{vqVQ, "2.21", 0x0FFF, 2}, Case{vqVQD, "2.21", 0x0FFF, 2}, Case{vqVQD, "2.20", 0x1000, 1},
                         Case{vqVQ, "", 0x1000, 1}}) {
-    auto window = KelvroVQFormOfRow(c.Model);
+    auto window = NewFamilyWindowOfRow<KelvroVQFormW>(c.Model);
     if (!c.Version.isEmpty())
       window->DecodeRegisters(0xF000, KelvroVQFormIdentity(c.Model == vqVQ ? "CA" : "CB", c.Version));
     const auto address = window->AddressRegister();

@@ -9,6 +9,7 @@
 #include "families/vq/frmYQF_Waveform.h"
 #include "framework/MaxMinList.h"
 #include "platform/SysUtils.h"
+#include "support/FamilyLogicFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "trend/VxTrend.h"
 
@@ -33,10 +34,7 @@ using Events = TFrameYQF_EventLog;
 constexpr uint16_t kWaveStart = 0x801E, kEventStart = 0x8CFD;
 
 std::unique_ptr<TFormKelvroVQForm> NewVQF() {
-  auto window = std::make_unique<TFormKelvroVQForm>(
-      nullptr, vqVQF, [](TFormDeviceLogic *Owner) -> TFormDeviceUI * { return new TFormKelvroVQ(Owner); });
-  window->DevAddr = 1;
-  return window;
+  return NewFamilyWindow<TFormKelvroVQForm>(vqVQF, [](TFormDeviceLogic *Owner) -> TFormDeviceUI * { return new TFormKelvroVQ(Owner); });
 }
 
 template <class TPage> TPage *Open(TFormKelvroVQForm &Window, int Index) {

@@ -288,7 +288,7 @@ TEST(KelvroParameters, SeventyFourKeysInOrderRoundTripOnBothModels) {
     EXPECT_EQ(ini.ReadString("KelVro", "AlarmRule2ToDO1", ""), "0");
     EXPECT_EQ(ini.ReadString("KelVro", "AlarmRule2TargetValue", ""), "230.0 V");
 
-    auto loaded = std::make_unique<TFormKelvroForm>(nullptr, model, PageIndexUIClass());
+    auto loaded = NewFamilyWindow<TFormKelvroForm>(model);
     EXPECT_TRUE(loaded->LoadParameterFile(KelvroWritersParameterFile()));
     loaded->SaveParameterFile(TestDir() + "/again.pmt", false);
     QFile first(KelvroWritersParameterFile()), second(TestDir() + "/again.pmt");

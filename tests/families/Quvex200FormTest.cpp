@@ -285,7 +285,7 @@ TEST(Quvex200Parameters, BothSectionsRoundTripAndTheOtherModelsSectionIsMissing)
     const QString file = TestDir() + QStringLiteral("/quvex-%1.ini").arg(model);
     auto saved = Quvex200FormNewWindow(model);
     saved->SaveParameterFile(file, false);
-    auto loaded = std::make_unique<TFormQuvex200Form>(nullptr, model, PageIndexUIClass());
+    auto loaded = NewFamilyWindow<TFormQuvex200Form>(model);
     ASSERT_TRUE(loaded->LoadParameterFile(file));
     EXPECT_EQ(loaded->General.Password, "0000");
     EXPECT_EQ(loaded->General.Address, "17");

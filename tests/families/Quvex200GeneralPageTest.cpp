@@ -7,6 +7,7 @@
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "framework/TablePage.h"
 #include "framework/frmDeviceUI.h"
+#include "support/FamilyLogicFixture.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -72,7 +73,7 @@ struct PageCase {
 class Quvex200GeneralPage : public testing::TestWithParam<PageCase> {};
 
 TEST_P(Quvex200GeneralPage, OffersWhatItsListingHolds) {
-  auto window = std::make_unique<TFormQuvex200Form>(nullptr, GetParam().Model, UIFrameClassOf<TFormQuvex200>());
+  auto window = NewFamilyWindow<TFormQuvex200Form>(GetParam().Model, UIFrameClassOf<TFormQuvex200>());
   window->UIFrame->ShowPage(Quvex200Page::General);
   const auto *page = qobject_cast<const TTablePage *>(window->UIFrame->CurrentPage);
   ASSERT_NE(page, nullptr);

@@ -11,6 +11,7 @@
 #include "families/vq/KelvroVQRegisters.h"
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "support/FamilyLogicFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -29,17 +30,11 @@ namespace TariffEnergyPagesTest {
 namespace {
 
 std::unique_ptr<TFormKelvroVQForm> NewVQT() {
-  auto window = std::make_unique<TFormKelvroVQForm>(
-      nullptr, vqVQT, [](TFormDeviceLogic *Owner) -> TFormDeviceUI * { return new TFormKelvroVQ(Owner); });
-  window->DevAddr = 1;
-  return window;
+  return NewFamilyWindow<TFormKelvroVQForm>(vqVQT, [](TFormDeviceLogic *Owner) -> TFormDeviceUI * { return new TFormKelvroVQ(Owner); });
 }
 
 std::unique_ptr<TFormKelvroSJForm> NewSJ() {
-  auto window = std::make_unique<TFormKelvroSJForm>(
-      nullptr, sjKelvroSJ, [](TFormDeviceLogic *Owner) -> TFormDeviceUI * { return new TFormKelvroSJ(Owner); });
-  window->DevAddr = 1;
-  return window;
+  return NewFamilyWindow<TFormKelvroSJForm>(sjKelvroSJ, [](TFormDeviceLogic *Owner) -> TFormDeviceUI * { return new TFormKelvroSJ(Owner); });
 }
 
 // The page on show, its cells and Clear buttons enabled as while polling.

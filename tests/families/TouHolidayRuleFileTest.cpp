@@ -8,6 +8,7 @@
 #include "families/sj/frmKelvroSJForm.h"
 #include "families/tou/frmYJ_TOUHolidaySettings.h"
 #include "support/FakePortHost.h"
+#include "support/FamilyLogicFixture.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
@@ -26,8 +27,7 @@ namespace {
 class TouHolidayRuleFile : public testing::Test {
 protected:
   void SetUp() override {
-    window = std::make_unique<TFormKelvroSJForm>(nullptr, sjKelvroSJ, UIFrameClassOf<TFormKelvroSJ>());
-    window->DevAddr = 1;
+    window = NewFamilyWindow<TFormKelvroSJForm>(sjKelvroSJ, UIFrameClassOf<TFormKelvroSJ>());
     port.ConnectionName = QStringLiteral("COM3");
     port.AddDevice(window.get());
     window->UIFrame->ShowPage(KelvroSJPage::TOUHolidaySettings);
