@@ -13,8 +13,9 @@
 // answer the requests to queue; the page applies what the replies say.
 // Nothing here touches a widget, so the tests and the benchmark drive it
 // directly.
-#include "families/vq/KelvroVQFormat.h"
+#include "families/vq/KelvroVQDataLogFormat.h"
 #include "framework/ListExport.h"
+#include "framework/LogWindows.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,8 +33,8 @@ inline constexpr int kDataLogRecordOverheadBytes = 12; // number, stamp, spare w
 inline constexpr int kDataLogStatusWords = 12;
 inline constexpr int kDataLogNewest = 50;
 inline constexpr int kDataLogMostRecords = 1000;
-// Window statuses (low byte of the header's second word).
-inline constexpr int kDataLogStatusFault = 0xFF, kDataLogStatusErasing = 0xAA, kDataLogStatusReady = 0xBB;
+// The grid's columns: the record number, its time stamp, then the values.
+inline constexpr int kDataLogFirstValueColumn = 2;
 
 // The modes of the page's ComboDataCount.
 enum class TDataLogReadMode { Newest50 = 0, OneWindow = 1, Records1000 = 2 };
@@ -81,9 +82,6 @@ struct TDataLogWindowHeader {
   int64_t First = 0;
 };
 TDataLogWindowHeader DataLogWindowHeader(const QVector<uint16_t> &Words);
-// The window status text: "Fault", "Memory is being erased", "Memory is
-// ready" or "Normal".
-QString DataLogWindowStatusText(int Status);
 bool DataLogStatusStopsRead(int Status);
 
 // A status block, as the page shows it.
@@ -95,21 +93,6 @@ struct TDataLogStatus {
   QString LastStamp;
 };
 TDataLogStatus DataLogStatus(const QVector<uint16_t> &Words);
-
-// What the value formatters need of the window.
-struct TDataLogFormatContext {
-  int MeterEnergyReadingType = 0;
-  // The analog types of AO 21, AI 31, AO 22, AI 32: 0 or 1 a current (mA).
-  std::array<int32_t, 4> AnalogTypes{};
-};
-// One logged value as the grid shows it; Words holds the value's words (two
-// for a 32-bit parameter, high word first). An empty text for a register
-// the table does not know and for a float that is no finite number.
-QString FormatDataLogValue(uint16_t Register, const uint16_t *Words, const TDataLogFormatContext &Context);
-
-// The trimmed text without its trailing unit: "220.5 V" gives "220.5",
-// "100 %" gives "100"; a text of one character stays.
-QString StripUnit(const QString &Text);
 
 // Records per window for a record size: the whole records in 240 bytes; 0
 // for a size of 0 or less.
@@ -169,4 +152,9 @@ public:
   // The grid row (from 1) of record R of the window just received; 0 when
   // it lies outside the plan's rows.
   int64_t GridRow(int R) const;
+
+private:
+  // The records the plan's mode reads: the newest 50, or up to 1000 from
+  // the start record.
+  TLogRecordRange PlanRange() const;
 };

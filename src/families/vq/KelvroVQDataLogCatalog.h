@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <optional>
 
 namespace KelvroVQ {
 
@@ -36,6 +37,10 @@ QString GetDataLogParameterName(uint16_t Register);
 int GetDataLogRegisterWidth(uint16_t Register);
 // The list entry of Register; the empty text for 0 or a register without a name.
 QString DataLogListEntry(uint16_t Register);
+// The register of a list entry whose name is the catalogue's name of that
+// register (the empty name of a register the catalogue does not name);
+// none for any other text.
+std::optional<uint16_t> DataLogEntryRegister(const QString &Entry);
 // Appends the entry of Register to List, unless it has none.
 void AddDataLogListEntry(QStringList &List, uint16_t Register);
 // Every line followed by ";": "a;b;" for the lines a and b, "" for none.

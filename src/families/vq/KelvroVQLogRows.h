@@ -1,9 +1,10 @@
 #pragma once
 // The VQ window's row builders for its list pages: the records of the
 // meter's max/min, SOE and alarm log blocks written into the fixed rows of
-// the shared list (a cell only when its text changes), and the colours the
-// SOE and alarm lists give a cell by its column and text.
-#include "families/vq/KelvroVQFormat.h"
+// the shared list (a cell only when its text changes, framework/LogRecordRows.h);
+// the value texts are in KelvroVQLogFormat.h.
+#include "families/vq/KelvroVQLogFormat.h"
+#include "framework/LogRecordRows.h"
 
 #include <QColor>
 #include <QString>
@@ -31,18 +32,16 @@ inline constexpr int kSoeRecordWords = 8, kSoeBlockRecords = 10, kSoeRecords = 2
 inline constexpr int kAlarmRecordWords = 10, kAlarmBlockRecords = 8, kAlarmRecords = 16;
 // Alarm flags: bit 0 the value went out of its limit, bit 1 the rule is
 // joined by AND, the high byte the rule's number.
-inline constexpr uint16_t kAlarmFlagOut = 0x0001, kAlarmFlagAnd = 0x0002;
+inline constexpr uint16_t kAlarmFlagOut = AlarmLog::FlagOut, kAlarmFlagAnd = AlarmLog::FlagAnd;
 
 // The list columns the builders write (column 0 is the row's caption).
 namespace MaxMinColumn {
 inline constexpr int Maximum = 1, MaximumStamp = 2, Minimum = 3, MinimumStamp = 4;
 }
 namespace SoeColumn {
-inline constexpr int TimeStamp = 1, Milliseconds = 2, FirstInput = 3;
+inline constexpr int TimeStamp = 1, Milliseconds = 2, FirstInput = SoeLog::FirstInputColumn;
 }
-namespace AlarmColumn {
-inline constexpr int TimeStamp = 1, Milliseconds = 2, Channel = 3, Value = 4, Status = 5, LimitId = 6;
-}
+namespace AlarmColumn = AlarmLog::Column;
 
 // Max/min records from FirstRow: 13 when FirstRow is 0, else 12. The value
 // by its row's formatter, then its time stamp, into the maximum columns or,
@@ -59,18 +58,10 @@ void FillSoeRows(TMaxMinList &List, int FirstRow, const QVector<uint16_t> &Words
 // AND) and the rule's number.
 void FillAlarmRows(TMaxMinList &List, int FirstRow, const QVector<uint16_t> &Words, const TKelvroVQContext &Context);
 
-// The status text of an alarm record's flags: "In", "Out", "AND In", "AND Out".
-QString AlarmStatusText(uint16_t Flags);
-// The I/O module an SOE log records: 1 "ZEM-DQ1A", 2 "ZEM-DQ2A", 3
-// "ZEM-DQ3A", 4 "ZEM-DQ1B", 5 "ZEM-DQ2B", 6 "ZEM-DQ3B", otherwise "??".
-QString SoeModuleText(uint16_t Module);
-// A log pointer: the newest record's number, 0 standing for the last record (Records).
-QString LogPointerText(uint16_t Pointer, int Records);
-
-// The colours of the list pages (column 1 on): an SOE input "ON" in red,
-// otherwise in lime, the time stamp and milliseconds in blue; an alarm
-// status holding "Out" in red, otherwise lime, every other cell blue.
-QColor SoeCellColor(int Column, const QString &Text);
-QColor AlarmCellColor(int Column, const QString &Text);
+// The alarm and SOE lists' texts and colours, as every family's alarm and
+// SOE lists show them (framework/LogRecordRows.h).
+inline QString AlarmStatusText(uint16_t Flags) { return AlarmLog::StatusText(Flags); }
+inline QColor SoeCellColor(int Column, const QString &Text) { return SoeLog::CellColor(Column, Text); }
+inline QColor AlarmCellColor(int Column, const QString &Text) { return AlarmLog::CellColor(Column, Text); }
 
 } // namespace KelvroVQ

@@ -10,37 +10,12 @@
 
 namespace {
 
-const QString SManualTrigger = QStringLiteral("Manual trigger");
-const QString STriggerRising = QStringLiteral("Trigger by DI %1 from OFF to ON");
-const QString STriggerFalling = QStringLiteral("Trigger by DI %1 from ON to OFF");
-const QString STriggerSag = QStringLiteral("Trigger by Voltage Sag");
-const QString STriggerSwell = QStringLiteral("Trigger by Voltage Swell");
-const QString STriggerOverCurrent = QStringLiteral("Trigger by Over-Current");
-const QString SReasonSeparator = QStringLiteral("; ");
-const QString SEventSag = QStringLiteral("Voltage Sag");
-const QString SEventSwell = QStringLiteral("Voltage Swell");
-
-// Header words: the record, the date and time, milliseconds, the triggers.
+// Header words: the record, the date and time, milliseconds.
 namespace HeaderWord {
-constexpr int Record = 1, Year = 2, Milliseconds = 8, Manual = 9, Inputs = 10, Sag = 13, Swell = 14,
-              OverCurrent = 15;
+constexpr int Record = 1, Year = 2, Milliseconds = 8;
 } // namespace HeaderWord
-// The inputs whose trigger pairs words 10, 11 and 12 hold: module, inputs.
-struct TInputWord {
-  int Module;
-  int Inputs;
-};
-constexpr TInputWord kInputWords[] = {{11, 6}, {21, 4}, {31, 4}};
-constexpr uint16_t kRising = 1, kFalling = 2;
-
-// The meter's sample units: volts and amperes per count at ratio 1.
-constexpr double kVoltsPerCount = 0.420675;
-constexpr double kAmperesPerCount = 0.01463866;
 constexpr int kEventHeaderWords = 3;
 constexpr int kEventYearBase = 2000;
-constexpr uint16_t kEventSag = 1, kEventSwell = 2;
-
-QString SampleText(double Value) { return QString::number(Value, 'g', 15); }
 
 // Number n of the Data text (from 0): its channel and sample.
 int ChannelOf(int n) { return (n / kKelvroVQWaveRun) % kKelvroVQWaveChannels; }
@@ -69,24 +44,6 @@ QStringList KelvroVQWaveRetrieveRequests(int Record) {
   return requests;
 }
 
-QString KelvroVQWaveReason(const QVector<uint16_t> &Words) {
-  QStringList parts;
-  if (Words.value(HeaderWord::Manual) == 1) parts << SManualTrigger;
-  for (int w = 0; w < int(std::size(kInputWords)); ++w) {
-    const uint16_t pairs = Words.value(HeaderWord::Inputs + w);
-    for (int input = 0; input < kInputWords[w].Inputs; ++input) {
-      const uint16_t pair = (pairs >> (2 * input)) & 0x3;
-      const int number = kInputWords[w].Module * 10 + input + 1;
-      if (pair == kRising) parts << STriggerRising.arg(number);
-      else if (pair == kFalling) parts << STriggerFalling.arg(number);
-    }
-  }
-  if (Words.value(HeaderWord::Sag) == 1) parts << STriggerSag;
-  if (Words.value(HeaderWord::Swell) == 1) parts << STriggerSwell;
-  if (Words.value(HeaderWord::OverCurrent) == 1) parts << STriggerOverCurrent;
-  return parts.join(SReasonSeparator);
-}
-
 TKelvroVQWaveHeader KelvroVQWaveHeader(const QVector<uint16_t> &Words) {
   TKelvroVQWaveHeader header;
   const auto at = [&](int k) { return int(Words.value(HeaderWord::Year + k)); };
@@ -101,26 +58,6 @@ TKelvroVQWaveHeader KelvroVQWaveHeader(const QVector<uint16_t> &Words) {
   if (date.isValid() && time.isValid())
     header.TriggerTime = EncodeDateTime(date, time) + milliseconds / kMSecsPerDay;
   return header;
-}
-
-double KelvroVQWaveSample(int Position, uint16_t Raw, double PtRatio, double CtRatio) {
-  const int run = Position / kKelvroVQWaveRun; // toward zero: positions below 0 are the first run
-  const double value = int16_t(Raw);
-  switch (run) {
-  case 0: case 1: case 2: case 6: case 7: case 8:
-    return double(RoundHalfEven(value * PtRatio * kVoltsPerCount * 10)) / 10;
-  case 3: case 4: case 5: case 9: case 10: case 11:
-    return double(RoundHalfEven(value * CtRatio * kAmperesPerCount * 1000)) / 1000;
-  default: return 0;
-  }
-}
-
-QString KelvroVQWavePageText(int Position, const QVector<uint16_t> &Words, double PtRatio, double CtRatio) {
-  QString text;
-  text.reserve(Words.size() * 8);
-  for (int k = 0; k < Words.size(); ++k)
-    text += u',' + SampleText(KelvroVQWaveSample(Position + k, Words[k], PtRatio, CtRatio));
-  return text;
 }
 
 TKelvroVQWaveTexts KelvroVQWaveTexts(const QString &Data) {
@@ -181,7 +118,7 @@ TKelvroVQEventWindow KelvroVQEventWindow(const QVector<uint16_t> &Words) {
                                FormatDeviceDateTime(kEventYearBase + (word(0) >> 8), word(0) & 0xFF, word(1) >> 8,
                                                     word(1) & 0xFF, word(2) >> 8, word(2) & 0xFF),
                                QString::number(word(3)),
-                               kind == kEventSag ? SEventSag : kind == kEventSwell ? SEventSwell : QString(),
+                               KelvroVQEventKindText(kind),
                                QString::number(word(5)), QString::number(word(6)), QString::number(word(7))};
   }
   return window;

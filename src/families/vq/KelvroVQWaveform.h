@@ -6,6 +6,7 @@
 // 512 samples for the waveform view and the saved file; the rows of an
 // event window. Pure functions of the words and the ratios.
 #include "families/vq/KelvroVQRegisters.h"
+#include "families/vq/KelvroVQWaveScaling.h"
 #include "framework/ListExport.h"
 #include "trend/VxTrendTime.h"
 
@@ -20,7 +21,6 @@
 inline constexpr int kKelvroVQWaveChannels = 6;      // Va, Vb, Vc, Ia, Ib, Ic
 inline constexpr int kKelvroVQWaveSamples = 512;     // per channel
 inline constexpr int kKelvroVQWavePreTrigger = 256;  // samples before the trigger
-inline constexpr int kKelvroVQWaveRun = 256;         // samples of one channel in a row of the data
 inline constexpr int kKelvroVQWaveWords = kKelvroVQWaveChannels * kKelvroVQWaveSamples;
 
 // The select write of Record (1-based) and the read of its header.
@@ -41,17 +41,6 @@ struct TKelvroVQWaveHeader {
   TDateTime TriggerTime = 0; // date, time and milliseconds; 0 for a date that does not exist
 };
 TKelvroVQWaveHeader KelvroVQWaveHeader(const QVector<uint16_t> &Words);
-QString KelvroVQWaveReason(const QVector<uint16_t> &Words);
-
-// One raw sample at word Position of a record (negative positions count as
-// the first run): a voltage of runs 0-2 and 6-8, x PtRatio x 0.420675 to one
-// decimal; a current of runs 3-5 and 9-11, x CtRatio x 0.01463866 to three;
-// 0 elsewhere. Ties go to the even neighbour.
-double KelvroVQWaveSample(int Position, uint16_t Raw, double PtRatio, double CtRatio);
-// A sample page from word Position: "," and each sample's text (up to 15
-// significant digits, no trailing zeros, "." as the decimal point whatever
-// the locale, since the samples are separated by commas).
-QString KelvroVQWavePageText(int Position, const QVector<uint16_t> &Words, double PtRatio, double CtRatio);
 
 // The Data text's numbers by channel and sample: the n-th number (from 0)
 // is channel (n div 256) mod 6, sample (n div 1536) x 256 + n mod 256.

@@ -3,6 +3,7 @@
 #include "families/vq/KelvroVQWaveform.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQF_RecordPanel.h"
+#include "framework/LogWindows.h"
 #include "framework/MaxMinList.h"
 #include "framework/PasswordGate.h"
 #include "framework/ValueText.h"
@@ -109,21 +110,19 @@ void TFrameYQF_EventLog::ButtonReadClick() {
   W &window = WindowAs<W>();
   List->ClearRows();
   if (window.EventRecordCount <= 0 || ReadMode == ReadNewest10) return;
-  int target = kNewestRead;
-  int next = window.EventRecordCount - (kNewestRead - 1);
+  TLogRecordRange range = NewestLogRecords(window.EventRecordCount, kNewestRead);
   if (ReadMode == Read1000) {
     bool ok = false;
-    target = kMostRead;
-    next = EditStartRecord->text().trimmed().toInt(&ok);
+    int next = EditStartRecord->text().trimmed().toInt(&ok);
     if (!ok) next = 0;
     if (next > window.EventRecordCount) return;
+    range = LogRecordsFrom(window.EventRecordCount, std::max(next, 1) - 1, kMostRead);
   }
-  next = std::max(next, 1);
-  const int remaining = window.EventRecordCount - next + 1;
-  window.EventReadTarget = std::min(target, remaining);
-  window.EventNextRecord = next;
+  window.EventReadTarget = int(range.Count);
+  window.EventNextRecord = int(range.First) + 1;
   window.EventReadProgress = 0;
-  window.RequestQueue << KelvroVQEventWindowRequests(next, std::min(remaining, kKelvroVQEventWindowRecords));
+  window.RequestQueue << KelvroVQEventWindowRequests(window.EventNextRecord,
+                                                     std::min(window.EventReadTarget, kKelvroVQEventWindowRecords));
   ProgressBar1->setValue(0);
   ProgressBar1->show();
   ComboDataCount->setEnabled(false);
@@ -161,8 +160,8 @@ void TFrameYQF_EventLog::ShowRegisters(uint16_t StartAddr, const QVector<uint16_
   if (window.EventRecordCount < 0) List->ClearRows();
   window.EventRecordCount = newest;
   if (ReadMode == ReadNewest10 && newest > 0) {
-    const int first = std::max(newest - (kNewestShown - 1), 1);
-    window.RequestQueue << KelvroVQEventWindowRequests(first, newest - first + 1);
+    const TLogRecordRange shown = NewestLogRecords(newest, kNewestShown);
+    window.RequestQueue << KelvroVQEventWindowRequests(int(shown.First) + 1, int(shown.Count));
   }
   if (block == B::EventWindow) ShowWindow(Values);
   if (window.EventLogStop) FinishRead();

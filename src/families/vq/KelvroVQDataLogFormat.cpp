@@ -1,0 +1,79 @@
+#include "families/vq/KelvroVQDataLogFormat.h"
+
+#include "families/vq/KelvroVQDataLogCatalog.h"
+#include "families/vq/KelvroVQFormat.h"
+#include "framework/RegisterWords.h"
+#include "framework/ValueText.h"
+
+#include <algorithm>
+
+namespace {
+
+namespace F = KelvroVQ;
+
+bool InRegisters(uint16_t Register, uint16_t First, uint16_t Last) { return Register >= First && Register <= Last; }
+
+QString DataLogEnergyText(uint16_t Register, const uint16_t *Words, const TDataLogFormatContext &Context) {
+  const bool fine = Context.MeterEnergyReadingType == 1;
+  const uint16_t high = Words[0], low = Words[1];
+  if (Register == 0x4058) return fine ? F::FormatApparentEnergyFine(high, low) : F::FormatApparentEnergy(high, low);
+  const bool reactive = Register == 0x404C || Register == 0x404E || Register == 0x4054 || Register == 0x4056;
+  if (reactive) return fine ? F::FormatReactiveEnergyFine(high, low) : F::FormatReactiveEnergy(high, low);
+  return fine ? F::FormatActiveEnergyFine(high, low) : F::FormatActiveEnergy(high, low);
+}
+
+// The AO and AI values, two registers each: AO 21 at 0x4389 and 0x438B, AO
+// 22 at 0x438D and 0x438F, AI 31 at 0x4391 and 0x4393, AI 32 at 0x4395 and
+// 0x4397; each takes its unit from its own module's analog type.
+QString DataLogAnalogText(uint16_t Register, const uint16_t *Words, const TDataLogFormatContext &Context) {
+  // The types are held in the order AO 21, AI 31, AO 22, AI 32.
+  static constexpr int kTypeOfModule[4] = {0, 2, 1, 3};
+  const int module = (Register - 0x4389) / 4;
+  const int32_t type = Context.AnalogTypes[size_t(kTypeOfModule[std::clamp(module, 0, 3)])];
+  return F::FormatFloatAnalogValue(Words[0], Words[1], type == 0 || type == 1);
+}
+
+} // namespace
+
+QString DataLogWindowStatusText(int Status) {
+  switch (Status) {
+  case kDataLogStatusFault: return QStringLiteral("Fault");
+  case kDataLogStatusErasing: return QStringLiteral("Memory is being erased");
+  case kDataLogStatusReady: return QStringLiteral("Memory is ready");
+  default: return QStringLiteral("Normal");
+  }
+}
+
+QString FormatDataLogValue(uint16_t Register, const uint16_t *Words, const TDataLogFormatContext &Context) {
+  const uint16_t high = Words[0];
+  const uint16_t low = F::GetDataLogRegisterWidth(Register) == 2 ? Words[1] : 0;
+  if (Register == 0x4000) return F::FormatFloatFrequency(high, low);
+  if (InRegisters(Register, 0x4002, 0x4010)) return F::FormatFloatVoltage(high, low);
+  if (InRegisters(Register, 0x4012, 0x401A) || InRegisters(Register, 0x4600, 0x4604))
+    return F::FormatFloatCurrent(high, low);
+  if (InRegisters(Register, 0x401C, 0x4022) || Register == 0x4042) return F::FormatFloatActivePower(high, low);
+  if (InRegisters(Register, 0x4024, 0x402A) || Register == 0x4044) return F::FormatFloatReactivePower(high, low);
+  if (InRegisters(Register, 0x402C, 0x4032) || Register == 0x4046) return F::FormatFloatApparentPower(high, low);
+  if (InRegisters(Register, 0x4034, 0x403A)) return F::FormatFloatPowerFactor(high, low);
+  if (Register == 0x403C || Register == 0x403E) return F::FormatFloatUnbalance(high, low);
+  if (Register == 0x4040) return F::FormatFloatLoadType(high, low);
+  if (InRegisters(Register, 0x4048, 0x4058)) return DataLogEnergyText(Register, Words, Context);
+  if (Register == 0x4082 || Register == 0x40A4 || Register == 0x40C6) return F::FormatCrestFactor(high);
+  if (Register == 0x40E8 || Register == 0x4109 || Register == 0x412A) return F::FormatKFactor(high);
+  if (InRegisters(Register, 0x405A, 0x412A) || InRegisters(Register, 0x4500, 0x45BF))
+    return F::FormatHarmonicPercent(high);
+  if (InRegisters(Register, 0x4294, 0x4299)) return FixedText(SignedWord(high) / 10.0, 1);
+  if (InRegisters(Register, 0x429A, 0x429F)) return FixedText(SignedWord(high) / 1000.0, 3);
+  if (InRegisters(Register, 0x42A0, 0x42A8)) return F::FormatAngle(SignedWord(high));
+  if (InRegisters(Register, 0x4349, 0x4380)) return F::FormatCounter(high, low);
+  if (InRegisters(Register, 0x4381, 0x4388)) return QString::number(high);
+  if (InRegisters(Register, 0x4389, 0x4397)) return DataLogAnalogText(Register, Words, Context);
+  return {};
+}
+
+QString StripUnit(const QString &Text) {
+  QString text = Text.trimmed();
+  if (text.size() <= 1) return text;
+  while (!text.isEmpty() && !text.back().isDigit()) text.chop(1);
+  return text;
+}
