@@ -16,6 +16,7 @@
 //   TFamilyDriver<TKelVroXSettingsRecord, TKelVroXBlock, 4> driver(KelVroXFamily(), *this);
 //   if (const auto read = driver.PollRequest(PollStep)) Request = *read;
 #include "framework/FamilyDescriptor.h"
+#include "framework/FrameRows.h"
 #include "framework/ParameterImport.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingValues.h"
@@ -82,6 +83,16 @@ template <class TPage> TBitShow PageBits(void (TPage::*Show)(const QVector<bool>
   };
 }
 
+// The frame effect of a wiring block for a window of class W whose wiring is
+// a flag of its settings record (the -X window's Settings.LineLineWiring):
+// the page on show follows it (TPageFrame::ShowWiring).
+template <class W, class R>
+std::function<void(TFormDeviceUI &)> ShowWiringOf(R W::*Record, bool R::*LineLine) {
+  return [Record, LineLine](TFormDeviceUI &Frame) {
+    if (Frame.CurrentPage) Frame.CurrentPage->ShowWiring(static_cast<const W &>(*Frame.FrameOwner()).*Record.*LineLine);
+  };
+}
+
 // A request as a window queues it: SendAsWritten keeps its address byte.
 struct TFamilyRequestText {
   QString Text;
@@ -91,7 +102,8 @@ struct TFamilyRequestText {
 
 // M: the settings mirror the declaration's tables are over (a framework
 // window, or the -X window's settings record).
-template <class M, typename TBlock, std::size_t Models, typename TFacts = TNoFacts> class TFamilyDriver {
+template <class M, typename TBlock, std::size_t Models, typename TFacts = TNoFacts>
+class TFamilyDriver : public TFrameRows {
 public:
   using TFamily = TFamilyDescriptor<M, TBlock, Models, TFacts>;
   using THost = TFamilyHost<TFacts>;
@@ -158,6 +170,8 @@ public:
   // The index of the last reply matched within its ranged block (its
   // distance from the block's first start in strides); 0 for another block.
   int ReplyIndex() const { return lastReply_ ? lastReply_->Index : 0; }
+  // The start address of the last reply matched (0 before the first).
+  uint16_t ReplyStart() const { return lastReply_ ? lastReply_->Start : 0; }
   // The last reply of a block (empty before the first), as the meter sent it.
   const QVector<uint16_t> &Block(TBlock Which) const {
     static const QVector<uint16_t> none;
@@ -376,6 +390,22 @@ public:
           break;
         }
     return block;
+  }
+
+  // ---- The frame's rows (TFrameRows) for a frame that answers FrameRows() -----
+  // (BuildTrees, CreatePage, RouteBits and EnableControls are its others.)
+  bool IsSettingsPage(int Index) const override {
+    const TFamilyPage<TBlock> *row = PageOf(Index);
+    return row && row->Tree == TPageTree::Settings;
+  }
+  // A route that says TRouteAction::Family does nothing here: a frame with
+  // such routes routes its replies itself (TFamilyUI).
+  void ShowReply(TFormDeviceUI &Frame, uint16_t StartAddr, const QVector<uint16_t> &Values) const override {
+    const auto block = Route(Frame.CurrentPage, Frame.PageIndex(), StartAddr, Values, [](TBlock) {});
+    if (block) RunFrameEffects(family_.FrameEffects, Frame, host_.FamilyModel(), block);
+  }
+  void PageOpened(TFormDeviceUI &Frame) const override {
+    RunFrameEffects(family_.FrameEffects, Frame, host_.FamilyModel(), std::optional<TBlock>());
   }
 
   // ---- Rows sent as written, coil and input routes -------------------------

@@ -1,7 +1,9 @@
 #include "framework/frmDeviceUI.h"
 
 #include "comm/frmPModbus.h"
+#include "framework/BlockMap.h"
 #include "framework/PageFrame.h"
+#include "framework/TablePage.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -148,7 +150,9 @@ void TFormDeviceUI::Initialize() {
 
 bool TFormDeviceUI::Polling() const { return owner_->ConnectionPolling(); }
 
-void TFormDeviceUI::BuildTrees() {}
+void TFormDeviceUI::BuildTrees() {
+  if (const TFrameRows *rows = FrameRows()) rows->BuildTrees(*this);
+}
 
 void TFormDeviceUI::AfterFirstShow() {
   FitExplorerBar();
@@ -159,35 +163,61 @@ void TFormDeviceUI::AfterFirstShow() {
   if (Polling()) owner_->QueueConnectReads();
 }
 
-TPageFrame *TFormDeviceUI::CreatePage(int) { return nullptr; }
+TPageFrame *TFormDeviceUI::CreatePage(int Index) {
+  const TFrameRows *rows = FrameRows();
+  return rows ? rows->CreatePage(*this, Index) : nullptr;
+}
 
-void TFormDeviceUI::PageActivated() { UpdatePageControls(); }
+void TFormDeviceUI::PageActivated() {
+  UpdatePageControls();
+  const TFrameRows *rows = FrameRows();
+  if (!rows) return;
+  // The connection may have changed between serial and network since the page was built.
+  if (auto *page = qobject_cast<TTablePage *>(CurrentPage); page && page->Control(QStringLiteral("EditPassword")))
+    page->ShowPasswordControls();
+  rows->PageOpened(*this);
+}
 
 void TFormDeviceUI::UpdatePageControls() {
+  if (const TFrameRows *rows = FrameRows()) rows->EnableControls(CurrentPage, PageIndex(), Polling(), *owner_);
+  // A page's own rule for its write controls comes last: it may ask more than polling.
   if (CurrentPage) CurrentPage->UpdatePageControls(Polling());
 }
 
 void TFormDeviceUI::ShowException(uint8_t, int) {}
 
-void TFormDeviceUI::ShowCoils(uint16_t, const QVector<bool> &) {}
+void TFormDeviceUI::ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) {
+  if (const TFrameRows *rows = FrameRows()) rows->RouteBits(CurrentPage, PageIndex(), kReadCoils, StartAddr, Values);
+}
 
-void TFormDeviceUI::ShowDiscreteInputs(uint16_t, const QVector<bool> &) {}
+void TFormDeviceUI::ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) {
+  if (const TFrameRows *rows = FrameRows())
+    rows->RouteBits(CurrentPage, PageIndex(), kReadDiscreteInputs, StartAddr, Values);
+}
 
 void TFormDeviceUI::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  if (CurrentPage) CurrentPage->ShowRegisters(StartAddr, Values);
+  if (const TFrameRows *rows = FrameRows())
+    rows->ShowReply(*this, StartAddr, Values);
+  else if (CurrentPage)
+    CurrentPage->ShowRegisters(StartAddr, Values);
 }
 
 void TFormDeviceUI::ShowWriteDone(uint16_t, uint16_t) {}
 
+bool TFormDeviceUI::TakesParameters() const {
+  const TFrameRows *rows = FrameRows();
+  return CurrentPage && (!rows || rows->IsSettingsPage(PageIndex()));
+}
+
 void TFormDeviceUI::ParametersToPage() {
   // Takes the focus from the editor being typed in, so its text is final.
   PageControlIndex->setFocus();
-  if (CurrentPage) CurrentPage->LoadFromData();
+  if (TakesParameters()) CurrentPage->LoadFromData();
 }
 
 void TFormDeviceUI::PageToParameters() {
   PageControlIndex->setFocus();
-  if (CurrentPage) CurrentPage->SaveToData();
+  if (TakesParameters()) CurrentPage->SaveToData();
 }
 
 void TFormDeviceUI::GotoSettingsPage(const QString &Path) {

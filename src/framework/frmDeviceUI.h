@@ -11,6 +11,7 @@
 // constructor lays out the components, Initialize fills the trees and starts
 // the first-show timer. UIFrameClassOf<T>() gives the device window a
 // factory that does both.
+#include "framework/FrameRows.h"
 #include "framework/UIFrameOwner.h"
 #include "framework/frmDeviceLogic.h"
 
@@ -79,6 +80,15 @@ public:
   TUIFrameOwner *FrameOwner() const { return owner_; }
   // The window's connection is polling: write controls are enabled only then.
   bool Polling() const;
+  // The family's page rows when the frame takes its trees, pages, routes,
+  // command controls and frame effects from them (the driver its window
+  // holds); none by default. With rows the base builds the trees and pages
+  // from them, routes replies and coil and input states to the page on show
+  // and runs the frame effects, enables the page row's command controls
+  // before the page's own write controls, shows a General page's password
+  // controls for the window's connection when the page opens, and hands a
+  // parameter file's values to the Settings pages only.
+  virtual const TFrameRows *FrameRows() const { return nullptr; }
 
   // The virtual operations, in slot order.
   // 1. Fills both trees with the family's nodes (AddNode, DeleteTreeNodes).
@@ -91,11 +101,14 @@ public:
   //    family does not have.
   virtual TPageFrame *CreatePage(int Index);
   // 4. A page was shown; families add their adjustments after calling it.
+  //    (With page rows: the password controls, then the opening effects.)
   virtual void PageActivated();
   // 5. The write controls of the page on show follow the polling state.
   virtual void UpdatePageControls();
   // 6-10. Replies that reached the device window. The base hands a register
-  //    block to the page on show; the others do nothing.
+  //    block to the page on show (with page rows: by its row's routes, then
+  //    the frame effects) and with page rows coil and input states by
+  //    their routes; the others do nothing.
   virtual void ShowException(uint8_t FuncCode, int ExceptionCode);
   virtual void ShowCoils(uint16_t StartAddr, const QVector<bool> &Values);
   virtual void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values);
@@ -163,6 +176,9 @@ protected:
 
 private:
   void BuildComponents();
+  // The page on show takes a parameter file's values: any page, or with
+  // page rows a Settings page only.
+  bool TakesParameters() const;
   void TreeChanged(QTreeWidget *Tree, QTreeWidgetItem *Node);
 
   TUIFrameOwner *owner_;

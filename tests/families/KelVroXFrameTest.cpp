@@ -228,7 +228,7 @@ TEST(KelVroXFramePages, AGroupNodeKeepsThePageAndARenamedNodeKeepsItsPage) {
   EXPECT_EQ(frame.PageIndex(), 28);
 }
 
-TEST(KelVroXFramePages, GotoSettingsPageSelectsTheLastNodeBeginningWithTheText) {
+TEST(KelVroXFramePages, GotoSettingsPageSelectsTheSettingsNodeOfTheSectionText) {
   TShownFrame shown = ShownFrame(kmKelvroHZ);
   TFormKelVroX &frame = *shown.Frame;
   frame.GotoSettingsPage("Alarm");
@@ -238,7 +238,7 @@ TEST(KelVroXFramePages, GotoSettingsPageSelectsTheLastNodeBeginningWithTheText) 
   EXPECT_EQ(frame.LabelSheetPath->text(), "Settings > Alarm");
   EXPECT_FALSE(frame.Selecting);
   EXPECT_TRUE(shown.Window->RequestQueue.isEmpty());
-  // No node begins with the text: nothing else is selected.
+  // No node of the text: nothing else is selected.
   frame.GotoSettingsPage("Nothing");
   EXPECT_EQ(frame.PageIndex(), 48);
   // Back on the Readings tab its selected page is built anew.

@@ -48,13 +48,17 @@ public:
     (new QPushButton(this))->setObjectName(QStringLiteral("ButtonReset"));
   }
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &) override { Shown << StartAddr; }
+  void LoadFromData() override { ++Loaded; }
   QString Text(const char *Label) const { return findChild<QLabel *>(QLatin1String(Label))->text(); }
   bool ResetEnabled() const { return findChild<QWidget *>(QStringLiteral("ButtonReset"))->isEnabled(); }
   QList<uint16_t> Shown;
+  int Loaded = 0;
 };
 
 // Whether the readings page's command control waits for something.
 bool DrvBusy = false;
+// The runs of the general block's frame effect.
+int DrvEffects = 0;
 
 // The rows, the same for a mirror of either kind of window (M derives from TDrvRecord).
 template <class M> const TSettingsTable<M> &DrvGeneral() {
@@ -82,6 +86,7 @@ template <class M> const TFamilyDescriptor<M, TDrvBlock, 1> &DrvFamily() {
       .Commands = {{dcReset, kAllModels, QString(), QString(), WriteRegistersText(0x0300, {1})},
                    {dcBroadcast, kAllModels, QString(), QString(), "00,10,80,00,00,01,02,FF,00", {}, true},
                    {dcUnit254, kAllModels, QString(), QString(), "FE,03,00,20,00,03", {}, true}},
+      .FrameEffects = {{B::General, kAllModels, [](TFormDeviceUI &) { ++DrvEffects; }, true}},
   };
   return family;
 }
@@ -111,6 +116,17 @@ public:
 
   int PageIndex = 0;
   TFamilyDriver<TDrvRecord, TDrvBlock, 1> Driver{DrvFamily<TDrvRecord>(), *this};
+};
+
+// A frame of the -X kind: it answers FrameRows() with its window's driver
+// and leaves the rest to the frame base.
+class TDrvXFrame : public TFormDeviceUI {
+public:
+  TDrvXFrame(TUIFrameOwner *AOwner, const TDrvXWindow &Window) : TFormDeviceUI(AOwner), window_(Window) {}
+  const TFrameRows *FrameRows() const override { return &window_.Driver; }
+
+private:
+  const TDrvXWindow &window_;
 };
 
 // The request texts without their address byte.
@@ -241,6 +257,48 @@ TEST(FamilyDriver, RowsSentAsWrittenCoilRoutesAndPageControls) {
   driver.EnableControls(page, 0, true, framework);
   DrvBusy = false;
   EXPECT_FALSE(page->ResetEnabled());
+}
+
+TEST(FamilyDriver, AFrameOnTheRowsTakesTreesPagesRoutesControlsAndEffectsFromTheBase) {
+  TDrvForm framework(nullptr, 0, UIFrameClassOf<TDrvUI>());
+  auto *frameworkFrame = dynamic_cast<TDrvUI *>(framework.UIFrame);
+  ASSERT_NE(frameworkFrame, nullptr);
+  TDrvXWindow x;
+  TDrvXFrame frame(&framework, x);
+  frame.BuildTrees();
+  EXPECT_EQ(DriverNodePaths(frame.TreeViewData), DriverNodePaths(frameworkFrame->TreeViewData));
+  EXPECT_EQ(DriverNodePaths(frame.TreeViewSettings), DriverNodePaths(frameworkFrame->TreeViewSettings));
+
+  // A page opened runs the opening effects once.
+  DrvEffects = 0;
+  frame.ShowPage(0);
+  auto *page = dynamic_cast<TDrvPage *>(frame.CurrentPage);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(DrvEffects, 1);
+  // The page row's control follows polling (the owner does not poll).
+  EXPECT_FALSE(page->ResetEnabled());
+
+  // A reply goes to the page when its row routes it there; the general
+  // block's effect runs whatever page shows.
+  for (const auto &[start, words] : {std::pair<uint16_t, QVector<uint16_t>>{0x0100, {1, 2, 3, 4}}, {0x0200, {7, 0, 42}}}) {
+    ASSERT_TRUE(x.Driver.Match(start, words));
+    frame.ShowRegisters(start, words);
+  }
+  EXPECT_EQ(page->Shown, QList<uint16_t>{0x0100});
+  EXPECT_EQ(DrvEffects, 2);
+  frame.ShowCoils(0x0010, {true, false});
+  EXPECT_EQ(page->Text("LabelDO1"), SStateOn);
+  frame.ShowDiscreteInputs(0x0010, {false, false});
+  EXPECT_EQ(page->Text("LabelDO1"), SStateOn) << "no input route";
+
+  // A parameter file's values reach a Settings page only.
+  frame.ParametersToPage();
+  EXPECT_EQ(page->Loaded, 0);
+  frame.ShowPage(1);
+  page = dynamic_cast<TDrvPage *>(frame.CurrentPage);
+  ASSERT_NE(page, nullptr);
+  frame.ParametersToPage();
+  EXPECT_EQ(page->Loaded, 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "families/x/KelVroXFamily.h"
 
 #include "families/x/cstKelVroX.h"
+#include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
 #include "families/x/frmYX_Commands.h"
 #include "families/x/frmYX_Pages.h"
@@ -59,6 +60,13 @@ TFamilyPage<B> XSettingsPage(int Index, const QString &Node, TPageClass Class, T
     routes << TBlockRoute<B>{block, A::LoadFromData};
   return XPage(Index, Settings, Node, Class, Models, {}, std::move(OpenReads), std::move(routes),
                {{std::move(Buttons)}});
+}
+
+// The frame effect of a stored data set's time block: its stamp into the
+// Readings nodes Text (under Parent, any parent when empty), whatever page shows.
+TFrameEffect<B> NodeStamp(B Block, const QString &Text, const QString &Parent) {
+  return {Block, kAllModels,
+          [=](TFormDeviceUI &Frame) { static_cast<TFormKelVroX &>(Frame).StampNodeTime(Block, Text, Parent); }};
 }
 
 // A log's read button, disabled also while its retrieval (Pending reads) has not ended.
@@ -205,7 +213,8 @@ const TKelVroXFamily &KelVroXFamily() {
               XPage(38, Readings, SXAlarmLog, NewPage<TFrameYX_Alarm>, NotHU, {B::AlarmLog1, B::AlarmLog2}, {},
                     {{B::AlarmLog1}, {B::AlarmLog2}}),
               XPage(39, Readings, SXWaveformLog, NewPage<TFrameYX_Wave>,
-                    Logs, {B::WaveformLog1, B::WaveformLog2, B::WaveformLog3, B::WaveformLog4, B::WaveformLog5}, {}, {},
+                    Logs, {B::WaveformLog1, B::WaveformLog2, B::WaveformLog3, B::WaveformLog4, B::WaveformLog5}, {},
+                    {{B::WaveformLog1}, {B::WaveformLog2}, {B::WaveformLog3}, {B::WaveformLog4}, {B::WaveformLog5}},
                     {{{"ButtonRecCurWave"}}, Retrieval("ButtonReadWave", &TFormKelVroXForm::WaveReadsPending)}),
               XPage(40, Readings, SXTrendingLog, NewPage<TFrameYX_Trend>, Logs, {B::TrendInterval}, {}, {},
                     {Retrieval("ButtonReadTrend", &TFormKelVroXForm::TrendReadsPending)}),
@@ -291,6 +300,21 @@ const TKelVroXFamily &KelVroXFamily() {
       .Commands = KelVroXCommandRows(),
       .Password = {{B::General, PasswordWords(KelVroXGeneralSettings, &R::Password)}},
       .Parameters = {{SXParameterSection, kAllModels, KelVroXParameterKeys}},
+      // Whatever page shows: the page on show follows the wiring (also when
+      // it opens), the stored data sets' times stamp their nodes, and the
+      // trending and waveform logs' retrievals take their replies.
+      .FrameEffects =
+          {
+              {B::General, kAllModels, ShowWiringOf(&TFormKelVroXForm::Settings, &R::LineLineWiring), true},
+              NodeStamp(B::PriorMonthTime, SXPriorMonthTOU, SXEnergy),
+              NodeStamp(B::FrozenTime, SXFrozenEnergy, QString()),
+              NodeStamp(B::MaxMinPriorTime, SXPrior, SXMaxAndMin),
+              NodeStamp(B::EligibilityFrozenTime, SXFrozen, SXVoltageEligibilityRatio),
+              {B::TrendPointer, kAllModels, TFrameYX_Trend::PointerShown},
+              {B::TrendHeader, kAllModels, TFrameYX_Trend::HeaderShown},
+              {B::TrendRecords, kAllModels, TFrameYX_Trend::RecordsShown},
+              {B::WaveformSamples, kAllModels, TFrameYX_Wave::SamplesShown},
+          },
   };
   return family;
 }

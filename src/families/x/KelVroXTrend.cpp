@@ -1,16 +1,8 @@
 #include "families/x/KelVroXTrend.h"
 
-#include "platform/NumberText.h"
 #include "platform/SysUtils.h"
 
 namespace {
-
-const QString SXTrendSource = QStringLiteral("Data from Veltrix V2.x");
-const QString SXTrendNewest = QStringLiteral("Time of the newest trending record: ");
-const QString SXTrendInterval = QStringLiteral("Logging data interval is %1 minutes");
-
-// The rule line of a saved log: an apostrophe and 72 hyphens.
-QString TrendRule() { return QLatin1Char('\'') + QString(72, QLatin1Char('-')); }
 
 // The reads of Count records from record First on, 17 a read, the rest in one.
 void AppendRingReads(QStringList &Reads, int First, int Count) {
@@ -35,48 +27,10 @@ QStringList KelVroXTrendReads(int Pointer) {
   return reads;
 }
 
-double KelVroXTrendValue(int Word, uint16_t Value, double PtRatio, double CtRatio) {
-  switch (Word % kXTrendRecordWords) {
-  case 0: return Value / 100.0;
-  case 1:
-  case 3:
-  case 5: return Value * PtRatio / 10.0;
-  default: return Value * CtRatio / 1000.0;
-  }
-}
-
-QString KelVroXTrendText(double Value) {
-  return NumberText(Value, 'g', QLocale::FloatingPointShortest, SystemLocale());
-}
-
 TXTrendSeries KelVroXTrendSeries(const QVector<double> &Data) {
   TXTrendSeries series;
   for (QVector<double> &values : series) values = QVector<double>(kXTrendRecords, -1.0);
   for (qsizetype k = 0; k < Data.size() && k < qsizetype(kXTrendRecords) * kXTrendRecordWords; ++k)
     if (const int s = kSeriesOfWord[k % kXTrendRecordWords]; s >= 0) series[size_t(s)][k / kXTrendRecordWords] = Data[k];
   return series;
-}
-
-QString KelVroXTrendIntervalText(int IntervalMinutes) { return SXTrendInterval.arg(IntervalMinutes); }
-
-TExportRows KelVroXTrendExportRows(const QVector<double> &Data, TDateTime NewestTime, int IntervalMinutes) {
-  const TDecodedDateTime newest = DecodeDateTime(NewestTime);
-  TExportRows rows{{SXTrendSource},
-                   {TrendRule()},
-                   {SXTrendNewest + SystemLocale().toString(newest.Date, ShortDateFormat()) + QLatin1Char(' ') +
-                    newest.Time.toString(QStringLiteral("HH:mm:ss"))},
-                   {KelVroXTrendIntervalText(IntervalMinutes)},
-                   {TrendRule()},
-                   {"No.", "Freq", "Volts A", "Volts B", "Volts C", "I A", "I B", "I C"}};
-  // Frequency, then the series in the columns' order.
-  constexpr int kColumnWords[] = {0, 1, 3, 5, 2, 4, 6};
-  for (int n = 0; n < kXTrendRecords; ++n) {
-    QStringList row{QString::number(n)};
-    for (const int word : kColumnWords) {
-      const qsizetype k = qsizetype(n) * kXTrendRecordWords + word;
-      row << (k < Data.size() ? KelVroXTrendText(Data[k]) : QString());
-    }
-    rows << row;
-  }
-  return rows;
 }

@@ -5,7 +5,9 @@
 // for 336) and the newest record's time at 0x2972. A retrieval reads the
 // pointer, then the header and the ring from the oldest record to the newest,
 // at most 17 records a read; the values are kept as numbers, in the order
-// the reads bring them, and written as text only for a file.
+// the reads bring them, and written as text only for a file. The reads are
+// planned in KelVroXTrend.cpp, the value rules and texts are
+// KelVroXTrendFormat.cpp's.
 #include "framework/ListExport.h"
 #include "trend/VxTrendTime.h"
 

@@ -5,7 +5,8 @@
 // Volts A, then of I A, Volts B, I B, Volts C and I C, 1.25 ms apart with 80
 // before the trigger. A capture's samples are read in 12 reads of 80
 // words; the values are kept as numbers and written as text only for the
-// list's "Data" cell and the files.
+// list's "Data" cell and the files. The reads are planned in
+// KelVroXWave.cpp, the value rules and texts are KelVroXWaveFormat.cpp's.
 #include "framework/ListExport.h"
 
 #include <QString>

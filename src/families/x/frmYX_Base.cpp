@@ -86,3 +86,8 @@ const TPageTable &TFrameYX_Base::Table() {
 }
 
 const QStringList &TFrameYX_Base::LineLineDisabledValues() { return LineNeutralFloatLabels(); }
+
+void TFrameYX_Base::ShowWiring(bool LineLine) {
+  for (const QString &name : LineLineDisabledValues())
+    if (QWidget *value = Control(name)) value->setEnabled(!LineLine);
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The -X family's "Phase Angles" page: the angles of the voltages and
 // currents against V AN (panel PanelPhaseAngleLN) and against V AB (panel
-// PanelPhaseAngleLL; the frame shows the panel of the wiring), and the
+// PanelPhaseAngleLL; the panel of the wiring shows, TPageFrame::ShowWiring), and the
 // phasor diagram PaintBoxPA, which draws the three voltages and currents at
 // their angles to V AN (line-to-line wiring: to V AB), every phasor reaching
 // the circle. A phase-angle block that comes while the page shows is also

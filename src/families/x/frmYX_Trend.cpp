@@ -2,9 +2,9 @@
 
 #include "families/x/KelVroXTrend.h"
 #include "families/x/cstKelVroX.h"
-#include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
 #include "framework/ListExport.h"
+#include "framework/frmDeviceUI.h"
 #include "platform/Dialogs.h"
 #include "trend/VxTrend.h"
 
@@ -123,40 +123,45 @@ void TFrameYX_Trend::ButtonSaveTrendClick() {
       KelVroXTrendExportRows(window.TrendData, window.TrendNewestTime, window.Settings.TrendIntervalMinutes));
 }
 
-// ---- The UI frame's trend branches ---------------------------------------------
+// ---- The trending log's replies, whatever page shows ---------------------------
 
-void TFormKelVroX::HandleTrendPointer(const QVector<uint16_t> &Values) {
-  TFormKelVroXForm &window = Window();
-  const QStringList reads = KelVroXTrendReads(Values.at(0));
+TLogRetrieval TFrameYX_Trend::Retrieval(TFormKelVroXForm &Window) {
+  return {Window.TrendReadsPending, QStringLiteral("ButtonReadTrend"), SXFailedTrendingLog};
+}
+
+void TFrameYX_Trend::PointerShown(TFormDeviceUI &Frame) {
+  W &window = static_cast<W &>(*Frame.FrameOwner());
+  const uint16_t pointer = window.Block(TKelVroXBlock::TrendPointer).at(0);
+  const QStringList reads = KelVroXTrendReads(pointer);
   if (reads.isEmpty()) {
     // A pointer beyond the ring: nothing to read, the retrieval fails at once.
-    window.TrendReadsPending = 0;
-    if (auto *page = qobject_cast<TFrameYX_Trend *>(CurrentPage)) page->ButtonReadTrend->setEnabled(Polling());
-    QMetaObject::invokeMethod(
-        &window, [] { Dialogs().MessageBox(SXFailedTrendingLog, SCaptionError, TMsgButtons::OK, TMsgIcon::Error); },
-        Qt::QueuedConnection);
+    FailLogRetrieval(window, Frame.CurrentPage, Retrieval(window), Frame.Polling());
     return;
   }
-  window.TrendPointer = Values.at(0) == 0 ? kXTrendRecords : Values.at(0);
+  window.TrendPointer = pointer == 0 ? kXTrendRecords : pointer;
   window.RequestQueue << TKelVroXRequest{kXTrendHeaderRead};
   for (const QString &read : reads) window.RequestQueue << TKelVroXRequest{read};
   window.TrendReadsPending = int(reads.size());
 }
 
-void TFormKelVroX::HandleTrendHeader(const QVector<uint16_t> &Values) {
-  const QDate date(Values.at(0), Values.at(1), Values.at(2));
-  const QTime time(Values.at(3), Values.at(4), Values.at(5));
-  Window().TrendNewestTime = date.isValid() && time.isValid() ? EncodeDateTime(date, time) : 0;
+void TFrameYX_Trend::HeaderShown(TFormDeviceUI &Frame) {
+  W &window = static_cast<W &>(*Frame.FrameOwner());
+  const QVector<uint16_t> &header = window.Block(TKelVroXBlock::TrendHeader);
+  const QDate date(header.at(0), header.at(1), header.at(2));
+  const QTime time(header.at(3), header.at(4), header.at(5));
+  window.TrendNewestTime = date.isValid() && time.isValid() ? EncodeDateTime(date, time) : 0;
 }
 
-void TFormKelVroX::HandleTrendBlock(const QVector<uint16_t> &Values) {
-  TFormKelVroXForm &window = Window();
+void TFrameYX_Trend::RecordsShown(TFormDeviceUI &Frame) {
+  W &window = static_cast<W &>(*Frame.FrameOwner());
   // A record block with no retrieval running (one given up) is no part of any log.
-  if (window.TrendReadsPending <= 0) return;
+  const TRetrievalStep step = TakeRetrievalReply(window.TrendReadsPending);
+  if (step == TRetrievalStep::Stray) return;
+  const QVector<uint16_t> &records = window.Block(TKelVroXBlock::TrendRecords);
   const TKelVroXSettingsRecord &settings = window.Settings;
-  for (qsizetype k = 0; k < Values.size(); ++k)
-    window.TrendData << KelVroXTrendValue(int(k % kXTrendRecordWords), Values[k], settings.PtRatio, settings.CtRatio);
-  if (--window.TrendReadsPending > 0) return;
-  if (auto *page = qobject_cast<TFrameYX_Trend *>(CurrentPage)) page->TrendRetrieved();
+  for (qsizetype k = 0; k < records.size(); ++k)
+    window.TrendData << KelVroXTrendValue(int(k % kXTrendRecordWords), records[k], settings.PtRatio, settings.CtRatio);
+  if (step == TRetrievalStep::More) return;
+  if (auto *page = qobject_cast<TFrameYX_Trend *>(Frame.CurrentPage)) page->TrendRetrieved();
   else window.TrendData.clear();
 }

@@ -1,10 +1,11 @@
 #include "families/x/frmYX_Wave.h"
 
 #include "families/x/KelVroXWave.h"
-#include "families/x/frmKelVroX.h"
+#include "families/x/cstKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
 #include "framework/ListExport.h"
 #include "framework/PasswordGate.h"
+#include "framework/frmDeviceUI.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 #include "trend/VxTrend.h"
@@ -157,22 +158,29 @@ void TFrameYX_Wave::ShowWaveChart() {
                 kXWavePixelsPerSample});
 }
 
-// ---- The UI frame's waveform branches ------------------------------------------
-
-void TFormKelVroX::FillWaveLogRow(int Row, const QVector<uint16_t> &Values) {
-  if (auto *page = qobject_cast<TFrameYX_Wave *>(CurrentPage)) page->FillWaveLogRow(Row, Values);
+void TFrameYX_Wave::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
+  if (const auto block = WindowAs<W>().Driver().ReplyBlock(StartAddr, Values))
+    FillWaveLogRow(int(*block) - int(TKelVroXBlock::WaveformLog1), Values);
 }
 
-void TFormKelVroX::HandleWaveBlock(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  TFormKelVroXForm &window = Window();
+// ---- The waveform log's sample blocks, whatever page shows -------------------------
+
+TLogRetrieval TFrameYX_Wave::Retrieval(TFormKelVroXForm &Window) {
+  return {Window.WaveReadsPending, QStringLiteral("ButtonReadWave"), SXFailedWaveformLog};
+}
+
+void TFrameYX_Wave::SamplesShown(TFormDeviceUI &Frame) {
+  W &window = static_cast<W &>(*Frame.FrameOwner());
   // A sample block with no retrieval running (one given up) belongs to no capture.
-  if (window.WaveReadsPending <= 0) return;
+  const TRetrievalStep step = TakeRetrievalReply(window.WaveReadsPending);
+  if (step == TRetrievalStep::Stray) return;
+  const QVector<uint16_t> &words = window.Block(TKelVroXBlock::WaveformSamples);
   const TKelVroXSettingsRecord &settings = window.Settings;
-  const int offset = KelVroXWaveSampleOffset(StartAddr);
-  for (qsizetype k = 0; k < Values.size(); ++k)
-    window.WaveData << KelVroXWaveValue(int((offset + k) / kXWaveSamples), int16_t(Values[k]), settings.PtRatio,
+  const int offset = KelVroXWaveSampleOffset(window.Driver().ReplyStart());
+  for (qsizetype k = 0; k < words.size(); ++k)
+    window.WaveData << KelVroXWaveValue(int((offset + k) / kXWaveSamples), int16_t(words[k]), settings.PtRatio,
                                         settings.CtRatio);
-  if (--window.WaveReadsPending > 0) return;
+  if (step == TRetrievalStep::More) return;
   const QVector<double> samples = std::exchange(window.WaveData, {});
-  if (auto *page = qobject_cast<TFrameYX_Wave *>(CurrentPage)) page->WaveRetrieved(window.WaveCaptureIndex, samples);
+  if (auto *page = qobject_cast<TFrameYX_Wave *>(Frame.CurrentPage)) page->WaveRetrieved(window.WaveCaptureIndex, samples);
 }
