@@ -5,8 +5,8 @@
 // them; Then after them: what follows from the values just set). A family
 // keeps only its rows and those steps; DecodeSettingsBlock walks them.
 //   const TSettingsBlock<R, B> kSettingsBlocks[] = {
-//       {B::General, TableWords<KelVroXGeneralSettings>, DeriveGeneralValues},
-//       {B::Alarm, SectionWords<&W::Alarm, KelvroVQAlarmSettings>, nullptr, TakeAlarmTargets},
+//       {B::General, TableRows<KelVroXGeneralSettings>, DeriveGeneralValues},
+//       {B::Alarm, SectionRows<&W::Alarm, KelvroVQAlarmSettings>, nullptr, DeriveAlarmTargets},
 //   };
 //   DecodeSettingsBlock(kSettingsBlocks, Which, Values, Settings);
 // Family-neutral: M is the mirror the steps take (a settings record, or the
@@ -21,8 +21,8 @@
 template <class M, typename TBlock> struct TSettingsBlock {
   using TStep = void (*)(const QVector<uint16_t> &Values, M &Mirror);
   TBlock Block;
-  // The rows of the block's settings table (TableWords, SectionWords); none for a block without one.
-  TStep Words = nullptr;
+  // The rows of the block's settings table (TableRows, SectionRows); none for a block without one.
+  TStep Rows = nullptr;
   TStep Derive = nullptr;
   TStep Then = nullptr;
 };
@@ -30,37 +30,37 @@ template <class M, typename TBlock> struct TSettingsBlock {
 // Every row of Block in order: its Derive, its table's rows, its Then. A
 // table row that raises (a time the platform cannot encode) stops the
 // block there, as WordsToSettings does. True when a row named Block.
-template <class M, typename TBlock, class Rows>
-bool DecodeSettingsBlock(const Rows &Blocks, TBlock Block, const QVector<uint16_t> &Values, M &Mirror) {
+template <class M, typename TBlock, class TRows>
+bool DecodeSettingsBlock(const TRows &Blocks, TBlock Block, const QVector<uint16_t> &Values, M &Mirror) {
   bool decoded = false;
   for (const TSettingsBlock<M, TBlock> &row : Blocks) {
     if (row.Block != Block) continue;
     decoded = true;
-    for (const auto step : {row.Derive, row.Words, row.Then})
+    for (const auto step : {row.Derive, row.Rows, row.Then})
       if (step) step(Values, Mirror);
   }
   return decoded;
 }
 
-template <class T> struct TSettingsTableMirror;
-template <class W> struct TSettingsTableMirror<TSettingsTable<W>> {
+template <class T> struct TSettingsBlockMirror;
+template <class W> struct TSettingsBlockMirror<TSettingsTable<W>> {
   using Type = W;
 };
 template <auto Table>
-using TTableMirror = typename TSettingsTableMirror<std::remove_cvref_t<decltype(Table())>>::Type;
+using TSettingsBlockTarget = typename TSettingsBlockMirror<std::remove_cvref_t<decltype(Table())>>::Type;
 
-template <class P> struct TSectionOwner;
-template <class W, class S> struct TSectionOwner<S W::*> {
+template <class P> struct TSettingsBlockSection;
+template <class W, class S> struct TSettingsBlockSection<S W::*> {
   using Type = W;
 };
 
-// A row's Words: the settings table Table() over the mirror itself.
-template <auto Table> void TableWords(const QVector<uint16_t> &Values, TTableMirror<Table> &Mirror) {
+// A row's Rows: the settings table Table() over the mirror itself.
+template <auto Table> void TableRows(const QVector<uint16_t> &Values, TSettingsBlockTarget<Table> &Mirror) {
   WordsToSettings(Table(), Values, Mirror);
 }
 
-// A row's Words: the settings table Table() over the window's section Section (&W::General).
+// A row's Rows: the settings table Table() over the window's section Section (&W::General).
 template <auto Section, auto Table>
-void SectionWords(const QVector<uint16_t> &Values, typename TSectionOwner<decltype(Section)>::Type &Window) {
+void SectionRows(const QVector<uint16_t> &Values, typename TSettingsBlockSection<decltype(Section)>::Type &Window) {
   WordsToSettings(Table(), Values, Window.*Section);
 }

@@ -61,20 +61,20 @@ void DeriveAlarmTargets(const QVector<uint16_t> &Values, W &Window) {
 // The settings blocks: each fills its section from its table's rows, after
 // Derive and before Then when given.
 const TSettingsBlock<W, B> kVQSettingsBlocks[] = {
-    {B::General, SectionWords<&W::General, KelvroVQGeneralSettings>, DeriveGeneralRatios},
-    {B::Parity1, SectionWords<&W::General, KelvroVQParity1Settings>},
-    {B::Parity2, SectionWords<&W::General, KelvroVQParity2Settings>},
-    {B::Baudrate2, SectionWords<&W::General, KelvroVQBaudrate2Settings>},
-    {B::RTReadingFlag, SectionWords<&W::General, KelvroVQRTReadingFlagSettings>, DeriveReadingFlag},
-    {B::IOModules, SectionWords<&W::Modules, KelvroVQModuleSettings>, DeriveModuleTypes,
+    {B::General, SectionRows<&W::General, KelvroVQGeneralSettings>, DeriveGeneralRatios},
+    {B::Parity1, SectionRows<&W::General, KelvroVQParity1Settings>},
+    {B::Parity2, SectionRows<&W::General, KelvroVQParity2Settings>},
+    {B::Baudrate2, SectionRows<&W::General, KelvroVQBaudrate2Settings>},
+    {B::RTReadingFlag, SectionRows<&W::General, KelvroVQRTReadingFlagSettings>, DeriveReadingFlag},
+    {B::IOModules, SectionRows<&W::Modules, KelvroVQModuleSettings>, DeriveModuleTypes,
      FollowModuleChannels},
-    {B::AlarmSettings, SectionWords<&W::Alarm, KelvroVQAlarmSettings>, nullptr, DeriveAlarmTargets},
-    {B::WaveformTriggers, SectionWords<&W::Waveform, KelvroVQWaveformSettings>},
-    {B::NetModule, SectionWords<&W::NetModule, KelvroVQNetModuleSettings>},
-    {B::NetModule2Device, SectionWords<&W::NetModule2, KelvroVQNetDeviceSettings>},
-    {B::NetModule2Password, SectionWords<&W::NetModule2, KelvroVQNetPasswordSettings>},
-    {B::NetModule2Mail, SectionWords<&W::NetModule2, KelvroVQNetMailSettings>},
-    {B::NetModule2Server, SectionWords<&W::NetModule2, KelvroVQNetServerSettings>},
+    {B::AlarmSettings, SectionRows<&W::Alarm, KelvroVQAlarmSettings>, nullptr, DeriveAlarmTargets},
+    {B::WaveformTriggers, SectionRows<&W::Waveform, KelvroVQWaveformSettings>},
+    {B::NetModule, SectionRows<&W::NetModule, KelvroVQNetModuleSettings>},
+    {B::NetModule2Device, SectionRows<&W::NetModule2, KelvroVQNetDeviceSettings>},
+    {B::NetModule2Password, SectionRows<&W::NetModule2, KelvroVQNetPasswordSettings>},
+    {B::NetModule2Mail, SectionRows<&W::NetModule2, KelvroVQNetMailSettings>},
+    {B::NetModule2Server, SectionRows<&W::NetModule2, KelvroVQNetServerSettings>},
 };
 
 } // namespace
