@@ -1,10 +1,12 @@
-// The VQ family's decoding of a block the base named and kept: the
-// identity and firmware, the ratios and flags, and the settings mirror of
-// the General, I/O module and alarm blocks and the single registers beside
-// them; the logs' channel names follow the modules fitted; the metering
-// blocks go into the logging arrays (KelvroVQLogDecoder.cpp). The base then
-// hands the block on to the UI frame, also when decoding raised. A reply
-// whose count does not match its block is no block and changes nothing.
+// The VQ family's decoding of a block the base named and kept: the settings
+// blocks as rows (framework/SettingsBlocks.h), each filling its section of
+// the mirror from its settings table with the ratios, flags and types no
+// table row says; the identity and firmware, the time-of-use blocks, the
+// on-board data logs' set-up and what the pages keep; the logs' channel
+// names follow the modules fitted; the metering blocks go into the logging
+// arrays (KelvroVQLogDecoder.cpp). The base then hands the block on to the
+// UI frame, also when decoding raised. A reply whose count does not match
+// its block is no block and changes nothing.
 #include "families/tou/TouTables.h"
 #include "families/vq/KelvroVQDataLogCatalog.h"
 #include "families/vq/KelvroVQSettings.h"
@@ -13,61 +15,87 @@
 #include "comm/frmPModbus.h"
 #include "framework/IdentityReport.h"
 #include "framework/RegisterWords.h"
+#include "framework/SettingsBlocks.h"
 
 namespace {
+
+using W = TFormKelvroVQForm;
+using B = TKelvroVQBlock;
+
 // The characters of the identity a mismatch report names: the model code and the two after it.
 constexpr int kReportedIdentityCharacters = 4;
 
-// The time-of-use block a VQ block is, or none.
-std::optional<TTouBlock> TouBlockOf(TKelvroVQBlock Which) {
-  using B = TKelvroVQBlock;
-  using K = TTouBlockKind;
-  const int day = int(Which) - int(B::DaySchedule1), year = int(Which) - int(B::HolidayYear1);
-  if (day >= 0 && day < kKelvroVQDaySchedules) return TTouBlock{K::DaySchedule, day};
-  if (year >= 0 && year < kKelvroVQHolidayYears) return TTouBlock{K::HolidayYear, year};
-  switch (Which) {
-  case B::DaylightSaving: return TTouBlock{K::DaylightSaving};
-  case B::TouParameters: return TTouBlock{K::Parameters};
-  case B::Seasons: return TTouBlock{K::Seasons};
-  case B::Holidays1: return TTouBlock{K::Holidays1};
-  case B::Holidays2: return TTouBlock{K::Holidays2};
-  case B::TenYearHolidays: return TTouBlock{K::TenYearHolidays};
-  case B::HolidayRuleDates: return TTouBlock{K::RuleDates};
-  case B::HolidayRuleSchedules: return TTouBlock{K::RuleSchedules};
-  default: return std::nullopt;
+void DeriveGeneralRatios(const QVector<uint16_t> &Values, W &Window) {
+  namespace GW = KelvroVQGeneralWord;
+  // A secondary of 0 would divide by zero: the ratio keeps its value.
+  Window.PtSecondary = Values[GW::PT2] / 10.0;
+  if (Window.PtSecondary != 0) Window.PtRatio = DWordAt(Values, GW::PT1High) / 10.0 / Window.PtSecondary;
+  Window.CtSecondary = Values[GW::CT2];
+  if (Window.CtSecondary != 0) Window.CtRatio = Values[GW::CT1] / Window.CtSecondary;
+  Window.MeterEnergyReadingType = Values[GW::EnergyReadingType];
+  Window.LineLineWiring = Values[GW::VoltageWiring] == kKelvroVQVoltageWiring2LL;
+}
+
+void DeriveReadingFlag(const QVector<uint16_t> &Values, W &Window) { Window.ReadingsArePrimary = Values[0] == 1; }
+
+void DeriveModuleTypes(const QVector<uint16_t> &Values, W &Window) {
+  namespace MW = KelvroVQModuleWord;
+  Window.DiTypeMasks = {Values[MW::M11], Values[MW::M21], Values[MW::M31],
+                        Values[MW::M12], Values[MW::M22], Values[MW::M32]};
+  // The analog-output type is the last word of modules 21 and 22, the
+  // analog-input type the last of 31 and 32.
+  Window.ModuleAnalogTypes = {Values[MW::M21 + 6], Values[MW::M31 + 5], Values[MW::M22 + 6], Values[MW::M32 + 5]};
+}
+
+void FollowModuleChannels(const QVector<uint16_t> &, W &Window) { Window.RefreshInputChannels(); }
+
+// Each rule's setpoint text follows its item.
+void DeriveAlarmTargets(const QVector<uint16_t> &Values, W &Window) {
+  const TKelvroVQContext context = Window.Context();
+  for (int r = 0; r < kKelvroVQAlarmRules; ++r) {
+    TKelvroVQAlarmRule &rule = Window.Alarm.Rules[size_t(r)];
+    rule.TargetValue = KelvroVQ::AlarmItemToText(rule.Items, Values[KelvroVQAlarmWord::Rule(r) + 2], context);
   }
 }
+
+// The settings blocks: each fills its section from its table's rows, after
+// Derive and before Then when given.
+const TSettingsBlock<W, B> kVQSettingsBlocks[] = {
+    {B::General, SectionRows<&W::General, KelvroVQGeneralSettings>, DeriveGeneralRatios},
+    {B::Parity1, SectionRows<&W::General, KelvroVQParity1Settings>},
+    {B::Parity2, SectionRows<&W::General, KelvroVQParity2Settings>},
+    {B::Baudrate2, SectionRows<&W::General, KelvroVQBaudrate2Settings>},
+    {B::RTReadingFlag, SectionRows<&W::General, KelvroVQRTReadingFlagSettings>, DeriveReadingFlag},
+    {B::IOModules, SectionRows<&W::Modules, KelvroVQModuleSettings>, DeriveModuleTypes,
+     FollowModuleChannels},
+    {B::AlarmSettings, SectionRows<&W::Alarm, KelvroVQAlarmSettings>, nullptr, DeriveAlarmTargets},
+    {B::WaveformTriggers, SectionRows<&W::Waveform, KelvroVQWaveformSettings>},
+    {B::NetModule, SectionRows<&W::NetModule, KelvroVQNetModuleSettings>},
+    {B::NetModule2Device, SectionRows<&W::NetModule2, KelvroVQNetDeviceSettings>},
+    {B::NetModule2Password, SectionRows<&W::NetModule2, KelvroVQNetPasswordSettings>},
+    {B::NetModule2Mail, SectionRows<&W::NetModule2, KelvroVQNetMailSettings>},
+    {B::NetModule2Server, SectionRows<&W::NetModule2, KelvroVQNetServerSettings>},
+};
+
 } // namespace
 
 void TFormKelvroVQForm::DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t> &Values) {
-  using B = TKelvroVQBlock;
-  if (const std::optional<TTouBlock> tou = TouBlockOf(Which)) {
+  // The time-of-use blocks through the shared tables, known by where the VQT's bases put them.
+  const std::optional<TRegisterRead> read = Read(Which);
+  if (const std::optional<TTouBlock> tou = read ? TouBlockAt(kTouBasesVQT, read->Start, read->Count) : std::nullopt) {
     DecodeTouBlock(*tou, Values, Tou);
     if (Which == B::TouParameters) TouFaultWord = TouFaultWordText(Values[kTouFaultWord]);
     // The holiday page's "Make Holiday Settings(10 Year)" follows the enable word.
     if (Which == B::TenYearHolidays) HolidayRulesEnabled = Tou.HoliSetEnable;
     return;
   }
+  DecodeSettingsBlock(kVQSettingsBlocks, Which, Values, *this);
   switch (Which) {
   case B::Identity: DecodeIdentity(Values); break;
-  case B::General: DecodeGeneral(Values); break;
-  case B::Parity1: WordsToSettings(KelvroVQParity1Settings(), Values, General); break;
-  case B::Parity2: WordsToSettings(KelvroVQParity2Settings(), Values, General); break;
-  case B::Baudrate2: WordsToSettings(KelvroVQBaudrate2Settings(), Values, General); break;
-  case B::RTReadingFlag:
-    ReadingsArePrimary = Values[0] == 1;
-    WordsToSettings(KelvroVQRTReadingFlagSettings(), Values, General);
-    break;
+  // The password the General block carried is the meter's own.
+  case B::General: KeepDevicePassword(General.Password); break;
   case B::Status: DecodeStatus(Values); break;
-  case B::IOModules: DecodeModules(Values); break;
-  case B::AlarmSettings: DecodeAlarm(Values); break;
-  case B::WaveformTriggers: WordsToSettings(KelvroVQWaveformSettings(), Values, Waveform); break;
   case B::WaveformSamples: TakeWaveSamples(Values); break;
-  case B::NetModule: WordsToSettings(KelvroVQNetModuleSettings(), Values, NetModule); break;
-  case B::NetModule2Device: WordsToSettings(KelvroVQNetDeviceSettings(), Values, NetModule2); break;
-  case B::NetModule2Password: WordsToSettings(KelvroVQNetPasswordSettings(), Values, NetModule2); break;
-  case B::NetModule2Mail: WordsToSettings(KelvroVQNetMailSettings(), Values, NetModule2); break;
-  case B::NetModule2Server: WordsToSettings(KelvroVQNetServerSettings(), Values, NetModule2); break;
   case B::DataLog1Header: DecodeDataLogHeader(0, Values); break;
   case B::DataLog2Header: DecodeDataLogHeader(1, Values); break;
   case B::DataLog3Header: DecodeDataLogHeader(2, Values); break;
@@ -81,17 +109,6 @@ void TFormKelvroVQForm::DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t
     MacAddressText = KelvroVQMacText(Values);
     MacLabelVisible = MacTextVisible = true;
     break;
-  case B::RealTime: LogRealTime(Values); break;
-  case B::DemandCurrents: LogDemandCurrents(Values); break;
-  case B::Energy: LogEnergy(Values); break;
-  case B::TouEnergy: LogTouEnergy(Values); break;
-  case B::PulseCounters: LogPulseCounters(Values); break;
-  case B::ModuleReadings: LogAnalogInputs(Values); break;
-  case B::Thd: LogThd(Values); break;
-  case B::VoltageHarmonics: LogVoltageHarmonics(Values); break;
-  case B::CurrentHarmonics: LogCurrentHarmonics(Values); break;
-  case B::VoltageHarmonics2: LogSecondHarmonics(lcVHS32, Values); break;
-  case B::CurrentHarmonics2: LogSecondHarmonics(lcIHS32, Values); break;
   case B::PhaseAngles: DecodePhaseAngles(Values); break;
   // Kept for the sequence page, which draws from them when it is shown again.
   case B::SequenceComponents:
@@ -100,6 +117,7 @@ void TFormKelvroVQForm::DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t
     break;
   default: break;
   }
+  CaptureLogValues(Which, Values);
 }
 
 void TFormKelvroVQForm::DecodeIdentity(const QVector<uint16_t> &Values) {
@@ -114,45 +132,10 @@ void TFormKelvroVQForm::DecodeIdentity(const QVector<uint16_t> &Values) {
                        PrintableText(DeviceId.left(kReportedIdentityCharacters)), UIFrame != nullptr);
 }
 
-void TFormKelvroVQForm::DecodeGeneral(const QVector<uint16_t> &Values) {
-  namespace W = KelvroVQGeneralWord;
-  // A secondary of 0 would divide by zero: the ratio keeps its value.
-  PtSecondary = Values[W::PT2] / 10.0;
-  if (PtSecondary != 0) PtRatio = DWordAt(Values, W::PT1High) / 10.0 / PtSecondary;
-  CtSecondary = Values[W::CT2];
-  if (CtSecondary != 0) CtRatio = Values[W::CT1] / CtSecondary;
-  MeterEnergyReadingType = Values[W::EnergyReadingType];
-  LineLineWiring = Values[W::VoltageWiring] == kKelvroVQVoltageWiring2LL;
-
-  WordsToSettings(KelvroVQGeneralSettings(), Values, General);
-  DevicePassword = General.Password;
-  // A network connection asks for the password instead of showing or saving it.
-  if (Port && Port->IsNetwork) General.Password.clear();
-}
-
 void TFormKelvroVQForm::DecodeStatus(const QVector<uint16_t> &Values) {
   for (int slot = 0; slot < kKelvroVQSlots; ++slot)
     ModulePresent[size_t(slot)] = Values[kKelvroVQModuleWord] & (1u << slot);
   RefreshInputChannels();
-}
-
-void TFormKelvroVQForm::DecodeModules(const QVector<uint16_t> &Values) {
-  namespace W = KelvroVQModuleWord;
-  DiTypeMasks = {Values[W::M11], Values[W::M21], Values[W::M31], Values[W::M12], Values[W::M22], Values[W::M32]};
-  // The analog-output type is the last word of modules 21 and 22, the
-  // analog-input type the last of 31 and 32.
-  ModuleAnalogTypes = {Values[W::M21 + 6], Values[W::M31 + 5], Values[W::M22 + 6], Values[W::M32 + 5]};
-  WordsToSettings(KelvroVQModuleSettings(), Values, Modules);
-  RefreshInputChannels();
-}
-
-void TFormKelvroVQForm::DecodeAlarm(const QVector<uint16_t> &Values) {
-  WordsToSettings(KelvroVQAlarmSettings(), Values, Alarm);
-  const TKelvroVQContext context = Context();
-  for (int r = 0; r < kKelvroVQAlarmRules; ++r) {
-    TKelvroVQAlarmRule &rule = Alarm.Rules[size_t(r)];
-    rule.TargetValue = KelvroVQ::AlarmItemToText(rule.Items, Values[KelvroVQAlarmWord::Rule(r) + 2], context);
-  }
 }
 
 void TFormKelvroVQForm::DecodeDataLogHeader(int Log, const QVector<uint16_t> &Values) {

@@ -1,156 +1,160 @@
 // The VQ family's metering blocks into the logging arrays, whichever request
 // brought them, while a logging cycle is pending and the block's item is
-// chosen. A logged value is the page's text parsed back, so a log keeps the
-// display's scaling and precision; the spectra and analog inputs are
-// computed directly. A float that is no finite number is logged as NaN (an
-// empty field) and the rest of its block is still taken: a meter reports NaN
-// for a power factor at no load, which must not cost the whole record.
+// chosen: the logged-value runs of the table below (framework/LogRuns.h),
+// each value the page's text parsed back so a log keeps the display's
+// scaling and precision, the spectra taken directly. A float that is no
+// finite number is logged as NaN (an empty field) and the rest of its block
+// is still taken: a meter reports NaN for a power factor at no load, which
+// must not cost the whole record. What no run says stays here: Demand is
+// complete only with both of its blocks, the pulse and analog inputs are
+// scaled by their channels, the phase angles are logged beside their
+// reference phases.
 #include "families/vq/frmKelvroVQForm.h"
 
+#include "framework/LogRuns.h"
 #include "platform/SysUtils.h"
-
-#include <limits>
 
 namespace {
 
 using namespace KelvroVQ;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr int kHarmonicOrders = 30; // the 2nd to the 31st
-constexpr int kPhases = 3;
-
-// A shown text as logged: the number without its unit, NaN for the empty
-// text of a float that is no finite number.
-double Logged(const QString &Text) { return Text.isEmpty() ? kNaN : TextToFloat(Text); }
-
-// The quantity kinds of the real-time block's floats.
+using B = TKelvroVQBlock;
 using QK = TQuantityKind;
 
-struct TFloatSource {
-  int Float; // Fk: words 2k and 2k + 1
-  TQuantityKind Kind;
+// What the runs' formatters read of the window: its context, and whether
+// the real-time floats are primary values (0x101D holds 1).
+struct TKelvroVQLogContext : TKelvroVQContext {
+  bool Primary = false;
 };
+using LC = TKelvroVQLogContext;
 
-// The Real-Time array in index order.
-constexpr std::array<TFloatSource, 32> kRealTime{{
-    {1, QK::Voltage},        {2, QK::Voltage},        {3, QK::Voltage},        {4, QK::Voltage},
-    {5, QK::Voltage},        {6, QK::Voltage},        {7, QK::Voltage},        {8, QK::Voltage},
-    {9, QK::Current},        {10, QK::Current},       {11, QK::Current},       {12, QK::Current},
-    {14, QK::ActivePower},   {15, QK::ActivePower},   {16, QK::ActivePower},   {17, QK::ActivePower},
-    {18, QK::ReactivePower}, {19, QK::ReactivePower}, {20, QK::ReactivePower}, {21, QK::ReactivePower},
-    {22, QK::ApparentPower}, {23, QK::ApparentPower}, {24, QK::ApparentPower}, {25, QK::ApparentPower},
-    {26, QK::PowerFactor},   {27, QK::PowerFactor},   {28, QK::PowerFactor},   {29, QK::PowerFactor},
-    {0, QK::Frequency},      {13, QK::Current},       {30, QK::Unbalance},     {31, QK::Unbalance},
-}};
-// The demand powers of the Demand array, indexes 0 to 2.
-constexpr std::array<TFloatSource, 3> kDemandPowers{
-    {{33, QK::ActivePower}, {34, QK::ReactivePower}, {35, QK::ApparentPower}}};
+template <auto F> constexpr TLogText<LC> VQLogText = LogTextOf<F, LC>;
 
-// An energy array's kinds and 32-bit registers (Dk: words 2k and 2k + 1).
-struct TEnergySource {
-  int DWord;
-  TEnergyKind Kind;
+// Fk of the real-time block (words 2k, 2k + 1) as its page shows it: as
+// read when the readings are primary, else times the ratios.
+template <QK Kind> QString ShownFloat(const QVector<uint16_t> &Values, int Word, const LC &Context) {
+  return FormatFloatQuantity(Kind, Values[Word], Values[Word + 1], Context.Primary ? nullptr : &Context);
+}
+// Dk (words 2k, 2k + 1) by the energy formatters of the meter's reading type.
+template <TEnergyKind Kind> QString MeterEnergyText(const QVector<uint16_t> &Values, int Word, const LC &Context) {
+  return FormatMeterEnergy(Kind, Values[Word], Values[Word + 1], Context);
+}
+
+constexpr TLogText<LC> kPercent = VQLogText<FormatHarmonicPercent>, kActiveEnergy = MeterEnergyText<TEnergyKind::Active>,
+                       kReactiveEnergy = MeterEnergyText<TEnergyKind::Reactive>,
+                       kApparentEnergy = MeterEnergyText<TEnergyKind::Apparent>;
+
+// The logged values by block, in the order they are stored.
+const TLogRun<B, LC> kVQLogRuns[] = {
+    // Real-time block 0x4000: F1-8, F9-12, F14-17, F18-21, F22-25, F26-29, F0, F13, F30, F31.
+    {B::RealTime, liRealTime, lcRealTime, 0, 8, 2, 2, ShownFloat<QK::Voltage>},
+    {B::RealTime, liRealTime, lcRealTime, 8, 4, 18, 2, ShownFloat<QK::Current>},
+    {B::RealTime, liRealTime, lcRealTime, 12, 4, 28, 2, ShownFloat<QK::ActivePower>},
+    {B::RealTime, liRealTime, lcRealTime, 16, 4, 36, 2, ShownFloat<QK::ReactivePower>},
+    {B::RealTime, liRealTime, lcRealTime, 20, 4, 44, 2, ShownFloat<QK::ApparentPower>},
+    {B::RealTime, liRealTime, lcRealTime, 24, 4, 52, 2, ShownFloat<QK::PowerFactor>},
+    {B::RealTime, liRealTime, lcRealTime, 28, 1, 0, 2, ShownFloat<QK::Frequency>},
+    {B::RealTime, liRealTime, lcRealTime, 29, 1, 26, 2, ShownFloat<QK::Current>},
+    {B::RealTime, liRealTime, lcRealTime, 30, 2, 60, 2, ShownFloat<QK::Unbalance>, true},
+    // The demand powers F33-35 of the real-time block, then the demand
+    // currents of 0x4600, which the meter keeps as secondary values whatever 0x101D says.
+    {B::RealTime, liDemand, lcDemand, 0, 1, 66, 2, ShownFloat<QK::ActivePower>},
+    {B::RealTime, liDemand, lcDemand, 1, 1, 68, 2, ShownFloat<QK::ReactivePower>},
+    {B::RealTime, liDemand, lcDemand, 2, 1, 70, 2, ShownFloat<QK::ApparentPower>},
+    {B::DemandCurrents, liDemand, lcDemand, 3, 3, 0, 2, VQLogText<FormatFloatCurrentScaled>},
+    // Energy block 0x4048: D0, D1, D2, D3, D8, D4, D5, D6, D7.
+    {B::Energy, liEnergy, lcEnergy, 0, 2, 0, 2, kActiveEnergy},
+    {B::Energy, liEnergy, lcEnergy, 2, 2, 4, 2, kReactiveEnergy},
+    {B::Energy, liEnergy, lcEnergy, 4, 1, 16, 2, kApparentEnergy},
+    {B::Energy, liEnergy, lcEnergy, 5, 2, 8, 2, kActiveEnergy},
+    {B::Energy, liEnergy, lcEnergy, 7, 2, 12, 2, kReactiveEnergy, true},
+    // Tariff energies 0x7200: five tariffs of five energies from D(5t) on.
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 0, 2, 0, 2, kActiveEnergy},
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 2, 2, 4, 2, kReactiveEnergy},
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 4, 1, 8, 2, kApparentEnergy},
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 5, 2, 10, 2, kActiveEnergy},
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 7, 2, 14, 2, kReactiveEnergy},
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 9, 1, 18, 2, kApparentEnergy},
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 10, 2, 20, 2, kActiveEnergy},
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 12, 2, 24, 2, kReactiveEnergy},
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 14, 1, 28, 2, kApparentEnergy},
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 15, 2, 30, 2, kActiveEnergy},
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 17, 2, 34, 2, kReactiveEnergy},
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 19, 1, 38, 2, kApparentEnergy},
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 20, 2, 40, 2, kActiveEnergy},
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 22, 2, 44, 2, kReactiveEnergy},
+    {B::TouEnergy, liEnergyTou, lcEnergyTou, 24, 1, 48, 2, kApparentEnergy, true},
+    // The pulse counters of 0x4349, two words each.
+    {B::PulseCounters, liCounter, lcCounter, 0, kKelvroVQPulseInputs, 0, 2, VQLogText<FormatCounter>, true},
+    // THD block 0x405A.
+    {B::Thd, liTHD, lcTHD, 0, 8, 0, 1, kPercent, true},
+    // Voltage harmonics 0x4062, 34 words a phase: the 2nd to the 31st
+    // harmonic, odd THD, even THD, crest factor, THFF.
+    {B::VoltageHarmonics, liSpectrum, lcVHS, 0, 30, 0, 1, nullptr},
+    {B::VoltageHarmonics, liSpectrum, lcVHS, 30, 30, 34, 1, nullptr},
+    {B::VoltageHarmonics, liSpectrum, lcVHS, 60, 30, 68, 1, nullptr, true},
+    {B::VoltageHarmonics, liTHD, lcTHD, 8, 2, 30, 1, kPercent},
+    {B::VoltageHarmonics, liTHD, lcTHD, 10, 1, 33, 1, kPercent},
+    {B::VoltageHarmonics, liTHD, lcTHD, 11, 1, 32, 1, VQLogText<FormatCrestFactor>},
+    {B::VoltageHarmonics, liTHD, lcTHD, 12, 2, 64, 1, kPercent},
+    {B::VoltageHarmonics, liTHD, lcTHD, 14, 1, 67, 1, kPercent},
+    {B::VoltageHarmonics, liTHD, lcTHD, 15, 1, 66, 1, VQLogText<FormatCrestFactor>},
+    {B::VoltageHarmonics, liTHD, lcTHD, 16, 2, 98, 1, kPercent},
+    {B::VoltageHarmonics, liTHD, lcTHD, 18, 1, 101, 1, kPercent},
+    {B::VoltageHarmonics, liTHD, lcTHD, 19, 1, 100, 1, VQLogText<FormatCrestFactor>},
+    // Current harmonics 0x40C8, 33 words a phase: the 2nd to the 31st
+    // harmonic, odd THD, even THD, K factor.
+    {B::CurrentHarmonics, liSpectrum, lcIHS, 0, 30, 0, 1, nullptr},
+    {B::CurrentHarmonics, liSpectrum, lcIHS, 30, 30, 33, 1, nullptr},
+    {B::CurrentHarmonics, liSpectrum, lcIHS, 60, 30, 66, 1, nullptr, true},
+    {B::CurrentHarmonics, liTHD, lcTHD, 20, 2, 30, 1, kPercent},
+    {B::CurrentHarmonics, liTHD, lcTHD, 22, 1, 32, 1, VQLogText<FormatKFactor>},
+    {B::CurrentHarmonics, liTHD, lcTHD, 23, 2, 63, 1, kPercent},
+    {B::CurrentHarmonics, liTHD, lcTHD, 25, 1, 65, 1, VQLogText<FormatKFactor>},
+    {B::CurrentHarmonics, liTHD, lcTHD, 26, 2, 96, 1, kPercent},
+    {B::CurrentHarmonics, liTHD, lcTHD, 28, 1, 98, 1, VQLogText<FormatKFactor>},
+    // The 32nd to the 63rd harmonic blocks, read with VHS+IHS: the
+    // VHS32+IHS32 item plays no part in this family.
+    {B::VoltageHarmonics2, liSpectrum, lcVHS32, 0, 96, 0, 1, nullptr, true},
+    {B::CurrentHarmonics2, liSpectrum, lcIHS32, 0, 96, 0, 1, nullptr, true},
 };
-constexpr std::array<TEnergySource, 9> kEnergy{{{0, TEnergyKind::Active},
-                                                {1, TEnergyKind::Active},
-                                                {2, TEnergyKind::Reactive},
-                                                {3, TEnergyKind::Reactive},
-                                                {8, TEnergyKind::Apparent},
-                                                {4, TEnergyKind::Active},
-                                                {5, TEnergyKind::Active},
-                                                {6, TEnergyKind::Reactive},
-                                                {7, TEnergyKind::Reactive}}};
-// One tariff's five energies, from its first register on.
-constexpr std::array<TEnergyKind, 5> kTariffEnergy{TEnergyKind::Active, TEnergyKind::Active, TEnergyKind::Reactive,
-                                                   TEnergyKind::Reactive, TEnergyKind::Apparent};
-constexpr int kTariffs = 5;
-
-// Fk as its page shows it: as read when the readings are primary, else times the ratios.
-double LoggedFloat(TQuantityKind Kind, const QVector<uint16_t> &Values, int Float, bool Primary,
-                   const TKelvroVQContext &Context) {
-  return Logged(FormatFloatQuantity(Kind, Values[2 * Float], Values[2 * Float + 1], Primary ? nullptr : &Context));
-}
-
-// Fills Log from Sources in index order.
-template <size_t N>
-void LogFloats(QVector<double> &Log, const std::array<TFloatSource, N> &Sources, const QVector<uint16_t> &Values,
-               bool Primary, const TKelvroVQContext &Context) {
-  for (size_t i = 0; i < N; ++i)
-    Log[qsizetype(i)] = LoggedFloat(Sources[i].Kind, Values, Sources[i].Float, Primary, Context);
-}
-
-// Dk by the energy formatters of the meter's reading type.
-double LoggedEnergy(TEnergyKind Kind, const QVector<uint16_t> &Values, int DWord, const TKelvroVQContext &Context) {
-  return Logged(FormatMeterEnergy(Kind, Values[2 * DWord], Values[2 * DWord + 1], Context));
-}
-
-// The 2nd to the 31st harmonic of each phase, percent; a phase's words start PhaseWords apart.
-void LogSpectrum(QVector<double> &Log, const QVector<uint16_t> &Values, int PhaseWords) {
-  for (int b = 0; b < kPhases; ++b)
-    for (int k = 0; k < kHarmonicOrders; ++k) Log[kHarmonicOrders * b + k] = Values[PhaseWords * b + k] / 100.0;
-}
 
 } // namespace
 
-bool TFormKelvroVQForm::LoggingItem(TLogItem Item) const { return LoggingCyclePending && LogItems[Item]; }
-
-void TFormKelvroVQForm::LogRealTime(const QVector<uint16_t> &Values) {
-  if (LoggingItem(liRealTime)) {
-    LogFloats(LogValues[lcRealTime], kRealTime, Values, ReadingsArePrimary, Context());
-    CategoryReceived[lcRealTime] = true;
+void TFormKelvroVQForm::CaptureLogValues(TKelvroVQBlock Which, const QVector<uint16_t> &Values) {
+  if (!LoggingCyclePending) return;
+  CaptureLogRuns(kVQLogRuns, Which, Values, LC{Context(), ReadingsArePrimary}, *this);
+  switch (Which) {
+  case B::RealTime:
+  case B::DemandCurrents: NoteDemandBlock(Which); break;
+  case B::PulseCounters: LogPulseInputs(Values); break;
+  case B::ModuleReadings: LogAnalogInputs(Values); break;
+  default: break;
   }
-  if (LoggingItem(liDemand)) {
-    LogFloats(LogValues[lcDemand], kDemandPowers, Values, ReadingsArePrimary, Context());
+}
+
+void TFormKelvroVQForm::NoteDemandBlock(TKelvroVQBlock Which) {
+  if (!Logs(liDemand)) return;
+  if (Which == B::DemandCurrents) DemandCurrentBlockReceived = true;
+  else {
     RealTimeBlockReceived = true;
     // Below "1.40" the meter has no demand currents: this block completes Demand.
     if (!KelvroVQFirmwareAtLeast(FirmwareVersion, kKelvroVQFirmware140)) DemandCurrentBlockReceived = true;
-    if (DemandCurrentBlockReceived) CategoryReceived[lcDemand] = true;
   }
+  if (RealTimeBlockReceived && DemandCurrentBlockReceived) CategoryReceived[lcDemand] = true;
 }
 
-void TFormKelvroVQForm::LogDemandCurrents(const QVector<uint16_t> &Values) {
-  if (!LoggingItem(liDemand)) return;
-  // The meter keeps demand currents as secondary values whatever 0x101D says.
-  const TKelvroVQContext context = Context();
-  for (int k = 0; k < 3; ++k)
-    LogValues[lcDemand][3 + k] = Logged(FormatFloatCurrentScaled(Values[2 * k], Values[2 * k + 1], context));
-  DemandCurrentBlockReceived = true;
-  if (RealTimeBlockReceived) CategoryReceived[lcDemand] = true;
-}
-
-void TFormKelvroVQForm::LogEnergy(const QVector<uint16_t> &Values) {
-  if (!LoggingItem(liEnergy)) return;
-  for (size_t i = 0; i < kEnergy.size(); ++i)
-    LogValues[lcEnergy][qsizetype(i)] = LoggedEnergy(kEnergy[i].Kind, Values, kEnergy[i].DWord, Context());
-  CategoryReceived[lcEnergy] = true;
-}
-
-void TFormKelvroVQForm::LogTouEnergy(const QVector<uint16_t> &Values) {
-  if (!LoggingItem(liEnergyTou)) return;
-  for (int t = 0; t < kTariffs; ++t)
-    for (int k = 0; k < int(kTariffEnergy.size()); ++k)
-      LogValues[lcEnergyTou][5 * t + k] = LoggedEnergy(kTariffEnergy[size_t(k)], Values, 5 * t + k, Context());
-  CategoryReceived[lcEnergyTou] = true;
-}
-
-void TFormKelvroVQForm::LogPulseCounters(const QVector<uint16_t> &Values) {
-  if (LoggingItem(liCounter)) {
-    for (int k = 0; k < kKelvroVQPulseInputs; ++k)
-      LogValues[lcCounter][k] = Logged(FormatCounter(Values[2 * k], Values[2 * k + 1]));
-    CategoryReceived[lcCounter] = true;
-  }
-  if (LoggingItem(liPulseInput)) {
-    // A state input (no name) keeps its value; its column reads "Unused".
-    for (int k = 0; k < kKelvroVQPulseInputs; ++k)
-      if (!PulseChannels[k].Name.isEmpty())
-        LogValues[lcPulseInput][k] =
-            Logged(FormatCounter(Values[2 * k], Values[2 * k + 1])) * TextToFloat(PulseChannels[k].Ratio);
-    CategoryReceived[lcPulseInput] = true;
-  }
+void TFormKelvroVQForm::LogPulseInputs(const QVector<uint16_t> &Values) {
+  if (!Logs(liPulseInput)) return;
+  // A state input (no name) keeps its value; its column reads "Unused".
+  for (int k = 0; k < kKelvroVQPulseInputs; ++k)
+    if (!PulseChannels[k].Name.isEmpty())
+      LogValues[lcPulseInput][k] =
+          LoggedText(FormatCounter(Values[2 * k], Values[2 * k + 1])) * TextToFloat(PulseChannels[k].Ratio);
+  CategoryReceived[lcPulseInput] = true;
 }
 
 void TFormKelvroVQForm::LogAnalogInputs(const QVector<uint16_t> &Values) {
-  if (!LoggingItem(liAnalogInput)) return;
+  if (!Logs(liAnalogInput)) return;
   constexpr int kFirstInputWord = 4;
   for (int c = 0; c < kKelvroVQAnalogInputs; ++c)
     LogValues[lcAnalogInput][c] = TextToFloat(AnalogChannels[c].Ratio) * Values[kFirstInputWord + c] -
@@ -158,65 +162,15 @@ void TFormKelvroVQForm::LogAnalogInputs(const QVector<uint16_t> &Values) {
   CategoryReceived[lcAnalogInput] = true;
 }
 
-void TFormKelvroVQForm::LogThd(const QVector<uint16_t> &Values) {
-  if (!LoggingItem(liTHD)) return;
-  for (int i = 0; i < 8; ++i) LogValues[lcTHD][i] = Logged(FormatHarmonicPercent(Values[i]));
-  CategoryReceived[lcTHD] = true;
-}
-
-void TFormKelvroVQForm::LogVoltageHarmonics(const QVector<uint16_t> &Values) {
-  // Per phase 34 words: the 2nd to the 31st harmonic, odd THD, even THD, crest factor, THFF.
-  constexpr int kPhaseWords = 34;
-  if (LoggingItem(liSpectrum)) {
-    LogSpectrum(LogValues[lcVHS], Values, kPhaseWords);
-    CategoryReceived[lcVHS] = true;
-  }
-  if (LoggingItem(liTHD)) {
-    QVector<double> &log = LogValues[lcTHD];
-    for (int b = 0; b < kPhases; ++b) {
-      const int w = kPhaseWords * b + kHarmonicOrders;
-      log[8 + 4 * b] = Logged(FormatHarmonicPercent(Values[w]));
-      log[9 + 4 * b] = Logged(FormatHarmonicPercent(Values[w + 1]));
-      log[10 + 4 * b] = Logged(FormatHarmonicPercent(Values[w + 3]));
-      log[11 + 4 * b] = Logged(FormatCrestFactor(Values[w + 2]));
-    }
-  }
-}
-
-void TFormKelvroVQForm::LogCurrentHarmonics(const QVector<uint16_t> &Values) {
-  // Per phase 33 words: the 2nd to the 31st harmonic, odd THD, even THD, K factor.
-  constexpr int kPhaseWords = 33;
-  if (LoggingItem(liSpectrum)) {
-    LogSpectrum(LogValues[lcIHS], Values, kPhaseWords);
-    CategoryReceived[lcIHS] = true;
-  }
-  if (LoggingItem(liTHD)) {
-    QVector<double> &log = LogValues[lcTHD];
-    for (int b = 0; b < kPhases; ++b) {
-      const int w = kPhaseWords * b + kHarmonicOrders;
-      log[20 + 3 * b] = Logged(FormatHarmonicPercent(Values[w]));
-      log[21 + 3 * b] = Logged(FormatHarmonicPercent(Values[w + 1]));
-      log[22 + 3 * b] = Logged(FormatKFactor(Values[w + 2]));
-    }
-  }
-}
-
-void TFormKelvroVQForm::LogSecondHarmonics(TLogCategory Category, const QVector<uint16_t> &Values) {
-  // Read with VHS+IHS: the VHS32+IHS32 item plays no part in this family.
-  if (!LoggingItem(liSpectrum)) return;
-  for (int i = 0; i < Values.size(); ++i) LogValues[Category][i] = Values[i] / 100.0;
-  CategoryReceived[Category] = true;
-}
-
 void TFormKelvroVQForm::DecodePhaseAngles(const QVector<uint16_t> &Values) {
   for (size_t i = 0; i < PhaseAngles.size(); ++i) PhaseAngles[i] = int16_t(Values[qsizetype(i)]);
   PhaseAnglesValid = true;
-  if (!LoggingItem(liPhaseAngle)) return;
+  if (!Logs(liPhaseAngle)) return;
   // The reference phases of the line-to-neutral and the line-to-line diagram read 0.
   QVector<double> &log = LogValues[lcPhaseAngle];
-  log[0] = Logged(FormatAngle(0));
-  for (int i = 0; i < 5; ++i) log[1 + i] = Logged(FormatAngle(PhaseAngles[size_t(i)]));
-  log[6] = Logged(FormatAngle(0));
-  for (int i = 5; i < 9; ++i) log[2 + i] = Logged(FormatAngle(PhaseAngles[size_t(i)]));
+  log[0] = LoggedText(FormatAngle(0));
+  for (int i = 0; i < 5; ++i) log[1 + i] = LoggedText(FormatAngle(PhaseAngles[size_t(i)]));
+  log[6] = LoggedText(FormatAngle(0));
+  for (int i = 5; i < 9; ++i) log[2 + i] = LoggedText(FormatAngle(PhaseAngles[size_t(i)]));
   CategoryReceived[lcPhaseAngle] = true;
 }

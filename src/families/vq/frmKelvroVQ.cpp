@@ -8,7 +8,6 @@
 #include "framework/PageFrame.h"
 
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -16,12 +15,8 @@ using B = TKelvroVQBlock;
 namespace P = KelvroVQPage;
 const QString kFirmwareNetModule2 = QStringLiteral("2.01");
 
-
-QTreeWidgetItem *FindNode(QTreeWidget *Tree, const QString &Text) {
-  for (QTreeWidgetItemIterator it(Tree); *it; ++it)
-    if ((*it)->text(0) == Text) return *it;
-  return nullptr;
-}
+// The path of a section's node in the Settings tree.
+QString MeterSectionPath(const QString &Section) { return SKelvroVQNodePowerMeter + QStringLiteral(" > ") + Section; }
 
 } // namespace
 
@@ -39,12 +34,12 @@ void TFormKelvroVQ::ShowException(uint8_t FuncCode, int ExceptionCode) {
 void TFormKelvroVQ::FollowNetModule2Firmware() {
   const QString &firmware = Window().FirmwareVersion;
   if (firmware.isEmpty()) return;
-  QTreeWidgetItem *netModule2 = FindNode(TreeViewSettings, SKelvroVQSectionNetModule2);
+  QTreeWidgetItem *netModule2 = FindNodeByPath(TreeViewSettings, MeterSectionPath(SKelvroVQSectionNetModule2));
   if (firmware < kFirmwareNetModule2) {
     delete netModule2;
     return;
   }
-  QTreeWidgetItem *netModule = FindNode(TreeViewSettings, SKelvroVQSectionNetModule);
+  QTreeWidgetItem *netModule = FindNodeByPath(TreeViewSettings, MeterSectionPath(SKelvroVQSectionNetModule));
   if (netModule2 || !netModule) return;
   QTreeWidgetItem *parent = netModule->parent();
   const int at = parent ? parent->indexOfChild(netModule) : TreeViewSettings->indexOfTopLevelItem(netModule);

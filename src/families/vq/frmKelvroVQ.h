@@ -36,10 +36,6 @@ public:
   // not show, then reads the eight coils again.
   void SwitchRelay1(const QLabel *RelayLabel, int Module, int Coil);
   void SwitchRelay2(const QLabel *RelayLabel, int Module, int Coil);
-  // The controls of each module of I/O module page 1 or 2, when on show,
-  // follow the module's presence.
-  void EnableModule1Groups();
-  void EnableModule2Groups();
 
   // ---- The frame effects (KelvroVQFamily.cpp) ----
   // The tree follows the firmware, the real-time page its current-demand
@@ -47,6 +43,7 @@ public:
   void IdentityShown();
   // While the TOU page shows, the first fault of the status word is reported.
   void TouParametersShown();
+  // The controls of each module of the I/O module page on show follow the module's presence.
   void EnableModuleGroups();
 
 private:

@@ -14,8 +14,8 @@ TKelvroVQContext TFormKelvroVQForm::Context() const {
 
 bool TFormKelvroVQForm::QueuePageReads() {
   if (!TFamilyLogic::QueuePageReads()) return false;
-  const int page = UIFrame ? UIFrame->PageIndex() : -1;
-  if (page == KelvroVQPage::NetModuleSettings && Read(TKelvroVQBlock::MacAddress)) RequestQueue << SKelvroVQMacRead;
+  if (FamilyPageOnShow() == KelvroVQPage::NetModuleSettings && Read(TKelvroVQBlock::MacAddress))
+    RequestQueue << SKelvroVQMacRead;
   return true;
 }
 
@@ -59,5 +59,5 @@ void TFormKelvroVQForm::TakeWaveSamples(const QVector<uint16_t> &Values) {
   WaveSampleText += KelvroVQWavePageText(KelvroVQWaveSamplePosition(ReplyIndex()), Values, PtRatio, CtRatio);
   if (--WaveBlocksLeft > 0) return;
   if (WaveSampleText.startsWith(u',')) WaveSampleText.remove(0, 1);
-  if (!UIFrame || UIFrame->PageIndex() != KelvroVQPage::Waveform) WaveSampleText.clear();
+  if (FamilyPageOnShow() != KelvroVQPage::Waveform) WaveSampleText.clear();
 }

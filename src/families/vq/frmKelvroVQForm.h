@@ -201,10 +201,7 @@ private:
   // Queues Requests, then the module's restart when the user agrees.
   void QueueWithNetModuleRestart(const QStringList &Requests);
   void DecodeIdentity(const QVector<uint16_t> &Values);
-  void DecodeGeneral(const QVector<uint16_t> &Values);
   void DecodeStatus(const QVector<uint16_t> &Values);
-  void DecodeModules(const QVector<uint16_t> &Values);
-  void DecodeAlarm(const QVector<uint16_t> &Values);
   // The set-up of on-board data log Log (0 to 2): the header sets the
   // register count, the cumulative track bar and the list the next list
   // block fills (log 3's also DataLogSetupRead); the timer block sets the
@@ -213,18 +210,13 @@ private:
   void DecodeDataLogList(int Log, const QVector<uint16_t> &Values);
   void DecodeDataLogTimer(int Log, const QVector<uint16_t> &Values);
 
-  // KelvroVQLogDecoder.cpp: the metering blocks into the logging arrays.
-  bool LoggingItem(TLogItem Item) const;
-  void LogRealTime(const QVector<uint16_t> &Values);
-  void LogDemandCurrents(const QVector<uint16_t> &Values);
-  void LogEnergy(const QVector<uint16_t> &Values);
-  void LogTouEnergy(const QVector<uint16_t> &Values);
-  void LogPulseCounters(const QVector<uint16_t> &Values);
+  // KelvroVQLogDecoder.cpp: the metering blocks into the logging arrays
+  // while a cycle is pending: the logged-value runs, then what no run says.
+  void CaptureLogValues(TKelvroVQBlock Which, const QVector<uint16_t> &Values);
+  // Demand is complete once the real-time block and the demand currents came.
+  void NoteDemandBlock(TKelvroVQBlock Which);
+  void LogPulseInputs(const QVector<uint16_t> &Values);
   void LogAnalogInputs(const QVector<uint16_t> &Values);
-  void LogThd(const QVector<uint16_t> &Values);
-  void LogVoltageHarmonics(const QVector<uint16_t> &Values);
-  void LogCurrentHarmonics(const QVector<uint16_t> &Values);
-  void LogSecondHarmonics(TLogCategory Category, const QVector<uint16_t> &Values);
   // The phase angles are kept whether or not a cycle is pending.
   void DecodePhaseAngles(const QVector<uint16_t> &Values);
   // A sample page of the waveform retrieval in progress (none running: the

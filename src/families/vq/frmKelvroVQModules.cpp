@@ -28,15 +28,6 @@ void TFormKelvroVQ::SwitchRelay(const QLabel *RelayLabel, int Module, int Relay,
   window.RequestQueue << WriteCoilText(uint16_t(Coil), !on) << window.ReadText(TKelvroVQBlock::Relays);
 }
 
-void TFormKelvroVQ::EnableModule1Groups() {
-  if (auto *page = qobject_cast<TFrameYQ_IOModules1 *>(CurrentPage)) page->EnableModuleGroups();
-}
-
-void TFormKelvroVQ::EnableModule2Groups() {
-  if (auto *page = qobject_cast<TFrameYQ_IOModules2 *>(CurrentPage)) page->EnableModuleGroups();
-}
-
 void TFormKelvroVQ::EnableModuleGroups() {
-  EnableModule1Groups();
-  EnableModule2Groups();
+  if (auto *page = qobject_cast<TFrameYQ_IOModules *>(CurrentPage)) page->EnableModuleGroups();
 }

@@ -10,13 +10,16 @@
 #include "families/x/KelVroXScaling.h"
 #include "families/x/frmKelVroXForm.h"
 #include "framework/IdentityReport.h"
+#include "framework/LogRuns.h"
 #include "framework/RegisterWords.h"
+#include "framework/SettingsBlocks.h"
 #include "framework/cstFramework.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -31,155 +34,112 @@ inline const QString SCaptionConversionError = QStringLiteral("Conversion Error"
 // The settings blocks: each fills the record from its table's rows, after
 // Derive (the values a table row does not say) when given. Seasons 2 and 4
 // are read with one word beyond the season, which is left.
-struct TSettingsBlock {
-  B Block;
-  const TKelVroXSettingsTable &(*Table)();
-  void (*Derive)(const QVector<uint16_t> &Values, R &Record) = nullptr;
-};
-const TSettingsBlock kSettingsBlocks[] = {
-    {B::General, KelVroXGeneralSettings, DeriveGeneralValues},
-    {B::Outputs, KelVroXOutputSettings},
-    {B::DemandSettings, KelVroXDemandSettings},
-    {B::OtherSettings, KelVroXStatisticSettings},
-    {B::BacklightAndMore, KelVroXDirectionSettings},
-    {B::AlarmSettings, KelVroXAlarmControlSettings},
-    {B::AlarmEnable, KelVroXDITriggerSettings},
-    {B::TrendInterval, KelVroXTrendSettings,
+const TSettingsBlock<R, B> kSettingsBlocks[] = {
+    {B::General, TableRows<KelVroXGeneralSettings>, DeriveGeneralValues},
+    {B::Outputs, TableRows<KelVroXOutputSettings>},
+    {B::DemandSettings, TableRows<KelVroXDemandSettings>},
+    {B::OtherSettings, TableRows<KelVroXStatisticSettings>},
+    {B::BacklightAndMore, TableRows<KelVroXDirectionSettings>},
+    {B::AlarmSettings, TableRows<KelVroXAlarmControlSettings>},
+    {B::AlarmEnable, TableRows<KelVroXDITriggerSettings>},
+    {B::TrendInterval, TableRows<KelVroXTrendSettings>,
      [](const QVector<uint16_t> &Values, R &Record) { Record.TrendIntervalMinutes = Values.at(0); }},
-    {B::EnergySettings, KelVroXEnergySettings},
-    {B::AlarmOutput, KelVroXBacklightSettings},
-    {B::EnergySettings2, KelVroXEnergyModeSettings},
-    {B::DemandSync, KelVroXDemandSyncSettings},
-    {B::TouSchedule1, KelVroXSeason1Settings},
-    {B::TouSchedule2, KelVroXSeason2Settings},
-    {B::TouSchedule3, KelVroXSeason3Settings},
-    {B::TouSchedule4, KelVroXSeason4Settings},
-    {B::AlarmChannels, KelVroXAlarmRuleSettings, HoldAlarmSetpoints},
-    {B::EligibilitySettings, KelVroXEligibilitySettings},
+    {B::EnergySettings, TableRows<KelVroXEnergySettings>},
+    {B::AlarmOutput, TableRows<KelVroXBacklightSettings>},
+    {B::EnergySettings2, TableRows<KelVroXEnergyModeSettings>},
+    {B::DemandSync, TableRows<KelVroXDemandSyncSettings>},
+    {B::TouSchedule1, TableRows<KelVroXSeason1Settings>},
+    {B::TouSchedule2, TableRows<KelVroXSeason2Settings>},
+    {B::TouSchedule3, TableRows<KelVroXSeason3Settings>},
+    {B::TouSchedule4, TableRows<KelVroXSeason4Settings>},
+    {B::AlarmChannels, TableRows<KelVroXAlarmRuleSettings>, HoldAlarmSetpoints},
+    {B::EligibilitySettings, TableRows<KelVroXEligibilitySettings>},
 };
 
-// The family's 276 logged values in six groups, each written to its
-// category's file: Real-Time 0-31, Demand 32-57, THD 58-86, VHS 87-176,
-// IHS 177-266, Energy 267-275.
-struct TLogGroup {
-  int First;
-  int Count;
+// The logging buffers' sizes: Real-Time 32, Demand 26, THD 29, VHS 90, IHS 90, Energy 9.
+struct TLogBuffer {
   TLogCategory Category;
+  int Count;
 };
-constexpr std::array<TLogGroup, 6> kLogGroups{{{0, 32, lcRealTime},
-                                               {32, 26, lcDemand},
-                                               {58, 29, lcTHD},
-                                               {87, 90, lcVHS},
-                                               {177, 90, lcIHS},
-                                               {267, 9, lcEnergy}}};
+constexpr std::array<TLogBuffer, 6> kLogBuffers{
+    {{lcRealTime, 32}, {lcDemand, 26}, {lcTHD, 29}, {lcVHS, 90}, {lcIHS, 90}, {lcEnergy, 9}}};
 
-// Values whose reads set no flag: block 0x4190 (Demand 44-57) and the
-// phases' THD values of blocks 0x404A and 0x40B0 (THD 66-86).
+// Values whose reads set no flag: block 0x4190 (Demand 12-25) and the
+// phases' THD values of blocks 0x404A and 0x40B0 (THD 8-28).
 struct TLogRange {
+  TLogCategory Category;
   int First;
   int Count;
 };
-constexpr std::array<TLogRange, 2> kUnflaggedValues{{{44, 14}, {66, 21}}};
+constexpr std::array<TLogRange, 2> kUnflaggedValues{{{lcDemand, 12, 14}, {lcTHD, 8, 21}}};
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
-// A logged value's text from word Word of a block (the displayed text, parsed back when stored).
-using TLogFormat = QString (*)(const QVector<uint16_t> &Values, int Word, const TMeterRatios &Ratios);
-template <QString (*F)(uint16_t, const TMeterRatios &)>
-QString OfWord(const QVector<uint16_t> &Values, int Word, const TMeterRatios &Ratios) {
-  return F(Values.at(Word), Ratios);
-}
-template <QString (*F)(uint16_t)> QString OfPlainWord(const QVector<uint16_t> &Values, int Word, const TMeterRatios &) {
-  return F(Values.at(Word));
-}
-template <QString (*F)(const QVector<uint16_t> &, int)>
-QString OfWords(const QVector<uint16_t> &Values, int Word, const TMeterRatios &) {
-  return F(Values, Word);
-}
-constexpr TLogFormat kActive = OfWord<FormatActivePower>, kReactive = OfWord<FormatReactivePower>,
-                     kApparent = OfWord<FormatApparentPower>, kPercent = OfPlainWord<FormatHarmonicPercent>;
+template <auto F> constexpr TLogText<TMeterRatios> XLogText = LogTextOf<F, TMeterRatios>;
+constexpr TLogText<TMeterRatios> kActive = XLogText<FormatActivePower>, kReactive = XLogText<FormatReactivePower>,
+                                 kApparent = XLogText<FormatApparentPower>, kPercent = XLogText<FormatHarmonicPercent>,
+                                 kCrest = XLogText<FormatCrestFactor>, kKFactor = XLogText<FormatKFactor>;
 
-// Count logged values from index First, taken from word Word of Block and
-// every Step words after it, while Item is chosen in a logging cycle; by
-// Format, or as the register value / 100 without a text step (the harmonic
-// spectra). Marks: the values' group counts as received after the run.
-struct TLogRun {
-  B Block;
-  int Item;
-  int First;
-  int Count;
-  int Word;
-  int Step;
-  TLogFormat Format;
-  bool Marks = false;
-};
-// In the order the values are stored.
-const TLogRun kLogRuns[] = {
+// The logged values by block, in the order they are stored.
+const TLogRun<B, TMeterRatios> kLogRuns[] = {
     // Real-time block 0x4000: floats 1-8, 9-12, 14-17, 18-21, 22-25, 26-29, 0, 13, 30, 31.
-    {B::RealTime, liRealTime, 0, 8, 2, 2, FormatFloatVoltageScaled},
-    {B::RealTime, liRealTime, 8, 4, 18, 2, FormatFloatCurrentScaled},
-    {B::RealTime, liRealTime, 12, 4, 28, 2, FormatFloatActivePowerScaled},
-    {B::RealTime, liRealTime, 16, 4, 36, 2, FormatFloatReactivePowerScaled},
-    {B::RealTime, liRealTime, 20, 4, 44, 2, FormatFloatApparentPowerScaled},
-    {B::RealTime, liRealTime, 24, 4, 52, 2, OfWords<FormatFloatPowerFactor>},
-    {B::RealTime, liRealTime, 28, 1, 0, 2, OfWords<FormatFloatFrequency>},
-    {B::RealTime, liRealTime, 29, 1, 26, 2, FormatFloatCurrentScaled},
-    {B::RealTime, liRealTime, 30, 2, 60, 2, OfWords<FormatFloatUnbalance>, true},
+    {B::RealTime, liRealTime, lcRealTime, 0, 8, 2, 2, XLogText<FormatFloatVoltageScaled>},
+    {B::RealTime, liRealTime, lcRealTime, 8, 4, 18, 2, XLogText<FormatFloatCurrentScaled>},
+    {B::RealTime, liRealTime, lcRealTime, 12, 4, 28, 2, XLogText<FormatFloatActivePowerScaled>},
+    {B::RealTime, liRealTime, lcRealTime, 16, 4, 36, 2, XLogText<FormatFloatReactivePowerScaled>},
+    {B::RealTime, liRealTime, lcRealTime, 20, 4, 44, 2, XLogText<FormatFloatApparentPowerScaled>},
+    {B::RealTime, liRealTime, lcRealTime, 24, 4, 52, 2, XLogText<FormatFloatPowerFactor>},
+    {B::RealTime, liRealTime, lcRealTime, 28, 1, 0, 2, XLogText<FormatFloatFrequency>},
+    {B::RealTime, liRealTime, lcRealTime, 29, 1, 26, 2, XLogText<FormatFloatCurrentScaled>},
+    {B::RealTime, liRealTime, lcRealTime, 30, 2, 60, 2, XLogText<FormatFloatUnbalance>, true},
     // Demand block 0x4124: word 1 of records 0, 3, 6, 9, 1, 4, 7, 10, 2, 5, 8, 11 (9 words each).
-    {B::Demand, liDemand, 32, 1, 1, 27, kActive, true},
-    {B::Demand, liDemand, 33, 1, 28, 27, kActive},
-    {B::Demand, liDemand, 34, 2, 55, 27, kReactive},
-    {B::Demand, liDemand, 36, 2, 10, 27, kActive},
-    {B::Demand, liDemand, 38, 2, 64, 27, kReactive},
-    {B::Demand, liDemand, 40, 2, 19, 27, kActive},
-    {B::Demand, liDemand, 42, 2, 73, 27, kReactive},
+    {B::Demand, liDemand, lcDemand, 0, 1, 1, 27, kActive, true},
+    {B::Demand, liDemand, lcDemand, 1, 1, 28, 27, kActive},
+    {B::Demand, liDemand, lcDemand, 2, 2, 55, 27, kReactive},
+    {B::Demand, liDemand, lcDemand, 4, 2, 10, 27, kActive},
+    {B::Demand, liDemand, lcDemand, 6, 2, 64, 27, kReactive},
+    {B::Demand, liDemand, lcDemand, 8, 2, 19, 27, kActive},
+    {B::Demand, liDemand, lcDemand, 10, 2, 73, 27, kReactive},
     // Peak demand block 0x4190.
-    {B::PeakDemand, liDemand, 44, 2, 1, 9, kActive},
-    {B::PeakDemand, liDemand, 46, 2, 19, 9, kReactive},
-    {B::PeakDemand, liDemand, 48, 1, 37, 9, kApparent},
-    {B::PeakDemand, liDemand, 49, 2, 81, 1, kActive},
-    {B::PeakDemand, liDemand, 51, 2, 83, 1, kReactive},
-    {B::PeakDemand, liDemand, 53, 1, 85, 1, kApparent},
-    {B::PeakDemand, liDemand, 54, 4, 46, 9, OfWord<FormatCurrent>},
+    {B::PeakDemand, liDemand, lcDemand, 12, 2, 1, 9, kActive},
+    {B::PeakDemand, liDemand, lcDemand, 14, 2, 19, 9, kReactive},
+    {B::PeakDemand, liDemand, lcDemand, 16, 1, 37, 9, kApparent},
+    {B::PeakDemand, liDemand, lcDemand, 17, 2, 81, 1, kActive},
+    {B::PeakDemand, liDemand, lcDemand, 19, 2, 83, 1, kReactive},
+    {B::PeakDemand, liDemand, lcDemand, 21, 1, 85, 1, kApparent},
+    {B::PeakDemand, liDemand, lcDemand, 22, 4, 46, 9, XLogText<FormatCurrent>},
     // THD block 0x4042.
-    {B::Thd, liTHD, 58, 8, 0, 1, kPercent, true},
+    {B::Thd, liTHD, lcTHD, 0, 8, 0, 1, kPercent, true},
     // Voltage spectra 0x404A, 34 words a phase: harmonics 2 to 31, then THD, TOHD, crest factor, TEHD.
-    {B::VoltageSpectrum, liSpectrum, 87, 30, 0, 1, nullptr, true},
-    {B::VoltageSpectrum, liTHD, 66, 2, 30, 1, kPercent},
-    {B::VoltageSpectrum, liTHD, 68, 1, 33, 1, kPercent},
-    {B::VoltageSpectrum, liTHD, 69, 1, 32, 1, OfPlainWord<FormatCrestFactor>},
-    {B::VoltageSpectrum, liSpectrum, 117, 30, 34, 1, nullptr},
-    {B::VoltageSpectrum, liTHD, 70, 2, 64, 1, kPercent},
-    {B::VoltageSpectrum, liTHD, 72, 1, 67, 1, kPercent},
-    {B::VoltageSpectrum, liTHD, 73, 1, 66, 1, OfPlainWord<FormatCrestFactor>},
-    {B::VoltageSpectrum, liSpectrum, 147, 30, 68, 1, nullptr},
-    {B::VoltageSpectrum, liTHD, 74, 2, 98, 1, kPercent},
-    {B::VoltageSpectrum, liTHD, 76, 1, 101, 1, kPercent},
-    {B::VoltageSpectrum, liTHD, 77, 1, 100, 1, OfPlainWord<FormatCrestFactor>},
+    {B::VoltageSpectrum, liSpectrum, lcVHS, 0, 30, 0, 1, nullptr, true},
+    {B::VoltageSpectrum, liTHD, lcTHD, 8, 2, 30, 1, kPercent},
+    {B::VoltageSpectrum, liTHD, lcTHD, 10, 1, 33, 1, kPercent},
+    {B::VoltageSpectrum, liTHD, lcTHD, 11, 1, 32, 1, kCrest},
+    {B::VoltageSpectrum, liSpectrum, lcVHS, 30, 30, 34, 1, nullptr},
+    {B::VoltageSpectrum, liTHD, lcTHD, 12, 2, 64, 1, kPercent},
+    {B::VoltageSpectrum, liTHD, lcTHD, 14, 1, 67, 1, kPercent},
+    {B::VoltageSpectrum, liTHD, lcTHD, 15, 1, 66, 1, kCrest},
+    {B::VoltageSpectrum, liSpectrum, lcVHS, 60, 30, 68, 1, nullptr},
+    {B::VoltageSpectrum, liTHD, lcTHD, 16, 2, 98, 1, kPercent},
+    {B::VoltageSpectrum, liTHD, lcTHD, 18, 1, 101, 1, kPercent},
+    {B::VoltageSpectrum, liTHD, lcTHD, 19, 1, 100, 1, kCrest},
     // Current spectra 0x40B0, 33 words a phase: harmonics 2 to 31, then THD, TOHD, K factor.
-    {B::CurrentSpectrum, liSpectrum, 177, 30, 0, 1, nullptr, true},
-    {B::CurrentSpectrum, liTHD, 78, 2, 30, 1, kPercent},
-    {B::CurrentSpectrum, liTHD, 80, 1, 32, 1, OfPlainWord<FormatKFactor>},
-    {B::CurrentSpectrum, liSpectrum, 207, 30, 33, 1, nullptr},
-    {B::CurrentSpectrum, liTHD, 81, 2, 63, 1, kPercent},
-    {B::CurrentSpectrum, liTHD, 83, 1, 65, 1, OfPlainWord<FormatKFactor>},
-    {B::CurrentSpectrum, liSpectrum, 237, 30, 66, 1, nullptr},
-    {B::CurrentSpectrum, liTHD, 84, 2, 96, 1, kPercent},
-    {B::CurrentSpectrum, liTHD, 86, 1, 98, 1, OfPlainWord<FormatKFactor>},
+    {B::CurrentSpectrum, liSpectrum, lcIHS, 0, 30, 0, 1, nullptr, true},
+    {B::CurrentSpectrum, liTHD, lcTHD, 20, 2, 30, 1, kPercent},
+    {B::CurrentSpectrum, liTHD, lcTHD, 22, 1, 32, 1, kKFactor},
+    {B::CurrentSpectrum, liSpectrum, lcIHS, 30, 30, 33, 1, nullptr},
+    {B::CurrentSpectrum, liTHD, lcTHD, 23, 2, 63, 1, kPercent},
+    {B::CurrentSpectrum, liTHD, lcTHD, 25, 1, 65, 1, kKFactor},
+    {B::CurrentSpectrum, liSpectrum, lcIHS, 60, 30, 66, 1, nullptr},
+    {B::CurrentSpectrum, liTHD, lcTHD, 26, 2, 96, 1, kPercent},
+    {B::CurrentSpectrum, liTHD, lcTHD, 28, 1, 98, 1, kKFactor},
     // Energy block 0x11B2: values 0, 1, 2, 3, 8, 4, 5, 6, 7 (two words each).
-    {B::EnergyRealTime, liEnergy, 267, 2, 0, 2, OfWords<FormatActiveEnergy>},
-    {B::EnergyRealTime, liEnergy, 269, 2, 4, 2, OfWords<FormatReactiveEnergy>},
-    {B::EnergyRealTime, liEnergy, 271, 1, 16, 2, OfWords<FormatApparentEnergy>},
-    {B::EnergyRealTime, liEnergy, 272, 2, 8, 2, OfWords<FormatActiveEnergy>},
-    {B::EnergyRealTime, liEnergy, 274, 2, 12, 2, OfWords<FormatReactiveEnergy>, true},
+    {B::EnergyRealTime, liEnergy, lcEnergy, 0, 2, 0, 2, XLogText<FormatActiveEnergy>},
+    {B::EnergyRealTime, liEnergy, lcEnergy, 2, 2, 4, 2, XLogText<FormatReactiveEnergy>},
+    {B::EnergyRealTime, liEnergy, lcEnergy, 4, 1, 16, 2, XLogText<FormatApparentEnergy>},
+    {B::EnergyRealTime, liEnergy, lcEnergy, 5, 2, 8, 2, XLogText<FormatActiveEnergy>},
+    {B::EnergyRealTime, liEnergy, lcEnergy, 7, 2, 12, 2, XLogText<FormatReactiveEnergy>, true},
 };
-
-const TLogGroup &GroupOf(int Index) {
-  for (const TLogGroup &group : kLogGroups)
-    if (Index >= group.First && Index < group.First + group.Count) return group;
-  Q_ASSERT(false);
-  return kLogGroups.front();
-}
 
 // The model codes each variant accepts: "BD" fits every one.
 bool ModelFits(int ModelVariant, const QString &Code) {
@@ -216,11 +176,7 @@ void TFormKelVroXForm::DecodeBlock(uint16_t StartAddr, const QVector<uint16_t> &
   const std::optional<TKelVroXBlock> block = driver_.Match(StartAddr, Values);
   if (!block) return;
   if (*block == B::Identity) CheckIdentity(Values);
-  for (const TSettingsBlock &row : kSettingsBlocks) {
-    if (row.Block != *block) continue;
-    if (row.Derive) row.Derive(Values, Settings);
-    WordsToSettings(row.Table(), Values, Settings);
-  }
+  DecodeSettingsBlock(kSettingsBlocks, *block, Values, Settings);
   if (*block == B::General) {
     // The gate compares with the password as read; a network connection never shows it.
     Settings.DevicePassword = Settings.Password;
@@ -240,7 +196,7 @@ void TFormKelVroXForm::CheckIdentity(const QVector<uint16_t> &Values) {
 // ---- Logging captures --------------------------------------------------------------
 
 void TFormKelVroXForm::SizeLogValues() {
-  for (const TLogGroup &group : kLogGroups) LogValues[size_t(group.Category)].fill(kNoValue, group.Count);
+  for (const TLogBuffer &buffer : kLogBuffers) LogValues[size_t(buffer.Category)].fill(kNoValue, buffer.Count);
 }
 
 // A lost read of these blocks would otherwise leave the previous cycle's
@@ -248,25 +204,9 @@ void TFormKelVroXForm::SizeLogValues() {
 // fields and count as missing in the summary.
 void TFormKelVroXForm::ForgetUnflaggedLogValues() {
   for (const TLogRange &range : kUnflaggedValues)
-    for (int i = 0; i < range.Count; ++i) StoreLogValue(range.First + i, kNoValue);
-}
-
-void TFormKelVroXForm::StoreLogValue(int Index, double Value) {
-  const TLogGroup &group = GroupOf(Index);
-  LogValues[size_t(group.Category)][Index - group.First] = Value;
+    std::fill_n(LogValues[size_t(range.Category)].begin() + range.First, range.Count, kNoValue);
 }
 
 void TFormKelVroXForm::CaptureLogValues(TKelVroXBlock Block, const QVector<uint16_t> &Values) {
-  if (!LoggingCyclePending) return;
-  const TMeterRatios ratios = Settings.Ratios();
-  for (const TLogRun &run : kLogRuns) {
-    if (run.Block != Block || !LogItems[size_t(run.Item)]) continue;
-    for (int i = 0; i < run.Count; ++i) {
-      const int word = run.Word + i * run.Step;
-      if (!run.Format) StoreLogValue(run.First + i, Values.at(word) / 100.0);
-      else if (const QString text = run.Format(Values, word, ratios); text.isEmpty()) StoreLogValue(run.First + i, kNoValue);
-      else StoreLogValue(run.First + i, TextToFloat(text));
-    }
-    if (run.Marks) CategoryReceived[size_t(GroupOf(run.First).Category)] = true;
-  }
+  if (LoggingCyclePending) CaptureLogRuns(kLogRuns, Block, Values, Settings.Ratios(), *this);
 }

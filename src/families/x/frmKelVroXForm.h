@@ -258,8 +258,6 @@ private:
   void SizeLogValues();
   // The values a cycle's flags do not vouch for, emptied when it starts.
   void ForgetUnflaggedLogValues();
-  // LogValues index 0 to 275 (the family's numbering) to its category's buffer.
-  void StoreLogValue(int Index, double Value);
 
   // The cyclic read of the page on show at PollStep, to the device's
   // address (empty on a page without one), with PollStep moved on.

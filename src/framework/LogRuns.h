@@ -1,0 +1,76 @@
+#pragma once
+// A family's logged values as runs over its metering blocks: Count values
+// of a log category from index First, taken from word Word of a block and
+// every Step words after it while the run's logging item is chosen, each the
+// text its page shows parsed back (so a log keeps the page's scaling and
+// digits), or without a text step the register / 100 (the harmonic spectra).
+// A value whose text is empty (a float that is no finite number) is logged
+// as NaN, an empty field, and the rest of the block is still taken. A run
+// that Marks counts its category as received after it.
+//   const TLogRun<B, TMeterRatios> kLogRuns[] = {
+//       {B::RealTime, liRealTime, lcRealTime, 0, 8, 2, 2, LogTextOf<FormatFloatVoltageScaled, TMeterRatios>},
+//       {B::Thd, liTHD, lcTHD, 0, 8, 0, 1, LogTextOf<FormatHarmonicPercent, TMeterRatios>, true},
+//   };
+//   if (LoggingCyclePending) CaptureLogRuns(kLogRuns, Which, Values, Ratios, *this);
+// C is what the family's formatters read besides the words (its ratios, a
+// context of the window). Family-neutral.
+#include "framework/DeviceLogging.h"
+#include "platform/SysUtils.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+// The text a page shows of the value at word Word of a block's words.
+template <class C> using TLogText = QString (*)(const QVector<uint16_t> &Values, int Word, const C &Context);
+
+template <typename TBlock, class C> struct TLogRun {
+  TBlock Block;
+  TLogItem Item;
+  TLogCategory Category;
+  int First;
+  int Count;
+  int Word;
+  int Step;
+  TLogText<C> Text;
+  bool Marks = false;
+};
+
+// A family's formatter F as a run's text: F of the words and an index, of
+// two words from Word (high first) or of the word at Word, each with or
+// without the context.
+template <auto F, class C> QString LogTextOf(const QVector<uint16_t> &Values, int Word, const C &Context) {
+  using Fn = decltype(F);
+  using Words = const QVector<uint16_t> &;
+  if constexpr (std::is_invocable_v<Fn, Words, int, const C &>) return F(Values, Word, Context);
+  else if constexpr (std::is_invocable_v<Fn, Words, int>) return F(Values, Word);
+  else if constexpr (std::is_invocable_v<Fn, uint16_t, uint16_t, const C &>)
+    return F(Values.at(Word), Values.at(Word + 1), Context);
+  else if constexpr (std::is_invocable_v<Fn, uint16_t, const C &>) return F(Values.at(Word), Context);
+  else if constexpr (std::is_invocable_v<Fn, uint16_t, uint16_t>) return F(Values.at(Word), Values.at(Word + 1));
+  else return F(Values.at(Word));
+}
+
+// A shown text as logged: the number without its unit, NaN for the empty text.
+inline double LoggedText(const QString &Text) {
+  return Text.isEmpty() ? std::numeric_limits<double>::quiet_NaN() : TextToFloat(Text);
+}
+
+// The runs of Block whose item Log chose, into Log's values of the cycle,
+// in run order. The caller calls it only while a logging cycle is pending.
+template <typename TBlock, class C, class Runs>
+void CaptureLogRuns(const Runs &LogRuns, TBlock Block, const QVector<uint16_t> &Values, const C &Context,
+                    TDeviceLogging &Log) {
+  for (const TLogRun<TBlock, C> &run : LogRuns) {
+    if (run.Block != Block || !Log.LogItems[size_t(run.Item)]) continue;
+    QVector<double> &values = Log.LogValues[size_t(run.Category)];
+    for (int i = 0; i < run.Count; ++i) {
+      const int word = run.Word + i * run.Step;
+      values[run.First + i] = run.Text ? LoggedText(run.Text(Values, word, Context)) : Values.at(word) / 100.0;
+    }
+    if (run.Marks) Log.CategoryReceived[size_t(run.Category)] = true;
+  }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The decoding of a family's settings blocks as rows: a block, the rows of
+// the settings table that fill its mirror, and the steps no table row says
+// (Derive before the table's rows: values they read or that come beside
+// them; Then after them: what follows from the values just set). A family
+// keeps only its rows and those steps; DecodeSettingsBlock walks them.
+//   const TSettingsBlock<R, B> kSettingsBlocks[] = {
+//       {B::General, TableRows<KelVroXGeneralSettings>, DeriveGeneralValues},
+//       {B::Alarm, SectionRows<&W::Alarm, KelvroVQAlarmSettings>, nullptr, DeriveAlarmTargets},
+//   };
+//   DecodeSettingsBlock(kSettingsBlocks, Which, Values, Settings);
+// Family-neutral: M is the mirror the steps take (a settings record, or the
+// window whose sections the tables fill).
+#include "framework/SettingsTable.h"
+
+#include <QVector>
+
+#include <cstdint>
+#include <type_traits>
+
+template <class M, typename TBlock> struct TSettingsBlock {
+  using TStep = void (*)(const QVector<uint16_t> &Values, M &Mirror);
+  TBlock Block;
+  // The rows of the block's settings table (TableRows, SectionRows); none for a block without one.
+  TStep Rows = nullptr;
+  TStep Derive = nullptr;
+  TStep Then = nullptr;
+};
+
+// Every row of Block in order: its Derive, its table's rows, its Then. A
+// table row that raises (a time the platform cannot encode) stops the
+// block there, as WordsToSettings does. True when a row named Block.
+template <class M, typename TBlock, class TRows>
+bool DecodeSettingsBlock(const TRows &Blocks, TBlock Block, const QVector<uint16_t> &Values, M &Mirror) {
+  bool decoded = false;
+  for (const TSettingsBlock<M, TBlock> &row : Blocks) {
+    if (row.Block != Block) continue;
+    decoded = true;
+    for (const auto step : {row.Derive, row.Rows, row.Then})
+      if (step) step(Values, Mirror);
+  }
+  return decoded;
+}
+
+template <class T> struct TSettingsBlockMirror;
+template <class W> struct TSettingsBlockMirror<TSettingsTable<W>> {
+  using Type = W;
+};
+template <auto Table>
+using TSettingsBlockTarget = typename TSettingsBlockMirror<std::remove_cvref_t<decltype(Table())>>::Type;
+
+template <class P> struct TSettingsBlockSection;
+template <class W, class S> struct TSettingsBlockSection<S W::*> {
+  using Type = W;
+};
+
+// A row's Rows: the settings table Table() over the mirror itself.
+template <auto Table> void TableRows(const QVector<uint16_t> &Values, TSettingsBlockTarget<Table> &Mirror) {
+  WordsToSettings(Table(), Values, Mirror);
+}
+
+// A row's Rows: the settings table Table() over the window's section Section (&W::General).
+template <auto Section, auto Table>
+void SectionRows(const QVector<uint16_t> &Values, typename TSettingsBlockSection<decltype(Section)>::Type &Window) {
+  WordsToSettings(Table(), Values, Window.*Section);
+}
