@@ -147,6 +147,9 @@ template <class W> struct TTableWords {
   std::function<QVector<uint16_t>(const W &Window, const QString *Password)> Words;
   std::function<TSettingTexts(const W &Window)> Texts;
   QVector<uint16_t> operator()(const W &Window, const QString *Password) const { return Words(Window, Password); }
+  // The words when the section's costly change is declined (TSectionChange):
+  // the meter's own value in place of the mirror's; unset: Words.
+  std::function<QVector<uint16_t>(const W &Window, const QString *Password)> Kept;
 };
 
 // Table's words; the mirror's Password field (a member pointer or section
@@ -159,6 +162,36 @@ TTableWords<W> TableWords(const TSettingsTable<W> &(*Table)(),
             return SettingsToWords(Table(), Window);
           },
           [Table](const W &Window) { return SettingTexts(Table(), Window); }};
+}
+
+// The words of a table over a section struct of the mirror (Section, such
+// as `&W::General`); Table is a function answering the table (a lambda
+// where the table takes arguments: a module page's column). Prepare, when
+// given, sets the copy of the section that is converted: the password to
+// send (Password: the meter's own, or nullptr), values a layout writes as 0.
+template <class W, class S, class F>
+TTableWords<W> SectionTableWords(S W::*Section, F Table,
+                                 std::type_identity_t<std::function<void(S &Copy, const W &Window, const QString *Password)>>
+                                     Prepare = {}) {
+  return {[Section, Table, Prepare](const W &Window, const QString *Password) {
+            if (!Prepare) return SettingsToWords(Table(), Window.*Section);
+            S copy = Window.*Section;
+            Prepare(copy, Window, Password);
+            return SettingsToWords(Table(), copy);
+          },
+          [Section, Table](const W &Window) { return SettingTexts(Table(), Window.*Section); }};
+}
+
+// The words of First followed by those of Second, as one write (two tables
+// of neighbouring registers); their texts add up.
+template <class W> TTableWords<W> JoinedWords(TTableWords<W> First, TTableWords<W> Second) {
+  return {[First, Second](const W &Window, const QString *Password) {
+            return First(Window, Password) + Second(Window, Password);
+          },
+          [First, Second](const W &Window) {
+            TSettingTexts texts = First.Texts(Window);
+            return texts += Second.Texts(Window);
+          }};
 }
 
 // Count words of a write from its word First, written at their place.
@@ -183,6 +216,70 @@ template <class W, typename TBlock> struct TTableWrite {
   TModelSet Models = kAllModels;
   uint8_t Function = kWriteMultipleRegisters;
   QVector<TWordRun> Runs;
+  // The facts under which the write is made (a register a firmware has).
+  TFactsWhen When;
+  // The mirror's condition for the write (the network module's addresses
+  // only without automatic IP); unset: always.
+  std::function<bool(const W &)> If;
+  // The blocks read back after this write, in order, in place of its own
+  // Block (a write that spans two blocks).
+  QVector<TBlock> ReadBacks;
+};
+
+// A check a section passes before it goes, after its address: Passes
+// answers silently (the write-all's check, before anything is queued; it
+// may raise as a refused value does), Accepted shows why it fails and
+// answers false (the page's writer; the write-all when it comes to queue a
+// section that failed). A section that fails converts and queues nothing,
+// and the write-all names it as skipped.
+template <class W> struct TSectionCheck {
+  std::function<bool(const W &)> Passes;
+  std::function<bool(const W &)> Accepted;
+};
+// A check whose failure is shown as Text in a box of Caption (OK only).
+template <class W>
+TSectionCheck<W> MessageCheck(std::function<bool(const W &)> Passes, QString Text, QString Caption = SCaptionPrompt) {
+  return {Passes, [Passes, Text, Caption](const W &Window) {
+            if (Passes(Window)) return true;
+            Dialogs().MessageBox(Text, Caption, TMsgButtons::OK, TMsgIcon::Information);
+            return false;
+          }};
+}
+// The device address a section carries, as a check: a text that is no
+// address of 1 to 247 shows "Invalid device address" and the section is
+// not sent, in the write-all too (where TSectionWrite::Address refuses the
+// whole write-all instead); a text that is no number raises.
+template <class W> TSectionCheck<W> AddressCheck(std::function<QString(const W &)> Address) {
+  return {[Address](const W &Window) {
+            try {
+              CheckDeviceAddress(Address(Window));
+              return true;
+            } catch (const ERangeError &) {
+              return false;
+            }
+          },
+          [Address](const W &Window) { return DeviceAddressAccepted(Address(Window)); }};
+}
+
+// A setting of a section whose change costs the meter something (the VQ's
+// energy reading type resets its energy counters): while Differs holds,
+// Question is asked before the section is queued; Yes sends the mirror's
+// words and runs Agreed (the window takes the meter's new value), No sends
+// the writes' Kept words (TTableWords::Kept). Both are converted first.
+template <class W> struct TSectionChange {
+  std::function<bool(const W &)> Differs;
+  QString Question;
+  QString Caption = SCaptionConfirm;
+  std::function<void(W &)> Agreed;
+};
+
+// The write-all's notice before a group of sections (the on-board data
+// logs a new set-up erases): the row whose Ask is set asks it when that
+// section is queued; the rows of its Group are sent only after a Yes (and
+// not at all while it was not asked).
+struct TSectionNotice {
+  int Group = 0;
+  std::function<bool()> Ask;
 };
 
 // A section writer: Section is the family's section (the value of its
@@ -205,6 +302,30 @@ template <class W, typename TBlock> struct TSectionWrite {
   QVector<TBlock> ReadBacks;
   // The facts under which this row is the section's (a layout by firmware).
   TFactsWhen When;
+  // ---- What a section does besides its writes (TFamilyDriver::SendSection,
+  // WriteAllEntry); each may be left out.
+  // Checks before the section goes (TSectionCheck), in order.
+  std::vector<TSectionCheck<W>> Checks;
+  // A costly change the user is asked about (TSectionChange).
+  std::optional<TSectionChange<W>> Change;
+  // The write-all's notice before the section (TSectionNotice).
+  std::optional<TSectionNotice> Notice;
+  // A command row run after the section is queued: its question asked, Yes
+  // queues its request (a module's restart after its settings).
+  std::optional<int> ThenCommand;
+  // Run on the mirror once the section is queued (the address the write
+  // moves the meter to).
+  std::function<void(W &)> Queued;
+  // The texts that say whether the mirror holds the section's values,
+  // where not those of its writes (TSettingTexts).
+  std::function<TSettingTexts(const W &)> HeldBy;
+  // The facts under which the write-all sends the section (its page's
+  // writer sends it whatever they are).
+  TFactsWhen InWriteAll;
+  // The requests of a writer the family shares with other windows (the
+  // time-of-use writers), in place of Writes: converted and checked whole,
+  // raising on a refusal.
+  std::function<QStringList(const W &)> Requests;
 };
 
 // A one-shot command: its Yes/No question (none: the page asked already)

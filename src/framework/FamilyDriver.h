@@ -20,6 +20,7 @@
 #include "framework/ParameterImport.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingValues.h"
+#include "framework/SettingsSections.h"
 #include "framework/frmDeviceUI.h"
 #include "framework/PageControls.h"
 #include "framework/PageFrame.h"
@@ -31,6 +32,8 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -191,7 +194,8 @@ public:
     std::vector<const TSectionWrite<M, TBlock> *> sections;
     const TFactsOf facts(host_);
     for (const TSectionWrite<M, TBlock> &section : family_.Sections)
-      if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
+      if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts) &&
+          section.InWriteAll.template Holds<TFacts>(facts))
         sections.push_back(&section);
     return sections;
   }
@@ -205,14 +209,16 @@ public:
   std::optional<QStringList> SectionRequests(const TSectionWrite<M, TBlock> &Section, const M &Mirror,
                                              const QString *Password) const {
     if (Section.Address && !DeviceAddressAccepted(Section.Address(Mirror))) return std::nullopt;
+    for (const TSectionCheck<M> &check : Section.Checks)
+      if (!check.Accepted(Mirror)) return std::nullopt;
     return SectionWrites(Section, Mirror, Password);
   }
   // Whether Mirror holds values of Section (the write-all leaves it out
   // otherwise): some setting of the model's writes held as text is not empty.
   bool SectionHeld(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
+    if (Section.HeldBy) return Section.HeldBy(Mirror).Held();
     TSettingTexts texts;
-    for (const TTableWrite<M, TBlock> &write : Section.Writes)
-      if (HasModel(write.Models, host_.FamilyModel())) texts += write.Words.Texts(Mirror);
+    for (const TTableWrite<M, TBlock> *write : WritesMade(Section, Mirror)) texts += write->Words.Texts(Mirror);
     return texts.Held();
   }
   // The requests of Section from Mirror with no address check: every write
@@ -220,11 +226,21 @@ public:
   // setting), then each write (in its runs or splits) and the read-backs.
   // Password, when given, goes in place of the mirror's password.
   QStringList SectionWrites(const TSectionWrite<M, TBlock> &Section, const M &Mirror, const QString *Password) const {
-    const int model = host_.FamilyModel();
+    return SectionWrites(Section, Mirror, Password, false);
+  }
+  // The same with Kept: the writes' Kept words where they have them (a
+  // costly change declined, TSectionChange).
+  QStringList SectionWrites(const TSectionWrite<M, TBlock> &Section, const M &Mirror, const QString *Password,
+                            bool Kept) const {
+    if (Section.Requests) {
+      QStringList requests;
+      for (const QString &request : Section.Requests(Mirror)) requests << host_.FamilyRequest(request);
+      return requests;
+    }
     std::vector<std::pair<const TTableWrite<M, TBlock> *, QVector<uint16_t>>> writes;
-    for (const TTableWrite<M, TBlock> &write : Section.Writes) {
-      if (!HasModel(write.Models, model)) continue;
-      QVector<uint16_t> words = write.Words(Mirror, Password);
+    for (const TTableWrite<M, TBlock> *made : WritesMade(Section, Mirror)) {
+      const TTableWrite<M, TBlock> &write = *made;
+      QVector<uint16_t> words = Kept && write.Words.Kept ? write.Words.Kept(Mirror, Password) : write.Words(Mirror, Password);
       if (write.Adjust) write.Adjust(Mirror, words);
       writes.emplace_back(&write, std::move(words));
     }
@@ -245,10 +261,70 @@ public:
           at += n;
         }
       }
-      if (Section.ReadBacks.isEmpty()) requests << ReadText(write->Block);
+      if (!write->ReadBacks.isEmpty())
+        for (const TBlock block : write->ReadBacks) requests << ReadText(block);
+      else if (Section.ReadBacks.isEmpty()) requests << ReadText(write->Block);
     }
     for (const TBlock block : Section.ReadBacks) requests << ReadText(block);
     return requests;
+  }
+
+  // ---- Sections with checks, a costly change, a notice or a command after ----
+  // Appends request texts to the window's queue.
+  using TRequestSink = std::function<void(const QStringList &Requests)>;
+  // The answers of one write-all's notices by group, shared by its entries.
+  using TNoticeAnswers = std::map<int, bool>;
+
+  // Section's writer as its page calls it, on Mirror: the address and each
+  // check (a failure shows its message and answers false, queueing
+  // nothing), every write converted (a refusal raises, nothing queued), the
+  // change's question, then the requests through Queue and what follows
+  // them (TSectionWrite::Queued, ThenCommand); true when queued.
+  bool SendSection(const TSectionWrite<M, TBlock> &Section, M &Mirror, const QString *Password,
+                   const TRequestSink &Queue) const {
+    if (Section.Address && !DeviceAddressAccepted(Section.Address(Mirror))) return false;
+    for (const TSectionCheck<M> &check : Section.Checks)
+      if (!check.Accepted(Mirror)) return false;
+    QueueSection(Section, ConvertSection(Section, Mirror, Password, false), Mirror, Queue);
+    return true;
+  }
+
+  // The write-all's entry of Section on Mirror (WriteSettingsSections):
+  // held while SectionHeld; its conversion tests the checks silently and,
+  // when they pass, converts every write (both ways where the section has
+  // a costly change), then checks the address as a refused value. The step
+  // it answers, as the sections are queued, asks the section's notice (No,
+  // or a notice of its group never asked, leaves it unsent), shows a failed
+  // check's message and queues nothing, or queues as SendSection does.
+  TSettingsSection WriteAllEntry(const TSectionWrite<M, TBlock> &Section, M &Mirror, const QString *Password,
+                                 TRequestSink Queue, std::shared_ptr<TNoticeAnswers> Notices) const {
+    const auto held = [this, &Section, &Mirror] { return SectionHeld(Section, Mirror); };
+    const auto convert = [this, &Section, &Mirror, Password, Queue, Notices]() -> TQueueSection {
+      const TSectionCheck<M> *failed = nullptr;
+      for (const TSectionCheck<M> &check : Section.Checks)
+        if (!check.Passes(Mirror)) {
+          failed = &check;
+          break;
+        }
+      std::optional<TConvertedSection> converted;
+      if (!failed) {
+        converted = ConvertSection(Section, Mirror, Password, true);
+        if (Section.Address) CheckDeviceAddress(Section.Address(Mirror));
+      }
+      return [this, &Section, &Mirror, failed, converted, Queue, Notices] {
+        if (Section.Notice) {
+          if (Section.Notice->Ask) (*Notices)[Section.Notice->Group] = Section.Notice->Ask();
+          if (!(*Notices)[Section.Notice->Group]) return false;
+        }
+        if (failed) {
+          failed->Accepted(Mirror);
+          return false;
+        }
+        QueueSection(Section, *converted, Mirror, Queue);
+        return true;
+      };
+    };
+    return {Section.Caption, held, convert};
   }
 
   // The request of Command on the model ("" when the model lacks it).
@@ -471,8 +547,53 @@ private:
     return texts;
   }
 
-  // The start of Block on the model, else on the first model that has it.
+  // A section's requests as converted: Kept, and Changed where its costly
+  // change was converted too.
+  struct TConvertedSection {
+    QStringList Kept;
+    std::optional<QStringList> Changed;
+  };
+  // Kept first, then (Both, or while the change differs) the mirror's words.
+  TConvertedSection ConvertSection(const TSectionWrite<M, TBlock> &Section, const M &Mirror, const QString *Password,
+                                   bool Both) const {
+    TConvertedSection converted{SectionWrites(Section, Mirror, Password, Section.Change.has_value()), std::nullopt};
+    if (Section.Change && (Both || Section.Change->Differs(Mirror)))
+      converted.Changed = SectionWrites(Section, Mirror, Password, false);
+    return converted;
+  }
+  // Asks the change's question while it differs, then queues the section
+  // and runs what follows it.
+  void QueueSection(const TSectionWrite<M, TBlock> &Section, const TConvertedSection &Converted, M &Mirror,
+                    const TRequestSink &Queue) const {
+    const QStringList *requests = &Converted.Kept;
+    if (Converted.Changed && Section.Change->Differs(Mirror) &&
+        ConfirmYesNo(Section.Change->Question, Section.Change->Caption)) {
+      if (Section.Change->Agreed) Section.Change->Agreed(Mirror);
+      requests = &*Converted.Changed;
+    }
+    if (Section.Queued) Section.Queued(Mirror);
+    Queue(*requests);
+    const TCommandRow *then = Section.ThenCommand ? CommandOf(*Section.ThenCommand) : nullptr;
+    if (then && (then->Question.isEmpty() || ConfirmYesNo(then->Question, then->Caption)))
+      Queue({then->SendAsWritten ? then->Request : host_.FamilyRequest(then->Request)});
+  }
+
+  // The writes of Section the model, the facts and the mirror make, in order.
+  std::vector<const TTableWrite<M, TBlock> *> WritesMade(const TSectionWrite<M, TBlock> &Section,
+                                                         const M &Mirror) const {
+    const TFactsOf facts(host_);
+    std::vector<const TTableWrite<M, TBlock> *> writes;
+    for (const TTableWrite<M, TBlock> &write : Section.Writes)
+      if (HasModel(write.Models, host_.FamilyModel()) && write.When.template Holds<TFacts>(facts) &&
+          (!write.If || write.If(Mirror)))
+        writes.push_back(&write);
+    return writes;
+  }
+
+  // The start of Block on the model under the window's facts, else on the
+  // model, else on the first model that has it.
   uint16_t BlockStart(TBlock Which) const {
+    if (const auto read = Read(Which)) return read->Start;
     for (int model = -1; model < int(Models); ++model)
       if (const auto read = family_.Map.Read(Which, model < 0 ? host_.FamilyModel() : model)) return read->Start;
     return 0;

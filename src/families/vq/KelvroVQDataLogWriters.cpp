@@ -2,9 +2,11 @@
 // log's block lies 0xC0 registers after the one before: header (registers
 // and sectors, interval), 117 registers of logged addresses, the width table
 // at +0x77 (a byte per parameter, two per register), the timer block at
-// +0xB2. The header and timer come from the mirror through their tables;
-// the list is built here from the log's DataLogSet text. Everything is
-// converted and checked before the first request is queued.
+// +0xB2. Each log's writer is a section row: the header and timer come
+// from the mirror through their tables, the list (and the width table
+// after it) is built here from the log's DataLogSet text, checked against
+// the log's Registers first. The driver converts and checks everything
+// before the first request is queued.
 #include "families/common/TouTexts.h"
 #include "families/vq/KelvroVQDataLogCatalog.h"
 #include "families/vq/KelvroVQSettings.h"
@@ -18,15 +20,38 @@
 
 namespace {
 
-constexpr uint16_t kDataLogFirstBase = 0x1100;
-constexpr uint16_t kDataLogBaseStep = 0xC0;
-constexpr uint16_t kDataLogListOffset = 0x02, kDataLogWidthOffset = 0x77, kDataLogTimerOffset = 0xB2;
 constexpr int kDataLogListRegisters = 0x75;                    // 117
 constexpr int kDataLogListBytes = kDataLogListRegisters * 2;   // 234
 constexpr int kDataLogTimerWrittenWords = 7;                   // the timer, start and end; the eighth is not used
 constexpr int kDataLogFirstYear = 2000, kDataLogLastYear = 2099;
 
-uint16_t DataLogBase(int Log) { return uint16_t(kDataLogFirstBase + kDataLogBaseStep * Log); }
+constexpr int kDataLogNoticeGroup = 1;
+
+// A log's list as written: the words of its registers (a two-word register
+// and the one after it), padded to the list's registers, then the width
+// table (a byte per parameter, two per word); the registers listed.
+struct TDataLogList {
+  QVector<uint16_t> Words;
+  int Registers = 0;
+};
+// The words of a text of hex bytes (",11,77,...", an even count).
+QVector<uint16_t> HexBytesWords(const QString &Bytes) {
+  const QStringList bytes = Bytes.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  QVector<uint16_t> words;
+  for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+    words << uint16_t(bytes[i].toUInt(nullptr, 16) << 8 | bytes[i + 1].toUInt(nullptr, 16));
+  return words;
+}
+TDataLogList DataLogListOf(const TKelvroVQDataLog &Log) {
+  const QStringList entries = KelvroVQ::SemicolonTextToStrings(Log.DataLogSet);
+  QString addresses, widths;
+  TDataLogList list;
+  for (const QString &entry : entries) KelvroVQ::AppendDataLogRegister(entry, addresses, widths, list.Registers);
+  while (addresses.size() / 3 < kDataLogListBytes) addresses += QStringLiteral(",00");
+  if (entries.size() % 2 != 0) widths += QStringLiteral(",00");
+  list.Words = HexBytesWords(addresses) + HexBytesWords(widths);
+  return list;
+}
 
 TKelvroVQBlock DataLogBlock(TKelvroVQBlock First, int Log) {
   constexpr int blocksPerLog = int(TKelvroVQBlock::DataLog2Header) - int(TKelvroVQBlock::DataLog1Header);
@@ -67,44 +92,51 @@ QString TimeToHexBytes(const QTime &Time) {
 
 } // namespace KelvroVQ
 
-std::optional<QStringList> TFormKelvroVQForm::DataLogSectionRequests(int Log) const {
+TSectionWrite<TFormKelvroVQForm, TKelvroVQBlock> TFormKelvroVQForm::DataLogSection(int Log) {
   using B = TKelvroVQBlock;
-  const TKelvroVQDataLog &log = DataLogs.at(size_t(Log));
-  const QStringList entries = KelvroVQ::SemicolonTextToStrings(log.DataLogSet);
-  QString addresses, widths;
-  int registers = 0;
-  for (const QString &entry : entries) KelvroVQ::AppendDataLogRegister(entry, addresses, widths, registers);
-
-  const QString caption = SKelvroVQCaptionLogRegisters.arg(Log + 1);
-  if (registers != NamedConversion(caption, [&] { return TextToInt(log.Registers); })) return std::nullopt;
-  // The record keeps 228 bytes: a longer list would be cut by the meter.
-  CheckSettingRange(caption, registers, 0, KelvroVQ::kDataLogMaxRegisters);
-  const QVector<uint16_t> header = SettingsToWords(KelvroVQDataLogHeaderSettings(Log), DataLogs);
-  const QVector<uint16_t> timer =
-      SettingsToWords(KelvroVQDataLogTimerSettings(Log), DataLogs).mid(0, kDataLogTimerWrittenWords);
-
-  const uint16_t base = DataLogBase(Log);
-  while (addresses.size() / 3 < kDataLogListBytes) addresses += QStringLiteral(",00");
-  QStringList requests;
-  requests << WriteRegistersText(base, header);
-  requests << WriteRegistersHead(uint16_t(base + kDataLogListOffset), kDataLogListRegisters) + addresses;
-  if (!entries.isEmpty()) {
-    const auto widthRegisters = uint16_t((entries.size() + 1) / 2);
-    if (entries.size() % 2 != 0) widths += QStringLiteral(",00");
-    requests << WriteRegistersHead(uint16_t(base + kDataLogWidthOffset), widthRegisters) + widths;
-  }
-  requests << WriteRegistersText(uint16_t(base + kDataLogTimerOffset), timer);
-  requests << ReadText(DataLogBlock(B::DataLog1Header, Log)) << ReadText(DataLogBlock(B::DataLog1Registers, Log))
-           << ReadText(DataLogBlock(B::DataLog1Timer, Log));
-  return requests;
+  using W = TFormKelvroVQForm;
+  // The list's registers must be those its Registers field counts, and no
+  // more than the record keeps (228 bytes: a longer list would be cut by
+  // the meter); an entry that is no hex register raises.
+  const auto listFits = [Log](const W &Window) {
+    const TKelvroVQDataLog &log = Window.DataLogs.at(size_t(Log));
+    const int registers = DataLogListOf(log).Registers;
+    const QString caption = SKelvroVQCaptionLogRegisters.arg(Log + 1);
+    if (registers != NamedConversion(caption, [&] { return TextToInt(log.Registers); })) return false;
+    CheckSettingRange(caption, registers, 0, KelvroVQ::kDataLogMaxRegisters);
+    return true;
+  };
+  // The 117 words of the address list, then the width table (none for an empty list).
+  const TTableWords<W> list{
+      [Log](const W &Window, const QString *) { return DataLogListOf(Window.DataLogs.at(size_t(Log))).Words; },
+      [](const W &) { return TSettingTexts{}; }};
+  const auto table = [Log](const TSettingsTable<TKelvroVQDataLogs> &(*Table)(int)) {
+    return SectionTableWords(&W::DataLogs,
+                             [Log, Table]() -> const TSettingsTable<TKelvroVQDataLogs> & { return Table(Log); });
+  };
+  // The first data log's section asks the notice: a new set-up erases all three logs.
+  std::function<bool()> notice;
+  if (Log == 0)
+    notice = [] {
+      return Dialogs().MessageBox(SKelvroVQDataLogsErased, SCaptionConfirm, TMsgButtons::YesNo, TMsgIcon::Warning,
+                                  TMsgResult::No) == TMsgResult::Yes;
+    };
+  return {
+      .Section = int(TKelvroVQSection::DataLog1) + Log,
+      .Caption = SKelvroVQNodePowerMeter + QStringLiteral(" > ") + SKelvroVQSectionDataLog.arg(Log + 1),
+      .Models = OnlyModel(vqVQD) | OnlyModel(vqVQT) | OnlyModel(vqVQF),
+      .Writes = {{.Block = DataLogBlock(B::DataLog1Header, Log), .Words = table(KelvroVQDataLogHeaderSettings)},
+                 {.Block = DataLogBlock(B::DataLog1Registers, Log), .Words = list, .Splits = {kDataLogListRegisters}},
+                 {.Block = DataLogBlock(B::DataLog1Timer, Log),
+                  .Words = table(KelvroVQDataLogTimerSettings),
+                  .Runs = {{0, kDataLogTimerWrittenWords}}}},
+      .ReadBacks = {DataLogBlock(B::DataLog1Header, Log), DataLogBlock(B::DataLog1Registers, Log),
+                    DataLogBlock(B::DataLog1Timer, Log)},
+      .Checks = {MessageCheck<W>(listFits, SKelvroVQDataLogRegistersWrong)},
+      .Notice = TSectionNotice{kDataLogNoticeGroup, notice},
+      .HeldBy = [Log](const W &Window) { return SettingTexts(KelvroVQDataLogHeaderSettings(Log), Window.DataLogs); }};
 }
 
 bool TFormKelvroVQForm::WriteDataLogSection(int Log) {
-  const std::optional<QStringList> requests = DataLogSectionRequests(Log);
-  if (!requests) {
-    Dialogs().MessageBox(SKelvroVQDataLogRegistersWrong, SCaptionPrompt, TMsgButtons::OK, TMsgIcon::Information);
-    return false;
-  }
-  RequestQueue << *requests;
-  return true;
+  return SendSection(TKelvroVQSection(int(TKelvroVQSection::DataLog1) + Log));
 }

@@ -10,9 +10,8 @@
 // What a block does on the frame whatever page shows is a frame-effect row:
 // the identity reshapes the tree, the General block the wiring layout, the
 // time-of-use parameters report their fault word, the status block the
-// module groups. The section writers are the window's (KelvroVQWriters.cpp:
-// their layouts follow the firmware); the write-all comes with them; the
-// parameter file's rows are in KelvroVQParameters.cpp.
+// module groups. The section rows are in KelvroVQWriters.cpp (their
+// layouts follow the firmware), the parameter file's in KelvroVQParameters.cpp.
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
@@ -233,6 +232,7 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                  .Layout = TClockLayout::WeekdayWords, .ReadBack = true},
                 {.Block = B::Clock, .Question = SKelvroVQConfirmSetClock, .When = KelvroVQOldClock,
                  .Layout = TClockLayout::Words, .ReadBack = true}},
+      .Sections = TFormKelvroVQForm::SectionWrites(),
       .Commands =
           {
               {int(C::ResetDemand), kAllModels, SKelvroVQConfirmResetDemand, SCaptionConfirm,

@@ -24,6 +24,22 @@
 #include <cstdint>
 #include <optional>
 
+// The settings sections the writers and the write-all send.
+enum class TKelvroVQSection {
+  General,
+  IOModules1,
+  IOModules2,
+  Alarm,
+  NetModule,
+  NetModule2,
+  DataLog1,
+  DataLog2,
+  DataLog3,
+  Tou,
+  TouHoliday,
+  Waveform
+};
+
 class TFormKelvroVQForm : public TFamilyLogic<TFormKelvroVQForm, TKelvroVQBlock, kKelvroVQModels, TKelvroVQFacts> {
   Q_OBJECT
 public:
@@ -129,35 +145,34 @@ public:
   void RefreshInputChannels();
 
   // ---- The settings writers (KelvroVQWriters.cpp) -----------------------------
-  // Each converts and checks every value of its section before it queues
-  // anything: a value that does not fit its register raises, naming the
-  // setting, and nothing is queued. The caller has asked the password gate.
-  // General: "Invalid device address" (caption "Prompt") outside 1 to 247
-  // and, on a VQ from "2.21" whose parities are unread, their message, each
-  // answering false; the energy reading type's question when it differs
-  // from the meter's; the layout by firmware; NewAddress.
-  bool WriteGeneralSection();
-  bool WriteIOModule1Section() { return WriteIOModuleSection(0); }
-  bool WriteIOModule2Section() { return WriteIOModuleSection(1); }
-  bool WriteAlarmSection();
-  bool WriteWaveformSection();
-  // The General writes and read-backs with EnergyReadingWord at 0x1019,
-  // without the checks and the question of WriteGeneralSection.
-  QStringList GeneralSectionRequests(int EnergyReadingWord) const;
-  // The writes and read-back of module page Column (0: x1, 1: x2).
-  QStringList IOModuleSectionRequests(int Column) const;
-  QStringList AlarmSectionRequests() const;
-  QStringList WaveformSectionRequests() const;
+  // The declaration's section rows, in the write-all's order; the rows of
+  // on-board data log Log (KelvroVQDataLogWriters.cpp).
+  static std::vector<TSectionWrite<TFormKelvroVQForm, TKelvroVQBlock>> SectionWrites();
+  static TSectionWrite<TFormKelvroVQForm, TKelvroVQBlock> DataLogSection(int Log);
+  // Each writer converts and checks every value of its section before it
+  // queues anything: a value that does not fit its register raises, naming
+  // the setting, and nothing is queued. The caller has asked the password
+  // gate. General: "Invalid device address" (caption "Prompt") outside 1 to
+  // 247 and, on a VQ from "2.21" whose parities are unread, their message,
+  // each answering false; the energy reading type's question when it
+  // differs from the meter's (No writes the meter's); the layout by
+  // firmware (at 0x1000 with the reading flag, the second baud rate from
+  // "2.01" and the parities from "2.10" but on a VQ, each read back; from
+  // "2.21" from 0x0FFF, the parity first); NewAddress.
+  bool WriteGeneralSection() { return SendSection(TKelvroVQSection::General); }
+  // The writes and read-back of module page 1 or 2 (the x1 or x2 modules).
+  bool WriteIOModule1Section() { return SendSection(TKelvroVQSection::IOModules1); }
+  bool WriteIOModule2Section() { return SendSection(TKelvroVQSection::IOModules2); }
+  bool WriteAlarmSection() { return SendSection(TKelvroVQSection::Alarm); }
+  bool WriteWaveformSection() { return SendSection(TKelvroVQSection::Waveform); }
   // The network module: its IP settings at 0x0102 (automatic IP as one
   // word, else the flag and the five addresses), then the ports, the
   // 13-word read-back; and its second page's four blocks from 0x0200 (with
   // the maker's function B0 below firmware "2.10"), then their read-backs.
   // Each then asks "Are you sure you want to restart ZEM-Net module?"; Yes
   // adds the restart command.
-  bool WriteNetModuleSection();
-  bool WriteNetModule2Section();
-  QStringList NetModuleSectionRequests() const;
-  QStringList NetModule2SectionRequests() const;
+  bool WriteNetModuleSection() { return SendSection(TKelvroVQSection::NetModule); }
+  bool WriteNetModule2Section() { return SendSection(TKelvroVQSection::NetModule2); }
   // The set-up of on-board data log 1, 2 or 3 (KelvroVQDataLogWriters.cpp),
   // from its mirror fields and the list of its DataLogSet text: header,
   // the 117-register address list, the width table (none for an empty
@@ -170,13 +185,14 @@ public:
   bool WriteDataLog2Section() { return WriteDataLogSection(1); }
   bool WriteDataLog3Section() { return WriteDataLogSection(2); }
   bool WriteDataLogSection(int Log);
-  // The requests of log Log; nullopt, without a message, on the count mismatch.
-  std::optional<QStringList> DataLogSectionRequests(int Log) const;
-  // The write-all (KelvroVQWriteAll.cpp): General, the two module pages,
-  // Alarm, Net Module, Net Module 2 from firmware "2.01", the three data
-  // logs (VQD, VQT, VQF; after "Notice: Data Log 1, 2 and 3 will be
-  // erased!", No by default, which leaves them out), TOU and Ten Years
-  // Holiday (VQT), Waveform (VQF); all converted before anything is queued.
+  // The write-all: General, the two module pages, Alarm, Net Module, Net
+  // Module 2 from firmware "2.01", the three data logs (VQD, VQT, VQF;
+  // after "Notice: Data Log 1, 2 and 3 will be erased!", No by default,
+  // which leaves them out), TOU and Ten Years Holiday (VQT), Waveform (VQF);
+  // all converted before anything is queued. A section whose check fails
+  // (the address, unread parities, a data log's registers, the holiday span
+  // or a rule code) shows its message when it comes to be queued, queues
+  // nothing and is named as skipped.
   std::vector<TSettingsSection> WriteAllSections();
   TSettingsSend CheckAllSettings() override;
   TSettingsSend SendAllSettings() override;
@@ -197,9 +213,10 @@ protected:
   void DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t> &Values) override;
 
 private:
-  bool WriteIOModuleSection(int Column);
-  // Queues Requests, then the module's restart when the user agrees.
-  void QueueWithNetModuleRestart(const QStringList &Requests);
+  // The writer of Section's row for the model and firmware (TFamilyDriver::SendSection).
+  bool SendSection(TKelvroVQSection Section);
+  // On a network connection the pages show no password: the meter's own goes back.
+  const QString *SendPassword() const;
   void DecodeIdentity(const QVector<uint16_t> &Values);
   void DecodeStatus(const QVector<uint16_t> &Values);
   // The set-up of on-board data log Log (0 to 2): the header sets the
