@@ -35,10 +35,12 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
@@ -90,6 +92,8 @@ template <class R> struct TRecordKey {
   const char *Suffix;
   std::function<TParameterRef(R &)> Field;
   TParameterValue Default;
+  // Whether an imported text is a value of the key; empty: it reads as the field's type.
+  TParameterCheck Check;
 
   template <class T>
   TRecordKey(const char *ASuffix, T R::*Member)
@@ -98,6 +102,12 @@ template <class R> struct TRecordKey {
   template <class T, class D>
   TRecordKey(const char *ASuffix, T R::*Member, D ADefault) : TRecordKey(ASuffix, Member) {
     Default = T(ADefault);
+  }
+  // With its own check: {"TargetValue", &TRule::TargetValue, QString(), NumberParameterCheck()}.
+  template <class T, class D>
+  TRecordKey(const char *ASuffix, T R::*Member, D ADefault, TParameterCheck ACheck)
+      : TRecordKey(ASuffix, Member, std::move(ADefault)) {
+    Check = std::move(ACheck);
   }
 };
 
@@ -115,9 +125,59 @@ TParameterKeys<W> RecordKeys(const char *Pattern, std::array<R, N> W::*Records,
     for (const TRecordKey<R> &field : Fields)
       keys.emplace_back(prefix + QString::fromLatin1(field.Suffix),
                         [Records, i, Field = field.Field](W &Window) { return Field((Window.*Records)[i]); },
-                        field.Default);
+                        field.Default, field.Check);
   }
   return keys;
+}
+
+// As RecordKeys, where the mirror is the array of records itself (the data
+// logs of a meter).
+template <class R, size_t N>
+TParameterKeys<std::array<R, N>> RecordKeys(const char *Pattern, std::initializer_list<TRecordKey<R>> Fields,
+                                            int First = 1) {
+  TParameterKeys<std::array<R, N>> keys;
+  keys.reserve(N * Fields.size());
+  for (size_t i = 0; i < N; ++i) {
+    const QString prefix = QString::fromLatin1(Pattern).arg(First + int(i));
+    for (const TRecordKey<R> &field : Fields)
+      keys.emplace_back(prefix + QString::fromLatin1(field.Suffix),
+                        [i, Field = field.Field](std::array<R, N> &Records) { return Field(Records[i]); },
+                        field.Default, field.Check);
+  }
+  return keys;
+}
+
+// The keys of every record of the array Records field by field: the keys of
+// the first of Fields for every record in turn, then of the next field. A
+// key is the record's name (Names, in record order: "DI111") followed by
+// the field's suffix ("_Name").
+template <class W, class R, size_t N>
+TParameterKeys<W> FieldKeys(const QStringList &Names, std::array<R, N> W::*Records,
+                            std::initializer_list<TRecordKey<R>> Fields) {
+  Q_ASSERT(Names.size() == qsizetype(N));
+  TParameterKeys<W> keys;
+  keys.reserve(N * Fields.size());
+  for (const TRecordKey<R> &field : Fields)
+    for (size_t i = 0; i < N; ++i)
+      keys.emplace_back(Names[qsizetype(i)] + QString::fromLatin1(field.Suffix),
+                        [Records, i, Field = field.Field](W &Window) { return Field((Window.*Records)[i]); },
+                        field.Default, field.Check);
+  return keys;
+}
+
+// Keys in the order of the fields they hold in S, a section struct whose
+// fields follow its file's keys (records of an array record by record):
+// the keys of a settings table with those no row says (a setpoint the
+// writer converts by its item, a byte count the decoder derives) each put
+// in at its field's place.
+template <class S> TParameterKeys<S> KeysInFieldOrder(TParameterKeys<S> Keys) {
+  S fields{};
+  const auto place = [&fields](const TParameterKey<S> &Key) {
+    return std::visit([](const auto *Field) { return reinterpret_cast<std::uintptr_t>(Field); }, Key.Field(fields));
+  };
+  std::stable_sort(Keys.begin(), Keys.end(),
+                   [&place](const TParameterKey<S> &A, const TParameterKey<S> &B) { return place(A) < place(B); });
+  return Keys;
 }
 
 // The keys of the elements of the array Elements, a key each: Pattern with

@@ -36,6 +36,7 @@
 #include <QVector>
 
 #include <any>
+#include <array>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -123,6 +124,10 @@ template <class W> struct TSettingRow {
   // the field's words from the window, and the field set from the row's words.
   std::function<QVector<uint16_t>(const W &)> EncodeWords;
   std::function<void(W &, const QVector<uint16_t> &)> DecodeWords;
+  // CustomWordsNamed: the encoder handed the caption its refusals name
+  // (EncodeWords hands it the row's); a row placed for a record of a
+  // section (PlacedRows) hands it the record's caption.
+  std::function<QVector<uint16_t>(const W &, const QString &)> EncodeNamedWords;
   // What a page offers where it is narrower than what the writer takes: the
   // range its hint states and its arrows keep to, the values its list holds.
   // A value outside them that the register holds is the meter's to judge.
@@ -203,6 +208,24 @@ template <class W> struct TSettingRow {
     row.EncodeWords = [access, Encode](const W &Window) { return Encode(Window, access(const_cast<W &>(Window))); };
     row.DecodeWords = [access, Decode](W &Window, const QVector<uint16_t> &Words) {
       access(Window) = Decode(Window, Words);
+    };
+    return row;
+  }
+
+  // As CustomWords, for an encoder whose refusal names the setting (a date
+  // outside the years its register holds): it takes the row's caption.
+  template <class T>
+  static TSettingRow CustomWordsNamed(int Word, QString Key, TSettingField<W, T> Field, QString Caption, int Words,
+                                      std::function<QVector<uint16_t>(const W &, const T &, const QString &)> Encode,
+                                      std::function<T(const W &, const QVector<uint16_t> &)> Decode) {
+    const auto access = Field.Access;
+    TSettingRow row = CustomWords<T>(Word, std::move(Key), std::move(Field), std::move(Caption), Words, {}, std::move(Decode));
+    // The accessor hands out a reference for reading and writing alike; the encoder only reads.
+    row.EncodeNamedWords = [access, Encode](const W &Window, const QString &Named) {
+      return Encode(Window, access(const_cast<W &>(Window)), Named);
+    };
+    row.EncodeWords = [Named = row.EncodeNamedWords, Caption = row.Caption](const W &Window) {
+      return Named(Window, Caption);
     };
     return row;
   }
@@ -499,6 +522,188 @@ template <class W> std::vector<TSettingRow<W>> JoinRows(std::initializer_list<st
   std::vector<TSettingRow<W>> rows;
   for (const std::vector<TSettingRow<W>> &piece : Pieces) rows.insert(rows.end(), piece.begin(), piece.end());
   return rows;
+}
+
+// The field of element Index of an array field (an input's type of a
+// module's DIType): a row per element of an array the register packs.
+template <class W, class T, size_t N> TSettingField<W, T> ElementField(std::array<T, N> W::*Array, size_t Index) {
+  return TSettingField<W, T>([Array, Index](W &Window) -> T & { return (Window.*Array).at(Index); });
+}
+
+// Tables of consecutive blocks as one (a register written in one request
+// with the block after it): each table's rows move on by the words of the
+// tables before it.
+template <class W>
+TSettingsTable<W> ConsecutiveTables(std::initializer_list<std::reference_wrapper<const TSettingsTable<W>>> Tables) {
+  TSettingsTable<W> joined;
+  for (const TSettingsTable<W> &table : Tables) {
+    for (TSettingRow<W> row : table.Rows) {
+      row.Word += joined.Count;
+      joined.Rows.push_back(std::move(row));
+    }
+    joined.Count += table.Count;
+  }
+  return joined;
+}
+
+// Table without the rows of Keys (registers a firmware or model does not
+// write); its block keeps its words.
+template <class W> TSettingsTable<W> TableWithoutKeys(const TSettingsTable<W> &Table, const QStringList &Keys) {
+  TSettingsTable<W> kept{Table.Count, {}};
+  for (const TSettingRow<W> &row : Table.Rows)
+    if (!Keys.contains(row.Key)) kept.Rows.push_back(row);
+  return kept;
+}
+
+// ---- Records placed in a section ----------------------------------------
+// A record a section holds more than once (a module at each position, an
+// alarm rule, a data log) is one table of rows over the record's own struct
+// R: its words counted from the record's first word, its keys the part
+// after the record's prefix, its captions with %1 where the record's name
+// goes ("M%1 RO Type"). Placed in the section, a row reaches its field
+// through the record, moves to the record's words, takes the record's key
+// prefix and caption name; nothing else of it changes.
+
+// Where one record goes: its rows Word words on, KeyPrefix before each key
+// ("M11_"), Name for the %1 of each caption ("11").
+struct TRecordPlace {
+  int Word = 0;
+  QString KeyPrefix;
+  QString Name;
+};
+
+// Where record n (0 first) of an array goes: Words x n words on or, when
+// Bits is given, a row holding bits Bits x n bits on in its own word (a
+// flag of each record in a word the records share); KeyPrefix and Name with
+// %1 the record's number, n + First ("AlarmRule%1" gives "AlarmRule1").
+struct TRecordStride {
+  int Words = 0;
+  int Bits = 0;
+  QString KeyPrefix;
+  QString Name = QStringLiteral("%1");
+  int First = 1;
+};
+
+// Pattern with its %1 (if any) replaced by Name.
+inline QString PlacedRecordText(const QString &Pattern, const QString &Name) {
+  return Pattern.contains(QLatin1String("%1")) ? Pattern.arg(Name) : Pattern;
+}
+
+// Row of record R reached by Reach in the mirror W, Words words on (or, for
+// a row holding bits with SharedWords, Bits bits on in its word). Every
+// member of the row is carried over: a member added to TSettingRow is
+// carried over here too.
+template <class W, class R>
+TSettingRow<W> PlacedSettingRow(const TSettingRow<R> &Row, const std::function<R &(W &)> &Reach, int Words, int Bits,
+                                bool SharedWords, const QString &KeyPrefix, const QString &Name) {
+  // The accessors hand out references for reading and writing alike; encoders only read.
+  const auto record = [Reach](const W &Window) -> R & { return Reach(const_cast<W &>(Window)); };
+  TSettingRow<W> row;
+  row.Word = Row.Word;
+  row.Bit = Row.Bit;
+  if (Row.Bit >= 0 && SharedWords) row.Bit += Bits;
+  else row.Word += Words;
+  row.Key = KeyPrefix + Row.Key;
+  row.Caption = PlacedRecordText(Row.Caption, Name);
+  std::visit(
+      [&](const auto &Field) {
+        using T = std::remove_cvref_t<decltype(Field.Access(std::declval<R &>()))>;
+        row.Field = TSettingField<W, T>([Reach, Access = Field.Access](W &Window) -> T & { return Access(Reach(Window)); });
+      },
+      Row.Field);
+  row.Kind = Row.Kind;
+  row.Range = Row.Range;
+  row.Alternatives = Row.Alternatives;
+  if (Row.AlternativeOf)
+    row.AlternativeOf = [record, Of = Row.AlternativeOf](const W &Window) { return Of(record(Window)); };
+  row.Values = Row.Values;
+  row.Items = Row.Items;
+  row.Scale = Row.Scale;
+  row.Divisor = Row.Divisor;
+  row.Truncate = Row.Truncate;
+  row.Decimals = Row.Decimals;
+  row.PadWidth = Row.PadWidth;
+  row.Words = Row.Words;
+  row.BitWidth = Row.BitWidth;
+  row.FirstItem = Row.FirstItem;
+  row.OneBitMask = Row.OneBitMask;
+  row.MaskBits = Row.MaskBits;
+  if (Row.Encode)
+    row.Encode = [record, Encode = Row.Encode](const W &Window, const QString &Text) {
+      return Encode(record(Window), Text);
+    };
+  if (Row.Decode)
+    row.Decode = [record, Decode = Row.Decode](const W &Window, uint16_t Raw) { return Decode(record(Window), Raw); };
+  if (Row.EncodeNamedWords) {
+    row.EncodeNamedWords = [record, Named = Row.EncodeNamedWords](const W &Window, const QString &Caption) {
+      return Named(record(Window), Caption);
+    };
+    row.EncodeWords = [Named = row.EncodeNamedWords, Caption = row.Caption](const W &Window) {
+      return Named(Window, Caption);
+    };
+  } else if (Row.EncodeWords) {
+    row.EncodeWords = [record, Encode = Row.EncodeWords](const W &Window) { return Encode(record(Window)); };
+  }
+  if (Row.DecodeWords)
+    row.DecodeWords = [Reach, Decode = Row.DecodeWords](W &Window, const QVector<uint16_t> &Words) {
+      Decode(Reach(Window), Words);
+    };
+  row.Offered = Row.Offered;
+  row.OfferedValues = Row.OfferedValues;
+  row.OfferedRanges = Row.OfferedRanges;
+  row.StandsAlone = Row.StandsAlone;
+  row.FileCheck = Row.FileCheck;
+  return row;
+}
+
+// The rows of the record at Member of the mirror, placed at Place.
+template <class W, class R>
+std::vector<TSettingRow<W>> PlacedRows(const std::vector<TSettingRow<R>> &Record, R W::*Member,
+                                       const TRecordPlace &Place) {
+  const std::function<R &(W &)> reach = [Member](W &Window) -> R & { return Window.*Member; };
+  std::vector<TSettingRow<W>> rows;
+  rows.reserve(Record.size());
+  for (const TSettingRow<R> &row : Record)
+    rows.push_back(PlacedSettingRow(row, reach, Place.Word, 0, false, Place.KeyPrefix, Place.Name));
+  return rows;
+}
+
+// The rows of every record of the array at Array of the mirror, record by
+// record, each placed as Stride says.
+template <class W, class R, size_t N>
+std::vector<TSettingRow<W>> ArrayRows(const std::vector<TSettingRow<R>> &Record, std::array<R, N> W::*Array,
+                                      const TRecordStride &Stride) {
+  std::vector<TSettingRow<W>> rows;
+  rows.reserve(N * Record.size());
+  for (size_t n = 0; n < N; ++n) {
+    const std::function<R &(W &)> reach = [Array, n](W &Window) -> R & { return (Window.*Array)[n]; };
+    const int number = int(n) + Stride.First;
+    for (const TSettingRow<R> &row : Record)
+      rows.push_back(PlacedSettingRow(row, reach, Stride.Words * int(n), Stride.Bits * int(n), Stride.Bits != 0,
+                                      PlacedRecordText(Stride.KeyPrefix, QString::number(number)),
+                                      PlacedRecordText(Stride.Name, QString::number(number))));
+  }
+  return rows;
+}
+
+// A table per record of an array that is itself the mirror (the data logs,
+// each read and written at its own registers): record n's rows keep their
+// words and are named as Stride says for n.
+template <class R, size_t N>
+std::array<TSettingsTable<std::array<R, N>>, N> RecordTables(const TSettingsTable<R> &Record,
+                                                              const TRecordStride &Stride) {
+  using A = std::array<R, N>;
+  std::array<TSettingsTable<A>, N> tables;
+  for (size_t n = 0; n < N; ++n) {
+    const std::function<R &(A &)> reach = [n](A &Records) -> R & { return Records[n]; };
+    const int number = int(n) + Stride.First;
+    tables[n].Count = Record.Count;
+    for (const TSettingRow<R> &row : Record.Rows)
+      tables[n].Rows.push_back(PlacedSettingRow(row, reach, 0, 0, false,
+                                                PlacedRecordText(Stride.KeyPrefix, QString::number(number)),
+                                                PlacedRecordText(Stride.Name, QString::number(number))));
+  }
+  return tables;
 }
 
 // The check a page makes of its editors' texts before it asks anything

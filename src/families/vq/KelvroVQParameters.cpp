@@ -40,22 +40,14 @@ const QString kAnalogInputSection = QStringLiteral("KelVroVQ_AnalogInput");
 // An address in the decoder's "%3d.%3d.%3d.%3d" form.
 constexpr int kAddressWidth = 15;
 
-// The alarm keys: the table's rows with each rule's setpoint, which the
-// decoder and the writer convert by the rule's item, after its operator.
+// The alarm keys: the table's rows with each rule's setpoint at its place
+// (after its operator), which the decoder and the writer convert by the
+// rule's item.
 TParameterKeys<AL> AlarmKeys() {
-  const TParameterKeys<AL> table = SettingParameterKeys(KelvroVQAlarmSettings());
-  TParameterKeys<AL> keys = KeyRun(table, QStringLiteral("AlarmEnabled"), QStringLiteral("BacklightFlickerEnabled"));
-  const auto append = [&keys](const TParameterKeys<AL> &Part) { keys.insert(keys.end(), Part.begin(), Part.end()); };
-  for (size_t n = 0; n < kKelvroVQAlarmRules; ++n) {
-    const QString rule = QStringLiteral("AlarmRule%1").arg(n + 1);
-    append(KeyRun(table, rule + "Enabled", rule + "Operator"));
-    keys.emplace_back(
-        rule + "TargetValue", [n](AL &a) { return TParameterRef(&a.Rules[n].TargetValue); }, QString(),
-        NumberParameterCheck());
-    append(KeyRun(table, rule + "Delay", rule + "ToRO"));
-  }
-  append(KeyRun(table, QStringLiteral("AlarmRule1And2"), QStringLiteral("AlarmRule15And16")));
-  return keys;
+  return KeysInFieldOrder(JoinKeys<AL>(
+      {SettingParameterKeys(KelvroVQAlarmSettings()),
+       RecordKeys<AL>("AlarmRule%1", &AL::Rules,
+                      {{"TargetValue", &TKelvroVQAlarmRule::TargetValue, QString(), NumberParameterCheck()}})}));
 }
 
 // The second network page's keys, its four blocks in file order.
@@ -91,33 +83,21 @@ const TParameterKeys<W> &MeterKeysAfterParities() {
   return keys;
 }
 
-// Per log: the header's keys, the byte counts, the timer switch, the track
-// bar, the timer's dates and times, and the list of logged parameters. The
-// byte counts, the track bar and the list follow from other blocks in the
-// decoder, so they are plain rows.
+// Per log: the header's and the timer's keys with the byte counts, the
+// track bar and the list of logged parameters at their places. These follow
+// from other blocks in the decoder, so they are plain keys.
 const TParameterKeys<W> &DataLogKeys() {
-  using DL = TKelvroVQDataLogs;
-  static const TParameterKeys<W> keys = [] {
-    TParameterKeys<DL> all;
-    const auto append = [&all](const TParameterKeys<DL> &Part) { all.insert(all.end(), Part.begin(), Part.end()); };
-    for (size_t k = 0; k < kKelvroVQDataLogs; ++k) {
-      const QString log = QStringLiteral("Log%1_").arg(k + 1);
-      const auto plain = [&log, k]<class T>(const char *Key, T TKelvroVQDataLog::*Field) {
-        return TParameterKey<DL>(
-            log + QLatin1String(Key), [k, Field](DL &d) { return TParameterRef(&(d[k].*Field)); },
-            DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))));
-      };
-      const TParameterKeys<DL> timer = SettingParameterKeys(KelvroVQDataLogTimerSettings(int(k)));
-      append(SettingParameterKeys(KelvroVQDataLogHeaderSettings(int(k))));
-      append({plain("BytesUsed", &TKelvroVQDataLog::BytesUsed),
-              plain("BytesRemaining", &TKelvroVQDataLog::BytesRemaining)});
-      append(KeyRun(timer, log + "LoggingTimer", log + "LoggingTimer"));
-      append({plain("TrackBar", &TKelvroVQDataLog::TrackBar)});
-      append(KeyRun(timer, log + "StartDate", log + "EndTime"));
-      append({plain("DataLogSet", &TKelvroVQDataLog::DataLogSet)});
-    }
-    return SectionKeys(&W::DataLogs, all);
-  }();
+  using L = TKelvroVQDataLog;
+  static const TParameterKeys<W> keys = SectionKeys(
+      &W::DataLogs,
+      KeysInFieldOrder(JoinKeys<TKelvroVQDataLogs>(
+          {SettingParameterKeys(KelvroVQDataLogHeaderSettings(0)), SettingParameterKeys(KelvroVQDataLogTimerSettings(0)),
+           SettingParameterKeys(KelvroVQDataLogHeaderSettings(1)), SettingParameterKeys(KelvroVQDataLogTimerSettings(1)),
+           SettingParameterKeys(KelvroVQDataLogHeaderSettings(2)), SettingParameterKeys(KelvroVQDataLogTimerSettings(2)),
+           RecordKeys<L, kKelvroVQDataLogs>("Log%1_", {{"BytesUsed", &L::BytesUsed},
+                                                      {"BytesRemaining", &L::BytesRemaining},
+                                                      {"TrackBar", &L::TrackBar},
+                                                      {"DataLogSet", &L::DataLogSet}})})));
   return keys;
 }
 
@@ -133,61 +113,38 @@ const TParameterKeys<W> &HolidayRuleKeys() {
 
 // The table's rows in the file's order: the rated current comes before the sag trigger.
 const TParameterKeys<W> &WaveformKeys() {
-  static const TParameterKeys<W> keys = [] {
-    const TParameterKeys<TKelvroVQWaveform> table = SettingParameterKeys(KelvroVQWaveformSettings());
-    const auto run = [&table](const char *First, const char *Last) {
-      return KeyRun(table, QString::fromLatin1(First), QString::fromLatin1(Last));
-    };
-    return SectionKeys(&W::Waveform,
-                       JoinKeys<TKelvroVQWaveform>({run("DI111Wave", "RatedUWave"), run("RatedIWave", "RatedIWave"),
-                                                    run("VSagEnabled", "VSwellValue"),
-                                                    run("OverCurrentEnabled", "OverCurrentValue")}));
-  }();
+  static const TParameterKeys<W> keys =
+      SectionKeys(&W::Waveform, KeysInFieldOrder(SettingParameterKeys(KelvroVQWaveformSettings())));
   return keys;
+}
+
+// The input sections' key names: "DI" or "AI" and the channel's code, in channel order.
+template <class TChannel, size_t N>
+QStringList InputKeyNames(const QString &Prefix, const std::array<TChannel, N> &Channels) {
+  QStringList names;
+  for (const TChannel &channel : Channels) names << Prefix + channel.Code;
+  return names;
 }
 
 // The input sections: a run of keys per field, each run in the channel
 // order ("DI111_Name" ... "DI324_Name", then the categories, ...).
-template <class R, size_t N, class T>
-TParameterKeys<TKelvroVQInputs> InputRun(std::array<R, N> TKelvroVQInputs::*Inputs, const QString &Prefix,
-                                         const QStringList &Codes, const char *Suffix, T R::*Field,
-                                         TParameterValue Default) {
-  TParameterKeys<TKelvroVQInputs> keys;
-  for (size_t k = 0; k < N; ++k)
-    keys.emplace_back(
-        Prefix + Codes[qsizetype(k)] + QLatin1String(Suffix),
-        [Inputs, k, Field](TKelvroVQInputs &All) { return TParameterRef(&((All.*Inputs)[k].*Field)); }, Default);
-  return keys;
-}
-
 const TParameterKeys<W> &PulseInputKeys() {
   using P = TKelvroVQPulseInput;
-  static const TParameterKeys<W> keys = [] {
-    QStringList codes;
-    for (const TKelvroVQPulseChannel &channel : KelvroVQPulseChannels()) codes << channel.Code;
-    const QString prefix = QStringLiteral("DI");
-    constexpr auto pulse = &TKelvroVQInputs::Pulse;
-    return SectionKeys(&W::Inputs, JoinKeys<TKelvroVQInputs>({InputRun(pulse, prefix, codes, "_Name", &P::Name, QString()),
-                                                               InputRun(pulse, prefix, codes, "_Category", &P::Category, QString()),
-                                                               InputRun(pulse, prefix, codes, "_Unit", &P::Unit, QString()),
-                                                               InputRun(pulse, prefix, codes, "_Ratio", &P::Ratio, 1.0)}));
-  }();
+  static const TParameterKeys<W> keys = SectionKeys(
+      &W::Inputs, FieldKeys(InputKeyNames(QStringLiteral("DI"), KelvroVQPulseChannels()), &TKelvroVQInputs::Pulse,
+                            {{"_Name", &P::Name}, {"_Category", &P::Category}, {"_Unit", &P::Unit}, {"_Ratio", &P::Ratio, 1.0}}));
   return keys;
 }
 
 const TParameterKeys<W> &AnalogInputKeys() {
   using AI = TKelvroVQAnalogInput;
-  static const TParameterKeys<W> keys = [] {
-    QStringList codes;
-    for (const TKelvroVQAnalogChannel &channel : KelvroVQAnalogChannels()) codes << channel.Code;
-    const QString prefix = QStringLiteral("AI");
-    constexpr auto analog = &TKelvroVQInputs::Analog;
-    return SectionKeys(&W::Inputs, JoinKeys<TKelvroVQInputs>({InputRun(analog, prefix, codes, "_Name", &AI::Name, QString()),
-                                                               InputRun(analog, prefix, codes, "_Category", &AI::Category, QString()),
-                                                               InputRun(analog, prefix, codes, "_Unit", &AI::Unit, QString()),
-                                                               InputRun(analog, prefix, codes, "_Ratio", &AI::Ratio, 1.0),
-                                                               InputRun(analog, prefix, codes, "_Offset", &AI::Offset, 0.0)}));
-  }();
+  static const TParameterKeys<W> keys = SectionKeys(
+      &W::Inputs, FieldKeys(InputKeyNames(QStringLiteral("AI"), KelvroVQAnalogChannels()), &TKelvroVQInputs::Analog,
+                            {{"_Name", &AI::Name},
+                             {"_Category", &AI::Category},
+                             {"_Unit", &AI::Unit},
+                             {"_Ratio", &AI::Ratio, 1.0},
+                             {"_Offset", &AI::Offset, 0.0}}));
   return keys;
 }
 

@@ -53,138 +53,149 @@ constexpr TSettingRange kPulseConst{1, 65535};
 constexpr int kAlarmDelayUnitMs = 10;
 constexpr TSettingRange kAlarmDelay{0, 30000};
 
-std::vector<SG> GeneralRows(int Shift) {
-  namespace W = KelvroVQGeneralWord;
-  const auto at = [Shift](int Word) { return Word + Shift; };
-  return {
-      SG::Integer(at(W::Password), "Password", &G::Password, SKelvroVQCaptionPassword, kWord).ZeroPadded(4).Offering({0, 9999}),
-      SG::Integer(at(W::Address), "Address", &G::Address, SKelvroVQCaptionAddress, {1, 247}),
-      SG::Integer(at(W::Baudrate), "Baudrate", &G::Baudrate, SKelvroVQCaptionBaudRate, kWord)
-          .OfferingValues({1200, 2400, 4800, 9600, 19200, 38400}),
-      SG::List(at(W::VoltageWiring), "VoltageWiring", &G::VoltageWiring, SKelvroVQCaptionVoltageWiring,
-               {QStringLiteral("3LN"), QStringLiteral("2LN"), QStringLiteral("2LL"), QStringLiteral("3LL")}),
-      SG::List(at(W::CurrentWiring), "CurrentWiring", &G::CurrentWiring, SKelvroVQCaptionCurrentWiring,
-               {QStringLiteral("3CT"), QStringLiteral("1CT"), QStringLiteral("2CT")}),
-      SG::Scaled(at(W::PT1High), "PT1", &G::PT1, SKelvroVQCaptionPT1, 10, kPT1, 1).DWord(),
-      SG::Scaled(at(W::PT2), "PT2", &G::PT2, SKelvroVQCaptionPT2, 10, kPT2, 1),
-      SG::Integer(at(W::CT1), "CT1", &G::CT1, SKelvroVQCaptionCT1, kWord),
-      SG::Choice(at(W::CT2), "CT2", &G::CT2, SKelvroVQCaptionCT2, {1, 5}),
-      SG::Integer(at(W::DOPulseConstP), "DOPulseConstP", &G::DOPulseConstP, SKelvroVQCaptionPulseConstP, kWord),
-      SG::Integer(at(W::DOPulseConstQ), "DOPulseConstQ", &G::DOPulseConstQ, SKelvroVQCaptionPulseConstQ, kWord),
-      SG::Integer(at(W::BacklightTime), "BacklightTime", &G::BacklightTime, SKelvroVQCaptionBacklight, kWord),
-      SG::Integer(at(W::DemandPeriod), "DemandPeriod", &G::DemandPeriod, SKelvroVQCaptionDemandPeriod, kWord),
-      SG::List(at(W::DemandCalculationMethod), "DemandCalculationMethod", &G::DemandCalculationMethod,
-               SKelvroVQCaptionDemandMethod, {QStringLiteral("Sliding Window"), QStringLiteral("Thermal")})
-          .ItemsFrom(1),
-      SG::List(at(W::IaDirection), "IaDirection", &G::IaDirection, SKelvroVQCaptionIaDirection, kDirections),
-      SG::List(at(W::IbDirection), "IbDirection", &G::IbDirection, SKelvroVQCaptionIbDirection, kDirections),
-      SG::List(at(W::IcDirection), "IcDirection", &G::IcDirection, SKelvroVQCaptionIcDirection, kDirections),
-      SG::List(at(W::VARPFConvention), "VARPFConvention", &G::VARPFConvention, SKelvroVQCaptionVarPfConvention,
-               {QStringLiteral("IEC"), QStringLiteral("IEEE")}),
-      SG::List(at(W::EnergyMode), "EnergyMode", &G::EnergyMode, SKelvroVQCaptionEnergyMode,
-               {QStringLiteral("Fundamental"), QStringLiteral("Fundamental + Harmonics")}),
-      SG::List(at(W::PowerQCalculationMethod), "PowerQCalculationMethod", &G::PowerQCalculationMethod,
-               SKelvroVQCaptionVarMethod, {QStringLiteral("Method 1"), QStringLiteral("Method 2")}),
-      SG::List(at(W::EnergyReadingType), "EnergyReadingType", &G::EnergyReadingType, SKelvroVQCaptionEnergyReading,
-               {QStringLiteral("Primary"), QStringLiteral("Secondary")}),
-      SG::List(at(W::ModuleSOEEnabled), "ModuleSOEEnabled", &G::ModuleSOEEnabled, SKelvroVQCaptionModuleSOE,
-               {QStringLiteral("None"), QStringLiteral("11"), QStringLiteral("21"), QStringLiteral("31"),
-                QStringLiteral("12"), QStringLiteral("22"), QStringLiteral("32")}),
-  };
+// The caption of a module's numbered input or output ("M%1 DI%2 Type" as
+// "M%1 DI3 Type"), its %1 left for the module's position.
+QString ModuleCaption(const QString &Caption, int Number) {
+  return Caption.arg(QStringLiteral("%1"), QString::number(Number));
 }
 
-SG Parity(int Word, const char *Key, int G::*Field, const QString &Caption) {
-  return SG::List(Word, Key, Field, Caption, kParities);
-}
-
-// The DI type bits of a module's first word, input 1 at bit 0.
-template <class TModule>
-std::vector<SM> DITypeRows(TModule M::*Module, const QString &Position, int Word, int Inputs) {
-  std::vector<SM> rows;
-  for (int n = 0; n < Inputs; ++n)
-    rows.push_back(SM::List(Word, QStringLiteral("M%1_DI%2Type").arg(Position).arg(n + 1),
-                            [Module, n](M &m) -> int & { return (m.*Module).DIType[size_t(n)]; },
-                            SKelvroVQCaptionDIType.arg(Position).arg(n + 1), kDITypes)
-                       .Bits(n));
+// The rows of a module's record from its first word, keys after "M<position>_"
+// and captions with the position for %1 (PlacedRows): the type bits of the
+// first four digital inputs, which every module has.
+template <class TModule> const std::vector<TSettingRow<TModule>> &ModuleInputTypeRows() {
+  using S = TSettingRow<TModule>;
+  static const std::vector<S> rows{
+      S::List(0, "DI1Type", ElementField(&TModule::DIType, 0), ModuleCaption(SKelvroVQCaptionDIType, 1), kDITypes).Bits(0),
+      S::List(0, "DI2Type", ElementField(&TModule::DIType, 1), ModuleCaption(SKelvroVQCaptionDIType, 2), kDITypes).Bits(1),
+      S::List(0, "DI3Type", ElementField(&TModule::DIType, 2), ModuleCaption(SKelvroVQCaptionDIType, 3), kDITypes).Bits(2),
+      S::List(0, "DI4Type", ElementField(&TModule::DIType, 3), ModuleCaption(SKelvroVQCaptionDIType, 4), kDITypes).Bits(3)};
   return rows;
 }
 
-// The rows of a module with a relay (11, 12, 31, 32) from its first word:
-// its DI type bits, pulse constant and relay.
-template <class TModule>
-std::vector<SM> RelayModuleRows(TModule M::*Module, const QString &Position, int Word, int Inputs) {
-  const auto field = [Module](auto TModule::*Field) {
-    return [Module, Field](M &m) -> auto & { return (m.*Module).*Field; };
-  };
-  const QString key = QStringLiteral("M%1_").arg(Position);
-  return JoinRows<M>({DITypeRows(Module, Position, Word, Inputs),
-                      {SM::Integer(Word + 1, key + "DIPulseConst", field(&TModule::DIPulseConst),
-                                   SKelvroVQCaptionDIPulseConst.arg(Position), kWord)
-                           .Offering(kPulseConst),
-                       SM::List(Word + 2, key + "ROType", field(&TModule::ROType),
-                                SKelvroVQCaptionROType.arg(Position), kROTypes),
-                       SM::List(Word + 3, key + "ROOutput", field(&TModule::ROOutput),
-                                SKelvroVQCaptionROOutput.arg(Position), kROOutputs),
-                       SM::Integer(Word + 4, key + "ROMomentaryOnTime", field(&TModule::ROMomentaryOnTime),
-                                   SKelvroVQCaptionROOnTime.arg(Position), kWord)
-                           .Offering(kRelayOnTime)}});
+// The pulse constant and the relay of a module with a relay (11, 12, 31, 32).
+template <class TModule> const std::vector<TSettingRow<TModule>> &ModuleRelayRows() {
+  using S = TSettingRow<TModule>;
+  static const std::vector<S> rows{
+      S::Integer(1, "DIPulseConst", &TModule::DIPulseConst, SKelvroVQCaptionDIPulseConst, kWord).Offering(kPulseConst),
+      S::List(2, "ROType", &TModule::ROType, SKelvroVQCaptionROType, kROTypes),
+      S::List(3, "ROOutput", &TModule::ROOutput, SKelvroVQCaptionROOutput, kROOutputs),
+      S::Integer(4, "ROMomentaryOnTime", &TModule::ROMomentaryOnTime, SKelvroVQCaptionROOnTime, kWord)
+          .Offering(kRelayOnTime)};
+  return rows;
 }
 
-// A digital-output module (21, 22) from its first word, its AO objects at Objects.
-std::vector<SM> OutputModuleRows(TKelvroVQOutputModule M::*Module, const QString &Position, int Word, int Objects) {
-  using O = TKelvroVQOutputModule;
-  const auto field = [Module](auto O::*Field) { return [Module, Field](M &m) -> auto & { return (m.*Module).*Field; }; };
-  const QString key = QStringLiteral("M%1_").arg(Position);
-  return JoinRows<M>(
-      {DITypeRows(Module, Position, Word, kKelvroVQModuleInputs),
-       {SM::Integer(Word + 1, key + "DIPulseConst", field(&O::DIPulseConst),
-                    SKelvroVQCaptionDIPulseConst.arg(Position), kWord)
-            .Offering(kPulseConst),
-        SM::List(Word + 2, key + "DOType", field(&O::DOType), SKelvroVQCaptionDOType.arg(Position), kDOTypes),
-        SM::Integer(Word + 3, key + "DOPulseWidth", field(&O::DOPulseWidth),
-                    SKelvroVQCaptionDOPulseWidth.arg(Position), kWord)
-            .Offering(kPulseWidth),
-        SM::List(Word + 4, key + "DO1Output", field(&O::DO1Output), SKelvroVQCaptionDOOutput.arg(Position).arg(1),
-                 kDOOutputs),
-        SM::List(Word + 5, key + "DO2Output", field(&O::DO2Output), SKelvroVQCaptionDOOutput.arg(Position).arg(2),
-                 kDOOutputs),
-        SM::List(Word + 6, key + "AOType", field(&O::AOType), SKelvroVQCaptionAOType.arg(Position), kAnalogTypes),
-        SM::Code(Objects, key + "AO1Object", field(&O::AO1Object), SKelvroVQCaptionAOObject.arg(Position).arg(1),
-                 kWord),
-        SM::Code(Objects + 1, key + "AO2Object", field(&O::AO2Object),
-                 SKelvroVQCaptionAOObject.arg(Position).arg(2), kWord)}});
-}
+using VQRelayModule = TKelvroVQRelayModule;
+using VQOutputModule = TKelvroVQOutputModule;
+using VQInputModule = TKelvroVQInputModule;
 
-// An analog-input module (31, 32) from its first word: a relay module's
-// rows, then its analog-input type.
-std::vector<SM> InputModuleRows(TKelvroVQInputModule M::*Module, const QString &Position, int Word) {
-  return JoinRows<M>({RelayModuleRows(Module, Position, Word, kKelvroVQModuleInputs),
-                      {SM::List(Word + 5, QStringLiteral("M%1_AIType").arg(Position),
-                                [Module](M &m) -> int & { return (m.*Module).AIType; },
-                                SKelvroVQCaptionAIType.arg(Position), kAnalogTypes)}});
-}
+// A relay module (11, 12): six digital inputs.
+const std::vector<TSettingRow<VQRelayModule>> kVQRelayModuleRows = JoinRows<VQRelayModule>(
+    {ModuleInputTypeRows<VQRelayModule>(),
+     {TSettingRow<VQRelayModule>::List(0, "DI5Type", ElementField(&VQRelayModule::DIType, 4),
+                                       ModuleCaption(SKelvroVQCaptionDIType, 5), kDITypes)
+          .Bits(4),
+      TSettingRow<VQRelayModule>::List(0, "DI6Type", ElementField(&VQRelayModule::DIType, 5),
+                                       ModuleCaption(SKelvroVQCaptionDIType, 6), kDITypes)
+          .Bits(5)},
+     ModuleRelayRows<VQRelayModule>()});
+
+// A digital-output module (21, 22) from its first word; its analog-output
+// objects lie apart (kVQOutputObjectRows).
+const std::vector<TSettingRow<VQOutputModule>> kVQOutputModuleRows = JoinRows<VQOutputModule>(
+    {ModuleInputTypeRows<VQOutputModule>(),
+     {TSettingRow<VQOutputModule>::Integer(1, "DIPulseConst", &VQOutputModule::DIPulseConst,
+                                           SKelvroVQCaptionDIPulseConst, kWord)
+          .Offering(kPulseConst),
+      TSettingRow<VQOutputModule>::List(2, "DOType", &VQOutputModule::DOType, SKelvroVQCaptionDOType, kDOTypes),
+      TSettingRow<VQOutputModule>::Integer(3, "DOPulseWidth", &VQOutputModule::DOPulseWidth,
+                                           SKelvroVQCaptionDOPulseWidth, kWord)
+          .Offering(kPulseWidth),
+      TSettingRow<VQOutputModule>::List(4, "DO1Output", &VQOutputModule::DO1Output,
+                                        ModuleCaption(SKelvroVQCaptionDOOutput, 1), kDOOutputs),
+      TSettingRow<VQOutputModule>::List(5, "DO2Output", &VQOutputModule::DO2Output,
+                                        ModuleCaption(SKelvroVQCaptionDOOutput, 2), kDOOutputs),
+      TSettingRow<VQOutputModule>::List(6, "AOType", &VQOutputModule::AOType, SKelvroVQCaptionAOType, kAnalogTypes)}});
+const std::vector<TSettingRow<VQOutputModule>> kVQOutputObjectRows{
+    TSettingRow<VQOutputModule>::Code(0, "AO1Object", &VQOutputModule::AO1Object,
+                                      ModuleCaption(SKelvroVQCaptionAOObject, 1), kWord),
+    TSettingRow<VQOutputModule>::Code(1, "AO2Object", &VQOutputModule::AO2Object,
+                                      ModuleCaption(SKelvroVQCaptionAOObject, 2), kWord)};
+
+// An analog-input module (31, 32): a relay module's rows for four inputs, then its analog-input type.
+const std::vector<TSettingRow<VQInputModule>> kVQInputModuleRows = JoinRows<VQInputModule>(
+    {ModuleInputTypeRows<VQInputModule>(), ModuleRelayRows<VQInputModule>(),
+     {TSettingRow<VQInputModule>::List(5, "AIType", &VQInputModule::AIType, SKelvroVQCaptionAIType, kAnalogTypes)}});
+
+// The modules one page writes, in file order: 11, 21 (its AO objects after
+// it) and 31 in the block's first 18 words, then 12, 22 and 32.
+const std::array<TSettingsTable<M>, 2> kVQModuleColumns{
+    TSettingsTable<M>{
+        KelvroVQModuleWord::Count,
+        JoinRows<M>({PlacedRows(kVQRelayModuleRows, &M::M11, {KelvroVQModuleWord::M11, "M11_", "11"}),
+                     PlacedRows(kVQOutputModuleRows, &M::M21, {KelvroVQModuleWord::M21, "M21_", "21"}),
+                     PlacedRows(kVQOutputObjectRows, &M::M21, {KelvroVQModuleWord::M21AO1Object, "M21_", "21"}),
+                     PlacedRows(kVQInputModuleRows, &M::M31, {KelvroVQModuleWord::M31, "M31_", "31"})})},
+    TSettingsTable<M>{
+        KelvroVQModuleWord::Count,
+        JoinRows<M>({PlacedRows(kVQRelayModuleRows, &M::M12, {KelvroVQModuleWord::M12, "M12_", "12"}),
+                     PlacedRows(kVQOutputModuleRows, &M::M22, {KelvroVQModuleWord::M22, "M22_", "22"}),
+                     PlacedRows(kVQOutputObjectRows, &M::M22, {KelvroVQModuleWord::M22AO1Object, "M22_", "22"}),
+                     PlacedRows(kVQInputModuleRows, &M::M32, {KelvroVQModuleWord::M32, "M32_", "32"})})}};
 
 } // namespace
 
 const TSettingsTable<G> &KelvroVQGeneralSettings() {
-  static const TSettingsTable<G> table{KelvroVQGeneralWord::Count, GeneralRows(0)};
+  namespace W = KelvroVQGeneralWord;
+  static const TSettingsTable<G> table{
+      W::Count,
+      {SG::Integer(W::Password, "Password", &G::Password, SKelvroVQCaptionPassword, kWord).ZeroPadded(4).Offering({0, 9999}),
+       SG::Integer(W::Address, "Address", &G::Address, SKelvroVQCaptionAddress, {1, 247}),
+       SG::Integer(W::Baudrate, "Baudrate", &G::Baudrate, SKelvroVQCaptionBaudRate, kWord)
+           .OfferingValues({1200, 2400, 4800, 9600, 19200, 38400}),
+       SG::List(W::VoltageWiring, "VoltageWiring", &G::VoltageWiring, SKelvroVQCaptionVoltageWiring,
+                {QStringLiteral("3LN"), QStringLiteral("2LN"), QStringLiteral("2LL"), QStringLiteral("3LL")}),
+       SG::List(W::CurrentWiring, "CurrentWiring", &G::CurrentWiring, SKelvroVQCaptionCurrentWiring,
+                {QStringLiteral("3CT"), QStringLiteral("1CT"), QStringLiteral("2CT")}),
+       SG::Scaled(W::PT1High, "PT1", &G::PT1, SKelvroVQCaptionPT1, 10, kPT1, 1).DWord(),
+       SG::Scaled(W::PT2, "PT2", &G::PT2, SKelvroVQCaptionPT2, 10, kPT2, 1),
+       SG::Integer(W::CT1, "CT1", &G::CT1, SKelvroVQCaptionCT1, kWord),
+       SG::Choice(W::CT2, "CT2", &G::CT2, SKelvroVQCaptionCT2, {1, 5}),
+       SG::Integer(W::DOPulseConstP, "DOPulseConstP", &G::DOPulseConstP, SKelvroVQCaptionPulseConstP, kWord),
+       SG::Integer(W::DOPulseConstQ, "DOPulseConstQ", &G::DOPulseConstQ, SKelvroVQCaptionPulseConstQ, kWord),
+       SG::Integer(W::BacklightTime, "BacklightTime", &G::BacklightTime, SKelvroVQCaptionBacklight, kWord),
+       SG::Integer(W::DemandPeriod, "DemandPeriod", &G::DemandPeriod, SKelvroVQCaptionDemandPeriod, kWord),
+       SG::List(W::DemandCalculationMethod, "DemandCalculationMethod", &G::DemandCalculationMethod,
+                SKelvroVQCaptionDemandMethod, {QStringLiteral("Sliding Window"), QStringLiteral("Thermal")})
+           .ItemsFrom(1),
+       SG::List(W::IaDirection, "IaDirection", &G::IaDirection, SKelvroVQCaptionIaDirection, kDirections),
+       SG::List(W::IbDirection, "IbDirection", &G::IbDirection, SKelvroVQCaptionIbDirection, kDirections),
+       SG::List(W::IcDirection, "IcDirection", &G::IcDirection, SKelvroVQCaptionIcDirection, kDirections),
+       SG::List(W::VARPFConvention, "VARPFConvention", &G::VARPFConvention, SKelvroVQCaptionVarPfConvention,
+                {QStringLiteral("IEC"), QStringLiteral("IEEE")}),
+       SG::List(W::EnergyMode, "EnergyMode", &G::EnergyMode, SKelvroVQCaptionEnergyMode,
+                {QStringLiteral("Fundamental"), QStringLiteral("Fundamental + Harmonics")}),
+       SG::List(W::PowerQCalculationMethod, "PowerQCalculationMethod", &G::PowerQCalculationMethod,
+                SKelvroVQCaptionVarMethod, {QStringLiteral("Method 1"), QStringLiteral("Method 2")}),
+       SG::List(W::EnergyReadingType, "EnergyReadingType", &G::EnergyReadingType, SKelvroVQCaptionEnergyReading,
+                {QStringLiteral("Primary"), QStringLiteral("Secondary")}),
+       SG::List(W::ModuleSOEEnabled, "ModuleSOEEnabled", &G::ModuleSOEEnabled, SKelvroVQCaptionModuleSOE,
+                {QStringLiteral("None"), QStringLiteral("11"), QStringLiteral("21"), QStringLiteral("31"),
+                 QStringLiteral("12"), QStringLiteral("22"), QStringLiteral("32")})}};
   return table;
 }
 
 const TSettingsTable<G> &KelvroVQGeneralFrom0FFFSettings() {
-  static const TSettingsTable<G> table{
-      KelvroVQGeneralWord::Count + 1,
-      JoinRows<G>({{Parity(0, "Parity1", &G::Parity1, SKelvroVQCaptionParity1)}, GeneralRows(1)})};
+  static const TSettingsTable<G> table = ConsecutiveTables<G>({KelvroVQParity1Settings(), KelvroVQGeneralSettings()});
   return table;
 }
 
 const TSettingsTable<G> &KelvroVQParity1Settings() {
-  static const TSettingsTable<G> table{1, {Parity(0, "Parity1", &G::Parity1, SKelvroVQCaptionParity1)}};
+  static const TSettingsTable<G> table{1, {SG::List(0, "Parity1", &G::Parity1, SKelvroVQCaptionParity1, kParities)}};
   return table;
 }
 
 const TSettingsTable<G> &KelvroVQParity2Settings() {
-  static const TSettingsTable<G> table{1, {Parity(0, "Parity2", &G::Parity2, SKelvroVQCaptionParity2)}};
+  static const TSettingsTable<G> table{1, {SG::List(0, "Parity2", &G::Parity2, SKelvroVQCaptionParity2, kParities)}};
   return table;
 }
 
@@ -203,88 +214,49 @@ const TSettingsTable<G> &KelvroVQRTReadingFlagSettings() {
 }
 
 const TSettingsTable<M> &KelvroVQModuleSettings() {
-  namespace W = KelvroVQModuleWord;
-  static const TSettingsTable<M> table{
-      W::Count, JoinRows<M>({RelayModuleRows(&M::M11, QStringLiteral("11"), W::M11, kKelvroVQRelayModuleInputs),
-                             OutputModuleRows(&M::M21, QStringLiteral("21"), W::M21, W::M21AO1Object),
-                             InputModuleRows(&M::M31, QStringLiteral("31"), W::M31),
-                             RelayModuleRows(&M::M12, QStringLiteral("12"), W::M12, kKelvroVQRelayModuleInputs),
-                             OutputModuleRows(&M::M22, QStringLiteral("22"), W::M22, W::M22AO1Object),
-                             InputModuleRows(&M::M32, QStringLiteral("32"), W::M32)})};
+  static const TSettingsTable<M> table{KelvroVQModuleWord::Count,
+                                       JoinRows<M>({kVQModuleColumns[0].Rows, kVQModuleColumns[1].Rows})};
   return table;
 }
 
-namespace {
-
-// The rows of the whole module table that one page writes.
-TSettingsTable<M> ModulePage(int Column, bool AnalogTypes) {
-  namespace W = KelvroVQModuleWord;
-  const int first = Column * kKelvroVQModuleColumnWords;
-  const int objects = W::M21AO1Object + 2 * Column;
-  const int aoType = first + W::M21 + 6, aiType = first + W::M31 + 5;
-  std::vector<SM> rows;
-  for (const SM &row : KelvroVQModuleSettings().Rows) {
-    const bool column = (row.Word >= first && row.Word < first + kKelvroVQModuleColumnWords) ||
-                        (row.Word >= objects && row.Word < objects + 2);
-    if (column && (AnalogTypes || (row.Word != aoType && row.Word != aiType))) rows.push_back(row);
-  }
-  return {W::Count, std::move(rows)};
-}
-
-} // namespace
-
 const TSettingsTable<M> &KelvroVQModulePageSettings(int Column, bool AnalogTypes) {
-  static const std::array<TSettingsTable<M>, 4> tables{ModulePage(0, false), ModulePage(0, true), ModulePage(1, false),
-                                                       ModulePage(1, true)};
+  static const std::array<TSettingsTable<M>, 4> tables{
+      TableWithoutKeys(kVQModuleColumns[0], {QStringLiteral("M21_AOType"), QStringLiteral("M31_AIType")}),
+      kVQModuleColumns[0],
+      TableWithoutKeys(kVQModuleColumns[1], {QStringLiteral("M22_AOType"), QStringLiteral("M32_AIType")}),
+      kVQModuleColumns[1]};
   return tables.at(size_t(2 * Column + (AnalogTypes ? 1 : 0)));
 }
 
 const TSettingsTable<AL> &KelvroVQAlarmSettings() {
   namespace W = KelvroVQAlarmWord;
+  using R = TKelvroVQAlarmRule;
+  using SR = TSettingRow<R>;
+  // A rule's rows at rule 1's place (ArrayRows puts rule n at its own):
+  // its enable and DO bits, bit 0 of the words the rules share, then its
+  // item, operator, delay and relay in its own five words.
   static const TSettingsTable<AL> table{
       W::Count,
       JoinRows<AL>(
           {{SA::Flag(W::Enabled, "AlarmEnabled", &AL::AlarmEnabled, SKelvroVQCaptionAlarmEnabled),
             SA::Flag(W::BacklightFlicker, "BacklightFlickerEnabled", &AL::BacklightFlickerEnabled,
                      SKelvroVQCaptionBacklightFlicker)},
-           RecordRows<AL>(kKelvroVQAlarmRules,
-                         [](int n) -> std::vector<SA> {
-                           const QString number = QString::number(n + 1);
-                           const QString key = QStringLiteral("AlarmRule%1").arg(number);
-                           const auto rule = [n](AL &a) -> TKelvroVQAlarmRule & { return a.Rules[size_t(n)]; };
-                           const auto toDO = [&](int Output, bool TKelvroVQAlarmRule::*Field) {
-                             return SA::Flag(W::DO1Bits + Output, key + QStringLiteral("ToDO%1").arg(Output + 1),
-                                             [rule, Field](AL &a) -> bool & { return rule(a).*Field; },
-                                             SKelvroVQCaptionAlarmRule.arg(number))
-                                 .Bits(n);
-                           };
-                           return {SA::Flag(W::RuleBits, key + "Enabled",
-                                            [rule](AL &a) -> bool & { return rule(a).Enabled; },
-                                            SKelvroVQCaptionAlarmRule.arg(number))
-                                       .Bits(n),
-                                   SA::List(W::Rule(n), key + "Items",
-                                            [rule](AL &a) -> int & { return rule(a).Items; },
-                                            SKelvroVQCaptionAlarmItem.arg(number), KelvroVQ::AlarmItemTexts()),
-                                   SA::List(W::Rule(n) + 1, key + "Operator",
-                                            [rule](AL &a) -> int & { return rule(a).Operator; },
-                                            SKelvroVQCaptionAlarmOperator.arg(number), kOperators)
-                                       .ItemsFrom(1),
-                                   SA::Integer(W::Rule(n) + 3, key + "Delay",
-                                               [rule](AL &a) -> QString & { return rule(a).Delay; },
-                                               SKelvroVQCaptionAlarmDelay.arg(number), kAlarmDelay)
-                                       .Per(kAlarmDelayUnitMs),
-                                   toDO(0, &TKelvroVQAlarmRule::ToDO1),
-                                   toDO(1, &TKelvroVQAlarmRule::ToDO2),
-                                   toDO(2, &TKelvroVQAlarmRule::ToDO3),
-                                   toDO(3, &TKelvroVQAlarmRule::ToDO4),
-                                   SA::List(W::Rule(n) + 4, key + "ToRO",
-                                            [rule](AL &a) -> int & { return rule(a).ToRO; },
-                                            SKelvroVQCaptionAlarmRelay.arg(number), kRelays)};
-                         }),
+           ArrayRows<AL, R>({SR::Flag(W::RuleBits, "Enabled", &R::Enabled, SKelvroVQCaptionAlarmRule).Bits(0),
+                             SR::List(W::Rule(0), "Items", &R::Items, SKelvroVQCaptionAlarmItem,
+                                      KelvroVQ::AlarmItemTexts()),
+                             SR::List(W::Rule(0) + 1, "Operator", &R::Operator, SKelvroVQCaptionAlarmOperator, kOperators)
+                                 .ItemsFrom(1),
+                             SR::Integer(W::Rule(0) + 3, "Delay", &R::Delay, SKelvroVQCaptionAlarmDelay, kAlarmDelay)
+                                 .Per(kAlarmDelayUnitMs),
+                             SR::Flag(W::DO1Bits, "ToDO1", &R::ToDO1, SKelvroVQCaptionAlarmRule).Bits(0),
+                             SR::Flag(W::DO1Bits + 1, "ToDO2", &R::ToDO2, SKelvroVQCaptionAlarmRule).Bits(0),
+                             SR::Flag(W::DO1Bits + 2, "ToDO3", &R::ToDO3, SKelvroVQCaptionAlarmRule).Bits(0),
+                             SR::Flag(W::DO1Bits + 3, "ToDO4", &R::ToDO4, SKelvroVQCaptionAlarmRule).Bits(0),
+                             SR::List(W::Rule(0) + 4, "ToRO", &R::ToRO, SKelvroVQCaptionAlarmRelay, kRelays)},
+                            &AL::Rules, {.Words = W::Rule(1) - W::Rule(0), .Bits = 1, .KeyPrefix = "AlarmRule%1"}),
            RecordRows<AL>(kKelvroVQAlarmRulePairs, [](int k) -> std::vector<SA> {
              return {SA::Flag(W::AndBits, QStringLiteral("AlarmRule%1And%2").arg(2 * k + 1).arg(2 * k + 2),
-                              [k](AL &a) -> bool & { return a.RuleAnd[size_t(k)]; },
-                              SKelvroVQCaptionAlarmAnd.arg(2 * k + 1).arg(2 * k + 2))
+                              ElementField(&AL::RuleAnd, size_t(k)), SKelvroVQCaptionAlarmAnd.arg(2 * k + 1).arg(2 * k + 2))
                          .Bits(k)};
            })})};
   return table;
@@ -295,20 +267,6 @@ namespace {
 const QStringList kWaveTriggers{QStringLiteral("Disabled"), QStringLiteral("From OFF to ON"),
                                 QStringLiteral("From ON to OFF"), QStringLiteral("Any Change")};
 constexpr int kRatedIScale = 1000; // the register counts mA
-
-// The trigger rows of the DI inputs First... of a module (two bits each from bit 0) in Word.
-std::vector<SWF> DIWaveRows(int Word, int Module, int First, int Inputs) {
-  std::vector<SWF> rows;
-  for (int n = 0; n < Inputs; ++n) {
-    const QString input = QStringLiteral("%1%2").arg(Module).arg(n + 1);
-    const int index = First + n;
-    rows.push_back(SWF::List(Word, QStringLiteral("DI%1Wave").arg(input),
-                             [index](WF &w) -> int & { return w.DIWave[size_t(index)]; },
-                             SKelvroVQCaptionDIWave.arg(input), kWaveTriggers)
-                       .Bits(2 * n, 2));
-  }
-  return rows;
-}
 
 // The rated current: the register in mA, the text in A, shortest form ("5", "1.5", "0.005").
 QString RatedIText(uint16_t Raw) {
@@ -326,21 +284,49 @@ uint16_t RatedIWord(const QString &Text) {
 const TSettingsTable<WF> &KelvroVQWaveformSettings() {
   static const TSettingsTable<WF> table{
       13,
-      JoinRows<WF>({DIWaveRows(0, 11, 0, 6), DIWaveRows(1, 21, 6, 4), DIWaveRows(2, 31, 10, 4),
-                    {SWF::Integer(3, "RatedUWave", &WF::RatedUWave, SKelvroVQCaptionRatedU, kWord),
-                     SWF::Flag(4, "VSagEnabled", &WF::VSagEnabled, SKelvroVQCaptionVSag),
-                     SWF::Integer(5, "VSagLevel", &WF::VSagLevel, SKelvroVQCaptionVSagLevel, kWord),
-                     SWF::Integer(6, "VSagHalfcycle", &WF::VSagHalfcycle, SKelvroVQCaptionVSagHalfcycle, kWord),
-                     SWF::Flag(7, "VSwellEnabled", &WF::VSwellEnabled, SKelvroVQCaptionVSwell),
-                     SWF::Integer(8, "VSwellValue", &WF::VSwellValue, SKelvroVQCaptionVSwellValue, kWord),
-                     SWF::Custom(
-                         10, "RatedIWave", &WF::RatedIWave, SKelvroVQCaptionRatedI,
-                         [](const WF &, const QString &Text) { return RatedIWord(Text); },
-                         [](const WF &, uint16_t Raw) { return RatedIText(Raw); })
-                         .CheckedAlone(),
-                     SWF::Flag(11, "OverCurrentEnabled", &WF::OverCurrentEnabled, SKelvroVQCaptionOverCurrent),
-                     SWF::Integer(12, "OverCurrentValue", &WF::OverCurrentValue, SKelvroVQCaptionOverCurrentValue,
-                                  kWord)}})};
+      // Two bits per DI input from bit 0: the inputs of module 11 in word 0, 21 in word 1, 31 in word 2.
+      {
+       SWF::List(0, "DI111Wave", ElementField(&WF::DIWave, 0), SKelvroVQCaptionDIWave.arg(111), kWaveTriggers)
+           .Bits(0, 2),
+       SWF::List(0, "DI112Wave", ElementField(&WF::DIWave, 1), SKelvroVQCaptionDIWave.arg(112), kWaveTriggers)
+           .Bits(2, 2),
+       SWF::List(0, "DI113Wave", ElementField(&WF::DIWave, 2), SKelvroVQCaptionDIWave.arg(113), kWaveTriggers)
+           .Bits(4, 2),
+       SWF::List(0, "DI114Wave", ElementField(&WF::DIWave, 3), SKelvroVQCaptionDIWave.arg(114), kWaveTriggers)
+           .Bits(6, 2),
+       SWF::List(0, "DI115Wave", ElementField(&WF::DIWave, 4), SKelvroVQCaptionDIWave.arg(115), kWaveTriggers)
+           .Bits(8, 2),
+       SWF::List(0, "DI116Wave", ElementField(&WF::DIWave, 5), SKelvroVQCaptionDIWave.arg(116), kWaveTriggers)
+           .Bits(10, 2),
+       SWF::List(1, "DI211Wave", ElementField(&WF::DIWave, 6), SKelvroVQCaptionDIWave.arg(211), kWaveTriggers)
+           .Bits(0, 2),
+       SWF::List(1, "DI212Wave", ElementField(&WF::DIWave, 7), SKelvroVQCaptionDIWave.arg(212), kWaveTriggers)
+           .Bits(2, 2),
+       SWF::List(1, "DI213Wave", ElementField(&WF::DIWave, 8), SKelvroVQCaptionDIWave.arg(213), kWaveTriggers)
+           .Bits(4, 2),
+       SWF::List(1, "DI214Wave", ElementField(&WF::DIWave, 9), SKelvroVQCaptionDIWave.arg(214), kWaveTriggers)
+           .Bits(6, 2),
+       SWF::List(2, "DI311Wave", ElementField(&WF::DIWave, 10), SKelvroVQCaptionDIWave.arg(311), kWaveTriggers)
+           .Bits(0, 2),
+       SWF::List(2, "DI312Wave", ElementField(&WF::DIWave, 11), SKelvroVQCaptionDIWave.arg(312), kWaveTriggers)
+           .Bits(2, 2),
+       SWF::List(2, "DI313Wave", ElementField(&WF::DIWave, 12), SKelvroVQCaptionDIWave.arg(313), kWaveTriggers)
+           .Bits(4, 2),
+       SWF::List(2, "DI314Wave", ElementField(&WF::DIWave, 13), SKelvroVQCaptionDIWave.arg(314), kWaveTriggers)
+           .Bits(6, 2),
+       SWF::Integer(3, "RatedUWave", &WF::RatedUWave, SKelvroVQCaptionRatedU, kWord),
+       SWF::Flag(4, "VSagEnabled", &WF::VSagEnabled, SKelvroVQCaptionVSag),
+       SWF::Integer(5, "VSagLevel", &WF::VSagLevel, SKelvroVQCaptionVSagLevel, kWord),
+       SWF::Integer(6, "VSagHalfcycle", &WF::VSagHalfcycle, SKelvroVQCaptionVSagHalfcycle, kWord),
+       SWF::Flag(7, "VSwellEnabled", &WF::VSwellEnabled, SKelvroVQCaptionVSwell),
+       SWF::Integer(8, "VSwellValue", &WF::VSwellValue, SKelvroVQCaptionVSwellValue, kWord),
+       SWF::Custom(
+           10, "RatedIWave", &WF::RatedIWave, SKelvroVQCaptionRatedI,
+           [](const WF &, const QString &Text) { return RatedIWord(Text); },
+           [](const WF &, uint16_t Raw) { return RatedIText(Raw); })
+           .CheckedAlone(),
+       SWF::Flag(11, "OverCurrentEnabled", &WF::OverCurrentEnabled, SKelvroVQCaptionOverCurrent),
+       SWF::Integer(12, "OverCurrentValue", &WF::OverCurrentValue, SKelvroVQCaptionOverCurrentValue, kWord)}};
   return table;
 }
 
@@ -351,7 +337,6 @@ using SNM = TSettingRow<NM>;
 using N2 = TKelvroVQNetModule2;
 using SN2 = TSettingRow<N2>;
 using DL = TKelvroVQDataLogs;
-using SDL = TSettingRow<DL>;
 
 constexpr TSettingRange kByte{0, 255};
 constexpr int kAddressGroups = 4;
@@ -419,35 +404,8 @@ SN2 Text(int Word, const char *Key, QString N2::*Field, const QString &Caption, 
       .CheckedAlone();
 }
 
-// The mail-content flags of the last word of 0x0261, in key order, with their bits.
+// The mail-content flags: bits of the last word of 0x0261.
 constexpr int kMailContentWord = 62;
-const std::pair<const char *, bool N2::*> kMailFlags[] = {
-    {"MNet2_Mail_RealTimeMetering", &N2::MNet2_Mail_RealTimeMetering},
-    {"MNet2_Mail_Energy", &N2::MNet2_Mail_Energy},
-    {"MNet2_Mail_Harmonics", &N2::MNet2_Mail_Harmonics},
-    {"MNet2_Mail_Sequence", &N2::MNet2_Mail_Sequence},
-    {"MNet2_Mail_MaxandMin", &N2::MNet2_Mail_MaxandMin},
-    {"MNet2_Mail_AlarmRecord", &N2::MNet2_Mail_AlarmRecord},
-    {"MNet2_Mail_SOERecord", &N2::MNet2_Mail_SOERecord},
-    {"MNet2_Mail_TOUCurrMonth", &N2::MNet2_Mail_TOUCurrMonth},
-    {"MNet2_Mail_AlarmEvent", &N2::MNet2_Mail_AlarmEvent},
-    {"MNet2_Mail_SOEEvent", &N2::MNet2_Mail_SOEEvent},
-    {"MNet2_Mail_TOUBillEvent", &N2::MNet2_Mail_TOUBillEvent},
-};
-constexpr int kMailFlagBits[] = {15, 14, 13, 12, 11, 10, 9, 8, 2, 1, 0};
-const QStringList kMailFlagCaptions{
-    QStringLiteral("Meter Parameter"), QStringLiteral("Energy"),      QStringLiteral("Harmonics"),
-    QStringLiteral("Sequence"),        QStringLiteral("Max and Min"), QStringLiteral("Alarm Record"),
-    QStringLiteral("SOE Record"),      QStringLiteral("TOU Current Month"), QStringLiteral("Alarm Event"),
-    QStringLiteral("SOE Event"),       QStringLiteral("TOU Billing Event")};
-
-std::vector<SN2> MailFlagRows() {
-  std::vector<SN2> rows;
-  for (size_t f = 0; f < std::size(kMailFlags); ++f)
-    rows.push_back(SN2::Flag(kMailContentWord, kMailFlags[f].first, kMailFlags[f].second, kMailFlagCaptions[qsizetype(f)])
-                       .Bits(kMailFlagBits[f]));
-  return rows;
-}
 
 } // namespace
 
@@ -492,13 +450,34 @@ const TSettingsTable<N2> &KelvroVQNetMailSettings() {
 
 const TSettingsTable<N2> &KelvroVQNetServerSettings() {
   static const TSettingsTable<N2> table{
-      63, JoinRows<N2>(
-              {{Text(0, "MNet2_MailSubject", &N2::MNet2_MailSubject, SKelvroVQCaptionMailSubject, 15),
+      63,
+      {Text(0, "MNet2_MailSubject", &N2::MNet2_MailSubject, SKelvroVQCaptionMailSubject, 15),
                 SN2::Integer(61, "MNet2_MailInterval", &N2::MNet2_MailInterval, SKelvroVQCaptionMailInterval, kWord),
                 Text(15, "MNet2_MailServer", &N2::MNet2_MailServer, SKelvroVQCaptionMailServer, 20),
                 Text(35, "MNet2_SMTPUserName", &N2::MNet2_SMTPUserName, SKelvroVQCaptionSMTPUserName, 20),
-                Text(55, "MNet2_SMTPUserPassword", &N2::MNet2_SMTPUserPassword, SKelvroVQCaptionSMTPUserPassword, 6)},
-               MailFlagRows()})};
+                Text(55, "MNet2_SMTPUserPassword", &N2::MNet2_SMTPUserPassword, SKelvroVQCaptionSMTPUserPassword, 6),
+                SN2::Flag(kMailContentWord, "MNet2_Mail_RealTimeMetering", &N2::MNet2_Mail_RealTimeMetering, QStringLiteral("Meter Parameter"))
+                    .Bits(15),
+                SN2::Flag(kMailContentWord, "MNet2_Mail_Energy", &N2::MNet2_Mail_Energy, QStringLiteral("Energy"))
+                    .Bits(14),
+                SN2::Flag(kMailContentWord, "MNet2_Mail_Harmonics", &N2::MNet2_Mail_Harmonics, QStringLiteral("Harmonics"))
+                    .Bits(13),
+                SN2::Flag(kMailContentWord, "MNet2_Mail_Sequence", &N2::MNet2_Mail_Sequence, QStringLiteral("Sequence"))
+                    .Bits(12),
+                SN2::Flag(kMailContentWord, "MNet2_Mail_MaxandMin", &N2::MNet2_Mail_MaxandMin, QStringLiteral("Max and Min"))
+                    .Bits(11),
+                SN2::Flag(kMailContentWord, "MNet2_Mail_AlarmRecord", &N2::MNet2_Mail_AlarmRecord, QStringLiteral("Alarm Record"))
+                    .Bits(10),
+                SN2::Flag(kMailContentWord, "MNet2_Mail_SOERecord", &N2::MNet2_Mail_SOERecord, QStringLiteral("SOE Record"))
+                    .Bits(9),
+                SN2::Flag(kMailContentWord, "MNet2_Mail_TOUCurrMonth", &N2::MNet2_Mail_TOUCurrMonth, QStringLiteral("TOU Current Month"))
+                    .Bits(8),
+                SN2::Flag(kMailContentWord, "MNet2_Mail_AlarmEvent", &N2::MNet2_Mail_AlarmEvent, QStringLiteral("Alarm Event"))
+                    .Bits(2),
+                SN2::Flag(kMailContentWord, "MNet2_Mail_SOEEvent", &N2::MNet2_Mail_SOEEvent, QStringLiteral("SOE Event"))
+                    .Bits(1),
+                SN2::Flag(kMailContentWord, "MNet2_Mail_TOUBillEvent", &N2::MNet2_Mail_TOUBillEvent, QStringLiteral("TOU Billing Event"))
+                    .Bits(0)}};
   return table;
 }
 
@@ -535,69 +514,67 @@ std::array<int, 3> LogTimeBytes(const QTime &Time) {
 }
 uint16_t Bytes(int High, int Low) { return uint16_t(High << 8 | Low); }
 
-// The date and time rows of a point in time from Word (three words): the
-// date's row takes words Word and Word + 1, the time's Word + 1 and Word + 2,
-// each writing the shared word whole from both fields.
-std::vector<SDL> PointRows(int Word, const QString &Key, const QString &Caption,
-                           std::function<QDate &(DL &)> DateOf, std::function<QTime &(DL &)> TimeOf) {
-  // The accessors hand out references for reading and writing alike; the encoders only read.
-  const auto date = [DateOf](const DL &d) { return DateOf(const_cast<DL &>(d)); };
-  const auto time = [TimeOf](const DL &d) { return TimeOf(const_cast<DL &>(d)); };
-  return {SDL::CustomWords<QDate>(
-              Word, Key + "Date", DateOf, Caption, 2,
-              [Caption, time](const DL &d, const QDate &Date) {
-                const auto [y, m, day] = LogDateBytes(Caption, Date);
-                return QVector<uint16_t>{Bytes(y, m), Bytes(day, LogTimeBytes(time(d))[0])};
-              },
-              [](const DL &, const QVector<uint16_t> &W) { return LogDate(W[0], W[1]); }),
-          SDL::CustomWords<QTime>(
-              Word + 1, Key + "Time", TimeOf, Caption, 2,
-              [Caption, date](const DL &d, const QTime &Time) {
-                const auto [h, m, s] = LogTimeBytes(Time);
-                return QVector<uint16_t>{Bytes(LogDateBytes(Caption, date(d))[2], h), Bytes(m, s)};
-              },
-              [](const DL &, const QVector<uint16_t> &W) { return LogTime(W[0], W[1]); })};
+// The three words of a point in time: year and month, day and hour, minute
+// and second. The date's row writes the first two words and the time's the
+// last two, each the shared word whole from both fields.
+QVector<uint16_t> LogPointWords(const QString &Caption, const QDate &Date, const QTime &Time) {
+  const auto [year, month, day] = LogDateBytes(Caption, Date);
+  const auto [hour, minute, second] = LogTimeBytes(Time);
+  return {Bytes(year, month), Bytes(day, hour), Bytes(minute, second)};
 }
+QDate LogDateOf(const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return LogDate(Words[0], Words[1]); }
+QTime LogTimeOf(const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return LogTime(Words[0], Words[1]); }
 
-template <class T> std::function<T &(DL &)> LogField(int Log, T TKelvroVQDataLog::*Field) {
-  return [Log, Field](DL &d) -> T & { return d[size_t(Log)].*Field; };
-}
+using VQDataLog = TKelvroVQDataLog;
+using SVQDataLog = TSettingRow<VQDataLog>;
 
-TSettingsTable<DL> DataLogHeader(int Log) {
-  using L = TKelvroVQDataLog;
-  const QString key = QStringLiteral("Log%1_").arg(Log + 1);
-  return {2,
-          {SDL::Integer(0, key + "Registers", LogField(Log, &L::Registers), SKelvroVQCaptionLogRegisters.arg(Log + 1),
-                        kByte)
-               .Bits(8, 8),
-           SDL::Integer(0, key + "Sectors", LogField(Log, &L::Sectors), SKelvroVQCaptionLogSectors.arg(Log + 1), kByte)
-               .Bits(0, 8),
-           SDL::Integer(1, key + "Interval", LogField(Log, &L::Interval), SKelvroVQCaptionLogInterval.arg(Log + 1),
-                        kWord)}};
-}
+// One log's header and timer blocks, keys after "Log<n>_" and captions with
+// the log's number for %1 (RecordTables makes the table of each log).
+const TSettingsTable<VQDataLog> kVQDataLogHeader{
+    2,
+    {SVQDataLog::Integer(0, "Registers", &VQDataLog::Registers, SKelvroVQCaptionLogRegisters, kByte).Bits(8, 8),
+     SVQDataLog::Integer(0, "Sectors", &VQDataLog::Sectors, SKelvroVQCaptionLogSectors, kByte).Bits(0, 8),
+     SVQDataLog::Integer(1, "Interval", &VQDataLog::Interval, SKelvroVQCaptionLogInterval, kWord)}};
 
-TSettingsTable<DL> DataLogTimer(int Log) {
-  using L = TKelvroVQDataLog;
-  const QString key = QStringLiteral("Log%1_").arg(Log + 1);
-  return {8, JoinRows<DL>({{SDL::List(0, key + "LoggingTimer", LogField(Log, &L::LoggingTimer),
-                                      SKelvroVQCaptionLogTimer.arg(Log + 1),
-                                      {QStringLiteral("Disabled"), QStringLiteral("Enabled")})},
-                           PointRows(1, key + "Start", SKelvroVQCaptionLogStart.arg(Log + 1),
-                                     LogField(Log, &L::StartDate), LogField(Log, &L::StartTime)),
-                           PointRows(4, key + "End", SKelvroVQCaptionLogEnd.arg(Log + 1), LogField(Log, &L::EndDate),
-                                     LogField(Log, &L::EndTime))})};
-}
+const TSettingsTable<VQDataLog> kVQDataLogTimer{
+    8,
+    {SVQDataLog::List(0, "LoggingTimer", &VQDataLog::LoggingTimer, SKelvroVQCaptionLogTimer,
+                      {QStringLiteral("Disabled"), QStringLiteral("Enabled")}),
+     SVQDataLog::CustomWordsNamed<QDate>(
+         1, "StartDate", &VQDataLog::StartDate, SKelvroVQCaptionLogStart, 2,
+         [](const VQDataLog &Log, const QDate &Date, const QString &Caption) {
+           return LogPointWords(Caption, Date, Log.StartTime).mid(0, 2);
+         },
+         LogDateOf),
+     SVQDataLog::CustomWordsNamed<QTime>(
+         2, "StartTime", &VQDataLog::StartTime, SKelvroVQCaptionLogStart, 2,
+         [](const VQDataLog &Log, const QTime &Time, const QString &Caption) {
+           return LogPointWords(Caption, Log.StartDate, Time).mid(1, 2);
+         },
+         LogTimeOf),
+     SVQDataLog::CustomWordsNamed<QDate>(
+         4, "EndDate", &VQDataLog::EndDate, SKelvroVQCaptionLogEnd, 2,
+         [](const VQDataLog &Log, const QDate &Date, const QString &Caption) {
+           return LogPointWords(Caption, Date, Log.EndTime).mid(0, 2);
+         },
+         LogDateOf),
+     SVQDataLog::CustomWordsNamed<QTime>(
+         5, "EndTime", &VQDataLog::EndTime, SKelvroVQCaptionLogEnd, 2,
+         [](const VQDataLog &Log, const QTime &Time, const QString &Caption) {
+           return LogPointWords(Caption, Log.EndDate, Time).mid(1, 2);
+         },
+         LogTimeOf)}};
 
 } // namespace
 
 const TSettingsTable<DL> &KelvroVQDataLogHeaderSettings(int Log) {
-  static const std::array<TSettingsTable<DL>, kKelvroVQDataLogs> tables{DataLogHeader(0), DataLogHeader(1),
-                                                                         DataLogHeader(2)};
+  static const auto tables =
+      RecordTables<VQDataLog, kKelvroVQDataLogs>(kVQDataLogHeader, {.KeyPrefix = QStringLiteral("Log%1_")});
   return tables.at(size_t(Log));
 }
 
 const TSettingsTable<DL> &KelvroVQDataLogTimerSettings(int Log) {
-  static const std::array<TSettingsTable<DL>, kKelvroVQDataLogs> tables{DataLogTimer(0), DataLogTimer(1),
-                                                                         DataLogTimer(2)};
+  static const auto tables =
+      RecordTables<VQDataLog, kKelvroVQDataLogs>(kVQDataLogTimer, {.KeyPrefix = QStringLiteral("Log%1_")});
   return tables.at(size_t(Log));
 }
