@@ -27,9 +27,9 @@
 
 // One record R of the mirror W, reached through a function: its fields as
 // settings fields, and the records of an array inside it.
-template <class W, class R> class TRecordPlace {
+template <class W, class R> class TRecordReach {
 public:
-  explicit TRecordPlace(std::function<R &(W &)> Reach) : reach_(std::move(Reach)) {}
+  explicit TRecordReach(std::function<R &(W &)> Reach) : reach_(std::move(Reach)) {}
 
   R &operator()(W &Mirror) const { return reach_(Mirror); }
   // The record's field Member.
@@ -37,8 +37,8 @@ public:
     return TSettingField<W, T>([Reach = reach_, Member](W &Mirror) -> T & { return Reach(Mirror).*Member; });
   }
   // Record Index of the record's array Array (a season's sectors).
-  template <class S, std::size_t N> TRecordPlace<W, S> Record(std::array<S, N> R::*Array, int Index) const {
-    return TRecordPlace<W, S>(
+  template <class S, std::size_t N> TRecordReach<W, S> Record(std::array<S, N> R::*Array, int Index) const {
+    return TRecordReach<W, S>(
         [Reach = reach_, Array, Index](W &Mirror) -> S & { return (Reach(Mirror).*Array).at(std::size_t(Index)); });
   }
   // Element Index of the record's array Array (a flag, an item index) as a field.
@@ -52,8 +52,8 @@ private:
 };
 
 // Record Index of the mirror's array Array (0 the first).
-template <class W, class R, std::size_t N> TRecordPlace<W, R> RecordOf(std::array<R, N> W::*Array, int Index) {
-  return TRecordPlace<W, R>([Array, Index](W &Mirror) -> R & { return (Mirror.*Array).at(std::size_t(Index)); });
+template <class W, class R, std::size_t N> TRecordReach<W, R> RecordOf(std::array<R, N> W::*Array, int Index) {
+  return TRecordReach<W, R>([Array, Index](W &Mirror) -> R & { return (Mirror.*Array).at(std::size_t(Index)); });
 }
 
 // Element Index of the mirror's array Array (a flag of each rule pair, a
