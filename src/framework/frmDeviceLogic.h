@@ -3,17 +3,15 @@
 // Quvex). A device window is one meter: its identity, the two request queues
 // its port object pulls from, the retry rule and communication counters, the
 // caption, the logging-cycle contract, and the UI frame it owns (freed while
-// the window is minimised). Families override the virtual operations with
-// their register maps.
+// the window is minimised). The request turns, the requeue after an
+// exchange, the logging cycle's bookkeeping and the frame's life are the
+// half both kinds of window share (TDeviceWindowBase). Families override the
+// virtual operations with their register maps.
 #include "comm/DeviceWindow.h"
 #include "framework/AddressAdoption.h"
-#include "framework/ConnectReadsDue.h"
 #include "framework/DeviceRequestRules.h"
-#include "framework/DeviceWindowFields.h"
-#include "framework/DeviceWindowShell.h"
-#include "framework/DeviceLogging.h"
+#include "framework/DeviceWindowBase.h"
 #include "framework/SettingsSections.h"
-#include "framework/UIFrameOwner.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -28,7 +26,6 @@
 #include <vector>
 
 class QLineEdit;
-class TUIFrameLifecycle;
 class TFormDeviceUI;
 struct TDeviceTypeRow;
 class TFormDeviceLogic;
@@ -36,11 +33,7 @@ class TFormDeviceLogic;
 // Constructs a family's UI frame for its window (the frame's parent).
 using TUIFrameClass = std::function<TFormDeviceUI *(TFormDeviceLogic *owner)>;
 
-class TFormDeviceLogic : public QWidget,
-                         public TDeviceWindowFields<TFormDeviceLogic>,
-                         public TDeviceLogging,
-                         public TDeviceWindowShell,
-                         public TUIFrameOwner {
+class TFormDeviceLogic : public QWidget, public TDeviceWindowBase<TFormDeviceLogic> {
   Q_OBJECT
 public:
   TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
@@ -89,20 +82,9 @@ public:
   QLineEdit *EditFocus = nullptr;
 
   // The virtual operations of the families, in slot order.
+  // The cyclic read of the page on show at PollStep ("" here).
   virtual void GetPollRequest(QString &Request);
-  bool QueuePageReads() override;
-  // TUIFrameOwner.
-  QWidget *FrameParent() override { return this; }
-  const TFormPModbus *ConnectionPort() const override { return Port; }
-  bool ConnectionPolling() const override;
-  // Puts ConnectReads at the head of LoggingQueue, then queues the page reads.
-  bool QueueConnectReads() override;
-  void ResetRequests() override;
-  void OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
-  void OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
   void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
-  void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
-  void AfterResponse() override;
   bool LoadParameterFile(const QString &FileName) override;
   void SaveParameterFile(const QString &FileName, bool FromPage) override;
   // Sends nothing: a family without settings writers. The base operation
@@ -110,8 +92,7 @@ public:
   // was refused).
   TSettingsSend CheckAllSettings() override { return {}; }
   TSettingsSend SendAllSettings() override;
-  bool StartLoggingCycle() override;
-  void FinishLoggingCycle() override;
+  // No logging reads here: the family's cycle queues them.
   int LoggingRequestCount() const override;
 
   // The family's identification and settings reads (address "01"), which
@@ -120,48 +101,19 @@ public:
   // comes back from Failure or its connection was opened again, so no value
   // is shown or logged with the scaling of a meter that has since changed.
   virtual QStringList ConnectReads() const { return {}; }
-  // The connection was opened again (the meter may have restarted meanwhile).
-  void ConnectionReopened() override;
 
   // Called by the port object, one window at a time.
-  bool NextLoggingRequest(QString &Request) override;
-  void NextRequest(QString &Request) override;
-  void OnResponseError(bool NoResponse) override;
   void OnExceptionResponse(uint8_t FuncCode, int ExceptionCode) override;
-  void PollingStateChanged() override;
 
-  bool IsLoggingCyclePending() const override { return LoggingCyclePending; }
-  int LogIntervalSeconds() const override;
-  int ChosenLogIntervalSeconds() const override;
-
-  // The logging half (TDeviceLogging), driven by the logging scheduler.
-  TLogDevice *LogDevice() override { return this; }
   // A family whose meters have a clock in their register map answers true;
   // the daily clock setting writes to no other meter.
   bool HasDeviceClock() const override { return false; }
-  void RequestClockSet() override { ClockSetRequested = true; }
 
-  // Takes the type of Row: DevTypeIndex, DevTypeName and the facts the
-  // port object and the logging ask for.
-  void SetDeviceType(const TDeviceTypeRow &Row) override;
-  TLogFacts LogFacts() const override;
   bool TakesReplyFrom254() const override;
   // Where the meters keep their own address (the type's row); OnWriteDone
   // moves the window with an acknowledged write there.
   virtual std::optional<TAddressRegister> AddressRegister() const;
 
-  void CreateUIFrame();
-  void FreeUIFrame() override;
-  // Lets the page on show adapt again (after identification changed what it shows).
-  void ReactivatePage() override;
-
-  // The shell's part (TDeviceWindowShell).
-  TDeviceWindowShell *Shell() override { return this; }
-  void SetDevTypeIndex(int Index) override { DevTypeIndex = Index; }
-  void SetDevTypeName(const QString &Name) override { DevTypeName = Name; }
-  void ShowFirstReadingsPage() override;
-  void PageControlIndexChange() override;
-  void SetExplorerBarVisible(bool Visible) override;
   // The framework's gate (PasswordGate.h).
   bool CheckPassword() override;
   void EditFocusEnter();
@@ -179,17 +131,6 @@ protected:
   // refused opens its page.
   TSettingsSend CheckSettingsSections(const std::vector<TSettingsSection> &Sections);
   TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
-
-  bool LogAttached() const override { return Port != nullptr; }
-
-private:
-  // The end of a hand-out: the request is remembered and counted.
-  // Hands out the first connect read still due, in place of the request the
-  // window would send now (so the window takes no more turns of its
-  // connection than it would); false when none is due.
-  bool HandOutDueConnectRead(QString &Request, int Kind);
-  // The frame's life while the window is minimised and restored.
-  TUIFrameLifecycle *frameLifecycle_ = nullptr;
-  // Connect reads that must be answered before the window's other requests go out.
-  TConnectReadsDue connectReadsDue_;
 };
+
+extern template class TDeviceWindowBase<TFormDeviceLogic>;

@@ -1,24 +1,20 @@
 #pragma once
 // The device window of one meter of the -X family (Kelvro-HU, -HV, -HW,
 // -HZ): the family's counterpart of TFormDeviceLogic without deriving from
-// it. It answers its port object's two questions per turn from its own two
-// queues (every request to the device's own address, but for one sent as
-// written), the clock write and the cyclic reads of its own PageIndex (kept
-// in the window, so a window without a UI frame polls its last page),
-// applies the retry rule after every exchange and keeps the counters the
-// Device Manager shows. Its reads, replies, section writers and trees come
-// from the family's declaration (KelVroXFamily.cpp) through the driver it
-// holds, as a framework window's do. The logging half, the UI frame's lifecycle, the
-// retry rule, the caption and the address adoption are the shared pieces
-// both kinds of window use.
+// it. The request turns, the retry rule's requeue, the connect reads due,
+// the logging cycle's bookkeeping, the caption, the address adoption and the
+// UI frame's life are the half both kinds of window share
+// (TDeviceWindowBase). What is its own: every request goes to the device's
+// own address (written to "00"), but for one sent as written; the clock
+// write takes the cyclic read's turn; the cyclic reads follow its own
+// PageIndex (kept in the window, so a window without a UI frame polls its
+// last page). Its reads, replies, section writers and trees come from the
+// family's declaration (KelVroXFamily.cpp) through the driver it holds, as a
+// framework window's do.
 #include "comm/DeviceWindow.h"
-#include "framework/ConnectReadsDue.h"
-#include "framework/DeviceLogging.h"
 #include "framework/DeviceRequestRules.h"
-#include "framework/DeviceWindowFields.h"
-#include "framework/DeviceWindowShell.h"
+#include "framework/DeviceWindowBase.h"
 #include "framework/SettingsSections.h"
-#include "framework/UIFrameOwner.h"
 #include "families/x/KelVroXFamily.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/KelVroXSettings.h"
@@ -31,12 +27,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
-class TFormDeviceUI;
 class TFormKelVroXForm;
-class TUIFrameLifecycle;
 struct TDeviceTypeRow;
 
 // A one-shot request of the window; SendAsWritten keeps its address byte
@@ -46,12 +41,7 @@ using TKelVroXRequest = TFamilyRequestText;
 // Builds the window's UI frame (the window is its parent).
 using TKelVroXFrameClass = std::function<QWidget *(TFormKelVroXForm *Owner)>;
 
-class TFormKelVroXForm : public QWidget,
-                         public TDeviceWindowFields<TFormKelVroXForm>,
-                         public TDeviceLogging,
-                         public TDeviceWindowShell,
-                         public TUIFrameOwner,
-                         public TFamilyHost<> {
+class TFormKelVroXForm : public QWidget, public TDeviceWindowBase<TFormKelVroXForm>, public TFamilyHost<> {
   Q_OBJECT
 public:
   // ModelVariant: 1 Kelvro-HU, 2 Kelvro-HV, 3 Kelvro-HW, 4 Kelvro-HZ.
@@ -72,6 +62,8 @@ public:
   TFormPModbus *Port = nullptr;
   bool ModelMismatch = false;
   bool CaptionRefreshPending = false;
+  // Builds the UI frame (none: the window has no frame).
+  TKelVroXFrameClass UIFrameClass;
   QWidget *UIFrame = nullptr;
   // The page on show (the UI frame sets it); the cyclic reads follow it.
   int PageIndex = 0;
@@ -136,11 +128,24 @@ public:
   int FamilyPageOnShow() const override { return PageIndex; }
   QString FamilyRequest(const QString &Text) const override;
 
-  // The port object's turn.
-  bool NextLoggingRequest(QString &Request) override;
-  void NextRequest(QString &Request) override;
-  bool QueuePageReads() override;
-  // Queues ConnectReads in LoggingQueue, then the page reads.
+  // The request turns' rules of the window (TDeviceWindowBase): a request
+  // goes to DevAddr whatever its first byte says, one marked SendAsWritten
+  // as written; the clock write asked for takes the cyclic read's turn, with
+  // the PC's time as it goes out; the cyclic reads follow PageIndex.
+  QString ToDevice(const QString &Text) const;
+  QString ToDevice(const TKelVroXRequest &Request) const;
+  bool TakeClockTurn(QString &Request);
+  int PollPage() const { return PageIndex; }
+  // The cyclic read of the page on show at PollStep (empty on a page
+  // without one), with PollStep moved on.
+  void GetPollRequest(QString &Request);
+  // The General block's address word, unless the registry row says otherwise.
+  std::optional<TAddressRegister> AddressRegister() const;
+
+  // The opening reads of the page on show (QueuePageReads queues them
+  // while the connection polls).
+  QStringList PageOpenReads() const;
+  // Queues ConnectReads in LoggingQueue after the reads already there, then the page reads.
   bool QueueConnectReads() override;
   // The identification and general settings reads (address "00"): read when
   // polling starts, and again before any other request of the window when
@@ -148,13 +153,8 @@ public:
   // value is shown or logged with the ratios or wiring of a meter that has
   // since changed.
   QStringList ConnectReads() const;
-  void ConnectionReopened() override;
-  // TUIFrameOwner.
-  QWidget *FrameParent() override { return this; }
-  const TFormPModbus *ConnectionPort() const override { return Port; }
-  bool ConnectionPolling() const override;
+  // Also forgets the trend and wave reads pending.
   void ResetRequests() override;
-  void PollingStateChanged() override;
   // Queues the Demand page's demand synchronisation (its command row, sent as written).
   void QueueDemandSync();
   // A settings page's command: the password gate, its row's question under
@@ -163,28 +163,18 @@ public:
   bool RunCommand(TKelVroXCommand Command);
 
   // Reply entry points (only replies from DevAddr arrive).
-  void OnResponseError(bool NoReply) override;
   void OnExceptionResponse(uint8_t, int) override {}
-  void OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
-  void OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
   // Reply decoding (KelVroXDecoder.cpp): the settings record, the identity
   // check and the logging captures, then the block to the UI frame.
   void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
-  void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
+  // After the shared requeue and status refresh, the frame checks its log retrieval.
   void AfterResponse() override;
 
   // Logging: the interval counter, options and set are the shared half; a
   // cycle queues the register map's logging reads of the chosen items.
   bool StartLoggingCycle() override;
-  void FinishLoggingCycle() override;
-  bool IsLoggingCyclePending() const override { return LoggingCyclePending; }
-  int LogIntervalSeconds() const override { return LoggedIntervalSeconds(); }
-  int ChosenLogIntervalSeconds() const override { return ChosenIntervalSeconds(); }
   int LoggingRequestCount() const override;
-  TLogDevice *LogDevice() override { return this; }
-  TLogFacts LogFacts() const override;
   bool HasDeviceClock() const override { return true; }
-  void RequestClockSet() override { ClockSetRequested = true; }
 
   // The parameter file, section "KelVro-X" (KelVroXParameters.cpp). A load
   // answers false when the file has no such section: the record then holds
@@ -218,28 +208,11 @@ public:
   // the block read back; the next write asks for the password again.
   void ChangePassword(const QString &NewPassword);
 
-  // The UI frame's life (TUIFrameLifecycle).
-  void CreateUIFrame();
-  void FreeUIFrame() override;
-
-  // TDeviceWindowShell.
-  TDeviceWindowShell *Shell() override { return this; }
-  void SetDeviceType(const TDeviceTypeRow &Row) override;
-  void SetDevTypeIndex(int Index) override { DevTypeIndex = Index; }
-  void SetDevTypeName(const QString &Name) override { DevTypeName = Name; }
-  // The shell's commands reach the UI frame, when there is one.
-  void ShowFirstReadingsPage() override;
-  void PageControlIndexChange() override;
-  void SetExplorerBarVisible(bool Visible) override;
-  void ReactivatePage() override;
   // The family's password gate (PasswordGate.h): asked only on network
   // connections, with the -X family's message under "Confirm".
   bool CheckPassword() override;
 
   bool TakesExceptionReplies() const override { return false; }
-
-protected:
-  bool LogAttached() const override { return Port != nullptr; }
 
 private:
   // The writer of a section (KelVroXWriters.cpp), the write-all's sections
@@ -259,16 +232,7 @@ private:
   // The values a cycle's flags do not vouch for, emptied when it starts.
   void ForgetUnflaggedLogValues();
 
-  // The cyclic read of the page on show at PollStep, to the device's
-  // address (empty on a page without one), with PollStep moved on.
-  QString CyclicRead();
-
-  // The UI frame as the frame base; nullptr while there is none.
-  TFormDeviceUI *Frame() const;
-
-  TKelVroXFrameClass frameClass_;
   TKelVroXDriver driver_{KelVroXFamily(), *this};
-  TUIFrameLifecycle *frameLifecycle_ = nullptr;
-  // Connect reads that must be answered before the window's other requests go out.
-  TConnectReadsDue connectReadsDue_;
 };
+
+extern template class TDeviceWindowBase<TFormKelVroXForm>;

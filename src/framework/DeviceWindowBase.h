@@ -1,0 +1,141 @@
+#pragma once
+// The half of a device window that both kinds of window share (the
+// framework's TFormDeviceLogic and the -X family's own window): the port
+// object's two request turns, the retry rule's requeue after each exchange
+// with the connect reads due after a Failure or a reopened connection, the
+// logging cycle's bookkeeping, the type row and its facts, and the UI frame's
+// life and the shell's and port's calls that go on to the frame.
+//
+// W is the window: it derives from TDeviceWindowBase<W> (after QWidget) and
+// keeps the fields under the names both kinds share (TDeviceWindowFields.h;
+// RequestQueue of texts or of TFamilyRequestText, UIFrame, UIFrameClass,
+// EditFocus). Where a kind does its own thing it hides one of these names:
+//   ToDevice(text)           a request as it goes out to the device: the
+//                            framework's SubstituteAddress; the -X window puts
+//                            its own address into every request but one
+//                            sent as written;
+//   TakeClockTurn(Request)   a request that takes the cyclic read's turn
+//                            before it (none here; the -X clock write);
+//   PollPage()               the page whose cyclic reads the turn follows
+//                            (here the frame's page on show, -1 without one);
+//   PageOpenReads()          the reads queued when a page opens (none here);
+//   GetPollRequest(Request), ConnectReads(), AddressRegister() (no default).
+// The member definitions are in DeviceWindowBaseImpl.h, instantiated once
+// for each kind of window in its own .cpp file.
+#include "comm/DeviceWindow.h"
+#include "framework/AddressAdoption.h"
+#include "framework/ConnectReadsDue.h"
+#include "framework/DeviceLogging.h"
+#include "framework/DeviceRequestRules.h"
+#include "framework/DeviceWindowFields.h"
+#include "framework/DeviceWindowShell.h"
+#include "framework/UIFrameOwner.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+
+class TFormDeviceUI;
+class TUIFrameLifecycle;
+struct TDeviceTypeRow;
+
+template <class W>
+class TDeviceWindowBase : public TDeviceWindowFields<W>,
+                          public TDeviceLogging,
+                          public TDeviceWindowShell,
+                          public TUIFrameOwner {
+public:
+  // The port object's turns. A connect read that is due goes out first, in
+  // the place of the request the window would send. The request turn then
+  // hands out the window's one-shot requests (the rotation of the page on
+  // show restarts after them), the turn the window takes before its cyclic
+  // read, then the cyclic read of its page. Every turn counts as sent, also
+  // one that sends nothing.
+  bool NextLoggingRequest(QString &Request) override;
+  void NextRequest(QString &Request) override;
+  // After an exchange: the retry rule (a failed read comes back at the head
+  // of its queue, a failed cyclic read as a one-shot request), the status
+  // shown in the device list at once, and the caption refreshed when asked.
+  void AfterResponse() override;
+  void OnResponseError(bool NoResponse) override;
+  // Relay and input states go to the frame; without one they are dropped.
+  void OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
+  void OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
+  // An acknowledged write to the meter's address register moves the window
+  // with it (FollowAddressWrite), then the frame is told.
+  void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
+
+  // Puts ConnectReads at the head of LoggingQueue, then queues the page reads.
+  bool QueueConnectReads() override;
+  // While the connection polls, queues the opening reads of the page on
+  // show (PageOpenReads); false when it does not poll.
+  bool QueuePageReads() override;
+  // The connection was opened again (the meter may have restarted meanwhile):
+  // every connect read is due.
+  void ConnectionReopened() override;
+  // Polling stopped: nothing queued goes out later, and the password is asked again.
+  void ResetRequests() override;
+  void PollingStateChanged() override;
+
+  // A logging cycle: a new record, nothing lost yet; the window queues its
+  // reads first (StartLoggingCycleWith). The reads still queued at the finish are lost.
+  bool StartLoggingCycle() override;
+  void FinishLoggingCycle() override;
+  bool IsLoggingCyclePending() const override;
+  int LogIntervalSeconds() const override;
+  int ChosenLogIntervalSeconds() const override;
+  TLogDevice *LogDevice() override { return this; }
+  TLogFacts LogFacts() const override;
+  void RequestClockSet() override;
+
+  // TDeviceWindowShell: the type row, and the commands that go on to the frame.
+  TDeviceWindowShell *Shell() override { return this; }
+  void SetDeviceType(const TDeviceTypeRow &Row) override;
+  void SetDevTypeIndex(int Index) override;
+  void SetDevTypeName(const QString &Name) override;
+  void ShowFirstReadingsPage() override;
+  void PageControlIndexChange() override;
+  void SetExplorerBarVisible(bool Visible) override;
+  // Lets the page on show adapt again (after identification changed what it shows).
+  void ReactivatePage() override;
+
+  // TUIFrameOwner.
+  QWidget *FrameParent() override;
+  const TFormPModbus *ConnectionPort() const override;
+  bool ConnectionPolling() const override;
+
+  // The UI frame's life (TUIFrameLifecycle): it exists while the window is not minimised.
+  void CreateUIFrame();
+  void FreeUIFrame() override;
+  // The UI frame as the frame base; nullptr while there is none.
+  TFormDeviceUI *Frame() const;
+
+  // The default rules a kind may hide (see the head of this file).
+  QString ToDevice(const QString &Text) const;
+  bool TakeClockTurn(QString &Request);
+  int PollPage() const;
+  QStringList PageOpenReads() const;
+
+protected:
+  // The window's constructor, once its fields are set: the frame's
+  // lifecycle, and the frame built (unless building is deferred).
+  void StartUIFrame();
+  // The window's destructor, while its own fields still exist: off its port
+  // object's list (a window not detached must not stay listed), the frame freed.
+  void CloseDeviceWindow();
+  // A logging cycle of Reads, queued on the logging queue; none (false) when
+  // there are no reads.
+  bool StartLoggingCycleWith(const QStringList &Reads);
+  // A set is opened only for a window attached to a connection.
+  bool LogAttached() const override;
+
+private:
+  W &Self() { return static_cast<W &>(*this); }
+  const W &Self() const { return static_cast<const W &>(*this); }
+
+  TUIFrameLifecycle *frameLifecycle_ = nullptr;
+  // Connect reads that must be answered before the window's other requests go out.
+  TConnectReadsDue connectReadsDue_;
+};

@@ -1,0 +1,238 @@
+#pragma once
+// The member definitions of TDeviceWindowBase<W>, included only by the .cpp
+// file of each kind of window, which instantiates the base for its window
+// (template class TDeviceWindowBase<W>;).
+#include "framework/DeviceWindowBase.h"
+
+#include "comm/frmPModbus.h"
+#include "framework/DeviceType.h"
+#include "framework/UIFrameLifecycle.h"
+#include "framework/frmDeviceUI.h"
+
+#include <type_traits>
+
+template <class W> bool TDeviceWindowBase<W>::NextLoggingRequest(QString &Request) {
+  W &w = Self();
+  w.RequestKind = rkCyclic;
+  w.RequestFailed = false;
+  connectReadsDue_.NewTurn();
+  if (w.LoggingQueue.isEmpty()) {
+    this->EndPendingLoggingCycle();
+    return false;
+  }
+  // A connect read that is due goes in the logging read's place.
+  const QString due = connectReadsDue_.Take();
+  Request = w.ToDevice(due.isEmpty() ? w.LoggingQueue.takeFirst() : due);
+  w.RequestKind = rkLogging;
+  this->HandOut(Request);
+  return true;
+}
+
+template <class W> void TDeviceWindowBase<W>::NextRequest(QString &Request) {
+  W &w = Self();
+  w.RequestKind = rkCyclic;
+  w.RequestFailed = false;
+  connectReadsDue_.NewTurn();
+  if (const QString due = connectReadsDue_.Take(); !due.isEmpty()) {
+    w.RequestKind = rkOneShot;
+    Request = w.ToDevice(due);
+  } else if (!w.RequestQueue.isEmpty()) {
+    w.RequestKind = rkOneShot;
+    w.PollStep = 0;
+    Request = w.ToDevice(w.RequestQueue.takeFirst());
+  } else {
+    if (!w.TakeClockTurn(Request)) {
+      if (const int page = w.PollPage(); page != w.LastPageIndex) {
+        w.LastPageIndex = page;
+        w.PollStep = 0;
+      }
+      w.GetPollRequest(Request);
+    }
+    Request = w.ToDevice(Request);
+  }
+  this->HandOut(Request);
+}
+
+template <class W> void TDeviceWindowBase<W>::AfterResponse() {
+  W &w = Self();
+  const int status = w.CommStatus;
+  // A connect read that is due stays due until it is answered.
+  if (connectReadsDue_.RequeueAfterExchange(w.RequestFailed, w.LastRequest, w.RequestKind,
+                                            {w.RetryCount, w.CommStatus, w.LostDataCount, w.LostCount},
+                                            [&w] { return w.ConnectReads(); })) {
+    using TQueued = typename std::remove_cvref_t<decltype(w.RequestQueue)>::value_type;
+    if (w.RequestKind == rkLogging)
+      w.LoggingQueue.prepend(w.LastRequest);
+    else
+      w.RequestQueue.prepend(TQueued{w.LastRequest});
+  }
+  // A changed status shows in the device list at once, not only when the
+  // window next hands out a request (after giving up it may not be asked soon).
+  if (w.CommStatus != status) RefreshDeviceRow(&w);
+  if (w.CaptionRefreshPending) {
+    this->SetCaption(this->BuildCaption(this->Caption()));
+    w.CaptionRefreshPending = false;
+  }
+}
+
+template <class W> void TDeviceWindowBase<W>::OnResponseError(bool NoResponse) {
+  W &w = Self();
+  w.RequestFailed = true;
+  if (NoResponse) ++w.NoResponseCount;
+  ++w.ErrorCount;
+}
+
+template <class W> void TDeviceWindowBase<W>::OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) {
+  if (TFormDeviceUI *frame = Frame()) frame->ShowCoils(StartAddr, Values);
+}
+
+template <class W> void TDeviceWindowBase<W>::OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) {
+  if (TFormDeviceUI *frame = Frame()) frame->ShowDiscreteInputs(StartAddr, Values);
+}
+
+template <class W> void TDeviceWindowBase<W>::OnWriteDone(uint16_t StartAddr, uint16_t Count) {
+  W &w = Self();
+  FollowAddressWrite(w, w.AddressRegister(), StartAddr, w.LastRequest);
+  if (TFormDeviceUI *frame = Frame()) frame->ShowWriteDone(StartAddr, Count);
+}
+
+template <class W> bool TDeviceWindowBase<W>::QueueConnectReads() {
+  W &w = Self();
+  w.LoggingQueue = w.ConnectReads() + w.LoggingQueue;
+  return w.QueuePageReads();
+}
+
+template <class W> bool TDeviceWindowBase<W>::QueuePageReads() {
+  if (!ConnectionPolling()) return false;
+  W &w = Self();
+  using TQueued = typename std::remove_cvref_t<decltype(w.RequestQueue)>::value_type;
+  for (const QString &read : w.PageOpenReads()) w.RequestQueue << TQueued{read};
+  return true;
+}
+
+template <class W> void TDeviceWindowBase<W>::ConnectionReopened() { connectReadsDue_.Arm(Self().ConnectReads()); }
+
+template <class W> void TDeviceWindowBase<W>::ResetRequests() {
+  W &w = Self();
+  w.RequestQueue.clear();
+  w.LoggingQueue.clear();
+  connectReadsDue_.Clear();
+  w.ClockSetRequested = false;
+  w.PasswordEntered = false;
+}
+
+// The frame's page controls follow the polling state once the frame is built.
+template <class W> void TDeviceWindowBase<W>::PollingStateChanged() {
+  if (TFormDeviceUI *frame = Frame()) frame->UpdatePageControls();
+}
+
+template <class W> bool TDeviceWindowBase<W>::StartLoggingCycle() {
+  W &w = Self();
+  BeginLogRecord();
+  w.LostCount = 0;
+  w.LoggingCyclePending = true;
+  return true;
+}
+
+template <class W> bool TDeviceWindowBase<W>::StartLoggingCycleWith(const QStringList &Reads) {
+  if (Reads.isEmpty()) return false;
+  Self().LoggingQueue << Reads;
+  return TDeviceWindowBase::StartLoggingCycle();
+}
+
+template <class W> void TDeviceWindowBase<W>::FinishLoggingCycle() {
+  W &w = Self();
+  w.LostCount += int(w.LoggingQueue.size());
+  w.LoggingQueue.clear();
+  w.LostAtLastLog = w.LostCount;
+  w.LoggingCyclePending = false;
+}
+
+template <class W> bool TDeviceWindowBase<W>::IsLoggingCyclePending() const { return Self().LoggingCyclePending; }
+
+template <class W> int TDeviceWindowBase<W>::LogIntervalSeconds() const { return LoggedIntervalSeconds(); }
+
+template <class W> int TDeviceWindowBase<W>::ChosenLogIntervalSeconds() const { return ChosenIntervalSeconds(); }
+
+template <class W> TLogFacts TDeviceWindowBase<W>::LogFacts() const {
+  const TDeviceTypeRow *type = Self().DeviceType;
+  return type ? type->LogFacts : TLogFacts{};
+}
+
+template <class W> void TDeviceWindowBase<W>::RequestClockSet() { Self().ClockSetRequested = true; }
+
+template <class W> void TDeviceWindowBase<W>::SetDeviceType(const TDeviceTypeRow &Row) {
+  W &w = Self();
+  w.DeviceType = &Row;
+  w.DevTypeIndex = Row.TypeIndex;
+  w.DevTypeName = Row.Name;
+}
+
+template <class W> void TDeviceWindowBase<W>::SetDevTypeIndex(int Index) { Self().DevTypeIndex = Index; }
+
+template <class W> void TDeviceWindowBase<W>::SetDevTypeName(const QString &Name) { Self().DevTypeName = Name; }
+
+template <class W> void TDeviceWindowBase<W>::ShowFirstReadingsPage() {
+  if (TFormDeviceUI *frame = Frame()) frame->ShowFirstReadingsPage();
+}
+
+template <class W> void TDeviceWindowBase<W>::PageControlIndexChange() {
+  if (TFormDeviceUI *frame = Frame()) frame->PageControlIndexChange();
+}
+
+template <class W> void TDeviceWindowBase<W>::SetExplorerBarVisible(bool Visible) {
+  if (TFormDeviceUI *frame = Frame()) frame->SetExplorerBarVisible(Visible);
+}
+
+template <class W> void TDeviceWindowBase<W>::ReactivatePage() {
+  if (TFormDeviceUI *frame = Frame()) frame->PageActivated();
+}
+
+template <class W> QWidget *TDeviceWindowBase<W>::FrameParent() { return &Self(); }
+
+template <class W> const TFormPModbus *TDeviceWindowBase<W>::ConnectionPort() const { return Self().Port; }
+
+template <class W> bool TDeviceWindowBase<W>::ConnectionPolling() const {
+  const W &w = Self();
+  return w.Port && w.Port->IsPolling();
+}
+
+template <class W> void TDeviceWindowBase<W>::CreateUIFrame() { frameLifecycle_->CreateUIFrame(); }
+
+template <class W> void TDeviceWindowBase<W>::FreeUIFrame() { frameLifecycle_->FreeUIFrame(); }
+
+template <class W> TFormDeviceUI *TDeviceWindowBase<W>::Frame() const {
+  return dynamic_cast<TFormDeviceUI *>(Self().UIFrame);
+}
+
+template <class W> QString TDeviceWindowBase<W>::ToDevice(const QString &Text) const {
+  return SubstituteAddress(Text, Self().DevAddr);
+}
+
+template <class W> bool TDeviceWindowBase<W>::TakeClockTurn(QString &) { return false; }
+
+template <class W> int TDeviceWindowBase<W>::PollPage() const {
+  const TFormDeviceUI *frame = Frame();
+  return frame ? frame->PageIndex() : -1;
+}
+
+template <class W> QStringList TDeviceWindowBase<W>::PageOpenReads() const { return {}; }
+
+template <class W> void TDeviceWindowBase<W>::StartUIFrame() {
+  W &w = Self();
+  using TFrame = std::remove_pointer_t<decltype(w.UIFrame)>;
+  frameLifecycle_ = TUIFrameLifecycle::For<TFrame>(
+      w, w, w.UIFrame, [&w]() -> TFrame * { return w.UIFrameClass ? w.UIFrameClass(&w) : nullptr; });
+  w.EditFocus = frameLifecycle_->EditFocus;
+  frameLifecycle_->Start();
+}
+
+template <class W> void TDeviceWindowBase<W>::CloseDeviceWindow() {
+  W &w = Self();
+  if (w.Port) w.Port->RemoveDevice(&w);
+  FreeUIFrame();
+  delete frameLifecycle_;
+  frameLifecycle_ = nullptr;
+}
+
+template <class W> bool TDeviceWindowBase<W>::LogAttached() const { return Self().Port != nullptr; }
