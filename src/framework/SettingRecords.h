@@ -56,12 +56,6 @@ template <class W, class R, std::size_t N> TRecordReach<W, R> RecordOf(std::arra
   return TRecordReach<W, R>([Array, Index](W &Mirror) -> R & { return (Mirror.*Array).at(std::size_t(Index)); });
 }
 
-// Element Index of the mirror's array Array (a flag of each rule pair, a
-// trigger of each input) as a field.
-template <class W, class T, std::size_t N> TSettingField<W, T> ElementOf(std::array<T, N> W::*Array, int Index) {
-  return TSettingField<W, T>([Array, Index](W &Mirror) -> T & { return (Mirror.*Array).at(std::size_t(Index)); });
-}
-
 // Count rows that share one word, Width bits each: RowOf(n) gives record
 // n's row, which holds bits n x Width to n x Width + Width - 1 (the enable
 // flags of sixteen rules, the two-bit triggers of four inputs).

@@ -5,6 +5,7 @@
 #include "families/x/frmYX_Commands.h"
 #include "families/x/frmYX_PhaseAngle.h"
 #include "families/x/frmYX_SOE.h"
+#include "framework/LogRecordRows.h"
 #include "platform/SysUtils.h"
 #include "support/LogPrinters.h"
 
@@ -44,12 +45,12 @@ TEST(KelVroXCommandRules, EnergyLabelsNameTheirCounters) {
 }
 
 TEST(KelVroXCommandRules, AlarmAndSoeRecordTexts) {
-  EXPECT_EQ(KelVroXAlarmLog::StatusText(0x0303), "AND Out");
-  EXPECT_EQ(KelVroXAlarmLog::StatusText(0x0A00), "In");
-  EXPECT_EQ(KelVroXAlarmLog::StatusText(0x0002), "AND In");
-  EXPECT_EQ(KelVroXAlarmLog::StatusText(0x0001), "Out");
-  EXPECT_EQ(KelVroXSoeLog::InputTexts(0x0005), QStringList({"ON", "OFF", "ON", "OFF"}));
-  EXPECT_EQ(KelVroXSoeLog::InputTexts(0xFFF8), QStringList({"OFF", "OFF", "OFF", "ON"}));
+  EXPECT_EQ(AlarmLog::StatusText(0x0303), "AND Out");
+  EXPECT_EQ(AlarmLog::StatusText(0x0A00), "In");
+  EXPECT_EQ(AlarmLog::StatusText(0x0002), "AND In");
+  EXPECT_EQ(AlarmLog::StatusText(0x0001), "Out");
+  EXPECT_EQ(SoeLog::InputTexts(0x0005, 4), QStringList({"ON", "OFF", "ON", "OFF"}));
+  EXPECT_EQ(SoeLog::InputTexts(0xFFF8, 4), QStringList({"OFF", "OFF", "OFF", "ON"}));
 }
 
 TEST(KelVroXCommandRules, LogCellColoursFollowColumnAndText) {
@@ -65,7 +66,7 @@ TEST(KelVroXCommandRules, LogCellColoursFollowColumnAndText) {
                         {false, 1, "ON", blue},    {false, 2, "120", blue}, {false, 3, "ON", red},
                         {false, 6, "OFF", lime}};
   for (const Case &c : cases)
-    EXPECT_EQ(c.alarm ? KelVroXAlarmLog::CellColor(c.column, c.text) : KelVroXSoeLog::CellColor(c.column, c.text),
+    EXPECT_EQ(c.alarm ? AlarmLog::CellColor(c.column, c.text) : SoeLog::CellColor(c.column, c.text),
               c.colour)
         << c.alarm << " " << c.column << " " << c.text;
 }

@@ -129,7 +129,7 @@ const TKelVroXSettingsTable &KelVroXAlarmControlSettings() {
                       RuleMask(6, "ToRO2", &TKelVroXAlarmRule::ToRO2),
                       BitRows<R>(8, 1, [](int n) {
                         const QString key = QStringLiteral("AlarmRule%1And%2").arg(2 * n + 1).arg(2 * n + 2);
-                        return XRow::Flag(7, key, ElementOf(&R::AlarmRuleAnd, n), key);
+                        return XRow::Flag(7, key, ElementField(&R::AlarmRuleAnd, size_t(n)), key);
                       })})};
   return table;
 }
@@ -138,7 +138,7 @@ const TKelVroXSettingsTable &KelVroXDITriggerSettings() {
   static const TKelVroXSettingsTable table{
       1, BitRows<R>(4, 2, [](int n) {
         const QString key = QStringLiteral("DI%1TriggerWaveformCapture").arg(n + 1);
-        return XRow::List(0, key, ElementOf(&R::DITriggerWaveformCapture, n), QStringLiteral("DI %1").arg(n + 1),
+        return XRow::List(0, key, ElementField(&R::DITriggerWaveformCapture, size_t(n)), QStringLiteral("DI %1").arg(n + 1),
                           kTriggers);
       })};
   return table;

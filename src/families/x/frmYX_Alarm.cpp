@@ -2,6 +2,7 @@
 
 #include "families/x/KelVroXScaling.h"
 #include "families/x/frmKelVroXForm.h"
+#include "framework/LogRecordRows.h"
 #include "framework/MaxMinList.h"
 #include "platform/SysUtils.h"
 
@@ -14,26 +15,9 @@ namespace {
 // the second block's read asks for one word more, which is not used.
 constexpr int kXAlarmRecords = 16, kXAlarmBlockRecords = 8, kXAlarmRecordWords = 10;
 constexpr qsizetype kXAlarmBlockWords[] = {80, 81};
-constexpr uint16_t kXAlarmOut = 0x0001, kXAlarmAnd = 0x0002;
-namespace XAlarmColumn {
-constexpr int TimeStamp = 1, Milliseconds = 2, Channel = 3, Value = 4, Status = 5, LimitId = 6;
-}
+namespace XAlarmColumn = AlarmLog::Column;
 
 } // namespace
-
-namespace KelVroXAlarmLog {
-
-QString StatusText(uint16_t Flags) {
-  const QString status = Flags & kXAlarmOut ? QStringLiteral("Out") : QStringLiteral("In");
-  return Flags & kXAlarmAnd ? QStringLiteral("AND ") + status : status;
-}
-
-QColor CellColor(int Column, const QString &Text) {
-  if (Column != XAlarmColumn::Status) return Qt::blue;
-  return Text.contains(QStringLiteral("Out")) ? QColor(Qt::red) : QColor(0x00, 0xFF, 0x00);
-}
-
-} // namespace KelVroXAlarmLog
 
 TFrameYX_Alarm::TFrameYX_Alarm(TFormDeviceUI *AOwner)
     : TListPage(AOwner,
@@ -44,7 +28,7 @@ TFrameYX_Alarm::TFrameYX_Alarm(TFormDeviceUI *AOwner)
   setObjectName(QStringLiteral("TFrameYX_Alarm"));
   ListViewAlarm = List->ListViewMaxMin;
   ListViewAlarm->setObjectName(QStringLiteral("ListViewAlarm"));
-  List->SetCellColor(KelVroXAlarmLog::CellColor);
+  List->SetCellColor(AlarmLog::CellColor);
   for (int row = 0; row < kXAlarmRecords; ++row) ListViewAlarm->topLevelItem(row)->setForeground(0, QColor(Qt::blue));
 }
 
@@ -58,8 +42,8 @@ void TFrameYX_Alarm::FillAlarmLogRows(int First, const QVector<uint16_t> &Values
     List->SetCell(row, XAlarmColumn::Milliseconds, QString::number(w[9]));
     List->SetCell(row, XAlarmColumn::Channel, KelVroX::AlarmItemName(w[1]));
     List->SetCell(row, XAlarmColumn::Value, KelVroX::FormatItemValue(w[1], w[2], settings.Ratios()));
-    List->SetCell(row, XAlarmColumn::Status, KelVroXAlarmLog::StatusText(w[0]));
-    List->SetCell(row, XAlarmColumn::LimitId, QString::asprintf("%d", w[0] >> 8));
+    List->SetCell(row, XAlarmColumn::Status, AlarmLog::StatusText(w[0]));
+    List->SetCell(row, XAlarmColumn::LimitId, AlarmLog::LimitIdText(w[0]));
   }
 }
 

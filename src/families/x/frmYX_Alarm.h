@@ -22,10 +22,3 @@ public:
   void FillAlarmLogRows(int First, const QVector<uint16_t> &Values);
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
 };
-
-namespace KelVroXAlarmLog {
-// The status text of a record's word 0: "In" or "Out", "AND " before it when bit 1 is set.
-QString StatusText(uint16_t Flags);
-// Status red when it holds "Out", else lime; every other cell blue.
-QColor CellColor(int Column, const QString &Text);
-} // namespace KelVroXAlarmLog

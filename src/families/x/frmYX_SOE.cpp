@@ -1,6 +1,7 @@
 #include "families/x/frmYX_SOE.h"
 
 #include "families/x/frmKelVroXForm.h"
+#include "framework/LogRecordRows.h"
 #include "framework/MaxMinList.h"
 #include "platform/SysUtils.h"
 
@@ -13,25 +14,9 @@ namespace {
 // second block's read asks for one word more, which is not used.
 constexpr int kXSoeRecords = 20, kXSoeBlockRecords = 10, kXSoeRecordWords = 8, kXSoeInputs = 4;
 constexpr qsizetype kXSoeBlockWords[] = {80, 81};
-constexpr int kXSoeFirstInputColumn = 3;
+constexpr int kXSoeFirstInputColumn = SoeLog::FirstInputColumn;
 
 } // namespace
-
-namespace KelVroXSoeLog {
-
-QStringList InputTexts(uint16_t States) {
-  QStringList texts;
-  for (int input = 0; input < kXSoeInputs; ++input)
-    texts << (States >> input & 1 ? QStringLiteral("ON") : QStringLiteral("OFF"));
-  return texts;
-}
-
-QColor CellColor(int Column, const QString &Text) {
-  if (Column < kXSoeFirstInputColumn) return Qt::blue;
-  return Text.contains(QStringLiteral("ON")) ? QColor(Qt::red) : QColor(0x00, 0xFF, 0x00);
-}
-
-} // namespace KelVroXSoeLog
 
 TFrameYX_SOE::TFrameYX_SOE(TFormDeviceUI *AOwner)
     : TListPage(AOwner,
@@ -41,7 +26,7 @@ TFrameYX_SOE::TFrameYX_SOE(TFormDeviceUI *AOwner)
   setObjectName(QStringLiteral("TFrameYX_SOE"));
   ListViewSOE = List->ListViewMaxMin;
   ListViewSOE->setObjectName(QStringLiteral("ListViewSOE"));
-  List->SetCellColor(KelVroXSoeLog::CellColor);
+  List->SetCellColor(SoeLog::CellColor);
   for (int row = 0; row < kXSoeRecords; ++row) ListViewSOE->topLevelItem(row)->setForeground(0, QColor(Qt::blue));
 }
 
@@ -52,7 +37,7 @@ void TFrameYX_SOE::FillSOELogRows(int First, const QVector<uint16_t> &Values) {
     const int row = First + i;
     List->SetCell(row, 1, FormatDeviceDateTime(w[1], w[2], w[3], w[4], w[5], w[6]));
     List->SetCell(row, 2, QString::number(w[7]));
-    const QStringList inputs = KelVroXSoeLog::InputTexts(w[0]);
+    const QStringList inputs = SoeLog::InputTexts(w[0], kXSoeInputs);
     for (int input = 0; input < kXSoeInputs; ++input) List->SetCell(row, kXSoeFirstInputColumn + input, inputs[input]);
   }
 }

@@ -21,10 +21,3 @@ public:
   void FillSOELogRows(int First, const QVector<uint16_t> &Values);
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
 };
-
-namespace KelVroXSoeLog {
-// The four inputs' texts of a record's word 0, DI 1 first (bit 0).
-QStringList InputTexts(uint16_t States);
-// Time stamp and milliseconds blue; an input red when it holds "ON", else lime.
-QColor CellColor(int Column, const QString &Text);
-} // namespace KelVroXSoeLog
