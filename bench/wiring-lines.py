@@ -18,6 +18,7 @@ control keyword still counts. A function returning such a table counts its
 own lines (head, return, closing brace).
 
 Prints each file's count and the total per folder, then the total of all.
+With --show first, also prints each counted line as file:line: text.
 """
 import os
 import re
@@ -68,12 +69,12 @@ def depth_change(line):
     return sum(code.count(b) for b in "({[") - sum(code.count(b) for b in ")}]"), code
 
 
-def count_file(path):
+def count_file(path, show=False):
     with open(path, encoding="utf-8") as f:
         lines = strip_comments(f.read()).split("\n")
     counted = 0
     table_depth = None  # bracket depth inside a const table's statement
-    for raw in lines:
+    for number, raw in enumerate(lines, 1):
         line = raw.strip()
         if table_depth is not None:
             change, code = depth_change(line)
@@ -82,10 +83,14 @@ def count_file(path):
                 table_depth = None
             elif code.rstrip().endswith(";") or CODE_IN_TABLE.match(line):
                 counted += 1
+                if show:
+                    print(f"{path}:{number}: {line}")
             continue
         if not line or line.startswith("#include") or line.startswith("#pragma"):
             continue
         counted += 1
+        if show:
+            print(f"{path}:{number}: {line}")
         if CONST_TABLE.match(line) and not FUNCTION_HEAD.match(line):
             change, code = depth_change(line)
             if change > 0 or not code.rstrip().endswith(";"):
@@ -103,6 +108,9 @@ def wiring_files(folder):
 
 
 def main(folders):
+    show = bool(folders) and folders[0] == "--show"
+    if show:
+        folders = folders[1:]
     if not folders:
         print(__doc__.strip(), file=sys.stderr)
         return 2
@@ -110,7 +118,7 @@ def main(folders):
     for folder in folders:
         subtotal = 0
         for path in wiring_files(folder):
-            n = count_file(path)
+            n = count_file(path, show)
             subtotal += n
             print(f"{n:6d}  {path}")
         print(f"{subtotal:6d}  {folder} (total)")
