@@ -1,10 +1,15 @@
 #pragma once
 // The parameters the on-board data logs of the Kelvro VQD, VQT and VQF can
 // record: 15 groups in the order of the set-up page's group list, each
-// parameter with its register address, display name and width, and the text
-// forms of a log's parameter list. A list entry is the register as four
-// upper-case hex digits, ": " and the name ("4002: Volts AN"); the retrieval
-// matches entries by name, so a name is produced here and only here.
+// parameter with its register address and display name (a shared register
+// catalogue, framework/RegisterCatalog.h), and the text forms of a log's
+// parameter list. A list entry is the register as four upper-case hex
+// digits, ": " and the name ("4002: Volts AN"); the retrieval matches
+// entries by name. The widths of the parameters and the list's semicolon
+// text are value rules (KelvroVQDataLogFormat.h).
+#include "families/vq/KelvroVQDataLogFormat.h"
+#include "framework/RegisterCatalog.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -18,10 +23,7 @@ namespace KelvroVQ {
 
 inline constexpr int kDataLogGroupCount = 15;
 
-struct TDataLogParameter {
-  QString Name;
-  uint16_t Register = 0;
-};
+using TDataLogParameter = TNamedRegister;
 
 // The group list's texts ("Real-Time Metering" to "AO/AI Value").
 QStringList DataLogGroupTexts();
@@ -33,8 +35,6 @@ uint16_t GetDataLogParameterRegister(int Group, int Item);
 // The display name of a register the logs can record; the empty text for any
 // other register, also for the second register of a 32-bit parameter.
 QString GetDataLogParameterName(uint16_t Register);
-// 2 for a 32-bit parameter (two registers, high word first), else 1.
-int GetDataLogRegisterWidth(uint16_t Register);
 // The list entry of Register; the empty text for 0 or a register without a name.
 QString DataLogListEntry(uint16_t Register);
 // The register of a list entry whose name is the catalogue's name of that
@@ -43,11 +43,6 @@ QString DataLogListEntry(uint16_t Register);
 std::optional<uint16_t> DataLogEntryRegister(const QString &Entry);
 // Appends the entry of Register to List, unless it has none.
 void AddDataLogListEntry(QStringList &List, uint16_t Register);
-// Every line followed by ";": "a;b;" for the lines a and b, "" for none.
-QString StringsToSemicolonText(const QStringList &Lines);
-// The pieces of Text that end with ";", in order; a piece after the last ";"
-// is dropped, and an empty piece between two ";" is an empty line.
-QStringList SemicolonTextToStrings(const QString &Text);
 
 // ---- The set-up writers' steps (KelvroVQDataLogWriters.cpp) ----
 // A log's parameter list holds at most this many registers: a record keeps

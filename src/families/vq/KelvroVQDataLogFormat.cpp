@@ -1,6 +1,7 @@
 #include "families/vq/KelvroVQDataLogFormat.h"
 
-#include "families/vq/KelvroVQDataLogCatalog.h"
+#include "families/common/TouTexts.h"
+#include "families/vq/KelvroVQDataLog.h"
 #include "families/vq/KelvroVQFormat.h"
 #include "framework/RegisterWords.h"
 #include "framework/ValueText.h"
@@ -10,6 +11,16 @@
 namespace {
 
 namespace F = KelvroVQ;
+
+// Register ranges of the 32-bit parameters: floats and 32-bit integers.
+struct TWideRange {
+  uint16_t First;
+  uint16_t Last;
+};
+constexpr std::array<TWideRange, 4> kWideRanges{{{0x4000, 0x4058}, {0x4600, 0x4604}, {0x4349, 0x4380}, {0x4389, 0x4397}}};
+
+// The suffix of a harmonic's number by its last digit.
+constexpr const char *kOrdinalSuffixes[10] = {"th", "st", "nd", "rd", "th", "th", "th", "th", "th", "th"};
 
 bool InRegisters(uint16_t Register, uint16_t First, uint16_t Last) { return Register >= First && Register <= Last; }
 
@@ -42,6 +53,34 @@ QString DataLogWindowStatusText(int Status) {
   case kDataLogStatusReady: return QStringLiteral("Memory is ready");
   default: return QStringLiteral("Normal");
   }
+}
+
+bool DataLogStatusStopsRead(int Status) {
+  return Status == kDataLogStatusFault || Status == kDataLogStatusErasing || Status == kDataLogStatusReady;
+}
+
+TDataLogWindowHeader DataLogWindowHeader(const QVector<uint16_t> &Words) {
+  TDataLogWindowHeader header;
+  const int log = Words.value(0) >> 8;
+  header.Log = log < kDataLogLogs ? log : -1;
+  header.Records = Words.value(1) >> 8;
+  header.Status = Words.value(1) & 0xFF;
+  header.First = DWordAt(Words, 2);
+  return header;
+}
+
+TDataLogStatus DataLogStatus(const QVector<uint16_t> &Words) {
+  TDataLogStatus status;
+  status.MaxRecords = DWordAt(Words, 0);
+  status.UsedRecords = DWordAt(Words, 2);
+  status.RecordSize = Words.value(4);
+  status.FirstStamp = FormatPackedDateTime(Words.value(6), Words.value(7), Words.value(8));
+  status.LastStamp = FormatPackedDateTime(Words.value(9), Words.value(10), Words.value(11));
+  return status;
+}
+
+QStringList DataLogRecordCells(const uint16_t *Record) {
+  return {QString::number(uint32_t(Record[0]) << 16 | Record[1]), FormatPackedDateTime(Record[2], Record[3], Record[4])};
 }
 
 QString FormatDataLogValue(uint16_t Register, const uint16_t *Words, const TDataLogFormatContext &Context) {
@@ -77,3 +116,30 @@ QString StripUnit(const QString &Text) {
   while (!text.isEmpty() && !text.back().isDigit()) text.chop(1);
   return text;
 }
+
+namespace KelvroVQ {
+
+int GetDataLogRegisterWidth(uint16_t Register) {
+  for (const TWideRange &range : kWideRanges)
+    if (InRegisters(Register, range.First, range.Last)) return 2;
+  return 1;
+}
+
+QString HarmonicOrdinalText(int Harmonic) {
+  return QString::number(Harmonic) + QLatin1String(kOrdinalSuffixes[Harmonic % 10]);
+}
+
+QString StringsToSemicolonText(const QStringList &Lines) {
+  QString text;
+  for (const QString &line : Lines) text += line + QLatin1Char(';');
+  return text;
+}
+
+QStringList SemicolonTextToStrings(const QString &Text) {
+  QStringList lines = Text.split(QLatin1Char(';'));
+  // The piece after the last ";" (empty when the text ends with one) has no end mark.
+  lines.removeLast();
+  return lines;
+}
+
+} // namespace KelvroVQ

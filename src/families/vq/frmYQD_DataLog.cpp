@@ -233,30 +233,13 @@ void TFrameYQD_DataLog::ButtonReadAllClick() {
   ComboDataCount->setEnabled(false);
   window.DataLogSetupRead = false;
   const QStringList &list = window.DataLogLists[size_t(logIndex)];
-  read.Plan = TDataLogPlan{};
-  read.Plan.Log = logIndex;
-  read.Plan.StartRecord = start;
-  read.Plan.PlanUsedRecords = log.UsedRecords;
-  if (log.UsedRecords == 0) {
+  const int perWindow =
+      read.StartRead(logIndex, mode, start, LabelRecordSize[size_t(logIndex)]->text().trimmed().toInt());
+  if (perWindow == 0) {
     LayOutGrid(list, 0);
     return;
   }
-  log.StatusRequested = false;
-  log.Continue = true;
-  log.ReadStopped = false;
-  log.RequestedRecord = -1;
-  log.WindowIndex = 0;
-  log.ReadEnd = log.UsedRecords;
-  log.RecordSize = LabelRecordSize[size_t(logIndex)]->text().trimmed().toInt();
-  if (log.RecordSize != 0) log.WindowSize = DataLogRecordsPerWindow(log.RecordSize);
-  log.WindowSize = int(std::clamp<int64_t>(log.WindowSize, 1, std::min<int64_t>(log.UsedRecords, 255)));
-  int perWindow = log.WindowSize;
-  if (mode == TDataLogReadMode::OneWindow && log.UsedRecords < start + perWindow - 1)
-    perWindow = int(log.UsedRecords - start + 1);
-  read.Plan.WindowRecords = perWindow;
-  read.PlanRead(mode);
   LayOutGrid(list, read.PlanRows());
-  read.Plan.OneWindowDone = false;
 
   const uint16_t logWord = uint16_t(logIndex << 8), sizeWord = uint16_t(perWindow << 8);
   const uint16_t windowStart = KelvroVQMap().Read(B::DataLogWindow, vqVQD)->Start;
@@ -335,7 +318,7 @@ void TFrameYQD_DataLog::ShowWindow(const QVector<uint16_t> &Values) {
     ComboDataCount->setEnabled(false);
   }
   plan.ColumnCount = int(std::min<qsizetype>(list.size(), KelvroVQ::kDataLogMaxRegisters));
-  if ((plan.PartialNewest50 || plan.Partial1000) && log.WindowIndex == plan.WindowCount)
+  if (plan.Partial && log.WindowIndex == plan.WindowCount)
     plan.WindowRecords = plan.LastWindowRecords;
   const QVector<QStringList> rows =
       DataLogWindowRows(Values, plan.WindowRecords, list, window.DataLogFormatContext());

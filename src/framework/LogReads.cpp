@@ -1,0 +1,72 @@
+#include "framework/LogReads.h"
+
+#include "framework/GridExport.h"
+#include "framework/RegisterWords.h"
+
+#include <QFileInfo>
+
+QStringList TLogReadDeclaration::WindowRequests(int64_t Record) const {
+  const TWordPair first = SplitDWord(uint32_t(Record));
+  return {WriteRegistersText(FirstRecordRegister, {first[0], first[1]}), WindowRead};
+}
+
+QString TLogReadDeclaration::StatusRequest(int Log) const {
+  if (StatusReads.isEmpty()) return {};
+  return StatusReads.value(std::clamp(Log, 0, int(StatusReads.size()) - 1));
+}
+
+int TLogReadDeclaration::RecordsPerWindow(int RecordSize) const {
+  return RecordSize > 0 ? WindowBytes / RecordSize : 0;
+}
+
+QVector<QStringList> LogWindowRows(const QVector<uint16_t> &Words, const TLogRecordLayout &Layout, int Cells,
+                                   const QVector<TLogRecordValue> &Values, int Count) {
+  QVector<uint16_t> data(Layout.DataWords, 0);
+  for (int k = 0; k < Layout.DataWords; ++k) {
+    const uint16_t word = Words.value(Layout.HeaderWords + k);
+    data[k] = Layout.ErasedAsZero && word == 0xFFFF ? 0 : word;
+  }
+  int recordWords = Layout.LeadWords + Layout.TailWords;
+  for (const TLogRecordValue &value : Values) recordWords += value.Width;
+  // A count the record area cannot hold is read only as far as it goes.
+  const int records = recordWords > 0 ? std::clamp(Count, 0, Layout.DataWords / recordWords) : 0;
+  QVector<QStringList> rows;
+  rows.reserve(records);
+  const uint16_t *record = data.constData();
+  for (int r = 0; r < records; ++r, record += recordWords) {
+    QStringList row = Layout.Lead ? Layout.Lead(record) : QStringList();
+    row.reserve(Cells);
+    while (row.size() < Cells) row << QString();
+    const uint16_t *value = record + Layout.LeadWords;
+    for (const TLogRecordValue &entry : Values) {
+      if (entry.Column < row.size()) row[entry.Column] = entry.Text(value);
+      value += entry.Width;
+    }
+    rows << row;
+  }
+  return rows;
+}
+
+namespace {
+
+TExportRows LogGridRows(const QVector<QStringList> &Grid, const TLogGridExport &How, bool FilledRowsOnly) {
+  return GridExportRows(Grid, {How.FirstValueColumn, How.ValueText, FilledRowsOnly});
+}
+
+} // namespace
+
+TExportRows LogGridTextRows(const QVector<QStringList> &Grid, const TLogGridExport &How) {
+  return LogGridRows(Grid, How, true);
+}
+
+TExportRows LogGridWorkbookRows(const QVector<QStringList> &Grid, const TLogGridExport &How) {
+  return LogGridRows(Grid, How, false);
+}
+
+bool ExportLogGrid(const QVector<QStringList> &Grid, const TLogGridExport &How, const QString &FileName,
+                   QString *Error) {
+  const QString suffix = QFileInfo(FileName).suffix().toLower();
+  if (suffix == QStringLiteral("xlsx")) return ExportRowsExcel(LogGridWorkbookRows(Grid, How), FileName, Error);
+  if (suffix == QStringLiteral("csv")) return ExportRowsCsv(LogGridTextRows(Grid, How), FileName, Error);
+  return ExportRowsText(LogGridTextRows(Grid, How), FileName, Error);
+}

@@ -1,0 +1,178 @@
+// The shared windowed read of a meter's on-board logs, declared here for a
+// small log of its own: the windows each mode asks for as a meter answers
+// them, Stop, the grid rows of the read, the records of a window reply and
+// the rows the files hold; and the register catalogue a log's parameter
+// list is chosen from.
+#include "framework/LogReads.h"
+#include "framework/RegisterCatalog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace LogReadsTest {
+namespace {
+
+enum class TMode { Newest4, OneWindow, Ten };
+
+// Four newest records or ten from a record, three records of four bytes a
+// window; a window reply holds two header words and eight of records: a
+// number word, the values, a spare word.
+TLogReadDeclaration TestLog() {
+  return {4,
+          10,
+          12,
+          3,
+          0x2002,
+          QStringLiteral("01,03,20,00,00,0A"),
+          {QStringLiteral("01,03,21,00,00,04"), QStringLiteral("01,03,22,00,00,04")},
+          {2, 8, 1, 1, [](const uint16_t *Record) { return QStringList{QStringLiteral("#%1").arg(Record[0])}; }, true},
+          {1, [](const QString &Text) { return Text.section(QLatin1Char(' '), 0, 0); }}};
+}
+
+class TTestRead : public TLogWindowRead<TMode, 2> {
+public:
+  TTestRead() : TLogWindowRead(TestLog()) {}
+};
+
+// Runs a read of log 1 of records of four bytes as a page starts it and
+// the meter answers: each window arrives with the record asked for, then
+// the log's status block.
+QVector<int64_t> RunRead(TTestRead &Read, TMode Mode, int64_t Used, int64_t Start, int StopAfter = -1) {
+  TLogReadRecord &log = Read.Logs[1];
+  log = TLogReadRecord{};
+  log.UsedRecords = Used;
+  EXPECT_EQ(Read.StartRead(1, Mode, Start, 4), 3);
+  QVector<int64_t> requested;
+  QStringList requests = Read.RequestWindow(1, 0);
+  while (!requests.isEmpty() && requested.size() < 50) {
+    requested << log.RequestedRecord;
+    log.WindowStart = Read.Plan.WindowFirst = log.RequestedRecord;
+    EXPECT_EQ(Read.WindowArrived(1), QStringList{"01,03,22,00,00,04"});
+    if (requested.size() == StopAfter) log.ReadStopped = true;
+    requests = Read.StatusArrived(1).Requests;
+  }
+  return requested;
+}
+
+TEST(LogReads, EachModeAsksForTheWindowsOfItsPlan) {
+  TTestRead read;
+  EXPECT_EQ(read.Declaration().RecordsPerWindow(4), 3);
+  EXPECT_EQ(read.Declaration().RecordsPerWindow(0), 0);
+  // The newest 4 of 10: records 6 to 9, a full window and one of one record.
+  EXPECT_EQ(RunRead(read, TMode::Newest4, 10, 1), (QVector<int64_t>{6, 9}));
+  EXPECT_TRUE(read.Plan.Partial);
+  EXPECT_EQ(read.PlanRows(), 4);
+  EXPECT_EQ(read.GridRow(0), 4) << "record 9 in the last row";
+  EXPECT_EQ(read.GridRow(1), 0) << "past the plan";
+  // Ten from record 3 of 20: records 2 to 11 in three full windows and one
+  // of one record, which ends the read.
+  EXPECT_EQ(RunRead(read, TMode::Ten, 20, 3), (QVector<int64_t>{2, 5, 8, 11}));
+  EXPECT_EQ(read.Plan.LastWindowRecords, 1);
+  EXPECT_EQ(read.GridRow(0), 10);
+  // Ten from record 1 of 6: the read ends with the used records.
+  EXPECT_EQ(RunRead(read, TMode::Ten, 6, 1), (QVector<int64_t>{0, 3}));
+  // A window selects its first record (high word first), then is read.
+  read.Plan = {};
+  read.Plan.Mode = TMode::OneWindow;
+  read.Plan.WindowFirst = 0x12345;
+  EXPECT_EQ(read.RequestWindow(1, 0), (QStringList{"01,10,20,02,00,02,04,00,01,23,45", "01,03,20,00,00,0A"}));
+}
+
+TEST(LogReads, AStartedReadAsksForWindowsTheLogAndTheHeaderAllow) {
+  struct TCase {
+    const char *Name;
+    TMode Mode;
+    int64_t Used, Start;
+    int RecordSize, Received, PerWindow;
+  };
+  const TCase cases[] = {
+      {"records of four bytes", TMode::Ten, 20, 1, 4, 0, 3},
+      {"at most three a window", TMode::Newest4, 20, 1, 2, 0, 3},
+      {"no more than the log holds", TMode::Ten, 2, 1, 4, 0, 2},
+      {"no size: the window last received", TMode::Ten, 20, 1, 0, 2, 2},
+      {"one window near the end", TMode::OneWindow, 10, 9, 4, 0, 2},
+      {"an empty log", TMode::Ten, 0, 1, 4, 0, 0},
+  };
+  for (const TCase &c : cases) {
+    TTestRead read;
+    read.Logs[0].UsedRecords = c.Used;
+    read.Logs[0].WindowSize = c.Received;
+    EXPECT_EQ(read.StartRead(0, c.Mode, c.Start, c.RecordSize), c.PerWindow) << c.Name;
+    EXPECT_EQ(read.Plan.WindowRecords, c.PerWindow) << c.Name;
+    EXPECT_EQ(read.Logs[0].ReadStopped, c.Used == 0) << c.Name;
+  }
+}
+
+TEST(LogReads, AStoppedReadAsksForNothingMore) {
+  TTestRead read;
+  EXPECT_EQ(RunRead(read, TMode::Ten, 100, 1, 2), (QVector<int64_t>{0, 3}));
+  EXPECT_TRUE(read.RequestNextWindow(1, 2).isEmpty());
+  // A window that is not the one asked for leads nowhere.
+  read.Logs[1].ReadStopped = false;
+  read.Logs[1].WindowStart = 99;
+  EXPECT_TRUE(read.WindowArrived(1).isEmpty());
+  read.StopAll();
+  for (const TLogReadRecord &log : read.Logs) {
+    EXPECT_TRUE(log.ReadStopped);
+    EXPECT_EQ(log.RequestedRecord, -1);
+  }
+  EXPECT_TRUE(read.RequestWindow(0, 0).isEmpty());
+}
+
+TEST(LogReads, WindowRecordsAreReadNoFurtherThanTheirArea) {
+  // Records of a number, a 32-bit value, a one-word value and a spare word:
+  // one whole record in the eight words, though three are asked for.
+  const QVector<uint16_t> words{0xAAAA, 0xBBBB, 7, 0x0001, 0xFFFF, 42, 0, 8, 0x0002, 0x0003};
+  const auto text = [](const uint16_t *Value) { return QString::number(Value[0]) + "/" + QString::number(Value[1]); };
+  const auto one = [](const uint16_t *Value) { return QString::number(Value[0]); };
+  const QVector<TLogRecordValue> values{{3, 2, text}, {1, 1, one}};
+  const QVector<QStringList> rows = LogWindowRows(words, TestLog().Records, 4, values, 3);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0], (QStringList{"#7", "42", "", "1/0"})) << "0xFFFF read as 0";
+  EXPECT_TRUE(LogWindowRows(words, TestLog().Records, 4, values, -1).isEmpty());
+}
+
+TEST(LogReads, TheTextFilesEndAtTheFirstRowNotFilled) {
+  const QVector<QStringList> grid{{"No.", "Volts"}, {"0", "220.5 V"}, {"", ""}, {"2", "1.0 V"}};
+  const TLogGridExport how = TestLog().Export;
+  EXPECT_EQ(LogGridTextRows(grid, how), (TExportRows{{"No.", "Volts"}, {"0", "220.5"}}));
+  EXPECT_EQ(LogGridWorkbookRows(grid, how).size(), 4);
+  EXPECT_EQ(LogGridWorkbookRows(grid, how)[3], (QStringList{"2", "1.0"}));
+  QTemporaryDir folder;
+  const QString file = folder.filePath("log.CSV");
+  ASSERT_TRUE(ExportLogGrid(grid, how, file));
+  QFile csv(file);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  EXPECT_EQ(csv.readAll(), "No.,Volts\r\n0,220.5\r\n");
+}
+
+TEST(RegisterCatalog, RunsMakeTheGroupsAndEntriesMatchByName) {
+  const TRegisterCatalog catalog({"Volts", "Inputs"},
+                                 {{0, 0x4000, 2, {"V A", "V B"}},
+                                  {1, 0x4100, 1, NumberedNames("DI %1", 11, 12)},
+                                  {0, 0x4010, 1, NumberedNames("H %1", 2, 3, [](int n) { return "#" + QString::number(n); })}});
+  EXPECT_EQ(catalog.GroupTexts(), (QStringList{"Volts", "Inputs"}));
+  ASSERT_EQ(catalog.Group(0).size(), 4);
+  EXPECT_EQ(catalog.Group(0)[1].Register, 0x4002);
+  EXPECT_EQ(catalog.Group(0)[3].Name, "H #3");
+  EXPECT_EQ(catalog.RegisterOf(1, 1), 0x4101);
+  EXPECT_EQ(catalog.RegisterOf(1, 2), 0);
+  EXPECT_EQ(catalog.RegisterOf(2, 0), 0);
+  EXPECT_TRUE(catalog.Group(-1).isEmpty());
+  EXPECT_EQ(catalog.NameOf(0x4011), "H #3");
+  EXPECT_EQ(catalog.NameOf(0x4001), "");
+  EXPECT_EQ(catalog.Entry(0x410A), "");
+  EXPECT_EQ(catalog.Entry(0x4100), "4100: DI 11");
+  EXPECT_EQ(catalog.Entry(0), "");
+  EXPECT_EQ(catalog.EntryRegister("4002: V B").value_or(0), 0x4002);
+  EXPECT_FALSE(catalog.EntryRegister("4002: V A").has_value()) << "another register's name";
+  EXPECT_EQ(catalog.EntryRegister("4001: ").value_or(0), 0x4001) << "the empty name of a register it does not name";
+  EXPECT_FALSE(catalog.EntryRegister("V A").has_value());
+}
+
+} // namespace
+} // namespace LogReadsTest
