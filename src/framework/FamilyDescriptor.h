@@ -51,6 +51,14 @@ public:
   template <typename TFacts> bool Holds(const TFacts *Facts) const {
     return !test_ || (Facts && *type_ == typeid(TFacts) && test_(Facts));
   }
+  // A predicate with data of its own (a firmware gate, FactsGates.h): Test,
+  // called with the family's facts type TFacts.
+  template <typename TFacts, class F> static TFactsWhen Of(F Test) {
+    TFactsWhen when;
+    when.test_ = [Test](const void *Facts) { return Test(*static_cast<const TFacts *>(Facts)); };
+    when.type_ = &typeid(TFacts);
+    return when;
+  }
 
 private:
   std::function<bool(const void *)> test_;

@@ -326,6 +326,15 @@ public:
     };
     return {Section.Caption, held, convert};
   }
+  // The write-all's entries (WriteAllEntry) of the model's sections in
+  // order, their notices answered once for them all.
+  std::vector<TSettingsSection> WriteAllEntries(M &Mirror, const QString *Password, const TRequestSink &Queue) const {
+    const auto notices = std::make_shared<TNoticeAnswers>();
+    std::vector<TSettingsSection> sections;
+    for (const TSectionWrite<M, TBlock> *section : WriteAllSections())
+      sections.push_back(WriteAllEntry(*section, Mirror, Password, Queue, notices));
+    return sections;
+  }
 
   // The request of Command on the model ("" when the model lacks it).
   const TCommandRow *CommandOf(int Command) const {

@@ -236,34 +236,24 @@ protected:
   }
 
 private:
+  // A section as its page sends it (TFamilyDriver::SendSection): its
+  // address and checks, its costly change, then its requests and what
+  // follows them.
   bool WriteSection(const TSectionWrite<W, TBlock> &Section) {
-    const auto requests = driver_.SectionRequests(Section, Self(), SendPassword());
-    if (!requests) return false;
-    RequestQueue << *requests;
-    return true;
+    return driver_.SendSection(Section, Self(), SendPassword(),
+                               [this](const QStringList &Requests) { RequestQueue << Requests; });
   }
 
   // On a network connection the pages show no password: the meter's own goes back.
   const QString *SendPassword() const { return Port && Port->IsNetwork ? &DevicePassword : nullptr; }
 
-  // The write-all's sections of this model, in order, each held while the
-  // window holds some of its values; its conversion checks the address
-  // without a message of its own.
+  // The write-all's sections of this model, in order (TFamilyDriver::WriteAllEntries):
+  // each held while the window holds some of its values; a section row's
+  // address is checked without a message of its own, a check refused skips
+  // its section.
   std::vector<TSettingsSection> WriteAllSections() {
-    std::vector<TSettingsSection> sections;
-    for (const TSectionWrite<W, TBlock> *section : driver_.WriteAllSections()) {
-      const auto held = [this, section] { return driver_.SectionHeld(*section, Self()); };
-      const auto convert = [this, section]() -> TQueueSection {
-        const QStringList requests = driver_.SectionWrites(*section, Self(), SendPassword());
-        if (section->Address) CheckDeviceAddress(section->Address(Self()));
-        return [this, requests] {
-          RequestQueue << requests;
-          return true;
-        };
-      };
-      sections.push_back({section->Caption, held, convert});
-    }
-    return sections;
+    return driver_.WriteAllEntries(Self(), SendPassword(),
+                                   [this](const QStringList &Requests) { RequestQueue << Requests; });
   }
 
   TDriver driver_;

@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace FamilySectionRowsTest {
 namespace {
 
@@ -131,12 +129,8 @@ public:
   }
   bool Send(int Section) { return Driver.SendSection(*Driver.SectionOf(Section), Record, nullptr, Sink()); }
   TSettingsSend SendAll() {
-    const auto notices = std::make_shared<TFamilyDriver<R, B, 1, TRowFacts>::TNoticeAnswers>();
-    std::vector<TSettingsSection> sections;
-    for (const auto *section : Driver.WriteAllSections())
-      sections.push_back(Driver.WriteAllEntry(*section, Record, nullptr, Sink(), notices));
     QString current;
-    return WriteSettingsSections(sections, current, {});
+    return WriteSettingsSections(Driver.WriteAllEntries(Record, nullptr, Sink()), current, {});
   }
 };
 

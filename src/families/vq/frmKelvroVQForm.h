@@ -159,20 +159,20 @@ public:
   // firmware (at 0x1000 with the reading flag, the second baud rate from
   // "2.01" and the parities from "2.10" but on a VQ, each read back; from
   // "2.21" from 0x0FFF, the parity first); NewAddress.
-  bool WriteGeneralSection() { return SendSection(TKelvroVQSection::General); }
+  bool WriteGeneralSection() { return WriteSection(TKelvroVQSection::General); }
   // The writes and read-back of module page 1 or 2 (the x1 or x2 modules).
-  bool WriteIOModule1Section() { return SendSection(TKelvroVQSection::IOModules1); }
-  bool WriteIOModule2Section() { return SendSection(TKelvroVQSection::IOModules2); }
-  bool WriteAlarmSection() { return SendSection(TKelvroVQSection::Alarm); }
-  bool WriteWaveformSection() { return SendSection(TKelvroVQSection::Waveform); }
+  bool WriteIOModule1Section() { return WriteSection(TKelvroVQSection::IOModules1); }
+  bool WriteIOModule2Section() { return WriteSection(TKelvroVQSection::IOModules2); }
+  bool WriteAlarmSection() { return WriteSection(TKelvroVQSection::Alarm); }
+  bool WriteWaveformSection() { return WriteSection(TKelvroVQSection::Waveform); }
   // The network module: its IP settings at 0x0102 (automatic IP as one
   // word, else the flag and the five addresses), then the ports, the
   // 13-word read-back; and its second page's four blocks from 0x0200 (with
   // the maker's function B0 below firmware "2.10"), then their read-backs.
   // Each then asks "Are you sure you want to restart ZEM-Net module?"; Yes
   // adds the restart command.
-  bool WriteNetModuleSection() { return SendSection(TKelvroVQSection::NetModule); }
-  bool WriteNetModule2Section() { return SendSection(TKelvroVQSection::NetModule2); }
+  bool WriteNetModuleSection() { return WriteSection(TKelvroVQSection::NetModule); }
+  bool WriteNetModule2Section() { return WriteSection(TKelvroVQSection::NetModule2); }
   // The set-up of on-board data log 1, 2 or 3 (KelvroVQDataLogWriters.cpp),
   // from its mirror fields and the list of its DataLogSet text: header,
   // the 117-register address list, the width table (none for an empty
@@ -192,10 +192,8 @@ public:
   // all converted before anything is queued. A section whose check fails
   // (the address, unread parities, a data log's registers, the holiday span
   // or a rule code) shows its message when it comes to be queued, queues
-  // nothing and is named as skipped.
-  std::vector<TSettingsSection> WriteAllSections();
-  TSettingsSend CheckAllSettings() override;
-  TSettingsSend SendAllSettings() override;
+  // nothing and is named as skipped (the base's CheckAllSettings and
+  // SendAllSettings over the section rows).
   // A VQ from "2.21" writes the parities it has not read.
   bool GeneralParitiesUnread() const;
   // The change-password writer: NewPassword (a whole number 0 to 9999, the
@@ -213,10 +211,6 @@ protected:
   void DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t> &Values) override;
 
 private:
-  // The writer of Section's row for the model and firmware (TFamilyDriver::SendSection).
-  bool SendSection(TKelvroVQSection Section);
-  // On a network connection the pages show no password: the meter's own goes back.
-  const QString *SendPassword() const;
   void DecodeIdentity(const QVector<uint16_t> &Values);
   void DecodeStatus(const QVector<uint16_t> &Values);
   // The set-up of on-board data log Log (0 to 2): the header sets the

@@ -1,0 +1,27 @@
+#pragma once
+// The words of an on-board data log's set-up as its writer sends them: the
+// parameter list (DataLogSet, "4002: Volts AN;...") to the 117 registers of
+// logged addresses and the width table after them. The entry, date and
+// time steps are declared in KelvroVQDataLogCatalog.h.
+#include "families/vq/KelvroVQSections.h"
+
+#include <QVector>
+
+#include <cstdint>
+
+namespace KelvroVQ {
+
+// The registers of a log's address list as written (234 bytes).
+inline constexpr int kDataLogListRegisters = 0x75;
+
+// A log's list as written: the words of its registers (a two-word register
+// and the one after it), padded to the list's registers, then the width
+// table (a byte per parameter, two per word; none for an empty list); the
+// registers listed. An entry that is no hex register raises EConvertError.
+struct TDataLogList {
+  QVector<uint16_t> Words;
+  int Registers = 0;
+};
+TDataLogList DataLogListOf(const TKelvroVQDataLog &Log);
+
+} // namespace KelvroVQ
