@@ -35,6 +35,7 @@
 #include <QTime>
 #include <QVector>
 
+#include <algorithm>
 #include <any>
 #include <array>
 #include <functional>
@@ -704,6 +705,84 @@ std::array<TSettingsTable<std::array<R, N>>, N> RecordTables(const TSettingsTabl
                                                 PlacedRecordText(Stride.Name, QString::number(number))));
   }
   return tables;
+}
+
+// ---- Records inside records, elements of arrays, blocks in word order ----
+// A table per record of the array at Array of the mirror, each read and
+// written at its own registers (the -X time-of-use seasons): the tables
+// RecordTables makes over the array, reached in the mirror.
+template <class W, class R, size_t N>
+std::array<TSettingsTable<W>, N> RecordTables(const TSettingsTable<R> &Record, std::array<R, N> W::*Array,
+                                              const TRecordStride &Stride) {
+  using A = std::array<R, N>;
+  const std::function<A &(W &)> reach = [Array](W &Window) -> A & { return Window.*Array; };
+  std::array<TSettingsTable<W>, N> tables;
+  for (size_t n = 0; const TSettingsTable<A> &records : RecordTables<R, N>(Record, Stride)) {
+    tables[n].Count = records.Count;
+    // Placed with no prefix and no name: the rows keep their keys and captions.
+    for (const TSettingRow<A> &row : records.Rows)
+      tables[n].Rows.push_back(PlacedSettingRow(row, reach, 0, 0, false, QString(), QStringLiteral("%1")));
+    ++n;
+  }
+  return tables;
+}
+
+// As ArrayRows, for the array of a record that is placed in its turn (a
+// season's sectors, each season then placed by RecordTables): a caption's
+// %1 becomes the record's name after a %1 that the outer record's name then
+// fills, as the key prefixes follow each other ("%1 Tariff" of sector 2
+// with Name "Sector%1" becomes "%1Sector2 Tariff", "TOUSeason1Sector2
+// Tariff" in season 1).
+template <class W, class R, size_t N>
+std::vector<TSettingRow<W>> NestedArrayRows(const std::vector<TSettingRow<R>> &Record, std::array<R, N> W::*Array,
+                                            const TRecordStride &Stride) {
+  std::vector<TSettingRow<W>> rows;
+  rows.reserve(N * Record.size());
+  for (size_t n = 0; n < N; ++n) {
+    const std::function<R &(W &)> reach = [Array, n](W &Window) -> R & { return (Window.*Array)[n]; };
+    const QString number = QString::number(int(n) + Stride.First);
+    for (const TSettingRow<R> &row : Record)
+      rows.push_back(PlacedSettingRow(row, reach, Stride.Words * int(n), Stride.Bits * int(n), Stride.Bits != 0,
+                                      PlacedRecordText(Stride.KeyPrefix, number),
+                                      QStringLiteral("%1") + PlacedRecordText(Stride.Name, number)));
+  }
+  return rows;
+}
+
+// A row per element of the array at Array of the mirror (the waveform
+// trigger of each of four inputs, two bits each of one word): Row is the
+// first element's, with any field; element n's row reaches element n and
+// is placed as Stride places record n (its words or bits on, its key after
+// KeyPrefix, the %1 of its caption the element's name). For rows the
+// shared conversions make; a custom conversion reaches its own field.
+template <class W, class T, size_t N>
+std::vector<TSettingRow<W>> ElementRows(const TSettingRow<W> &Row, std::array<T, N> W::*Array,
+                                        const TRecordStride &Stride) {
+  Q_ASSERT(Row.Kind != TSettingKind::Custom);
+  std::vector<TSettingRow<W>> rows;
+  rows.reserve(N);
+  for (size_t n = 0; n < N; ++n) {
+    const QString number = QString::number(int(n) + Stride.First);
+    TSettingRow<W> row = Row;
+    row.Field = ElementField(Array, n);
+    row.Key = PlacedRecordText(Stride.KeyPrefix, number) + Row.Key;
+    row.Caption = PlacedRecordText(Row.Caption, PlacedRecordText(Stride.Name, number));
+    if (Row.Bit >= 0 && Stride.Bits != 0) row.Bit += Stride.Bits * int(n);
+    else row.Word += Stride.Words * int(n);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+// Rows in the order of their words, and of their bits within a word, where
+// a block lists its settings in word order but its rows come in pieces (a
+// record's rows from ArrayRows and a row the family makes for each record,
+// such as a setpoint that converts with the mirror's ratios).
+template <class W> std::vector<TSettingRow<W>> InWordOrder(std::vector<TSettingRow<W>> Rows) {
+  std::stable_sort(Rows.begin(), Rows.end(), [](const TSettingRow<W> &A, const TSettingRow<W> &B) {
+    return std::pair(A.Word, A.Bit) < std::pair(B.Word, B.Bit);
+  });
+  return Rows;
 }
 
 // The check a page makes of its editors' texts before it asks anything

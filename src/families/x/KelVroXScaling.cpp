@@ -1,9 +1,11 @@
 #include "families/x/KelVroXScaling.h"
 
 #include "families/common/ThreePhaseAlarmItems.h"
+#include "families/x/KelVroXSettings.h"
 #include "families/x/cstKelVroX.h"
 #include "framework/AlarmItemTable.h"
 #include "framework/RegisterWords.h"
+#include "framework/SettingValues.h"
 #include "framework/ValueText.h"
 #include "platform/SysUtils.h"
 
@@ -12,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace KelVroX {
@@ -325,4 +328,51 @@ uint16_t ParseAlarmItem(int Item, const QString &Text, const TMeterRatios &Ratio
   return Table().ParseAlarmItem(Item, Text, Ratios);
 }
 
+uint16_t EligibilityLimitWord(const QString &Caption, const QString &Text, const TMeterRatios &Ratios) {
+  const qint64 raw = ParseVoltage(Text, Ratios);
+  CheckSettingRange(Caption, double(raw), 0, std::numeric_limits<uint16_t>::max());
+  return uint16_t(raw);
+}
+
 } // namespace KelVroX
+
+void HoldAlarmSetpoints(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {
+  for (int n = 0; n < int(Record.AlarmRules.size()) && kKelVroXAlarmRuleWords * n + 2 < Values.size(); ++n) {
+    TKelVroXAlarmRule &rule = Record.AlarmRules[size_t(n)];
+    rule.HeldItems = Values.at(kKelVroXAlarmRuleWords * n);
+    rule.HeldTarget = Values.at(kKelVroXAlarmRuleWords * n + 2);
+  }
+}
+
+uint16_t AlarmSetpointWord(const TKelVroXSettingsRecord &Record, int Rule, const QString &Text) {
+  const TKelVroXAlarmRule &held = Record.AlarmRules[size_t(Rule)];
+  if (held.HeldItems >= 0 && held.HeldItems == held.Items &&
+      KelVroX::AlarmItemToText(held.Items, held.HeldTarget, Record.Ratios()) == Text)
+    return held.HeldTarget;
+  return KelVroX::ParseAlarmItem(held.Items, Text, Record.Ratios());
+}
+
+QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16_t Raw) {
+  return KelVroX::AlarmItemToText(Record.AlarmRules[size_t(Rule)].Items, Raw, Record.Ratios());
+}
+
+void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record) {
+  // Day 0 of the date type the parameter files count from.
+  static const QDate zeroDate(1899, 12, 30);
+  for (QDate *date : {&Record.VoltageEligibilityClearAssignedDate, &Record.VoltageEligibilityFreezeAssignedDate})
+    if (!date->isValid() || *date == zeroDate) *date = QDate(2000, 1, 1);
+}
+
+void DeriveGeneralValues(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {
+  Record.LineLineWiring = Values.at(3) == 2;
+  Record.PtSecondary = Values.at(7) / 10.0;
+  if (Record.PtSecondary != 0) Record.PtRatio = Int32At(Values, 5) / 10.0 / Record.PtSecondary;
+  if (Record.RatedCurrent != 0) Record.CtRatio = Values.at(8) / Record.RatedCurrent;
+}
+
+double RatedCurrentOf(const QString &Identity) {
+  static const QStringList kModels{"BA", "BB", "BC", "BD"};
+  if (Identity.size() >= 4 && kModels.contains(Identity.left(2)) && (Identity[3] == u'2' || Identity[3] == u'4'))
+    return 1.0;
+  return 5.0;
+}

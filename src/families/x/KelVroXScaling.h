@@ -91,4 +91,10 @@ QString AlarmItemToText(int Item, uint16_t Raw, const TMeterRatios &Ratios);
 // naming the item for a value its register cannot hold.
 uint16_t ParseAlarmItem(int Item, const QString &Text, const TMeterRatios &Ratios);
 
+// ---- Settings in primary units ---------------------------------------------
+// A voltage eligibility limit's register from its text in primary volts
+// (volts x 10 / PT); ERangeError naming Caption for a value the register
+// cannot hold. Its text is FormatVoltagePlain's.
+uint16_t EligibilityLimitWord(const QString &Caption, const QString &Text, const TMeterRatios &Ratios);
+
 } // namespace KelVroX

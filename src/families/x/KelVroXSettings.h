@@ -158,8 +158,17 @@ const TKelVroXSettingsTable &KelVroXSeason4Settings();
 const TKelVroXSettingsTable &KelVroXAlarmRuleSettings();     // 0x14F0, 80 words
 const TKelVroXSettingsTable &KelVroXEligibilitySettings();   // 0x32A8, 22 words
 
-// The alarm block's (80 words) items and setpoint words, kept per rule.
+// The value rules of these blocks (KelVroXScaling.cpp).
+// The words of a rule in the alarm block (80 words).
+inline constexpr int kKelVroXAlarmRuleWords = 5;
+// The alarm block's items and setpoint words, kept per rule.
 void HoldAlarmSetpoints(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
+// Rule's setpoint word from its text: while the rule's item and text are
+// as the meter's last alarm block held them, the word it held, else the
+// text parsed for the item by the record's ratios.
+uint16_t AlarmSetpointWord(const TKelVroXSettingsRecord &Record, int Rule, const QString &Text);
+// Rule's setpoint text from its word, for the rule's item.
+QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16_t Raw);
 // The eligibility dates a file or an empty record leaves at 0 (no date, or
 // day 0 of the date type) become 2000-01-01.
 void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record);
