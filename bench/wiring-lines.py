@@ -93,7 +93,9 @@ def count_file(path, show=False):
             print(f"{path}:{number}: {line}")
         if CONST_TABLE.match(line) and not FUNCTION_HEAD.match(line):
             change, code = depth_change(line)
-            if change > 0 or not code.rstrip().endswith(";"):
+            # A one-line function returning a const reference closes on
+            # its own line: it is code, not the start of a table.
+            if change > 0 or not code.rstrip().endswith((";", "}")):
                 table_depth = change
     return counted
 
