@@ -1,5 +1,5 @@
-// The VQ family's parameter file as the declaration's section rows, in file
-// order: the meter settings ("KelVroVQ" for a VQ, "KelvroVQD" for the VQD,
+// The VQ family's parameter file as the declaration's section rows, a row
+// per part of a section and model, in file order: the meter settings ("KelVroVQ" for a VQ, "KelvroVQD" for the VQD,
 // VQT and VQF, whose data-log keys then follow in the same section), the
 // data-log set-up ("KelvroVQD"), time of use ("KelvroVQT"), the
 // holiday-code rules ("KelVro-SJ"), the waveform triggers ("KelvroVQF")
@@ -21,8 +21,9 @@
 #include "families/tou/TouParameterKeys.h"
 #include "families/vq/KelvroVQInputs.h"
 #include "families/vq/KelvroVQSettings.h"
+#include "families/vq/KelvroVQSettingsFormat.h"
 #include "families/vq/frmKelvroVQForm.h"
-
+#include "framework/SectionKeysOf.h"
 
 namespace {
 
@@ -37,25 +38,6 @@ const QString kVQTSection = QStringLiteral("KelvroVQT");
 const QString kVQFSection = QStringLiteral("KelvroVQF");
 const QString kPulseInputSection = QStringLiteral("KelVroVQ_PulseInput");
 const QString kAnalogInputSection = QStringLiteral("KelVroVQ_AnalogInput");
-// An address in the decoder's "%3d.%3d.%3d.%3d" form.
-constexpr int kAddressWidth = 15;
-
-// The alarm keys: the table's rows with each rule's setpoint at its place
-// (after its operator), which the decoder and the writer convert by the
-// rule's item.
-TParameterKeys<AL> AlarmKeys() {
-  return KeysInFieldOrder(JoinKeys<AL>(
-      {SettingParameterKeys(KelvroVQAlarmSettings()),
-       RecordKeys<AL>("AlarmRule%1", &AL::Rules,
-                      {{"TargetValue", &TKelvroVQAlarmRule::TargetValue, QString(), NumberParameterCheck()}})}));
-}
-
-// The second network page's keys, its four blocks in file order.
-TParameterKeys<TKelvroVQNetModule2> NetModule2Keys() {
-  return JoinKeys<TKelvroVQNetModule2>(
-      {SettingParameterKeys(KelvroVQNetDeviceSettings()), SettingParameterKeys(KelvroVQNetPasswordSettings()),
-       SettingParameterKeys(KelvroVQNetMailSettings()), SettingParameterKeys(KelvroVQNetServerSettings())});
-}
 
 // The meter section in three parts: the General keys before the parities,
 // the parities, and the rest up to Baudrate2.
@@ -72,13 +54,28 @@ const TParameterKeys<W> &ParityKeys() {
   return keys;
 }
 
+// After the parities: the rest of General, the modules, the alarm keys (the
+// table's rows with each rule's setpoint at its place, after its operator:
+// the decoder and the writer convert it by the rule's item), the network
+// pages (the second one's four blocks in file order) and the second port.
 const TParameterKeys<W> &MeterKeysAfterParities() {
+  using N2 = TKelvroVQNetModule2;
   static const TParameterKeys<W> keys = JoinKeys<W>(
       {SectionKeys(&W::General,
                    JoinKeys<G>({SettingParameterKeys(KelvroVQGeneralSettings(), &G::VoltageWiring, &G::ModuleSOEEnabled),
                                 SettingParameterKeys(KelvroVQRTReadingFlagSettings())})),
-       SectionKeys(&W::Modules, SettingParameterKeys(KelvroVQModuleSettings())), SectionKeys(&W::Alarm, AlarmKeys()),
-       SectionKeys(&W::NetModule, SettingParameterKeys(KelvroVQNetModuleSettings())), SectionKeys(&W::NetModule2, NetModule2Keys()),
+       SectionKeys(&W::Modules, SettingParameterKeys(KelvroVQModuleSettings())),
+       SectionKeys(&W::Alarm, KeysInFieldOrder(JoinKeys<AL>(
+                                  {SettingParameterKeys(KelvroVQAlarmSettings()),
+                                   RecordKeys<AL>("AlarmRule%1", &AL::Rules,
+                                                  {{"TargetValue", &TKelvroVQAlarmRule::TargetValue, QString(),
+                                                    NumberParameterCheck()}})}))),
+       SectionKeys(&W::NetModule, SettingParameterKeys(KelvroVQNetModuleSettings())),
+       SectionKeys(&W::NetModule2,
+                   JoinKeys<N2>({SettingParameterKeys(KelvroVQNetDeviceSettings()),
+                                 SettingParameterKeys(KelvroVQNetPasswordSettings()),
+                                 SettingParameterKeys(KelvroVQNetMailSettings()),
+                                 SettingParameterKeys(KelvroVQNetServerSettings())})),
        SectionKeys(&W::General, SettingParameterKeys(KelvroVQBaudrate2Settings()))});
   return keys;
 }
@@ -98,16 +95,6 @@ const TParameterKeys<W> &DataLogKeys() {
                                                       {"BytesRemaining", &L::BytesRemaining},
                                                       {"TrackBar", &L::TrackBar},
                                                       {"DataLogSet", &L::DataLogSet}})})));
-  return keys;
-}
-
-const TParameterKeys<W> &TouKeys() {
-  static const TParameterKeys<W> keys = SectionKeys(&W::Tou, TouParameterKeys());
-  return keys;
-}
-
-const TParameterKeys<W> &HolidayRuleKeys() {
-  static const TParameterKeys<W> keys = SectionKeys(&W::Tou, TouHolidayRuleKeys());
   return keys;
 }
 
@@ -154,16 +141,19 @@ bool HasParityKeys(const TKelvroVQFacts &Facts) { return !Facts.OldFirmware && F
 } // namespace
 
 std::vector<TParameterSection<W>> TFormKelvroVQForm::ParameterSections() {
-  std::vector<TParameterSection<W>> sections;
-  for (const auto &[name, models] : {std::pair{kVQSection, OnlyModel(vqVQ)}, {kVQDSection, ~OnlyModel(vqVQ)}}) {
-    sections.push_back({name, models, MeterKeysBeforeParities, {}, N::AnyKey});
-    sections.push_back({name, models, ParityKeys, HasParityKeys, N::AnyKey, true});
-    sections.push_back({name, models, MeterKeysAfterParities, {}, N::AnyKey});
-  }
-  for (const auto &[name, keys] : {std::pair{kVQDSection, &DataLogKeys}, {kVQTSection, &TouKeys},
-                                   {kTouHolidayRuleSection, &HolidayRuleKeys}, {kVQFSection, &WaveformKeys},
-                                   {kPulseInputSection, &PulseInputKeys}, {kAnalogInputSection, &AnalogInputKeys}})
-    sections.push_back({name, kAllModels, keys, {}, N::Optional});
+  static const std::vector<TParameterSection<W>> sections{
+      {kVQSection, OnlyModel(vqVQ), MeterKeysBeforeParities, {}, N::AnyKey},
+      {kVQSection, OnlyModel(vqVQ), ParityKeys, HasParityKeys, N::AnyKey, true},
+      {kVQSection, OnlyModel(vqVQ), MeterKeysAfterParities, {}, N::AnyKey},
+      {kVQDSection, ~OnlyModel(vqVQ), MeterKeysBeforeParities, {}, N::AnyKey},
+      {kVQDSection, ~OnlyModel(vqVQ), ParityKeys, HasParityKeys, N::AnyKey, true},
+      {kVQDSection, ~OnlyModel(vqVQ), MeterKeysAfterParities, {}, N::AnyKey},
+      {kVQDSection, kAllModels, DataLogKeys, {}, N::Optional},
+      {kVQTSection, kAllModels, SectionKeysOf<&W::Tou, TouParameterKeys>, {}, N::Optional},
+      {kTouHolidayRuleSection, kAllModels, SectionKeysOf<&W::Tou, TouHolidayRuleKeys>, {}, N::Optional},
+      {kVQFSection, kAllModels, WaveformKeys, {}, N::Optional},
+      {kPulseInputSection, kAllModels, PulseInputKeys, {}, N::Optional},
+      {kAnalogInputSection, kAllModels, AnalogInputKeys, {}, N::Optional}};
   return sections;
 }
 
@@ -177,7 +167,7 @@ bool TFormKelvroVQForm::LoadParameterFile(const QString &FileName) {
     // An empty address (never read from a meter) stays empty, so such a file saves back as it was.
     if (address->isEmpty()) continue;
     if (import) import->OnUndo(ParameterRestorer(address));
-    *address = address->rightJustified(kAddressWidth, QLatin1Char(' '));
+    *address = address->rightJustified(kKelvroVQAddressWidth, QLatin1Char(' '));
   }
   RefreshInputChannels();
   return found;

@@ -2,27 +2,30 @@
 
 #include "families/vq/KelvroVQFormat.h"
 #include "families/vq/KelvroVQRegisters.h"
+#include "families/vq/KelvroVQSettingsFormat.h"
 #include "families/vq/cstKelvroVQ.h"
 
-#include "families/common/TouTexts.h"
-#include "families/common/cstCommon.h"
-#include "framework/RegisterWords.h"
-#include "platform/SysUtils.h"
-#include "platform/cstSysUtils.h"
+#include "framework/SettingRecords.h"
+#include "framework/ValueRuleRow.h"
 
-#include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
 using G = TKelvroVQGeneral;
 using SG = TSettingRow<G>;
 using M = TKelvroVQModules;
-using SM = TSettingRow<M>;
 using AL = TKelvroVQAlarm;
 using SA = TSettingRow<AL>;
 using WF = TKelvroVQWaveform;
 using SWF = TSettingRow<WF>;
+using NM = TKelvroVQNetModule;
+using SNM = TSettingRow<NM>;
+using N2 = TKelvroVQNetModule2;
+using SN2 = TSettingRow<N2>;
+using DL = TKelvroVQDataLogs;
+using SVQDataLog = TSettingRow<TKelvroVQDataLog>;
 
 // A register holds 0 to 65535; PT1 (tenths of a volt) is a 32-bit value.
 // What the pages offer is narrower; a value the meter can hold is the
@@ -52,6 +55,11 @@ constexpr TSettingRange kPulseConst{1, 65535};
 // The delay register counts 10 ms.
 constexpr int kAlarmDelayUnitMs = 10;
 constexpr TSettingRange kAlarmDelay{0, 30000};
+const QStringList kWaveTriggers{QStringLiteral("Disabled"), QStringLiteral("From OFF to ON"),
+                                QStringLiteral("From ON to OFF"), QStringLiteral("Any Change")};
+constexpr TSettingRange kByte{0, 255};
+// The mail-content flags: bits of the last word of 0x0261.
+constexpr int kMailContentWord = 62;
 
 // The caption of a module's numbered input or output ("M%1 DI%2 Type" as
 // "M%1 DI3 Type"), its %1 left for the module's position.
@@ -60,16 +68,13 @@ QString ModuleCaption(const QString &Caption, int Number) {
 }
 
 // The rows of a module's record from its first word, keys after "M<position>_"
-// and captions with the position for %1 (PlacedRows): the type bits of the
-// first four digital inputs, which every module has.
-template <class TModule> const std::vector<TSettingRow<TModule>> &ModuleInputTypeRows() {
-  using S = TSettingRow<TModule>;
-  static const std::vector<S> rows{
-      S::List(0, "DI1Type", ElementField(&TModule::DIType, 0), ModuleCaption(SKelvroVQCaptionDIType, 1), kDITypes).Bits(0),
-      S::List(0, "DI2Type", ElementField(&TModule::DIType, 1), ModuleCaption(SKelvroVQCaptionDIType, 2), kDITypes).Bits(1),
-      S::List(0, "DI3Type", ElementField(&TModule::DIType, 2), ModuleCaption(SKelvroVQCaptionDIType, 3), kDITypes).Bits(2),
-      S::List(0, "DI4Type", ElementField(&TModule::DIType, 3), ModuleCaption(SKelvroVQCaptionDIType, 4), kDITypes).Bits(3)};
-  return rows;
+// and captions with the position for %1 (PlacedRows): the type bits of its
+// digital inputs (four, six on a relay module) from bit 0 of its first word.
+template <class TModule> std::vector<TSettingRow<TModule>> ModuleInputTypeRows() {
+  return BitRows<TModule>(int(std::tuple_size_v<decltype(TModule::DIType)>), 1, [](int n) {
+    return TSettingRow<TModule>::List(0, QStringLiteral("DI%1Type").arg(n + 1), ElementField(&TModule::DIType, size_t(n)),
+                                      ModuleCaption(SKelvroVQCaptionDIType, n + 1), kDITypes);
+  });
 }
 
 // The pulse constant and the relay of a module with a relay (11, 12, 31, 32).
@@ -88,16 +93,9 @@ using VQRelayModule = TKelvroVQRelayModule;
 using VQOutputModule = TKelvroVQOutputModule;
 using VQInputModule = TKelvroVQInputModule;
 
-// A relay module (11, 12): six digital inputs.
-const std::vector<TSettingRow<VQRelayModule>> kVQRelayModuleRows = JoinRows<VQRelayModule>(
-    {ModuleInputTypeRows<VQRelayModule>(),
-     {TSettingRow<VQRelayModule>::List(0, "DI5Type", ElementField(&VQRelayModule::DIType, 4),
-                                       ModuleCaption(SKelvroVQCaptionDIType, 5), kDITypes)
-          .Bits(4),
-      TSettingRow<VQRelayModule>::List(0, "DI6Type", ElementField(&VQRelayModule::DIType, 5),
-                                       ModuleCaption(SKelvroVQCaptionDIType, 6), kDITypes)
-          .Bits(5)},
-     ModuleRelayRows<VQRelayModule>()});
+// A relay module (11, 12).
+const std::vector<TSettingRow<VQRelayModule>> kVQRelayModuleRows =
+    JoinRows<VQRelayModule>({ModuleInputTypeRows<VQRelayModule>(), ModuleRelayRows<VQRelayModule>()});
 
 // A digital-output module (21, 22) from its first word; its analog-output
 // objects lie apart (kVQOutputObjectRows).
@@ -121,7 +119,7 @@ const std::vector<TSettingRow<VQOutputModule>> kVQOutputObjectRows{
     TSettingRow<VQOutputModule>::Code(1, "AO2Object", &VQOutputModule::AO2Object,
                                       ModuleCaption(SKelvroVQCaptionAOObject, 2), kWord)};
 
-// An analog-input module (31, 32): a relay module's rows for four inputs, then its analog-input type.
+// An analog-input module (31, 32): a relay module's rows, then its analog-input type.
 const std::vector<TSettingRow<VQInputModule>> kVQInputModuleRows = JoinRows<VQInputModule>(
     {ModuleInputTypeRows<VQInputModule>(), ModuleRelayRows<VQInputModule>(),
      {TSettingRow<VQInputModule>::List(5, "AIType", &VQInputModule::AIType, SKelvroVQCaptionAIType, kAnalogTypes)}});
@@ -141,6 +139,45 @@ const std::array<TSettingsTable<M>, 2> kVQModuleColumns{
                      PlacedRows(kVQOutputModuleRows, &M::M22, {KelvroVQModuleWord::M22, "M22_", "22"}),
                      PlacedRows(kVQOutputObjectRows, &M::M22, {KelvroVQModuleWord::M22AO1Object, "M22_", "22"}),
                      PlacedRows(kVQInputModuleRows, &M::M32, {KelvroVQModuleWord::M32, "M32_", "32"})})}};
+
+// One log's header and timer blocks, keys after "Log<n>_" and captions with
+// the log's number for %1 (RecordTables makes the table of each log). A
+// date's row writes the first two words of its point in time and the time's
+// row the last two, each the shared word whole from both fields.
+const TSettingsTable<TKelvroVQDataLog> kVQDataLogHeader{
+    2,
+    {SVQDataLog::Integer(0, "Registers", &TKelvroVQDataLog::Registers, SKelvroVQCaptionLogRegisters, kByte).Bits(8, 8),
+     SVQDataLog::Integer(0, "Sectors", &TKelvroVQDataLog::Sectors, SKelvroVQCaptionLogSectors, kByte).Bits(0, 8),
+     SVQDataLog::Integer(1, "Interval", &TKelvroVQDataLog::Interval, SKelvroVQCaptionLogInterval, kWord)}};
+
+const TSettingsTable<TKelvroVQDataLog> kVQDataLogTimer{
+    8,
+    {SVQDataLog::List(0, "LoggingTimer", &TKelvroVQDataLog::LoggingTimer, SKelvroVQCaptionLogTimer,
+                      {QStringLiteral("Disabled"), QStringLiteral("Enabled")}),
+     SVQDataLog::CustomWordsNamed<QDate>(
+         1, "StartDate", &TKelvroVQDataLog::StartDate, SKelvroVQCaptionLogStart, 2,
+         [](const TKelvroVQDataLog &Log, const QDate &Date, const QString &Caption) {
+           return KelvroVQLogPointWords(Caption, Date, Log.StartTime).mid(0, 2);
+         },
+         [](const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return KelvroVQLogDate(Words); }),
+     SVQDataLog::CustomWordsNamed<QTime>(
+         2, "StartTime", &TKelvroVQDataLog::StartTime, SKelvroVQCaptionLogStart, 2,
+         [](const TKelvroVQDataLog &Log, const QTime &Time, const QString &Caption) {
+           return KelvroVQLogPointWords(Caption, Log.StartDate, Time).mid(1, 2);
+         },
+         [](const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return KelvroVQLogTime(Words); }),
+     SVQDataLog::CustomWordsNamed<QDate>(
+         4, "EndDate", &TKelvroVQDataLog::EndDate, SKelvroVQCaptionLogEnd, 2,
+         [](const TKelvroVQDataLog &Log, const QDate &Date, const QString &Caption) {
+           return KelvroVQLogPointWords(Caption, Date, Log.EndTime).mid(0, 2);
+         },
+         [](const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return KelvroVQLogDate(Words); }),
+     SVQDataLog::CustomWordsNamed<QTime>(
+         5, "EndTime", &TKelvroVQDataLog::EndTime, SKelvroVQCaptionLogEnd, 2,
+         [](const TKelvroVQDataLog &Log, const QTime &Time, const QString &Caption) {
+           return KelvroVQLogPointWords(Caption, Log.EndDate, Time).mid(1, 2);
+         },
+         [](const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return KelvroVQLogTime(Words); })}};
 
 } // namespace
 
@@ -262,25 +299,6 @@ const TSettingsTable<AL> &KelvroVQAlarmSettings() {
   return table;
 }
 
-namespace {
-
-const QStringList kWaveTriggers{QStringLiteral("Disabled"), QStringLiteral("From OFF to ON"),
-                                QStringLiteral("From ON to OFF"), QStringLiteral("Any Change")};
-constexpr int kRatedIScale = 1000; // the register counts mA
-
-// The rated current: the register in mA, the text in A, shortest form ("5", "1.5", "0.005").
-QString RatedIText(uint16_t Raw) {
-  return SystemLocale().toString(double(Raw) / kRatedIScale, 'g', QLocale::FloatingPointShortest);
-}
-uint16_t RatedIWord(const QString &Text) {
-  const double value = std::nearbyint(TextToFloat(Text) * kRatedIScale);
-  if (value < 0 || value > std::numeric_limits<uint16_t>::max())
-    throw ERangeError(SValueNotSixteenBits.arg(value));
-  return uint16_t(value);
-}
-
-} // namespace
-
 const TSettingsTable<WF> &KelvroVQWaveformSettings() {
   static const TSettingsTable<WF> table{
       13,
@@ -322,102 +340,28 @@ const TSettingsTable<WF> &KelvroVQWaveformSettings() {
        SWF::Integer(8, "VSwellValue", &WF::VSwellValue, SKelvroVQCaptionVSwellValue, kWord),
        SWF::Custom(
            10, "RatedIWave", &WF::RatedIWave, SKelvroVQCaptionRatedI,
-           [](const WF &, const QString &Text) { return RatedIWord(Text); },
-           [](const WF &, uint16_t Raw) { return RatedIText(Raw); })
+           [](const WF &, const QString &Text) { return KelvroVQRatedIWord(Text); },
+           [](const WF &, uint16_t Raw) { return KelvroVQRatedIText(Raw); })
            .CheckedAlone(),
        SWF::Flag(11, "OverCurrentEnabled", &WF::OverCurrentEnabled, SKelvroVQCaptionOverCurrent),
        SWF::Integer(12, "OverCurrentValue", &WF::OverCurrentValue, SKelvroVQCaptionOverCurrentValue, kWord)}};
   return table;
 }
 
-namespace {
-
-using NM = TKelvroVQNetModule;
-using SNM = TSettingRow<NM>;
-using N2 = TKelvroVQNetModule2;
-using SN2 = TSettingRow<N2>;
-using DL = TKelvroVQDataLogs;
-
-constexpr TSettingRange kByte{0, 255};
-constexpr int kAddressGroups = 4;
-
-// "%3d.%3d.%3d.%3d" of the four bytes of two words: "192.168.  0.  1".
-QString AddressText(const QVector<uint16_t> &Words) {
-  QStringList groups;
-  for (int b = 0; b < kAddressGroups; ++b) {
-    const uint16_t word = Words[b / 2];
-    groups << QStringLiteral("%1").arg(b % 2 == 0 ? word >> 8 : word & 0xFF, 3);
-  }
-  return groups.join(QLatin1Char('.'));
-}
-
-// The two words of an address text: each group between the points, blanks
-// removed, is a byte (a group typed as "  1" is 1).
-QVector<uint16_t> AddressWords(const QString &Caption, const QString &Text) {
-  const QStringList groups = Text.split(QLatin1Char('.'));
-  if (groups.size() != kAddressGroups) throw EConvertError(SInvalidInteger.arg(Text));
-  QVector<uint16_t> words(2, 0);
-  for (int b = 0; b < kAddressGroups; ++b) {
-    const int value = SettingInteger(Caption, QString(groups[b]).remove(QLatin1Char(' ')), 0, 255);
-    words[b / 2] |= b % 2 == 0 ? uint16_t(value << 8) : uint16_t(value);
-  }
-  return words;
-}
-
-SNM Address(int Word, const char *Key, QString NM::*Field, const QString &Caption) {
-  return SNM::CustomWords<QString>(
-      Word, Key, Field, Caption, 2, [Caption](const NM &, const QString &Text) { return AddressWords(Caption, Text); },
-      [](const NM &, const QVector<uint16_t> &Words) { return AddressText(Words); })
-      .CheckedAlone();
-}
-
-// A text of Words words, high byte first, up to the first zero byte; a byte
-// above 127 is its Latin-1 character.
-QString SingleByteText(const QVector<uint16_t> &Words) {
-  QString text = RegisterCharacters(Words, 0, 2 * int(Words.size()));
-  const qsizetype end = text.indexOf(QChar(u'\0'));
-  if (end >= 0) text.truncate(end);
-  return text;
-}
-
-// The words of Text, one Latin-1 byte a character, zeros after it. A text
-// longer than the words hold is refused rather than cut (the cut part would
-// be lost without a word), and so is a character that is not a printable
-// Latin-1 character (" " to "~", 0xA0 to 0xFF).
-QVector<uint16_t> SingleByteWords(const QString &Caption, const QString &Text, int Words) {
-  if (Text.size() > 2 * Words) throw ERangeError(SKelvroVQTextTooLong.arg(Caption).arg(2 * Words));
-  QVector<uint16_t> words(Words, 0);
-  for (qsizetype c = 0; c < Text.size(); ++c) {
-    const char16_t ch = Text.at(c).unicode();
-    const bool printable = (ch >= 0x20 && ch <= 0x7E) || (ch >= 0xA0 && ch <= 0xFF);
-    if (!printable) throw ERangeError(SKelvroVQTextNotSingleByte.arg(Caption));
-    words[c / 2] |= c % 2 == 0 ? uint16_t(ch << 8) : uint16_t(ch);
-  }
-  return words;
-}
-
-SN2 Text(int Word, const char *Key, QString N2::*Field, const QString &Caption, int Words) {
-  return SN2::CustomWords<QString>(
-      Word, Key, Field, Caption, Words,
-      [Caption, Words](const N2 &, const QString &Text) { return SingleByteWords(Caption, Text, Words); },
-      [](const N2 &, const QVector<uint16_t> &W) { return SingleByteText(W); })
-      .CheckedAlone();
-}
-
-// The mail-content flags: bits of the last word of 0x0261.
-constexpr int kMailContentWord = 62;
-
-} // namespace
-
 const TSettingsTable<NM> &KelvroVQNetModuleSettings() {
   static const TSettingsTable<NM> table{
       13,
       {SNM::Flag(0, "MNet_AutoIP", &NM::MNet_AutoIP, SKelvroVQCaptionAutoIP),
-       Address(1, "MNet_IPAddr", &NM::MNet_IPAddr, SKelvroVQCaptionIPAddr),
-       Address(3, "MNet_SubnetMask", &NM::MNet_SubnetMask, SKelvroVQCaptionSubnetMask),
-       Address(5, "MNet_Gateway", &NM::MNet_Gateway, SKelvroVQCaptionGateway),
-       Address(7, "MNet_DNS1", &NM::MNet_DNS1, SKelvroVQCaptionDNS1),
-       Address(9, "MNet_DNS2", &NM::MNet_DNS2, SKelvroVQCaptionDNS2),
+       ValueRuleRow<NM>(1, "MNet_IPAddr", &NM::MNet_IPAddr, SKelvroVQCaptionIPAddr, 2, KelvroVQAddressWords,
+                        KelvroVQAddressText),
+       ValueRuleRow<NM>(3, "MNet_SubnetMask", &NM::MNet_SubnetMask, SKelvroVQCaptionSubnetMask, 2, KelvroVQAddressWords,
+                        KelvroVQAddressText),
+       ValueRuleRow<NM>(5, "MNet_Gateway", &NM::MNet_Gateway, SKelvroVQCaptionGateway, 2, KelvroVQAddressWords,
+                        KelvroVQAddressText),
+       ValueRuleRow<NM>(7, "MNet_DNS1", &NM::MNet_DNS1, SKelvroVQCaptionDNS1, 2, KelvroVQAddressWords,
+                        KelvroVQAddressText),
+       ValueRuleRow<NM>(9, "MNet_DNS2", &NM::MNet_DNS2, SKelvroVQCaptionDNS2, 2, KelvroVQAddressWords,
+                        KelvroVQAddressText),
        SNM::Integer(11, "MNet_ModbusPort", &NM::MNet_ModbusPort, SKelvroVQCaptionModbusPort, kWord),
        SNM::Integer(12, "MNet_WebPort", &NM::MNet_WebPort, SKelvroVQCaptionWebPort, kWord)}};
   return table;
@@ -425,7 +369,9 @@ const TSettingsTable<NM> &KelvroVQNetModuleSettings() {
 
 const TSettingsTable<N2> &KelvroVQNetDeviceSettings() {
   static const TSettingsTable<N2> table{
-      15, {Text(0, "MNet2_DeviceDescription", &N2::MNet2_DeviceDescription, SKelvroVQCaptionDeviceDescription, 15)}};
+      15,
+      {ValueRuleRow<N2>(0, "MNet2_DeviceDescription", &N2::MNet2_DeviceDescription, SKelvroVQCaptionDeviceDescription,
+                        15, KelvroVQSingleByteWords, KelvroVQSingleByteText)}};
   return table;
 }
 
@@ -434,147 +380,73 @@ const TSettingsTable<N2> &KelvroVQNetPasswordSettings() {
       7,
       {SN2::List(0, "MNet2_Language", &N2::MNet2_Language, SKelvroVQCaptionLanguage,
                  {QStringLiteral("English"), QStringLiteral("Chinese (Simplified)")}),
-       Text(1, "MNet2_Password", &N2::MNet2_Password, SKelvroVQCaptionNetPassword, 6)}};
+       ValueRuleRow<N2>(1, "MNet2_Password", &N2::MNet2_Password, SKelvroVQCaptionNetPassword, 6,
+                        KelvroVQSingleByteWords, KelvroVQSingleByteText)}};
   return table;
 }
 
 const TSettingsTable<N2> &KelvroVQNetMailSettings() {
   static const TSettingsTable<N2> table{
       75,
-      {Text(0, "MNet2_MailFrom", &N2::MNet2_MailFrom, SKelvroVQCaptionMailFrom, 15),
-       Text(15, "MNet2_MailTo1", &N2::MNet2_MailTo1, SKelvroVQCaptionMailTo.arg(1), 20),
-       Text(35, "MNet2_MailTo2", &N2::MNet2_MailTo2, SKelvroVQCaptionMailTo.arg(2), 20),
-       Text(55, "MNet2_MailTo3", &N2::MNet2_MailTo3, SKelvroVQCaptionMailTo.arg(3), 20)}};
+      {ValueRuleRow<N2>(0, "MNet2_MailFrom", &N2::MNet2_MailFrom, SKelvroVQCaptionMailFrom, 15, KelvroVQSingleByteWords,
+                        KelvroVQSingleByteText),
+       ValueRuleRow<N2>(15, "MNet2_MailTo1", &N2::MNet2_MailTo1, SKelvroVQCaptionMailTo.arg(1), 20,
+                        KelvroVQSingleByteWords, KelvroVQSingleByteText),
+       ValueRuleRow<N2>(35, "MNet2_MailTo2", &N2::MNet2_MailTo2, SKelvroVQCaptionMailTo.arg(2), 20,
+                        KelvroVQSingleByteWords, KelvroVQSingleByteText),
+       ValueRuleRow<N2>(55, "MNet2_MailTo3", &N2::MNet2_MailTo3, SKelvroVQCaptionMailTo.arg(3), 20,
+                        KelvroVQSingleByteWords, KelvroVQSingleByteText)}};
   return table;
 }
 
 const TSettingsTable<N2> &KelvroVQNetServerSettings() {
   static const TSettingsTable<N2> table{
       63,
-      {Text(0, "MNet2_MailSubject", &N2::MNet2_MailSubject, SKelvroVQCaptionMailSubject, 15),
-                SN2::Integer(61, "MNet2_MailInterval", &N2::MNet2_MailInterval, SKelvroVQCaptionMailInterval, kWord),
-                Text(15, "MNet2_MailServer", &N2::MNet2_MailServer, SKelvroVQCaptionMailServer, 20),
-                Text(35, "MNet2_SMTPUserName", &N2::MNet2_SMTPUserName, SKelvroVQCaptionSMTPUserName, 20),
-                Text(55, "MNet2_SMTPUserPassword", &N2::MNet2_SMTPUserPassword, SKelvroVQCaptionSMTPUserPassword, 6),
-                SN2::Flag(kMailContentWord, "MNet2_Mail_RealTimeMetering", &N2::MNet2_Mail_RealTimeMetering, QStringLiteral("Meter Parameter"))
-                    .Bits(15),
-                SN2::Flag(kMailContentWord, "MNet2_Mail_Energy", &N2::MNet2_Mail_Energy, QStringLiteral("Energy"))
-                    .Bits(14),
-                SN2::Flag(kMailContentWord, "MNet2_Mail_Harmonics", &N2::MNet2_Mail_Harmonics, QStringLiteral("Harmonics"))
-                    .Bits(13),
-                SN2::Flag(kMailContentWord, "MNet2_Mail_Sequence", &N2::MNet2_Mail_Sequence, QStringLiteral("Sequence"))
-                    .Bits(12),
-                SN2::Flag(kMailContentWord, "MNet2_Mail_MaxandMin", &N2::MNet2_Mail_MaxandMin, QStringLiteral("Max and Min"))
-                    .Bits(11),
-                SN2::Flag(kMailContentWord, "MNet2_Mail_AlarmRecord", &N2::MNet2_Mail_AlarmRecord, QStringLiteral("Alarm Record"))
-                    .Bits(10),
-                SN2::Flag(kMailContentWord, "MNet2_Mail_SOERecord", &N2::MNet2_Mail_SOERecord, QStringLiteral("SOE Record"))
-                    .Bits(9),
-                SN2::Flag(kMailContentWord, "MNet2_Mail_TOUCurrMonth", &N2::MNet2_Mail_TOUCurrMonth, QStringLiteral("TOU Current Month"))
-                    .Bits(8),
-                SN2::Flag(kMailContentWord, "MNet2_Mail_AlarmEvent", &N2::MNet2_Mail_AlarmEvent, QStringLiteral("Alarm Event"))
-                    .Bits(2),
-                SN2::Flag(kMailContentWord, "MNet2_Mail_SOEEvent", &N2::MNet2_Mail_SOEEvent, QStringLiteral("SOE Event"))
-                    .Bits(1),
-                SN2::Flag(kMailContentWord, "MNet2_Mail_TOUBillEvent", &N2::MNet2_Mail_TOUBillEvent, QStringLiteral("TOU Billing Event"))
-                    .Bits(0)}};
+      {ValueRuleRow<N2>(0, "MNet2_MailSubject", &N2::MNet2_MailSubject, SKelvroVQCaptionMailSubject, 15,
+                        KelvroVQSingleByteWords, KelvroVQSingleByteText),
+       SN2::Integer(61, "MNet2_MailInterval", &N2::MNet2_MailInterval, SKelvroVQCaptionMailInterval, kWord),
+       ValueRuleRow<N2>(15, "MNet2_MailServer", &N2::MNet2_MailServer, SKelvroVQCaptionMailServer, 20,
+                        KelvroVQSingleByteWords, KelvroVQSingleByteText),
+       ValueRuleRow<N2>(35, "MNet2_SMTPUserName", &N2::MNet2_SMTPUserName, SKelvroVQCaptionSMTPUserName, 20,
+                        KelvroVQSingleByteWords, KelvroVQSingleByteText),
+       ValueRuleRow<N2>(55, "MNet2_SMTPUserPassword", &N2::MNet2_SMTPUserPassword, SKelvroVQCaptionSMTPUserPassword, 6,
+                        KelvroVQSingleByteWords, KelvroVQSingleByteText),
+       SN2::Flag(kMailContentWord, "MNet2_Mail_RealTimeMetering", &N2::MNet2_Mail_RealTimeMetering,
+                 QStringLiteral("Meter Parameter"))
+           .Bits(15),
+       SN2::Flag(kMailContentWord, "MNet2_Mail_Energy", &N2::MNet2_Mail_Energy, QStringLiteral("Energy")).Bits(14),
+       SN2::Flag(kMailContentWord, "MNet2_Mail_Harmonics", &N2::MNet2_Mail_Harmonics, QStringLiteral("Harmonics"))
+           .Bits(13),
+       SN2::Flag(kMailContentWord, "MNet2_Mail_Sequence", &N2::MNet2_Mail_Sequence, QStringLiteral("Sequence"))
+           .Bits(12),
+       SN2::Flag(kMailContentWord, "MNet2_Mail_MaxandMin", &N2::MNet2_Mail_MaxandMin, QStringLiteral("Max and Min"))
+           .Bits(11),
+       SN2::Flag(kMailContentWord, "MNet2_Mail_AlarmRecord", &N2::MNet2_Mail_AlarmRecord,
+                 QStringLiteral("Alarm Record"))
+           .Bits(10),
+       SN2::Flag(kMailContentWord, "MNet2_Mail_SOERecord", &N2::MNet2_Mail_SOERecord, QStringLiteral("SOE Record"))
+           .Bits(9),
+       SN2::Flag(kMailContentWord, "MNet2_Mail_TOUCurrMonth", &N2::MNet2_Mail_TOUCurrMonth,
+                 QStringLiteral("TOU Current Month"))
+           .Bits(8),
+       SN2::Flag(kMailContentWord, "MNet2_Mail_AlarmEvent", &N2::MNet2_Mail_AlarmEvent, QStringLiteral("Alarm Event"))
+           .Bits(2),
+       SN2::Flag(kMailContentWord, "MNet2_Mail_SOEEvent", &N2::MNet2_Mail_SOEEvent, QStringLiteral("SOE Event"))
+           .Bits(1),
+       SN2::Flag(kMailContentWord, "MNet2_Mail_TOUBillEvent", &N2::MNet2_Mail_TOUBillEvent,
+                 QStringLiteral("TOU Billing Event"))
+           .Bits(0)}};
   return table;
 }
 
-namespace {
-
-constexpr int kYearBase = 2000;
-constexpr int kYearBytes = 100;
-
-// Date of (A, B): year 2000 + hi(A), month lo(A), day hi(B); none gives the zero date.
-QDate LogDate(uint16_t A, uint16_t B) {
-  const QDate date = DateWordsToDate(A, B);
-  return date.isValid() ? date : kKelvroVQNoDate;
-}
-// Time of (A, B): hour lo(A), minute hi(B), second lo(B). An unset timer
-// reads 0xFFFF; its time reads as midnight so the rest of the block (and the
-// byte counts after it) is still taken.
-QTime LogTime(uint16_t A, uint16_t B) {
-  try {
-    return TimeWordsToTime(A, B);
-  } catch (const EConvertError &) {
-    return QTime(0, 0);
-  }
-}
-// The year-and-month and day bytes of a date; the zero date (or none) is
-// sent as 2000-01-01, as the set-up pages show it.
-std::array<int, 3> LogDateBytes(const QString &Caption, const QDate &Date) {
-  if (!Date.isValid() || Date == kKelvroVQNoDate) return {0, 1, 1};
-  CheckSettingRange(Caption, Date.year(), kYearBase, kYearBase + kYearBytes - 1);
-  return {Date.year() - kYearBase, Date.month(), Date.day()};
-}
-std::array<int, 3> LogTimeBytes(const QTime &Time) {
-  if (!Time.isValid()) return {0, 0, 0};
-  return {Time.hour(), Time.minute(), Time.second()};
-}
-uint16_t Bytes(int High, int Low) { return uint16_t(High << 8 | Low); }
-
-// The three words of a point in time: year and month, day and hour, minute
-// and second. The date's row writes the first two words and the time's the
-// last two, each the shared word whole from both fields.
-QVector<uint16_t> LogPointWords(const QString &Caption, const QDate &Date, const QTime &Time) {
-  const auto [year, month, day] = LogDateBytes(Caption, Date);
-  const auto [hour, minute, second] = LogTimeBytes(Time);
-  return {Bytes(year, month), Bytes(day, hour), Bytes(minute, second)};
-}
-QDate LogDateOf(const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return LogDate(Words[0], Words[1]); }
-QTime LogTimeOf(const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return LogTime(Words[0], Words[1]); }
-
-using VQDataLog = TKelvroVQDataLog;
-using SVQDataLog = TSettingRow<VQDataLog>;
-
-// One log's header and timer blocks, keys after "Log<n>_" and captions with
-// the log's number for %1 (RecordTables makes the table of each log).
-const TSettingsTable<VQDataLog> kVQDataLogHeader{
-    2,
-    {SVQDataLog::Integer(0, "Registers", &VQDataLog::Registers, SKelvroVQCaptionLogRegisters, kByte).Bits(8, 8),
-     SVQDataLog::Integer(0, "Sectors", &VQDataLog::Sectors, SKelvroVQCaptionLogSectors, kByte).Bits(0, 8),
-     SVQDataLog::Integer(1, "Interval", &VQDataLog::Interval, SKelvroVQCaptionLogInterval, kWord)}};
-
-const TSettingsTable<VQDataLog> kVQDataLogTimer{
-    8,
-    {SVQDataLog::List(0, "LoggingTimer", &VQDataLog::LoggingTimer, SKelvroVQCaptionLogTimer,
-                      {QStringLiteral("Disabled"), QStringLiteral("Enabled")}),
-     SVQDataLog::CustomWordsNamed<QDate>(
-         1, "StartDate", &VQDataLog::StartDate, SKelvroVQCaptionLogStart, 2,
-         [](const VQDataLog &Log, const QDate &Date, const QString &Caption) {
-           return LogPointWords(Caption, Date, Log.StartTime).mid(0, 2);
-         },
-         LogDateOf),
-     SVQDataLog::CustomWordsNamed<QTime>(
-         2, "StartTime", &VQDataLog::StartTime, SKelvroVQCaptionLogStart, 2,
-         [](const VQDataLog &Log, const QTime &Time, const QString &Caption) {
-           return LogPointWords(Caption, Log.StartDate, Time).mid(1, 2);
-         },
-         LogTimeOf),
-     SVQDataLog::CustomWordsNamed<QDate>(
-         4, "EndDate", &VQDataLog::EndDate, SKelvroVQCaptionLogEnd, 2,
-         [](const VQDataLog &Log, const QDate &Date, const QString &Caption) {
-           return LogPointWords(Caption, Date, Log.EndTime).mid(0, 2);
-         },
-         LogDateOf),
-     SVQDataLog::CustomWordsNamed<QTime>(
-         5, "EndTime", &VQDataLog::EndTime, SKelvroVQCaptionLogEnd, 2,
-         [](const VQDataLog &Log, const QTime &Time, const QString &Caption) {
-           return LogPointWords(Caption, Log.EndDate, Time).mid(1, 2);
-         },
-         LogTimeOf)}};
-
-} // namespace
-
 const TSettingsTable<DL> &KelvroVQDataLogHeaderSettings(int Log) {
   static const auto tables =
-      RecordTables<VQDataLog, kKelvroVQDataLogs>(kVQDataLogHeader, {.KeyPrefix = QStringLiteral("Log%1_")});
+      RecordTables<TKelvroVQDataLog, kKelvroVQDataLogs>(kVQDataLogHeader, {.KeyPrefix = QStringLiteral("Log%1_")});
   return tables.at(size_t(Log));
 }
 
 const TSettingsTable<DL> &KelvroVQDataLogTimerSettings(int Log) {
   static const auto tables =
-      RecordTables<VQDataLog, kKelvroVQDataLogs>(kVQDataLogTimer, {.KeyPrefix = QStringLiteral("Log%1_")});
+      RecordTables<TKelvroVQDataLog, kKelvroVQDataLogs>(kVQDataLogTimer, {.KeyPrefix = QStringLiteral("Log%1_")});
   return tables.at(size_t(Log));
 }

@@ -1,0 +1,110 @@
+#include "families/vq/KelvroVQSettingsFormat.h"
+
+#include "families/vq/KelvroVQSections.h"
+#include "families/vq/cstKelvroVQ.h"
+
+#include "families/common/TouTexts.h"
+#include "families/common/cstCommon.h"
+#include "framework/RegisterWords.h"
+#include "framework/SettingValues.h"
+#include "platform/SysUtils.h"
+#include "platform/cstSysUtils.h"
+
+#include <QStringList>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kVQAddressGroups = 4;
+constexpr int kVQRatedIScale = 1000; // the register counts mA
+constexpr int kVQLogYearBase = 2000;
+constexpr int kVQLogYears = 100; // the year is a byte from 2000: 2000 to 2099
+
+// The year-and-month and day bytes of a date; the zero date (or none) is
+// 2000-01-01.
+std::array<int, 3> LogDateBytes(const QString &Caption, const QDate &Date) {
+  if (!Date.isValid() || Date == kKelvroVQNoDate) return {0, 1, 1};
+  CheckSettingRange(Caption, Date.year(), kVQLogYearBase, kVQLogYearBase + kVQLogYears - 1);
+  return {Date.year() - kVQLogYearBase, Date.month(), Date.day()};
+}
+std::array<int, 3> LogTimeBytes(const QTime &Time) {
+  if (!Time.isValid()) return {0, 0, 0};
+  return {Time.hour(), Time.minute(), Time.second()};
+}
+uint16_t BytePair(int High, int Low) { return uint16_t(High << 8 | Low); }
+
+} // namespace
+
+QString KelvroVQAddressText(const QVector<uint16_t> &Words) {
+  QStringList groups;
+  for (int b = 0; b < kVQAddressGroups; ++b) {
+    const uint16_t word = Words[b / 2];
+    groups << QStringLiteral("%1").arg(b % 2 == 0 ? word >> 8 : word & 0xFF, 3);
+  }
+  return groups.join(QLatin1Char('.'));
+}
+
+QVector<uint16_t> KelvroVQAddressWords(const QString &Text, int, const QString &Caption) {
+  const QStringList groups = Text.split(QLatin1Char('.'));
+  if (groups.size() != kVQAddressGroups) throw EConvertError(SInvalidInteger.arg(Text));
+  QVector<uint16_t> words(2, 0);
+  for (int b = 0; b < kVQAddressGroups; ++b) {
+    const int value = SettingInteger(Caption, QString(groups[b]).remove(QLatin1Char(' ')), 0, 255);
+    words[b / 2] |= b % 2 == 0 ? uint16_t(value << 8) : uint16_t(value);
+  }
+  return words;
+}
+
+QString KelvroVQSingleByteText(const QVector<uint16_t> &Words) {
+  QString text = RegisterCharacters(Words, 0, 2 * int(Words.size()));
+  const qsizetype end = text.indexOf(QChar(u'\0'));
+  if (end >= 0) text.truncate(end);
+  return text;
+}
+
+QVector<uint16_t> KelvroVQSingleByteWords(const QString &Text, int Words, const QString &Caption) {
+  if (Text.size() > 2 * Words) throw ERangeError(SKelvroVQTextTooLong.arg(Caption).arg(2 * Words));
+  QVector<uint16_t> words(Words, 0);
+  for (qsizetype c = 0; c < Text.size(); ++c) {
+    const char16_t ch = Text.at(c).unicode();
+    const bool printable = (ch >= 0x20 && ch <= 0x7E) || (ch >= 0xA0 && ch <= 0xFF);
+    if (!printable) throw ERangeError(SKelvroVQTextNotSingleByte.arg(Caption));
+    words[c / 2] |= c % 2 == 0 ? uint16_t(ch << 8) : uint16_t(ch);
+  }
+  return words;
+}
+
+QString KelvroVQRatedIText(uint16_t Raw) {
+  return SystemLocale().toString(double(Raw) / kVQRatedIScale, 'g', QLocale::FloatingPointShortest);
+}
+
+uint16_t KelvroVQRatedIWord(const QString &Text) {
+  const double value = std::nearbyint(TextToFloat(Text) * kVQRatedIScale);
+  if (value < 0 || value > std::numeric_limits<uint16_t>::max())
+    throw ERangeError(SValueNotSixteenBits.arg(value));
+  return uint16_t(value);
+}
+
+QDate KelvroVQLogDate(const QVector<uint16_t> &Words) {
+  // Year 2000 + hi(A), month lo(A), day hi(B).
+  const QDate date = DateWordsToDate(Words[0], Words[1]);
+  return date.isValid() ? date : kKelvroVQNoDate;
+}
+
+QTime KelvroVQLogTime(const QVector<uint16_t> &Words) {
+  // Hour lo(A), minute hi(B), second lo(B).
+  try {
+    return TimeWordsToTime(Words[0], Words[1]);
+  } catch (const EConvertError &) {
+    return QTime(0, 0);
+  }
+}
+
+QVector<uint16_t> KelvroVQLogPointWords(const QString &Caption, const QDate &Date, const QTime &Time) {
+  const auto [year, month, day] = LogDateBytes(Caption, Date);
+  const auto [hour, minute, second] = LogTimeBytes(Time);
+  return {BytePair(year, month), BytePair(day, hour), BytePair(minute, second)};
+}
