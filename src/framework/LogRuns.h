@@ -3,7 +3,9 @@
 // of a log category from index First, taken from word Word of a block and
 // every Step words after it while the run's logging item is chosen, each the
 // text its page shows parsed back (so a log keeps the page's scaling and
-// digits), or without a text step the register / 100 (the harmonic spectra).
+// digits), or without a text step the register / 100 (the harmonic spectra);
+// a run over the pulse or analog inputs scales its values by their input
+// channels (Channels).
 // A value whose text is empty (a float that is no finite number) is logged
 // as NaN, an empty field, and the rest of the block is still taken. A run
 // that Marks counts its category as received after it.
@@ -27,6 +29,17 @@
 // The text a page shows of the value at word Word of a block's words.
 template <class C> using TLogText = QString (*)(const QVector<uint16_t> &Values, int Word, const C &Context);
 
+// How a run's values follow the logging's input channels (TDeviceLogging's
+// PulseChannels and AnalogChannels), value i by channel First + i.
+enum class TLogChannels {
+  None,
+  // The value times its pulse channel's ratio; a channel without a name (a
+  // state input) keeps its value.
+  PulseRatio,
+  // The analog channel's ratio times the register, less its offset.
+  AnalogRatioOffset,
+};
+
 template <typename TBlock, class C> struct TLogRun {
   TBlock Block;
   TLogItem Item;
@@ -37,6 +50,7 @@ template <typename TBlock, class C> struct TLogRun {
   int Step;
   TLogText<C> Text;
   bool Marks = false;
+  TLogChannels Channels = TLogChannels::None;
 };
 
 // A family's formatter F as a run's text: F of the words and an index, of
@@ -54,6 +68,16 @@ template <auto F, class C> QString LogTextOf(const QVector<uint16_t> &Values, in
   else return F(Values.at(Word));
 }
 
+// A formatter F whose first parameter is a kind (a quantity or an energy
+// kind of the family) as a run's text for Kind: F(Kind, high, low, context)
+// of two words from Word, or F(Kind, word, context).
+//   {B::RealTime, liRealTime, lcRealTime, 0, 8, 2, 2, LogTextOfKind<FormatReading, TQuantityKind::Voltage, C>},
+template <auto F, auto Kind, class C> QString LogTextOfKind(const QVector<uint16_t> &Values, int Word, const C &Context) {
+  if constexpr (std::is_invocable_v<decltype(F), decltype(Kind), uint16_t, uint16_t, const C &>)
+    return F(Kind, Values.at(Word), Values.at(Word + 1), Context);
+  else return F(Kind, Values.at(Word), Context);
+}
+
 // A shown text as logged: the number without its unit, NaN for the empty text.
 inline double LoggedText(const QString &Text) {
   return Text.isEmpty() ? std::numeric_limits<double>::quiet_NaN() : TextToFloat(Text);
@@ -68,8 +92,15 @@ void CaptureLogRuns(const Runs &LogRuns, TBlock Block, const QVector<uint16_t> &
     if (run.Block != Block || !Log.LogItems[size_t(run.Item)]) continue;
     QVector<double> &values = Log.LogValues[size_t(run.Category)];
     for (int i = 0; i < run.Count; ++i) {
-      const int word = run.Word + i * run.Step;
-      values[run.First + i] = run.Text ? LoggedText(run.Text(Values, word, Context)) : Values.at(word) / 100.0;
+      const int word = run.Word + i * run.Step, at = run.First + i;
+      if (run.Channels == TLogChannels::AnalogRatioOffset) {
+        const TLogChannel &channel = Log.AnalogChannels[at];
+        values[at] = TextToFloat(channel.Ratio) * Values.at(word) - TextToFloat(channel.Offset);
+        continue;
+      }
+      if (run.Channels == TLogChannels::PulseRatio && Log.PulseChannels[at].Name.isEmpty()) continue;
+      const double value = run.Text ? LoggedText(run.Text(Values, word, Context)) : Values.at(word) / 100.0;
+      values[at] = run.Channels == TLogChannels::PulseRatio ? value * TextToFloat(Log.PulseChannels[at].Ratio) : value;
     }
     if (run.Marks) Log.CategoryReceived[size_t(run.Category)] = true;
   }

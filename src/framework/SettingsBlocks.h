@@ -64,3 +64,22 @@ template <auto Section, auto Table>
 void SectionRows(const QVector<uint16_t> &Values, typename TSettingsBlockSection<decltype(Section)>::Type &Window) {
   WordsToSettings(Table(), Values, Window.*Section);
 }
+
+// ---- Rows of a record's table, and words a page keeps -----------------------------
+
+// A row's Rows: the table Table(Record) of one record of an array that the
+// window's section Section holds (the VQ's data logs: a header table per log).
+template <auto Section, auto Table, int Record>
+void SectionRecordRows(const QVector<uint16_t> &Values, typename TSettingsBlockSection<decltype(Section)>::Type &Window) {
+  WordsToSettings(Table(Record), Values, Window.*Section);
+}
+
+// A row's step: the block's first words as signed values into the array
+// Field (&W::PhaseAngles), one a word, then the flag Valid set: a block a
+// page draws from when it is shown again.
+template <auto Field, auto Valid>
+void KeepSignedWords(const QVector<uint16_t> &Values, typename TSettingsBlockSection<decltype(Field)>::Type &Window) {
+  auto &kept = Window.*Field;
+  for (size_t i = 0; i < kept.size(); ++i) kept[i] = int16_t(Values[qsizetype(i)]);
+  Window.*Valid = true;
+}

@@ -2,46 +2,34 @@
 // brought them, while a logging cycle is pending and the block's item is
 // chosen: the logged-value runs of the table below (framework/LogRuns.h),
 // each value the page's text parsed back so a log keeps the display's
-// scaling and precision, the spectra taken directly. A float that is no
-// finite number is logged as NaN (an empty field) and the rest of its block
-// is still taken: a meter reports NaN for a power factor at no load, which
-// must not cost the whole record. What no run says stays here: Demand is
-// complete only with both of its blocks, the pulse and analog inputs are
-// scaled by their channels, the phase angles are logged beside their
-// reference phases.
+// scaling and precision, the spectra taken directly, the pulse and analog
+// inputs scaled by their channels, the phase angles beside their reference
+// phases. A float that is no finite number is logged as NaN (an empty
+// field) and the rest of its block is still taken: a meter reports NaN for
+// a power factor at no load, which must not cost the whole record. What no
+// run says stays here: Demand is complete only with both of its blocks.
+#include "families/vq/KelvroVQLogFormat.h"
 #include "families/vq/frmKelvroVQForm.h"
 
 #include "framework/LogRuns.h"
-#include "platform/SysUtils.h"
 
 namespace {
 
 using namespace KelvroVQ;
 using B = TKelvroVQBlock;
 using QK = TQuantityKind;
-
-// What the runs' formatters read of the window: its context, and whether
-// the real-time floats are primary values (0x101D holds 1).
-struct TKelvroVQLogContext : TKelvroVQContext {
-  bool Primary = false;
-};
-using LC = TKelvroVQLogContext;
+using LC = TKelvroVQReadingContext;
 
 template <auto F> constexpr TLogText<LC> VQLogText = LogTextOf<F, LC>;
-
-// Fk of the real-time block (words 2k, 2k + 1) as its page shows it: as
-// read when the readings are primary, else times the ratios.
-template <QK Kind> QString ShownFloat(const QVector<uint16_t> &Values, int Word, const LC &Context) {
-  return FormatFloatQuantity(Kind, Values[Word], Values[Word + 1], Context.Primary ? nullptr : &Context);
-}
+// Fk of the real-time block (words 2k, 2k + 1) as its page shows it.
+template <QK Kind> constexpr TLogText<LC> ShownFloat = LogTextOfKind<FormatReading, Kind, LC>;
 // Dk (words 2k, 2k + 1) by the energy formatters of the meter's reading type.
-template <TEnergyKind Kind> QString MeterEnergyText(const QVector<uint16_t> &Values, int Word, const LC &Context) {
-  return FormatMeterEnergy(Kind, Values[Word], Values[Word + 1], Context);
-}
+template <TEnergyKind Kind> constexpr TLogText<LC> MeterEnergyText = LogTextOfKind<FormatMeterEnergy, Kind, LC>;
 
 constexpr TLogText<LC> kPercent = VQLogText<FormatHarmonicPercent>, kActiveEnergy = MeterEnergyText<TEnergyKind::Active>,
                        kReactiveEnergy = MeterEnergyText<TEnergyKind::Reactive>,
-                       kApparentEnergy = MeterEnergyText<TEnergyKind::Apparent>;
+                       kApparentEnergy = MeterEnergyText<TEnergyKind::Apparent>,
+                       kAngle = VQLogText<FormatPhaseAngle>, kReferenceAngle = VQLogText<FormatReferenceAngle>;
 
 // The logged values by block, in the order they are stored.
 const TLogRun<B, LC> kVQLogRuns[] = {
@@ -85,6 +73,19 @@ const TLogRun<B, LC> kVQLogRuns[] = {
     {B::TouEnergy, liEnergyTou, lcEnergyTou, 24, 1, 48, 2, kApparentEnergy, true},
     // The pulse counters of 0x4349, two words each.
     {B::PulseCounters, liCounter, lcCounter, 0, kKelvroVQPulseInputs, 0, 2, VQLogText<FormatCounter>, true},
+    // The same counters times their channels' ratios; a state input (no
+    // name) keeps its value, its column reads "Unused".
+    {B::PulseCounters, liPulseInput, lcPulseInput, 0, kKelvroVQPulseInputs, 0, 2, VQLogText<FormatCounter>, true,
+     TLogChannels::PulseRatio},
+    // The analog inputs of the module readings from word 4: ratio x register - offset.
+    {B::ModuleReadings, liAnalogInput, lcAnalogInput, 0, kKelvroVQAnalogInputs, 4, 1, nullptr, true,
+     TLogChannels::AnalogRatioOffset},
+    // The phase angles 0x42A0 (signed tenths of a degree) beside the
+    // reference phases of the line-to-neutral and the line-to-line diagram.
+    {B::PhaseAngles, liPhaseAngle, lcPhaseAngle, 0, 1, 0, 0, kReferenceAngle},
+    {B::PhaseAngles, liPhaseAngle, lcPhaseAngle, 1, 5, 0, 1, kAngle},
+    {B::PhaseAngles, liPhaseAngle, lcPhaseAngle, 6, 1, 0, 0, kReferenceAngle},
+    {B::PhaseAngles, liPhaseAngle, lcPhaseAngle, 7, 4, 5, 1, kAngle, true},
     // THD block 0x405A.
     {B::Thd, liTHD, lcTHD, 0, 8, 0, 1, kPercent, true},
     // Voltage harmonics 0x4062, 34 words a phase: the 2nd to the 31st
@@ -123,13 +124,7 @@ const TLogRun<B, LC> kVQLogRuns[] = {
 void TFormKelvroVQForm::CaptureLogValues(TKelvroVQBlock Which, const QVector<uint16_t> &Values) {
   if (!LoggingCyclePending) return;
   CaptureLogRuns(kVQLogRuns, Which, Values, LC{Context(), ReadingsArePrimary}, *this);
-  switch (Which) {
-  case B::RealTime:
-  case B::DemandCurrents: NoteDemandBlock(Which); break;
-  case B::PulseCounters: LogPulseInputs(Values); break;
-  case B::ModuleReadings: LogAnalogInputs(Values); break;
-  default: break;
-  }
+  if (Which == B::RealTime || Which == B::DemandCurrents) NoteDemandBlock(Which);
 }
 
 void TFormKelvroVQForm::NoteDemandBlock(TKelvroVQBlock Which) {
@@ -141,36 +136,4 @@ void TFormKelvroVQForm::NoteDemandBlock(TKelvroVQBlock Which) {
     if (!KelvroVQFirmwareAtLeast(FirmwareVersion, kKelvroVQFirmware140)) DemandCurrentBlockReceived = true;
   }
   if (RealTimeBlockReceived && DemandCurrentBlockReceived) CategoryReceived[lcDemand] = true;
-}
-
-void TFormKelvroVQForm::LogPulseInputs(const QVector<uint16_t> &Values) {
-  if (!Logs(liPulseInput)) return;
-  // A state input (no name) keeps its value; its column reads "Unused".
-  for (int k = 0; k < kKelvroVQPulseInputs; ++k)
-    if (!PulseChannels[k].Name.isEmpty())
-      LogValues[lcPulseInput][k] =
-          LoggedText(FormatCounter(Values[2 * k], Values[2 * k + 1])) * TextToFloat(PulseChannels[k].Ratio);
-  CategoryReceived[lcPulseInput] = true;
-}
-
-void TFormKelvroVQForm::LogAnalogInputs(const QVector<uint16_t> &Values) {
-  if (!Logs(liAnalogInput)) return;
-  constexpr int kFirstInputWord = 4;
-  for (int c = 0; c < kKelvroVQAnalogInputs; ++c)
-    LogValues[lcAnalogInput][c] = TextToFloat(AnalogChannels[c].Ratio) * Values[kFirstInputWord + c] -
-                                  TextToFloat(AnalogChannels[c].Offset);
-  CategoryReceived[lcAnalogInput] = true;
-}
-
-void TFormKelvroVQForm::DecodePhaseAngles(const QVector<uint16_t> &Values) {
-  for (size_t i = 0; i < PhaseAngles.size(); ++i) PhaseAngles[i] = int16_t(Values[qsizetype(i)]);
-  PhaseAnglesValid = true;
-  if (!Logs(liPhaseAngle)) return;
-  // The reference phases of the line-to-neutral and the line-to-line diagram read 0.
-  QVector<double> &log = LogValues[lcPhaseAngle];
-  log[0] = LoggedText(FormatAngle(0));
-  for (int i = 0; i < 5; ++i) log[1 + i] = LoggedText(FormatAngle(PhaseAngles[size_t(i)]));
-  log[6] = LoggedText(FormatAngle(0));
-  for (int i = 5; i < 9; ++i) log[2 + i] = LoggedText(FormatAngle(PhaseAngles[size_t(i)]));
-  CategoryReceived[lcPhaseAngle] = true;
 }

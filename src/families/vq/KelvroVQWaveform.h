@@ -1,10 +1,12 @@
 #pragma once
 // The VQF's waveform and event records as the pages read them: the request
-// texts of a record's header, of its samples and of an event window; the
-// trigger reason of a header; the scaling of the raw samples into the text
-// a record's "Data" cell keeps, and that text laid out as six channels of
-// 512 samples for the waveform view and the saved file; the rows of an
-// event window. Pure functions of the words and the ratios.
+// texts of a record's header, of its samples and of an event window
+// (KelvroVQWaveform.cpp, on framework/SelectedReads.h); the trigger reason
+// of a header; the scaling of the raw samples into the text a record's
+// "Data" cell keeps, and that text laid out as six channels of 512 samples
+// for the waveform view and the saved file; the rows of an event window
+// (the value rules, KelvroVQWaveScaling.cpp and KelvroVQWaveFormat.cpp).
+// Pure functions of the words and the ratios.
 #include "families/vq/KelvroVQRegisters.h"
 #include "families/vq/KelvroVQWaveScaling.h"
 #include "framework/ListExport.h"

@@ -211,25 +211,12 @@ protected:
   void DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t> &Values) override;
 
 private:
-  void DecodeIdentity(const QVector<uint16_t> &Values);
-  void DecodeStatus(const QVector<uint16_t> &Values);
-  // The set-up of on-board data log Log (0 to 2): the header sets the
-  // register count, the cumulative track bar and the list the next list
-  // block fills (log 3's also DataLogSetupRead); the timer block sets the
-  // byte counts.
-  void DecodeDataLogHeader(int Log, const QVector<uint16_t> &Values);
-  void DecodeDataLogList(int Log, const QVector<uint16_t> &Values);
-  void DecodeDataLogTimer(int Log, const QVector<uint16_t> &Values);
 
   // KelvroVQLogDecoder.cpp: the metering blocks into the logging arrays
   // while a cycle is pending: the logged-value runs, then what no run says.
   void CaptureLogValues(TKelvroVQBlock Which, const QVector<uint16_t> &Values);
   // Demand is complete once the real-time block and the demand currents came.
   void NoteDemandBlock(TKelvroVQBlock Which);
-  void LogPulseInputs(const QVector<uint16_t> &Values);
-  void LogAnalogInputs(const QVector<uint16_t> &Values);
-  // The phase angles are kept whether or not a cycle is pending.
-  void DecodePhaseAngles(const QVector<uint16_t> &Values);
   // A sample page of the waveform retrieval in progress (none running: the
   // page is ignored): its samples, scaled, go on WaveSampleText; after the
   // last page the leading comma goes, and the samples are dropped unless the

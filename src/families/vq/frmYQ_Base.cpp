@@ -1,6 +1,7 @@
 #include "families/vq/frmYQ_Base.h"
 
 #include "families/common/LineNeutralLabels.h"
+#include "families/vq/KelvroVQLogFormat.h"
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/PasswordGate.h"
@@ -21,9 +22,10 @@ constexpr int kFirstAnalogInputWord = 4;
 
 using TKind = TQuantityKind;
 
-QString SingleText(const W &w, uint16_t High, uint16_t Low, TKind Kind, bool Scaled) {
-  const TKelvroVQContext context = w.Context();
-  return FormatFloatQuantity(Kind, High, Low, Scaled ? &context : nullptr);
+// A real-time float as the logs keep it too (KelvroVQLogFormat.h): as read
+// when Primary, else times the ratios.
+QString SingleText(const W &w, uint16_t High, uint16_t Low, TKind Kind, bool Primary) {
+  return FormatReading(Kind, High, Low, {w.Context(), Primary});
 }
 
 // Single Index (words 2 Index and 2 Index + 1) of the real-time block; empty before the block came.
@@ -31,7 +33,7 @@ TPageField RealTime(const char *Caption, const char *Name, int Index, TKind Kind
   return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), [Index, Kind](const W &w) {
     const QVector<uint16_t> &words = w.Block(B::RealTime);
     return words.size() > 2 * Index + 1
-               ? SingleText(w, words[2 * Index], words[2 * Index + 1], Kind, !w.ReadingsArePrimary)
+               ? SingleText(w, words[2 * Index], words[2 * Index + 1], Kind, w.ReadingsArePrimary)
                : QString();
   });
 }
@@ -40,7 +42,7 @@ TPageField RealTime(const char *Caption, const char *Name, int Index, TKind Kind
 TPageField DemandCurrent(const char *Caption, const char *Name, int Index) {
   return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), [Index](const W &w) {
     const QVector<uint16_t> &words = w.Block(B::DemandCurrents);
-    return words.size() > 2 * Index + 1 ? SingleText(w, words[2 * Index], words[2 * Index + 1], TKind::Current, true)
+    return words.size() > 2 * Index + 1 ? SingleText(w, words[2 * Index], words[2 * Index + 1], TKind::Current, false)
                                         : QString();
   });
 }

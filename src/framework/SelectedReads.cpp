@@ -1,0 +1,14 @@
+#include "framework/SelectedReads.h"
+
+#include <algorithm>
+
+QStringList TSelectedRead::Requests(const QVector<uint16_t> &Selection) const {
+  return {WriteRegistersText(SelectRegister, Selection), Read.RequestText()};
+}
+
+QStringList TSelectedRead::NewRecordRequests(int Known, int Newest, int Kept) const {
+  QStringList requests;
+  for (int record = std::max(Known, 0) + 1; record <= std::min(Newest, Kept); ++record)
+    requests << Requests({uint16_t(record)});
+  return requests;
+}
