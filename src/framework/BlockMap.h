@@ -101,6 +101,13 @@ public:
       row.ReadWhen = std::move(Condition);
       return row;
     }
+    // Read at Unit as written (TRegisterRead::Unit): a module that answers
+    // at its own address (the VQ network module's MAC address, at 254).
+    TRow AtUnit(uint8_t Unit) const {
+      TRow row = *this;
+      for (TRegisterRead &read : row.Reads) read.Unit = Unit;
+      return row;
+    }
   };
   // The blocks a page reads (in turn, or once on opening), in order.
   struct TPageBlocks {
@@ -119,6 +126,14 @@ public:
   static TRow Same(TBlock Block, uint8_t Function, uint16_t Start, uint16_t Count) {
     TRow row{Block, {}};
     row.Reads.fill(TRegisterRead{Function, Start, Count});
+    return row;
+  }
+  // A row whose block only the models of ModelIndexes read alike (the others kNoRead).
+  static TRow On(TBlock Block, std::initializer_list<int> ModelIndexes, uint8_t Function, uint16_t Start,
+                 uint16_t Count) {
+    TRow row{Block, {}};
+    row.Reads.fill(kNoRead);
+    for (const int model : ModelIndexes) row.Reads[size_t(model)] = TRegisterRead{Function, Start, Count};
     return row;
   }
 

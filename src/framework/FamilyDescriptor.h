@@ -6,6 +6,7 @@
 // sections of the write-all and the sections of the parameter file. A page
 // is one row: nothing else names it. Family-neutral: the window type W, the
 // block enum and the model count are the family's.
+#include "framework/AddressAdoption.h"
 #include "framework/BlockMap.h"
 #include "framework/ParameterKeys.h"
 #include "framework/SettingValues.h"
@@ -119,6 +120,16 @@ template <typename TBlock> struct TFamilyPage {
   QVector<TBlockRoute<TBlock>> Routes;
   // The page's command controls (TFamilyDriver::EnableControls).
   std::vector<TPageControls> Controls;
+  // The firmware from which the tree lists the page (empty: any); its node
+  // follows the window's firmware (FollowFirmwareNodes, FrameEffects.h).
+  QString MinFirmware;
+
+  // The row listed only from firmware Version on.
+  TFamilyPage FromFirmware(const QString &Version) const {
+    TFamilyPage row = *this;
+    row.MinFirmware = Version;
+    return row;
+  }
 };
 
 // Count blocks from First on, consecutive in the block enumeration (a run of
@@ -127,6 +138,16 @@ template <typename TBlock> QVector<TBlock> ConsecutiveBlocks(TBlock First, int C
   QVector<TBlock> blocks;
   for (int k = 0; k < Count; ++k) blocks << TBlock(int(First) + k);
   return blocks;
+}
+
+// A route of each of Blocks with the one Action (a log page's blocks to its
+// ShowRegisters, a settings page's to LoadFromData), in order.
+template <typename TBlock>
+QVector<TBlockRoute<TBlock>> RoutesOf(const QVector<TBlock> &Blocks,
+                                      TRouteAction Action = TRouteAction::ShowRegisters) {
+  QVector<TBlockRoute<TBlock>> routes;
+  for (const TBlock block : Blocks) routes << TBlockRoute<TBlock>{block, Action};
+  return routes;
 }
 
 // A page row without command controls; without a class (a page not built
@@ -350,6 +371,22 @@ struct TCommandRow {
   bool SendAsWritten = false;
 };
 
+// Where the meters keep their own address (AddressAdoption.h) while When holds.
+struct TFamilyAddressRegister {
+  TAddressRegister Register;
+  TFactsWhen When;
+};
+
+// A write to Register that clears a log's records on the meter (the VQ's
+// waveform and event records): once it is acknowledged the window forgets
+// the log's record count (Count set to -1: unknown) and drops the one-shot
+// reads still queued, which would read the records just cleared
+// (TFamilyLogic::OnWriteDone).
+template <class W> struct TRecordsClear {
+  uint16_t Register;
+  int W::*Count;
+};
+
 // How a clock write's words hold the time: packed (DateToHexText, then
 // TimeToHexText), a word each from the year (year, month, day, hour,
 // minute, second), or those words after a weekday word (Sunday 0).
@@ -458,6 +495,15 @@ template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFac
   // The log channels of the pulse and analog inputs before a parameter file names them.
   QVector<TLogChannel> PulseChannels;
   QVector<TLogChannel> AnalogChannels;
+  // A function-10 write refused as over limit is reported once its reply
+  // is handled (ReportOverLimit, OverLimitReport.h), by the frame of TFamilyUI.
+  bool ReportsOverLimit = false;
+  // Where the meters keep their own address under facts, in place of the
+  // registry row's (the VQ's General block from 0x0FFF from "2.21"): the
+  // first row whose When holds (TFamilyLogic::AddressRegister).
+  std::vector<TFamilyAddressRegister> AddressRegisters;
+  // The writes that clear a log's records on the meter (TRecordsClear).
+  std::vector<TRecordsClear<W>> RecordsClears;
 
   // The row of Page for Model, else the first row of Page (a page the
   // model's tree does not list still opens and reads, when asked for);

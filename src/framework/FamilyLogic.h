@@ -121,6 +121,24 @@ public:
 
   bool HasDeviceClock() const override { return driver_.ClockRead().has_value(); }
 
+  // The declaration's address register whose facts hold, else the registry row's.
+  std::optional<TAddressRegister> AddressRegister() const override {
+    const TFacts facts = FamilyFacts();
+    for (const TFamilyAddressRegister &row : W::Family().AddressRegisters)
+      if (row.When.template Holds<TFacts>(&facts)) return row.Register;
+    return TFormDeviceLogic::AddressRegister();
+  }
+
+  // A write that clears a log's records forgets their count and the reads still queued.
+  void OnWriteDone(uint16_t StartAddr, uint16_t Count) override {
+    for (const TRecordsClear<W> &clear : W::Family().RecordsClears)
+      if (clear.Register == StartAddr) {
+        Self().*clear.Count = -1;
+        RequestQueue.clear();
+      }
+    TFormDeviceLogic::OnWriteDone(StartAddr, Count);
+  }
+
   bool LoadParameterFile(const QString &FileName) override {
     // Without a section the mirror now holds empty texts and zeros: the
     // caller must not send them.

@@ -7,6 +7,8 @@
 // no row can say (RouteBlock, BlockShown, its page adjustments).
 #include "framework/FamilyDescriptor.h"
 #include "framework/FamilyDriver.h"
+#include "framework/FrameEffects.h"
+#include "framework/OverLimitReport.h"
 #include "framework/PageFrame.h"
 #include "framework/TablePage.h"
 #include "framework/frmDeviceUI.h"
@@ -44,6 +46,12 @@ public:
       for (qsizetype i = 0; i + 1 < path.size(); ++i) parent = ParentNode(tree, parent, path[i]);
       AddNode(tree, parent, path.last(), row.Page);
     }
+    FollowFirmwareNodes<W>(*this);
+  }
+
+  // A function-10 write refused as over limit, where the declaration says so.
+  void ShowException(uint8_t FuncCode, int ExceptionCode) override {
+    if (W::Family().ReportsOverLimit) ReportOverLimit(&Window(), FuncCode, ExceptionCode);
   }
 
   // A page opened on a network connection hides its password edit (the General pages).

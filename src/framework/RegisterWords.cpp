@@ -5,7 +5,8 @@
 #include <bit>
 
 QString TRegisterRead::RequestText() const {
-  return QStringLiteral("01") + HexByteText(Function) + WordToHexText(Start) + WordToHexText(Count);
+  const QString unit = Unit == 0x01 ? QStringLiteral("01") : HexByteText(Unit).mid(1);
+  return unit + HexByteText(Function) + WordToHexText(Start) + WordToHexText(Count);
 }
 
 QString WriteRegistersHead(uint16_t Start, uint16_t Count) {

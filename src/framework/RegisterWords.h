@@ -30,6 +30,10 @@ struct TRegisterRead {
   uint8_t Function = kReadHoldingRegisters;
   uint16_t Start = 0;
   uint16_t Count = 0;
+  // The address byte the read is written with: 01, which a window puts its
+  // device's address into, or a unit the read goes to as written (254: a
+  // module that answers there whatever the meter's address).
+  uint8_t Unit = 0x01;
 
   // "01,03,01,30,00,25".
   QString RequestText() const;

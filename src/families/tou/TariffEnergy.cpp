@@ -92,3 +92,7 @@ std::array<QString, kTariffCount> TariffIaStems() {
   stems[4] = QStringLiteral("labelIATotal");
   return stems;
 }
+
+TTariffDemandBlock TariffDemandBlockOf(const TRegisterRead &Read, int FirstTariff) {
+  return {Read.Start, Read.Count, FirstTariff};
+}

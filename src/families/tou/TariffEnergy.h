@@ -21,7 +21,10 @@
 #include <optional>
 #include <vector>
 
+class TFormDeviceUI;
+class TPageFrame;
 class TUIFrameOwner;
+struct TRegisterRead;
 
 inline constexpr int kTariffCount = 5;
 inline constexpr int kTariffEnergyQuantities = 5;
@@ -121,3 +124,11 @@ std::optional<TTariffDemandSpan> TariffDemandSpan(const TTariffEnergyFamily &Fam
 std::array<QString, kTariffCount> TariffVarStems();
 std::array<QString, kTariffCount> TariffVaStems();
 std::array<QString, kTariffCount> TariffIaStems();
+
+// ---- Helpers of a family's adapter and its page rows
+// The demand block of a family's Read, its first tariff FirstTariff.
+TTariffDemandBlock TariffDemandBlockOf(const TRegisterRead &Read, int FirstTariff);
+// A page row's class: the tariff-energy page TPage over the adapter Family answers.
+template <class TPage, const TTariffEnergyFamily &(*Family)()> TPageFrame *NewTariffEnergyPage(TFormDeviceUI *Frame) {
+  return new TPage(Frame, Family());
+}

@@ -8,10 +8,11 @@
 // clock has two layouts by firmware, a row each. A page row without a class
 // is a page not built yet: its node stays in the tree and opens nothing.
 // What a block does on the frame whatever page shows is a frame-effect row:
-// the identity reshapes the tree, the General block the wiring layout, the
-// time-of-use parameters report their fault word, the status block the
-// module groups. The section rows are in KelvroVQWriters.cpp (their
-// layouts follow the firmware), the parameter file's in KelvroVQParameters.cpp.
+// the identity reshapes the tree ("Net Module 2" from "2.01", its row's
+// MinFirmware), the General block the wiring layout, the time-of-use
+// parameters report their fault word, the status block the module groups.
+// The section rows are in KelvroVQWriters.cpp (their layouts follow the
+// firmware), the parameter file's in KelvroVQParameters.cpp.
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
@@ -40,8 +41,12 @@
 #include "families/vq/frmYQF_Waveform.h"
 #include "families/vq/frmYQF_WaveSettings.h"
 #include "families/tou/frmYQT_TOUHolidaySettings.h"
+#include "families/tou/TouFaultEffect.h"
+#include "families/tou/frmSumTimeEnergy.h"
+#include "families/tou/frmUltimoTimeEnergy.h"
 #include "families/tou/frmYQT_TOUSettings.h"
 #include "framework/FamilyUI.h"
+#include "framework/FrameEffects.h"
 #include "framework/RegisterWords.h"
 #include "platform/Dialogs.h"
 
@@ -72,18 +77,6 @@ const QVector<B> kVQTariffEnergyBlocks{B::TouEnergy, B::TouEnergySums1, B::TouEn
 // The data log page: the window header in turn and the windows its reads ask for, the logs' status.
 const QVector<B> kDataLogBlocks{B::DataLogStatus, B::DataLogWindow, B::DataLog1Status, B::DataLog2Status,
                                 B::DataLog3Status};
-QVector<TBlockRoute<B>> Routed(const QVector<B> &Blocks, A Action = A::ShowRegisters) {
-  QVector<TBlockRoute<B>> routes;
-  for (const B block : Blocks) routes << TBlockRoute<B>{block, Action};
-  return routes;
-}
-
-// A settings page reloads the window's fields as each of its blocks comes.
-QVector<TBlockRoute<B>> Loaded(const QVector<B> &Blocks) {
-  QVector<TBlockRoute<B>> routes;
-  for (const B block : Blocks) routes << TBlockRoute<B>{block, A::LoadFromData};
-  return routes;
-}
 
 QString CommandText(uint16_t Register) { return WriteRegistersText(Register, {kKelvroVQCommandValue}); }
 
@@ -127,9 +120,12 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                          {B::Energy, B::PulseCounters}, {B::General}, NewPage<TFrameYQ_Energy>,
                          {{B::Energy, A::ShowReadouts}, {B::PulseCounters, A::ShowRegisters}}),
               PageRow<B>(P::SumTimeEnergy, Readings, Path({SKelvroVQNodeEnergy, SKelvroVQNodeCurrentMonthTou}), kVQT,
-                         kVQTariffEnergyBlocks, {}, NewYQTSumTimeEnergyPage, Routed(kVQTariffEnergyBlocks)),
+                         kVQTariffEnergyBlocks, {}, NewTariffEnergyPage<TFrameYQT_SumTimeEnergy, KelvroVQTariffEnergy>,
+                         RoutesOf<B>(kVQTariffEnergyBlocks)),
               PageRow<B>(P::UltimoTimeEnergy, Readings, Path({SKelvroVQNodeEnergy, SKelvroVQNodePriorMonthTou}), kVQT,
-                         {B::TouLastMonthEnergy}, {}, NewYQTUltimoTimeEnergyPage, Routed({B::TouLastMonthEnergy})),
+                         {B::TouLastMonthEnergy}, {},
+                         NewTariffEnergyPage<TFrameYQT_UltimoTimeEnergy, KelvroVQTariffEnergy>,
+                         RoutesOf<B>({B::TouLastMonthEnergy})),
               PageRow<B>(P::ThdTotal, Readings, Path({SKelvroVQNodeHarmonics, SKelvroVQNodeThd}), kAllModels,
                          {B::Thd, B::VoltageHarmonics, B::CurrentHarmonics}, {}, NewPage<TFrameYQ_THD_total>,
                          {{B::Thd, A::ShowReadouts}, {B::VoltageHarmonics, A::ShowReadouts},
@@ -152,22 +148,22 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                          {B::Relays, B::DigitalInputs, B::ModuleReadings, B::PulseCounters}, {B::Status, B::IOModules},
                          NewPage<TFrameYQ_IOModules2>, ioModuleRoutes),
               PageRow<B>(P::MaxMin, Readings, SKelvroVQNodeMaxMin, kAllModels, kMaxMinBlocks, {},
-                         NewPage<TFrameYQ_MaxMin>, Routed(kMaxMinBlocks)),
+                         NewPage<TFrameYQ_MaxMin>, RoutesOf<B>(kMaxMinBlocks)),
               PageRow<B>(P::SOE, Readings, SKelvroVQNodeSOELog, kAllModels, kSoeBlocks, {}, NewPage<TFrameYQ_SOE>,
-                         Routed(kSoeBlocks)),
+                         RoutesOf<B>(kSoeBlocks)),
               PageRow<B>(P::Alarm, Readings, SKelvroVQNodeAlarmLog, kAllModels, kAlarmBlocks, {}, NewPage<TFrameYQ_Alarm>,
-                         Routed(kAlarmBlocks)),
+                         RoutesOf<B>(kAlarmBlocks)),
               // The newest record number in turn; the headers, sample pages and
               // event windows the pages ask for come back to them.
               PageRow<B>(P::Waveform, Readings, SKelvroVQNodeWaveformLog, kVQF, {B::WaveformCount}, {},
-                         NewPage<TFrameYQF_Waveform>, Routed(kWaveformBlocks)),
+                         NewPage<TFrameYQF_Waveform>, RoutesOf<B>(kWaveformBlocks)),
               PageRow<B>(P::EventLog, Readings, SKelvroVQNodeEventLog, kVQF, {B::EventCount}, {},
-                         NewPage<TFrameYQF_EventLog>, Routed(kEventBlocks)),
+                         NewPage<TFrameYQF_EventLog>, RoutesOf<B>(kEventBlocks)),
               PageRow<B>(P::DataLog, Readings, SKelvroVQNodeDataLog, kDataLogModels,
                          {B::DataLogStatus, B::DataLog1Status, B::DataLog2Status, B::DataLog3Status},
                          {B::General, B::DataLog1Header, B::DataLog1Registers, B::DataLog2Header, B::DataLog2Registers,
                           B::DataLog3Header, B::DataLog3Registers},
-                         NewPage<TFrameYQD_DataLog>, Routed(kDataLogBlocks)),
+                         NewPage<TFrameYQD_DataLog>, RoutesOf<B>(kDataLogBlocks)),
               // One of the two clock blocks, by firmware and model.
               PageRow<B>(P::SystemStatus, Readings, SKelvroVQNodeSystemStatus, kAllModels,
                          {B::ClockWithWeekday, B::Clock, B::Status, B::SystemFlag}, {}, NewPage<TFrameYQ_SystemStatus>,
@@ -192,34 +188,39 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                          NewPage<TFrameYQ_AlarmSettings>, {{B::AlarmSettings, A::LoadFromData}}),
               PageRow<B>(P::WaveSettings, Settings, Meter(SKelvroVQSectionWaveform), kVQF, {}, {B::WaveformTriggers},
                          NewPage<TFrameYQF_WaveSettings>, {{B::WaveformTriggers, A::LoadFromData}}),
-              // The MAC address read goes to address 254 as written (TFormKelvroVQForm::QueuePageReads).
+              // The MAC address is read at address 254, as the map says, from "2.01" on a network.
               PageRow<B>(P::NetModuleSettings, Settings, Meter(SKelvroVQSectionNetModule), kAllModels, {},
-                         {B::NetModule}, NewPage<TFrameYQ_NetModuleSettings>,
+                         {B::NetModule, B::MacAddress}, NewPage<TFrameYQ_NetModuleSettings>,
                          {{B::NetModule, A::LoadFromData}, {B::MacAddress, A::LoadFromData}}),
+              // Listed from "2.01"; its node follows the identity's firmware.
               PageRow<B>(P::NetModuleSettings2, Settings, Meter(SKelvroVQSectionNetModule2), kAllModels, {},
                          {B::NetModule2Device, B::NetModule2Password, B::NetModule2Mail, B::NetModule2Server},
                          NewPage<TFrameYQ_NetModuleSettings2>,
                          {{B::NetModule2Device, A::LoadFromData}, {B::NetModule2Password, A::LoadFromData},
-                          {B::NetModule2Mail, A::LoadFromData}, {B::NetModule2Server, A::LoadFromData}}),
+                          {B::NetModule2Mail, A::LoadFromData}, {B::NetModule2Server, A::LoadFromData}})
+                  .FromFirmware(kKelvroVQFirmware201),
               // A log's sector positions follow from the logs before it: their headers are read first.
               PageRow<B>(P::DataLog1Settings, Settings, Meter(SKelvroVQSectionDataLog.arg(1)), kDataLogModels, {},
                          {B::DataLog1Header, B::DataLog1Registers, B::DataLog1Timer}, NewPage<TFrameYQD_DataLog1Settings>,
-                         Loaded({B::DataLog1Header, B::DataLog1Registers, B::DataLog1Timer})),
+                         RoutesOf<B>({B::DataLog1Header, B::DataLog1Registers, B::DataLog1Timer}, A::LoadFromData)),
               PageRow<B>(P::DataLog2Settings, Settings, Meter(SKelvroVQSectionDataLog.arg(2)), kDataLogModels, {},
                          {B::DataLog1Header, B::DataLog2Header, B::DataLog2Registers, B::DataLog2Timer},
                          NewPage<TFrameYQD_DataLog2Settings>,
-                         Loaded({B::DataLog1Header, B::DataLog2Header, B::DataLog2Registers, B::DataLog2Timer})),
+                         RoutesOf<B>({B::DataLog1Header, B::DataLog2Header, B::DataLog2Registers, B::DataLog2Timer},
+                                     A::LoadFromData)),
               PageRow<B>(P::DataLog3Settings, Settings, Meter(SKelvroVQSectionDataLog.arg(3)), kDataLogModels, {},
                          {B::DataLog1Header, B::DataLog2Header, B::DataLog3Header, B::DataLog3Registers,
                           B::DataLog3Timer},
                          NewPage<TFrameYQD_DataLog3Settings>,
-                         Loaded({B::DataLog1Header, B::DataLog2Header, B::DataLog3Header, B::DataLog3Registers,
-                           B::DataLog3Timer})),
+                         RoutesOf<B>({B::DataLog1Header, B::DataLog2Header, B::DataLog3Header, B::DataLog3Registers,
+                                      B::DataLog3Timer},
+                                     A::LoadFromData)),
               // The page shows each programme block as it comes (the identity block is no route).
               PageRow<B>(P::TOUSettings, Settings, Meter(SKelvroVQSectionTou), kVQT, {}, touOpenReads,
-                         NewPage<TFrameYQT_TOUSettings>, Routed(touOpenReads.mid(1), A::LoadFromData)),
+                         NewPage<TFrameYQT_TOUSettings>, RoutesOf<B>(touOpenReads.mid(1), A::LoadFromData)),
               PageRow<B>(P::TOUHolidaySettings, Settings, Meter(SKelvroVQSectionTenYearsHoliday), kVQT, {},
-                         holidayOpenReads, NewPage<TFrameYQT_TOUHolidaySettings>, Routed(holidayOpenReads, A::LoadFromData)),
+                         holidayOpenReads, NewPage<TFrameYQT_TOUHolidaySettings>,
+                         RoutesOf<B>(holidayOpenReads, A::LoadFromData)),
               // The module block gives the inputs' types, the status block the modules fitted.
               PageRow<B>(P::PulseInputSettings, Settings, SKelvroVQNodePulseInput, kAllModels, {}, {B::IOModules},
                          NewPage<TFrameYQ_PulseInputSettings>, {{B::IOModules, A::ShowRegisters}}),
@@ -227,7 +228,25 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                          NewPage<TFrameYQ_AnalogInputSettings>, {{B::Status, A::ShowRegisters}}),
           },
       .ConnectReads = {B::Identity, B::General, B::RTReadingFlag, B::Status},
-      .Logging = KelvroVQLoggingReads(),
+      // The map gates them by model (0x7200 on a VQT, the second harmonic blocks
+      // not on a VQ) and firmware (0x4600 from "1.40"). VHS32+IHS32 is never
+      // consulted: the second harmonic blocks come with VHS+IHS.
+      .Logging =
+          {
+              {B::RealTime, {liRealTime, liDemand}},
+              {B::DemandCurrents, {liRealTime, liDemand}},
+              {B::Energy, {liEnergy}},
+              {B::TouEnergy, {liEnergyTou}},
+              {B::PulseCounters, {liPulseInput, liCounter}},
+              {B::ModuleReadings, {liAnalogInput}},
+              {B::Thd, {liTHD}},
+              // The harmonic blocks carry the odd/even THD, crest and K factors of the THD log too.
+              {B::VoltageHarmonics, {liTHD, liSpectrum}},
+              {B::CurrentHarmonics, {liTHD, liSpectrum}},
+              {B::VoltageHarmonics2, {liSpectrum}},
+              {B::CurrentHarmonics2, {liSpectrum}},
+              {B::PhaseAngles, {liPhaseAngle}},
+          },
       .Clock = {{.Block = B::ClockWithWeekday, .Question = SKelvroVQConfirmSetClock, .When = KelvroVQWeekdayClock,
                  .Layout = TClockLayout::WeekdayWords, .ReadBack = true},
                 {.Block = B::Clock, .Question = SKelvroVQConfirmSetClock, .When = KelvroVQOldClock,
@@ -252,15 +271,27 @@ const W::TFamily &TFormKelvroVQForm::Family() {
       .LogValues = kLogValueCounts,
       .FrameEffects =
           {
-              {B::Identity, kAllModels, FrameEffect(&TFormKelvroVQ::IdentityShown)},
+              // The identity: the tree follows the firmware, the real-time page its
+              // current-demand row, and the page on show is activated again.
+              {B::Identity, kAllModels, FollowFirmwareNodes<W>},
+              {B::Identity, kAllModels, PageEffect(&TFrameYQ_Base::ShowFirmwareRows)},
+              {B::Identity, kAllModels, ActivatePageAgain},
               {B::General, kAllModels, ShowWiringLayout<W>, true},
-              {B::TouParameters, kVQT, FrameEffect(&TFormKelvroVQ::TouParametersShown)},
-              {B::Status, kAllModels, FrameEffect(&TFormKelvroVQ::EnableModuleGroups), true},
+              {B::TouParameters, kVQT, TouFaultEffect<W>(B::TouParameters, P::TOUSettings)},
+              {B::Status, kAllModels, PageEffect(&TFrameYQ_IOModules::EnableModuleGroups), true},
           },
       // Every input logs with ratio 1 (and offset 0) until a parameter file says otherwise.
       .PulseChannels = QVector<TLogChannel>(kKelvroVQPulseInputs, TLogChannel{.Ratio = QStringLiteral("1")}),
       .AnalogChannels = QVector<TLogChannel>(
           kKelvroVQAnalogInputs, TLogChannel{.Ratio = QStringLiteral("1"), .Offset = QStringLiteral("0")}),
+      .ReportsOverLimit = true,
+      // From "2.21" the General block is written from 0x0FFF, the address one word further on.
+      .AddressRegisters = {{{kKelvroVQParity1Register, uint16_t(KelvroVQGeneralWord::Address + 1)},
+                            KelvroVQGeneralFrom0FFFOf}},
+      // A clear of the waveform or event records drops the one-shot reads still
+      // queued (they would read the records just cleared).
+      .RecordsClears = {{kKelvroVQClearWaveforms, &W::WaveformRecordCount},
+                        {kKelvroVQClearEvents, &W::EventRecordCount}},
   };
   return family;
 }

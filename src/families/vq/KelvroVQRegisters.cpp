@@ -2,8 +2,6 @@
 
 #include "families/tou/TouBlocks.h"
 
-#include <QStringList>
-
 namespace {
 
 constexpr uint8_t F01 = kReadCoils;
@@ -20,20 +18,10 @@ constexpr uint16_t kWaveSamplesFirst = 0x8021, kWaveSamplesLast = 0x8C2E, kWaveS
 
 
 TMap::TRow Same(B Block, uint16_t Start, uint16_t Count) { return TMap::Same(Block, F03, Start, Count); }
-// A block the VQ lacks (the second harmonic blocks, the clock with the weekday).
-TMap::TRow NotOnVQ(B Block, uint16_t Start, uint16_t Count) {
-  const TRegisterRead read{F03, Start, Count};
-  return {Block, {kNoRead, read, read, read}};
-}
-// A block of the time-of-use edition only.
-TMap::TRow OnlyVQT(B Block, uint16_t Start, uint16_t Count) {
-  const TRegisterRead read{F03, Start, Count};
-  return {Block, {kNoRead, kNoRead, read, kNoRead}};
-}
-// A time-of-use block where the VQT's bases put it.
+// A time-of-use block where the VQT's bases put it, on the time-of-use edition only.
 TMap::TRow Tou(B Block, TTouBlockKind Kind, int Index = 0) {
   const TTouRead read = TouRead(kTouBasesVQT, {Kind, Index});
-  return OnlyVQT(Block, read.Start, read.Count);
+  return TMap::On(Block, {vqVQT}, F03, read.Start, read.Count);
 }
 // Day schedule k (0-based): 43 words for even k, 42 for odd, 0x2A apart.
 TMap::TRow DaySchedule(int k) { return Tou(B(int(B::DaySchedule1) + k), TTouBlockKind::DaySchedule, k); }
@@ -47,12 +35,6 @@ bool ReadsBaudrate2(const TFacts &f) {
 bool ReadsMac(const TFacts &f) { return f.Network && KelvroVQFirmwareAtLeast(f.FirmwareVersion, kKelvroVQFirmware201); }
 
 } // namespace
-
-bool KelvroVQFirmwareAtLeast(const QString &Version, const QString &Gate) {
-  return !Version.isEmpty() && Version >= Gate;
-}
-
-bool KelvroVQOldFirmware(const QString &Version) { return Version < kKelvroVQFirmware210; }
 
 bool KelvroVQReadsParities(const TKelvroVQFacts &Facts) {
   switch (Facts.Model) {
@@ -70,6 +52,10 @@ bool KelvroVQGeneralFrom0FFF([[maybe_unused]] int Model, const QString &Version)
   return KelvroVQFirmwareAtLeast(Version, kKelvroVQFirmware221);
 }
 
+bool KelvroVQGeneralFrom0FFFOf(const TKelvroVQFacts &Facts) {
+  return KelvroVQGeneralFrom0FFF(Facts.Model, Facts.FirmwareVersion);
+}
+
 const TKelvroVQMap &KelvroVQMap() {
   static const TMap map{
       Same(B::NetModule, 0x0102, 13),
@@ -83,7 +69,7 @@ const TKelvroVQMap &KelvroVQMap() {
       Same(B::Status, 0x102E, 10),
       Same(B::Baudrate2, 0x102F, 1).ReadIf(ReadsBaudrate2),
       Same(B::Parity2, 0x1030, 1).ReadIf(KelvroVQReadsParities),
-      NotOnVQ(B::ClockWithWeekday, 0x103F, 7).ReadIf(KelvroVQWeekdayClock),
+      TMap::On(B::ClockWithWeekday, {vqVQD, vqVQT, vqVQF}, F03, 0x103F, 7).ReadIf(KelvroVQWeekdayClock),
       Same(B::Clock, 0x1040, 6).ReadIf(KelvroVQOldClock),
       Same(B::AlarmSettings, 0x1046, 88),
       Same(B::IOModules, 0x109E, 40),
@@ -114,8 +100,8 @@ const TKelvroVQMap &KelvroVQMap() {
       Same(B::ModuleReadings, 0x4381, 24),
       Same(B::SOELog1, 0x4399, 80),
       Same(B::SOELog2, 0x43E9, 81),
-      NotOnVQ(B::VoltageHarmonics2, 0x4500, 96),
-      NotOnVQ(B::CurrentHarmonics2, 0x4560, 96),
+      TMap::On(B::VoltageHarmonics2, {vqVQD, vqVQT, vqVQF}, F03, 0x4500, 96),
+      TMap::On(B::CurrentHarmonics2, {vqVQD, vqVQT, vqVQF}, F03, 0x4560, 96),
       Same(B::DemandCurrents, 0x4600, 6).ReadIf(From140),
       Same(B::MaxMinDemand, 0x4606, 21).ReadIf(From140),
       Same(B::DataLogStatus, 0x6000, 4),
@@ -123,10 +109,10 @@ const TKelvroVQMap &KelvroVQMap() {
       Same(B::DataLog2Status, 0x6200, 12),
       Same(B::DataLog3Status, 0x6300, 12),
       Same(B::DataLogWindow, 0x6000, 124),
-      OnlyVQT(B::TouEnergy, 0x7200, 50),
-      OnlyVQT(B::TouLastMonthEnergy, 0x7232, 50),
-      OnlyVQT(B::TouEnergySums1, 0x7500, 96),
-      OnlyVQT(B::TouEnergySums2, 0x7560, 64),
+      TMap::On(B::TouEnergy, {vqVQT}, F03, 0x7200, 50),
+      TMap::On(B::TouLastMonthEnergy, {vqVQT}, F03, 0x7232, 50),
+      TMap::On(B::TouEnergySums1, {vqVQT}, F03, 0x7500, 96),
+      TMap::On(B::TouEnergySums2, {vqVQT}, F03, 0x7560, 64),
       Tou(B::DaylightSaving, TTouBlockKind::DaylightSaving),
       Tou(B::TouParameters, TTouBlockKind::Parameters),
       Tou(B::Seasons, TTouBlockKind::Seasons),
@@ -150,7 +136,8 @@ const TKelvroVQMap &KelvroVQMap() {
       Same(B::Identity, 0xF000, 6),
       Same(B::MeterInfo1, 0xF009, 32),
       Same(B::MeterInfo2, 0xF040, 16),
-      Same(B::MacAddress, 0xF060, 3).ReadIf(ReadsMac),
+      // The network module answers at address 254 whatever the meter's address.
+      Same(B::MacAddress, 0xF060, 3).ReadIf(ReadsMac).AtUnit(0xFE),
       Same(B::MeterInfo3, 0xF112, 3),
       Same(B::SystemFlag, 0xFF00, 1),
       TMap::Same(B::Relays, F01, 0x0000, 8),
@@ -159,54 +146,8 @@ const TKelvroVQMap &KelvroVQMap() {
   return map;
 }
 
-const QVector<TKelvroVQMap::TLoggingRead> &KelvroVQLoggingReads() {
-  static const QVector<TMap::TLoggingRead> reads{
-      {B::RealTime, {liRealTime, liDemand}},
-      {B::DemandCurrents, {liRealTime, liDemand}},
-      {B::Energy, {liEnergy}},
-      {B::TouEnergy, {liEnergyTou}},
-      {B::PulseCounters, {liPulseInput, liCounter}},
-      {B::ModuleReadings, {liAnalogInput}},
-      {B::Thd, {liTHD}},
-      // The harmonic blocks carry the odd/even THD, crest and K factors of the THD log too.
-      {B::VoltageHarmonics, {liTHD, liSpectrum}},
-      {B::CurrentHarmonics, {liTHD, liSpectrum}},
-      {B::VoltageHarmonics2, {liSpectrum}},
-      {B::CurrentHarmonics2, {liSpectrum}},
-      {B::PhaseAngles, {liPhaseAngle}},
-  };
-  return reads;
-}
-
 TRegisterRead KelvroVQWavePageRead(int Page) {
   return {F03, uint16_t(kWaveSamplesOrigin + Page * kKelvroVQWavePageWords), uint16_t(kKelvroVQWavePageWords)};
 }
 
 int KelvroVQWaveSamplePosition(int Index) { return kWaveSamplesFirst + Index - kWaveSamplesOrigin; }
-
-QString KelvroVQMacText(const QVector<uint16_t> &Values) {
-  QStringList pairs;
-  for (const uint16_t word : Values)
-    pairs << QStringLiteral("%1").arg(word >> 8, 2, 16, QLatin1Char('0')).toUpper()
-          << QStringLiteral("%1").arg(word & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
-  return pairs.join(QLatin1Char('-'));
-}
-
-QString KelvroVQIdentityText(const QVector<uint16_t> &Values) {
-  return RegisterCharacters(Values, 0, kKelvroVQIdentityCharacters);
-}
-
-QString KelvroVQModelCode(const QString &Identity) { return Identity.left(2); }
-
-QString KelvroVQFirmwareVersion(const QString &Identity) { return Identity.mid(8, 4); }
-
-bool KelvroVQModelAccepts(int Model, const QString &ModelCode) {
-  static const QStringList codes[kKelvroVQModels]{
-      {QStringLiteral("CA"), QStringLiteral("CD")},
-      {QStringLiteral("CB"), QStringLiteral("CC"), QStringLiteral("CG"), QStringLiteral("CH"), QStringLiteral("CM"),
-       QStringLiteral("CN")},
-      {QStringLiteral("CG"), QStringLiteral("CH")},
-      {QStringLiteral("CM"), QStringLiteral("CN")},
-  };
-  return Model >= 0 && Model < kKelvroVQModels && codes[Model].contains(ModelCode);
-}

@@ -7,6 +7,7 @@
 // and commands address. The pages' reads are rows of the family's
 // declaration (KelvroVQFamily.cpp). Nothing else knows a register address or
 // a word count of this family.
+#include "families/vq/KelvroVQIdentityFormat.h"
 #include "framework/BlockMap.h"
 #include "framework/RegisterWords.h"
 
@@ -133,17 +134,11 @@ struct TKelvroVQFacts {
   bool Network = false;
 };
 
-// Firmware versions are compared as texts: "1.40" < "2.01" < "2.10"; an
-// empty version is below every gate.
-bool KelvroVQFirmwareAtLeast(const QString &Version, const QString &Gate);
 // The firmware gates the registers and the decoders share.
 inline const QString kKelvroVQFirmware140 = QStringLiteral("1.40");
 inline const QString kKelvroVQFirmware201 = QStringLiteral("2.01");
 inline const QString kKelvroVQFirmware210 = QStringLiteral("2.10");
 inline const QString kKelvroVQFirmware221 = QStringLiteral("2.21");
-// Below "2.10" (an empty version too): the clock without the weekday, no
-// parity reads on a VQD.
-bool KelvroVQOldFirmware(const QString &Version);
 // The General page reads the parities: a VQT and VQF always, a VQD unless
 // its identity said "below 2.10", a VQ from "2.21" (its General writer then
 // sends them from 0x0FFF).
@@ -155,32 +150,11 @@ bool KelvroVQWeekdayClock(const TKelvroVQFacts &Facts);
 // From "2.21" every model writes its General block from 0x0FFF, the first
 // port's parity first (30 words).
 bool KelvroVQGeneralFrom0FFF(int Model, const QString &Version);
+bool KelvroVQGeneralFrom0FFFOf(const TKelvroVQFacts &Facts);
 
 using TKelvroVQMap = TBlockMap<TKelvroVQBlock, kKelvroVQModels, TKelvroVQFacts>;
 const TKelvroVQMap &KelvroVQMap();
 
-// The reads of a logging cycle, {block, items}, in the order they are
-// queued; the map gates them by model (0x7200 on a VQT, the second harmonic
-// blocks not on a VQ) and firmware (0x4600 from "1.40"). VHS32+IHS32 is
-// never consulted: the second harmonic blocks come with VHS+IHS.
-const QVector<TKelvroVQMap::TLoggingRead> &KelvroVQLoggingReads();
-
-// The MAC address read of the network-module page: sent as written to
-// address 254, where the module answers whatever the meter's address.
-inline const QString SKelvroVQMacRead = QStringLiteral("fe,03,f0,60,00,03");
-
-// ---- MAC address (0xF060, three words): six hexadecimal pairs, "00-12-34-AB-CD-EF"
-QString KelvroVQMacText(const QVector<uint16_t> &Values);
-
-// ---- Identity (0xF000): twelve characters, two to a word, high byte first
-inline constexpr int kKelvroVQIdentityCharacters = 12;
-QString KelvroVQIdentityText(const QVector<uint16_t> &Values);
-// Characters 1 and 2: the model code; 9 to 12: the firmware version.
-QString KelvroVQModelCode(const QString &Identity);
-QString KelvroVQFirmwareVersion(const QString &Identity);
-// A VQ takes "CA", "CD"; a VQD "CB", "CC", "CG", "CH", "CM", "CN"; a VQT
-// "CG", "CH"; a VQF "CM", "CN".
-bool KelvroVQModelAccepts(int Model, const QString &ModelCode);
 
 // ---- General block (0x1000), word indexes ------------------------------------
 namespace KelvroVQGeneralWord {

@@ -12,33 +12,12 @@ TKelvroVQContext TFormKelvroVQForm::Context() const {
   return {{PtRatio, CtRatio}, FirmwareVersion, MeterEnergyReadingType};
 }
 
-bool TFormKelvroVQForm::QueuePageReads() {
-  if (!TFamilyLogic::QueuePageReads()) return false;
-  if (FamilyPageOnShow() == KelvroVQPage::NetModuleSettings && Read(TKelvroVQBlock::MacAddress))
-    RequestQueue << SKelvroVQMacRead;
-  return true;
-}
-
 void TFormKelvroVQForm::ResetRequests() {
   for (TDataLogRetrieval &log : DataLogRead.Logs) log.ReadStopped = true;
   EventLogStop = false;
   EventReadProgress = 0;
   EventReadTarget = 0;
   TFamilyLogic::ResetRequests();
-}
-
-void TFormKelvroVQForm::OnWriteDone(uint16_t StartAddr, uint16_t Count) {
-  if (StartAddr == kKelvroVQClearWaveforms || StartAddr == kKelvroVQClearEvents) {
-    (StartAddr == kKelvroVQClearWaveforms ? WaveformRecordCount : EventRecordCount) = -1;
-    RequestQueue.clear();
-  }
-  TFamilyLogic::OnWriteDone(StartAddr, Count);
-}
-
-std::optional<TAddressRegister> TFormKelvroVQForm::AddressRegister() const {
-  if (KelvroVQGeneralFrom0FFF(ModelIndex, FirmwareVersion))
-    return TAddressRegister{kKelvroVQParity1Register, uint16_t(KelvroVQGeneralWord::Address + 1)};
-  return TFamilyLogic::AddressRegister();
 }
 
 bool TFormKelvroVQForm::StartLoggingCycle() {

@@ -5,9 +5,10 @@
 // mirror (one struct per settings section) and the state of the logs the
 // pages read from the meter. Its reads come from the family's declaration
 // (KelvroVQFamily.cpp), gated by model and firmware (KelvroVQRegisters.h);
-// its clock layouts and parameter sections are rows there too. The window
-// drops the one-shot reads when the meter's records are cleared, and
-// decodes the identity and settings blocks (KelvroVQDecoder.cpp).
+// its clock layouts, its address register by firmware, the clears of its
+// records (which drop the one-shot reads still queued) and its parameter
+// sections are rows there too. The window decodes the identity and
+// settings blocks (KelvroVQDecoder.cpp).
 #include "families/tou/TouSettings.h"
 #include "families/vq/KelvroVQDataLog.h"
 #include "families/vq/KelvroVQFormat.h"
@@ -123,16 +124,7 @@ public:
   bool EventLogStop = false;
 
   // ---- The family's side of the polling contract ------------------------------
-  // The page's reads; the network-module page also reads the MAC address at
-  // address 254 (from "2.01", over a network connection).
-  bool QueuePageReads() override;
   void ResetRequests() override;
-  // A clear of the waveform or event records drops the one-shot reads still
-  // queued (they would read the records just cleared).
-  void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
-  // From "2.21" the General block is written from 0x0FFF, the address one
-  // word further on.
-  std::optional<TAddressRegister> AddressRegister() const override;
   bool StartLoggingCycle() override;
   // The reads of a cycle, with the demand currents of 0x4600 counted also
   // where the firmware lacks them: an upper bound for the port's load check.

@@ -255,8 +255,5 @@ void TFrameYQ_IOModules::ControlRelay(const TKelvroVQIOModule &Module, int Relay
   if (!frame) return;
   const QLabel *label = Label(RelayLabel(Module.Code, Relay));
   const int coil = Module.FirstCoil + Relay - 1;
-  if (Relay == 1)
-    frame->SwitchRelay1(label, Module.Code, coil);
-  else
-    frame->SwitchRelay2(label, Module.Code, coil);
+  frame->SwitchRelay(label, Module.Code, Relay, coil);
 }
