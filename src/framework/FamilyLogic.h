@@ -22,6 +22,7 @@
 #include "framework/FamilyDescriptor.h"
 #include "framework/FamilyDriver.h"
 #include "framework/IdentityReport.h"
+#include "framework/PasswordGate.h"
 #include "framework/SettingValues.h"
 #include "framework/frmDeviceLogic.h"
 #include "framework/frmDeviceUI.h"
@@ -159,6 +160,7 @@ public:
     const TCommandRow *row = driver_.CommandOf(int(Command));
     if (!row || (!row->Question.isEmpty() && !ConfirmYesNo(row->Question, row->Caption))) return false;
     RequestQueue << row->Request;
+    for (const int block : row->ReadBacks) RequestQueue << ReadText(TBlock(block));
     return true;
   }
 
@@ -225,10 +227,7 @@ protected:
   }
   // Keeps the password a settings block carried as the meter's own; a
   // network connection asks for it instead of showing or saving it.
-  void KeepDevicePassword(QString &Password) {
-    DevicePassword = Password;
-    if (Port && Port->IsNetwork) Password.clear();
-  }
+  void KeepDevicePassword(QString &Password) { ::KeepDevicePassword(Port, Password, DevicePassword); }
   // The identity check's verdict on TypeCode; a window minimised without
   // its frame is marked without the message.
   void IdentityVerdict(bool Matches, const QString &TypeCode) {
@@ -248,22 +247,9 @@ private:
 
   // The write-all's sections of this model, in order, each held while the
   // window holds some of its values; its conversion checks the address
-  // without a message of its own.
+  // without a message of its own (a bad address refuses the whole write-all).
   std::vector<TSettingsSection> WriteAllSections() {
-    std::vector<TSettingsSection> sections;
-    for (const TSectionWrite<W, TBlock> *section : driver_.WriteAllSections()) {
-      const auto held = [this, section] { return driver_.SectionHeld(*section, Self()); };
-      const auto convert = [this, section]() -> TQueueSection {
-        const QStringList requests = driver_.SectionWrites(*section, Self(), SendPassword());
-        if (section->Address) CheckDeviceAddress(section->Address(Self()));
-        return [this, requests] {
-          RequestQueue << requests;
-          return true;
-        };
-      };
-      sections.push_back({section->Caption, held, convert});
-    }
-    return sections;
+    return driver_.WriteAllEntries(Self(), SendPassword(), RequestSink(RequestQueue));
   }
 
   TDriver driver_;
