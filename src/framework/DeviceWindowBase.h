@@ -29,6 +29,7 @@
 #include "framework/DeviceRequestRules.h"
 #include "framework/DeviceWindowFields.h"
 #include "framework/DeviceWindowShell.h"
+#include "framework/SettingsSections.h"
 #include "framework/UIFrameOwner.h"
 
 #include <QString>
@@ -36,6 +37,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <vector>
 
 class TFormDeviceUI;
 class TUIFrameLifecycle;
@@ -130,10 +132,16 @@ protected:
   bool StartLoggingCycleWith(const QStringList &Reads);
   // A set is opened only for a window attached to a connection.
   bool LogAttached() const override;
+  // The shared write-all (SettingsSections.h) of Sections with the window's
+  // CurrentSection: a section refused opens its settings page on the frame.
+  TSettingsSend CheckSettingsSections(const std::vector<TSettingsSection> &Sections);
+  TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
 
 private:
   W &Self() { return static_cast<W &>(*this); }
   const W &Self() const { return static_cast<const W &>(*this); }
+  // The settings page of Name shown on the frame (the write-all's refused section).
+  void OpenSettingsPage(const QString &Name);
 
   TUIFrameLifecycle *frameLifecycle_ = nullptr;
   // Connect reads that must be answered before the window's other requests go out.

@@ -92,6 +92,16 @@ template <typename TBlock> struct TBlockRoute {
 template <typename TBlock> TBlockRoute<TBlock> BitRoute(TBlock Block, TBitShow Show) {
   return {Block, TRouteAction::Family, std::move(Show)};
 }
+// Each of Blocks routed with Action, but those of Except (blocks a frame
+// effect shows whatever page is on show), in order.
+template <typename TBlock>
+QVector<TBlockRoute<TBlock>> RoutesOf(const QVector<TBlock> &Blocks, TRouteAction Action,
+                                      const QVector<TBlock> &Except = {}) {
+  QVector<TBlockRoute<TBlock>> routes;
+  for (const TBlock block : Blocks)
+    if (!Except.contains(block)) routes << TBlockRoute<TBlock>{block, Action};
+  return routes;
+}
 
 // Command controls of a page (object names) that work only while the
 // connection polls; while Busy holds for the window (a log retrieval that
@@ -100,6 +110,12 @@ struct TPageControls {
   QStringList Names;
   std::function<bool(const TUIFrameOwner &Window)> Busy;
 };
+// Controls Names busy while the window's counter Pending (a member of its
+// class W: the reads of a log retrieval still pending) is not 0.
+template <class W> TPageControls BusyWhilePending(QStringList Names, int W::*Pending) {
+  return {std::move(Names),
+          [Pending](const TUIFrameOwner &Window) { return static_cast<const W &>(Window).*Pending != 0; }};
+}
 
 // Builds a page of class TPage on a frame.
 using TPageClass = TPageFrame *(*)(TFormDeviceUI *Frame);
@@ -369,6 +385,9 @@ struct TCommandRow {
   // Sent exactly as written: its address byte is kept (a broadcast, a read
   // to unit 254), where a window puts in its device's address otherwise.
   bool SendAsWritten = false;
+  // The blocks (values of the family's block enum) read back after the
+  // request, in order: the meter's modes a command resets.
+  QVector<int> ReadBacks;
 };
 
 // Where the meters keep their own address (AddressAdoption.h) while When holds.
@@ -386,6 +405,12 @@ template <class W> struct TRecordsClear {
   uint16_t Register;
   int W::*Count;
 };
+
+// Rows followed by More (a family's rows from two places in one declaration).
+template <class R> std::vector<R> JoinedRows(std::vector<R> Rows, const std::vector<R> &More) {
+  Rows.insert(Rows.end(), More.begin(), More.end());
+  return Rows;
+}
 
 // How a clock write's words hold the time: packed (DateToHexText, then
 // TimeToHexText), a word each from the year (year, month, day, hour,
@@ -446,6 +471,9 @@ template <class W> struct TParameterSection {
   TFactsWhen When;
   TParameterNeed Need = TParameterNeed::Section;
   bool DefaultsOtherwise = false;
+  // A value rule run on the mirror after the section's keys are loaded and
+  // before they are saved (dates a file or meter holds as zero).
+  std::function<void(W &)> Mend;
 };
 
 // What a block the window named does on the UI frame whatever page shows,

@@ -32,6 +32,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -102,6 +103,17 @@ struct TFamilyRequestText {
   bool SendAsWritten = false;
   bool operator==(const TFamilyRequestText &) const = default;
 };
+
+// What hands request texts to a window's queue Queue: a list of texts (the
+// framework windows') takes them as they are, a list of TFamilyRequestText
+// (the -X window's) each to the device's address.
+template <class Q> std::function<void(const QStringList &)> RequestSink(Q &Queue) {
+  return [&Queue](const QStringList &Requests) {
+    if constexpr (std::is_same_v<typename Q::value_type, QString>) Queue << Requests;
+    else
+      for (const QString &request : Requests) Queue << TFamilyRequestText{request};
+  };
+}
 
 // M: the settings mirror the declaration's tables are over (a framework
 // window, or the -X window's settings record).
@@ -423,6 +435,7 @@ public:
       } else {
         ReadOptionalParameterKeys(ini, section.Name, keys, Mirror);
       }
+      if (section.Mend) section.Mend(Mirror);
     }
     return found && (!keyNeeded || keyHeld);
   }
@@ -432,9 +445,11 @@ public:
     TMemIniFile ini(FileName);
     ini.SetOwnerOnly(true);
     const TFactsOf facts(host_);
-    for (const TParameterSection<M> &section : family_.Parameters)
-      if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
-        WriteParameterKeys(ini, section.Name, section.Keys(), Mirror);
+    for (const TParameterSection<M> &section : family_.Parameters) {
+      if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
+      if (section.Mend) section.Mend(Mirror);
+      WriteParameterKeys(ini, section.Name, section.Keys(), Mirror);
+    }
     ini.UpdateFile();
   }
 
@@ -501,6 +516,15 @@ public:
     if (!row) return std::nullopt;
     return TFamilyRequestText{row->SendAsWritten ? row->Request : host_.FamilyRequest(row->Request),
                               row->SendAsWritten};
+  }
+  // The request of Command (CommandText), then the reads of its row's
+  // read-back blocks; none when the model lacks it.
+  QList<TFamilyRequestText> CommandRequests(int Command) const {
+    const auto request = CommandText(Command);
+    if (!request) return {};
+    QList<TFamilyRequestText> requests{*request};
+    for (const int block : CommandOf(Command)->ReadBacks) requests << TFamilyRequestText{ReadText(TBlock(block))};
+    return requests;
   }
   // A coil or discrete-input reply (Function 01 or 02 from StartAddr) to
   // Page, of index PageIndex, when its row routes the block of that read

@@ -22,6 +22,7 @@
 #include "framework/FamilyDescriptor.h"
 #include "framework/FamilyDriver.h"
 #include "framework/IdentityReport.h"
+#include "framework/PasswordGate.h"
 #include "framework/SettingValues.h"
 #include "framework/frmDeviceLogic.h"
 #include "framework/frmDeviceUI.h"
@@ -177,6 +178,7 @@ public:
     const TCommandRow *row = driver_.CommandOf(int(Command));
     if (!row || (!row->Question.isEmpty() && !ConfirmYesNo(row->Question, row->Caption))) return false;
     RequestQueue << row->Request;
+    for (const int block : row->ReadBacks) RequestQueue << ReadText(TBlock(block));
     return true;
   }
 
@@ -243,10 +245,7 @@ protected:
   }
   // Keeps the password a settings block carried as the meter's own; a
   // network connection asks for it instead of showing or saving it.
-  void KeepDevicePassword(QString &Password) {
-    DevicePassword = Password;
-    if (Port && Port->IsNetwork) Password.clear();
-  }
+  void KeepDevicePassword(QString &Password) { ::KeepDevicePassword(Port, Password, DevicePassword); }
   // The identity check's verdict on TypeCode; a window minimised without
   // its frame is marked without the message.
   void IdentityVerdict(bool Matches, const QString &TypeCode) {
@@ -265,13 +264,12 @@ private:
   // On a network connection the pages show no password: the meter's own goes back.
   const QString *SendPassword() const { return Port && Port->IsNetwork ? &DevicePassword : nullptr; }
 
-  // The write-all's sections of this model, in order (TFamilyDriver::WriteAllEntries):
+  // The write-all's sections of this model, in order (TFamilyDriver::WriteAllEntries),
   // each held while the window holds some of its values; a section row's
-  // address is checked without a message of its own, a check refused skips
-  // its section.
+  // address is checked without a message of its own (a bad address refuses
+  // the whole write-all), a check refused (AddressCheck) skips its section.
   std::vector<TSettingsSection> WriteAllSections() {
-    return driver_.WriteAllEntries(Self(), SendPassword(),
-                                   [this](const QStringList &Requests) { RequestQueue << Requests; });
+    return driver_.WriteAllEntries(Self(), SendPassword(), RequestSink(RequestQueue));
   }
 
   TDriver driver_;

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QVector>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -103,5 +104,25 @@ void CaptureLogRuns(const Runs &LogRuns, TBlock Block, const QVector<uint16_t> &
       values[at] = run.Channels == TLogChannels::PulseRatio ? value * TextToFloat(Log.PulseChannels[at].Ratio) : value;
     }
     if (run.Marks) Log.CategoryReceived[size_t(run.Category)] = true;
+  }
+}
+
+// ---- Log values that stay empty until read ----------------------------------
+// Count values of a log category from index First.
+struct TLogValueRange {
+  TLogCategory Category;
+  int First;
+  int Count;
+};
+
+// The values of each of Ranges in Log emptied (NaN, written as an empty
+// field and missing in the summary), the category grown to hold them: the
+// buffers' sizes when a window is built, or a cycle's values whose reads set
+// no flag, so a lost read leaves no value of the cycle before.
+template <class Ranges> void EmptyLogValues(const Ranges &LogRanges, TDeviceLogging &Log) {
+  for (const TLogValueRange &range : LogRanges) {
+    QVector<double> &values = Log.LogValues[size_t(range.Category)];
+    if (values.size() < range.First + range.Count) values.resize(range.First + range.Count);
+    std::fill_n(values.begin() + range.First, range.Count, std::numeric_limits<double>::quiet_NaN());
   }
 }

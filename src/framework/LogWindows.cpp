@@ -1,5 +1,8 @@
 #include "framework/LogWindows.h"
 
+#include "framework/RegisterWords.h"
+#include "platform/SysUtils.h"
+
 #include <algorithm>
 
 TLogRecordRange NewestLogRecords(int64_t Used, int64_t Newest) {
@@ -20,4 +23,14 @@ int TLogWindows::RecordsOf(int Window) const {
 TLogWindows SplitLogWindows(int64_t Count, int PerWindow) {
   if (PerWindow <= 0 || Count <= 0) return {std::max(PerWindow, 0), 0, 0};
   return {PerWindow, int(Count / PerWindow), int(Count % PerWindow)};
+}
+
+QStringList RegisterLogReads(const TRegisterLog &Log, int64_t First, int64_t Count, const QString &Address) {
+  const TLogWindows windows = SplitLogWindows(Count, Log.PerRead);
+  QStringList reads;
+  for (int window = 0; window < windows.Count(); ++window)
+    reads << Address + HexByteText(kReadHoldingRegisters) +
+                 WordToHexText(Log.Start + int64_t(Log.RecordWords) * (First + int64_t(window) * Log.PerRead)) +
+                 WordToHexText(int64_t(Log.RecordWords) * windows.RecordsOf(window));
+  return reads;
 }

@@ -4,6 +4,9 @@
 // the records it keeps a read takes (the newest so many, or so many from a
 // record on), and the windows it asks for them in. Records are numbered
 // from 0, the oldest the meter keeps, to Used - 1.
+#include <QString>
+#include <QStringList>
+
 #include <cstdint>
 
 struct TLogRecordRange {
@@ -31,3 +34,16 @@ struct TLogWindows {
 // The windows of Count records, PerWindow a window; none for a PerWindow
 // of 0 or less.
 TLogWindows SplitLogWindows(int64_t Count, int PerWindow);
+
+// ---- Reads of a log kept in holding registers --------------------------------
+// Records of RecordWords registers each from register Start (record 0),
+// read PerRead records at most a read (function 03).
+struct TRegisterLog {
+  uint16_t Start = 0;
+  int RecordWords = 1;
+  int PerRead = 1;
+};
+// The reads of Count records from record First on, in windows of PerRead
+// records (the rest in one), as request texts to address Address ("00": the
+// window puts in its device's own).
+QStringList RegisterLogReads(const TRegisterLog &Log, int64_t First, int64_t Count, const QString &Address);

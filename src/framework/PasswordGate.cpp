@@ -39,3 +39,8 @@ bool PasswordGate(const TFormPModbus *Port, const QString &DevicePassword, bool 
   if (PasswordAlwaysOption()) PasswordEntered = false;
   return allowed;
 }
+
+void KeepDevicePassword(const TFormPModbus *Port, QString &Password, QString &DevicePassword) {
+  DevicePassword = Password;
+  if (Port && Port->IsNetwork) Password.clear();
+}

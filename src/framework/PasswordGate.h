@@ -31,6 +31,11 @@ struct TPasswordGateTexts {
 bool PasswordGate(const TFormPModbus *Port, const QString &DevicePassword, bool &PasswordEntered,
                   const TPasswordGateTexts &Texts);
 
+// Keeps Password, as a settings block carried it, as the meter's own
+// (DevicePassword, which the gate compares with); a network connection
+// (Port) never shows the password, so there the mirror's is cleared.
+void KeepDevicePassword(const TFormPModbus *Port, QString &Password, QString &DevicePassword);
+
 // The gate of a device window of either kind (its CheckPassword). The
 // framework windows' gate shows "Password is wrong. Can't send the
 // parameters to the device!" under the caption "Prompt".

@@ -11,3 +11,15 @@
 // Shows Text under Caption with an OK button after the reply; nothing when
 // Window is null.
 void ShowAfterReply(QObject *Window, const QString &Text, const QString &Caption, TMsgIcon Icon);
+
+// A reply's decoding (Decode), then the block handed on to the UI frame
+// (Show), also when the decoding raised, which is raised again after.
+template <class D, class S> void DecodeThenShow(D &&Decode, S &&Show) {
+  try {
+    Decode();
+  } catch (...) {
+    Show();
+    throw;
+  }
+  Show();
+}

@@ -4,6 +4,7 @@
 #include "framework/DeviceType.h"
 #include "framework/DeviceWindowBaseImpl.h"
 #include "framework/PasswordGate.h"
+#include "framework/ReplyMessage.h"
 #include "platform/Dialogs.h"
 #include "framework/frmDeviceUI.h"
 
@@ -33,13 +34,10 @@ bool TFormDeviceLogic::CheckPassword() {
 void TFormDeviceLogic::GetPollRequest(QString &Request) { Request.clear(); }
 
 void TFormDeviceLogic::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  try {
-    DecodeReply(StartAddr, Values);
-  } catch (...) {
-    if (UIFrame) UIFrame->ShowRegisters(StartAddr, Values);
-    throw;
-  }
-  if (UIFrame) UIFrame->ShowRegisters(StartAddr, Values);
+  DecodeThenShow([&] { DecodeReply(StartAddr, Values); },
+                 [&] {
+                   if (UIFrame) UIFrame->ShowRegisters(StartAddr, Values);
+                 });
 }
 
 void TFormDeviceLogic::OnExceptionResponse(uint8_t FuncCode, int ExceptionCode) {
@@ -58,14 +56,6 @@ void TFormDeviceLogic::SaveParameterFile(const QString &, bool FromPage) {
 TSettingsSend TFormDeviceLogic::SendAllSettings() {
   if (!CurrentSection.isEmpty() && UIFrame) UIFrame->GotoSettingsPage(CurrentSection);
   return {};
-}
-
-TSettingsSend TFormDeviceLogic::CheckSettingsSections(const std::vector<TSettingsSection> &Sections) {
-  return ::CheckSettingsSections(Sections, CurrentSection, [this](const QString &) { TFormDeviceLogic::SendAllSettings(); });
-}
-
-TSettingsSend TFormDeviceLogic::WriteSettingsSections(const std::vector<TSettingsSection> &Sections) {
-  return ::WriteSettingsSections(Sections, CurrentSection, [this](const QString &) { TFormDeviceLogic::SendAllSettings(); });
 }
 
 int TFormDeviceLogic::LoggingRequestCount() const { return 0; }

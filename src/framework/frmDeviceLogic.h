@@ -127,10 +127,8 @@ protected:
 
   // A settings section the write-all sends: its tree path and its writer.
   using TSettingsSection = ::TSettingsSection;
-  // The shared write-all (SettingsSections.h) on this window: a section
-  // refused opens its page.
-  TSettingsSend CheckSettingsSections(const std::vector<TSettingsSection> &Sections);
-  TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
+  // The shared write-all on this window is the base's (CheckSettingsSections,
+  // WriteSettingsSections): a section refused opens its page.
 };
 
 extern template class TDeviceWindowBase<TFormDeviceLogic>;

@@ -12,6 +12,7 @@
 #include "families/x/frmKelVroXForm.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
+#include "support/KelVroXReadText.h"
 
 #include <QMdiArea>
 #include <QTest>

@@ -19,6 +19,7 @@
 #include "framework/PageControls.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/ScreenshotPath.h"
+#include "support/KelVroXReadText.h"
 
 #include <QDir>
 #include <QLabel>

@@ -55,7 +55,7 @@ protected:
   // A page's write: the gate, then the Other section queued.
   bool PageWrite() {
     if (!x->CheckPassword()) return false;
-    x->WriteOtherSection();
+    x->WriteSection(TKelVroXSection::Other);
     return true;
   }
   // The Other section's writes the meter has received.

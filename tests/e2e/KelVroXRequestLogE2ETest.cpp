@@ -46,24 +46,24 @@ TEST_P(KelVroXRequestLog, ScriptedRunSendsTheRecordedRequests) {
   w.Then(0, [&] { w.QueueDemandSync(); });
   w.ThenEveryPage(true, 0);
   // Each writer of a section the model's Settings tree lists.
-  const std::pair<QString, void (TFormKelVroXForm::*)()> writers[] = {
-      {SXGeneral, &TFormKelVroXForm::WriteGeneralSection},
-      {SXDigitalIO, &TFormKelVroXForm::WriteDigitalIOSection},
-      {SXDemand, &TFormKelVroXForm::WriteDemandSection},
-      {SXEnergy, &TFormKelVroXForm::WriteEnergySection},
-      {SXTOUSchedules, &TFormKelVroXForm::WriteTOUSection},
-      {SXAlarm, &TFormKelVroXForm::WriteAlarmSection},
-      {SXVoltageEligibilityRatio, &TFormKelVroXForm::WriteVoltageEligibilitySection},
-      {SXOther, &TFormKelVroXForm::WriteOtherSection},
+  const std::pair<QString, TKelVroXSection> writers[] = {
+      {SXGeneral, TKelVroXSection::General},
+      {SXDigitalIO, TKelVroXSection::DigitalIO},
+      {SXDemand, TKelVroXSection::Demand},
+      {SXEnergy, TKelVroXSection::Energy},
+      {SXTOUSchedules, TKelVroXSection::TOU},
+      {SXAlarm, TKelVroXSection::Alarm},
+      {SXVoltageEligibilityRatio, TKelVroXSection::VoltageEligibility},
+      {SXOther, TKelVroXSection::Other},
   };
   for (const auto &[node, writer] : writers)
     if (!w.Frame()->TreeViewSettings->findItems(node, Qt::MatchExactly).isEmpty())
-      w.Then(0, guarded([&w, writer] { (w.*writer)(); }));
+      w.Then(0, guarded([&w, writer] { w.WriteSection(writer); }));
   w.Then(0, guarded([&] { w.SendAllSettings(); }));
   w.Then(0, guarded([&] { w.ChangePassword(QStringLiteral("0321")); }));
   w.Then(0, guarded([&] {
            w.Settings.Address = QStringLiteral("9");
-           w.WriteGeneralSection();
+           w.WriteSection(TKelVroXSection::General);
          }));
   w.Then(0, [&] { w.Frame()->ShowFirstReadingsPage(); });
 

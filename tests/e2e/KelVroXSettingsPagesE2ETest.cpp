@@ -20,6 +20,7 @@
 #include "support/ScreenshotPath.h"
 
 #include "KelVroXMainWindowFixture.h"
+#include "support/KelVroXReadText.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // time that cannot be encoded, and the logging captures of each group,
 // only inside a cycle and for the chosen groups.
 #include "comm/frmPModbus.h"
-#include "families/x/KelVroXFrameView.h"
+#include "framework/frmDeviceUI.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/frmKelVroXForm.h"
 #include "support/ScriptedDialogs.h"
@@ -22,9 +22,9 @@
 namespace {
 
 // A UI frame that keeps the blocks handed to it.
-class RecordingFrame : public QWidget, public TKelVroXFrameView {
+class RecordingFrame : public TFormDeviceUI {
 public:
-  using QWidget::QWidget;
+  using TFormDeviceUI::TFormDeviceUI;
   QList<QPair<uint16_t, int>> Shown; // start and count
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override {
     Shown.append({StartAddr, int(Values.size())});

@@ -1,6 +1,7 @@
 // The -X declaration's reads of a logging cycle, as request texts.
 #include "families/x/KelVroXFamily.h"
 #include "families/x/KelVroXRegisters.h"
+#include "support/KelVroXReadText.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -56,34 +56,34 @@ QString AlarmRules() {
 
 struct SectionCase {
   const char *name;
-  std::function<void(TFormKelVroXForm &)> write;
+  TKelVroXSection write;
   QStringList requests;
 };
 
 TEST(KelVroXWriters, EachSectionQueuesItsWritesThenItsReadBacks) {
   const SectionCase cases[] = {
       {"General",
-       &TFormKelVroXForm::WriteGeneralSection,
+       TKelVroXSection::General,
        {"00,10,10,00,00,09,12,03,2F,00,11,25,80,00,02,00,01,00,00,0F,A0,03,E8,00,C8", "00,10,10,12,00,01,02,00,1E",
         "00,10,10,1A,00,03,06,00,00,00,01,00,00", "00,03,10,00,00,13", "00,03,10,1A,00,03"}},
       {"Digital I/O",
-       &TFormKelVroXForm::WriteDigitalIOSection,
+       TKelVroXSection::DigitalIO,
        // A pulse width of 30 ms is one 20 ms step.
        {"00,10,10,09,00,09,12,00,01,00,02,00,04,00,01,00,64,00,01,01,F4,00,00,03,E8", "00,10,10,1E,00,01,02,00,01",
         "00,03,10,09,00,16"}},
       {"Demand",
-       &TFormKelVroXForm::WriteDemandSection,
+       TKelVroXSection::Demand,
        // Method 3 is the bit 2 to the power 3; the sync condition counts from 1.
        {"00,10,10,13,00,01,02,00,0F", "00,10,10,18,00,02,04,00,08,00,05", "00,10,10,40,00,02,04,00,02,00,02",
         "00,03,10,13,00,07", "00,03,10,40,00,02"}},
       {"Energy",
-       &TFormKelVroXForm::WriteEnergySection,
+       TKelVroXSection::Energy,
        // "Dec" (item 11) is month 12.
        {"00,10,10,28,00,01,02,00,01", "00,10,10,2B,00,06,0C,00,01,00,05,00,0D,00,05,00,00,00,01",
         "00,10,10,32,00,04,08,00,17,00,3B,00,3A,00,00", "00,10,10,37,00,05,0A,00,0C,00,1F,00,00,00,1E,00,00",
         "00,10,10,3E,00,02,04,00,01,00,00", "00,03,10,28,00,14", "00,03,10,3E,00,02"}},
       {"TOU Schedules",
-       &TFormKelVroXForm::WriteTOUSection,
+       TKelVroXSection::TOU,
        {"00,10,10,86,00,4B,96" + KelVroXWritersWords({1, 3, 1, 0, 0, 0, 10, 31, 23, 59, 59, 1, 8, 0, 0, 12, 0, 0, 1, 1, 12, 0, 0, 18,
                                         30, 0, 2},
                                        48),
@@ -91,23 +91,23 @@ TEST(KelVroXWriters, EachSectionQueuesItsWritesThenItsReadBacks) {
         "00,10,11,67,00,4B,96" + IdleSeason(), "00,03,10,86,00,4B", "00,03,10,D1,00,4C", "00,03,11,1C,00,4B",
         "00,03,11,67,00,4C"}},
       {"Alarm",
-       &TFormKelVroXForm::WriteAlarmSection,
+       TKelVroXSection::Alarm,
        // DI triggers 3, 1, 0, 2 in two bits each; the AND flags of pairs 1-2 and 15-16.
        {"00,10,10,3D,00,01,02,00,01", "00,10,10,25,00,01,02,00,87", "00,10,14,F0,00,50,A0" + AlarmRules(),
         "00,10,10,1F,00,06,0C,00,03,00,01,00,02,00,01,00,02,00,81", "00,10,10,1D,00,01,02,00,01",
         "00,03,10,1D,00,08", "00,03,10,3D,00,01", "00,03,14,F0,00,50", "00,03,10,25,00,01"}},
       {"Voltage Eligibility Ratio",
-       &TFormKelVroXForm::WriteVoltageEligibilitySection,
+       TKelVroXSection::VoltageEligibility,
        {"00,10,32,A8,00,07,0E,09,60,07,D0,09,60,07,D0,09,C4,07,71,00,01",
         "00,10,32,B0,00,07,0E,07,EA,00,0C,00,0F,00,06,00,07,00,08,00,00",
         "00,10,32,B8,00,06,0C,07,D0,00,01,00,01,00,00,00,00,00,00", "00,03,32,A8,00,16"}},
       {"Other",
-       &TFormKelVroXForm::WriteOtherSection,
+       TKelVroXSection::Other,
        {"00,10,10,15,00,01,02,00,01", "00,10,10,27,00,01,02,00,0F", "00,03,10,15,00,01", "00,03,10,27,00,02"}},
   };
   for (const SectionCase &c : cases) {
     auto window = KelVroXWritersNewWindow();
-    c.write(*window);
+    window->WriteSection(c.write);
     EXPECT_EQ(Queued(*window), c.requests) << c.name;
   }
 }
@@ -115,23 +115,23 @@ TEST(KelVroXWriters, EachSectionQueuesItsWritesThenItsReadBacks) {
 TEST(KelVroXWriters, RatiosAndWidthsAsTheRegistersCountThem) {
   struct Case {
     std::function<void(TFormKelVroXForm &)> set;
-    std::function<void(TFormKelVroXForm &)> write;
+    TKelVroXSection write;
     QString request;
   };
   const Case cases[] = {
-      {[](TFormKelVroXForm &w) { w.Settings.PT1 = "400.0"; }, &TFormKelVroXForm::WriteGeneralSection,
+      {[](TFormKelVroXForm &w) { w.Settings.PT1 = "400.0"; }, TKelVroXSection::General,
        "00,10,10,00,00,09,12,03,2F,00,11,25,80,00,02,00,01,00,00,0F,A0,03,E8,00,C8"},
-      {[](TFormKelVroXForm &w) { w.Settings.DOPulseWidth = "1000"; }, &TFormKelVroXForm::WriteDigitalIOSection,
+      {[](TFormKelVroXForm &w) { w.Settings.DOPulseWidth = "1000"; }, TKelVroXSection::DigitalIO,
        "00,10,10,09,00,09,12,00,01,00,02,00,04,00,32,00,64,00,01,01,F4,00,00,03,E8"},
-      {[](TFormKelVroXForm &w) { w.Settings.DOPulseWidth = "39"; }, &TFormKelVroXForm::WriteDigitalIOSection,
+      {[](TFormKelVroXForm &w) { w.Settings.DOPulseWidth = "39"; }, TKelVroXSection::DigitalIO,
        "00,10,10,09,00,09,12,00,01,00,02,00,04,00,01,00,64,00,01,01,F4,00,00,03,E8"},
-      {[](TFormKelVroXForm &w) { w.Settings.DemandCalculationMethod = 0; }, &TFormKelVroXForm::WriteDemandSection,
+      {[](TFormKelVroXForm &w) { w.Settings.DemandCalculationMethod = 0; }, TKelVroXSection::Demand,
        "00,10,10,18,00,02,04,00,01,00,05"},
   };
   for (const Case &c : cases) {
     auto window = KelVroXWritersNewWindow();
     c.set(*window);
-    c.write(*window);
+    window->WriteSection(c.write);
     EXPECT_TRUE(Queued(*window).contains(c.request)) << Queued(*window).join('\n').toStdString();
   }
 }
@@ -143,14 +143,14 @@ TEST(KelVroXWriters, OnANetworkTheMetersOwnPasswordGoesBack) {
   window->Port = &port;
   window->Settings.Password.clear(); // a network connection never shows it
   window->Settings.DevicePassword = "0042";
-  window->WriteGeneralSection();
+  window->WriteSection(TKelVroXSection::General);
   EXPECT_TRUE(Queued(*window).value(0).startsWith("00,10,10,00,00,09,12,00,2A,00,11,"))
       << Queued(*window).value(0).toStdString();
 
   // Before the meter's password has been read nothing can go back.
   window->RequestQueue.clear();
   window->Settings.DevicePassword.clear();
-  EXPECT_THROW(window->WriteGeneralSection(), EConvertError);
+  EXPECT_THROW(window->WriteSection(TKelVroXSection::General), EConvertError);
   EXPECT_TRUE(window->RequestQueue.isEmpty());
   window->Port = nullptr;
 }
@@ -159,42 +159,42 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
   struct Case {
     const char *what;
     std::function<void(TFormKelVroXForm &)> set;
-    std::function<void(TFormKelVroXForm &)> write;
+    TKelVroXSection write;
     const char *named; // the setting the message names
   };
   const Case cases[] = {
       {"a choice left at -1", [](TFormKelVroXForm &w) { w.Settings.CurrentWiring = -1; },
-       &TFormKelVroXForm::WriteGeneralSection, "Current Wiring"},
+       TKelVroXSection::General, "Current Wiring"},
       {"a choice past its register", [](TFormKelVroXForm &w) { w.Settings.ROType = 65536; },
-       &TFormKelVroXForm::WriteDigitalIOSection, "RO Type"},
+       TKelVroXSection::DigitalIO, "RO Type"},
       {"a demand method of -1", [](TFormKelVroXForm &w) { w.Settings.DemandCalculationMethod = -1; },
-       &TFormKelVroXForm::WriteDemandSection, "Demand Calculation Method"},
+       TKelVroXSection::Demand, "Demand Calculation Method"},
       {"70000 in a 16-bit word", [](TFormKelVroXForm &w) { w.Settings.DOPulseConst = "70000"; },
-       &TFormKelVroXForm::WriteDigitalIOSection, "Pulse Constant"},
-      {"a negative value", [](TFormKelVroXForm &w) { w.Settings.CT1 = "-5"; }, &TFormKelVroXForm::WriteGeneralSection, "CT1"},
+       TKelVroXSection::DigitalIO, "Pulse Constant"},
+      {"a negative value", [](TFormKelVroXForm &w) { w.Settings.CT1 = "-5"; }, TKelVroXSection::General, "CT1"},
       {"PT1 beyond 32 bits", [](TFormKelVroXForm &w) { w.Settings.PT1 = "500000000"; },
-       &TFormKelVroXForm::WriteGeneralSection, "PT1"},
+       TKelVroXSection::General, "PT1"},
       {"a password beyond 16 bits", [](TFormKelVroXForm &w) { w.Settings.Password = "65536"; },
-       &TFormKelVroXForm::WriteGeneralSection, "Password"},
+       TKelVroXSection::General, "Password"},
       {"a demand method past the register's five bits", [](TFormKelVroXForm &w) { w.Settings.DemandCalculationMethod = 5; },
-       &TFormKelVroXForm::WriteDemandSection, "Demand Calculation Method"},
-      {"a letter", [](TFormKelVroXForm &w) { w.Settings.DemandPeriod = "1x5"; }, &TFormKelVroXForm::WriteDemandSection,
+       TKelVroXSection::Demand, "Demand Calculation Method"},
+      {"a letter", [](TFormKelVroXForm &w) { w.Settings.DemandPeriod = "1x5"; }, TKelVroXSection::Demand,
        "Averaging Interval Window"},
       {"a season's tariff of -1", [](TFormKelVroXForm &w) { w.Settings.Seasons[3].Sectors[7].Tariff = -1; },
-       &TFormKelVroXForm::WriteTOUSection, "TOUSeason4Sector8 Tariff"},
+       TKelVroXSection::TOU, "TOUSeason4Sector8 Tariff"},
       {"a setpoint beyond its word", [](TFormKelVroXForm &w) { w.Settings.AlarmRules[15].TargetValue = "700"; },
-       &TFormKelVroXForm::WriteAlarmSection, "Frequency"},
+       TKelVroXSection::Alarm, "Frequency"},
       {"an eligibility limit beyond its word", [](TFormKelVroXForm &w) { w.Settings.UcEligibleLowerLimit = "7000"; },
-       &TFormKelVroXForm::WriteVoltageEligibilitySection, "Low Limit V C"},
+       TKelVroXSection::VoltageEligibility, "Low Limit V C"},
       {"a trend interval of 70000", [](TFormKelVroXForm &w) { w.Settings.TrendRecordTimeInterval = "70000"; },
-       &TFormKelVroXForm::WriteOtherSection, "Trend Record Interval"},
+       TKelVroXSection::Other, "Trend Record Interval"},
   };
   for (const Case &c : cases) {
     auto window = KelVroXWritersNewWindow();
     window->RequestQueue << TKelVroXRequest{"00,03,04,00,00,0A"};
     c.set(*window);
     try {
-      c.write(*window);
+      window->WriteSection(c.write);
       ADD_FAILURE() << c.what << ": not refused";
     } catch (const std::exception &e) {
       EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(c.named))) << c.what << ": " << e.what();
@@ -208,7 +208,7 @@ TEST(KelVroXWriters, AnAddressOutsideOneTo247IsRefusedWithTheMessage) {
     auto window = KelVroXWritersNewWindow();
     window->Settings.Address = QString::fromLatin1(address);
     ScriptedDialogs dialogs;
-    window->WriteGeneralSection();
+    window->WriteSection(TKelVroXSection::General);
     EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"}) << address;
   }

@@ -70,5 +70,13 @@ TEST(LogRecordRows, OnlyWholeRecordsFillRowsFromTheirFirstColumn) {
   EXPECT_EQ(LogRecords::WholeRecords(words, 2, 1), 1) << "never more than the block holds";
 }
 
+TEST(LogWindows, ARegisterLogIsReadInWindowsOfWholeRecordsFromTheFirstAsked) {
+  const TRegisterLog ring{0x2978, 7, 17};
+  EXPECT_EQ(RegisterLogReads(ring, 330, 6, QStringLiteral("00")), QStringList{"00,03,32,7E,00,2A"});
+  EXPECT_EQ(RegisterLogReads(ring, 0, 20, QStringLiteral("01")),
+            (QStringList{"01,03,29,78,00,77", "01,03,29,EF,00,15"}));
+  EXPECT_TRUE(RegisterLogReads(ring, 5, 0, QStringLiteral("00")).isEmpty());
+}
+
 } // namespace
 } // namespace LogWindowsTest

@@ -7,7 +7,7 @@
 // so the run is the same on every machine and a change in what a window
 // queues shows as a changed line, not as a shifted script.
 //   class TRun : public TRequestLogRun<TFormKelVroXForm> { ... };
-//   w.Then(0, [&] { w.WriteGeneralSection(); });
+//   w.Then(0, [&] { w.WriteSection(TKelVroXSection::General); });
 // TRequestLogFixture runs one model of a table of TRequestLogCase.
 #include "framework/frmDeviceUI.h"
 #include "logging/LogCategories.h"

@@ -5,23 +5,20 @@
 // table; every block then goes to the UI frame, also one not decoded and
 // one whose decoding stopped.
 #include "comm/frmPModbus.h"
-#include "families/x/KelVroXFrameView.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/KelVroXScaling.h"
 #include "families/x/frmKelVroXForm.h"
 #include "framework/IdentityReport.h"
 #include "framework/LogRuns.h"
+#include "framework/PasswordGate.h"
+#include "framework/ReplyMessage.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingsBlocks.h"
 #include "framework/cstFramework.h"
+#include "framework/frmDeviceUI.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 
-#include <QMetaObject>
-
-#include <algorithm>
-#include <array>
-#include <limits>
 
 namespace {
 
@@ -57,23 +54,12 @@ const TSettingsBlock<R, B> kSettingsBlocks[] = {
 };
 
 // The logging buffers' sizes: Real-Time 32, Demand 26, THD 29, VHS 90, IHS 90, Energy 9.
-struct TLogBuffer {
-  TLogCategory Category;
-  int Count;
-};
-constexpr std::array<TLogBuffer, 6> kLogBuffers{
-    {{lcRealTime, 32}, {lcDemand, 26}, {lcTHD, 29}, {lcVHS, 90}, {lcIHS, 90}, {lcEnergy, 9}}};
+constexpr TLogValueRange kLogBuffers[] = {{lcRealTime, 0, 32}, {lcDemand, 0, 26}, {lcTHD, 0, 29},
+                                          {lcVHS, 0, 90},      {lcIHS, 0, 90},    {lcEnergy, 0, 9}};
 
 // Values whose reads set no flag: block 0x4190 (Demand 12-25) and the
 // phases' THD values of blocks 0x404A and 0x40B0 (THD 8-28).
-struct TLogRange {
-  TLogCategory Category;
-  int First;
-  int Count;
-};
-constexpr std::array<TLogRange, 2> kUnflaggedValues{{{lcDemand, 12, 14}, {lcTHD, 8, 21}}};
-
-constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+constexpr TLogValueRange kUnflaggedValues[] = {{lcDemand, 12, 14}, {lcTHD, 8, 21}};
 
 template <auto F> constexpr TLogText<TMeterRatios> XLogText = LogTextOf<F, TMeterRatios>;
 constexpr TLogText<TMeterRatios> kActive = XLogText<FormatActivePower>, kReactive = XLogText<FormatReactivePower>,
@@ -141,48 +127,35 @@ const TLogRun<B, TMeterRatios> kLogRuns[] = {
     {B::EnergyRealTime, liEnergy, lcEnergy, 7, 2, 12, 2, XLogText<FormatReactiveEnergy>, true},
 };
 
-// The model codes each variant accepts: "BD" fits every one.
-bool ModelFits(int ModelVariant, const QString &Code) {
-  static const char *const kOwn[] = {"BA", "BB", "BC", "BD"};
-  return Code == QLatin1String("BD") ||
-         (ModelVariant >= 1 && ModelVariant <= 4 && Code == QLatin1String(kOwn[ModelVariant - 1]));
-}
+// The model code of each variant (ModelVariant - 1); "BD" fits every one.
+const QStringList kXModelCodes{"BA", "BB", "BC", "BD"};
 
 } // namespace
 
 void TFormKelVroXForm::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  const auto handOff = [&] {
-    if (auto *view = dynamic_cast<TKelVroXFrameView *>(UIFrame)) view->ShowRegisters(StartAddr, Values);
-  };
-  try {
-    DecodeBlock(StartAddr, Values);
-  } catch (const EConvertError &e) {
-    // A time or date the platform cannot encode is reported once the
-    // exchange has been handled; any other value that does not convert
-    // ends the block silently. What was stored before it stays.
-    if (e.Message() == SInvalidTimeDateEncode)
-      QMetaObject::invokeMethod(
-          this,
-          [] { Dialogs().MessageBox(SInvalidTimeDateEncode, SCaptionConversionError, TMsgButtons::OK, TMsgIcon::Error); },
-          Qt::QueuedConnection);
-  } catch (...) {
-    handOff();
-    throw;
-  }
-  handOff();
+  DecodeThenShow([&] { DecodeBlock(StartAddr, Values); },
+                 [&] {
+                   if (TFormDeviceUI *frame = Frame()) frame->ShowRegisters(StartAddr, Values);
+                 });
 }
 
 void TFormKelVroXForm::DecodeBlock(uint16_t StartAddr, const QVector<uint16_t> &Values) {
   const std::optional<TKelVroXBlock> block = driver_.Match(StartAddr, Values);
   if (!block) return;
-  if (*block == B::Identity) CheckIdentity(Values);
-  DecodeSettingsBlock(kSettingsBlocks, *block, Values, Settings);
-  if (*block == B::General) {
+  try {
+    if (*block == B::Identity) CheckIdentity(Values);
+    DecodeSettingsBlock(kSettingsBlocks, *block, Values, Settings);
     // The gate compares with the password as read; a network connection never shows it.
-    Settings.DevicePassword = Settings.Password;
-    if (Port && Port->IsNetwork) Settings.Password.clear();
+    if (*block == B::General) KeepDevicePassword(Port, Settings.Password, Settings.DevicePassword);
+    // While a logging cycle is open, the chosen groups' values of the block.
+    if (LoggingCyclePending) CaptureLogRuns(kLogRuns, *block, Values, Settings.Ratios(), *this);
+  } catch (const EConvertError &e) {
+    // A time or date the platform cannot encode is reported once the
+    // exchange has been handled; any other value that does not convert
+    // ends the block silently. What was stored before it stays.
+    if (e.Message() == SInvalidTimeDateEncode)
+      ShowAfterReply(this, SInvalidTimeDateEncode, SCaptionConversionError, TMsgIcon::Error);
   }
-  CaptureLogValues(*block, Values);
 }
 
 void TFormKelVroXForm::CheckIdentity(const QVector<uint16_t> &Values) {
@@ -190,23 +163,16 @@ void TFormKelVroXForm::CheckIdentity(const QVector<uint16_t> &Values) {
   Settings.RatedCurrent = RatedCurrentOf(identity);
   // The shared report keeps the printable characters and shows the message
   // once per mismatch episode, after the reply has been handled.
-  ApplyIdentityVerdict(*this, ModelMismatch, ModelFits(ModelVariant, identity.left(2)), identity.left(4), true);
+  const QString code = identity.left(2);
+  const bool fits = code == QLatin1String("BD") || code == kXModelCodes.value(ModelVariant - 1);
+  ApplyIdentityVerdict(*this, ModelMismatch, fits, identity.left(4), true);
 }
 
 // ---- Logging captures --------------------------------------------------------------
 
-void TFormKelVroXForm::SizeLogValues() {
-  for (const TLogBuffer &buffer : kLogBuffers) LogValues[size_t(buffer.Category)].fill(kNoValue, buffer.Count);
-}
+void TFormKelVroXForm::SizeLogValues() { EmptyLogValues(kLogBuffers, *this); }
 
 // A lost read of these blocks would otherwise leave the previous cycle's
 // values in the record under the new time; empty values are written as empty
 // fields and count as missing in the summary.
-void TFormKelVroXForm::ForgetUnflaggedLogValues() {
-  for (const TLogRange &range : kUnflaggedValues)
-    std::fill_n(LogValues[size_t(range.Category)].begin() + range.First, range.Count, kNoValue);
-}
-
-void TFormKelVroXForm::CaptureLogValues(TKelVroXBlock Block, const QVector<uint16_t> &Values) {
-  if (LoggingCyclePending) CaptureLogRuns(kLogRuns, Block, Values, Settings.Ratios(), *this);
-}
+void TFormKelVroXForm::ForgetUnflaggedLogValues() { EmptyLogValues(kUnflaggedValues, *this); }

@@ -9,10 +9,10 @@
 #include "families/x/KelVroXFamily.h"
 
 #include "families/x/cstKelVroX.h"
-#include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
 #include "families/x/frmYX_Commands.h"
 #include "families/x/frmYX_Pages.h"
+#include "framework/NodeStamps.h"
 
 namespace {
 
@@ -31,49 +31,22 @@ constexpr TModelSet NotHU = HV | HW | HZ, Tou = HU | HZ, Spectra = HV | HZ, Elig
 
 QString Path(std::initializer_list<QString> Nodes) { return QStringList(Nodes).join(QStringLiteral(" > ")); }
 
-TFamilyPage<B> XPage(int Index, TPageTree Tree, const QString &Node, TPageClass Class, TModelSet Models,
-                     QVector<B> Rotation, QVector<B> OpenReads = {}, QVector<TBlockRoute<B>> Routes = {},
-                     std::vector<TPageControls> Controls = {}) {
-  return {Index,   Tree, Node, Class, Models, std::move(Rotation), std::move(OpenReads), std::move(Routes),
-          std::move(Controls)};
-}
-
 // A readings page that shows every block it reads (its ShowRegisters),
-// except the time stamps of stored data sets, which the frame writes into
-// their nodes whatever page shows.
+// except the time stamps of stored data sets, which their frame effects
+// write into their nodes whatever page shows.
 TFamilyPage<B> XReadingsPage(int Index, const QString &Node, TPageClass Class, TModelSet Models, QVector<B> Rotation,
                              QVector<B> OpenReads = {}, std::vector<TPageControls> Controls = {}) {
   static const QVector<B> stamps{B::PriorMonthTime, B::FrozenTime, B::MaxMinPriorTime, B::EligibilityFrozenTime};
-  QVector<TBlockRoute<B>> routes;
-  for (const B block : Rotation + OpenReads)
-    if (!stamps.contains(block)) routes << TBlockRoute<B>{block, A::ShowRegisters};
-  return XPage(Index, Readings, Node, Class, Models, std::move(Rotation), std::move(OpenReads), std::move(routes),
-               std::move(Controls));
+  return {Index, Readings, Node, Class, Models, Rotation, OpenReads,
+          RoutesOf(Rotation + OpenReads, A::ShowRegisters, stamps), std::move(Controls)};
 }
 
-// A settings page: its reads when it opens, each shown anew on the page
-// when it arrives, and its buttons.
+// A settings page: its reads when it opens, each of Shown shown anew on the
+// page when it arrives, and its buttons.
 TFamilyPage<B> XSettingsPage(int Index, const QString &Node, TPageClass Class, TModelSet Models, QVector<B> OpenReads,
                              QVector<B> Shown, QStringList Buttons) {
-  QVector<TBlockRoute<B>> routes;
-  for (const B block : Shown)
-    routes << TBlockRoute<B>{block, A::LoadFromData};
-  return XPage(Index, Settings, Node, Class, Models, {}, std::move(OpenReads), std::move(routes),
-               {{std::move(Buttons)}});
-}
-
-// The frame effect of a stored data set's time block: its stamp into the
-// Readings nodes Text (under Parent, any parent when empty), whatever page shows.
-TFrameEffect<B> NodeStamp(B Block, const QString &Text, const QString &Parent) {
-  return {Block, kAllModels,
-          [=](TFormDeviceUI &Frame) { static_cast<TFormKelVroX &>(Frame).StampNodeTime(Block, Text, Parent); }};
-}
-
-// A log's read button, disabled also while its retrieval (Pending reads) has not ended.
-TPageControls Retrieval(const QString &Button, int TFormKelVroXForm::*Pending) {
-  return {{Button}, [Pending](const TUIFrameOwner &Window) {
-            return static_cast<const TFormKelVroXForm &>(Window).*Pending != 0;
-          }};
+  return {Index, Settings, Node, Class, Models, {}, std::move(OpenReads), RoutesOf(Shown, A::LoadFromData),
+          {{std::move(Buttons)}}};
 }
 
 // The value labels of an energy page (its read-outs), each of which presets its counter when clicked.
@@ -84,37 +57,6 @@ TTableWrite<R, B> XWrite(const TKelVroXSettingsTable &(*Table)(), B Block, QVect
   return {.Block = Block, .Words = TableWords<R>(Table), .Runs = std::move(Runs)};
 }
 
-TSectionWrite<R, B> XSection(S Section, const QString &Caption, TModelSet Models, std::vector<TTableWrite<R, B>> Writes,
-                             QVector<B> ReadBacks, std::function<QString(const R &)> Address = {}) {
-  return {.Section = int(Section),
-          .Caption = Caption,
-          .Models = Models,
-          .Writes = std::move(Writes),
-          .Address = std::move(Address),
-          .ReadBacks = std::move(ReadBacks)};
-}
-
-// The readings pages' commands (frmYX_Commands.cpp), then the settings
-// pages': a mode word 0 ("At Once") before the command word 1.
-std::vector<TCommandRow> KelVroXCommandRows() {
-  std::vector<TCommandRow> rows = KelVroXCommands::Rows();
-  const TCommandRow settings[] = {
-      {int(C::EnergyFreeze), kAllModels, SXAskEnergyFreeze, SCaptionConfirm,
-       KelVroXCommandWriteText(B::EnergySettings, 8, {0, 1})},
-      {int(C::ResetRealTimeEnergy), kAllModels, SXAskResetRealTimeEnergy, SCaptionConfirm,
-       KelVroXCommandWriteText(B::EnergySettings, 2, {1})},
-      {int(C::RestoreTouDefaults), kAllModels, SXAskRestoreTouDefaults, SCaptionConfirm,
-       KelVroXCommandWriteText(B::EnergySettings, 1, {1})},
-      {int(C::ResetTou), kAllModels, SXAskResetTou, SCaptionConfirm,
-       KelVroXCommandWriteText(B::EnergySettings, 13, {0, 1})},
-      {int(C::ResetEligibility), Eligibility, SXAskResetEligibility, SCaptionConfirm,
-       KelVroXCommandWriteText(B::EligibilitySettings, 6, {0, 1})},
-      {int(C::FreezeEligibility), Eligibility, SXAskFreezeEligibility, SCaptionConfirm,
-       KelVroXCommandWriteText(B::EligibilitySettings, 14, {0, 1})}};
-  rows.insert(rows.end(), std::begin(settings), std::end(settings));
-  return rows;
-}
-
 } // namespace
 
 const TKelVroXFamily &KelVroXFamily() {
@@ -122,12 +64,12 @@ const TKelVroXFamily &KelVroXFamily() {
       .Map = KelVroXMap(),
       .Pages =
           {
-              XPage(XP::RealTime, Readings, SXRealTimeMetering, NewPage<TFrameYX_Base>, kAllModels, {B::RealTime}, {},
-                    {{B::RealTime, A::ShowReadouts}}),
-              XPage(XP::DigitalIO, Readings, SXDigitalIO, NewPage<TFrameYX_DIDO>, kAllModels, {B::Relays, B::DigitalInputs}, {},
-                    {BitRoute(B::Relays, OnOffLabels(QStringLiteral("LabelDO%1"), 2)),
-                     BitRoute(B::DigitalInputs, OnOffLabels(QStringLiteral("LabelDI%1"), 4))},
-                    {{{"SpeedDO1", "SpeedDO2"}}}),
+              {XP::RealTime, Readings, SXRealTimeMetering, NewPage<TFrameYX_Base>, kAllModels, {B::RealTime}, {},
+               {{B::RealTime, A::ShowReadouts}}},
+              {XP::DigitalIO, Readings, SXDigitalIO, NewPage<TFrameYX_DIDO>, kAllModels, {B::Relays, B::DigitalInputs}, {},
+               {BitRoute(B::Relays, OnOffLabels(QStringLiteral("LabelDO%1"), 2)),
+                BitRoute(B::DigitalInputs, OnOffLabels(QStringLiteral("LabelDI%1"), 4))},
+               {{{"SpeedDO1", "SpeedDO2"}}}},
               XReadingsPage(XP::Demand, SXDemand, NewPage<TFrameYX_Demand>, kAllModels,
                     {B::DemandHead, B::Demand, B::PeakDemand}, {},
                     {{{"ButtonClearDemandMemory", "ButtonClearDemandPeak", "ButtonSyncDemand"}}}),
@@ -208,16 +150,17 @@ const TKelVroXFamily &KelVroXFamily() {
                     {B::EligibilityFrozenTime, B::EligibilityFrozen1, B::EligibilityFrozen2, B::EligibilityFrozen3,
                      B::EligibilityFrozen4, B::EligibilityFrozen5, B::EligibilityFrozen6, B::EligibilityFrozen7,
                      B::EligibilityFrozen8}),
-              XPage(37, Readings, SXSOELog, NewPage<TFrameYX_SOE>, Logs, {B::SoeLog1, B::SoeLog2}, {},
-                    {{B::SoeLog1}, {B::SoeLog2}}),
-              XPage(38, Readings, SXAlarmLog, NewPage<TFrameYX_Alarm>, NotHU, {B::AlarmLog1, B::AlarmLog2}, {},
-                    {{B::AlarmLog1}, {B::AlarmLog2}}),
-              XPage(39, Readings, SXWaveformLog, NewPage<TFrameYX_Wave>,
-                    Logs, {B::WaveformLog1, B::WaveformLog2, B::WaveformLog3, B::WaveformLog4, B::WaveformLog5}, {},
-                    {{B::WaveformLog1}, {B::WaveformLog2}, {B::WaveformLog3}, {B::WaveformLog4}, {B::WaveformLog5}},
-                    {{{"ButtonRecCurWave"}}, Retrieval("ButtonReadWave", &TFormKelVroXForm::WaveReadsPending)}),
-              XPage(40, Readings, SXTrendingLog, NewPage<TFrameYX_Trend>, Logs, {B::TrendInterval}, {}, {},
-                    {Retrieval("ButtonReadTrend", &TFormKelVroXForm::TrendReadsPending)}),
+              {37, Readings, SXSOELog, NewPage<TFrameYX_SOE>, Logs, {B::SoeLog1, B::SoeLog2}, {},
+               {{B::SoeLog1}, {B::SoeLog2}}},
+              {38, Readings, SXAlarmLog, NewPage<TFrameYX_Alarm>, NotHU, {B::AlarmLog1, B::AlarmLog2}, {},
+               {{B::AlarmLog1}, {B::AlarmLog2}}},
+              {39, Readings, SXWaveformLog, NewPage<TFrameYX_Wave>,
+               Logs, {B::WaveformLog1, B::WaveformLog2, B::WaveformLog3, B::WaveformLog4, B::WaveformLog5}, {},
+               {{B::WaveformLog1}, {B::WaveformLog2}, {B::WaveformLog3}, {B::WaveformLog4}, {B::WaveformLog5}},
+               {{{"ButtonRecCurWave"}},
+                BusyWhilePending<TFormKelVroXForm>({"ButtonReadWave"}, &TFormKelVroXForm::WaveReadsPending)}},
+              {40, Readings, SXTrendingLog, NewPage<TFrameYX_Trend>, Logs, {B::TrendInterval}, {}, {},
+               {BusyWhilePending<TFormKelVroXForm>({"ButtonReadTrend"}, &TFormKelVroXForm::TrendReadsPending)}},
               XReadingsPage(41, SXSystemStatus, NewPage<TFrameYX_SystemStatus>, kAllModels,
                     {B::SystemStatus, B::SystemStatusLogs}, {},
                     {{{"ButtonClearSOEFlag", "ButtonClearAlarmFlag", "ButtonClearWaveFlag", "ButtonTimeRecStat",
@@ -252,7 +195,19 @@ const TKelVroXFamily &KelVroXFamily() {
                             {"ButtonSetOtherSettings"}),
           },
       .ConnectReads = {B::Identity, B::General},
-      .Logging = KelVroXLoggingReads(),
+      // A logging cycle's reads for the chosen items, in the order they are
+      // queued: real-time, demand (two blocks), THD, the two spectrum blocks
+      // (which also hold the phases' THD values) for THD or harmonics, energy.
+      .Logging =
+          {
+              {B::RealTime, {liRealTime}},
+              {B::Demand, {liDemand}},
+              {B::PeakDemand, {liDemand}},
+              {B::Thd, {liTHD}},
+              {B::VoltageSpectrum, {liTHD, liSpectrum}},
+              {B::CurrentSpectrum, {liTHD, liSpectrum}},
+              {B::EnergyRealTime, {liEnergy}},
+          },
       // The clock block (year, month, day, hour, minute, second); the shell asks before a write.
       .Clock = {{B::Clock, QString()}},
       // The words a run leaves out are not written: the alarm control's word 1
@@ -260,56 +215,105 @@ const TKelVroXFamily &KelVroXFamily() {
       // and the eligibility block's 7 and 15 are the meter's own.
       .Sections =
           {
-              XSection(S::General, SXGeneral, kAllModels,
-                       {{.Block = B::General,
-                         .Words = TableWords<R>(KelVroXGeneralSettings,
-                                                [](const R &Record) -> const QString & { return Record.Password; }),
-                         .Runs = {{0, 9}, {18, 1}}},
-                        XWrite(KelVroXDirectionSettings, B::BacklightAndMore)},
-                       {B::General, B::BacklightAndMore}, [](const R &Record) { return Record.Address; }),
-              XSection(S::DigitalIO, SXDigitalIO, kAllModels,
-                       {XWrite(KelVroXOutputSettings, B::Outputs, {{0, 9}, {21, 1}})}, {B::Outputs}),
-              XSection(S::Demand, SXDemand, kAllModels,
-                       {XWrite(KelVroXDemandSettings, B::DemandSettings, {{0, 1}, {5, 2}}),
-                        XWrite(KelVroXDemandSyncSettings, B::DemandSync)},
-                       {B::DemandSettings, B::DemandSync}),
-              XSection(S::Energy, SXEnergy, kAllModels,
-                       {XWrite(KelVroXEnergySettings, B::EnergySettings, {{0, 1}, {3, 6}, {10, 4}, {15, 5}}),
-                        XWrite(KelVroXEnergyModeSettings, B::EnergySettings2)},
-                       {B::EnergySettings, B::EnergySettings2}),
-              XSection(S::TOU, SXTOUSchedules, Tou,
-                       {XWrite(KelVroXSeason1Settings, B::TouSchedule1), XWrite(KelVroXSeason2Settings, B::TouSchedule2),
-                        XWrite(KelVroXSeason3Settings, B::TouSchedule3), XWrite(KelVroXSeason4Settings, B::TouSchedule4)},
-                       {B::TouSchedule1, B::TouSchedule2, B::TouSchedule3, B::TouSchedule4}),
-              XSection(S::Alarm, SXAlarm, NotHU,
-                       {XWrite(KelVroXBacklightSettings, B::AlarmOutput),
-                        XWrite(KelVroXDITriggerSettings, B::AlarmEnable),
-                        XWrite(KelVroXAlarmRuleSettings, B::AlarmChannels),
-                        XWrite(KelVroXAlarmControlSettings, B::AlarmSettings, {{2, 6}, {0, 1}})},
-                       {B::AlarmSettings, B::AlarmOutput, B::AlarmChannels, B::AlarmEnable}),
-              XSection(S::VoltageEligibility, SXVoltageEligibilityRatio, Eligibility,
-                       {XWrite(KelVroXEligibilitySettings, B::EligibilitySettings, {{0, 7}, {8, 7}, {16, 6}})},
-                       {B::EligibilitySettings}),
-              XSection(S::Other, SXOther, NotHU,
-                       {XWrite(KelVroXStatisticSettings, B::OtherSettings),
-                        XWrite(KelVroXTrendSettings, B::TrendInterval, {{0, 1}})},
-                       {B::OtherSettings, B::TrendInterval}),
+              {.Section = int(S::General),
+               .Caption = SXGeneral,
+               .Models = kAllModels,
+               .Writes = {{.Block = B::General,
+                           .Words = TableWords<R>(KelVroXGeneralSettings,
+                                                  [](const R &Record) -> const QString & { return Record.Password; }),
+                           .Runs = {{0, 9}, {18, 1}}},
+                          XWrite(KelVroXDirectionSettings, B::BacklightAndMore)},
+               .Address = [](const R &Record) { return Record.Address; },
+               .ReadBacks = {B::General, B::BacklightAndMore}},
+              {.Section = int(S::DigitalIO), .Caption = SXDigitalIO, .Models = kAllModels,
+               .Writes = {XWrite(KelVroXOutputSettings, B::Outputs, {{0, 9}, {21, 1}})},
+               .ReadBacks = {B::Outputs}},
+              {.Section = int(S::Demand), .Caption = SXDemand, .Models = kAllModels,
+               .Writes = {XWrite(KelVroXDemandSettings, B::DemandSettings, {{0, 1}, {5, 2}}),
+                          XWrite(KelVroXDemandSyncSettings, B::DemandSync)},
+               .ReadBacks = {B::DemandSettings, B::DemandSync}},
+              {.Section = int(S::Energy), .Caption = SXEnergy, .Models = kAllModels,
+               .Writes = {XWrite(KelVroXEnergySettings, B::EnergySettings, {{0, 1}, {3, 6}, {10, 4}, {15, 5}}),
+                          XWrite(KelVroXEnergyModeSettings, B::EnergySettings2)},
+               .ReadBacks = {B::EnergySettings, B::EnergySettings2}},
+              {.Section = int(S::TOU), .Caption = SXTOUSchedules, .Models = Tou,
+               .Writes = {XWrite(KelVroXSeason1Settings, B::TouSchedule1),
+                          XWrite(KelVroXSeason2Settings, B::TouSchedule2),
+                          XWrite(KelVroXSeason3Settings, B::TouSchedule3),
+                          XWrite(KelVroXSeason4Settings, B::TouSchedule4)},
+               .ReadBacks = {B::TouSchedule1, B::TouSchedule2, B::TouSchedule3, B::TouSchedule4}},
+              {.Section = int(S::Alarm), .Caption = SXAlarm, .Models = NotHU,
+               .Writes = {XWrite(KelVroXBacklightSettings, B::AlarmOutput),
+                          XWrite(KelVroXDITriggerSettings, B::AlarmEnable),
+                          XWrite(KelVroXAlarmRuleSettings, B::AlarmChannels),
+                          XWrite(KelVroXAlarmControlSettings, B::AlarmSettings, {{2, 6}, {0, 1}})},
+               .ReadBacks = {B::AlarmSettings, B::AlarmOutput, B::AlarmChannels, B::AlarmEnable}},
+              {.Section = int(S::VoltageEligibility), .Caption = SXVoltageEligibilityRatio, .Models = Eligibility,
+               .Writes = {XWrite(KelVroXEligibilitySettings, B::EligibilitySettings, {{0, 7}, {8, 7}, {16, 6}})},
+               .ReadBacks = {B::EligibilitySettings}},
+              {.Section = int(S::Other), .Caption = SXOther, .Models = NotHU,
+               .Writes = {XWrite(KelVroXStatisticSettings, B::OtherSettings),
+                          XWrite(KelVroXTrendSettings, B::TrendInterval, {{0, 1}})},
+               .ReadBacks = {B::OtherSettings, B::TrendInterval}},
           },
-      // The readings pages' commands (the Demand page's synchronisation is a
-      // broadcast, sent as written), then the settings pages'.
-      .Commands = KelVroXCommandRows(),
+      // The readings pages' commands (frmYX_Commands.cpp; the Demand page's
+      // synchronisation is a broadcast, sent as written), then the settings
+      // pages': a mode word 0 ("At Once") before the command word 1, then the
+      // meter's modes read back where the command changes them.
+      .Commands = JoinedRows(
+          KelVroXCommands::Rows(),
+          {
+              {.Command = int(C::EnergyFreeze),
+               .Models = kAllModels,
+               .Question = SXAskEnergyFreeze,
+               .Caption = SCaptionConfirm,
+               .Request = KelVroXCommandWriteText(B::EnergySettings, 8, {0, 1}),
+               .ReadBacks = {int(B::EnergySettings)}},
+              {.Command = int(C::ResetRealTimeEnergy),
+               .Models = kAllModels,
+               .Question = SXAskResetRealTimeEnergy,
+               .Caption = SCaptionConfirm,
+               .Request = KelVroXCommandWriteText(B::EnergySettings, 2, {1})},
+              {.Command = int(C::RestoreTouDefaults),
+               .Models = kAllModels,
+               .Question = SXAskRestoreTouDefaults,
+               .Caption = SCaptionConfirm,
+               .Request = KelVroXCommandWriteText(B::EnergySettings, 1, {1})},
+              {.Command = int(C::ResetTou),
+               .Models = kAllModels,
+               .Question = SXAskResetTou,
+               .Caption = SCaptionConfirm,
+               .Request = KelVroXCommandWriteText(B::EnergySettings, 13, {0, 1}),
+               .ReadBacks = {int(B::EnergySettings)}},
+              {.Command = int(C::ResetEligibility),
+               .Models = Eligibility,
+               .Question = SXAskResetEligibility,
+               .Caption = SCaptionConfirm,
+               .Request = KelVroXCommandWriteText(B::EligibilitySettings, 6, {0, 1}),
+               .ReadBacks = {int(B::EligibilitySettings)}},
+              {.Command = int(C::FreezeEligibility),
+               .Models = Eligibility,
+               .Question = SXAskFreezeEligibility,
+               .Caption = SCaptionConfirm,
+               .Request = KelVroXCommandWriteText(B::EligibilitySettings, 14, {0, 1}),
+               .ReadBacks = {int(B::EligibilitySettings)}},
+          }),
       .Password = {{B::General, PasswordWords(KelVroXGeneralSettings, &R::Password)}},
-      .Parameters = {{SXParameterSection, kAllModels, KelVroXParameterKeys}},
+      // The eligibility dates a file or meter holds as zero are mended on load and save.
+      .Parameters = {{.Name = SXParameterSection,
+                      .Models = kAllModels,
+                      .Keys = KelVroXParameterKeys,
+                      .Mend = MendZeroEligibilityDates}},
       // Whatever page shows: the page on show follows the wiring (also when
       // it opens), the stored data sets' times stamp their nodes, and the
       // trending and waveform logs' retrievals take their replies.
       .FrameEffects =
           {
               {B::General, kAllModels, ShowWiringOf(&TFormKelVroXForm::Settings, &R::LineLineWiring), true},
-              NodeStamp(B::PriorMonthTime, SXPriorMonthTOU, SXEnergy),
-              NodeStamp(B::FrozenTime, SXFrozenEnergy, QString()),
-              NodeStamp(B::MaxMinPriorTime, SXPrior, SXMaxAndMin),
-              NodeStamp(B::EligibilityFrozenTime, SXFrozen, SXVoltageEligibilityRatio),
+              NodeStamp<TFormKelVroXForm>(B::PriorMonthTime, SXPriorMonthTOU, SXEnergy),
+              NodeStamp<TFormKelVroXForm>(B::FrozenTime, SXFrozenEnergy, QString()),
+              NodeStamp<TFormKelVroXForm>(B::MaxMinPriorTime, SXPrior, SXMaxAndMin),
+              NodeStamp<TFormKelVroXForm>(B::EligibilityFrozenTime, SXFrozen, SXVoltageEligibilityRatio),
               {B::TrendPointer, kAllModels, TFrameYX_Trend::PointerShown},
               {B::TrendHeader, kAllModels, TFrameYX_Trend::HeaderShown},
               {B::TrendRecords, kAllModels, TFrameYX_Trend::RecordsShown},
@@ -317,14 +321,4 @@ const TKelVroXFamily &KelVroXFamily() {
           },
   };
   return family;
-}
-
-std::optional<TKelVroXBlock> KelVroXCommandReadBack(TKelVroXCommand Command) {
-  switch (Command) {
-  case C::EnergyFreeze:
-  case C::ResetTou: return B::EnergySettings;
-  case C::ResetEligibility:
-  case C::FreezeEligibility: return B::EligibilitySettings;
-  default: return std::nullopt;
-  }
 }

@@ -49,7 +49,3 @@ using TKelVroXDriver = TFamilyDriver<TKelVroXSettingsRecord, TKelVroXBlock, kKel
 const TKelVroXFamily &KelVroXFamily();
 // The keys of the parameter file's section, in the file's order (KelVroXParameters.cpp).
 const TParameterKeys<TKelVroXSettingsRecord> &KelVroXParameterKeys();
-// The block a settings page's command reads back after its write (the
-// meter's modes, so the page shows "At Once"); none for a command whose
-// effect the cyclic reads show.
-std::optional<TKelVroXBlock> KelVroXCommandReadBack(TKelVroXCommand Command);

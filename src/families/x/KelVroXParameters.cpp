@@ -11,11 +11,8 @@
 #include "framework/SettingRecords.h"
 #include "framework/frmDeviceUI.h"
 
-namespace {
-using R = TKelVroXSettingsRecord;
-} // namespace
-
 const TParameterKeys<TKelVroXSettingsRecord> &KelVroXParameterKeys() {
+  using R = TKelVroXSettingsRecord;
   static const TParameterKeys<R> keys = JoinKeys<R>({
       SettingParameterKeys(KelVroXGeneralSettings(), &R::Password, &R::CT1),
       SettingParameterKeys(KelVroXDirectionSettings()),
@@ -54,13 +51,11 @@ const TParameterKeys<TKelVroXSettingsRecord> &KelVroXParameterKeys() {
 
 bool TFormKelVroXForm::LoadParameterFile(const QString &FileName) {
   const bool found = driver_.LoadParameters(FileName, Settings);
-  MendZeroEligibilityDates(Settings);
   if (auto *frame = Frame()) frame->ParametersToPage();
   return found;
 }
 
 void TFormKelVroXForm::SaveParameterFile(const QString &FileName, bool FromPage) {
   if (auto *frame = Frame(); frame && FromPage) frame->PageToParameters();
-  MendZeroEligibilityDates(Settings);
   driver_.SaveParameters(FileName, Settings);
 }

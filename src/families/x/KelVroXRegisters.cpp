@@ -2,24 +2,16 @@
 
 #include "framework/RegisterWords.h"
 
-
 namespace {
 
-constexpr uint8_t F01 = kReadCoils;
-constexpr uint8_t F02 = kReadDiscreteInputs;
 constexpr uint8_t F03 = kReadHoldingRegisters;
 
 using B = TKelVroXBlock;
 using TMap = TKelVroXMap;
 
-// The general block's words: the address is word 1.
-constexpr uint16_t kGeneralStart = 0x1000;
-constexpr uint16_t kAddressWord = 1;
 // The demand synchronisation command: 0xFF00 into 0x8000.
 constexpr uint16_t kDemandSyncRegister = 0x8000;
 constexpr uint16_t kDemandSyncValue = 0xFF00;
-
-int ModelIndexOf(int ModelVariant) { return ModelVariant - 1; }
 
 // The family writes its requests to address "00"; the window puts in the
 // device's address (all but the demand synchronisation broadcast).
@@ -139,37 +131,20 @@ const TKelVroXMap &KelVroXMap() {
       TMap::Same(B::MaxMinPrior4, F03, 0x4454, 84),
       TMap::Same(B::Unbalance, F03, 0x44A8, 12),
       TMap::Same(B::PhaseAngles, F03, 0x44B4, 9),
-      TMap::Same(B::Relays, F01, 0x0000, 2),
-      TMap::Same(B::DigitalInputs, F02, 0x0000, 4),
+      TMap::Same(B::Relays, kReadCoils, 0x0000, 2),
+      TMap::Same(B::DigitalInputs, kReadDiscreteInputs, 0x0000, 4),
   };
   return map;
 }
 
-QString KelVroXReadText(TKelVroXBlock Block, int ModelVariant) {
-  const std::optional<TRegisterRead> read = KelVroXMap().Read(Block, ModelIndexOf(ModelVariant));
-  return read ? WithFamilyAddress(read->RequestText()) : QString();
-}
-
-TAddressRegister KelVroXAddressRegister() { return {kGeneralStart, kAddressWord}; }
+// The address is word 1 of the general block.
+TAddressRegister KelVroXAddressRegister() { return {KelVroXMap().Read(B::General, 0)->Start, 1}; }
 
 QString KelVroXDemandSyncText() {
   return WithFamilyAddress(WriteRegistersText(kDemandSyncRegister, {kDemandSyncValue}));
 }
 
 QString KelVroXCommandWriteText(TKelVroXBlock Block, int Word, const QVector<uint16_t> &Words) {
-  const std::optional<TRegisterRead> read = KelVroXMap().Read(Block, ModelIndexOf(kmKelvroHZ));
+  const std::optional<TRegisterRead> read = KelVroXMap().Read(Block, kmKelvroHZ - 1);
   return read ? WithFamilyAddress(WriteRegistersText(uint16_t(read->Start + Word), Words)) : QString();
-}
-
-const QVector<TKelVroXMap::TLoggingRead> &KelVroXLoggingReads() {
-  static const QVector<TKelVroXMap::TLoggingRead> reads{
-      {B::RealTime, {liRealTime}},
-      {B::Demand, {liDemand}},
-      {B::PeakDemand, {liDemand}},
-      {B::Thd, {liTHD}},
-      {B::VoltageSpectrum, {liTHD, liSpectrum}},
-      {B::CurrentSpectrum, {liTHD, liSpectrum}},
-      {B::EnergyRealTime, {liEnergy}},
-  };
-  return reads;
 }

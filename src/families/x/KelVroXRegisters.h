@@ -1,10 +1,9 @@
 #pragma once
 // The register map of the -X family (Kelvro-HU, -HV, -HW, -HZ) as tables:
-// a row per block with the read each model sends, and the reads of a
-// logging cycle; the pages' reads are their rows in the declaration
-// (KelVroXFamily.cpp). Nothing else knows a register address or a word
-// count of this family. The four models read the same blocks; their trees
-// differ in the pages they list.
+// a row per block with the read each model sends; the pages' reads and the
+// reads of a logging cycle are rows of the declaration (KelVroXFamily.cpp).
+// Nothing else knows a register address or a word count of this family. The
+// four models read the same blocks; their trees differ in the pages they list.
 #include "framework/AddressAdoption.h"
 #include "framework/BlockMap.h"
 
@@ -131,9 +130,6 @@ enum class TKelVroXBlock {
 // The family's register map (framework/BlockMap.h), a read per model (index ModelVariant - 1).
 using TKelVroXMap = TBlockMap<TKelVroXBlock, kKelVroXModels>;
 const TKelVroXMap &KelVroXMap();
-// The request text of Block's read on ModelVariant, address byte "00"
-// ("00,03,40,00,00,42"); empty when the model does not have it.
-QString KelVroXReadText(TKelVroXBlock Block, int ModelVariant);
 
 // Where the meters keep their own address: word 1 of the general block.
 TAddressRegister KelVroXAddressRegister();
@@ -146,9 +142,3 @@ QString KelVroXDemandSyncText();
 // ("00,10,10,30,00,02,04,00,00,00,01": a mode word 0, "At Once", and the
 // command word 1 after it).
 QString KelVroXCommandWriteText(TKelVroXBlock Block, int Word, const QVector<uint16_t> &Words);
-
-// The logging table: the block each logging cycle reads for the chosen
-// items, in the order they are queued: real-time, demand (two blocks), THD,
-// the two spectrum blocks (which also hold the phases' THD values) for THD
-// or harmonics, energy. LoggingRequestCount counts the same table.
-const QVector<TKelVroXMap::TLoggingRead> &KelVroXLoggingReads();

@@ -1,17 +1,11 @@
 #include "families/x/KelVroXTrend.h"
 
-#include "platform/SysUtils.h"
+#include "framework/LogWindows.h"
 
 namespace {
 
-// The reads of Count records from record First on, 17 a read, the rest in one.
-void AppendRingReads(QStringList &Reads, int First, int Count) {
-  for (int done = 0; done < Count; done += kXTrendRecordsPerRead) {
-    const int records = std::min(kXTrendRecordsPerRead, Count - done);
-    Reads << QStringLiteral("00,03") + WordToHexText(kXTrendRingStart + kXTrendRecordWords * (First + done)) +
-                 WordToHexText(kXTrendRecordWords * records);
-  }
-}
+// The ring of records, 17 a read.
+constexpr TRegisterLog kTrendRing{kXTrendRingStart, kXTrendRecordWords, kXTrendRecordsPerRead};
 
 // The series (Va, Vb, Vc, Ia, Ib, Ic) of each record word; -1 for the frequency.
 constexpr int kSeriesOfWord[kXTrendRecordWords] = {-1, 0, 3, 1, 4, 2, 5};
@@ -21,10 +15,8 @@ constexpr int kSeriesOfWord[kXTrendRecordWords] = {-1, 0, 3, 1, 4, 2, 5};
 QStringList KelVroXTrendReads(int Pointer) {
   const int newest = Pointer == 0 ? kXTrendRecords : Pointer;
   if (newest < 0 || newest > kXTrendRecords) return {};
-  QStringList reads;
-  AppendRingReads(reads, newest, kXTrendRecords - newest);
-  AppendRingReads(reads, 0, newest);
-  return reads;
+  return RegisterLogReads(kTrendRing, newest, kXTrendRecords - newest, QStringLiteral("00")) +
+         RegisterLogReads(kTrendRing, 0, newest, QStringLiteral("00"));
 }
 
 TXTrendSeries KelVroXTrendSeries(const QVector<double> &Data) {

@@ -1,6 +1,6 @@
 #include "families/x/KelVroXWave.h"
 
-#include "platform/SysUtils.h"
+#include "framework/LogWindows.h"
 
 namespace {
 
@@ -9,12 +9,9 @@ constexpr uint16_t kXWaveSamplesStart = kXWaveLogStart + kXWaveHeaderWords;
 } // namespace
 
 QStringList KelVroXWaveReads(int Capture) {
-  QStringList reads;
-  for (int i = 0; i < kXWaveReads; ++i)
-    reads << QStringLiteral("00,03") +
-                 WordToHexText(kXWaveSamplesStart + kXWaveCaptureWords * Capture + kXWaveReadWords * i) +
-                 WordToHexText(kXWaveReadWords);
-  return reads;
+  // A read of 80 words is one record of the capture's samples.
+  const TRegisterLog samples{uint16_t(kXWaveSamplesStart + kXWaveCaptureWords * Capture), kXWaveReadWords, 1};
+  return RegisterLogReads(samples, 0, kXWaveReads, QStringLiteral("00"));
 }
 
 int KelVroXWaveSampleOffset(uint16_t Start) {

@@ -8,19 +8,9 @@
 
 #include "comm/frmPModbus.h"
 #include "families/x/cstKelVroX.h"
-#include "framework/FamilySettingsSections.h"
 #include "framework/PasswordGate.h"
 #include "framework/frmDeviceUI.h"
 #include "platform/Dialogs.h"
-
-namespace {
-using S = TKelVroXSection;
-
-// Requests on the window's queue, to the device's address.
-void AppendRequests(QList<TKelVroXRequest> &Queue, const QStringList &Requests) {
-  for (const QString &request : Requests) Queue << TKelVroXRequest{request};
-}
-} // namespace
 
 const QString *TFormKelVroXForm::SendPassword() const {
   // On a network connection the page shows no password: the meter's own goes back.
@@ -29,37 +19,19 @@ const QString *TFormKelVroXForm::SendPassword() const {
 
 void TFormKelVroXForm::WriteSection(TKelVroXSection Section) {
   if (const auto *section = driver_.SectionOf(int(Section)))
-    AppendRequests(RequestQueue, driver_.SectionRequests(*section, Settings, SendPassword()).value_or(QStringList()));
+    driver_.SendSection(*section, Settings, SendPassword(), RequestSink(RequestQueue));
 }
-
-void TFormKelVroXForm::WriteGeneralSection() { WriteSection(S::General); }
-void TFormKelVroXForm::WriteDigitalIOSection() { WriteSection(S::DigitalIO); }
-void TFormKelVroXForm::WriteDemandSection() { WriteSection(S::Demand); }
-void TFormKelVroXForm::WriteEnergySection() { WriteSection(S::Energy); }
-void TFormKelVroXForm::WriteTOUSection() { WriteSection(S::TOU); }
-void TFormKelVroXForm::WriteAlarmSection() { WriteSection(S::Alarm); }
-void TFormKelVroXForm::WriteVoltageEligibilitySection() { WriteSection(S::VoltageEligibility); }
-void TFormKelVroXForm::WriteOtherSection() { WriteSection(S::Other); }
 
 std::vector<TSettingsSection> TFormKelVroXForm::WriteAllSections() {
-  return FamilySettingsSections(driver_, Settings, SendPassword(),
-                                [this](const QStringList &Requests) { AppendRequests(RequestQueue, Requests); });
+  return driver_.WriteAllEntries(Settings, SendPassword(), RequestSink(RequestQueue));
 }
 
-TSettingsSend TFormKelVroXForm::CheckAllSettings() {
-  return CheckSettingsSections(WriteAllSections(), CurrentSection, [this](const QString &Name) { OpenSettingsPage(Name); });
-}
+TSettingsSend TFormKelVroXForm::CheckAllSettings() { return CheckSettingsSections(WriteAllSections()); }
 
-TSettingsSend TFormKelVroXForm::SendAllSettings() {
-  return WriteSettingsSections(WriteAllSections(), CurrentSection, [this](const QString &Name) { OpenSettingsPage(Name); });
-}
-
-void TFormKelVroXForm::OpenSettingsPage(const QString &Name) {
-  if (auto *frame = Frame()) frame->GotoSettingsPage(Name);
-}
+TSettingsSend TFormKelVroXForm::SendAllSettings() { return WriteSettingsSections(WriteAllSections()); }
 
 void TFormKelVroXForm::ChangePassword(const QString &NewPassword) {
-  AppendRequests(RequestQueue, driver_.PasswordRequests(NewPassword).value_or(QStringList()));
+  RequestSink(RequestQueue)(driver_.PasswordRequests(NewPassword).value_or(QStringList()));
   // The next write on a network connection asks for the new password.
   PasswordEntered = false;
 }
@@ -67,8 +39,7 @@ void TFormKelVroXForm::ChangePassword(const QString &NewPassword) {
 bool TFormKelVroXForm::RunCommand(TKelVroXCommand Command) {
   const TCommandRow *row = driver_.CommandOf(int(Command));
   if (!row || !CheckPassword() || !ConfirmYesNo(row->Question, row->Caption)) return false;
-  if (const auto request = driver_.CommandText(int(Command))) RequestQueue << *request;
-  if (const auto block = KelVroXCommandReadBack(Command)) RequestQueue << TKelVroXRequest{driver_.ReadText(*block)};
+  RequestQueue << driver_.CommandRequests(int(Command));
   return true;
 }
 

@@ -3,16 +3,16 @@
 // trees of the window's model, the page of each node, the routes of the
 // replies to the page on show, the command controls and what a block does
 // whatever page shows (the wiring layout, the node stamps of the stored
-// data sets, the logs' retrievals) are the declaration's rows, which the
-// frame base takes from the window's driver (FrameRows). The frame keeps
+// data sets: framework/NodeStamps.h, the logs' retrievals) are the
+// declaration's rows, which the frame base takes from the window's driver
+// (FrameRows). The frame keeps
 // the window's PageIndex with the page on show, so the window's cyclic
 // reads follow it, and binds each page's command controls.
-#include "families/x/KelVroXFrameView.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/frmKelVroXForm.h"
 #include "framework/frmDeviceUI.h"
 
-class TFormKelVroX : public TFormDeviceUI, public TKelVroXFrameView {
+class TFormKelVroX : public TFormDeviceUI {
   Q_OBJECT
 public:
   explicit TFormKelVroX(TFormKelVroXForm *AOwner);
@@ -28,15 +28,6 @@ public:
   // The window's PageIndex follows the page on show; then the base's
   // controls, password controls and opening effects.
   void PageActivated() override;
-  // Every function-03 block the window received (TKelVroXFrameView), as the base routes it.
-  void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
-
-  // The frame effect of a stored data set's time block Which: its 6-word
-  // time stamp (year, month, day, hour, minute, second) into the Readings
-  // nodes whose text begins with Text (under a parent of text Parent, any
-  // parent when empty): Text, "(", the time and ")"; six zero words leave
-  // Text alone. A node whose text changes shows its tab's page anew.
-  void StampNodeTime(TKelVroXBlock Which, const QString &Text, const QString &Parent);
 
   // After every exchange: once the queue has run empty with reads of a
   // waveform or trending log retrieval still pending, the retrieval is given

@@ -59,9 +59,7 @@ bool TFormKelVroXForm::QueueConnectReads() {
   return QueuePageReads();
 }
 
-void TFormKelVroXForm::QueueDemandSync() {
-  if (const auto sync = driver_.CommandText(int(TKelVroXCommand::DemandSync))) RequestQueue << *sync;
-}
+void TFormKelVroXForm::QueueDemandSync() { RequestQueue << driver_.CommandRequests(int(TKelVroXCommand::DemandSync)); }
 
 void TFormKelVroXForm::ResetRequests() {
   TDeviceWindowBase::ResetRequests();

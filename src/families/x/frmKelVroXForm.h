@@ -159,7 +159,7 @@ public:
   void QueueDemandSync();
   // A settings page's command: the password gate, its row's question under
   // "Confirm", then its write and the read-back of the block it changed
-  // (KelVroXCommandReadBack); true when queued.
+  // (the row's ReadBacks); true when queued.
   bool RunCommand(TKelVroXCommand Command);
 
   // Reply entry points (only replies from DevAddr arrive).
@@ -183,20 +183,14 @@ public:
   bool LoadParameterFile(const QString &FileName) override;
   void SaveParameterFile(const QString &FileName, bool FromPage) override;
 
-  // The section writers (KelVroXWriters.cpp): every value of the section is
-  // converted and checked first, then its writes and the read-backs of the
-  // same blocks are appended to RequestQueue. A value that is no number or
-  // does not fit its register raises, naming the setting, with nothing of
-  // the section queued. An address outside 1 to 247 shows "Invalid device
-  // address" and the General writer queues nothing.
-  void WriteGeneralSection();
-  void WriteDigitalIOSection();
-  void WriteDemandSection();
-  void WriteEnergySection();
-  void WriteTOUSection();
-  void WriteAlarmSection();
-  void WriteVoltageEligibilitySection();
-  void WriteOtherSection();
+  // The writer of Section (KelVroXWriters.cpp, the declaration's section
+  // row): every value of the section is converted and checked first, then
+  // its writes and the read-backs of the same blocks are appended to
+  // RequestQueue. A value that is no number or does not fit its register
+  // raises, naming the setting, with nothing of the section queued. An
+  // address outside 1 to 247 shows "Invalid device address" and the General
+  // writer queues nothing.
+  void WriteSection(TKelVroXSection Section);
   // The sections of the model's Settings tree in turn, on the shared
   // write-all (all or nothing): a section refused opens its page and the
   // error goes on; a section the record holds no values of is left out.
@@ -215,18 +209,15 @@ public:
   bool TakesExceptionReplies() const override { return false; }
 
 private:
-  // The writer of a section (KelVroXWriters.cpp), the write-all's sections
-  // of the model (every value converted first; a refusal raises), the
-  // password the section writes send, and the page of a refused one opened.
-  void WriteSection(TKelVroXSection Section);
+  // The write-all's sections of the model (every value converted first; a
+  // refusal raises) and the password the section writes send.
   std::vector<TSettingsSection> WriteAllSections();
   const QString *SendPassword() const;
-  void OpenSettingsPage(const QString &Name);
-  // The decoding of DecodeRegisters (the decoder's tables); raises what a conversion raises.
+  // The decoding of DecodeRegisters (the decoder's tables): a value that
+  // does not convert ends the block (an unencodable time or date reported
+  // after the reply); anything else a decoding raises is raised again.
   void DecodeBlock(uint16_t StartAddr, const QVector<uint16_t> &Values);
   void CheckIdentity(const QVector<uint16_t> &Values);
-  // While a logging cycle is open, the chosen groups' values of Block.
-  void CaptureLogValues(TKelVroXBlock Block, const QVector<uint16_t> &Values);
   // Every group's buffer at its size, empty (the constructor).
   void SizeLogValues();
   // The values a cycle's flags do not vouch for, emptied when it starts.

@@ -104,7 +104,7 @@ const TPageTable &TFrameYX_AlarmSettings::Table() {
                            [](W &w, int Pair) -> bool & { return w.Settings.AlarmRuleAnd[size_t(Pair)]; }),
                   5},
                  {QStringLiteral("DI Triggering Waveform Capture"), kXAlarmDIName, XDITriggers(), 2}},
-      .Buttons = {UpdateDeviceButton("ButtonSetAlarmSettings", &W::WriteAlarmSection)},
+      .Buttons = {UpdateDeviceButton("ButtonSetAlarmSettings", TKelVroXSection::Alarm)},
       .SettingChecks = {RecordTextCheck(KelVroXAlarmRuleSettings())}};
   return table;
 }

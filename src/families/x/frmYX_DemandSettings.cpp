@@ -40,7 +40,7 @@ const TPageTable &TFrameYX_DemandSettings::Table() {
                   QStringLiteral("GroupBoxDISyncDemand"),
                   {DemandSyncList("Selection:", "ComboDISyncDemandSelect", &R::DISyncDemandSelect),
                    DemandSyncList("Condition:", "ComboDISyncDemandCondition", &R::DISyncDemandCondition)}}},
-      .Buttons = {UpdateDeviceButton("ButtonSetDemandSettings", &W::WriteDemandSection)},
+      .Buttons = {UpdateDeviceButton("ButtonSetDemandSettings", TKelVroXSection::Demand)},
       .SettingChecks = {RecordTextCheck(KelVroXDemandSettings())}};
   return table;
 }

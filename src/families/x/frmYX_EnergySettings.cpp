@@ -97,7 +97,7 @@ const TPageTable &TFrameYX_EnergySettings::Table() {
                                 C::RestoreTouDefaults),
                   CommandButton("ButtonTimeEnergyClear", "Start Resetting TOU", C::ResetTou,
                                 "TimePickerTimeEnergyClearMode1"),
-                  UpdateDeviceButton("ButtonSetEnergySettings", &W::WriteEnergySection)},
+                  UpdateDeviceButton("ButtonSetEnergySettings", TKelVroXSection::Energy)},
       .GroupColumns = 2,
       .SettingChecks = {RecordTextCheck(KelVroXEnergySettings())}};
   return table;

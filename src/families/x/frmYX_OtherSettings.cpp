@@ -30,7 +30,7 @@ const TPageTable &TFrameYX_OtherSettings::Table() {
                   {Spin<W>(QStringLiteral("Logging Data Interval"), QStringLiteral("EditRecordInterval"),
                            RecordField(&R::TrendRecordTimeInterval), int(interval.Min), int(interval.Max),
                            QStringLiteral("min"))}}},
-      .Buttons = {UpdateDeviceButton("ButtonSetOtherSettings", &W::WriteOtherSection)},
+      .Buttons = {UpdateDeviceButton("ButtonSetOtherSettings", TKelVroXSection::Other)},
       .SettingChecks = {RecordTextCheck(KelVroXTrendSettings())}};
   return table;
 }

@@ -50,7 +50,7 @@ const TPageTable &TFrameYX_OutputSettings::Table() {
                   QStringLiteral("GroupBoxRO2OutputMode"),
                   {OutputChoice(TFieldKind::Radio, "", "RadioButtonRO2Output", &R::RO2Output),
                    OutputEdit("On Time", "EditRO2PulseWidth", &R::RO2MomentaryOnTime, "ms")}}},
-      .Buttons = {UpdateDeviceButton("ButtonSetOutputSettings", &W::WriteDigitalIOSection)},
+      .Buttons = {UpdateDeviceButton("ButtonSetOutputSettings", TKelVroXSection::DigitalIO)},
       .SettingChecks = {RecordTextCheck(KelVroXOutputSettings())}};
   return table;
 }

@@ -32,10 +32,10 @@ inline TSettingTextCheck RecordTextCheck(const TKelVroXSettingsTable &Table) {
 }
 
 // "Update Device": the ranges, the password gate and "Confirm", the page
-// into the record, then Writer.
-inline TPageButton UpdateDeviceButton(const char *Name, void (TFormKelVroXForm::*Writer)()) {
-  return {QString::fromLatin1(Name), QStringLiteral("Update Device"), [Writer](TTablePage &Page) {
-            Page.SendSettings<TFormKelVroXForm>([Writer](TFormKelVroXForm &Window) { (Window.*Writer)(); });
+// into the record, then the writer of Section.
+inline TPageButton UpdateDeviceButton(const char *Name, TKelVroXSection Section) {
+  return {QString::fromLatin1(Name), QStringLiteral("Update Device"), [Section](TTablePage &Page) {
+            Page.SendSettings<TFormKelVroXForm>([Section](TFormKelVroXForm &Window) { Window.WriteSection(Section); });
           }};
 }
 

@@ -95,7 +95,7 @@ const TPageTable &TFrameYX_TimeEnergyZone::Table() {
     // The seasons' boxes two by two; each sections' table goes into its box when the page is built.
     for (int s = 0; s < kTouSeasons; ++s) t.Groups.push_back(TouSeasonGroup(s, months));
     for (int s = 0; s < kTouSeasons; ++s) t.Groups.push_back(TouSectionsGroup(s, tariffs));
-    t.Buttons = {UpdateDeviceButton("ButtonSetTimeEnergyZone", &W::WriteTOUSection)};
+    t.Buttons = {UpdateDeviceButton("ButtonSetTimeEnergyZone", TKelVroXSection::TOU)};
     t.GroupColumns = 2;
     for (int s = 0; s < kTouSeasons; ++s) t.SettingChecks.push_back(RecordTextCheck(KelVroXSeasonSettings(s)));
     return t;

@@ -66,7 +66,7 @@ const TPageTable &TFrameYX_VEligibilitySettings::Table() {
                                 "TimePickerVEligibilityClearMode1"),
                   CommandButton("ButtonVEligibilityFreeze", "Start Freezing TPVER", C::FreezeEligibility,
                                 "TimePickerVEligibilityFreezeMode1"),
-                  UpdateDeviceButton("ButtonSetVEligibilitySettings", &W::WriteVoltageEligibilitySection)},
+                  UpdateDeviceButton("ButtonSetVEligibilitySettings", TKelVroXSection::VoltageEligibility)},
       .SettingChecks = {RecordTextCheck(KelVroXEligibilitySettings())}};
   return table;
 }
