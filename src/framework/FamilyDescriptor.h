@@ -92,10 +92,11 @@ template <typename TBlock> struct TBlockRoute {
 template <typename TBlock> TBlockRoute<TBlock> BitRoute(TBlock Block, TBitShow Show) {
   return {Block, TRouteAction::Family, std::move(Show)};
 }
-// Each of Blocks routed with Action, but those of Except (blocks a frame
-// effect shows whatever page is on show), in order.
+// Each of Blocks routed with the one Action (a log page's blocks to its
+// ShowRegisters, a settings page's to LoadFromData), but those of Except
+// (blocks a frame effect shows whatever page is on show), in order.
 template <typename TBlock>
-QVector<TBlockRoute<TBlock>> RoutesOf(const QVector<TBlock> &Blocks, TRouteAction Action,
+QVector<TBlockRoute<TBlock>> RoutesOf(const QVector<TBlock> &Blocks, TRouteAction Action = TRouteAction::ShowRegisters,
                                       const QVector<TBlock> &Except = {}) {
   QVector<TBlockRoute<TBlock>> routes;
   for (const TBlock block : Blocks)
@@ -154,16 +155,6 @@ template <typename TBlock> QVector<TBlock> ConsecutiveBlocks(TBlock First, int C
   QVector<TBlock> blocks;
   for (int k = 0; k < Count; ++k) blocks << TBlock(int(First) + k);
   return blocks;
-}
-
-// A route of each of Blocks with the one Action (a log page's blocks to its
-// ShowRegisters, a settings page's to LoadFromData), in order.
-template <typename TBlock>
-QVector<TBlockRoute<TBlock>> RoutesOf(const QVector<TBlock> &Blocks,
-                                      TRouteAction Action = TRouteAction::ShowRegisters) {
-  QVector<TBlockRoute<TBlock>> routes;
-  for (const TBlock block : Blocks) routes << TBlockRoute<TBlock>{block, Action};
-  return routes;
 }
 
 // A page row without command controls; without a class (a page not built

@@ -749,6 +749,17 @@ std::vector<TSettingRow<W>> NestedArrayRows(const std::vector<TSettingRow<R>> &R
   return rows;
 }
 
+// Count rows that share one word, Width bits each: RowOf(n) gives element
+// n's row, which holds bits n x Width to n x Width + Width - 1 (the type
+// bits of a module's digital inputs).
+template <class W>
+std::vector<TSettingRow<W>> BitRows(int Count, int Width, const std::function<TSettingRow<W>(int)> &RowOf) {
+  std::vector<TSettingRow<W>> rows;
+  rows.reserve(std::size_t(Count));
+  for (int n = 0; n < Count; ++n) rows.push_back(RowOf(n).Bits(n * Width, Width));
+  return rows;
+}
+
 // A row per element of the array at Array of the mirror (the waveform
 // trigger of each of four inputs, two bits each of one word): Row is the
 // first element's, with any field; element n's row reaches element n and
