@@ -11,7 +11,11 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace ExcelValues;
 using namespace Qt::Literals::StringLiterals;
@@ -44,10 +48,16 @@ public:
     if (zip_) zip_discard(zip_);
   }
 
+  // Opens the file once and reads the archive from that descriptor: opened
+  // by name, the archive's size would be taken from one stat and its bytes
+  // from a later open, and a workbook replaced by rename in between (a log
+  // workbook written anew while it is read) would look like no archive.
   bool Open(const QString &FileName, QString *Error) {
-    int code = 0;
-    zip_ = zip_open(QFile::encodeName(FileName).constData(), ZIP_RDONLY, &code);
-    if (zip_) return true;
+    int code = ZIP_ER_OPEN;
+    const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) code = errno == ENOENT ? ZIP_ER_NOENT : ZIP_ER_OPEN;
+    else if ((zip_ = zip_fdopen(fd, 0, &code))) return true;
+    else ::close(fd);
     zip_error_t error;
     zip_error_init_with_code(&error, code);
     *Error = QString::fromLocal8Bit(zip_error_strerror(&error));

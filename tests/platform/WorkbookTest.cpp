@@ -14,7 +14,11 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
+
+#include <cstdio>
 
 using namespace ExcelValues;
 
@@ -462,3 +466,34 @@ TEST_F(WorkbookTest, AnOpenedWorkbookTakesRowsAndSheets) {
 }
 
 } // namespace
+
+// A workbook replaced by rename while it is read (a log workbook written anew
+// beside its readers) is read whole, old or new, never as a broken archive.
+TEST_F(WorkbookTest, AWorkbookReplacedWhileItIsReadIsReadWhole) {
+  QString error;
+  for (const auto &[name, rows] : {std::pair{"small.xlsx", 1}, std::pair{"large.xlsx", 400}}) {
+    TWorkbook book;
+    TWorksheet *sheet = book.AddSheet("Sheet1");
+    for (int r = 1; r <= rows; ++r) sheet->SetCell(r, 1, QStringLiteral("row %1 of %2").arg(r).arg(rows));
+    ASSERT_TRUE(book.SaveAs(File(name), &error)) << error.toStdString();
+  }
+  std::atomic<bool> done{false};
+  std::thread replacer([&] {
+    const QByteArray target = QFile::encodeName(File("log.xlsx"));
+    for (int n = 0; !done; ++n) {
+      const QByteArray copy = target + ".new";
+      QFile::remove(QFile::decodeName(copy));
+      QFile::copy(File(n % 2 ? "small.xlsx" : "large.xlsx"), QFile::decodeName(copy));
+      ::rename(copy.constData(), target.constData());
+    }
+  });
+  while (!QFile::exists(File("log.xlsx"))) std::this_thread::yield();
+  int refused = 0;
+  for (int n = 0; n < 1000; ++n) {
+    TWorkbook book;
+    if (!book.Open(File("log.xlsx"), &error)) ++refused;
+  }
+  done = true;
+  replacer.join();
+  EXPECT_EQ(refused, 0) << error.toStdString();
+}
