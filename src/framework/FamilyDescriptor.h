@@ -465,6 +465,21 @@ template <class W> struct TParameterSection {
   // A value rule run on the mirror after the section's keys are loaded and
   // before they are saved (dates a file or meter holds as zero).
   std::function<void(W &)> Mend;
+
+  // The section's keys held by the row itself, in place of Keys: a
+  // declaration that names its keys at their section (made once, with the
+  // declaration).
+  TParameterKeys<W> KeyRows;
+  // Texts of the keys the file holds trimmed, put back to their fixed width
+  // after the section's keys are loaded (TFixedWidthKeys, ParameterKeys.h).
+  TFixedWidthKeys FixedWidth;
+  // What follows from the loaded values (a window's log channels from its
+  // inputs): run on the mirror once every section is loaded, and again,
+  // should an import be undone, once every value is back.
+  std::function<void(W &)> Follow;
+
+  // The keys: Keys' table, else the row's own.
+  const TParameterKeys<W> &KeyTable() const { return Keys ? Keys() : KeyRows; }
 };
 
 // What a block the window named does on the UI frame whatever page shows,

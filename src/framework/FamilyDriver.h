@@ -418,10 +418,15 @@ public:
     if (!import) own.emplace(FileName);
     const TMemIniFile &ini = import ? import->Ini() : *own;
     const TFactsOf facts(host_);
+    // Should the import be undone, what follows from the values follows them again, undone last.
+    if (import)
+      for (const TParameterSection<M> &section : family_.Parameters)
+        if (section.Follow && HasModel(section.Models, host_.FamilyModel()))
+          import->OnUndo([&Mirror, follow = section.Follow] { follow(Mirror); });
     bool found = true, keyNeeded = false, keyHeld = false;
     for (const TParameterSection<M> &section : family_.Parameters) {
       if (!HasModel(section.Models, host_.FamilyModel())) continue;
-      const TParameterKeys<M> &keys = section.Keys();
+      const TParameterKeys<M> &keys = section.KeyTable();
       if (section.Need == TParameterNeed::AnyKey) {
         keyNeeded = true;
         keyHeld = keyHeld || std::any_of(keys.begin(), keys.end(), [&](const TParameterKey<M> &Key) {
@@ -435,8 +440,11 @@ public:
       } else {
         ReadOptionalParameterKeys(ini, section.Name, keys, Mirror);
       }
+      RestoreFixedWidth(section.FixedWidth, keys, Mirror, import);
       if (section.Mend) section.Mend(Mirror);
     }
+    for (const TParameterSection<M> &section : family_.Parameters)
+      if (section.Follow && HasModel(section.Models, host_.FamilyModel())) section.Follow(Mirror);
     return found && (!keyNeeded || keyHeld);
   }
   // The model's sections from Mirror, written once; keys the meter lacks
@@ -448,7 +456,7 @@ public:
     for (const TParameterSection<M> &section : family_.Parameters) {
       if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
       if (section.Mend) section.Mend(Mirror);
-      WriteParameterKeys(ini, section.Name, section.Keys(), Mirror);
+      WriteParameterKeys(ini, section.Name, section.KeyTable(), Mirror);
     }
     ini.UpdateFile();
   }

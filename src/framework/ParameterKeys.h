@@ -227,6 +227,41 @@ template <class W, class S> TParameterKeys<W> SectionKeys(S W::*Section, const T
   return keys;
 }
 
+// The names of the records of Records, each Prefix followed by the
+// record's field Name: "DI" and the channel's code "111" give "DI111"
+// (FieldKeys' names).
+template <class R, size_t N>
+QStringList RecordNames(const QString &Prefix, const std::array<R, N> &Records, QString R::*Name) {
+  QStringList names;
+  for (const R &record : Records) names << Prefix + record.*Name;
+  return names;
+}
+
+// Keys whose texts a window keeps at a fixed width, right-justified
+// ("192.168.  0.  1"), which the file reader trims of their leading spaces.
+struct TFixedWidthKeys {
+  QStringList Keys;
+  int Width = 0;
+};
+
+// Puts the texts of Keys that Fixed names back to their width; an empty
+// text stays empty. While a file is imported (Import), each text changed is
+// put back on undo.
+template <class W>
+void RestoreFixedWidth(const TFixedWidthKeys &Fixed, const TParameterKeys<W> &Keys, W &Window,
+                       TParameterImport *Import) {
+  if (Fixed.Keys.isEmpty()) return;
+  for (const TParameterKey<W> &key : Keys) {
+    if (!Fixed.Keys.contains(key.Key)) continue;
+    const TParameterRef field = key.Field(Window);
+    QString *const *text = std::get_if<QString *>(&field);
+    Q_ASSERT(text);
+    if (!text || (*text)->isEmpty()) continue;
+    if (Import) Import->OnUndo(ParameterRestorer(*text));
+    **text = (*text)->rightJustified(Fixed.Width, QLatin1Char(' '));
+  }
+}
+
 // Reads every key of Keys from Section into Window; true when the file has
 // the section (without it every field now holds its default, which a caller
 // must not send to a meter). While Ini's file is imported, the section and

@@ -2,9 +2,11 @@
 // and the logging channel records a load leaves: every channel keeps its own
 // values (the hand-made file of every section), a file without the
 // sections gives ratio 1 and offset 0, reals under a decimal-comma locale,
-// and the records of inputs that do not count or whose module is missing.
+// and the records of inputs that do not count or whose module is missing;
+// an import refused late leaves the records and the addresses as they were.
 #include "families/vq/KelvroVQInputs.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "framework/ParameterImport.h"
 #include "platform/TMemIniFile.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/TestEnv.h"
@@ -149,6 +151,33 @@ TEST(KelvroVQInputFile, AFullFileSavedTwiceIsByteIdentical) {
   again->SaveParameterFile(second, false);
   EXPECT_EQ(InputFileBytes(second), InputFileBytes(first));
   EXPECT_EQ(InputFileBytes(first), InputFileBytes(kEverySectionFile));
+}
+
+// An import refused at its last section puts every value back and the
+// records follow the inputs put back; taken whole, the records follow the
+// file and the address read trimmed gets back its fixed width.
+TEST(KelvroVQInputFile, AnImportRefusedLateLeavesTheRecordsAndAddressesAsTheyWere) {
+  auto window = NewFamilyWindow<KelvroVQInputFileW>(vqVQT);
+  window->ModulePresent[vqSlot11] = true;
+  window->Modules.M11.DIType = {1, 0, 1, 1, 1, 1};
+  ASSERT_TRUE(window->LoadParameterFile(kEverySectionFile));
+  ASSERT_EQ(window->PulseChannels[0].Name, "Meter 111");
+  ASSERT_EQ(window->NetModule.MNet_IPAddr, "192.168.  1. 20");
+  QByteArray text = InputFileBytes(kEverySectionFile);
+  text.replace("DI111_Name=Meter 111", "DI111_Name=Other 111")
+      .replace("MNet_IPAddr=192.168.  1. 20", "MNet_IPAddr= 10.  0.  0.  1")
+      .replace("AI311_Ratio=0.311", "AI311_Ratio=abc");
+  const QString file = InputFileIn("refused-late.pmt");
+  ASSERT_NO_FATAL_FAILURE(WriteInputFile(file, text));
+  EXPECT_THROW(ImportParameterFile(file, [&] { return window->LoadParameterFile(file); }), EParameterFileError);
+  EXPECT_EQ(window->Inputs.Pulse[0].Name, "Meter 111");
+  EXPECT_EQ(window->PulseChannels[0].Name, "Meter 111") << "the record follows the input put back";
+  EXPECT_EQ(window->NetModule.MNet_IPAddr, "192.168.  1. 20");
+
+  ASSERT_NO_FATAL_FAILURE(WriteInputFile(file, text.replace("AI311_Ratio=abc", "AI311_Ratio=0.311")));
+  EXPECT_TRUE(ImportParameterFile(file, [&] { return window->LoadParameterFile(file); }).Loaded);
+  EXPECT_EQ(window->PulseChannels[0].Name, "Other 111");
+  EXPECT_EQ(window->NetModule.MNet_IPAddr, " 10.  0.  0.  1");
 }
 
 } // namespace

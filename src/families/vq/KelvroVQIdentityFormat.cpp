@@ -1,6 +1,7 @@
 #include "families/vq/KelvroVQIdentityFormat.h"
 
 #include "families/vq/KelvroVQRegisters.h"
+#include "framework/FactsGates.h"
 #include "framework/RegisterWords.h"
 
 #include <QStringList>
@@ -24,11 +25,9 @@ bool KelvroVQModelAccepts(int Model, const QString &ModelCode) {
   return Model >= 0 && Model < kKelvroVQModels && codes[Model].contains(ModelCode);
 }
 
-bool KelvroVQFirmwareAtLeast(const QString &Version, const QString &Gate) {
-  return !Version.isEmpty() && Version >= Gate;
-}
+bool KelvroVQFirmwareAtLeast(const QString &Version, const QString &Gate) { return VersionAtLeast(Version, Gate); }
 
-bool KelvroVQOldFirmware(const QString &Version) { return Version < kKelvroVQFirmware210; }
+bool KelvroVQOldFirmware(const QString &Version) { return !VersionAtLeast(Version, kKelvroVQFirmware210); }
 
 QString KelvroVQMacText(const QVector<uint16_t> &Values) {
   QStringList pairs;

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr uint8_t F01 = kReadCoils;
-constexpr uint8_t F02 = kReadDiscreteInputs;
 constexpr uint8_t F03 = kReadHoldingRegisters;
 
 using B = TKelvroVQBlock;
@@ -15,7 +13,6 @@ using TFacts = TKelvroVQFacts;
 // The sample area: replies from 0x8021 to 0x8C2E are sample pages, the
 // record's first sample word is 0x8030.
 constexpr uint16_t kWaveSamplesFirst = 0x8021, kWaveSamplesLast = 0x8C2E, kWaveSamplesOrigin = 0x8030;
-
 
 TMap::TRow Same(B Block, uint16_t Start, uint16_t Count) { return TMap::Same(Block, F03, Start, Count); }
 // A time-of-use block where the VQT's bases put it, on the time-of-use edition only.
@@ -28,32 +25,17 @@ TMap::TRow DaySchedule(int k) { return Tou(B(int(B::DaySchedule1) + k), TTouBloc
 // Ten-year holiday table k (0-based): 93 words for even k, 92 for odd, 0x5C apart.
 TMap::TRow HolidayYear(int k) { return Tou(B(int(B::HolidayYear1) + k), TTouBlockKind::HolidayYear, k); }
 
-bool From140(const TFacts &f) { return KelvroVQFirmwareAtLeast(f.FirmwareVersion, kKelvroVQFirmware140); }
-bool ReadsBaudrate2(const TFacts &f) {
-  return f.Model == vqVQT || f.Model == vqVQF || KelvroVQFirmwareAtLeast(f.FirmwareVersion, kKelvroVQFirmware201);
-}
-bool ReadsMac(const TFacts &f) { return f.Network && KelvroVQFirmwareAtLeast(f.FirmwareVersion, kKelvroVQFirmware201); }
-
 } // namespace
 
-bool KelvroVQReadsParities(const TKelvroVQFacts &Facts) {
-  switch (Facts.Model) {
-  case vqVQ: return KelvroVQFirmwareAtLeast(Facts.FirmwareVersion, kKelvroVQFirmware221);
-  case vqVQD: return !Facts.OldFirmware;
-  default: return true;
-  }
-}
-
-bool KelvroVQOldClock(const TKelvroVQFacts &Facts) { return Facts.Model == vqVQ || Facts.OldFirmware; }
-
-bool KelvroVQWeekdayClock(const TKelvroVQFacts &Facts) { return !KelvroVQOldClock(Facts); }
+const TAnyGate<TKelvroVQGate> KelvroVQReadsParities{{{.From = kKelvroVQFirmware221, .Models = OnlyModel(vqVQ)},
+                                                     {.Unless = &TFacts::OldFirmware, .Models = OnlyModel(vqVQD)},
+                                                     {.Models = OnlyModel(vqVQT) | OnlyModel(vqVQF)}}};
+const TAnyGate<TKelvroVQGate> KelvroVQOldClock{{{.Models = OnlyModel(vqVQ)}, {.Only = &TFacts::OldFirmware}}};
+const TKelvroVQGate KelvroVQWeekdayClock{.Unless = &TFacts::OldFirmware, .Models = ~OnlyModel(vqVQ)};
+const TKelvroVQGate KelvroVQGeneralFrom0FFFOf{.From = kKelvroVQFirmware221};
 
 bool KelvroVQGeneralFrom0FFF([[maybe_unused]] int Model, const QString &Version) {
-  return KelvroVQFirmwareAtLeast(Version, kKelvroVQFirmware221);
-}
-
-bool KelvroVQGeneralFrom0FFFOf(const TKelvroVQFacts &Facts) {
-  return KelvroVQGeneralFrom0FFF(Facts.Model, Facts.FirmwareVersion);
+  return VersionAtLeast(Version, kKelvroVQFirmware221);
 }
 
 const TKelvroVQMap &KelvroVQMap() {
@@ -67,7 +49,10 @@ const TKelvroVQMap &KelvroVQMap() {
       Same(B::General, 0x1000, 29),
       Same(B::RTReadingFlag, 0x101D, 1),
       Same(B::Status, 0x102E, 10),
-      Same(B::Baudrate2, 0x102F, 1).ReadIf(ReadsBaudrate2),
+      // A VQT and VQF always, the others from "2.01".
+      Same(B::Baudrate2, 0x102F, 1)
+          .ReadIf(TAnyGate<TKelvroVQGate>{
+              {{.Models = OnlyModel(vqVQT) | OnlyModel(vqVQF)}, {.From = kKelvroVQFirmware201}}}),
       Same(B::Parity2, 0x1030, 1).ReadIf(KelvroVQReadsParities),
       TMap::On(B::ClockWithWeekday, {vqVQD, vqVQT, vqVQF}, F03, 0x103F, 7).ReadIf(KelvroVQWeekdayClock),
       Same(B::Clock, 0x1040, 6).ReadIf(KelvroVQOldClock),
@@ -102,8 +87,8 @@ const TKelvroVQMap &KelvroVQMap() {
       Same(B::SOELog2, 0x43E9, 81),
       TMap::On(B::VoltageHarmonics2, {vqVQD, vqVQT, vqVQF}, F03, 0x4500, 96),
       TMap::On(B::CurrentHarmonics2, {vqVQD, vqVQT, vqVQF}, F03, 0x4560, 96),
-      Same(B::DemandCurrents, 0x4600, 6).ReadIf(From140),
-      Same(B::MaxMinDemand, 0x4606, 21).ReadIf(From140),
+      Same(B::DemandCurrents, 0x4600, 6).ReadIf(TKelvroVQGate{.From = kKelvroVQFirmware140}),
+      Same(B::MaxMinDemand, 0x4606, 21).ReadIf(TKelvroVQGate{.From = kKelvroVQFirmware140}),
       Same(B::DataLogStatus, 0x6000, 4),
       Same(B::DataLog1Status, 0x6100, 12),
       Same(B::DataLog2Status, 0x6200, 12),
@@ -137,11 +122,13 @@ const TKelvroVQMap &KelvroVQMap() {
       Same(B::MeterInfo1, 0xF009, 32),
       Same(B::MeterInfo2, 0xF040, 16),
       // The network module answers at address 254 whatever the meter's address.
-      Same(B::MacAddress, 0xF060, 3).ReadIf(ReadsMac).AtUnit(0xFE),
+      Same(B::MacAddress, 0xF060, 3)
+          .ReadIf(TKelvroVQGate{.From = kKelvroVQFirmware201, .Only = &TFacts::Network})
+          .AtUnit(0xFE),
       Same(B::MeterInfo3, 0xF112, 3),
       Same(B::SystemFlag, 0xFF00, 1),
-      TMap::Same(B::Relays, F01, 0x0000, 8),
-      TMap::Same(B::DigitalInputs, F02, 0x0000, 28),
+      TMap::Same(B::Relays, kReadCoils, 0x0000, 8),
+      TMap::Same(B::DigitalInputs, kReadDiscreteInputs, 0x0000, 28),
   };
   return map;
 }

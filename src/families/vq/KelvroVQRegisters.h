@@ -9,6 +9,7 @@
 // a word count of this family.
 #include "families/vq/KelvroVQIdentityFormat.h"
 #include "framework/BlockMap.h"
+#include "framework/FactsGates.h"
 #include "framework/RegisterWords.h"
 
 #include <QString>
@@ -44,7 +45,7 @@ enum class TKelvroVQBlock {
   General,              // 0x1000, 29
   RTReadingFlag,        // 0x101D, 1
   Status,               // 0x102E, 10: word 8 the modules fitted
-  Baudrate2,            // 0x102F, 1 (gated, KelvroVQReadsBaudrate2)
+  Baudrate2,            // 0x102F, 1 (gated: a VQT and VQF, the others from "2.01")
   Parity2,              // 0x1030, 1 (gated as Parity1)
   ClockWithWeekday,     // 0x103F, 7: weekday (Sunday 0), year, month, day, hour, minute, second
   Clock,                // 0x1040, 6: year, month, day, hour, minute, second
@@ -139,18 +140,21 @@ inline const QString kKelvroVQFirmware140 = QStringLiteral("1.40");
 inline const QString kKelvroVQFirmware201 = QStringLiteral("2.01");
 inline const QString kKelvroVQFirmware210 = QStringLiteral("2.10");
 inline const QString kKelvroVQFirmware221 = QStringLiteral("2.21");
+// The gates of the map's rows, the clock rows and the writers, said as
+// data (FactsGates.h) and called as predicates: `KelvroVQOldClock(facts)`.
+using TKelvroVQGate = TVersionGate<TKelvroVQFacts, &TKelvroVQFacts::FirmwareVersion, &TKelvroVQFacts::Model>;
 // The General page reads the parities: a VQT and VQF always, a VQD unless
 // its identity said "below 2.10", a VQ from "2.21" (its General writer then
 // sends them from 0x0FFF).
-bool KelvroVQReadsParities(const TKelvroVQFacts &Facts);
+extern const TAnyGate<TKelvroVQGate> KelvroVQReadsParities;
 // The clock without the weekday at 0x1040 (a VQ, or below "2.10"), else
 // with the weekday first at 0x103F.
-bool KelvroVQOldClock(const TKelvroVQFacts &Facts);
-bool KelvroVQWeekdayClock(const TKelvroVQFacts &Facts);
+extern const TAnyGate<TKelvroVQGate> KelvroVQOldClock;
+extern const TKelvroVQGate KelvroVQWeekdayClock;
 // From "2.21" every model writes its General block from 0x0FFF, the first
 // port's parity first (30 words).
+extern const TKelvroVQGate KelvroVQGeneralFrom0FFFOf;
 bool KelvroVQGeneralFrom0FFF(int Model, const QString &Version);
-bool KelvroVQGeneralFrom0FFFOf(const TKelvroVQFacts &Facts);
 
 using TKelvroVQMap = TBlockMap<TKelvroVQBlock, kKelvroVQModels, TKelvroVQFacts>;
 const TKelvroVQMap &KelvroVQMap();

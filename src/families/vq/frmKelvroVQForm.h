@@ -193,11 +193,6 @@ public:
   // write asks for the password again.
   void WriteNewPassword(const QString &NewPassword);
 
-  // ---- The parameter file: the declaration's sections (KelvroVQParameters.cpp) ----
-  // The five network addresses get back the leading spaces of their
-  // fixed-width form, which the file reader trims.
-  bool LoadParameterFile(const QString &FileName) override;
-
 protected:
   // KelvroVQDecoder.cpp
   void DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t> &Values) override;
