@@ -48,6 +48,7 @@
 #include "framework/FamilyUI.h"
 #include "framework/FrameEffects.h"
 #include "framework/RegisterWords.h"
+#include "framework/SectionRowKinds.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -263,8 +264,10 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               {int(C::RestartNetModule), kAllModels, SKelvroVQConfirmRestartNetModule, SCaptionConfirm,
                CommandText(kKelvroVQRestartNetModuleRegister)},
           },
-      // The General page's dialog: the new password alone at 0x1000 (TFormKelvroVQForm::WriteNewPassword).
-      .Password = {{B::General, PasswordWords(KelvroVQGeneralSettings, &TKelvroVQGeneral::Password)}},
+      // The General page's dialog: the new password alone at 0x1000 (TFormKelvroVQForm::WriteNewPassword),
+      // four digits at most.
+      .Password = {{B::General, RuledPasswordWords(KelvroVQGeneralSettings, &TKelvroVQGeneral::Password,
+                                                   {SKelvroVQCaptionPassword, 0, 9999})}},
       .Parameters = TFormKelvroVQForm::ParameterSections(),
       .TemplateName = SKelvroVQTemplate,
       .DesignCaption = SKelvroVQDesignCaption,

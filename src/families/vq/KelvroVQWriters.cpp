@@ -20,12 +20,10 @@
 
 #include "comm/frmPModbus.h"
 #include "framework/FactsGates.h"
+#include "framework/SectionRowKinds.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingValues.h"
-#include "framework/cstFramework.h"
-#include "platform/cstSysUtils.h"
 
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -34,73 +32,29 @@ using W = TFormKelvroVQForm;
 using B = TKelvroVQBlock;
 using S = TKelvroVQSection;
 using C = TKelvroVQCommand;
-using TVQGeneralTable = const TSettingsTable<TKelvroVQGeneral> &(*)();
+using G = TKelvroVQGeneral;
 // A write's firmware: from and below a version, and the identity's "below 2.10".
 using TVQGate = TVersionGate<TKelvroVQFacts, &TKelvroVQFacts::FirmwareVersion>;
 
-constexpr int kHighestVQPassword = 9999;
 // The network module's block: the IP flag and five addresses of two words, then the two ports.
 constexpr int kVQNetAddressWords = 11, kVQNetPortWords = 2;
 const QString kVQNoAddress = QStringLiteral("0.0.0.0");
 // The parities beside the first General layout are written on every model but the VQ.
 constexpr TModelSet kVQParityModels = kAllModels & ~OnlyModel(vqVQ);
+// The General block's energy reading type: its change resets the meter's
+// energy, so a declined change writes the meter's own.
+const TKeptSetting<W, G, int> kVQEnergyReadingType{&W::General, &G::EnergyReadingType, &W::MeterEnergyReadingType};
 
 QString VQMeterSection(const QString &Section) { return SKelvroVQNodePowerMeter + QStringLiteral(" > ") + Section; }
 
-// The General block's words in the layout of Table, the meter's own
-// password on a network connection; the second layout does not carry the
-// energy mode (0x1017 is written 0). Kept: the meter's energy reading type
-// in place of the page's (its change resets the energy).
-TTableWords<W> VQGeneralWords(TVQGeneralTable Table, bool WithoutEnergyMode) {
-  const auto words = [Table, WithoutEnergyMode](bool Kept) {
-    return [Table, WithoutEnergyMode, Kept](const W &Window, const QString *Password) {
-      TKelvroVQGeneral general = Window.General;
-      if (Kept) general.EnergyReadingType = Window.MeterEnergyReadingType;
-      if (Password) general.Password = *Password;
-      if (WithoutEnergyMode) general.EnergyMode = 0;
-      return SettingsToWords(Table(), general);
-    };
-  };
-  return {words(false), [Table](const W &Window) { return SettingTexts(Table(), Window.General); }, words(true)};
-}
-TTableWords<W> VQGeneralTableWords(TVQGeneralTable Table) { return SectionTableWords(&W::General, Table); }
-
 // The network module's words; automatic IP sends no address, so none is judged.
 TTableWords<W> VQNetModuleWords() {
+  using N = TKelvroVQNetModule;
   return SectionTableWords(&W::NetModule, KelvroVQNetModuleSettings,
-                           [](TKelvroVQNetModule &Module, const W &, const QString *) {
-                             if (!Module.MNet_AutoIP) return;
-                             for (QString *address : {&Module.MNet_IPAddr, &Module.MNet_SubnetMask,
-                                                      &Module.MNet_Gateway, &Module.MNet_DNS1, &Module.MNet_DNS2})
-                               *address = kVQNoAddress;
-                           });
-}
-
-// The second network page's four blocks, with the maker's function B0
-// while the identity says the firmware is below "2.10", else with 10.
-std::vector<TTableWrite<W, B>> VQNetModule2Writes() {
-  using TNet2Table = const TSettingsTable<TKelvroVQNetModule2> &(*)();
-  const std::pair<B, TNet2Table> blocks[] = {{B::NetModule2Device, KelvroVQNetDeviceSettings},
-                                             {B::NetModule2Password, KelvroVQNetPasswordSettings},
-                                             {B::NetModule2Mail, KelvroVQNetMailSettings},
-                                             {B::NetModule2Server, KelvroVQNetServerSettings}};
-  const std::pair<uint8_t, TVQGate> functions[] = {{kWriteRegistersB0, {.Only = &TKelvroVQFacts::OldFirmware}},
-                                                   {kWriteMultipleRegisters, {.Unless = &TKelvroVQFacts::OldFirmware}}};
-  std::vector<TTableWrite<W, B>> writes;
-  for (const auto &[function, gate] : functions)
-    for (const auto &[block, table] : blocks)
-      writes.push_back(
-          {.Block = block, .Words = SectionTableWords(&W::NetModule2, table), .Function = function, .When = gate});
-  return writes;
-}
-
-// Whether the window holds time-of-use values of the tables Writes write.
-std::function<TSettingTexts(const W &)> VQTouHeld(const QVector<TTouWrite> &Writes) {
-  return [&Writes](const W &Window) {
-    TSettingTexts texts;
-    for (const TTouWrite &write : Writes) texts += SettingTexts(TouTable(write.Block), Window.Tou);
-    return texts;
-  };
+                           WrittenAsWhile<W>(&N::MNet_AutoIP,
+                                             {&N::MNet_IPAddr, &N::MNet_SubnetMask, &N::MNet_Gateway, &N::MNet_DNS1,
+                                              &N::MNet_DNS2},
+                                             kVQNoAddress));
 }
 
 } // namespace
@@ -118,41 +72,37 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
        .Caption = VQMeterSection(SKelvroVQSectionGeneral),
        .Models = kAllModels,
        .Writes = {{.Block = B::General,
-                   .Words = VQGeneralWords(KelvroVQGeneralSettings, false),
+                   .Words = kVQEnergyReadingType.Words(KelvroVQGeneralSettings, SendsPassword<W>(&G::Password)),
                    .When = TVQGate{.Below = kKelvroVQFirmware221}},
                   {.Block = B::Parity1,
-                   .Words = VQGeneralWords(KelvroVQGeneralFrom0FFFSettings, true),
+                   .Words = kVQEnergyReadingType.Words(
+                       KelvroVQGeneralFrom0FFFSettings,
+                       SectionEdits(SendsPassword<W>(&G::Password), WrittenAs<W>(&G::EnergyMode, 0))),
                    .When = TVQGate{.From = kKelvroVQFirmware221},
                    .ReadBacks = {B::Parity1, B::General}},
-                  {.Block = B::RTReadingFlag, .Words = VQGeneralTableWords(KelvroVQRTReadingFlagSettings)},
+                  {.Block = B::RTReadingFlag, .Words = SectionTableWords(&W::General, KelvroVQRTReadingFlagSettings)},
                   {.Block = B::Baudrate2,
-                   .Words = VQGeneralTableWords(KelvroVQBaudrate2Settings),
+                   .Words = SectionTableWords(&W::General, KelvroVQBaudrate2Settings),
                    .When = TVQGate{.From = kKelvroVQFirmware201, .Below = kKelvroVQFirmware221}},
                   {.Block = B::Parity1,
-                   .Words = VQGeneralTableWords(KelvroVQParity1Settings),
+                   .Words = SectionTableWords(&W::General, KelvroVQParity1Settings),
                    .Models = kVQParityModels,
                    .When = TVQGate{.Below = kKelvroVQFirmware221, .Unless = &TKelvroVQFacts::OldFirmware}},
                   {.Block = B::Parity2,
-                   .Words = VQGeneralTableWords(KelvroVQParity2Settings),
+                   .Words = SectionTableWords(&W::General, KelvroVQParity2Settings),
                    .Models = kVQParityModels,
                    .When = TVQGate{.Below = kKelvroVQFirmware221, .Unless = &TKelvroVQFacts::OldFirmware}},
                   {.Block = B::Baudrate2,
-                   .Words = JoinedWords(VQGeneralTableWords(KelvroVQBaudrate2Settings),
-                                        VQGeneralTableWords(KelvroVQParity2Settings)),
+                   .Words = JoinedWords(SectionTableWords(&W::General, KelvroVQBaudrate2Settings),
+                                        SectionTableWords(&W::General, KelvroVQParity2Settings)),
                    .When = TVQGate{.From = kKelvroVQFirmware221},
                    .ReadBacks = {B::Baudrate2, B::Parity2}}},
        .Checks = {AddressCheck<W>([](const W &Window) { return Window.General.Address; }),
-                  MessageCheck<W>([](const W &Window) { return !Window.GeneralParitiesUnread(); },
-                                  SKelvroVQParitiesUnread)},
-       .Change = TSectionChange<W>{.Differs = [](const W &Window) {
-                                     return Window.General.EnergyReadingType != Window.MeterEnergyReadingType;
-                                   },
-                                   .Question = SKelvroVQConfirmResetEnergy,
-                                   .Agreed = [](W &Window) {
-                                     Window.MeterEnergyReadingType = Window.General.EnergyReadingType;
-                                   }},
+                  BlocksReadCheck<W, B>({B::Parity1, B::Parity2}, OnlyModel(vqVQ), KelvroVQGeneralFrom0FFFOf,
+                                        SKelvroVQParitiesUnread)},
+       .Change = kVQEnergyReadingType.Change(SKelvroVQConfirmResetEnergy),
        .Queued = [](W &Window) { Window.NewAddress = uint8_t(TextToInt(Window.General.Address)); },
-       .HeldBy = [](const W &Window) { return SettingTexts(KelvroVQGeneralSettings(), Window.General); }},
+       .HeldBy = HeldByTables(&W::General, {KelvroVQGeneralSettings})},
       // The I/O module pages of the x1 and x2 modules (a column of 18 words
       // each), held by the page's texts from "1.40": from "1.40" the
       // column's words and its AO objects; below, the words up to the AO
@@ -169,7 +119,7 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
                    .Words = SectionTableWords(&W::Modules, std::bind_front(KelvroVQModulePageSettings, 0, false)),
                    .Runs = {{MW::M11, MW::M21 + 6}, {MW::M31, 5}, {MW::M21AO1Object, 2}},
                    .When = TVQGate{.Below = kKelvroVQFirmware140}}},
-       .HeldBy = [](const W &Window) { return SettingTexts(KelvroVQModulePageSettings(0, true), Window.Modules); }},
+       .HeldBy = HeldByTables(&W::Modules, {std::bind_front(KelvroVQModulePageSettings, 0, true)})},
       {.Section = int(S::IOModules2),
        .Caption = VQMeterSection(SKelvroVQSectionIOModules2),
        .Models = kAllModels,
@@ -181,7 +131,7 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
                    .Words = SectionTableWords(&W::Modules, std::bind_front(KelvroVQModulePageSettings, 1, false)),
                    .Runs = {{MW::M12, MW::M21 + 6}, {MW::M32, 5}, {MW::M22AO1Object, 2}},
                    .When = TVQGate{.Below = kKelvroVQFirmware140}}},
-       .HeldBy = [](const W &Window) { return SettingTexts(KelvroVQModulePageSettings(1, true), Window.Modules); }},
+       .HeldBy = HeldByTables(&W::Modules, {std::bind_front(KelvroVQModulePageSettings, 1, true)})},
       // The setpoints follow their items and the ratios (KelvroVQSetpointFormat.h).
       {.Section = int(S::Alarm),
        .Caption = VQMeterSection(SKelvroVQSectionAlarm),
@@ -216,14 +166,16 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
       {.Section = int(S::NetModule2),
        .Caption = VQMeterSection(SKelvroVQSectionNetModule2),
        .Models = kAllModels,
-       .Writes = VQNetModule2Writes(),
+       .Writes = WritesUnderFunctions<W, B>(
+           {{kWriteRegistersB0, TVQGate{.Only = &TKelvroVQFacts::OldFirmware}},
+            {kWriteMultipleRegisters, TVQGate{.Unless = &TKelvroVQFacts::OldFirmware}}},
+           {{B::NetModule2Device, SectionTableWords(&W::NetModule2, KelvroVQNetDeviceSettings)},
+            {B::NetModule2Password, SectionTableWords(&W::NetModule2, KelvroVQNetPasswordSettings)},
+            {B::NetModule2Mail, SectionTableWords(&W::NetModule2, KelvroVQNetMailSettings)},
+            {B::NetModule2Server, SectionTableWords(&W::NetModule2, KelvroVQNetServerSettings)}}),
        .ReadBacks = {B::NetModule2Device, B::NetModule2Password, B::NetModule2Mail, B::NetModule2Server},
        .ThenCommand = int(C::RestartNetModule),
-       .HeldBy =
-           [](const W &Window) {
-             TSettingTexts texts = SettingTexts(KelvroVQNetDeviceSettings(), Window.NetModule2);
-             return texts += SettingTexts(KelvroVQNetMailSettings(), Window.NetModule2);
-           },
+       .HeldBy = HeldByTables(&W::NetModule2, {KelvroVQNetDeviceSettings, KelvroVQNetMailSettings}),
        .InWriteAll = TVQGate{.From = kKelvroVQFirmware201}},
       DataLogSection(0),
       DataLogSection(1),
@@ -231,14 +183,14 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
       {.Section = int(S::Tou),
        .Caption = VQMeterSection(SKelvroVQSectionTou),
        .Models = OnlyModel(vqVQT),
-       .HeldBy = VQTouHeld(TouProgrammeWrites()),
+       .HeldBy = HeldByTablesOf(&W::Tou, TouProgrammeWrites(), &TTouWrite::Block, TouTable),
        .Requests = [](const W &Window) { return TouProgrammeRequests(kTouVQT, Window.Tou); }},
       {.Section = int(S::TouHoliday),
        .Caption = VQMeterSection(SKelvroVQSectionTenYearsHoliday),
        .Models = OnlyModel(vqVQT),
        .Checks = {{[](const W &Window) { return TouHolidaySpanFits(Window.Tou) && TouHolidayCodesFit(Window.Tou); },
                    [](const W &Window) { return TouHolidayWriteAccepted(Window.Tou); }}},
-       .HeldBy = VQTouHeld(TouHolidayWrites()),
+       .HeldBy = HeldByTablesOf(&W::Tou, TouHolidayWrites(), &TTouWrite::Block, TouTable),
        .Requests = [](const W &Window) { return TouHolidayRequests(kTouVQT, Window.Tou); }},
       {.Section = int(S::Waveform),
        .Caption = VQMeterSection(SKelvroVQSectionWaveform),
@@ -248,19 +200,8 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
   return sections;
 }
 
-bool TFormKelvroVQForm::GeneralParitiesUnread() const {
-  return ModelIndex == vqVQ && KelvroVQGeneralFrom0FFF(ModelIndex, FirmwareVersion) &&
-         (Block(B::Parity1).isEmpty() || Block(B::Parity2).isEmpty());
-}
-
 void TFormKelvroVQForm::WriteNewPassword(const QString &NewPassword) {
-  // Digits only (no unit is dropped from a password), and no wider number:
-  // it would be cut to 16 bits and lock the user out.
-  const QString digits = NewPassword.trimmed();
-  if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
-    throw EConvertError(SSettingNotConverted.arg(SKelvroVQCaptionPassword, SInvalidInteger.arg(digits)));
-  SettingInteger(SKelvroVQCaptionPassword, digits, 0, kHighestVQPassword);
+  ChangePassword(NewPassword);
   // The write carries no address: the window stays where it is.
   NewAddress = DevAddr;
-  ChangePassword(NewPassword);
 }

@@ -186,8 +186,6 @@ public:
   // or a rule code) shows its message when it comes to be queued, queues
   // nothing and is named as skipped (the base's CheckAllSettings and
   // SendAllSettings over the section rows).
-  // A VQ from "2.21" writes the parities it has not read.
-  bool GeneralParitiesUnread() const;
   // The change-password writer: NewPassword (a whole number 0 to 9999, the
   // dialog's check) alone at 0x1000, the General block read back; the next
   // write asks for the password again.
