@@ -130,7 +130,7 @@ void BM_ExportDataLog(benchmark::State &State) {
   }
   for (auto _ : State) {
     for (const char *name : {"log.csv", "log.xlsx"})
-      if (!ExportDataLogGrid(bench.Page->Grid->Grid(), folder.filePath(QString::fromLatin1(name))))
+      if (!ExportLogGrid(bench.Page->Grid->Grid(), DataLogReads().Export, folder.filePath(QString::fromLatin1(name))))
         State.SkipWithError("the save failed");
   }
   State.counters["records"] = records;

@@ -1,6 +1,7 @@
 #include "framework/LogReads.h"
 
 #include "framework/GridExport.h"
+#include "framework/RegisterCatalog.h"
 #include "framework/RegisterWords.h"
 
 #include <QFileInfo>
@@ -45,6 +46,17 @@ QVector<QStringList> LogWindowRows(const QVector<uint16_t> &Words, const TLogRec
     rows << row;
   }
   return rows;
+}
+
+QVector<TLogRecordValue> CatalogRecordValues(const TRegisterCatalog &Catalog, const QStringList &List, int FirstColumn,
+                                             const std::function<int(uint16_t Register)> &Width,
+                                             const std::function<QString(uint16_t Register, const uint16_t *Words)> &Text) {
+  QVector<TLogRecordValue> values;
+  for (int j = 0; j < List.size(); ++j)
+    if (const std::optional<uint16_t> reg = Catalog.EntryRegister(List[j]))
+      values << TLogRecordValue{FirstColumn + j, Width(*reg),
+                                [reg = *reg, Text](const uint16_t *Words) { return Text(reg, Words); }};
+  return values;
 }
 
 namespace {

@@ -22,6 +22,8 @@
 #include <functional>
 #include <utility>
 
+class TRegisterCatalog;
+
 // What a read takes: the newest so many records, one window from a
 // record, or at most so many from a record. A family's list of modes (its
 // page's choice) holds these values in this order.
@@ -121,6 +123,14 @@ struct TLogReadStep {
 // Count and never more than the record area holds.
 QVector<QStringList> LogWindowRows(const QVector<uint16_t> &Words, const TLogRecordLayout &Layout, int Cells,
                                    const QVector<TLogRecordValue> &Values, int Count);
+
+// The values of a record whose registers a list of Catalog's entries names
+// (a data log's parameter list, "4002: Volts AN"): entry j in column
+// FirstColumn + j, Width words of its register, read by Text; an entry
+// whose name is not the catalogue's takes no words and leaves its cell empty.
+QVector<TLogRecordValue> CatalogRecordValues(const TRegisterCatalog &Catalog, const QStringList &List, int FirstColumn,
+                                             const std::function<int(uint16_t Register)> &Width,
+                                             const std::function<QString(uint16_t Register, const uint16_t *Words)> &Text);
 
 // A read's grid (row 0 the captions) as the files hold it: the text and
 // CSV files end at the first row the read has not filled (its first cell

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class TMaxMinList;
 
@@ -27,6 +28,41 @@ using TCells = std::function<QStringList(const uint16_t *Record, int Row)>;
 // its text changes. A shorter block fills the rows it holds.
 void FillRows(TMaxMinList &List, int FirstRow, int FirstColumn, const QVector<uint16_t> &Words, int RecordWords,
               int Records, const TCells &Cells);
+
+// A log block of a list page as a row: the block, the list row its first
+// record goes to, the column its cells start at, the words of a record, the
+// records it holds at most, and how a record reads as cells in the
+// window's context (TContext: the window's ratios, firmware and the like).
+template <typename TBlock, class TContext> struct TBlockRow {
+  TBlock Block;
+  int FirstRow = 0;
+  int FirstColumn = 0;
+  int RecordWords = 0;
+  int Records = 0;
+  std::function<QStringList(const TContext &Context, const uint16_t *Record, int Row)> Cells;
+};
+template <typename TBlock, class TContext> using TBlockRows = std::vector<TBlockRow<TBlock, TContext>>;
+
+// Cells that need no context, for a row among those that do.
+template <class TContext>
+std::function<QStringList(const TContext &, const uint16_t *, int)> WithoutContext(QStringList (*Cells)(const uint16_t *,
+                                                                                                         int)) {
+  return [Cells](const TContext &, const uint16_t *Record, int Row) { return Cells(Record, Row); };
+}
+
+// The records of Words, a reply of Block, into List by Block's row among
+// Rows (FillRows); false, filling nothing, when Block has no row.
+template <typename TBlock, class TContext>
+bool FillBlock(TMaxMinList &List, const TBlockRows<TBlock, TContext> &Rows, TBlock Block,
+               const QVector<uint16_t> &Words, const TContext &Context) {
+  for (const TBlockRow<TBlock, TContext> &row : Rows)
+    if (row.Block == Block) {
+      FillRows(List, row.FirstRow, row.FirstColumn, Words, row.RecordWords, row.Records,
+               [&row, &Context](const uint16_t *Record, int Row) { return row.Cells(Context, Record, Row); });
+      return true;
+    }
+  return false;
+}
 
 } // namespace LogRecords
 

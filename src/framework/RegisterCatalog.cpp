@@ -42,3 +42,7 @@ std::optional<uint16_t> TRegisterCatalog::EntryRegister(const QString &Entry) co
   if (!ok || NameOf(reg) != Entry.mid(colon + 2)) return std::nullopt;
   return reg;
 }
+
+void TRegisterCatalog::AppendEntry(QStringList &List, uint16_t Register) const {
+  if (const QString entry = Entry(Register); !entry.isEmpty()) List.append(entry);
+}

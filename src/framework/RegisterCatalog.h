@@ -53,6 +53,9 @@ public:
   // register (the empty name of a register it does not name); none for any
   // other text.
   std::optional<uint16_t> EntryRegister(const QString &Entry) const;
+  // Appends the list entry of Register to List, unless it has none (a
+  // log's register list read from the meter, its unnamed words left out).
+  void AppendEntry(QStringList &List, uint16_t Register) const;
 
 private:
   QStringList groupTexts_;

@@ -12,3 +12,9 @@ QStringList TSelectedRead::NewRecordRequests(int Known, int Newest, int Kept) co
     requests << Requests({uint16_t(record)});
   return requests;
 }
+
+QStringList ReadTexts(int Count, const std::function<TRegisterRead(int)> &Read) {
+  QStringList texts;
+  for (int k = 0; k < Count; ++k) texts << Read(k).RequestText();
+  return texts;
+}

@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 struct TSelectedRead {
   uint16_t SelectRegister = 0;
@@ -26,3 +27,7 @@ struct TSelectedRead {
   // keeps, selected and read in turn.
   QStringList NewRecordRequests(int Known, int Newest, int Kept) const;
 };
+
+// The request texts of Count reads, Read(k) for k from 0 (the sample pages
+// a retrieval reads after a selected record's header).
+QStringList ReadTexts(int Count, const std::function<TRegisterRead(int)> &Read);

@@ -350,7 +350,7 @@ TEST_P(KelvroVQDataLogE2E, SetUpCountersFollowTheListAndTheBarsAddUp) {
   // A list loaded from elsewhere (a parameter file) sets the counters, so Add counts from it.
   TKelvroVQDataLog &log = vqd->DataLogs[0];
   log.DataLogSet = "4000: Frequency;4048: Ep_imp;405E: THD I A;";
-  ASSERT_EQ(KelvroVQ::GetDataLogParameterName(0x4048), "Ep_imp");
+  ASSERT_EQ(KelvroVQ::DataLogCatalog().NameOf(0x4048), "Ep_imp");
   setup->LoadFromData();
   EXPECT_EQ(vqd->DataLogRegisterCount[0], 5);
   EXPECT_EQ(vqd->DataLogBytesFree[0], 218);

@@ -19,21 +19,21 @@ using namespace KelvroVQ;
 bool WideGroup(int Group) { return Group <= 2 || Group == 12 || Group == 14; }
 
 TEST(KelvroVQDataLogCatalog, EveryParameterMapsBackToItsRegister) {
-  ASSERT_EQ(DataLogGroupTexts().size(), kDataLogGroupCount);
+  ASSERT_EQ(DataLogCatalog().GroupTexts().size(), kDataLogGroupCount);
   const int counts[kDataLogGroupCount] = {33, 6, 9, 29, 62, 62, 62, 62, 62, 62, 12, 9, 28, 8, 8};
   QSet<QString> names;
   QSet<uint16_t> registers;
   for (int group = 0; group < kDataLogGroupCount; ++group) {
-    const QVector<TDataLogParameter> &parameters = DataLogGroupParameters(group);
-    EXPECT_EQ(parameters.size(), counts[group]) << DataLogGroupTexts()[group].toStdString();
+    const QVector<TDataLogParameter> &parameters = DataLogCatalog().Group(group);
+    EXPECT_EQ(parameters.size(), counts[group]) << DataLogCatalog().GroupTexts()[group].toStdString();
     for (int item = 0; item < parameters.size(); ++item) {
       const TDataLogParameter &parameter = parameters[item];
-      const uint16_t reg = GetDataLogParameterRegister(group, item);
+      const uint16_t reg = DataLogCatalog().RegisterOf(group, item);
       EXPECT_EQ(reg, parameter.Register);
-      EXPECT_EQ(GetDataLogParameterName(reg), parameter.Name) << group << " " << item;
+      EXPECT_EQ(DataLogCatalog().NameOf(reg), parameter.Name) << group << " " << item;
       EXPECT_EQ(GetDataLogRegisterWidth(reg), WideGroup(group) ? 2 : 1) << parameter.Name.toStdString();
       if (WideGroup(group)) {
-        EXPECT_EQ(GetDataLogParameterName(reg + 1), "") << "second half of " << parameter.Name.toStdString();
+        EXPECT_EQ(DataLogCatalog().NameOf(reg + 1), "") << "second half of " << parameter.Name.toStdString();
       }
       EXPECT_FALSE(names.contains(parameter.Name)) << parameter.Name.toStdString();
       EXPECT_FALSE(registers.contains(reg)) << std::hex << reg;
@@ -41,10 +41,10 @@ TEST(KelvroVQDataLogCatalog, EveryParameterMapsBackToItsRegister) {
       registers.insert(reg);
     }
   }
-  EXPECT_EQ(GetDataLogParameterRegister(15, 0), 0);
-  EXPECT_EQ(GetDataLogParameterRegister(-1, 0), 0);
-  EXPECT_EQ(GetDataLogParameterRegister(1, 6), 0);
-  EXPECT_TRUE(DataLogGroupParameters(15).isEmpty());
+  EXPECT_EQ(DataLogCatalog().RegisterOf(15, 0), 0);
+  EXPECT_EQ(DataLogCatalog().RegisterOf(-1, 0), 0);
+  EXPECT_EQ(DataLogCatalog().RegisterOf(1, 6), 0);
+  EXPECT_TRUE(DataLogCatalog().Group(15).isEmpty());
 }
 
 TEST(KelvroVQDataLogCatalog, DocumentedRegistersAndNames) {
@@ -84,11 +84,11 @@ TEST(KelvroVQDataLogCatalog, DocumentedRegistersAndNames) {
       {14, 7, 0x4397, "AI 322 Value"},
   };
   for (const auto &c : cases) {
-    EXPECT_EQ(GetDataLogParameterRegister(c.Group, c.Item), c.Register) << c.Name;
-    EXPECT_EQ(GetDataLogParameterName(c.Register), QString::fromLatin1(c.Name));
+    EXPECT_EQ(DataLogCatalog().RegisterOf(c.Group, c.Item), c.Register) << c.Name;
+    EXPECT_EQ(DataLogCatalog().NameOf(c.Register), QString::fromLatin1(c.Name));
   }
   for (const uint16_t none : {0x0000, 0x4003, 0x4041, 0x4601, 0x4059, 0x412B, 0x42A9, 0x4380, 0x4398, 0x45C0, 0xFFFF})
-    EXPECT_EQ(GetDataLogParameterName(none), "") << std::hex << none;
+    EXPECT_EQ(DataLogCatalog().NameOf(none), "") << std::hex << none;
 }
 
 TEST(KelvroVQDataLogCatalog, WidthsByTheThirtyTwoBitRanges) {

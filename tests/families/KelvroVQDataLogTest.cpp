@@ -40,7 +40,7 @@ QVector<int64_t> RunRead(TKelvroVQDataLogRead &Read, const TReadCase &Case, int 
   Read.Plan.WindowRecords = Case.PerWindow;
   Read.PlanRead(Case.Mode);
   QVector<int64_t> requested;
-  QStringList requests = Read.RequestDataLogRecords(0, 0);
+  QStringList requests = Read.RequestWindow(0, 0);
   while (!requests.isEmpty()) {
     requested << log.RequestedRecord;
     if (requested.size() > 200) break;
@@ -70,7 +70,7 @@ TEST(KelvroVQDataLog, EachModeAsksForTheWindowsOfItsPlan) {
   read.Logs[1].ReadStopped = false;
   read.Plan.Mode = TDataLogReadMode::Records1000;
   read.Plan.WindowFirst = 0x12345;
-  EXPECT_EQ(read.RequestDataLogRecords(1, 0),
+  EXPECT_EQ(read.RequestWindow(1, 0),
             (QStringList{"01,10,60,02,00,02,04,00,01,23,45", "01,03,60,00,00,7C"}));
 }
 
@@ -78,7 +78,7 @@ TEST(KelvroVQDataLog, AfterStopNoWindowIsAskedFor) {
   TKelvroVQDataLogRead read;
   const TReadCase c{"newest 50 of 120", TDataLogReadMode::Newest50, 120, 10, 1, {}, 0};
   EXPECT_EQ(RunRead(read, c, 2), (QVector<int64_t>{70, 80}));
-  EXPECT_TRUE(read.RequestDataLogRecords(0, 3).isEmpty());
+  EXPECT_TRUE(read.RequestWindow(0, 3).isEmpty());
   read.StopAll();
   for (const TDataLogRetrieval &log : read.Logs) EXPECT_TRUE(log.ReadStopped);
 }
@@ -135,9 +135,9 @@ TEST(KelvroVQDataLog, ValuesAreFormattedByRegister) {
 }
 
 TEST(KelvroVQDataLog, RecordsPerWindowAndUnitsStripped) {
-  EXPECT_EQ(DataLogRecordsPerWindow(14), 17);
-  EXPECT_EQ(DataLogRecordsPerWindow(240), 1);
-  EXPECT_EQ(DataLogRecordsPerWindow(0), 0);
+  EXPECT_EQ(DataLogReads().RecordsPerWindow(14), 17);
+  EXPECT_EQ(DataLogReads().RecordsPerWindow(240), 1);
+  EXPECT_EQ(DataLogReads().RecordsPerWindow(0), 0);
   const std::pair<QString, QString> strips[] = {
       {"", ""}, {"-0.001 kW", "-0.001"}, {" 220.5 V", "220.5"}, {"100 %", "100"}, {"L", "L"}, {"12.5 \u00B0", "12.5"}};
   for (const auto &[text, stripped] : strips) EXPECT_EQ(StripUnit(text), stripped) << text.toStdString();
@@ -155,7 +155,7 @@ TEST(KelvroVQDataLog, WindowRecordsAreReadNoFurtherThanTheirBlock) {
   // the count claims 50.
   QVector<uint16_t> data;
   for (int n = 0; n < 20; ++n) data += {0, uint16_t(n), 0x1A01, 0x0100, 0x0000, uint16_t(1000 + n), 0};
-  const QStringList list{KelvroVQ::DataLogListEntry(0x405A)};
+  const QStringList list{KelvroVQ::DataLogCatalog().Entry(0x405A)};
   const auto rows = DataLogWindowRows(Window(50, data), 50, list, {});
   ASSERT_EQ(rows.size(), 17);
   EXPECT_EQ(rows[16][0], "16");
@@ -169,7 +169,7 @@ TEST(KelvroVQDataLog, AnEntryWhoseNameDiffersTakesNoWords) {
   const QVector<uint16_t> data{0, 7, 0x1A01, 0x0100, 0x00FF, volts[0], volts[1], 250, 0xFFFF};
   const QStringList list{QStringLiteral("4002: Volts AN"), QStringLiteral("4004: Not Its Name"),
                          QStringLiteral("405A: THD Volts AN/AB")};
-  ASSERT_EQ(KelvroVQ::GetDataLogParameterName(0x405A), "THD Volts AN/AB");
+  ASSERT_EQ(KelvroVQ::DataLogCatalog().NameOf(0x405A), "THD Volts AN/AB");
   const auto rows = DataLogWindowRows(Window(1, data), 1, list, {});
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0][0], "7");
@@ -184,12 +184,12 @@ TEST(KelvroVQDataLog, TextRowsStopAtTheFirstEmptyNumberAndExcelRowsDoNot) {
                                   {"1", "stamp 1", "221.0 V"},
                                   {"", "", ""},
                                   {"3", "stamp 3", "1.0 V"}};
-  const TExportRows text = DataLogTextRows(grid);
+  const TExportRows text = LogGridTextRows(grid, DataLogReads().Export);
   ASSERT_EQ(text.size(), 3);
   EXPECT_EQ(text[0], grid[0]);
   EXPECT_EQ(text[1], (QStringList{"0", "stamp 0", "220.5"}));
-  EXPECT_EQ(DataLogExcelRows(grid).size(), 5);
-  EXPECT_EQ(DataLogExcelRows(grid)[4], (QStringList{"3", "stamp 3", "1.0"}));
+  EXPECT_EQ(LogGridWorkbookRows(grid, DataLogReads().Export).size(), 5);
+  EXPECT_EQ(LogGridWorkbookRows(grid, DataLogReads().Export)[4], (QStringList{"3", "stamp 3", "1.0"}));
 }
 
 } // namespace

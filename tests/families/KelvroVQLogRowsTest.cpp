@@ -1,4 +1,4 @@
-// The VQ window's row builders on the shared list: each max/min row's
+// The VQ window's log blocks as rows of the shared list: each max/min row's
 // formatter, twelve rows from row 13, a repeated block that changes no cell,
 // the demand-current rows, SOE and alarm records with their colours, the
 // alarm item names by firmware, and the pointer and module texts.
@@ -23,6 +23,14 @@ const QColor kBlue(Qt::blue), kRed(Qt::red), kLime(0x00, 0xFF, 0x00);
 
 TKelvroVQContext Context(const char *Firmware = "2.21") { return {{1, 20}, QString::fromLatin1(Firmware), 0}; }
 
+using B = TKelvroVQBlock;
+
+// The records of a reply of Block into List by the family's row of Block.
+void Fill(TMaxMinList &List, B Block, const QVector<uint16_t> &Words,
+          const TKelvroVQContext &WindowContext = Context()) {
+  ASSERT_TRUE(LogRecords::FillBlock(List, LogBlocks(), Block, Words, WindowContext));
+}
+
 QStringList Numbers(int Count) {
   QStringList rows;
   for (int row = 1; row <= Count; ++row) rows << QString::number(row);
@@ -46,8 +54,8 @@ QVector<uint16_t> MaxMinWords(int Records, const std::function<uint16_t(int)> &V
 TEST(KelvroVQLogRows, EachMaxMinRowTakesItsRowsFormatter) {
   auto list = List(5, kMaxMinRows);
   // Rows 0 to 12 from the first blocks, 13 to 24 from the second ones.
-  FillMaxMinRows(*list, 0, false, MaxMinWords(13, [](int) { return uint16_t(2345); }), Context());
-  FillMaxMinRows(*list, 13, true, MaxMinWords(12, [](int) { return uint16_t(2345); }), Context());
+  Fill(*list, B::Maxima1, MaxMinWords(13, [](int) { return uint16_t(2345); }), Context());
+  Fill(*list, B::Minima2, MaxMinWords(12, [](int) { return uint16_t(2345); }), Context());
   struct Row {
     int Index, Column;
     QString Text;
@@ -69,13 +77,13 @@ TEST(KelvroVQLogRows, EachMaxMinRowTakesItsRowsFormatter) {
 
   // The same block again changes no cell.
   QSignalSpy changes(list->ListViewMaxMin->model(), &QAbstractItemModel::dataChanged);
-  FillMaxMinRows(*list, 13, true, MaxMinWords(12, [](int) { return uint16_t(2345); }), Context());
+  Fill(*list, B::Minima2, MaxMinWords(12, [](int) { return uint16_t(2345); }), Context());
   EXPECT_EQ(changes.count(), 0);
 }
 
 TEST(KelvroVQLogRows, TheDemandCurrentRowsHaveNoMinimum) {
   auto list = List(5, kMaxMinRows);
-  FillMaxMinDemandRows(*list, MaxMinWords(3, [](int c) { return uint16_t(2500 + c); }), Context());
+  Fill(*list, B::MaxMinDemand, MaxMinWords(3, [](int c) { return uint16_t(2500 + c); }), Context());
   EXPECT_EQ(list->CellText(25, 1), "50.00 A");
   EXPECT_EQ(list->CellText(27, 1), "50.04 A");
   EXPECT_EQ(list->CellText(27, 2), FormatDeviceDateTime(2026, 12, 15, 2, 10, 20));
@@ -88,7 +96,7 @@ TEST(KelvroVQLogRows, SoeRecordsShowTheInputsInRedAndLime) {
   list->SetCellColor(SoeCellColor);
   QVector<uint16_t> words;
   for (uint16_t r = 0; r < kSoeBlockRecords; ++r) words << 2026 << 12 << 14 << 8 << r << 5 << uint16_t(100 + r) << r;
-  FillSoeRows(*list, kSoeBlockRecords, words);
+  Fill(*list, B::SOELog2, words);
   EXPECT_EQ(list->CellText(9, 1), "") << "the second block starts at row 10";
   EXPECT_EQ(list->CellText(15, 1), FormatDeviceDateTime(2026, 12, 14, 8, 5, 5));
   EXPECT_EQ(list->CellText(15, 2), "105");
@@ -120,7 +128,7 @@ TEST(KelvroVQLogRows, AlarmRecordsShowStatusRuleAndTheItemsOfTheFirmware) {
     SCOPED_TRACE(c.Firmware);
     auto list = List(7, kAlarmRecords);
     list->SetCellColor(AlarmCellColor);
-    FillAlarmRows(*list, kAlarmBlockRecords, words, Context(c.Firmware));
+    Fill(*list, B::AlarmLog2, words, Context(c.Firmware));
     struct Row {
       int Index;
       QString Channel, Value, Status, Rule;

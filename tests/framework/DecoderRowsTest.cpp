@@ -144,6 +144,10 @@ TEST(SelectedReads, ARecordIsSelectedThenReadAndOnlyNewRecordsAreAskedFor) {
     for (const int record : c.Records) expected << headers.Requests({uint16_t(record)});
     EXPECT_EQ(headers.NewRecordRequests(c.Known, c.Newest, 8), expected) << c.Known << " to " << c.Newest;
   }
+  // A record's pages after its header, 64 words apart.
+  EXPECT_EQ(ReadTexts(2, [](int Page) { return TRegisterRead{kReadHoldingRegisters, uint16_t(0x8030 + 64 * Page), 64}; }),
+            (QStringList{"01,03,80,30,00,40", "01,03,80,70,00,40"}));
+  EXPECT_TRUE(ReadTexts(0, [](int) { return TRegisterRead{}; }).isEmpty());
 }
 
 } // namespace

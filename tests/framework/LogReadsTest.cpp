@@ -172,6 +172,24 @@ TEST(RegisterCatalog, RunsMakeTheGroupsAndEntriesMatchByName) {
   EXPECT_FALSE(catalog.EntryRegister("4002: V A").has_value()) << "another register's name";
   EXPECT_EQ(catalog.EntryRegister("4001: ").value_or(0), 0x4001) << "the empty name of a register it does not name";
   EXPECT_FALSE(catalog.EntryRegister("V A").has_value());
+  QStringList list;
+  for (const uint16_t reg : {0x4100, 0x4001, 0, 0x4011}) catalog.AppendEntry(list, reg);
+  EXPECT_EQ(list, (QStringList{"4100: DI 11", "4011: H #3"})) << "registers without a name left out";
+}
+
+TEST(LogReads, ACatalogueListGivesEachNamedEntryItsWordsAndColumn) {
+  const TRegisterCatalog catalog({"Values"}, {{0, 0x4000, 2, {"Wide"}}, {0, 0x4010, 1, {"Narrow"}}});
+  const QStringList list{"4010: Narrow", "4000: Other", "4000: Wide"};
+  const QVector<TLogRecordValue> values = CatalogRecordValues(
+      catalog, list, 2, [](uint16_t Register) { return Register == 0x4000 ? 2 : 1; },
+      [](uint16_t Register, const uint16_t *Words) { return QStringLiteral("%1:%2").arg(Register, 0, 16).arg(Words[0]); });
+  ASSERT_EQ(values.size(), 2) << "an entry the catalogue does not name takes no words";
+  EXPECT_EQ(values[0].Column, 2);
+  EXPECT_EQ(values[0].Width, 1);
+  EXPECT_EQ(values[1].Column, 4);
+  EXPECT_EQ(values[1].Width, 2);
+  const uint16_t words[] = {42};
+  EXPECT_EQ(values[1].Text(words), "4000:42");
 }
 
 } // namespace

@@ -70,6 +70,30 @@ TEST(LogRecordRows, OnlyWholeRecordsFillRowsFromTheirFirstColumn) {
   EXPECT_EQ(LogRecords::WholeRecords(words, 2, 1), 1) << "never more than the block holds";
 }
 
+// Two blocks of one log (a scale in the context) and one that needs none.
+enum class TLogBlock { First, Second, Other, Unrouted };
+QStringList ScaledCells(const int &Scale, const uint16_t *Record, int Row) {
+  return {QStringLiteral("%1@%2").arg(Record[0] * Scale).arg(Row)};
+}
+QStringList PlainCells(const uint16_t *Record, int) { return {QString::number(Record[0])}; }
+
+TEST(LogRecordRows, ABlocksRowSaysWhereItsRecordsGo) {
+  const LogRecords::TBlockRows<TLogBlock, int> rows{
+      {TLogBlock::First, 0, 1, 1, 2, ScaledCells},
+      {TLogBlock::Second, 2, 1, 1, 2, ScaledCells},
+      {TLogBlock::Other, 0, 2, 2, 1, LogRecords::WithoutContext<int>(PlainCells)}};
+  TMaxMinList list(nullptr, {"No.", "A", "B"}, {"1", "2", "3", "4"}, QString(), std::function<void()>());
+  EXPECT_TRUE(LogRecords::FillBlock(list, rows, TLogBlock::Second, {4, 5, 6}, 10));
+  EXPECT_EQ(list.CellText(2, 1), "40@2");
+  EXPECT_EQ(list.CellText(3, 1), "50@3") << "at most the row's records";
+  EXPECT_EQ(list.CellText(0, 1), "");
+  EXPECT_TRUE(LogRecords::FillBlock(list, rows, TLogBlock::Other, {7, 0, 8, 0}, 10));
+  EXPECT_EQ(list.CellText(0, 2), "7");
+  EXPECT_EQ(list.CellText(1, 2), "");
+  EXPECT_FALSE(LogRecords::FillBlock(list, rows, TLogBlock::Unrouted, {9}, 10));
+  EXPECT_EQ(list.CellText(0, 1), "") << "a block without a row fills nothing";
+}
+
 TEST(LogWindows, ARegisterLogIsReadInWindowsOfWholeRecordsFromTheFirstAsked) {
   const TRegisterLog ring{0x2978, 7, 17};
   EXPECT_EQ(RegisterLogReads(ring, 330, 6, QStringLiteral("00")), QStringList{"00,03,32,7E,00,2A"});

@@ -3,8 +3,6 @@
 #include "families/vq/KelvroVQDataLogCatalog.h"
 #include "families/vq/KelvroVQRegisters.h"
 
-#include <algorithm>
-
 namespace {
 
 using B = TKelvroVQBlock;
@@ -36,30 +34,12 @@ const TLogReadDeclaration &DataLogReads() {
 
 TKelvroVQDataLogRead::TKelvroVQDataLogRead() : TLogWindowRead(DataLogReads()) {}
 
-QStringList TKelvroVQDataLogRead::RequestDataLogRecords(int Log, int Window) { return RequestWindow(Log, Window); }
-
-int DataLogRecordsPerWindow(int RecordSize) { return DataLogReads().RecordsPerWindow(RecordSize); }
-
 QVector<QStringList> DataLogWindowRows(const QVector<uint16_t> &Words, int Count, const QStringList &List,
                                        const TDataLogFormatContext &Context) {
-  // The entries that take words: those the catalogue names.
-  const int columns = int(std::min<qsizetype>(List.size(), F::kDataLogMaxRegisters));
-  QVector<TLogRecordValue> values;
-  for (int j = 0; j < columns; ++j)
-    if (const std::optional<uint16_t> reg = F::DataLogEntryRegister(List[j]))
-      values << TLogRecordValue{j + kDataLogFirstValueColumn, F::GetDataLogRegisterWidth(*reg),
-                                [reg = *reg, Context](const uint16_t *Value) {
-                                  return FormatDataLogValue(reg, Value, Context);
-                                }};
-  return LogWindowRows(Words, DataLogReads().Records, columns + kDataLogFirstValueColumn, values, Count);
-}
-
-TExportRows DataLogTextRows(const QVector<QStringList> &Grid) { return LogGridTextRows(Grid, DataLogReads().Export); }
-
-TExportRows DataLogExcelRows(const QVector<QStringList> &Grid) {
-  return LogGridWorkbookRows(Grid, DataLogReads().Export);
-}
-
-bool ExportDataLogGrid(const QVector<QStringList> &Grid, const QString &FileName, QString *Error) {
-  return ExportLogGrid(Grid, DataLogReads().Export, FileName, Error);
+  // The entries a record holds values of.
+  const QStringList entries = List.mid(0, F::kDataLogMaxRegisters);
+  const QVector<TLogRecordValue> values = CatalogRecordValues(
+      F::DataLogCatalog(), entries, kDataLogFirstValueColumn, F::GetDataLogRegisterWidth,
+      [Context](uint16_t Register, const uint16_t *Value) { return FormatDataLogValue(Register, Value, Context); });
+  return LogWindowRows(Words, DataLogReads().Records, int(entries.size()) + kDataLogFirstValueColumn, values, Count);
 }

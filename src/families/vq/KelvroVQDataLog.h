@@ -49,12 +49,11 @@ using TDataLogStep = TLogReadStep;
 
 // The data logs' read: the newest 50 or up to 1000 records from a record,
 // the window at 0x6000, the status blocks, the record layout and the
-// files' cells without their units.
+// files' cells without their units (LogGridTextRows, LogGridWorkbookRows,
+// ExportLogGrid over its Export: the text and CSV files end at the first
+// row not filled, a workbook holds every row). Records per window for a
+// record size: the whole records in 240 bytes, 0 for a size of 0 or less.
 const TLogReadDeclaration &DataLogReads();
-
-// Records per window for a record size: the whole records in 240 bytes; 0
-// for a size of 0 or less.
-int DataLogRecordsPerWindow(int RecordSize);
 
 // The records of a window reply as grid rows (number, time stamp, then a
 // cell per list entry), at most Count and never more than the record area
@@ -63,18 +62,9 @@ int DataLogRecordsPerWindow(int RecordSize);
 QVector<QStringList> DataLogWindowRows(const QVector<uint16_t> &Words, int Count, const QStringList &List,
                                        const TDataLogFormatContext &Context);
 
-// The grid's rows as the text and CSV files hold them: row 0, then the rows
-// up to the first whose first cell is empty, cells from the third on
-// without their units.
-TExportRows DataLogTextRows(const QVector<QStringList> &Grid);
-// As the workbook holds them: every row, units stripped from the third cell on.
-TExportRows DataLogExcelRows(const QVector<QStringList> &Grid);
-// By the extension (".txt", ".csv", ".xlsx", without regard to case).
-bool ExportDataLogGrid(const QVector<QStringList> &Grid, const QString &FileName, QString *Error = nullptr);
-
+// The retrieval over DataLogReads(): a window of the plan for a log is
+// RequestWindow(Log, Window).
 class TKelvroVQDataLogRead : public TLogWindowRead<TDataLogReadMode, kDataLogLogs> {
 public:
   TKelvroVQDataLogRead();
-  // The requests of window Window of the plan for log Log (RequestWindow).
-  QStringList RequestDataLogRecords(int Log, int Window);
 };

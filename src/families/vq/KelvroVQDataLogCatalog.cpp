@@ -2,11 +2,9 @@
 
 namespace KelvroVQ {
 
-namespace {
-
 // The groups in the order of the set-up page's group list, and their
 // parameters as runs of registers.
-const TRegisterCatalog &Catalog() {
+const TRegisterCatalog &DataLogCatalog() {
   static const TRegisterCatalog catalog{
       {"Real-Time Metering", "Demand", "Energy", "THD", "Harmonic Volts AN/AB", "Harmonic Volts BN/CA",
        "Harmonic Volts CN/BC", "Harmonic I A", "Harmonic I B", "Harmonic I C", "Sequence Component", "Phase Angles",
@@ -66,24 +64,6 @@ const TRegisterCatalog &Catalog() {
   return catalog;
 }
 
-} // namespace
-
-QStringList DataLogGroupTexts() { return Catalog().GroupTexts(); }
-
-const QVector<TDataLogParameter> &DataLogGroupParameters(int Group) {
-  return Catalog().Group(Group);
-}
-
-uint16_t GetDataLogParameterRegister(int Group, int Item) { return Catalog().RegisterOf(Group, Item); }
-
-QString GetDataLogParameterName(uint16_t Register) { return Catalog().NameOf(Register); }
-
-QString DataLogListEntry(uint16_t Register) { return Catalog().Entry(Register); }
-
-std::optional<uint16_t> DataLogEntryRegister(const QString &Entry) { return Catalog().EntryRegister(Entry); }
-
-void AddDataLogListEntry(QStringList &List, uint16_t Register) {
-  if (const QString entry = DataLogListEntry(Register); !entry.isEmpty()) List.append(entry);
-}
+void AddDataLogListEntry(QStringList &List, uint16_t Register) { DataLogCatalog().AppendEntry(List, Register); }
 
 } // namespace KelvroVQ

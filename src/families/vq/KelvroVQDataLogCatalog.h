@@ -25,23 +25,14 @@ inline constexpr int kDataLogGroupCount = 15;
 
 using TDataLogParameter = TNamedRegister;
 
-// The group list's texts ("Real-Time Metering" to "AO/AI Value").
-QStringList DataLogGroupTexts();
-// The parameters of Group in list order; empty for a group outside 0 to 14.
-const QVector<TDataLogParameter> &DataLogGroupParameters(int Group);
-// The register of item Item of Group; 0 for a group outside 0 to 14 or an
-// item outside the group.
-uint16_t GetDataLogParameterRegister(int Group, int Item);
-// The display name of a register the logs can record; the empty text for any
-// other register, also for the second register of a 32-bit parameter.
-QString GetDataLogParameterName(uint16_t Register);
-// The list entry of Register; the empty text for 0 or a register without a name.
-QString DataLogListEntry(uint16_t Register);
-// The register of a list entry whose name is the catalogue's name of that
-// register (the empty name of a register the catalogue does not name);
-// none for any other text.
-std::optional<uint16_t> DataLogEntryRegister(const QString &Entry);
-// Appends the entry of Register to List, unless it has none.
+// The registers the logs can record: the group list's texts ("Real-Time
+// Metering" to "AO/AI Value"), each group's parameters in list order, a
+// register's display name (the empty text for any other register, also for
+// the second register of a 32-bit parameter) and list entry, and the
+// register of a list entry whose name is the catalogue's.
+const TRegisterCatalog &DataLogCatalog();
+// Appends the entry of Register to List, unless it has none (the decoder's
+// list of a log's registers).
 void AddDataLogListEntry(QStringList &List, uint16_t Register);
 
 // ---- The set-up writers' steps (KelvroVQDataLogWriters.cpp) ----

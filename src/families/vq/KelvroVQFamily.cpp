@@ -47,6 +47,7 @@
 #include "families/tou/frmYQT_TOUSettings.h"
 #include "framework/FamilyUI.h"
 #include "framework/FrameEffects.h"
+#include "framework/PageRowHelpers.h"
 #include "framework/RegisterWords.h"
 #include "framework/SectionRowKinds.h"
 #include "platform/Dialogs.h"
@@ -64,50 +65,15 @@ constexpr TModelSet kVQF = OnlyModel(vqVQF);
 constexpr TModelSet kVQ = OnlyModel(vqVQ);
 constexpr TModelSet kDataLogModels = OnlyModel(vqVQD) | kVQT | kVQF;
 
-QString Path(std::initializer_list<QString> Nodes) { return QStringList(Nodes).join(QStringLiteral(" > ")); }
-QString Meter(const QString &Node) { return Path({SKelvroVQNodePowerMeter, Node}); }
-
-// The log pages read their blocks in turn, each routed to the page's ShowRegisters.
-const QVector<B> kMaxMinBlocks{B::Maxima1, B::Maxima2, B::Minima1, B::Minima2, B::MaxMinDemand};
-const QVector<B> kSoeBlocks{B::Status, B::SOELog1, B::SOELog2};
-const QVector<B> kAlarmBlocks{B::Status, B::AlarmLog1, B::AlarmLog2};
-const QVector<B> kWaveformBlocks{B::WaveformCount, B::WaveformHeader, B::WaveformSamples};
-const QVector<B> kEventBlocks{B::EventCount, B::EventWindow};
-// The tariff energies, then the demands of Sharp to Valley and of Normal and Total.
-const QVector<B> kVQTariffEnergyBlocks{B::TouEnergy, B::TouEnergySums1, B::TouEnergySums2};
-// The data log page: the window header in turn and the windows its reads ask for, the logs' status.
-const QVector<B> kDataLogBlocks{B::DataLogStatus, B::DataLogWindow, B::DataLog1Status, B::DataLog2Status,
-                                B::DataLog3Status};
-
-QString CommandText(uint16_t Register) { return WriteRegistersText(Register, {kKelvroVQCommandValue}); }
-
-// The lengths of the logging arrays, by category.
-const std::vector<std::pair<int, int>> kLogValueCounts{
-    {lcRealTime, 32}, {lcDemand, 6}, {lcEnergy, 9},  {lcEnergyTou, 25}, {lcPulseInput, 28},
-    {lcCounter, 28},  {lcAnalogInput, 4}, {lcTHD, 29}, {lcVHS, 90},   {lcIHS, 90},
-    {lcVHS32, 96},    {lcIHS32, 96},      {lcPhaseAngle, 11}};
-
 } // namespace
 
 const W::TFamily &TFormKelvroVQForm::Family() {
   // Built once with the declaration: the bases ask for it on every reply and cycle.
-  static const QVector<B> touOpenReads =
-      QVector<B>{B::MeterInfo3, B::DaylightSaving, B::TouParameters, B::Seasons} +
-      ConsecutiveBlocks(B::DaySchedule1, kKelvroVQDaySchedules) + QVector<B>{B::Holidays1, B::Holidays2};
-  static const QVector<B> holidayOpenReads = QVector<B>{B::TenYearHolidays} +
-                                             ConsecutiveBlocks(B::HolidayYear1, kKelvroVQHolidayYears) +
-                                             QVector<B>{B::HolidayRuleDates, B::HolidayRuleSchedules};
   static const QVector<TBlockRoute<B>> ioModuleRoutes{
       {B::ModuleReadings, A::ShowRegisters},
       {B::PulseCounters, A::ShowRegisters},
       BitRoute(B::Relays, PageBits(&TFrameYQ_IOModules::ShowCoils)),
       BitRoute(B::DigitalInputs, PageBits(&TFrameYQ_IOModules::ShowDiscreteInputs))};
-  // The General page shows each of its blocks as it comes.
-  static const QVector<TBlockRoute<B>> generalRoutes{{B::Parity1, A::LoadFromData},
-                                                     {B::General, A::LoadFromData},
-                                                     {B::RTReadingFlag, A::LoadFromData},
-                                                     {B::Baudrate2, A::LoadFromData},
-                                                     {B::Parity2, A::LoadFromData}};
   static const TFamily family{
       .Map = KelvroVQMap(),
       .Pages =
@@ -117,26 +83,30 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                          NewPage<TFrameYQ_Base>,
                          {{B::RealTime, A::ShowReadouts}, {B::DemandCurrents, A::ShowReadouts},
                           {B::ModuleReadings, A::ShowReadouts}}),
-              PageRow<B>(P::Energy, Readings, Path({SKelvroVQNodeEnergy, SKelvroVQNodeRealTime}), kAllModels,
+              PageRow<B>(P::Energy, Readings, NodePaths::Path({SKelvroVQNodeEnergy, SKelvroVQNodeRealTime}), kAllModels,
                          {B::Energy, B::PulseCounters}, {B::General}, NewPage<TFrameYQ_Energy>,
                          {{B::Energy, A::ShowReadouts}, {B::PulseCounters, A::ShowRegisters}}),
-              PageRow<B>(P::SumTimeEnergy, Readings, Path({SKelvroVQNodeEnergy, SKelvroVQNodeCurrentMonthTou}), kVQT,
-                         kVQTariffEnergyBlocks, {}, NewTariffEnergyPage<TFrameYQT_SumTimeEnergy, KelvroVQTariffEnergy>,
-                         RoutesOf<B>(kVQTariffEnergyBlocks)),
-              PageRow<B>(P::UltimoTimeEnergy, Readings, Path({SKelvroVQNodeEnergy, SKelvroVQNodePriorMonthTou}), kVQT,
-                         {B::TouLastMonthEnergy}, {},
-                         NewTariffEnergyPage<TFrameYQT_UltimoTimeEnergy, KelvroVQTariffEnergy>,
-                         RoutesOf<B>({B::TouLastMonthEnergy})),
-              PageRow<B>(P::ThdTotal, Readings, Path({SKelvroVQNodeHarmonics, SKelvroVQNodeThd}), kAllModels,
+              // The tariff energies, then the demands of Sharp to Valley and of Normal and Total.
+              RoutingRotation(PageRow<B>(P::SumTimeEnergy, Readings,
+                                         NodePaths::Path({SKelvroVQNodeEnergy, SKelvroVQNodeCurrentMonthTou}), kVQT,
+                                         {B::TouEnergy, B::TouEnergySums1, B::TouEnergySums2}, {},
+                                         NewTariffEnergyPage<TFrameYQT_SumTimeEnergy, KelvroVQTariffEnergy>)),
+              RoutingRotation(PageRow<B>(P::UltimoTimeEnergy, Readings,
+                                         NodePaths::Path({SKelvroVQNodeEnergy, SKelvroVQNodePriorMonthTou}), kVQT,
+                                         {B::TouLastMonthEnergy}, {},
+                                         NewTariffEnergyPage<TFrameYQT_UltimoTimeEnergy, KelvroVQTariffEnergy>)),
+              PageRow<B>(P::ThdTotal, Readings, NodePaths::Path({SKelvroVQNodeHarmonics, SKelvroVQNodeThd}), kAllModels,
                          {B::Thd, B::VoltageHarmonics, B::CurrentHarmonics}, {}, NewPage<TFrameYQ_THD_total>,
                          {{B::Thd, A::ShowReadouts}, {B::VoltageHarmonics, A::ShowReadouts},
                           {B::CurrentHarmonics, A::ShowReadouts}}),
-              PageRow<B>(P::ThdV, Readings, Path({SKelvroVQNodeHarmonics, SKelvroVQNodeVoltageSpectrum}), kAllModels,
-                         {B::VoltageHarmonics, B::VoltageHarmonics2}, {}, NewPage<TFrameYQ_THD_V>,
-                         {{B::VoltageHarmonics, A::ShowRegisters}, {B::VoltageHarmonics2, A::ShowRegisters}}),
-              PageRow<B>(P::ThdI, Readings, Path({SKelvroVQNodeHarmonics, SKelvroVQNodeCurrentSpectrum}), kAllModels,
-                         {B::CurrentHarmonics, B::CurrentHarmonics2}, {}, NewPage<TFrameYQ_THD_I>,
-                         {{B::CurrentHarmonics, A::ShowRegisters}, {B::CurrentHarmonics2, A::ShowRegisters}}),
+              RoutingRotation(PageRow<B>(P::ThdV, Readings,
+                                         NodePaths::Path({SKelvroVQNodeHarmonics, SKelvroVQNodeVoltageSpectrum}),
+                                         kAllModels, {B::VoltageHarmonics, B::VoltageHarmonics2}, {},
+                                         NewPage<TFrameYQ_THD_V>)),
+              RoutingRotation(PageRow<B>(P::ThdI, Readings,
+                                         NodePaths::Path({SKelvroVQNodeHarmonics, SKelvroVQNodeCurrentSpectrum}),
+                                         kAllModels, {B::CurrentHarmonics, B::CurrentHarmonics2}, {},
+                                         NewPage<TFrameYQ_THD_I>)),
               PageRow<B>(P::PhaseSequence, Readings, SKelvroVQNodeSequence, kAllModels,
                          {B::PhaseSequence, B::SequenceComponents}, {}, NewPage<TFrameYQ_PhaseSequence>,
                          {{B::PhaseSequence, A::ShowReadouts}, {B::SequenceComponents, A::ShowRegisters}}),
@@ -148,85 +118,112 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               PageRow<B>(P::IOModules2, Readings, SKelvroVQNodeIOModules2, kAllModels,
                          {B::Relays, B::DigitalInputs, B::ModuleReadings, B::PulseCounters}, {B::Status, B::IOModules},
                          NewPage<TFrameYQ_IOModules2>, ioModuleRoutes),
-              PageRow<B>(P::MaxMin, Readings, SKelvroVQNodeMaxMin, kAllModels, kMaxMinBlocks, {},
-                         NewPage<TFrameYQ_MaxMin>, RoutesOf<B>(kMaxMinBlocks)),
-              PageRow<B>(P::SOE, Readings, SKelvroVQNodeSOELog, kAllModels, kSoeBlocks, {}, NewPage<TFrameYQ_SOE>,
-                         RoutesOf<B>(kSoeBlocks)),
-              PageRow<B>(P::Alarm, Readings, SKelvroVQNodeAlarmLog, kAllModels, kAlarmBlocks, {}, NewPage<TFrameYQ_Alarm>,
-                         RoutesOf<B>(kAlarmBlocks)),
+              // The log pages show each block they read in turn.
+              RoutingRotation(PageRow<B>(P::MaxMin, Readings, SKelvroVQNodeMaxMin, kAllModels,
+                                         {B::Maxima1, B::Maxima2, B::Minima1, B::Minima2, B::MaxMinDemand}, {},
+                                         NewPage<TFrameYQ_MaxMin>)),
+              RoutingRotation(PageRow<B>(P::SOE, Readings, SKelvroVQNodeSOELog, kAllModels,
+                                         {B::Status, B::SOELog1, B::SOELog2}, {}, NewPage<TFrameYQ_SOE>)),
+              RoutingRotation(PageRow<B>(P::Alarm, Readings, SKelvroVQNodeAlarmLog, kAllModels,
+                                         {B::Status, B::AlarmLog1, B::AlarmLog2}, {}, NewPage<TFrameYQ_Alarm>)),
               // The newest record number in turn; the headers, sample pages and
               // event windows the pages ask for come back to them.
-              PageRow<B>(P::Waveform, Readings, SKelvroVQNodeWaveformLog, kVQF, {B::WaveformCount}, {},
-                         NewPage<TFrameYQF_Waveform>, RoutesOf<B>(kWaveformBlocks)),
-              PageRow<B>(P::EventLog, Readings, SKelvroVQNodeEventLog, kVQF, {B::EventCount}, {},
-                         NewPage<TFrameYQF_EventLog>, RoutesOf<B>(kEventBlocks)),
-              PageRow<B>(P::DataLog, Readings, SKelvroVQNodeDataLog, kDataLogModels,
-                         {B::DataLogStatus, B::DataLog1Status, B::DataLog2Status, B::DataLog3Status},
-                         {B::General, B::DataLog1Header, B::DataLog1Registers, B::DataLog2Header, B::DataLog2Registers,
-                          B::DataLog3Header, B::DataLog3Registers},
-                         NewPage<TFrameYQD_DataLog>, RoutesOf<B>(kDataLogBlocks)),
+              RoutingRotation(PageRow<B>(P::Waveform, Readings, SKelvroVQNodeWaveformLog, kVQF, {B::WaveformCount},
+                                         {}, NewPage<TFrameYQF_Waveform>),
+                              {B::WaveformHeader, B::WaveformSamples}),
+              RoutingRotation(PageRow<B>(P::EventLog, Readings, SKelvroVQNodeEventLog, kVQF, {B::EventCount}, {},
+                                         NewPage<TFrameYQF_EventLog>),
+                              {B::EventWindow}),
+              // The window header and the logs' status in turn, and the windows its reads ask for.
+              RoutingRotation(PageRow<B>(P::DataLog, Readings, SKelvroVQNodeDataLog, kDataLogModels,
+                                         {B::DataLogStatus, B::DataLog1Status, B::DataLog2Status, B::DataLog3Status},
+                                         {B::General, B::DataLog1Header, B::DataLog1Registers, B::DataLog2Header,
+                                          B::DataLog2Registers, B::DataLog3Header, B::DataLog3Registers},
+                                         NewPage<TFrameYQD_DataLog>),
+                              {B::DataLogWindow}),
               // One of the two clock blocks, by firmware and model.
-              PageRow<B>(P::SystemStatus, Readings, SKelvroVQNodeSystemStatus, kAllModels,
-                         {B::ClockWithWeekday, B::Clock, B::Status, B::SystemFlag}, {}, NewPage<TFrameYQ_SystemStatus>,
-                         {{B::ClockWithWeekday, A::ShowRegisters}, {B::Clock, A::ShowRegisters},
-                          {B::Status, A::ShowRegisters}, {B::SystemFlag, A::ShowRegisters}}),
-              PageRow<B>(P::MeterInfo, Readings, SKelvroVQNodeDeviceInformation, kAllModels,
-                         {B::Identity, B::MeterInfo1, B::MeterInfo2}, {B::MeterInfo3}, NewPage<TFrameYQ_MeterInfo>,
-                         {{B::Identity, A::ShowRegisters}, {B::MeterInfo1, A::ShowRegisters},
-                          {B::MeterInfo2, A::ShowRegisters}, {B::MeterInfo3, A::ShowRegisters}}),
-              // The parities and the second port by model and firmware (the map's gates).
-              PageRow<B>(P::GeneralSettings, Settings, Meter(SKelvroVQSectionGeneral), kVQ | OnlyModel(vqVQD), {},
-                         {B::Parity1, B::Parity2, B::General, B::RTReadingFlag, B::Baudrate2}, NewYQGeneralSettingsPage,
-                         generalRoutes),
-              PageRow<B>(P::GeneralSettings, Settings, Meter(SKelvroVQSectionGeneral), kVQT | kVQF, {},
-                         {B::Parity1, B::General, B::RTReadingFlag, B::Baudrate2, B::Parity2}, NewYQGeneralSettingsPage,
-                         generalRoutes),
-              PageRow<B>(P::IOModules1Settings, Settings, Meter(SKelvroVQSectionIOModules1), kAllModels, {},
-                         {B::IOModules}, NewPage<TFrameYQ_IOModules1Settings>, {{B::IOModules, A::LoadFromData}}),
-              PageRow<B>(P::IOModules2Settings, Settings, Meter(SKelvroVQSectionIOModules2), kAllModels, {},
-                         {B::IOModules}, NewPage<TFrameYQ_IOModules2Settings>, {{B::IOModules, A::LoadFromData}}),
-              PageRow<B>(P::AlarmSettings, Settings, Meter(SKelvroVQSectionAlarm), kAllModels, {}, {B::AlarmSettings},
-                         NewPage<TFrameYQ_AlarmSettings>, {{B::AlarmSettings, A::LoadFromData}}),
-              PageRow<B>(P::WaveSettings, Settings, Meter(SKelvroVQSectionWaveform), kVQF, {}, {B::WaveformTriggers},
-                         NewPage<TFrameYQF_WaveSettings>, {{B::WaveformTriggers, A::LoadFromData}}),
+              RoutingRotation(PageRow<B>(P::SystemStatus, Readings, SKelvroVQNodeSystemStatus, kAllModels,
+                                         {B::ClockWithWeekday, B::Clock, B::Status, B::SystemFlag}, {},
+                                         NewPage<TFrameYQ_SystemStatus>)),
+              RoutingRotation(PageRow<B>(P::MeterInfo, Readings, SKelvroVQNodeDeviceInformation, kAllModels,
+                                         {B::Identity, B::MeterInfo1, B::MeterInfo2}, {B::MeterInfo3},
+                                         NewPage<TFrameYQ_MeterInfo>),
+                              {B::MeterInfo3}),
+              // The settings pages load each block they read as it comes. The
+              // parities and the second port by model and firmware (the map's gates).
+              RoutingOpenReads(PageRow<B>(P::GeneralSettings, Settings,
+                                          NodePaths::Path({SKelvroVQNodePowerMeter, SKelvroVQSectionGeneral}),
+                                          kVQ | OnlyModel(vqVQD), {},
+                                          {B::Parity1, B::Parity2, B::General, B::RTReadingFlag, B::Baudrate2},
+                                          NewYQGeneralSettingsPage)),
+              RoutingOpenReads(PageRow<B>(P::GeneralSettings, Settings,
+                                          NodePaths::Path({SKelvroVQNodePowerMeter, SKelvroVQSectionGeneral}),
+                                          kVQT | kVQF, {},
+                                          {B::Parity1, B::General, B::RTReadingFlag, B::Baudrate2, B::Parity2},
+                                          NewYQGeneralSettingsPage)),
+              RoutingOpenReads(PageRow<B>(P::IOModules1Settings, Settings,
+                                          NodePaths::Path({SKelvroVQNodePowerMeter, SKelvroVQSectionIOModules1}),
+                                          kAllModels, {}, {B::IOModules}, NewPage<TFrameYQ_IOModules1Settings>)),
+              RoutingOpenReads(PageRow<B>(P::IOModules2Settings, Settings,
+                                          NodePaths::Path({SKelvroVQNodePowerMeter, SKelvroVQSectionIOModules2}),
+                                          kAllModels, {}, {B::IOModules}, NewPage<TFrameYQ_IOModules2Settings>)),
+              RoutingOpenReads(PageRow<B>(P::AlarmSettings, Settings,
+                                          NodePaths::Path({SKelvroVQNodePowerMeter, SKelvroVQSectionAlarm}),
+                                          kAllModels, {}, {B::AlarmSettings}, NewPage<TFrameYQ_AlarmSettings>)),
+              RoutingOpenReads(PageRow<B>(P::WaveSettings, Settings,
+                                          NodePaths::Path({SKelvroVQNodePowerMeter, SKelvroVQSectionWaveform}), kVQF,
+                                          {}, {B::WaveformTriggers}, NewPage<TFrameYQF_WaveSettings>)),
               // The MAC address is read at address 254, as the map says, from "2.01" on a network.
-              PageRow<B>(P::NetModuleSettings, Settings, Meter(SKelvroVQSectionNetModule), kAllModels, {},
-                         {B::NetModule, B::MacAddress}, NewPage<TFrameYQ_NetModuleSettings>,
-                         {{B::NetModule, A::LoadFromData}, {B::MacAddress, A::LoadFromData}}),
+              RoutingOpenReads(PageRow<B>(P::NetModuleSettings, Settings,
+                                          NodePaths::Path({SKelvroVQNodePowerMeter, SKelvroVQSectionNetModule}),
+                                          kAllModels, {}, {B::NetModule, B::MacAddress},
+                                          NewPage<TFrameYQ_NetModuleSettings>)),
               // Listed from "2.01"; its node follows the identity's firmware.
-              PageRow<B>(P::NetModuleSettings2, Settings, Meter(SKelvroVQSectionNetModule2), kAllModels, {},
-                         {B::NetModule2Device, B::NetModule2Password, B::NetModule2Mail, B::NetModule2Server},
-                         NewPage<TFrameYQ_NetModuleSettings2>,
-                         {{B::NetModule2Device, A::LoadFromData}, {B::NetModule2Password, A::LoadFromData},
-                          {B::NetModule2Mail, A::LoadFromData}, {B::NetModule2Server, A::LoadFromData}})
+              RoutingOpenReads(PageRow<B>(P::NetModuleSettings2, Settings,
+                                          NodePaths::Path({SKelvroVQNodePowerMeter, SKelvroVQSectionNetModule2}),
+                                          kAllModels, {},
+                                          {B::NetModule2Device, B::NetModule2Password, B::NetModule2Mail,
+                                           B::NetModule2Server},
+                                          NewPage<TFrameYQ_NetModuleSettings2>))
                   .FromFirmware(kKelvroVQFirmware201),
               // A log's sector positions follow from the logs before it: their headers are read first.
-              PageRow<B>(P::DataLog1Settings, Settings, Meter(SKelvroVQSectionDataLog.arg(1)), kDataLogModels, {},
-                         {B::DataLog1Header, B::DataLog1Registers, B::DataLog1Timer}, NewPage<TFrameYQD_DataLog1Settings>,
-                         RoutesOf<B>({B::DataLog1Header, B::DataLog1Registers, B::DataLog1Timer}, A::LoadFromData)),
-              PageRow<B>(P::DataLog2Settings, Settings, Meter(SKelvroVQSectionDataLog.arg(2)), kDataLogModels, {},
-                         {B::DataLog1Header, B::DataLog2Header, B::DataLog2Registers, B::DataLog2Timer},
-                         NewPage<TFrameYQD_DataLog2Settings>,
-                         RoutesOf<B>({B::DataLog1Header, B::DataLog2Header, B::DataLog2Registers, B::DataLog2Timer},
-                                     A::LoadFromData)),
-              PageRow<B>(P::DataLog3Settings, Settings, Meter(SKelvroVQSectionDataLog.arg(3)), kDataLogModels, {},
-                         {B::DataLog1Header, B::DataLog2Header, B::DataLog3Header, B::DataLog3Registers,
-                          B::DataLog3Timer},
-                         NewPage<TFrameYQD_DataLog3Settings>,
-                         RoutesOf<B>({B::DataLog1Header, B::DataLog2Header, B::DataLog3Header, B::DataLog3Registers,
-                                      B::DataLog3Timer},
-                                     A::LoadFromData)),
+              RoutingOpenReads(PageRow<B>(P::DataLog1Settings, Settings,
+                                          NodePaths::Path({SKelvroVQNodePowerMeter, SKelvroVQSectionDataLog.arg(1)}),
+                                          kDataLogModels, {}, {B::DataLog1Header, B::DataLog1Registers, B::DataLog1Timer},
+                                          NewPage<TFrameYQD_DataLog1Settings>)),
+              RoutingOpenReads(PageRow<B>(P::DataLog2Settings, Settings,
+                                          NodePaths::Path({SKelvroVQNodePowerMeter, SKelvroVQSectionDataLog.arg(2)}),
+                                          kDataLogModels, {},
+                                          {B::DataLog1Header, B::DataLog2Header, B::DataLog2Registers, B::DataLog2Timer},
+                                          NewPage<TFrameYQD_DataLog2Settings>)),
+              RoutingOpenReads(PageRow<B>(P::DataLog3Settings, Settings,
+                                          NodePaths::Path({SKelvroVQNodePowerMeter, SKelvroVQSectionDataLog.arg(3)}),
+                                          kDataLogModels, {},
+                                          {B::DataLog1Header, B::DataLog2Header, B::DataLog3Header,
+                                           B::DataLog3Registers, B::DataLog3Timer},
+                                          NewPage<TFrameYQD_DataLog3Settings>)),
               // The page shows each programme block as it comes (the identity block is no route).
-              PageRow<B>(P::TOUSettings, Settings, Meter(SKelvroVQSectionTou), kVQT, {}, touOpenReads,
-                         NewPage<TFrameYQT_TOUSettings>, RoutesOf<B>(touOpenReads.mid(1), A::LoadFromData)),
-              PageRow<B>(P::TOUHolidaySettings, Settings, Meter(SKelvroVQSectionTenYearsHoliday), kVQT, {},
-                         holidayOpenReads, NewPage<TFrameYQT_TOUHolidaySettings>,
-                         RoutesOf<B>(holidayOpenReads, A::LoadFromData)),
+              RoutingOpenReads(PageRow<B>(P::TOUSettings, Settings,
+                                          NodePaths::Path({SKelvroVQNodePowerMeter, SKelvroVQSectionTou}), kVQT, {},
+                                          QVector<B>{B::MeterInfo3, B::DaylightSaving, B::TouParameters, B::Seasons} +
+                                              ConsecutiveBlocks(B::DaySchedule1, kKelvroVQDaySchedules) +
+                                              QVector<B>{B::Holidays1, B::Holidays2},
+                                          NewPage<TFrameYQT_TOUSettings>),
+                               A::LoadFromData, {B::MeterInfo3}),
+              RoutingOpenReads(PageRow<B>(P::TOUHolidaySettings, Settings,
+                                          NodePaths::Path({SKelvroVQNodePowerMeter, SKelvroVQSectionTenYearsHoliday}),
+                                          kVQT, {},
+                                          QVector<B>{B::TenYearHolidays} +
+                                              ConsecutiveBlocks(B::HolidayYear1, kKelvroVQHolidayYears) +
+                                              QVector<B>{B::HolidayRuleDates, B::HolidayRuleSchedules},
+                                          NewPage<TFrameYQT_TOUHolidaySettings>)),
               // The module block gives the inputs' types, the status block the modules fitted.
-              PageRow<B>(P::PulseInputSettings, Settings, SKelvroVQNodePulseInput, kAllModels, {}, {B::IOModules},
-                         NewPage<TFrameYQ_PulseInputSettings>, {{B::IOModules, A::ShowRegisters}}),
-              PageRow<B>(P::AnalogInputSettings, Settings, SKelvroVQNodeAnalogInput, kAllModels, {}, {B::Status},
-                         NewPage<TFrameYQ_AnalogInputSettings>, {{B::Status, A::ShowRegisters}}),
+              RoutingOpenReads(PageRow<B>(P::PulseInputSettings, Settings, SKelvroVQNodePulseInput, kAllModels, {},
+                                          {B::IOModules}, NewPage<TFrameYQ_PulseInputSettings>),
+                               A::ShowRegisters),
+              RoutingOpenReads(PageRow<B>(P::AnalogInputSettings, Settings, SKelvroVQNodeAnalogInput, kAllModels, {},
+                                          {B::Status}, NewPage<TFrameYQ_AnalogInputSettings>),
+                               A::ShowRegisters),
           },
       .ConnectReads = {B::Identity, B::General, B::RTReadingFlag, B::Status},
       // The map gates them by model (0x7200 on a VQT, the second harmonic blocks
@@ -256,13 +253,13 @@ const W::TFamily &TFormKelvroVQForm::Family() {
       .Commands =
           {
               {int(C::ResetDemand), kAllModels, SKelvroVQConfirmResetDemand, SCaptionConfirm,
-               CommandText(kKelvroVQResetDemandRegister)},
+               WriteRegistersText(kKelvroVQResetDemandRegister, {kKelvroVQCommandValue})},
               {int(C::ResetEnergy), kAllModels, SKelvroVQConfirmResetEnergy, SCaptionConfirm,
-               CommandText(kKelvroVQResetEnergyRegister)},
+               WriteRegistersText(kKelvroVQResetEnergyRegister, {kKelvroVQCommandValue})},
               {int(C::ResetRunTime), kAllModels, SKelvroVQConfirmResetRunTime, SCaptionConfirm,
-               CommandText(kKelvroVQResetRunTimeRegister)},
+               WriteRegistersText(kKelvroVQResetRunTimeRegister, {kKelvroVQCommandValue})},
               {int(C::RestartNetModule), kAllModels, SKelvroVQConfirmRestartNetModule, SCaptionConfirm,
-               CommandText(kKelvroVQRestartNetModuleRegister)},
+               WriteRegistersText(kKelvroVQRestartNetModuleRegister, {kKelvroVQCommandValue})},
           },
       // The General page's dialog: the new password alone at 0x1000 (TFormKelvroVQForm::WriteNewPassword),
       // four digits at most.
@@ -271,7 +268,20 @@ const W::TFamily &TFormKelvroVQForm::Family() {
       .Parameters = TFormKelvroVQForm::ParameterSections(),
       .TemplateName = SKelvroVQTemplate,
       .DesignCaption = SKelvroVQDesignCaption,
-      .LogValues = kLogValueCounts,
+      // The lengths of the logging arrays, by category.
+      .LogValues = {{lcRealTime, 32},
+                    {lcDemand, 6},
+                    {lcEnergy, 9},
+                    {lcEnergyTou, 25},
+                    {lcPulseInput, 28},
+                    {lcCounter, 28},
+                    {lcAnalogInput, 4},
+                    {lcTHD, 29},
+                    {lcVHS, 90},
+                    {lcIHS, 90},
+                    {lcVHS32, 96},
+                    {lcIHS32, 96},
+                    {lcPhaseAngle, 11}},
       .FrameEffects =
           {
               // The identity: the tree follows the firmware, the real-time page its

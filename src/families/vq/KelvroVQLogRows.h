@@ -1,9 +1,10 @@
 #pragma once
-// The VQ window's row builders for its list pages: the records of the
-// meter's max/min, SOE and alarm log blocks written into the fixed rows of
-// the shared list (a cell only when its text changes, framework/LogRecordRows.h);
+// The VQ window's list pages' log blocks as rows: where the records of the
+// meter's max/min, SOE and alarm log blocks go in the fixed rows of the
+// shared list (a cell only when its text changes, framework/LogRecordRows.h);
 // the value texts are in KelvroVQLogFormat.h.
 #include "families/vq/KelvroVQLogFormat.h"
+#include "families/vq/KelvroVQRegisters.h"
 #include "framework/LogRecordRows.h"
 
 #include <QColor>
@@ -43,20 +44,16 @@ inline constexpr int TimeStamp = 1, Milliseconds = 2, FirstInput = SoeLog::First
 }
 namespace AlarmColumn = AlarmLog::Column;
 
-// Max/min records from FirstRow: 13 when FirstRow is 0, else 12. The value
-// by its row's formatter, then its time stamp, into the maximum columns or,
-// with Minimum, the minimum columns.
-void FillMaxMinRows(TMaxMinList &List, int FirstRow, bool Minimum, const QVector<uint16_t> &Words,
-                    const TKelvroVQContext &Context);
-// The three demand-current records: a current and its time stamp in the
-// maximum columns, " --" in the minimum columns (the meter keeps no minimum).
-void FillMaxMinDemandRows(TMaxMinList &List, const QVector<uint16_t> &Words, const TKelvroVQContext &Context);
-// Ten SOE records from FirstRow: time stamp, milliseconds, the six inputs' ON/OFF.
-void FillSoeRows(TMaxMinList &List, int FirstRow, const QVector<uint16_t> &Words);
-// Eight alarm records from FirstRow: time stamp, milliseconds, the item's
-// name and reading, "In" or "Out" ("AND " before it for a rule joined by
-// AND) and the rule's number.
-void FillAlarmRows(TMaxMinList &List, int FirstRow, const QVector<uint16_t> &Words, const TKelvroVQContext &Context);
+// Where the records of each log block go, and how one reads as cells
+// (LogRecords::FillBlock): max/min records, the value by its row's
+// formatter, then its time stamp, into the maximum columns (the minimum
+// columns for the minima), 13 from row 0 and 12 from row 13; the three
+// demand-current records from row 25 with " --" in the minimum columns
+// (the meter keeps no minimum); ten SOE records a block: time stamp,
+// milliseconds, the six inputs' ON/OFF; eight alarm records a block: time
+// stamp, milliseconds, the item's name and reading, "In" or "Out" ("AND "
+// before it for a rule joined by AND) and the rule's number.
+const LogRecords::TBlockRows<TKelvroVQBlock, TKelvroVQContext> &LogBlocks();
 
 // The alarm and SOE lists' texts and colours, as every family's alarm and
 // SOE lists show them (framework/LogRecordRows.h).

@@ -8,19 +8,14 @@ namespace {
 
 using B = TKelvroVQBlock;
 
-// The tariffs' demand reset registers, Sharp to Total.
-constexpr std::array<uint16_t, kTariffCount> kVQTDemandResets{0x103A, 0x103B, 0x103C, 0x103D, 0x103E};
-
-TRegisterRead VQTRead(B Block) { return *KelvroVQMap().Read(Block, vqVQT); }
-
 TKelvroVQContext VQTContext(const TUIFrameOwner &Window) { return FamilyWindow<TFormKelvroVQForm>(Window).Context(); }
 
 } // namespace
 
 const TTariffEnergyFamily &KelvroVQTariffEnergy() {
   static const TTariffEnergyFamily family{
-      .EnergyBase = VQTRead(B::TouEnergy).Start,
-      .PriorEnergyBase = VQTRead(B::TouLastMonthEnergy).Start,
+      .EnergyBase = KelvroVQMap().Read(B::TouEnergy, vqVQT)->Start,
+      .PriorEnergyBase = KelvroVQMap().Read(B::TouLastMonthEnergy, vqVQT)->Start,
       .DemandRows = {{QStringLiteral("Watt (imp)"), TTariffDemandKind::ActivePower, TariffStems(QStringLiteral("labelWatt")),
                       QStringLiteral("_imp")},
                      {QStringLiteral("Watt (exp)"), TTariffDemandKind::ActivePower, TariffStems(QStringLiteral("labelWatt")),
@@ -32,9 +27,10 @@ const TTariffEnergyFamily &KelvroVQTariffEnergy() {
                      {QStringLiteral("I B"), TTariffDemandKind::Current, TariffStems(QStringLiteral("labelIb")), {}},
                      {QStringLiteral("I C"), TTariffDemandKind::Current, TariffStems(QStringLiteral("labelIc")), {}}},
       // Sharp, Peak and Valley, then Normal and Total.
-      .DemandBlocks = {TariffDemandBlockOf(VQTRead(B::TouEnergySums1), 0),
-                       TariffDemandBlockOf(VQTRead(B::TouEnergySums2), 3)},
-      .ResetRegisters = kVQTDemandResets,
+      .DemandBlocks = {TariffDemandBlockOf(*KelvroVQMap().Read(B::TouEnergySums1, vqVQT), 0),
+                       TariffDemandBlockOf(*KelvroVQMap().Read(B::TouEnergySums2, vqVQT), 3)},
+      // The tariffs' demand reset registers, Sharp to Total.
+      .ResetRegisters = {0x103A, 0x103B, 0x103C, 0x103D, 0x103E},
       .EnergyText = [](const TUIFrameOwner &Window, int Quantity, uint16_t High,
                        uint16_t Low) { return KelvroVQ::FormatTariffEnergy(Quantity, High, Low, VQTContext(Window)); },
       .DemandText = [](const TUIFrameOwner &Window, TTariffDemandKind Kind,

@@ -4,32 +4,10 @@
 // records' value rules are KelvroVQWaveFormat.cpp's.
 #include "families/vq/KelvroVQWaveform.h"
 
-#include "framework/SelectedReads.h"
-
-namespace {
-
-TSelectedRead SelectedRead(uint16_t SelectRegister, TKelvroVQBlock Block) {
-  return {SelectRegister, *KelvroVQMap().Read(Block, vqVQF)};
-}
-
-} // namespace
-
-QStringList KelvroVQWaveHeaderRequests(int Record) {
-  return SelectedRead(kKelvroVQWaveSelectRegister, TKelvroVQBlock::WaveformHeader).Requests({uint16_t(Record)});
-}
-
-QStringList KelvroVQWaveNewRecordRequests(int Known, int Newest) {
-  return SelectedRead(kKelvroVQWaveSelectRegister, TKelvroVQBlock::WaveformHeader)
-      .NewRecordRequests(Known, Newest, kKelvroVQWaveRecords);
-}
-
-QStringList KelvroVQWaveRetrieveRequests(int Record) {
-  QStringList requests = KelvroVQWaveHeaderRequests(Record);
-  for (int page = 0; page < kKelvroVQWavePages; ++page) requests << KelvroVQWavePageRead(page).RequestText();
-  return requests;
-}
-
-QStringList KelvroVQEventWindowRequests(int First, int Count) {
-  return SelectedRead(kKelvroVQEventSelectRegister, TKelvroVQBlock::EventWindow)
-      .Requests({uint16_t(First), uint16_t(Count)});
+const TKelvroVQRecordReads &KelvroVQRecordReads() {
+  static const TKelvroVQRecordReads reads{
+      {kKelvroVQWaveSelectRegister, *KelvroVQMap().Read(TKelvroVQBlock::WaveformHeader, vqVQF)},
+      ReadTexts(kKelvroVQWavePages, KelvroVQWavePageRead),
+      {kKelvroVQEventSelectRegister, *KelvroVQMap().Read(TKelvroVQBlock::EventWindow, vqVQF)}};
+  return reads;
 }

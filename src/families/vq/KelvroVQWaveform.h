@@ -10,6 +10,7 @@
 #include "families/vq/KelvroVQRegisters.h"
 #include "families/vq/KelvroVQWaveScaling.h"
 #include "framework/ListExport.h"
+#include "framework/SelectedReads.h"
 #include "trend/VxTrendTime.h"
 
 #include <QString>
@@ -19,20 +20,24 @@
 #include <array>
 #include <cstdint>
 
+// ---- The record reads ----------------------------------------------------------------
+// A waveform record's select write (its number, from 1) and header read,
+// whose NewRecordRequests(Known, Newest, kKelvroVQWaveRecords) read the
+// headers of the records the meter added, never past the eight it keeps;
+// the 48 sample pages a retrieval reads after the header; an event
+// window's select write (first record, count) and 83-word read.
+struct TKelvroVQRecordReads {
+  TSelectedRead WaveHeader;
+  QStringList WavePages;
+  TSelectedRead EventWindow;
+};
+const TKelvroVQRecordReads &KelvroVQRecordReads();
+
 // ---- Waveform records --------------------------------------------------------------
 inline constexpr int kKelvroVQWaveChannels = 6;      // Va, Vb, Vc, Ia, Ib, Ic
 inline constexpr int kKelvroVQWaveSamples = 512;     // per channel
 inline constexpr int kKelvroVQWavePreTrigger = 256;  // samples before the trigger
 inline constexpr int kKelvroVQWaveWords = kKelvroVQWaveChannels * kKelvroVQWaveSamples;
-
-// The select write of Record (1-based) and the read of its header.
-QStringList KelvroVQWaveHeaderRequests(int Record);
-// The headers due when the newest record number goes from Known (-1 when
-// unknown) to Newest: select and header of each record after max(Known, 0)
-// up to Newest, but never past the eight records the meter keeps.
-QStringList KelvroVQWaveNewRecordRequests(int Known, int Newest);
-// A retrieval of Record: its select write and header read, then the 48 sample pages.
-QStringList KelvroVQWaveRetrieveRequests(int Record);
 
 // What an 18-word header (0x801E) says.
 struct TKelvroVQWaveHeader {
@@ -59,9 +64,6 @@ TExportRows KelvroVQWaveExportRows(const QString &Stamp, const QString &Millisec
                                    const QString &Data);
 
 // ---- Event records --------------------------------------------------------------------
-// The window request of Count records from First: the select write, then the 83-word read.
-QStringList KelvroVQEventWindowRequests(int First, int Count);
-
 // A window reply (0x8CFD, 83 words): the newest number, the first record,
 // and one row per record it holds: the number, the date-time, the
 // milliseconds, "Voltage Sag", "Voltage Swell" or "", the rating, the

@@ -8,19 +8,13 @@
 // report the meter's fault status, the status block the fitted I/O
 // modules. A function-10 write refused as over limit is reported once (the
 // declaration's ReportsOverLimit). Relay and input states go to the I/O
-// module page on show by its row's bit routes, and its relays are switched here.
+// module page on show by its row's bit routes; the page switches its relays
+// (framework/CoilSwitch.h).
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/FamilyUI.h"
-
-class QLabel;
 
 class TFormKelvroVQ : public TFamilyUI<TFormKelvroVQForm> {
   Q_OBJECT
 public:
   using TFamilyUI::TFamilyUI;
-
-  // After the password gate and a question naming the relay ("Relay 311"),
-  // switches relay Relay (1 or 2) of Module (coil Coil) to the state its
-  // label does not show, then reads the eight coils again.
-  void SwitchRelay(const QLabel *RelayLabel, int Module, int Relay, int Coil);
 };

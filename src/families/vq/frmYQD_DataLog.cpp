@@ -246,7 +246,7 @@ void TFrameYQD_DataLog::ButtonReadAllClick() {
   switch (mode) {
   case TDataLogReadMode::Newest50:
     window.RequestQueue << WriteRegistersText(windowStart, {logWord, sizeWord});
-    window.RequestQueue << read.RequestDataLogRecords(logIndex, 0);
+    window.RequestQueue << read.RequestWindow(logIndex, 0);
     break;
   case TDataLogReadMode::OneWindow: {
     const TWordPair first = SplitDWord(uint32_t(start - 1));
@@ -257,7 +257,7 @@ void TFrameYQD_DataLog::ButtonReadAllClick() {
   case TDataLogReadMode::Records1000: {
     const TWordPair first = SplitDWord(uint32_t(log.WindowStart));
     window.RequestQueue << WriteRegistersText(windowStart, {logWord, sizeWord, first[0], first[1]});
-    window.RequestQueue << read.RequestDataLogRecords(logIndex, 0);
+    window.RequestQueue << read.RequestWindow(logIndex, 0);
     break;
   }
   }
@@ -272,7 +272,8 @@ void TFrameYQD_DataLog::ButtonStopReadingClick() {
 void TFrameYQD_DataLog::ButtonSaveClick() {
   const QVector<QStringList> &grid = Grid->Grid();
   SaveRowsAs([&grid](const QString &Extension) {
-    return Extension == QStringLiteral("xlsx") ? DataLogExcelRows(grid) : DataLogTextRows(grid);
+    return Extension == QStringLiteral("xlsx") ? LogGridWorkbookRows(grid, DataLogReads().Export)
+                                               : LogGridTextRows(grid, DataLogReads().Export);
   });
 }
 

@@ -84,7 +84,7 @@ TFrameYQD_DataLogSettings::TFrameYQD_DataLogSettings(TFormDeviceUI *AOwner, int 
   auto *catalogue = new QVBoxLayout;
   ComboDataType = new QComboBox(this);
   ComboDataType->setObjectName(QStringLiteral("ComboDataType"));
-  ComboDataType->addItems(KelvroVQ::DataLogGroupTexts());
+  ComboDataType->addItems(KelvroVQ::DataLogCatalog().GroupTexts());
   catalogue->addWidget(ComboDataType);
   ListDataLog = new QListWidget(this);
   ListDataLog->setObjectName(QStringLiteral("ListDataLog"));
@@ -199,7 +199,7 @@ void TFrameYQD_DataLogSettings::UpdatePageControls(bool Polling) { ButtonUpdate-
 
 void TFrameYQD_DataLogSettings::FillDataLogParameterList(int Group) {
   ListDataLog->clear();
-  for (const KelvroVQ::TDataLogParameter &parameter : KelvroVQ::DataLogGroupParameters(Group))
+  for (const KelvroVQ::TDataLogParameter &parameter : KelvroVQ::DataLogCatalog().Group(Group))
     ListDataLog->addItem(parameter.Name);
 }
 
@@ -283,13 +283,13 @@ void TFrameYQD_DataLogSettings::ButtonAddClick() {
     for (int i = 0; i < ListDataLogSet->count() && !present; ++i)
       present = ListDataLogSet->item(i)->text().section(QStringLiteral(": "), 1) == name;
     if (present) continue;
-    const uint16_t reg = KelvroVQ::GetDataLogParameterRegister(group, item);
+    const uint16_t reg = KelvroVQ::DataLogCatalog().RegisterOf(group, item);
     const int registers = KelvroVQ::GetDataLogRegisterWidth(reg);
     if (!EditBytesRemaining->text().isEmpty() && 2 * registers > window.DataLogBytesFree[size_t(log_)]) {
       Dialogs().MessageBox(SDataLogFull, SCaptionConfirm, TMsgButtons::OK, TMsgIcon::None);
       return;
     }
-    ListDataLogSet->addItem(KelvroVQ::DataLogListEntry(reg));
+    ListDataLogSet->addItem(KelvroVQ::DataLogCatalog().Entry(reg));
     window.DataLogRegisterCount[size_t(log_)] += registers;
     ShowCounters();
   }

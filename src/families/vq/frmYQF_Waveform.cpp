@@ -103,7 +103,8 @@ void TFrameYQF_Waveform::ShowNewest(int Newest) {
   const QString text = QString::number(Newest);
   if (LabelWavePointer->text() != text) LabelWavePointer->setText(text);
   if (Newest == window.WaveformRecordCount) return;
-  window.RequestQueue << KelvroVQWaveNewRecordRequests(window.WaveformRecordCount, Newest);
+  window.RequestQueue << KelvroVQRecordReads().WaveHeader.NewRecordRequests(window.WaveformRecordCount, Newest,
+                                                                           kKelvroVQWaveRecords);
   window.WaveformRecordCount = Newest;
   bool selectedEmptied = false;
   for (int row = std::max(Newest, 0); row < ListViewWave->topLevelItemCount(); ++row) {
@@ -161,7 +162,8 @@ void TFrameYQF_Waveform::ButtonReadWaveClick() {
   ShowGraph(false);
   window.WaveSampleText.clear();
   window.WaveBlocksLeft = kKelvroVQWavePages;
-  window.RequestQueue << KelvroVQWaveRetrieveRequests(row + 1);
+  const TKelvroVQRecordReads &reads = KelvroVQRecordReads();
+  window.RequestQueue << reads.WaveHeader.Requests({uint16_t(row + 1)}) << reads.WavePages;
 }
 
 void TFrameYQF_Waveform::ButtonRecCurWaveClick() {

@@ -50,15 +50,10 @@ void TFrameYQ_Alarm::UpdatePageControls(bool Polling) { ButtonClearAlarmFlag->se
 
 void TFrameYQ_Alarm::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
   const W &window = WindowAs<W>();
-  switch (window.ReplyBlock(StartAddr, Values).value_or(B::Identity)) {
-  case B::Status: {
-    ShowText(LabelAlarmPointer, LogPointerText(Values[kKelvroVQAlarmPointerWord], kAlarmRecords));
-    const bool newRecord = Values[kKelvroVQNewAlarmWord] & kKelvroVQNewAlarmBit;
-    ShowText(LabelNewAlarm, newRecord ? SNewAlarmYes : SNewAlarmNo, newRecord ? kNewRecordColor : kNoNewRecordColor);
-    break;
-  }
-  case B::AlarmLog1: FillAlarmRows(*List, 0, Values, window.Context()); break;
-  case B::AlarmLog2: FillAlarmRows(*List, kAlarmBlockRecords, Values, window.Context()); break;
-  default: break;
-  }
+  const B block = window.ReplyBlock(StartAddr, Values).value_or(B::Identity);
+  LogRecords::FillBlock(*List, LogBlocks(), block, Values, window.Context());
+  if (block != B::Status) return;
+  ShowText(LabelAlarmPointer, LogPointerText(Values[kKelvroVQAlarmPointerWord], kAlarmRecords));
+  const bool newRecord = Values[kKelvroVQNewAlarmWord] & kKelvroVQNewAlarmBit;
+  ShowText(LabelNewAlarm, newRecord ? SNewAlarmYes : SNewAlarmNo, newRecord ? kNewRecordColor : kNoNewRecordColor);
 }

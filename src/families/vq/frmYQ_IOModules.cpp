@@ -1,8 +1,9 @@
 #include "families/vq/frmYQ_IOModules.h"
 
 #include "families/vq/KelvroVQFormat.h"
-#include "families/vq/frmKelvroVQ.h"
+#include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "framework/CoilSwitch.h"
 #include "framework/PageControls.h"
 
 #include <QGridLayout>
@@ -251,9 +252,9 @@ void TFrameYQ_IOModules::UpdatePageControls(bool Polling) {
 }
 
 void TFrameYQ_IOModules::ControlRelay(const TKelvroVQIOModule &Module, int Relay) {
-  auto *frame = qobject_cast<TFormKelvroVQ *>(UIFrame());
-  if (!frame) return;
+  // The question names the relay by its module ("Relay 311").
   const QLabel *label = Label(RelayLabel(Module.Code, Relay));
-  const int coil = Module.FirstCoil + Relay - 1;
-  frame->SwitchRelay(label, Module.Code, Relay, coil);
+  SwitchCoil(WindowAs<W>(), TCoilSwitch<B>{B::Relays, SKelvroVQConfirmRelayOn, SKelvroVQConfirmRelayOff},
+             uint16_t(Module.FirstCoil + Relay - 1), label ? label->text() : QString(),
+             QString::number(Module.Code * 10 + Relay));
 }

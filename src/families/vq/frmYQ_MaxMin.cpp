@@ -48,15 +48,8 @@ void TFrameYQ_MaxMin::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> 
   ShowFirmwareRows();
   const TKelvroVQContext context = window.Context();
   // The page's row routes these blocks here: the window named the reply's block already.
-  switch (window.ReplyBlock(StartAddr, Values).value_or(B::Identity)) {
-  case B::Maxima1: FillMaxMinRows(*List, 0, false, Values, context); break;
-  case B::Maxima2: FillMaxMinRows(*List, kMaxMinFirstBlockRows, false, Values, context); break;
-  case B::Minima1: FillMaxMinRows(*List, 0, true, Values, context); break;
-  case B::Minima2: FillMaxMinRows(*List, kMaxMinFirstBlockRows, true, Values, context); break;
-  case B::MaxMinDemand:
-    // Below "1.40" the rows stay blank, whatever a meter sends.
-    if (FirmwareAtLeast(context, kFirmwareDemandRows)) FillMaxMinDemandRows(*List, Values, context);
-    break;
-  default: break;
-  }
+  const B block = window.ReplyBlock(StartAddr, Values).value_or(B::Identity);
+  // Below "1.40" the demand rows stay blank, whatever a meter sends.
+  if (block != B::MaxMinDemand || FirmwareAtLeast(context, kFirmwareDemandRows))
+    LogRecords::FillBlock(*List, LogBlocks(), block, Values, context);
 }

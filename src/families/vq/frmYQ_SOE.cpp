@@ -33,15 +33,8 @@ TFrameYQ_SOE::TFrameYQ_SOE(TFormDeviceUI *AOwner)
 
 void TFrameYQ_SOE::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
   const W &window = WindowAs<W>();
-  switch (window.ReplyBlock(StartAddr, Values).value_or(B::Identity)) {
-  case B::Status:
-    ShowText(LabelSOEPointer, LogPointerText(Values[kKelvroVQSOEPointerWord], kSoeRecords));
-    break;
-  case B::SOELog1: FillSoeRows(*List, 0, Values); break;
-  case B::SOELog2:
-    FillSoeRows(*List, kSoeBlockRecords, Values);
-    ShowText(LabelSOEModule, SoeModuleText(Values[kSoeModuleWord]));
-    break;
-  default: break;
-  }
+  const B block = window.ReplyBlock(StartAddr, Values).value_or(B::Identity);
+  LogRecords::FillBlock(*List, LogBlocks(), block, Values, window.Context());
+  if (block == B::Status) ShowText(LabelSOEPointer, LogPointerText(Values[kKelvroVQSOEPointerWord], kSoeRecords));
+  if (block == B::SOELog2) ShowText(LabelSOEModule, SoeModuleText(Values[kSoeModuleWord]));
 }

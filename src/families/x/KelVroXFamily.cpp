@@ -13,6 +13,7 @@
 #include "families/x/frmYX_Commands.h"
 #include "families/x/frmYX_Pages.h"
 #include "framework/NodeStamps.h"
+#include "framework/PageRowHelpers.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr TModelSet HU = OnlyModel(kmKelvroHU - 1), HV = OnlyModel(kmKelvroHV - 
                     HZ = OnlyModel(kmKelvroHZ - 1);
 constexpr TModelSet NotHU = HV | HW | HZ, Tou = HU | HZ, Spectra = HV | HZ, Eligibility = HV | HZ, Logs = HW | HZ;
 
-QString Path(std::initializer_list<QString> Nodes) { return QStringList(Nodes).join(QStringLiteral(" > ")); }
+using NodePaths::Path;
 
 // A readings page that shows every block it reads (its ShowRegisters),
 // except the time stamps of stored data sets, which their frame effects
