@@ -39,6 +39,7 @@
 #include <any>
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -958,3 +959,9 @@ template <class W, class P> QStringList SettingItems(const TSettingsTable<W> &Ta
   for (const int value : row->OfferedValues) items << QString::number(value);
   return items;
 }
+
+// ---- Shared ranges -------------------------------------------------------
+
+// What one register holds, 0 to 65535: the range of a row whose value is
+// the meter's to judge (what a page offers is narrower, see Offering).
+inline constexpr TSettingRange kWord{0, std::numeric_limits<uint16_t>::max()};

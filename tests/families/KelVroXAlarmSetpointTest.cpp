@@ -22,13 +22,13 @@ TKelVroXSettingsRecord ReadRule(int Items, uint16_t Word) {
   block[5 * kRule] = uint16_t(Items);
   block[5 * kRule + 1] = 1;
   block[5 * kRule + 2] = Word;
-  WordsToSettings(KelVroXAlarmRuleSettings(), block, record);
+  WordsToSettings(KelVroXTable<XAlarmRules>(), block, record);
   HoldAlarmSetpoints(block, record);
   return record;
 }
 
 uint16_t SentSetpoint(const TKelVroXSettingsRecord &Record) {
-  return SettingsToWords(KelVroXAlarmRuleSettings(), Record).at(5 * kRule + 2);
+  return SettingsToWords(KelVroXTable<XAlarmRules>(), Record).at(5 * kRule + 2);
 }
 
 TEST(KelVroXAlarmSetpoint, AWordWhoseTextParsesToAnotherGoesBackAsRead) {

@@ -24,7 +24,7 @@ TEST(KelVroXSettings, GeneralBlockAndItsRatios) {
   r.RatedCurrent = 5.0;
   const QVector<uint16_t> words =
       Words(19, {{0, 42}, {1, 7}, {2, 9600}, {3, 2}, {4, 1}, {5, 0}, {6, 4000}, {7, 1000}, {8, 200}, {18, 60}});
-  WordsToSettings(KelVroXGeneralSettings(), words, r);
+  WordsToSettings(KelVroXTable<XGeneral>(), words, r);
   DeriveGeneralValues(words, r);
   EXPECT_EQ(r.Password, "0042");
   EXPECT_EQ(r.Address, "7");
@@ -39,8 +39,8 @@ TEST(KelVroXSettings, GeneralBlockAndItsRatios) {
   EXPECT_DOUBLE_EQ(r.PtSecondary, 100.0);
   EXPECT_DOUBLE_EQ(r.PtRatio, 4.0);
   EXPECT_DOUBLE_EQ(r.CtRatio, 40.0);
-  EXPECT_EQ(SettingsToWords(KelVroXGeneralSettings(), r), words) << "the block written back";
-  EXPECT_EQ(SettingHint(KelVroXGeneralSettings(), &R::PT1), "Range: 50.0~500000.0");
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XGeneral>(), r), words) << "the block written back";
+  EXPECT_EQ(SettingHint(KelVroXTable<XGeneral>(), &R::PT1), "Range: 50.0~500000.0");
 }
 
 TEST(KelVroXSettings, RatiosKeepTheirValueWithoutASecondaryOrARatedCurrent) {
@@ -72,11 +72,11 @@ TEST(KelVroXSettings, RatedCurrentFromTheIdentity) {
 TEST(KelVroXSettings, OutputAndDemandBlocks) {
   R r;
   const QVector<uint16_t> output = Words(22, {{0, 1}, {1, 4}, {2, 2}, {3, 5}, {4, 6000}, {5, 1}, {6, 50}, {8, 3000}, {21, 1}});
-  WordsToSettings(KelVroXOutputSettings(), output, r);
+  WordsToSettings(KelVroXTable<XOutput>(), output, r);
   EXPECT_EQ(r.DOPulseWidth, "100");
   EXPECT_EQ(r.DO1Output, 4);
   EXPECT_EQ(r.ROType, 1);
-  EXPECT_EQ(SettingsToWords(KelVroXOutputSettings(), r), output);
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XOutput>(), r), output);
 
   struct Case {
     uint16_t Word;
@@ -86,21 +86,21 @@ TEST(KelVroXSettings, OutputAndDemandBlocks) {
   for (const Case &c : cases) {
     R d;
     d.DemandCalculationMethod = 1;
-    WordsToSettings(KelVroXDemandSettings(), Words(7, {{5, c.Word}}), d);
+    WordsToSettings(KelVroXTable<XDemand>(), Words(7, {{5, c.Word}}), d);
     EXPECT_EQ(d.DemandCalculationMethod, c.Method) << c.Word;
   }
   R d;
   d.DemandPeriod = "15";
   d.DemandSubperiod = "1";
   d.DemandCalculationMethod = 3;
-  EXPECT_EQ(SettingsToWords(KelVroXDemandSettings(), d), Words(7, {{0, 15}, {5, 8}, {6, 1}}));
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XDemand>(), d), Words(7, {{0, 15}, {5, 8}, {6, 1}}));
 
   R s;
-  WordsToSettings(KelVroXDemandSyncSettings(), {2, 3}, s);
+  WordsToSettings(KelVroXTable<XDemandSync>(), {2, 3}, s);
   EXPECT_EQ(s.DISyncDemandSelect, 2);
   EXPECT_EQ(s.DISyncDemandCondition, 2) << "Any Change carried as 3";
   s.DISyncDemandCondition = 0;
-  EXPECT_EQ(SettingsToWords(KelVroXDemandSyncSettings(), s), (QVector<uint16_t>{2, 1}));
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XDemandSync>(), s), (QVector<uint16_t>{2, 1}));
 }
 
 TEST(KelVroXSettings, AlarmMasksAndPairsAreBitsOfTheirWords) {
@@ -111,9 +111,9 @@ TEST(KelVroXSettings, AlarmMasksAndPairsAreBitsOfTheirWords) {
   r.AlarmRules[15].ToRO2 = true;
   r.AlarmRuleAnd[0] = r.AlarmRuleAnd[7] = true;
   const QVector<uint16_t> words{1, 0, 0x8001, 0x0004, 0, 0, 0x8000, 0x0081};
-  EXPECT_EQ(SettingsToWords(KelVroXAlarmControlSettings(), r), words);
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmControl>(), r), words);
   R decoded;
-  WordsToSettings(KelVroXAlarmControlSettings(), {1, 0xFFFF, 0x8001, 0x0004, 0, 0, 0x8000, 0xFF81}, decoded);
+  WordsToSettings(KelVroXTable<XAlarmControl>(), {1, 0xFFFF, 0x8001, 0x0004, 0, 0, 0x8000, 0xFF81}, decoded);
   EXPECT_TRUE(decoded.AlarmEnabled);
   EXPECT_TRUE(decoded.AlarmRules[0].Enabled);
   EXPECT_TRUE(decoded.AlarmRules[15].Enabled);
@@ -123,35 +123,35 @@ TEST(KelVroXSettings, AlarmMasksAndPairsAreBitsOfTheirWords) {
   EXPECT_TRUE(decoded.AlarmRuleAnd[0]);
   EXPECT_TRUE(decoded.AlarmRuleAnd[7]);
   EXPECT_FALSE(decoded.AlarmRuleAnd[1]);
-  EXPECT_EQ(SettingsToWords(KelVroXAlarmControlSettings(), decoded), words) << "bits 8 to 15 of the AND word written 0";
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmControl>(), decoded), words) << "bits 8 to 15 of the AND word written 0";
 
   QStringList keys;
-  for (const auto &key : SettingParameterKeys(KelVroXAlarmControlSettings())) keys << key.Key;
+  for (const auto &key : SettingParameterKeys(KelVroXTable<XAlarmControl>())) keys << key.Key;
   EXPECT_TRUE(keys.contains("AlarmRule16ToRO2"));
   EXPECT_TRUE(keys.contains("AlarmRule15And16"));
 }
 
 TEST(KelVroXSettings, DITriggersShareOneWord) {
   R r;
-  WordsToSettings(KelVroXDITriggerSettings(), {0x00E4}, r);
+  WordsToSettings(KelVroXTable<XDITrigger>(), {0x00E4}, r);
   EXPECT_EQ(r.DITriggerWaveformCapture, (std::array<int, 4>{0, 1, 2, 3}));
-  EXPECT_EQ(SettingsToWords(KelVroXDITriggerSettings(), r), QVector<uint16_t>{0x00E4});
-  WordsToSettings(KelVroXDITriggerSettings(), {0xFF1B}, r);
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XDITrigger>(), r), QVector<uint16_t>{0x00E4});
+  WordsToSettings(KelVroXTable<XDITrigger>(), {0xFF1B}, r);
   EXPECT_EQ(r.DITriggerWaveformCapture, (std::array<int, 4>{3, 2, 1, 0}));
-  EXPECT_EQ(SettingsToWords(KelVroXDITriggerSettings(), r), QVector<uint16_t>{0x001B}) << "bits 8 to 15 written 0";
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XDITrigger>(), r), QVector<uint16_t>{0x001B}) << "bits 8 to 15 written 0";
 }
 
 TEST(KelVroXSettings, EnergyModesWithTimesAndAMonth) {
   R r;
   const QVector<uint16_t> words = Words(20, {{0, 1}, {3, 1}, {4, 28}, {5, 23}, {6, 59}, {7, 58}, {8, 1}, {10, 12},
                                              {13, 1}, {15, 12}, {16, 31}, {17, 0}, {18, 30}});
-  WordsToSettings(KelVroXEnergySettings(), words, r);
+  WordsToSettings(KelVroXTable<XEnergy>(), words, r);
   EXPECT_TRUE(r.EnabledTOU);
   EXPECT_EQ(r.TOUMonthlyBalanceAssignedTime, QTime(23, 59, 58));
   EXPECT_EQ(r.EnergyFreezeAssignedTime, QTime(12, 0, 0));
   EXPECT_EQ(r.TOUClearAssignedMonth, 11) << "December carried as 12";
   EXPECT_EQ(r.TOUClearAssignedTime, QTime(0, 30, 0));
-  EXPECT_EQ(SettingsToWords(KelVroXEnergySettings(), r), words);
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XEnergy>(), r), words);
 }
 
 QVector<uint16_t> SeasonWords() {
@@ -166,7 +166,7 @@ QVector<uint16_t> SeasonWords() {
 
 TEST(KelVroXSettings, SeasonsAndTheirSectors) {
   R r;
-  WordsToSettings(KelVroXSeasonSettings(1), SeasonWords(), r);
+  WordsToSettings(KelVroXTable<XSeason2>(), SeasonWords(), r);
   const TKelVroXSeason &s = r.Seasons[1];
   EXPECT_TRUE(s.Enabled);
   EXPECT_EQ(s.FromMonth, 2) << "March carried as 3";
@@ -178,8 +178,8 @@ TEST(KelVroXSettings, SeasonsAndTheirSectors) {
   EXPECT_EQ(s.Sectors[7].ToTime, QTime(23, 59));
   EXPECT_EQ(s.Sectors[7].Tariff, 3);
   EXPECT_FALSE(r.Seasons[0].Enabled) << "another season's fields untouched";
-  EXPECT_EQ(SettingsToWords(KelVroXSeasonSettings(1), r), SeasonWords());
-  EXPECT_EQ(SettingParameterKeys(KelVroXSeasonSettings(3)).back().Key, "TOUSeason4Sector8Tariff");
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XSeason2>(), r), SeasonWords());
+  EXPECT_EQ(SettingParameterKeys(KelVroXTable<XSeason4>()).back().Key, "TOUSeason4Sector8Tariff");
 }
 
 TEST(KelVroXSettings, ASectorStartHourOf24StopsTheSeasonThere) {
@@ -189,7 +189,7 @@ TEST(KelVroXSettings, ASectorStartHourOf24StopsTheSeasonThere) {
   R r;
   r.Seasons[0].Sectors[2].Tariff = 1;
   try {
-    WordsToSettings(KelVroXSeasonSettings(0), words, r);
+    WordsToSettings(KelVroXTable<XSeason1>(), words, r);
     ADD_FAILURE() << "not raised";
   } catch (const EConvertError &e) {
     EXPECT_STREQ(e.what(), "Invalid argument to time/date encode");
@@ -202,7 +202,7 @@ TEST(KelVroXSettings, ASectorStartHourOf24StopsTheSeasonThere) {
 
   R invalid;
   invalid.Seasons[0].FromTime = QTime(25, 0, 0); // not valid: no time
-  EXPECT_THROW(SettingsToWords(KelVroXSeasonSettings(0), invalid), EConvertError);
+  EXPECT_THROW(SettingsToWords(KelVroXTable<XSeason1>(), invalid), EConvertError);
 }
 
 TEST(KelVroXSettings, AlarmRulesBySetpointItemAndDelay) {
@@ -212,7 +212,7 @@ TEST(KelVroXSettings, AlarmRulesBySetpointItemAndDelay) {
   for (int k = 0; k < 16; ++k) words[5 * k + 1] = 1; // ">": a month or operator of 0 would read as no choice
   words[0] = 1, words[1] = 3, words[2] = 2200, words[3] = 3000, words[4] = 1;       // rule 1: Volts AN < 22000
   words[75] = 14, words[76] = 1, words[77] = 0xFFFF, words[78] = 122, words[79] = 0; // rule 16: Watt A > -0.1
-  WordsToSettings(KelVroXAlarmRuleSettings(), words, r);
+  WordsToSettings(KelVroXTable<XAlarmRules>(), words, r);
   EXPECT_EQ(r.AlarmRules[0].Items, 1);
   EXPECT_EQ(r.AlarmRules[0].Operator, 2);
   EXPECT_EQ(r.AlarmRules[0].TargetValue, "22000");
@@ -220,15 +220,15 @@ TEST(KelVroXSettings, AlarmRulesBySetpointItemAndDelay) {
   EXPECT_TRUE(r.AlarmRules[0].CaptureWaveform);
   EXPECT_EQ(r.AlarmRules[15].TargetValue, "-0.100");
   EXPECT_EQ(r.AlarmRules[15].Delay, "1220");
-  EXPECT_EQ(SettingsToWords(KelVroXAlarmRuleSettings(), r), words);
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmRules>(), r), words);
   r.AlarmRules[15].Delay = "1225";
-  EXPECT_EQ(SettingsToWords(KelVroXAlarmRuleSettings(), r)[78], 122) << "halves to even";
-  EXPECT_EQ(SettingHint(KelVroXAlarmRuleSettings(), &R::DevicePassword), "");
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmRules>(), r)[78], 122) << "halves to even";
+  EXPECT_EQ(SettingHint(KelVroXTable<XAlarmRules>(), &R::DevicePassword), "");
   // An item the meter held past the list goes back, its setpoint as the word.
   r.AlarmRules[15].Items = 300;
-  EXPECT_THROW(SettingsToWords(KelVroXAlarmRuleSettings(), r), EConvertError) << "-0.100 is no word";
+  EXPECT_THROW(SettingsToWords(KelVroXTable<XAlarmRules>(), r), EConvertError) << "-0.100 is no word";
   r.AlarmRules[15].TargetValue = "1234";
-  const QVector<uint16_t> held = SettingsToWords(KelVroXAlarmRuleSettings(), r);
+  const QVector<uint16_t> held = SettingsToWords(KelVroXTable<XAlarmRules>(), r);
   EXPECT_EQ(held[75], 300);
   EXPECT_EQ(held[77], 1234);
 }
@@ -239,17 +239,17 @@ TEST(KelVroXSettings, EligibilityLimitsDatesAndTimes) {
   const QVector<uint16_t> words =
       Words(22, {{0, 2420}, {1, 1980}, {6, 1}, {8, 2026}, {9, 12}, {10, 31}, {11, 23}, {12, 59}, {13, 59},
                  {14, 1}, {16, 2000}, {17, 1}, {18, 1}});
-  WordsToSettings(KelVroXEligibilitySettings(), words, r);
+  WordsToSettings(KelVroXTable<XEligibility>(), words, r);
   EXPECT_EQ(r.UaEligibleUpperLimit, "968.0");
   EXPECT_EQ(r.UaEligibleLowerLimit, "792.0");
   EXPECT_EQ(r.VoltageEligibilityClearAssignedDate, QDate(2026, 12, 31));
   EXPECT_EQ(r.VoltageEligibilityClearAssignedTime, QTime(23, 59, 59));
   EXPECT_EQ(r.VoltageEligibilityFreezeAssignedDate, QDate(2000, 1, 1));
-  EXPECT_EQ(SettingsToWords(KelVroXEligibilitySettings(), r), words);
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XEligibility>(), r), words);
   r.PtRatio = 0;
-  EXPECT_THROW(SettingsToWords(KelVroXEligibilitySettings(), r), EConvertError) << "a PT ratio of 0 divides nothing";
+  EXPECT_THROW(SettingsToWords(KelVroXTable<XEligibility>(), r), EConvertError) << "a PT ratio of 0 divides nothing";
   R bad;
-  EXPECT_THROW(WordsToSettings(KelVroXEligibilitySettings(), Words(22, {{8, 2026}, {9, 2}, {10, 30}}), bad),
+  EXPECT_THROW(WordsToSettings(KelVroXTable<XEligibility>(), Words(22, {{8, 2026}, {9, 2}, {10, 30}}), bad),
                EConvertError);
 }
 

@@ -15,7 +15,7 @@ using KelvroSJField::General;
 // in tenths of a volt. What the pages offer is narrower, but a value the
 // meter can hold is the meter's to judge.
 constexpr double kSJPtScale = 10;
-constexpr TSettingRange kSJWord{0, std::numeric_limits<uint16_t>::max()};
+constexpr TSettingRange kSJWord = kWord;
 constexpr TSettingRange kSJWordTenths{0, std::numeric_limits<uint16_t>::max() / kSJPtScale};
 constexpr TSettingRange kSJDWordTenths{0, std::numeric_limits<uint32_t>::max() / kSJPtScale};
 // Counted in steps of 20 ms and 300 ms, the remainder dropped: the widest that fits a word.

@@ -13,7 +13,6 @@ namespace {
 using T = TTouSettings;
 using S = TSettingRow<T>;
 
-constexpr TSettingRange kWord{0, std::numeric_limits<uint16_t>::max()};
 constexpr int kFieldWords = 3;       // a season, holiday or segment: three words
 constexpr int kBillingWords = 4;     // day, hour, minute, second
 constexpr int kRuleWords = 2;        // month and day, year of the century and code

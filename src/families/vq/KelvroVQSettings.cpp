@@ -27,10 +27,9 @@ using SN2 = TSettingRow<N2>;
 using DL = TKelvroVQDataLogs;
 using SVQDataLog = TSettingRow<TKelvroVQDataLog>;
 
-// A register holds 0 to 65535; PT1 (tenths of a volt) is a 32-bit value.
-// What the pages offer is narrower; a value the meter can hold is the
-// meter's to judge.
-constexpr TSettingRange kWord{0, std::numeric_limits<uint16_t>::max()};
+// PT1 (tenths of a volt) is a 32-bit value, PT2 one word (kWord: what a
+// register holds). What the pages offer is narrower; a value the meter can
+// hold is the meter's to judge.
 constexpr TSettingRange kPT1{0, std::numeric_limits<uint32_t>::max() / 10.0};
 constexpr TSettingRange kPT2{0, std::numeric_limits<uint16_t>::max() / 10.0};
 
@@ -181,272 +180,213 @@ const TSettingsTable<TKelvroVQDataLog> kVQDataLogTimer{
 
 } // namespace
 
-const TSettingsTable<G> &KelvroVQGeneralSettings() {
-  namespace W = KelvroVQGeneralWord;
-  static const TSettingsTable<G> table{
-      W::Count,
-      {SG::Integer(W::Password, "Password", &G::Password, SKelvroVQCaptionPassword, kWord).ZeroPadded(4).Offering({0, 9999}),
-       SG::Integer(W::Address, "Address", &G::Address, SKelvroVQCaptionAddress, {1, 247}),
-       SG::Integer(W::Baudrate, "Baudrate", &G::Baudrate, SKelvroVQCaptionBaudRate, kWord)
+const TKelvroVQTables &KelvroVQTables() {
+  namespace GW = KelvroVQGeneralWord;
+  namespace AW = KelvroVQAlarmWord;
+  using R = TKelvroVQAlarmRule;
+  using SR = TSettingRow<R>;
+  static const TSettingsTable<G> general{
+      GW::Count,
+      {SG::Integer(GW::Password, "Password", &G::Password, SKelvroVQCaptionPassword, kWord).ZeroPadded(4).Offering({0, 9999}),
+       SG::Integer(GW::Address, "Address", &G::Address, SKelvroVQCaptionAddress, {1, 247}),
+       SG::Integer(GW::Baudrate, "Baudrate", &G::Baudrate, SKelvroVQCaptionBaudRate, kWord)
            .OfferingValues({1200, 2400, 4800, 9600, 19200, 38400}),
-       SG::List(W::VoltageWiring, "VoltageWiring", &G::VoltageWiring, SKelvroVQCaptionVoltageWiring,
+       SG::List(GW::VoltageWiring, "VoltageWiring", &G::VoltageWiring, SKelvroVQCaptionVoltageWiring,
                 {QStringLiteral("3LN"), QStringLiteral("2LN"), QStringLiteral("2LL"), QStringLiteral("3LL")}),
-       SG::List(W::CurrentWiring, "CurrentWiring", &G::CurrentWiring, SKelvroVQCaptionCurrentWiring,
+       SG::List(GW::CurrentWiring, "CurrentWiring", &G::CurrentWiring, SKelvroVQCaptionCurrentWiring,
                 {QStringLiteral("3CT"), QStringLiteral("1CT"), QStringLiteral("2CT")}),
-       SG::Scaled(W::PT1High, "PT1", &G::PT1, SKelvroVQCaptionPT1, 10, kPT1, 1).DWord(),
-       SG::Scaled(W::PT2, "PT2", &G::PT2, SKelvroVQCaptionPT2, 10, kPT2, 1),
-       SG::Integer(W::CT1, "CT1", &G::CT1, SKelvroVQCaptionCT1, kWord),
-       SG::Choice(W::CT2, "CT2", &G::CT2, SKelvroVQCaptionCT2, {1, 5}),
-       SG::Integer(W::DOPulseConstP, "DOPulseConstP", &G::DOPulseConstP, SKelvroVQCaptionPulseConstP, kWord),
-       SG::Integer(W::DOPulseConstQ, "DOPulseConstQ", &G::DOPulseConstQ, SKelvroVQCaptionPulseConstQ, kWord),
-       SG::Integer(W::BacklightTime, "BacklightTime", &G::BacklightTime, SKelvroVQCaptionBacklight, kWord),
-       SG::Integer(W::DemandPeriod, "DemandPeriod", &G::DemandPeriod, SKelvroVQCaptionDemandPeriod, kWord),
-       SG::List(W::DemandCalculationMethod, "DemandCalculationMethod", &G::DemandCalculationMethod,
+       SG::Scaled(GW::PT1High, "PT1", &G::PT1, SKelvroVQCaptionPT1, 10, kPT1, 1).DWord(),
+       SG::Scaled(GW::PT2, "PT2", &G::PT2, SKelvroVQCaptionPT2, 10, kPT2, 1),
+       SG::Integer(GW::CT1, "CT1", &G::CT1, SKelvroVQCaptionCT1, kWord),
+       SG::Choice(GW::CT2, "CT2", &G::CT2, SKelvroVQCaptionCT2, {1, 5}),
+       SG::Integer(GW::DOPulseConstP, "DOPulseConstP", &G::DOPulseConstP, SKelvroVQCaptionPulseConstP, kWord),
+       SG::Integer(GW::DOPulseConstQ, "DOPulseConstQ", &G::DOPulseConstQ, SKelvroVQCaptionPulseConstQ, kWord),
+       SG::Integer(GW::BacklightTime, "BacklightTime", &G::BacklightTime, SKelvroVQCaptionBacklight, kWord),
+       SG::Integer(GW::DemandPeriod, "DemandPeriod", &G::DemandPeriod, SKelvroVQCaptionDemandPeriod, kWord),
+       SG::List(GW::DemandCalculationMethod, "DemandCalculationMethod", &G::DemandCalculationMethod,
                 SKelvroVQCaptionDemandMethod, {QStringLiteral("Sliding Window"), QStringLiteral("Thermal")})
            .ItemsFrom(1),
-       SG::List(W::IaDirection, "IaDirection", &G::IaDirection, SKelvroVQCaptionIaDirection, kDirections),
-       SG::List(W::IbDirection, "IbDirection", &G::IbDirection, SKelvroVQCaptionIbDirection, kDirections),
-       SG::List(W::IcDirection, "IcDirection", &G::IcDirection, SKelvroVQCaptionIcDirection, kDirections),
-       SG::List(W::VARPFConvention, "VARPFConvention", &G::VARPFConvention, SKelvroVQCaptionVarPfConvention,
+       SG::List(GW::IaDirection, "IaDirection", &G::IaDirection, SKelvroVQCaptionIaDirection, kDirections),
+       SG::List(GW::IbDirection, "IbDirection", &G::IbDirection, SKelvroVQCaptionIbDirection, kDirections),
+       SG::List(GW::IcDirection, "IcDirection", &G::IcDirection, SKelvroVQCaptionIcDirection, kDirections),
+       SG::List(GW::VARPFConvention, "VARPFConvention", &G::VARPFConvention, SKelvroVQCaptionVarPfConvention,
                 {QStringLiteral("IEC"), QStringLiteral("IEEE")}),
-       SG::List(W::EnergyMode, "EnergyMode", &G::EnergyMode, SKelvroVQCaptionEnergyMode,
+       SG::List(GW::EnergyMode, "EnergyMode", &G::EnergyMode, SKelvroVQCaptionEnergyMode,
                 {QStringLiteral("Fundamental"), QStringLiteral("Fundamental + Harmonics")}),
-       SG::List(W::PowerQCalculationMethod, "PowerQCalculationMethod", &G::PowerQCalculationMethod,
+       SG::List(GW::PowerQCalculationMethod, "PowerQCalculationMethod", &G::PowerQCalculationMethod,
                 SKelvroVQCaptionVarMethod, {QStringLiteral("Method 1"), QStringLiteral("Method 2")}),
-       SG::List(W::EnergyReadingType, "EnergyReadingType", &G::EnergyReadingType, SKelvroVQCaptionEnergyReading,
+       SG::List(GW::EnergyReadingType, "EnergyReadingType", &G::EnergyReadingType, SKelvroVQCaptionEnergyReading,
                 {QStringLiteral("Primary"), QStringLiteral("Secondary")}),
-       SG::List(W::ModuleSOEEnabled, "ModuleSOEEnabled", &G::ModuleSOEEnabled, SKelvroVQCaptionModuleSOE,
+       SG::List(GW::ModuleSOEEnabled, "ModuleSOEEnabled", &G::ModuleSOEEnabled, SKelvroVQCaptionModuleSOE,
                 {QStringLiteral("None"), QStringLiteral("11"), QStringLiteral("21"), QStringLiteral("31"),
                  QStringLiteral("12"), QStringLiteral("22"), QStringLiteral("32")})}};
-  return table;
-}
-
-const TSettingsTable<G> &KelvroVQGeneralFrom0FFFSettings() {
-  static const TSettingsTable<G> table = ConsecutiveTables<G>({KelvroVQParity1Settings(), KelvroVQGeneralSettings()});
-  return table;
-}
-
-const TSettingsTable<G> &KelvroVQParity1Settings() {
-  static const TSettingsTable<G> table{1, {SG::List(0, "Parity1", &G::Parity1, SKelvroVQCaptionParity1, kParities)}};
-  return table;
-}
-
-const TSettingsTable<G> &KelvroVQParity2Settings() {
-  static const TSettingsTable<G> table{1, {SG::List(0, "Parity2", &G::Parity2, SKelvroVQCaptionParity2, kParities)}};
-  return table;
-}
-
-const TSettingsTable<G> &KelvroVQBaudrate2Settings() {
-  static const TSettingsTable<G> table{
-      1, {SG::Integer(0, "Baudrate2", &G::Baudrate2, SKelvroVQCaptionBaudRate2, kWord)
-              .OfferingValues({4800, 9600, 19200, 38400})}};
-  return table;
-}
-
-const TSettingsTable<G> &KelvroVQRTReadingFlagSettings() {
-  static const TSettingsTable<G> table{
-      1, {SG::List(0, "RTReadingFlag", &G::RTReadingFlag, SKelvroVQCaptionRTReading,
-                   {QStringLiteral("Secondary"), QStringLiteral("Primary")})}};
-  return table;
-}
-
-const TSettingsTable<M> &KelvroVQModuleSettings() {
-  static const TSettingsTable<M> table{KelvroVQModuleWord::Count,
-                                       JoinRows<M>({kVQModuleColumns[0].Rows, kVQModuleColumns[1].Rows})};
-  return table;
+  static const TSettingsTable<G> parity1{1, {SG::List(0, "Parity1", &G::Parity1, SKelvroVQCaptionParity1, kParities)}};
+  static const TKelvroVQTables tables{
+      .General = general,
+      .GeneralFrom0FFF = ConsecutiveTables<G>({parity1, general}),
+      .Parity1 = parity1,
+      .Parity2 = {1, {SG::List(0, "Parity2", &G::Parity2, SKelvroVQCaptionParity2, kParities)}},
+      .Baudrate2 = {
+          1, {SG::Integer(0, "Baudrate2", &G::Baudrate2, SKelvroVQCaptionBaudRate2, kWord)
+                  .OfferingValues({4800, 9600, 19200, 38400})}},
+      .RTReadingFlag = {
+          1, {SG::List(0, "RTReadingFlag", &G::RTReadingFlag, SKelvroVQCaptionRTReading,
+                       {QStringLiteral("Secondary"), QStringLiteral("Primary")})}},
+      .Modules = {KelvroVQModuleWord::Count, JoinRows<M>({kVQModuleColumns[0].Rows, kVQModuleColumns[1].Rows})},
+      .ModulePages = {TableWithoutKeys(kVQModuleColumns[0], {QStringLiteral("M21_AOType"), QStringLiteral("M31_AIType")}),
+                      kVQModuleColumns[0],
+                      TableWithoutKeys(kVQModuleColumns[1], {QStringLiteral("M22_AOType"), QStringLiteral("M32_AIType")}),
+                      kVQModuleColumns[1]},
+      // A rule's rows at rule 1's place (ArrayRows puts rule n at its own):
+      // its enable and DO bits, bit 0 of the words the rules share, then its
+      // item, operator, delay and relay in its own five words.
+      .Alarm = {
+          AW::Count,
+          JoinRows<AL>(
+              {{SA::Flag(AW::Enabled, "AlarmEnabled", &AL::AlarmEnabled, SKelvroVQCaptionAlarmEnabled),
+                SA::Flag(AW::BacklightFlicker, "BacklightFlickerEnabled", &AL::BacklightFlickerEnabled,
+                         SKelvroVQCaptionBacklightFlicker)},
+               ArrayRows<AL, R>({SR::Flag(AW::RuleBits, "Enabled", &R::Enabled, SKelvroVQCaptionAlarmRule).Bits(0),
+                                 SR::List(AW::Rule(0), "Items", &R::Items, SKelvroVQCaptionAlarmItem,
+                                          KelvroVQ::AlarmItemTexts()),
+                                 SR::List(AW::Rule(0) + 1, "Operator", &R::Operator, SKelvroVQCaptionAlarmOperator, kOperators)
+                                     .ItemsFrom(1),
+                                 SR::Integer(AW::Rule(0) + 3, "Delay", &R::Delay, SKelvroVQCaptionAlarmDelay, kAlarmDelay)
+                                     .Per(kAlarmDelayUnitMs),
+                                 SR::Flag(AW::DO1Bits, "ToDO1", &R::ToDO1, SKelvroVQCaptionAlarmRule).Bits(0),
+                                 SR::Flag(AW::DO1Bits + 1, "ToDO2", &R::ToDO2, SKelvroVQCaptionAlarmRule).Bits(0),
+                                 SR::Flag(AW::DO1Bits + 2, "ToDO3", &R::ToDO3, SKelvroVQCaptionAlarmRule).Bits(0),
+                                 SR::Flag(AW::DO1Bits + 3, "ToDO4", &R::ToDO4, SKelvroVQCaptionAlarmRule).Bits(0),
+                                 SR::List(AW::Rule(0) + 4, "ToRO", &R::ToRO, SKelvroVQCaptionAlarmRelay, kRelays)},
+                                &AL::Rules, {.Words = AW::Rule(1) - AW::Rule(0), .Bits = 1, .KeyPrefix = "AlarmRule%1"}),
+               RecordRows<AL>(kKelvroVQAlarmRulePairs, [](int k) -> std::vector<SA> {
+                 return {SA::Flag(AW::AndBits, QStringLiteral("AlarmRule%1And%2").arg(2 * k + 1).arg(2 * k + 2),
+                                  ElementField(&AL::RuleAnd, size_t(k)), SKelvroVQCaptionAlarmAnd.arg(2 * k + 1).arg(2 * k + 2))
+                             .Bits(k)};
+               })})},
+      .Waveform = {
+          13,
+          // Two bits per DI input from bit 0: the inputs of module 11 in word 0, 21 in word 1, 31 in word 2.
+          {
+           SWF::List(0, "DI111Wave", ElementField(&WF::DIWave, 0), SKelvroVQCaptionDIWave.arg(111), kWaveTriggers)
+               .Bits(0, 2),
+           SWF::List(0, "DI112Wave", ElementField(&WF::DIWave, 1), SKelvroVQCaptionDIWave.arg(112), kWaveTriggers)
+               .Bits(2, 2),
+           SWF::List(0, "DI113Wave", ElementField(&WF::DIWave, 2), SKelvroVQCaptionDIWave.arg(113), kWaveTriggers)
+               .Bits(4, 2),
+           SWF::List(0, "DI114Wave", ElementField(&WF::DIWave, 3), SKelvroVQCaptionDIWave.arg(114), kWaveTriggers)
+               .Bits(6, 2),
+           SWF::List(0, "DI115Wave", ElementField(&WF::DIWave, 4), SKelvroVQCaptionDIWave.arg(115), kWaveTriggers)
+               .Bits(8, 2),
+           SWF::List(0, "DI116Wave", ElementField(&WF::DIWave, 5), SKelvroVQCaptionDIWave.arg(116), kWaveTriggers)
+               .Bits(10, 2),
+           SWF::List(1, "DI211Wave", ElementField(&WF::DIWave, 6), SKelvroVQCaptionDIWave.arg(211), kWaveTriggers)
+               .Bits(0, 2),
+           SWF::List(1, "DI212Wave", ElementField(&WF::DIWave, 7), SKelvroVQCaptionDIWave.arg(212), kWaveTriggers)
+               .Bits(2, 2),
+           SWF::List(1, "DI213Wave", ElementField(&WF::DIWave, 8), SKelvroVQCaptionDIWave.arg(213), kWaveTriggers)
+               .Bits(4, 2),
+           SWF::List(1, "DI214Wave", ElementField(&WF::DIWave, 9), SKelvroVQCaptionDIWave.arg(214), kWaveTriggers)
+               .Bits(6, 2),
+           SWF::List(2, "DI311Wave", ElementField(&WF::DIWave, 10), SKelvroVQCaptionDIWave.arg(311), kWaveTriggers)
+               .Bits(0, 2),
+           SWF::List(2, "DI312Wave", ElementField(&WF::DIWave, 11), SKelvroVQCaptionDIWave.arg(312), kWaveTriggers)
+               .Bits(2, 2),
+           SWF::List(2, "DI313Wave", ElementField(&WF::DIWave, 12), SKelvroVQCaptionDIWave.arg(313), kWaveTriggers)
+               .Bits(4, 2),
+           SWF::List(2, "DI314Wave", ElementField(&WF::DIWave, 13), SKelvroVQCaptionDIWave.arg(314), kWaveTriggers)
+               .Bits(6, 2),
+           SWF::Integer(3, "RatedUWave", &WF::RatedUWave, SKelvroVQCaptionRatedU, kWord),
+           SWF::Flag(4, "VSagEnabled", &WF::VSagEnabled, SKelvroVQCaptionVSag),
+           SWF::Integer(5, "VSagLevel", &WF::VSagLevel, SKelvroVQCaptionVSagLevel, kWord),
+           SWF::Integer(6, "VSagHalfcycle", &WF::VSagHalfcycle, SKelvroVQCaptionVSagHalfcycle, kWord),
+           SWF::Flag(7, "VSwellEnabled", &WF::VSwellEnabled, SKelvroVQCaptionVSwell),
+           SWF::Integer(8, "VSwellValue", &WF::VSwellValue, SKelvroVQCaptionVSwellValue, kWord),
+           SWF::Custom(
+               10, "RatedIWave", &WF::RatedIWave, SKelvroVQCaptionRatedI,
+               [](const WF &, const QString &Text) { return KelvroVQRatedIWord(Text); },
+               [](const WF &, uint16_t Raw) { return KelvroVQRatedIText(Raw); })
+               .CheckedAlone(),
+           SWF::Flag(11, "OverCurrentEnabled", &WF::OverCurrentEnabled, SKelvroVQCaptionOverCurrent),
+           SWF::Integer(12, "OverCurrentValue", &WF::OverCurrentValue, SKelvroVQCaptionOverCurrentValue, kWord)}},
+      .NetModule = {
+          13,
+          {SNM::Flag(0, "MNet_AutoIP", &NM::MNet_AutoIP, SKelvroVQCaptionAutoIP),
+           ValueRuleRow<NM>(1, "MNet_IPAddr", &NM::MNet_IPAddr, SKelvroVQCaptionIPAddr, 2, KelvroVQAddressWords,
+                            KelvroVQAddressText),
+           ValueRuleRow<NM>(3, "MNet_SubnetMask", &NM::MNet_SubnetMask, SKelvroVQCaptionSubnetMask, 2, KelvroVQAddressWords,
+                            KelvroVQAddressText),
+           ValueRuleRow<NM>(5, "MNet_Gateway", &NM::MNet_Gateway, SKelvroVQCaptionGateway, 2, KelvroVQAddressWords,
+                            KelvroVQAddressText),
+           ValueRuleRow<NM>(7, "MNet_DNS1", &NM::MNet_DNS1, SKelvroVQCaptionDNS1, 2, KelvroVQAddressWords,
+                            KelvroVQAddressText),
+           ValueRuleRow<NM>(9, "MNet_DNS2", &NM::MNet_DNS2, SKelvroVQCaptionDNS2, 2, KelvroVQAddressWords,
+                            KelvroVQAddressText),
+           SNM::Integer(11, "MNet_ModbusPort", &NM::MNet_ModbusPort, SKelvroVQCaptionModbusPort, kWord),
+           SNM::Integer(12, "MNet_WebPort", &NM::MNet_WebPort, SKelvroVQCaptionWebPort, kWord)}},
+      .NetDevice = {
+          15,
+          {ValueRuleRow<N2>(0, "MNet2_DeviceDescription", &N2::MNet2_DeviceDescription, SKelvroVQCaptionDeviceDescription,
+                            15, KelvroVQSingleByteWords, KelvroVQSingleByteText)}},
+      .NetPassword = {
+          7,
+          {SN2::List(0, "MNet2_Language", &N2::MNet2_Language, SKelvroVQCaptionLanguage,
+                     {QStringLiteral("English"), QStringLiteral("Chinese (Simplified)")}),
+           ValueRuleRow<N2>(1, "MNet2_Password", &N2::MNet2_Password, SKelvroVQCaptionNetPassword, 6,
+                            KelvroVQSingleByteWords, KelvroVQSingleByteText)}},
+      .NetMail = {
+          75,
+          {ValueRuleRow<N2>(0, "MNet2_MailFrom", &N2::MNet2_MailFrom, SKelvroVQCaptionMailFrom, 15, KelvroVQSingleByteWords,
+                            KelvroVQSingleByteText),
+           ValueRuleRow<N2>(15, "MNet2_MailTo1", &N2::MNet2_MailTo1, SKelvroVQCaptionMailTo.arg(1), 20,
+                            KelvroVQSingleByteWords, KelvroVQSingleByteText),
+           ValueRuleRow<N2>(35, "MNet2_MailTo2", &N2::MNet2_MailTo2, SKelvroVQCaptionMailTo.arg(2), 20,
+                            KelvroVQSingleByteWords, KelvroVQSingleByteText),
+           ValueRuleRow<N2>(55, "MNet2_MailTo3", &N2::MNet2_MailTo3, SKelvroVQCaptionMailTo.arg(3), 20,
+                            KelvroVQSingleByteWords, KelvroVQSingleByteText)}},
+      .NetServer = {
+          63,
+          {ValueRuleRow<N2>(0, "MNet2_MailSubject", &N2::MNet2_MailSubject, SKelvroVQCaptionMailSubject, 15,
+                            KelvroVQSingleByteWords, KelvroVQSingleByteText),
+           SN2::Integer(61, "MNet2_MailInterval", &N2::MNet2_MailInterval, SKelvroVQCaptionMailInterval, kWord),
+           ValueRuleRow<N2>(15, "MNet2_MailServer", &N2::MNet2_MailServer, SKelvroVQCaptionMailServer, 20,
+                            KelvroVQSingleByteWords, KelvroVQSingleByteText),
+           ValueRuleRow<N2>(35, "MNet2_SMTPUserName", &N2::MNet2_SMTPUserName, SKelvroVQCaptionSMTPUserName, 20,
+                            KelvroVQSingleByteWords, KelvroVQSingleByteText),
+           ValueRuleRow<N2>(55, "MNet2_SMTPUserPassword", &N2::MNet2_SMTPUserPassword, SKelvroVQCaptionSMTPUserPassword, 6,
+                            KelvroVQSingleByteWords, KelvroVQSingleByteText),
+           SN2::Flag(kMailContentWord, "MNet2_Mail_RealTimeMetering", &N2::MNet2_Mail_RealTimeMetering,
+                     QStringLiteral("Meter Parameter"))
+               .Bits(15),
+           SN2::Flag(kMailContentWord, "MNet2_Mail_Energy", &N2::MNet2_Mail_Energy, QStringLiteral("Energy")).Bits(14),
+           SN2::Flag(kMailContentWord, "MNet2_Mail_Harmonics", &N2::MNet2_Mail_Harmonics, QStringLiteral("Harmonics"))
+               .Bits(13),
+           SN2::Flag(kMailContentWord, "MNet2_Mail_Sequence", &N2::MNet2_Mail_Sequence, QStringLiteral("Sequence"))
+               .Bits(12),
+           SN2::Flag(kMailContentWord, "MNet2_Mail_MaxandMin", &N2::MNet2_Mail_MaxandMin, QStringLiteral("Max and Min"))
+               .Bits(11),
+           SN2::Flag(kMailContentWord, "MNet2_Mail_AlarmRecord", &N2::MNet2_Mail_AlarmRecord,
+                     QStringLiteral("Alarm Record"))
+               .Bits(10),
+           SN2::Flag(kMailContentWord, "MNet2_Mail_SOERecord", &N2::MNet2_Mail_SOERecord, QStringLiteral("SOE Record"))
+               .Bits(9),
+           SN2::Flag(kMailContentWord, "MNet2_Mail_TOUCurrMonth", &N2::MNet2_Mail_TOUCurrMonth,
+                     QStringLiteral("TOU Current Month"))
+               .Bits(8),
+           SN2::Flag(kMailContentWord, "MNet2_Mail_AlarmEvent", &N2::MNet2_Mail_AlarmEvent, QStringLiteral("Alarm Event"))
+               .Bits(2),
+           SN2::Flag(kMailContentWord, "MNet2_Mail_SOEEvent", &N2::MNet2_Mail_SOEEvent, QStringLiteral("SOE Event"))
+               .Bits(1),
+           SN2::Flag(kMailContentWord, "MNet2_Mail_TOUBillEvent", &N2::MNet2_Mail_TOUBillEvent,
+                     QStringLiteral("TOU Billing Event"))
+               .Bits(0)}},
+      .DataLogHeaders =
+          RecordTables<TKelvroVQDataLog, kKelvroVQDataLogs>(kVQDataLogHeader, {.KeyPrefix = QStringLiteral("Log%1_")}),
+      .DataLogTimers =
+          RecordTables<TKelvroVQDataLog, kKelvroVQDataLogs>(kVQDataLogTimer, {.KeyPrefix = QStringLiteral("Log%1_")})};
+  return tables;
 }
 
 const TSettingsTable<M> &KelvroVQModulePageSettings(int Column, bool AnalogTypes) {
-  static const std::array<TSettingsTable<M>, 4> tables{
-      TableWithoutKeys(kVQModuleColumns[0], {QStringLiteral("M21_AOType"), QStringLiteral("M31_AIType")}),
-      kVQModuleColumns[0],
-      TableWithoutKeys(kVQModuleColumns[1], {QStringLiteral("M22_AOType"), QStringLiteral("M32_AIType")}),
-      kVQModuleColumns[1]};
-  return tables.at(size_t(2 * Column + (AnalogTypes ? 1 : 0)));
-}
-
-const TSettingsTable<AL> &KelvroVQAlarmSettings() {
-  namespace W = KelvroVQAlarmWord;
-  using R = TKelvroVQAlarmRule;
-  using SR = TSettingRow<R>;
-  // A rule's rows at rule 1's place (ArrayRows puts rule n at its own):
-  // its enable and DO bits, bit 0 of the words the rules share, then its
-  // item, operator, delay and relay in its own five words.
-  static const TSettingsTable<AL> table{
-      W::Count,
-      JoinRows<AL>(
-          {{SA::Flag(W::Enabled, "AlarmEnabled", &AL::AlarmEnabled, SKelvroVQCaptionAlarmEnabled),
-            SA::Flag(W::BacklightFlicker, "BacklightFlickerEnabled", &AL::BacklightFlickerEnabled,
-                     SKelvroVQCaptionBacklightFlicker)},
-           ArrayRows<AL, R>({SR::Flag(W::RuleBits, "Enabled", &R::Enabled, SKelvroVQCaptionAlarmRule).Bits(0),
-                             SR::List(W::Rule(0), "Items", &R::Items, SKelvroVQCaptionAlarmItem,
-                                      KelvroVQ::AlarmItemTexts()),
-                             SR::List(W::Rule(0) + 1, "Operator", &R::Operator, SKelvroVQCaptionAlarmOperator, kOperators)
-                                 .ItemsFrom(1),
-                             SR::Integer(W::Rule(0) + 3, "Delay", &R::Delay, SKelvroVQCaptionAlarmDelay, kAlarmDelay)
-                                 .Per(kAlarmDelayUnitMs),
-                             SR::Flag(W::DO1Bits, "ToDO1", &R::ToDO1, SKelvroVQCaptionAlarmRule).Bits(0),
-                             SR::Flag(W::DO1Bits + 1, "ToDO2", &R::ToDO2, SKelvroVQCaptionAlarmRule).Bits(0),
-                             SR::Flag(W::DO1Bits + 2, "ToDO3", &R::ToDO3, SKelvroVQCaptionAlarmRule).Bits(0),
-                             SR::Flag(W::DO1Bits + 3, "ToDO4", &R::ToDO4, SKelvroVQCaptionAlarmRule).Bits(0),
-                             SR::List(W::Rule(0) + 4, "ToRO", &R::ToRO, SKelvroVQCaptionAlarmRelay, kRelays)},
-                            &AL::Rules, {.Words = W::Rule(1) - W::Rule(0), .Bits = 1, .KeyPrefix = "AlarmRule%1"}),
-           RecordRows<AL>(kKelvroVQAlarmRulePairs, [](int k) -> std::vector<SA> {
-             return {SA::Flag(W::AndBits, QStringLiteral("AlarmRule%1And%2").arg(2 * k + 1).arg(2 * k + 2),
-                              ElementField(&AL::RuleAnd, size_t(k)), SKelvroVQCaptionAlarmAnd.arg(2 * k + 1).arg(2 * k + 2))
-                         .Bits(k)};
-           })})};
-  return table;
-}
-
-const TSettingsTable<WF> &KelvroVQWaveformSettings() {
-  static const TSettingsTable<WF> table{
-      13,
-      // Two bits per DI input from bit 0: the inputs of module 11 in word 0, 21 in word 1, 31 in word 2.
-      {
-       SWF::List(0, "DI111Wave", ElementField(&WF::DIWave, 0), SKelvroVQCaptionDIWave.arg(111), kWaveTriggers)
-           .Bits(0, 2),
-       SWF::List(0, "DI112Wave", ElementField(&WF::DIWave, 1), SKelvroVQCaptionDIWave.arg(112), kWaveTriggers)
-           .Bits(2, 2),
-       SWF::List(0, "DI113Wave", ElementField(&WF::DIWave, 2), SKelvroVQCaptionDIWave.arg(113), kWaveTriggers)
-           .Bits(4, 2),
-       SWF::List(0, "DI114Wave", ElementField(&WF::DIWave, 3), SKelvroVQCaptionDIWave.arg(114), kWaveTriggers)
-           .Bits(6, 2),
-       SWF::List(0, "DI115Wave", ElementField(&WF::DIWave, 4), SKelvroVQCaptionDIWave.arg(115), kWaveTriggers)
-           .Bits(8, 2),
-       SWF::List(0, "DI116Wave", ElementField(&WF::DIWave, 5), SKelvroVQCaptionDIWave.arg(116), kWaveTriggers)
-           .Bits(10, 2),
-       SWF::List(1, "DI211Wave", ElementField(&WF::DIWave, 6), SKelvroVQCaptionDIWave.arg(211), kWaveTriggers)
-           .Bits(0, 2),
-       SWF::List(1, "DI212Wave", ElementField(&WF::DIWave, 7), SKelvroVQCaptionDIWave.arg(212), kWaveTriggers)
-           .Bits(2, 2),
-       SWF::List(1, "DI213Wave", ElementField(&WF::DIWave, 8), SKelvroVQCaptionDIWave.arg(213), kWaveTriggers)
-           .Bits(4, 2),
-       SWF::List(1, "DI214Wave", ElementField(&WF::DIWave, 9), SKelvroVQCaptionDIWave.arg(214), kWaveTriggers)
-           .Bits(6, 2),
-       SWF::List(2, "DI311Wave", ElementField(&WF::DIWave, 10), SKelvroVQCaptionDIWave.arg(311), kWaveTriggers)
-           .Bits(0, 2),
-       SWF::List(2, "DI312Wave", ElementField(&WF::DIWave, 11), SKelvroVQCaptionDIWave.arg(312), kWaveTriggers)
-           .Bits(2, 2),
-       SWF::List(2, "DI313Wave", ElementField(&WF::DIWave, 12), SKelvroVQCaptionDIWave.arg(313), kWaveTriggers)
-           .Bits(4, 2),
-       SWF::List(2, "DI314Wave", ElementField(&WF::DIWave, 13), SKelvroVQCaptionDIWave.arg(314), kWaveTriggers)
-           .Bits(6, 2),
-       SWF::Integer(3, "RatedUWave", &WF::RatedUWave, SKelvroVQCaptionRatedU, kWord),
-       SWF::Flag(4, "VSagEnabled", &WF::VSagEnabled, SKelvroVQCaptionVSag),
-       SWF::Integer(5, "VSagLevel", &WF::VSagLevel, SKelvroVQCaptionVSagLevel, kWord),
-       SWF::Integer(6, "VSagHalfcycle", &WF::VSagHalfcycle, SKelvroVQCaptionVSagHalfcycle, kWord),
-       SWF::Flag(7, "VSwellEnabled", &WF::VSwellEnabled, SKelvroVQCaptionVSwell),
-       SWF::Integer(8, "VSwellValue", &WF::VSwellValue, SKelvroVQCaptionVSwellValue, kWord),
-       SWF::Custom(
-           10, "RatedIWave", &WF::RatedIWave, SKelvroVQCaptionRatedI,
-           [](const WF &, const QString &Text) { return KelvroVQRatedIWord(Text); },
-           [](const WF &, uint16_t Raw) { return KelvroVQRatedIText(Raw); })
-           .CheckedAlone(),
-       SWF::Flag(11, "OverCurrentEnabled", &WF::OverCurrentEnabled, SKelvroVQCaptionOverCurrent),
-       SWF::Integer(12, "OverCurrentValue", &WF::OverCurrentValue, SKelvroVQCaptionOverCurrentValue, kWord)}};
-  return table;
-}
-
-const TSettingsTable<NM> &KelvroVQNetModuleSettings() {
-  static const TSettingsTable<NM> table{
-      13,
-      {SNM::Flag(0, "MNet_AutoIP", &NM::MNet_AutoIP, SKelvroVQCaptionAutoIP),
-       ValueRuleRow<NM>(1, "MNet_IPAddr", &NM::MNet_IPAddr, SKelvroVQCaptionIPAddr, 2, KelvroVQAddressWords,
-                        KelvroVQAddressText),
-       ValueRuleRow<NM>(3, "MNet_SubnetMask", &NM::MNet_SubnetMask, SKelvroVQCaptionSubnetMask, 2, KelvroVQAddressWords,
-                        KelvroVQAddressText),
-       ValueRuleRow<NM>(5, "MNet_Gateway", &NM::MNet_Gateway, SKelvroVQCaptionGateway, 2, KelvroVQAddressWords,
-                        KelvroVQAddressText),
-       ValueRuleRow<NM>(7, "MNet_DNS1", &NM::MNet_DNS1, SKelvroVQCaptionDNS1, 2, KelvroVQAddressWords,
-                        KelvroVQAddressText),
-       ValueRuleRow<NM>(9, "MNet_DNS2", &NM::MNet_DNS2, SKelvroVQCaptionDNS2, 2, KelvroVQAddressWords,
-                        KelvroVQAddressText),
-       SNM::Integer(11, "MNet_ModbusPort", &NM::MNet_ModbusPort, SKelvroVQCaptionModbusPort, kWord),
-       SNM::Integer(12, "MNet_WebPort", &NM::MNet_WebPort, SKelvroVQCaptionWebPort, kWord)}};
-  return table;
-}
-
-const TSettingsTable<N2> &KelvroVQNetDeviceSettings() {
-  static const TSettingsTable<N2> table{
-      15,
-      {ValueRuleRow<N2>(0, "MNet2_DeviceDescription", &N2::MNet2_DeviceDescription, SKelvroVQCaptionDeviceDescription,
-                        15, KelvroVQSingleByteWords, KelvroVQSingleByteText)}};
-  return table;
-}
-
-const TSettingsTable<N2> &KelvroVQNetPasswordSettings() {
-  static const TSettingsTable<N2> table{
-      7,
-      {SN2::List(0, "MNet2_Language", &N2::MNet2_Language, SKelvroVQCaptionLanguage,
-                 {QStringLiteral("English"), QStringLiteral("Chinese (Simplified)")}),
-       ValueRuleRow<N2>(1, "MNet2_Password", &N2::MNet2_Password, SKelvroVQCaptionNetPassword, 6,
-                        KelvroVQSingleByteWords, KelvroVQSingleByteText)}};
-  return table;
-}
-
-const TSettingsTable<N2> &KelvroVQNetMailSettings() {
-  static const TSettingsTable<N2> table{
-      75,
-      {ValueRuleRow<N2>(0, "MNet2_MailFrom", &N2::MNet2_MailFrom, SKelvroVQCaptionMailFrom, 15, KelvroVQSingleByteWords,
-                        KelvroVQSingleByteText),
-       ValueRuleRow<N2>(15, "MNet2_MailTo1", &N2::MNet2_MailTo1, SKelvroVQCaptionMailTo.arg(1), 20,
-                        KelvroVQSingleByteWords, KelvroVQSingleByteText),
-       ValueRuleRow<N2>(35, "MNet2_MailTo2", &N2::MNet2_MailTo2, SKelvroVQCaptionMailTo.arg(2), 20,
-                        KelvroVQSingleByteWords, KelvroVQSingleByteText),
-       ValueRuleRow<N2>(55, "MNet2_MailTo3", &N2::MNet2_MailTo3, SKelvroVQCaptionMailTo.arg(3), 20,
-                        KelvroVQSingleByteWords, KelvroVQSingleByteText)}};
-  return table;
-}
-
-const TSettingsTable<N2> &KelvroVQNetServerSettings() {
-  static const TSettingsTable<N2> table{
-      63,
-      {ValueRuleRow<N2>(0, "MNet2_MailSubject", &N2::MNet2_MailSubject, SKelvroVQCaptionMailSubject, 15,
-                        KelvroVQSingleByteWords, KelvroVQSingleByteText),
-       SN2::Integer(61, "MNet2_MailInterval", &N2::MNet2_MailInterval, SKelvroVQCaptionMailInterval, kWord),
-       ValueRuleRow<N2>(15, "MNet2_MailServer", &N2::MNet2_MailServer, SKelvroVQCaptionMailServer, 20,
-                        KelvroVQSingleByteWords, KelvroVQSingleByteText),
-       ValueRuleRow<N2>(35, "MNet2_SMTPUserName", &N2::MNet2_SMTPUserName, SKelvroVQCaptionSMTPUserName, 20,
-                        KelvroVQSingleByteWords, KelvroVQSingleByteText),
-       ValueRuleRow<N2>(55, "MNet2_SMTPUserPassword", &N2::MNet2_SMTPUserPassword, SKelvroVQCaptionSMTPUserPassword, 6,
-                        KelvroVQSingleByteWords, KelvroVQSingleByteText),
-       SN2::Flag(kMailContentWord, "MNet2_Mail_RealTimeMetering", &N2::MNet2_Mail_RealTimeMetering,
-                 QStringLiteral("Meter Parameter"))
-           .Bits(15),
-       SN2::Flag(kMailContentWord, "MNet2_Mail_Energy", &N2::MNet2_Mail_Energy, QStringLiteral("Energy")).Bits(14),
-       SN2::Flag(kMailContentWord, "MNet2_Mail_Harmonics", &N2::MNet2_Mail_Harmonics, QStringLiteral("Harmonics"))
-           .Bits(13),
-       SN2::Flag(kMailContentWord, "MNet2_Mail_Sequence", &N2::MNet2_Mail_Sequence, QStringLiteral("Sequence"))
-           .Bits(12),
-       SN2::Flag(kMailContentWord, "MNet2_Mail_MaxandMin", &N2::MNet2_Mail_MaxandMin, QStringLiteral("Max and Min"))
-           .Bits(11),
-       SN2::Flag(kMailContentWord, "MNet2_Mail_AlarmRecord", &N2::MNet2_Mail_AlarmRecord,
-                 QStringLiteral("Alarm Record"))
-           .Bits(10),
-       SN2::Flag(kMailContentWord, "MNet2_Mail_SOERecord", &N2::MNet2_Mail_SOERecord, QStringLiteral("SOE Record"))
-           .Bits(9),
-       SN2::Flag(kMailContentWord, "MNet2_Mail_TOUCurrMonth", &N2::MNet2_Mail_TOUCurrMonth,
-                 QStringLiteral("TOU Current Month"))
-           .Bits(8),
-       SN2::Flag(kMailContentWord, "MNet2_Mail_AlarmEvent", &N2::MNet2_Mail_AlarmEvent, QStringLiteral("Alarm Event"))
-           .Bits(2),
-       SN2::Flag(kMailContentWord, "MNet2_Mail_SOEEvent", &N2::MNet2_Mail_SOEEvent, QStringLiteral("SOE Event"))
-           .Bits(1),
-       SN2::Flag(kMailContentWord, "MNet2_Mail_TOUBillEvent", &N2::MNet2_Mail_TOUBillEvent,
-                 QStringLiteral("TOU Billing Event"))
-           .Bits(0)}};
-  return table;
-}
-
-const TSettingsTable<DL> &KelvroVQDataLogHeaderSettings(int Log) {
-  static const auto tables =
-      RecordTables<TKelvroVQDataLog, kKelvroVQDataLogs>(kVQDataLogHeader, {.KeyPrefix = QStringLiteral("Log%1_")});
-  return tables.at(size_t(Log));
-}
-
-const TSettingsTable<DL> &KelvroVQDataLogTimerSettings(int Log) {
-  static const auto tables =
-      RecordTables<TKelvroVQDataLog, kKelvroVQDataLogs>(kVQDataLogTimer, {.KeyPrefix = QStringLiteral("Log%1_")});
-  return tables.at(size_t(Log));
+  return KelvroVQTables().ModulePages.at(size_t(2 * Column + (AnalogTypes ? 1 : 0)));
 }

@@ -12,10 +12,6 @@ using SSector = TSettingRow<TKelVroXSector>;
 using SSeason = TSettingRow<TKelVroXSeason>;
 using SRule = TSettingRow<TKelVroXAlarmRule>;
 
-// A register holds 0 to 65535, a pair 0 to 4294967295; what a page offers
-// is narrower (its hint), but a value the register holds is the meter's to
-// judge.
-constexpr TSettingRange kWord{0, std::numeric_limits<uint16_t>::max()};
 constexpr int kPulseWidthUnitMs = 20;
 constexpr int kAlarmDelayUnitMs = 10;
 constexpr TSettingRange kDay{1, 31};
@@ -34,11 +30,9 @@ XRow EligibilityLimit(int Word, const char *Key, QString R::*Field, const char *
       [](const R &r, uint16_t Raw) { return FormatVoltagePlain(Raw, r.Ratios()); });
 }
 
-// The settings blocks in the order of BlockTables().
-enum TXTable : size_t { XGeneral, XOutput, XDemand, XStatistic, XDirection, XAlarmControl, XDITrigger, XTrend, XEnergy,
-                        XBacklight, XEnergyMode, XDemandSync, XSeason1, XAlarmRules = XSeason1 + 4, XEligibility, XTables };
+} // namespace
 
-const std::array<TKelVroXSettingsTable, XTables> &BlockTables() {
+const std::array<TKelVroXSettingsTable, XTables> &KelVroXSettingsTables() {
   // A sector's words at sector 1's place in its season's block; %1 the sector ("TOUSeason1Sector1").
   static const std::vector<SSector> sector{
       SSector::Flag(11, "Enabled", &TKelVroXSector::Enabled, "%1 Enabled"),
@@ -196,27 +190,3 @@ const std::array<TKelVroXSettingsTable, XTables> &BlockTables() {
   return blocks;
 }
 
-} // namespace
-
-const TKelVroXSettingsTable &KelVroXGeneralSettings() { return BlockTables()[XGeneral]; }
-const TKelVroXSettingsTable &KelVroXOutputSettings() { return BlockTables()[XOutput]; }
-const TKelVroXSettingsTable &KelVroXDemandSettings() { return BlockTables()[XDemand]; }
-const TKelVroXSettingsTable &KelVroXStatisticSettings() { return BlockTables()[XStatistic]; }
-const TKelVroXSettingsTable &KelVroXDirectionSettings() { return BlockTables()[XDirection]; }
-const TKelVroXSettingsTable &KelVroXAlarmControlSettings() { return BlockTables()[XAlarmControl]; }
-const TKelVroXSettingsTable &KelVroXDITriggerSettings() { return BlockTables()[XDITrigger]; }
-const TKelVroXSettingsTable &KelVroXTrendSettings() { return BlockTables()[XTrend]; }
-const TKelVroXSettingsTable &KelVroXEnergySettings() { return BlockTables()[XEnergy]; }
-const TKelVroXSettingsTable &KelVroXBacklightSettings() { return BlockTables()[XBacklight]; }
-const TKelVroXSettingsTable &KelVroXEnergyModeSettings() { return BlockTables()[XEnergyMode]; }
-const TKelVroXSettingsTable &KelVroXDemandSyncSettings() { return BlockTables()[XDemandSync]; }
-const TKelVroXSettingsTable &KelVroXSeasonSettings(int Season) {
-  Q_ASSERT(Season >= 0 && XSeason1 + size_t(Season) < XAlarmRules);
-  return BlockTables()[XSeason1 + size_t(Season)];
-}
-const TKelVroXSettingsTable &KelVroXSeason1Settings() { return KelVroXSeasonSettings(0); }
-const TKelVroXSettingsTable &KelVroXSeason2Settings() { return KelVroXSeasonSettings(1); }
-const TKelVroXSettingsTable &KelVroXSeason3Settings() { return KelVroXSeasonSettings(2); }
-const TKelVroXSettingsTable &KelVroXSeason4Settings() { return KelVroXSeasonSettings(3); }
-const TKelVroXSettingsTable &KelVroXAlarmRuleSettings() { return BlockTables()[XAlarmRules]; }
-const TKelVroXSettingsTable &KelVroXEligibilitySettings() { return BlockTables()[XEligibility]; }

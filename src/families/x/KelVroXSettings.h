@@ -136,27 +136,38 @@ struct TKelVroXSettingsRecord {
 
 using TKelVroXSettingsTable = TSettingsTable<TKelVroXSettingsRecord>;
 
-// Each settings block at its start with the count of its read.
-const TKelVroXSettingsTable &KelVroXGeneralSettings();       // 0x1000, 19 words
-const TKelVroXSettingsTable &KelVroXOutputSettings();        // 0x1009, 22 words
-const TKelVroXSettingsTable &KelVroXDemandSettings();        // 0x1013, 7 words
-const TKelVroXSettingsTable &KelVroXStatisticSettings();     // 0x1015, 1 word
-const TKelVroXSettingsTable &KelVroXDirectionSettings();     // 0x101A, 3 words
-const TKelVroXSettingsTable &KelVroXAlarmControlSettings();  // 0x101D, 8 words
-const TKelVroXSettingsTable &KelVroXDITriggerSettings();     // 0x1025, 1 word
-const TKelVroXSettingsTable &KelVroXTrendSettings();         // 0x1027, 2 words
-const TKelVroXSettingsTable &KelVroXEnergySettings();        // 0x1028, 20 words
-const TKelVroXSettingsTable &KelVroXBacklightSettings();     // 0x103D, 1 word
-const TKelVroXSettingsTable &KelVroXEnergyModeSettings();    // 0x103E, 2 words
-const TKelVroXSettingsTable &KelVroXDemandSyncSettings();    // 0x1040, 2 words
-// Season 1 to 4 (0-based Season); 75 words, the read of seasons 2 and 4 asks for 76.
-const TKelVroXSettingsTable &KelVroXSeasonSettings(int Season);
-const TKelVroXSettingsTable &KelVroXSeason1Settings();
-const TKelVroXSettingsTable &KelVroXSeason2Settings();
-const TKelVroXSettingsTable &KelVroXSeason3Settings();
-const TKelVroXSettingsTable &KelVroXSeason4Settings();
-const TKelVroXSettingsTable &KelVroXAlarmRuleSettings();     // 0x14F0, 80 words
-const TKelVroXSettingsTable &KelVroXEligibilitySettings();   // 0x32A8, 22 words
+// The settings blocks, each at its start with the count of its read:
+// 0x1000 (19 words), 0x1009 (22), 0x1013 (7), 0x1015 (1), 0x101A (3),
+// 0x101D (8), 0x1025 (1), 0x1027 (2), 0x1028 (20), 0x103D (1), 0x103E (2),
+// 0x1040 (2), seasons 1 to 4 (75 words; the read of seasons 2 and 4 asks
+// for 76), 0x14F0 (80) and 0x32A8 (22).
+enum TKelVroXTable : size_t { XGeneral, XOutput, XDemand, XStatistic, XDirection, XAlarmControl, XDITrigger, XTrend,
+                              XEnergy, XBacklight, XEnergyMode, XDemandSync, XSeason1, XSeason2, XSeason3, XSeason4,
+                              XAlarmRules, XEligibility, XTables };
+// All of them, built once; season s (0-based) at XSeason1 + s.
+const std::array<TKelVroXSettingsTable, XTables> &KelVroXSettingsTables();
+// One of them as a getter, for the rows that take one (TableRows, TableWords).
+template <TKelVroXTable Table> const TKelVroXSettingsTable &KelVroXTable() { return KelVroXSettingsTables()[Table]; }
+
+// The getters' names the decoder and the parameter keys use.
+inline constexpr auto &KelVroXGeneralSettings = KelVroXTable<XGeneral>;
+inline constexpr auto &KelVroXOutputSettings = KelVroXTable<XOutput>;
+inline constexpr auto &KelVroXDemandSettings = KelVroXTable<XDemand>;
+inline constexpr auto &KelVroXStatisticSettings = KelVroXTable<XStatistic>;
+inline constexpr auto &KelVroXDirectionSettings = KelVroXTable<XDirection>;
+inline constexpr auto &KelVroXAlarmControlSettings = KelVroXTable<XAlarmControl>;
+inline constexpr auto &KelVroXDITriggerSettings = KelVroXTable<XDITrigger>;
+inline constexpr auto &KelVroXTrendSettings = KelVroXTable<XTrend>;
+inline constexpr auto &KelVroXEnergySettings = KelVroXTable<XEnergy>;
+inline constexpr auto &KelVroXBacklightSettings = KelVroXTable<XBacklight>;
+inline constexpr auto &KelVroXEnergyModeSettings = KelVroXTable<XEnergyMode>;
+inline constexpr auto &KelVroXDemandSyncSettings = KelVroXTable<XDemandSync>;
+inline constexpr auto &KelVroXSeason1Settings = KelVroXTable<XSeason1>;
+inline constexpr auto &KelVroXSeason2Settings = KelVroXTable<XSeason2>;
+inline constexpr auto &KelVroXSeason3Settings = KelVroXTable<XSeason3>;
+inline constexpr auto &KelVroXSeason4Settings = KelVroXTable<XSeason4>;
+inline constexpr auto &KelVroXAlarmRuleSettings = KelVroXTable<XAlarmRules>;
+inline constexpr auto &KelVroXEligibilitySettings = KelVroXTable<XEligibility>;
 
 // The value rules of these blocks (KelVroXScaling.cpp).
 // The words of a rule in the alarm block (80 words).

@@ -46,7 +46,7 @@ std::vector<TPageField> XDITriggers() {
   for (int n = 0; n < kXAlarmDIs; ++n)
     fields.push_back(ComboIndex<W>(QStringLiteral("DI %1:").arg(n + 1), QStringLiteral("ComboDI%1Wave").arg(n + 1),
                                    [n](W &w) -> int & { return w.Settings.DITriggerWaveformCapture[size_t(n)]; },
-                                   KelVroXDITriggerSettings().Rows.at(size_t(n)).Items));
+                                   KelVroXTable<XDITrigger>().Rows.at(size_t(n)).Items));
   return fields;
 }
 
@@ -105,6 +105,6 @@ const TPageTable &TFrameYX_AlarmSettings::Table() {
                   5},
                  {QStringLiteral("DI Triggering Waveform Capture"), kXAlarmDIName, XDITriggers(), 2}},
       .Buttons = {UpdateDeviceButton("ButtonSetAlarmSettings", TKelVroXSection::Alarm)},
-      .SettingChecks = {RecordTextCheck(KelVroXAlarmRuleSettings())}};
+      .SettingChecks = {RecordTextCheck(KelVroXTable<XAlarmRules>())}};
   return table;
 }

@@ -22,12 +22,12 @@ const R &RecordOf(const TUIFrameOwner &Window) { return FamilyWindow<W>(Window).
 TPageField HintedEdit(const char *Caption, const char *Name, QString R::*Member, const char *Unit = "",
                       const char *Hint = nullptr) {
   return Edit<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), XField(Member), QString::fromLatin1(Unit))
-      .Hint(Hint ? QString::fromLatin1(Hint) : SettingHint(KelVroXGeneralSettings(), Member));
+      .Hint(Hint ? QString::fromLatin1(Hint) : SettingHint(KelVroXTable<XGeneral>(), Member));
 }
 
 // A whole number edited with up and down arrows within the range its row offers.
 TPageField SpinOf(const char *Caption, const char *Name, QString R::*Member, const char *Unit = "") {
-  const TSettingRange range = SettingRange(KelVroXGeneralSettings(), Member);
+  const TSettingRange range = SettingRange(KelVroXTable<XGeneral>(), Member);
   return Spin<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), XField(Member), int(range.Min), int(range.Max),
                  QString::fromLatin1(Unit));
 }
@@ -39,7 +39,7 @@ TPageField ListOf(const TKelVroXSettingsTable &Table, const char *Caption, const
 
 TPageField Direction(const char *Caption, const char *Name, int R::*Member) {
   return Radio<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), XField(Member),
-                  SettingItems(KelVroXDirectionSettings(), Member), 2);
+                  SettingItems(KelVroXTable<XDirection>(), Member), 2);
 }
 
 } // namespace
@@ -54,7 +54,7 @@ TFrameYX_BaseSettings::TFrameYX_BaseSettings(TFormDeviceUI *AOwner) : TTablePage
 }
 
 const TPageTable &TFrameYX_BaseSettings::Table() {
-  const TKelVroXSettingsTable &general = KelVroXGeneralSettings();
+  const TKelVroXSettingsTable &general = KelVroXTable<XGeneral>();
   static const TPageTable table{
       .Groups = {{QStringLiteral("Security"),
                   QStringLiteral("GroupBoxSecurity"),
@@ -92,7 +92,7 @@ const TPageTable &TFrameYX_BaseSettings::Table() {
                      ShowModal(dialog);
                    }}},
       .GroupColumns = 2,
-      .SettingChecks = {SettingTextCheck(KelVroXGeneralSettings(), RecordOf),
-                        SettingTextCheck(KelVroXDirectionSettings(), RecordOf)}};
+      .SettingChecks = {SettingTextCheck(KelVroXTable<XGeneral>(), RecordOf),
+                        SettingTextCheck(KelVroXTable<XDirection>(), RecordOf)}};
   return table;
 }

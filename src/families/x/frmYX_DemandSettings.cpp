@@ -9,14 +9,14 @@ using W = TFormKelVroXForm;
 using R = TKelVroXSettingsRecord;
 
 TPageField DemandMinutes(const char *Caption, const char *Name, QString R::*Member) {
-  const TSettingRange range = SettingRange(KelVroXDemandSettings(), Member);
+  const TSettingRange range = SettingRange(KelVroXTable<XDemand>(), Member);
   return Spin<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), RecordField(Member), int(range.Min),
                  int(range.Max), QStringLiteral("min"));
 }
 
 TPageField DemandSyncList(const char *Caption, const char *Name, int R::*Member) {
   return ComboIndex<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), RecordField(Member),
-                       SettingItems(KelVroXDemandSyncSettings(), Member));
+                       SettingItems(KelVroXTable<XDemandSync>(), Member));
 }
 
 } // namespace
@@ -35,12 +35,12 @@ const TPageTable &TFrameYX_DemandSettings::Table() {
                   QStringLiteral("PanelDemandType"),
                   {Radio<W>(QStringLiteral("Demand Type"), QStringLiteral("RadioGroupDemandAlgorithmic"),
                             RecordField(&R::DemandCalculationMethod),
-                            SettingItems(KelVroXDemandSettings(), &R::DemandCalculationMethod))}},
+                            SettingItems(KelVroXTable<XDemand>(), &R::DemandCalculationMethod))}},
                  {QStringLiteral("DI Triggering Demand Synchronization"),
                   QStringLiteral("GroupBoxDISyncDemand"),
                   {DemandSyncList("Selection:", "ComboDISyncDemandSelect", &R::DISyncDemandSelect),
                    DemandSyncList("Condition:", "ComboDISyncDemandCondition", &R::DISyncDemandCondition)}}},
       .Buttons = {UpdateDeviceButton("ButtonSetDemandSettings", TKelVroXSection::Demand)},
-      .SettingChecks = {RecordTextCheck(KelVroXDemandSettings())}};
+      .SettingChecks = {RecordTextCheck(KelVroXTable<XDemand>())}};
   return table;
 }

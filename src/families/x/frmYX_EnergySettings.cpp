@@ -14,12 +14,12 @@ using C = TKelVroXCommand;
 
 // A mode's "At Once" (or "End of Month") and "Assign" as a radio pair without a caption of its own.
 TPageField EnergyModePair(const char *Name, int R::*Member) {
-  return Radio<W>(QString(), QString::fromLatin1(Name), RecordField(Member), SettingItems(KelVroXEnergySettings(), Member),
+  return Radio<W>(QString(), QString::fromLatin1(Name), RecordField(Member), SettingItems(KelVroXTable<XEnergy>(), Member),
                   2);
 }
 
 TPageField EnergyDay(const char *Caption, const char *Name, QString R::*Member) {
-  const TSettingRange day = SettingRange(KelVroXEnergySettings(), Member);
+  const TSettingRange day = SettingRange(KelVroXTable<XEnergy>(), Member);
   return Spin<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), RecordField(Member), int(day.Min),
                  int(day.Max));
 }
@@ -30,7 +30,7 @@ TPageField EnergyTime(const char *Caption, const char *Name, QTime R::*Member) {
 
 TPageField EnergyRadioGroup(const char *Caption, const char *Name, int R::*Member) {
   return Radio<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), RecordField(Member),
-                  SettingItems(KelVroXEnergyModeSettings(), Member), 2);
+                  SettingItems(KelVroXTable<XEnergyMode>(), Member), 2);
 }
 
 } // namespace
@@ -88,7 +88,7 @@ const TPageTable &TFrameYX_EnergySettings::Table() {
                   {EnergyModePair("RadioButtonTimeEnergyClearMode", &R::TOUClearMode),
                    ComboIndex<W>(QStringLiteral("Month"), QStringLiteral("ComboTimeEnergyClearMode1_M"),
                                  RecordField(&R::TOUClearAssignedMonth),
-                                 SettingItems(KelVroXEnergySettings(), &R::TOUClearAssignedMonth)),
+                                 SettingItems(KelVroXTable<XEnergy>(), &R::TOUClearAssignedMonth)),
                    EnergyDay("Day", "EditTimeEnergyClearMode1_D", &R::TOUClearAssignedDay),
                    EnergyTime("Time", "TimePickerTimeEnergyClearMode1", &R::TOUClearAssignedTime)}}},
       .Buttons = {CommandButton("ButtonEnergyFreeze", "Start Freezing", C::EnergyFreeze, "TimePickerEnergyFreezeMode1"),
@@ -99,6 +99,6 @@ const TPageTable &TFrameYX_EnergySettings::Table() {
                                 "TimePickerTimeEnergyClearMode1"),
                   UpdateDeviceButton("ButtonSetEnergySettings", TKelVroXSection::Energy)},
       .GroupColumns = 2,
-      .SettingChecks = {RecordTextCheck(KelVroXEnergySettings())}};
+      .SettingChecks = {RecordTextCheck(KelVroXTable<XEnergy>())}};
   return table;
 }

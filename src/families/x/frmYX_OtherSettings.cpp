@@ -18,19 +18,19 @@ TFrameYX_OtherSettings::TFrameYX_OtherSettings(TFormDeviceUI *AOwner) : TTablePa
 }
 
 const TPageTable &TFrameYX_OtherSettings::Table() {
-  const TSettingRange interval = SettingRange(KelVroXTrendSettings(), &R::TrendRecordTimeInterval);
+  const TSettingRange interval = SettingRange(KelVroXTable<XTrend>(), &R::TrendRecordTimeInterval);
   static const TPageTable table{
       .Groups = {{QString(),
                   QStringLiteral("PanelMaxMinStat"),
                   {Radio<W>(QStringLiteral("Max and Min Recording Mode"), QStringLiteral("RadioGroupMaxMinStat"),
                             RecordField(&R::MaxMinStatisticMode),
-                            SettingItems(KelVroXStatisticSettings(), &R::MaxMinStatisticMode), 2)}},
+                            SettingItems(KelVroXTable<XStatistic>(), &R::MaxMinStatisticMode), 2)}},
                  {QStringLiteral("Trending Settings"),
                   kTrendGroupName,
                   {Spin<W>(QStringLiteral("Logging Data Interval"), QStringLiteral("EditRecordInterval"),
                            RecordField(&R::TrendRecordTimeInterval), int(interval.Min), int(interval.Max),
                            QStringLiteral("min"))}}},
       .Buttons = {UpdateDeviceButton("ButtonSetOtherSettings", TKelVroXSection::Other)},
-      .SettingChecks = {RecordTextCheck(KelVroXTrendSettings())}};
+      .SettingChecks = {RecordTextCheck(KelVroXTable<XTrend>())}};
   return table;
 }

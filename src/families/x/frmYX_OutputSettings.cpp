@@ -10,7 +10,7 @@ using R = TKelVroXSettingsRecord;
 
 // A list of the output block, its items from the block's table.
 TPageField OutputChoice(TFieldKind Kind, const char *Caption, const char *Name, int R::*Member) {
-  const QStringList items = SettingItems(KelVroXOutputSettings(), Member);
+  const QStringList items = SettingItems(KelVroXTable<XOutput>(), Member);
   return Kind == TFieldKind::ComboIndex
              ? ComboIndex<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), RecordField(Member), items)
              : Radio<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), RecordField(Member), items, 2);
@@ -19,7 +19,7 @@ TPageField OutputChoice(TFieldKind Kind, const char *Caption, const char *Name, 
 // An edit of the output block with the range its row offers as its hint.
 TPageField OutputEdit(const char *Caption, const char *Name, QString R::*Member, const char *Unit) {
   return Edit<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), RecordField(Member), QString::fromLatin1(Unit))
-      .Hint(SettingHint(KelVroXOutputSettings(), Member));
+      .Hint(SettingHint(KelVroXTable<XOutput>(), Member));
 }
 
 } // namespace
@@ -51,6 +51,6 @@ const TPageTable &TFrameYX_OutputSettings::Table() {
                   {OutputChoice(TFieldKind::Radio, "", "RadioButtonRO2Output", &R::RO2Output),
                    OutputEdit("On Time", "EditRO2PulseWidth", &R::RO2MomentaryOnTime, "ms")}}},
       .Buttons = {UpdateDeviceButton("ButtonSetOutputSettings", TKelVroXSection::DigitalIO)},
-      .SettingChecks = {RecordTextCheck(KelVroXOutputSettings())}};
+      .SettingChecks = {RecordTextCheck(KelVroXTable<XOutput>())}};
   return table;
 }

@@ -14,7 +14,7 @@ using R = TKelVroXSettingsRecord;
 constexpr int kTouSeasons = 4, kTouSections = 8;
 // The items of season 1's list Key (the months, the tariffs).
 QStringList TouListItems(const char *Key) {
-  for (const TSettingRow<R> &row : KelVroXSeasonSettings(0).Rows)
+  for (const TSettingRow<R> &row : KelVroXTable<XSeason1>().Rows)
     if (row.Key == QLatin1String(Key)) return row.Items;
   return {};
 }
@@ -97,7 +97,8 @@ const TPageTable &TFrameYX_TimeEnergyZone::Table() {
     for (int s = 0; s < kTouSeasons; ++s) t.Groups.push_back(TouSectionsGroup(s, tariffs));
     t.Buttons = {UpdateDeviceButton("ButtonSetTimeEnergyZone", TKelVroXSection::TOU)};
     t.GroupColumns = 2;
-    for (int s = 0; s < kTouSeasons; ++s) t.SettingChecks.push_back(RecordTextCheck(KelVroXSeasonSettings(s)));
+    for (int s = 0; s < kTouSeasons; ++s)
+      t.SettingChecks.push_back(RecordTextCheck(KelVroXSettingsTables().at(XSeason1 + size_t(s))));
     return t;
   }();
   return table;

@@ -18,7 +18,7 @@ TPageField EligibilityLimit(const char *Caption, const char *Name, QString R::*M
 std::vector<TPageField> EligibilityMode(const char *Name, int R::*Mode, QDate R::*Date, QTime R::*Time) {
   const QString name = QString::fromLatin1(Name);
   return {Radio<W>(QString(), QStringLiteral("RadioButton") + name, RecordField(Mode),
-                   SettingItems(KelVroXEligibilitySettings(), Mode), 2),
+                   SettingItems(KelVroXTable<XEligibility>(), Mode), 2),
           DateField<W>(QStringLiteral("Date"), QStringLiteral("DatePicker") + name + QLatin1Char('1'), RecordField(Date)),
           TimeField<W>(QStringLiteral("Time"), QStringLiteral("TimePicker") + name + QLatin1Char('1'), RecordField(Time))};
 }
@@ -67,6 +67,6 @@ const TPageTable &TFrameYX_VEligibilitySettings::Table() {
                   CommandButton("ButtonVEligibilityFreeze", "Start Freezing TPVER", C::FreezeEligibility,
                                 "TimePickerVEligibilityFreezeMode1"),
                   UpdateDeviceButton("ButtonSetVEligibilitySettings", TKelVroXSection::VoltageEligibility)},
-      .SettingChecks = {RecordTextCheck(KelVroXEligibilitySettings())}};
+      .SettingChecks = {RecordTextCheck(KelVroXTable<XEligibility>())}};
   return table;
 }

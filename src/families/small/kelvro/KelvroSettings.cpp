@@ -12,7 +12,6 @@ using KelvroField::General;
 
 // A register holds 0 to 65535; PT1 is a 32-bit value. What the page offers
 // is narrower, but a value the meter can hold is the meter's to judge.
-constexpr TSettingRange kWord{0, std::numeric_limits<uint16_t>::max()};
 constexpr TSettingRange kDWord{0, double(std::numeric_limits<uint32_t>::max())};
 // The pulse width counts 20 ms, the remainder dropped: the widest that fits a word.
 constexpr TSettingRange kPulseWidth{0, double(std::numeric_limits<uint16_t>::max()) * kKelvroPulseWidthUnitMs +

@@ -21,7 +21,6 @@ constexpr int kCT2OneAmpere = 1, kCT2FiveAmperes = 5;
 constexpr double kPtScale = 10;
 // A register holds 0 to 65535, PT1 two of them. What the pages offer is
 // narrower (their hints), but a value the meter holds goes back as it was.
-constexpr TSettingRange kWord{0, std::numeric_limits<uint16_t>::max()};
 constexpr TSettingRange kPT1{0, std::numeric_limits<uint32_t>::max() / kPtScale};
 constexpr TSettingRange kPT2{0, std::numeric_limits<uint16_t>::max() / kPtScale};
 // A word counting Unit milliseconds, in milliseconds.

@@ -11,9 +11,6 @@ using F = TFormQuvex200Form;
 using Row = TSettingRow<F>;
 using Quvex200Field::General;
 
-// A word the meter takes as it is: the pages' ranges are hints only (the
-// meter refuses what it cannot use), but a value must fit its register.
-constexpr TSettingRange kWord{0, std::numeric_limits<uint16_t>::max()};
 // The meters' passwords are four digits, which the Change Password dialog
 // keeps to; a password read from a meter goes back as it was.
 constexpr TSettingRange kPassword{0, 9999};
