@@ -19,6 +19,7 @@
 //   PollPage()               the page whose cyclic reads the turn follows
 //                            (here the frame's page on show, -1 without one);
 //   PageOpenReads()          the reads queued when a page opens (none here);
+//   ConnectReadsAfterLoggingReads  where QueueConnectReads puts them;
 //   GetPollRequest(Request), ConnectReads(), AddressRegister() (no default).
 // The member definitions are in DeviceWindowBaseImpl.h, instantiated once
 // for each kind of window in its own .cpp file.
@@ -69,7 +70,8 @@ public:
   // with it (FollowAddressWrite), then the frame is told.
   void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
 
-  // Puts ConnectReads at the head of LoggingQueue, then queues the page reads.
+  // Puts ConnectReads at the head of LoggingQueue (or after the reads there,
+  // ConnectReadsAfterLoggingReads), then queues the page reads.
   bool QueueConnectReads() override;
   // While the connection polls, queues the opening reads of the page on
   // show (PageOpenReads); false when it does not poll.
@@ -119,6 +121,9 @@ public:
   bool TakeClockTurn(QString &Request);
   int PollPage() const;
   QStringList PageOpenReads() const;
+  // The connect reads go after the logging reads already queued (the -X
+  // window) instead of at their head.
+  static constexpr bool ConnectReadsAfterLoggingReads = false;
 
 protected:
   // The window's constructor, once its fields are set: the frame's

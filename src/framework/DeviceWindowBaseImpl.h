@@ -98,7 +98,8 @@ template <class W> void TDeviceWindowBase<W>::OnWriteDone(uint16_t StartAddr, ui
 
 template <class W> bool TDeviceWindowBase<W>::QueueConnectReads() {
   W &w = Self();
-  w.LoggingQueue = w.ConnectReads() + w.LoggingQueue;
+  if constexpr (W::ConnectReadsAfterLoggingReads) w.LoggingQueue << w.ConnectReads();
+  else w.LoggingQueue = w.ConnectReads() + w.LoggingQueue;
   return w.QueuePageReads();
 }
 

@@ -1,9 +1,8 @@
-// The -X window's reply entry: a function-03 block at its exact start and
-// count (matched once, by the driver) fills the settings record from the
-// rows of its settings table, checks the identity or, while a logging cycle
-// is open, captures the chosen groups' values from the rows of the logging
-// table; every block then goes to the UI frame, also one not decoded and
-// one whose decoding stopped.
+// The -X window's decoding of a function-03 block the driver matched at its
+// exact start and count (TDriverWindow::DecodeRegisters, which then hands
+// the block to the UI frame): it fills the settings record from the rows of
+// its settings table, checks the identity or, while a logging cycle is
+// open, captures the chosen groups' values from the rows of the logging table.
 #include "comm/frmPModbus.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/KelVroXScaling.h"
@@ -132,23 +131,14 @@ const QStringList kXModelCodes{"BA", "BB", "BC", "BD"};
 
 } // namespace
 
-void TFormKelVroXForm::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  DecodeThenShow([&] { DecodeBlock(StartAddr, Values); },
-                 [&] {
-                   if (TFormDeviceUI *frame = Frame()) frame->ShowRegisters(StartAddr, Values);
-                 });
-}
-
-void TFormKelVroXForm::DecodeBlock(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  const std::optional<TKelVroXBlock> block = driver_.Match(StartAddr, Values);
-  if (!block) return;
+void TFormKelVroXForm::DecodeBlock(TKelVroXBlock Which, const QVector<uint16_t> &Values) {
   try {
-    if (*block == B::Identity) CheckIdentity(Values);
-    DecodeSettingsBlock(kSettingsBlocks, *block, Values, Settings);
+    if (Which == B::Identity) CheckIdentity(Values);
+    DecodeSettingsBlock(kSettingsBlocks, Which, Values, Settings);
     // The gate compares with the password as read; a network connection never shows it.
-    if (*block == B::General) KeepDevicePassword(Port, Settings.Password, Settings.DevicePassword);
+    if (Which == B::General) KeepDevicePassword(Port, Settings.Password, Settings.DevicePassword);
     // While a logging cycle is open, the chosen groups' values of the block.
-    if (LoggingCyclePending) CaptureLogRuns(kLogRuns, *block, Values, Settings.Ratios(), *this);
+    if (LoggingCyclePending) CaptureLogRuns(kLogRuns, Which, Values, Settings.Ratios(), *this);
   } catch (const EConvertError &e) {
     // A time or date the platform cannot encode is reported once the
     // exchange has been handled; any other value that does not convert
@@ -175,4 +165,4 @@ void TFormKelVroXForm::SizeLogValues() { EmptyLogValues(kLogBuffers, *this); }
 // A lost read of these blocks would otherwise leave the previous cycle's
 // values in the record under the new time; empty values are written as empty
 // fields and count as missing in the summary.
-void TFormKelVroXForm::ForgetUnflaggedLogValues() { EmptyLogValues(kUnflaggedValues, *this); }
+void TFormKelVroXForm::LoggingCycleStarted() { EmptyLogValues(kUnflaggedValues, *this); }

@@ -9,7 +9,6 @@
 #include "families/x/frmKelVroXForm.h"
 
 #include "framework/SettingRecords.h"
-#include "framework/frmDeviceUI.h"
 
 const TParameterKeys<TKelVroXSettingsRecord> &KelVroXParameterKeys() {
   using R = TKelVroXSettingsRecord;
@@ -47,15 +46,4 @@ const TParameterKeys<TKelVroXSettingsRecord> &KelVroXParameterKeys() {
       SettingParameterKeys(KelVroXTrendSettings()),
   });
   return keys;
-}
-
-bool TFormKelVroXForm::LoadParameterFile(const QString &FileName) {
-  const bool found = driver_.LoadParameters(FileName, Settings);
-  if (auto *frame = Frame()) frame->ParametersToPage();
-  return found;
-}
-
-void TFormKelVroXForm::SaveParameterFile(const QString &FileName, bool FromPage) {
-  if (auto *frame = Frame(); frame && FromPage) frame->PageToParameters();
-  driver_.SaveParameters(FileName, Settings);
 }

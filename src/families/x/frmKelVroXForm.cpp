@@ -6,15 +6,15 @@
 #include "families/x/frmKelVroX.h"
 #include "framework/DeviceType.h"
 #include "framework/DeviceWindowBaseImpl.h"
-
-#include <QDateTime>
+#include "framework/PasswordGate.h"
+#include "platform/Dialogs.h"
 
 #include <utility>
 
 template class TDeviceWindowBase<TFormKelVroXForm>;
 
 TFormKelVroXForm::TFormKelVroXForm(QWidget *AOwner, int ModelVariant, TKelVroXFrameClass FrameClass)
-    : QWidget(AOwner), ModelVariant(ModelVariant), UIFrameClass(std::move(FrameClass)) {
+    : QWidget(AOwner), TDriverWindow(KelVroXFamily()), ModelVariant(ModelVariant), UIFrameClass(std::move(FrameClass)) {
   setWindowTitle(SKelVroXDesignCaption);
   resize(764, 459);
   TemplateName = SKelVroXTemplate;
@@ -37,29 +37,11 @@ QString TFormKelVroXForm::ToDevice(const TKelVroXRequest &Request) const {
   return Request.SendAsWritten ? Request.Text : ToDevice(Request.Text);
 }
 
-bool TFormKelVroXForm::TakeClockTurn(QString &Request) {
-  if (!std::exchange(ClockSetRequested, false)) return false;
-  RequestKind = rkOneShot;
-  Request = driver_.ClockRequest(QDateTime::currentDateTime()).value_or(QString());
-  return true;
-}
-
-void TFormKelVroXForm::GetPollRequest(QString &Request) { Request = driver_.PollRequest(PollStep).value_or(QString()); }
-
 std::optional<TAddressRegister> TFormKelVroXForm::AddressRegister() const {
   return DeviceType && DeviceType->AddressRegister ? DeviceType->AddressRegister : KelVroXAddressRegister();
 }
 
-QStringList TFormKelVroXForm::PageOpenReads() const { return driver_.OpenRequests(); }
-
-QStringList TFormKelVroXForm::ConnectReads() const { return driver_.ConnectRequests(); }
-
-bool TFormKelVroXForm::QueueConnectReads() {
-  LoggingQueue << ConnectReads();
-  return QueuePageReads();
-}
-
-void TFormKelVroXForm::QueueDemandSync() { RequestQueue << driver_.CommandRequests(int(TKelVroXCommand::DemandSync)); }
+void TFormKelVroXForm::QueueDemandSync() { QueueRequests(Driver().CommandRequests(int(TKelVroXCommand::DemandSync))); }
 
 void TFormKelVroXForm::ResetRequests() {
   TDeviceWindowBase::ResetRequests();
@@ -72,10 +54,6 @@ void TFormKelVroXForm::AfterResponse() {
   if (auto *frame = dynamic_cast<TFormKelVroX *>(UIFrame)) frame->CheckLogRetrieval();
 }
 
-bool TFormKelVroXForm::StartLoggingCycle() {
-  if (!StartLoggingCycleWith(driver_.LoggingRequests(LogItems))) return false;
-  ForgetUnflaggedLogValues();
-  return true;
+bool TFormKelVroXForm::CheckPassword() {
+  return PasswordGate(Port, Settings.DevicePassword, PasswordEntered, {SXPasswordWrong, SCaptionConfirm});
 }
-
-int TFormKelVroXForm::LoggingRequestCount() const { return int(driver_.LoggingBlocks(LogItems).size()); }

@@ -1,0 +1,241 @@
+#pragma once
+// What a device window that holds its family's driver (FamilyDriver.h) does
+// from it, written once for both kinds of window: the framework's
+// TFamilyLogic (Base TFormDeviceLogic; the window is the mirror the
+// declaration's tables are over) and the -X window (Base
+// TDeviceWindowBase<W>; its settings record is the mirror). It is the
+// driver's host (TFamilyHost) and does from the declaration: the cyclic read
+// of the page on show and the clock write asked for, the opening, connect
+// and logging reads and the logging cycle's request count, the reply named
+// once and handed to the family's DecodeBlock, then to the frame, the
+// section writers and the write-all, the password change, the commands and
+// the parameter file.
+//
+// W derives from TDriverWindow<W, Base, TDriver> and answers FamilyModel().
+// Where a kind differs it says so by hiding one of these names:
+//   Mirror()                  the record the tables are over (the window itself);
+//   ClockTakesOwnTurn         the clock write asked for takes a one-shot turn
+//                             of its own before the cyclic read (the -X
+//                             window's base asks TakeClockTurn), instead of the
+//                             cyclic read's place (false here);
+//   CommandsAskPasswordGate   RunCommand asks the password gate itself (false:
+//                             the caller has asked it);
+// and by overriding the virtual DecodeBlock (the family's decoding of a
+// matched block) and LoggingCycleStarted (after a cycle's reads are queued).
+// How a request text goes on the window's queues is the host's
+// FamilyRequest (TFamilyHost).
+#include "comm/frmPModbus.h"
+#include "framework/DeviceRequestRules.h"
+#include "framework/FamilyDriver.h"
+#include "framework/ReplyMessage.h"
+#include "framework/SettingsSections.h"
+#include "framework/frmDeviceUI.h"
+#include "platform/Dialogs.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+template <class W, class Base, class TDriver> class TDriverWindow;
+
+template <class W, class Base, class M, typename TBlock, std::size_t Models, typename TFacts>
+class TDriverWindow<W, Base, TFamilyDriver<M, TBlock, Models, TFacts>> : public Base, public TFamilyHost<TFacts> {
+public:
+  using TDriver = TFamilyDriver<M, TBlock, Models, TFacts>;
+  using TFamily = typename TDriver::TFamily;
+
+  // The driver of Family; Args build the base.
+  template <class... A>
+  explicit TDriverWindow(const TFamily &Family, A &&...Args) : Base(std::forward<A>(Args)...), driver_(Family, *this) {}
+
+  // The driver of the family's declaration.
+  const TDriver &Driver() const { return driver_; }
+
+  // The last reply of a block this model reads, as the meter sent it (empty
+  // before the first); the pages show their values from these.
+  const QVector<uint16_t> &Block(TBlock Which) const { return driver_.Block(Which); }
+  // The read of Which on this window's model, and its request text ("" when the model lacks it).
+  std::optional<TRegisterRead> Read(TBlock Which) const { return driver_.Read(Which); }
+  QString ReadText(TBlock Which) const { return driver_.ReadText(Which); }
+  // The block a function-03 reply is: the one named when the window decoded
+  // it, or for another reply the map's answer.
+  std::optional<TBlock> ReplyBlock(uint16_t StartAddr, const QVector<uint16_t> &Values) const {
+    return driver_.ReplyBlock(StartAddr, Values);
+  }
+  // The ranged index of the reply being decoded (TFamilyDriver::ReplyIndex).
+  int ReplyIndex() const { return driver_.ReplyIndex(); }
+
+  // TFamilyHost: the page whose reads the turns follow; the facts of a family that names them.
+  int FamilyPageOnShow() const override { return Self().PollPage(); }
+  TFacts FamilyFacts() const override {
+    if constexpr (std::is_same_v<TFacts, TNoFacts>) return {};
+    else return Self().Facts();
+  }
+
+  // The hooks' defaults (see the head of this file).
+  W &Mirror() { return Self(); }
+  static constexpr bool ClockTakesOwnTurn = false;
+  static constexpr bool CommandsAskPasswordGate = false;
+
+  // ---- The request turns (TDeviceWindowBase asks these of W) -----------------
+  // The clock write asked for, as a one-shot turn of its own (ClockTakesOwnTurn).
+  bool TakeClockTurn(QString &Request) {
+    if (!W::ClockTakesOwnTurn || !TakeClockRequest(Request)) return false;
+    Self().RequestKind = rkOneShot;
+    return true;
+  }
+  // The cyclic read of the page on show at PollStep ("" on a page without
+  // one, a settings page), with PollStep moved on; else the clock write
+  // asked for in its place, with the PC's time as it goes out (a meter
+  // without a clock reads its page instead). Overrides TFormDeviceLogic's.
+  void GetPollRequest(QString &Request) {
+    if (!W::ClockTakesOwnTurn && TakeClockRequest(Request) && !Request.isEmpty()) return;
+    Request = driver_.PollRequest(Self().PollStep).value_or(QString());
+  }
+  // The declaration's connect reads (overrides TFormDeviceLogic's).
+  QStringList ConnectReads() const { return driver_.ConnectRequests(); }
+  // The base's page reads, then the opening reads of the page on show.
+  bool QueuePageReads() override {
+    if (!Base::QueuePageReads()) return false;
+    RequestSink(Self().RequestQueue)(driver_.OpenRequests());
+    return true;
+  }
+
+  // ---- The logging cycle -------------------------------------------------------
+  // The reads of the chosen items' blocks on the logging queue; none (false) without any.
+  bool StartLoggingCycle() override {
+    if (!this->StartLoggingCycleWith(driver_.LoggingRequests(Self().LogItems))) return false;
+    LoggingCycleStarted();
+    return true;
+  }
+  int LoggingRequestCount() const override { return int(driver_.LoggingBlocks(Self().LogItems).size()); }
+
+  // ---- Replies ---------------------------------------------------------------------
+  // A function-03 reply's block named once (its words kept) and decoded by
+  // the family, then the reply handed to the frame, also when the decoding raised.
+  void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override {
+    DecodeThenShow(
+        [&] {
+          if (const auto which = driver_.Match(StartAddr, Values)) DecodeBlock(*which, Values);
+        },
+        [&] {
+          if (TFormDeviceUI *frame = this->Frame()) frame->ShowRegisters(StartAddr, Values);
+        });
+  }
+
+  // ---- The parameter file --------------------------------------------------------
+  // The declaration's sections into the mirror, then the settings pages;
+  // false when a section the rows need is missing: the mirror then holds
+  // empty texts and zeros, which the caller must not send.
+  bool LoadParameterFile(const QString &FileName) override {
+    const bool found = driver_.LoadParameters(FileName, Self().Mirror());
+    if (TFormDeviceUI *frame = this->Frame()) frame->ParametersToPage();
+    return found;
+  }
+  // The settings pages' values first when FromPage; the file is owner-only
+  // (it can hold the meter password in the clear).
+  void SaveParameterFile(const QString &FileName, bool FromPage) override {
+    if (TFormDeviceUI *frame = this->Frame(); frame && FromPage) frame->PageToParameters();
+    driver_.SaveParameters(FileName, Self().Mirror());
+  }
+
+  // ---- Writers (the caller has asked the password gate) ---------------------------
+  // The write-all over the model's section rows (SettingsSections.h, all or
+  // nothing; a refused section opens its page); CheckAllSettings queues nothing.
+  TSettingsSend CheckAllSettings() override { return this->CheckSettingsSections(WriteAllSections()); }
+  TSettingsSend SendAllSettings() override { return this->WriteSettingsSections(WriteAllSections()); }
+
+  // The writer of Section (the family's section enum) for this window's
+  // model (TFamilyDriver::SendSection): the address and the row's checks,
+  // every write converted and checked, the costly change asked, then the
+  // writes and their read-backs queued; false when nothing was queued. A
+  // refused value raises and nothing is queued.
+  template <class E> bool WriteSection(E Section) {
+    const auto *section = driver_.SectionOf(int(Section));
+    return section && driver_.SendSection(*section, Self().Mirror(), SendPassword(), RequestSink(Self().RequestQueue));
+  }
+
+  // Writes the new meter password alone and reads its block back: the
+  // write carries no address, so the window stays where it is. A refused
+  // password raises and nothing is queued.
+  void ChangePassword(const QString &NewPassword) {
+    const auto requests = driver_.PasswordRequests(NewPassword);
+    if (!requests) return;
+    RequestSink(Self().RequestQueue)(*requests);
+    // The next write on a network connection asks for the new password.
+    Self().PasswordEntered = false;
+  }
+
+  // The password gate where the kind asks it here (CommandsAskPasswordGate),
+  // the command's Yes/No question if it has one, then its request (as
+  // written where its row says so) and its read-backs queued; true when
+  // queued, which a command the model lacks never is.
+  template <class E> bool RunCommand(E Command) {
+    const TCommandRow *row = driver_.CommandOf(int(Command));
+    if (!row || (W::CommandsAskPasswordGate && !Self().CheckPassword())) return false;
+    if (!row->Question.isEmpty() && !ConfirmYesNo(row->Question, row->Caption)) return false;
+    QueueRequests(driver_.CommandRequests(int(Command)));
+    return true;
+  }
+  // The request of Command (the family's command enum) on this model; ""
+  // when the model does not have it.
+  template <class E> QString CommandRequest(E Command) const {
+    const TCommandRow *row = driver_.CommandOf(int(Command));
+    return row ? row->Request : QString();
+  }
+
+  // Requests of the driver on the one-shot queue: a queue of texts takes
+  // their texts, a queue of TFamilyRequestText keeps which go as written.
+  void QueueRequests(const QList<TFamilyRequestText> &Requests) {
+    auto &queue = Self().RequestQueue;
+    for (const TFamilyRequestText &request : Requests)
+      if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(queue)>::value_type, QString>)
+        queue << request.Text;
+      else
+        queue << request;
+  }
+
+protected:
+  // The family's decoding of a block of its map; the words are kept already.
+  virtual void DecodeBlock([[maybe_unused]] TBlock Which, [[maybe_unused]] const QVector<uint16_t> &Values) {}
+  // A logging cycle's reads are queued (the -X window empties the values no flag vouches for).
+  virtual void LoggingCycleStarted() {}
+
+private:
+  W &Self() { return static_cast<W &>(*this); }
+  const W &Self() const { return static_cast<const W &>(*this); }
+
+  // The clock write asked for (RequestClockSet, a page's clock command) with
+  // the PC's time as it goes out: true when one was asked, Request "" for a
+  // meter without a clock.
+  bool TakeClockRequest(QString &Request) {
+    if (!std::exchange(Self().ClockSetRequested, false)) return false;
+    Request = driver_.ClockRequest(QDateTime::currentDateTime()).value_or(QString());
+    return true;
+  }
+
+  // On a network connection the pages show no password: the meter's own goes back.
+  const QString *SendPassword() {
+    const W &w = Self();
+    return w.Port && w.Port->IsNetwork ? &Self().Mirror().DevicePassword : nullptr;
+  }
+
+  // The write-all's sections of this model, in order (TFamilyDriver::WriteAllEntries),
+  // each held while the window holds some of its values; a section row's
+  // address is checked without a message of its own (a bad address refuses
+  // the whole write-all), a check refused (AddressCheck) skips its section.
+  std::vector<TSettingsSection> WriteAllSections() {
+    return driver_.WriteAllEntries(Self().Mirror(), SendPassword(), RequestSink(Self().RequestQueue));
+  }
+
+  TDriver driver_;
+};

@@ -1,0 +1,288 @@
+// The window half that holds the driver (TDriverWindow), under both kinds of
+// device window with one small declaration: a framework window (TFamilyLogic,
+// over TFormDeviceLogic) and a window of the -X kind (over
+// TDeviceWindowBase, its settings record the mirror, requests written to
+// "00" and sent to its own address). Both hand out the same requests but for
+// the address byte, decode a reply once, and write the same sections and
+// commands; where the -X kind says otherwise (the clock write's own turn,
+// the connect reads after the logging reads, a command's password gate) it
+// does so.
+#include "framework/DeviceWindowBaseImpl.h"
+#include "framework/DriverWindow.h"
+#include "framework/FamilyLogic.h"
+#include "support/FamilyLogicFixture.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+enum class TDwBlock { Identity, Readings, General, Clock };
+enum TDwSection { dwGeneral };
+enum TDwCommand { dwReset };
+
+using TDwMap = TBlockMap<TDwBlock, 1>;
+
+const TDwMap &DwMap() {
+  static const TDwMap map{
+      TDwMap::Same(TDwBlock::Identity, kReadHoldingRegisters, 0x0000, 2),
+      TDwMap::Same(TDwBlock::Readings, kReadHoldingRegisters, 0x0100, 4),
+      TDwMap::Same(TDwBlock::General, kReadHoldingRegisters, 0x0200, 3),
+      TDwMap::Same(TDwBlock::Clock, kReadHoldingRegisters, 0x0300, 3),
+  };
+  return map;
+}
+
+class TDwPage : public TPageFrame {
+public:
+  using TPageFrame::TPageFrame;
+};
+
+struct TDwRecord {
+  QString Address = QStringLiteral("7");
+  QString Limit = QStringLiteral("42");
+};
+
+template <class M> const TSettingsTable<M> &DwGeneral() {
+  static const TSettingsTable<M> table{
+      3,
+      {TSettingRow<M>::Integer(0, "Address", &M::Address, "Address", {1, 247}),
+       TSettingRow<M>::Integer(2, "Limit", &M::Limit, "Limit", {0, 100})}};
+  return table;
+}
+
+template <class M> const TFamilyDescriptor<M, TDwBlock, 1> &DwFamily() {
+  using B = TDwBlock;
+  static const TFamilyDescriptor<M, TDwBlock, 1> family{
+      .Map = DwMap(),
+      .Pages = {PageRow<B>(0, TPageTree::Readings, QStringLiteral("Meter > Readings"), kAllModels, {B::Readings}, {},
+                           NewPage<TDwPage>, {}),
+                PageRow<B>(1, TPageTree::Settings, QStringLiteral("General"), kAllModels, {}, {B::General},
+                           NewPage<TDwPage>, {})},
+      .ConnectReads = {B::Identity, B::General},
+      .Logging = {{B::Readings, {TLogItem(0)}}},
+      .Clock = {{B::Clock, QStringLiteral("Set the clock?")}},
+      .Sections = {{dwGeneral, QStringLiteral("General"), kAllModels,
+                    {{.Block = B::General, .Words = TableWords<M>(DwGeneral<M>)}},
+                    [](const M &Mirror) { return Mirror.Address; }}},
+      .Commands = {{dwReset, kAllModels, QStringLiteral("Reset?"), QStringLiteral("Confirm"),
+                    WriteRegistersText(0x0400, {1}), {}, false, {int(B::General)}}},
+  };
+  return family;
+}
+
+// The framework kind: the window is the mirror.
+class TDwForm : public TFamilyLogic<TDwForm, TDwBlock, 1>, public TDwRecord {
+public:
+  using TFamilyLogic::TFamilyLogic;
+  static const TFamily &Family() { return DwFamily<TDwForm>(); }
+  QList<TDwBlock> Decoded;
+
+protected:
+  void DecodeBlock(TDwBlock Which, const QVector<uint16_t> &) override { Decoded << Which; }
+};
+
+using TDwXDriver = TFamilyDriver<TDwRecord, TDwBlock, 1>;
+
+// The -X kind: a QWidget with the shared fields, its record apart, no frame.
+class TDwXWindow : public QWidget, public TDriverWindow<TDwXWindow, TDeviceWindowBase<TDwXWindow>, TDwXDriver> {
+public:
+  TDwXWindow() : TDriverWindow(DwFamily<TDwRecord>()) { StartUIFrame(); }
+  ~TDwXWindow() override { CloseDeviceWindow(); }
+
+  int DevTypeIndex = 0;
+  QString DevTypeName;
+  const TDeviceTypeRow *DeviceType = nullptr;
+  uint8_t DevAddr = 9;
+  QString DevMemo;
+  TFormPModbus *Port = nullptr;
+  bool ModelMismatch = false;
+  bool CaptionRefreshPending = false;
+  std::function<QWidget *(TDwXWindow *)> UIFrameClass;
+  QWidget *UIFrame = nullptr;
+  int PageIndex = 0;
+  QList<TFamilyRequestText> RequestQueue;
+  QStringList LoggingQueue;
+  bool ClockSetRequested = false;
+  QString LastRequest;
+  int RequestKind = rkCyclic;
+  int LastPageIndex = 0;
+  int PollStep = 0;
+  bool RequestFailed = false;
+  int RetryCount = 0;
+  int CommStatus = csUnknown;
+  int SentCount = 0;
+  int ErrorCount = 0;
+  int NoResponseCount = 0;
+  int LostDataCount = 0;
+  int LostCount = 0;
+  int LostAtLastLog = 0;
+  bool LoggingCyclePending = false;
+  bool PasswordEntered = false;
+  QString CurrentSection;
+  QLineEdit *EditFocus = nullptr;
+
+  // The record, with the password the section writes would send back.
+  struct TMirror : TDwRecord {
+    QString DevicePassword;
+  } Settings;
+
+  QList<TDwBlock> Decoded;
+  int CyclesStarted = 0;
+  int GateAsked = 0;
+  bool GateOpen = true;
+
+  // Where this kind differs (TDriverWindow's and TDeviceWindowBase's hooks).
+  TMirror &Mirror() { return Settings; }
+  static constexpr bool ClockTakesOwnTurn = true;
+  static constexpr bool CommandsAskPasswordGate = true;
+  static constexpr bool ConnectReadsAfterLoggingReads = true;
+  int FamilyModel() const override { return 0; }
+  QString FamilyRequest(const QString &Text) const override { return QStringLiteral("00") + Text.mid(2); }
+  QString ToDevice(const QString &Text) const { return PutDeviceAddress(Text, DevAddr); }
+  QString ToDevice(const TFamilyRequestText &Request) const {
+    return Request.SendAsWritten ? Request.Text : ToDevice(Request.Text);
+  }
+  int PollPage() const { return PageIndex; }
+  std::optional<TAddressRegister> AddressRegister() const { return std::nullopt; }
+
+  void OnExceptionResponse(uint8_t, int) override {}
+  bool HasDeviceClock() const override { return true; }
+  bool CheckPassword() override {
+    ++GateAsked;
+    return GateOpen;
+  }
+  bool TakesExceptionReplies() const override { return false; }
+
+protected:
+  void DecodeBlock(TDwBlock Which, const QVector<uint16_t> &) override { Decoded << Which; }
+  void LoggingCycleStarted() override { ++CyclesStarted; }
+};
+
+// The texts on a queue of the -X kind.
+QStringList DwTexts(const QList<TFamilyRequestText> &Queue) {
+  QStringList texts;
+  for (const TFamilyRequestText &request : Queue) texts << request.Text;
+  return texts;
+}
+
+// The request texts without their address byte.
+QStringList DwBodies(const QStringList &Requests) {
+  QStringList bodies;
+  for (const QString &request : Requests) bodies << request.mid(2);
+  return bodies;
+}
+
+QString DwNext(TDeviceWindow &Window) {
+  QString request;
+  Window.NextRequest(request);
+  return request;
+}
+
+TEST(DriverWindow, BothKindsHandOutTheSameReadsEachToItsAddress) {
+  auto framework = NewFamilyWindow<TDwForm>(0);
+  TDwXWindow x;
+
+  // The cyclic read of page 0, each window's address in it.
+  PageIndexUI(*framework)->ShowPage(0);
+  const QString read = DwNext(*framework);
+  EXPECT_EQ(read, "01,03,01,00,00,04");
+  EXPECT_EQ(DwNext(x), "09,03,01,00,00,04");
+
+  // The opening reads of a page go on the one-shot queue while polling:
+  // neither polls here, so neither queues them.
+  EXPECT_FALSE(framework->QueuePageReads());
+  EXPECT_FALSE(x.QueuePageReads());
+
+  // The connect reads: at the head of the logging queue on the framework
+  // window, after the reads already there on the -X kind.
+  framework->LoggingQueue = QStringList{"queued"};
+  x.LoggingQueue = QStringList{"queued"};
+  framework->QueueConnectReads();
+  x.QueueConnectReads();
+  EXPECT_EQ(framework->LoggingQueue, (QStringList{"01,03,00,00,00,02", "01,03,02,00,00,03", "queued"}));
+  EXPECT_EQ(x.LoggingQueue, (QStringList{"queued", "00,03,00,00,00,02", "00,03,02,00,00,03"}));
+
+  // A logging cycle of the chosen item reads its block on both; the -X kind's hook runs after.
+  framework->LoggingQueue.clear();
+  x.LoggingQueue.clear();
+  EXPECT_FALSE(x.StartLoggingCycle()) << "nothing chosen, nothing read";
+  EXPECT_EQ(x.CyclesStarted, 0);
+  framework->LogItems[0] = x.LogItems[0] = true;
+  EXPECT_EQ(framework->LoggingRequestCount(), 1);
+  EXPECT_EQ(x.LoggingRequestCount(), 1);
+  ASSERT_TRUE(framework->StartLoggingCycle());
+  ASSERT_TRUE(x.StartLoggingCycle());
+  EXPECT_EQ(framework->LoggingQueue, QStringList{"01,03,01,00,00,04"});
+  EXPECT_EQ(x.LoggingQueue, QStringList{"00,03,01,00,00,04"});
+  EXPECT_EQ(x.CyclesStarted, 1);
+}
+
+TEST(DriverWindow, TheClockWriteTakesTheCyclicTurnOrATurnOfItsOwn) {
+  auto framework = NewFamilyWindow<TDwForm>(0);
+  TDwXWindow x;
+  PageIndexUI(*framework)->ShowPage(0);
+
+  framework->RequestClockSet();
+  x.RequestClockSet();
+  const QString frameworkClock = DwNext(*framework);
+  EXPECT_TRUE(frameworkClock.startsWith("01,10,03,00,")) << frameworkClock.toStdString();
+  EXPECT_EQ(framework->RequestKind, rkCyclic) << "in the cyclic read's place";
+  const QString xClock = DwNext(x);
+  EXPECT_TRUE(xClock.startsWith("09,10,03,00,")) << xClock.toStdString();
+  EXPECT_EQ(x.RequestKind, rkOneShot) << "a one-shot turn of its own";
+
+  // Asked once: the next turns read the page again.
+  EXPECT_EQ(DwNext(*framework), "01,03,01,00,00,04");
+  EXPECT_EQ(DwNext(x), "09,03,01,00,00,04");
+}
+
+TEST(DriverWindow, RepliesSectionsAndCommandsAlikeOnBothKinds) {
+  ScriptedDialogs dialogs;
+  auto framework = NewFamilyWindow<TDwForm>(0);
+  TDwXWindow x;
+
+  // A reply is named once, kept and decoded; another count is no block.
+  const QVector<uint16_t> words{7, 0, 42};
+  framework->DecodeRegisters(0x0200, words);
+  x.DecodeRegisters(0x0200, words);
+  x.DecodeRegisters(0x0200, {7, 0});
+  EXPECT_EQ(framework->Decoded, QList<TDwBlock>{TDwBlock::General});
+  EXPECT_EQ(x.Decoded, QList<TDwBlock>{TDwBlock::General});
+  EXPECT_EQ(x.Block(TDwBlock::General), words);
+
+  // The section's writes and read-back, from each window's mirror.
+  ASSERT_TRUE(framework->WriteSection(dwGeneral));
+  ASSERT_TRUE(x.WriteSection(dwGeneral));
+  EXPECT_EQ(framework->RequestQueue, (QStringList{"01,10,02,00,00,03,06,00,07,00,00,00,2A", "01,03,02,00,00,03"}));
+  EXPECT_EQ(DwBodies(DwTexts(x.RequestQueue)), DwBodies(framework->RequestQueue));
+  EXPECT_TRUE(DwTexts(x.RequestQueue).first().startsWith("00,"));
+  framework->RequestQueue.clear();
+  x.RequestQueue.clear();
+
+  // The write-all sends the same section on both.
+  const TSettingsSend frameworkSent = framework->SendAllSettings();
+  const TSettingsSend xSent = x.SendAllSettings();
+  EXPECT_EQ(frameworkSent.Sent, xSent.Sent);
+  EXPECT_EQ(DwBodies(DwTexts(x.RequestQueue)), DwBodies(framework->RequestQueue));
+  framework->RequestQueue.clear();
+  x.RequestQueue.clear();
+
+  // A command: the -X kind asks its password gate first; both ask the row's question.
+  x.GateOpen = false;
+  EXPECT_FALSE(x.RunCommand(dwReset));
+  EXPECT_EQ(x.GateAsked, 1);
+  EXPECT_TRUE(dialogs.Shown.isEmpty()) << "a closed gate asks nothing more";
+  x.GateOpen = true;
+  dialogs.Answer(TMsgResult::Yes);
+  dialogs.Answer(TMsgResult::Yes);
+  ASSERT_TRUE(framework->RunCommand(dwReset));
+  ASSERT_TRUE(x.RunCommand(dwReset));
+  EXPECT_EQ(dialogs.Messages(), (QStringList{"Confirm: Reset?", "Confirm: Reset?"}));
+  EXPECT_EQ(framework->RequestQueue, (QStringList{"01,10,04,00,00,01,02,00,01", "01,03,02,00,00,03"}));
+  EXPECT_EQ(DwTexts(x.RequestQueue), (QStringList{"00,10,04,00,00,01,02,00,01", "00,03,02,00,00,03"}));
+}
+
+} // namespace
