@@ -126,3 +126,35 @@ template <class Ranges> void EmptyLogValues(const Ranges &LogRanges, TDeviceLogg
     std::fill_n(values.begin() + range.First, range.Count, std::numeric_limits<double>::quiet_NaN());
   }
 }
+
+// ---- A category two blocks complete together ---------------------------------
+// A log category whose values come in two blocks of a cycle (the VQ's
+// demand: the real-time block and the demand currents; the SJ's energy:
+// totals and phases) counts as received once both came, or once First came
+// where the meter has no Second (FirstAlone). The window keeps a
+// TLogPairState per pair and empties it when a cycle starts.
+//   const TLogPair<B> kDemandPair{B::RealTime, B::DemandCurrents, liDemand, lcDemand};
+//   NoteLogPair(kDemandPair, Which, FirmwareBelow140, DemandBlocks, *this);
+template <typename TBlock> struct TLogPair {
+  TBlock First;
+  TBlock Second;
+  TLogItem Item;
+  TLogCategory Category;
+};
+
+struct TLogPairState {
+  bool First = false;
+  bool Second = false;
+};
+
+// Block noted for Pair while its item is chosen; the caller calls it only
+// while a logging cycle is pending. Other blocks change nothing.
+template <typename TBlock>
+void NoteLogPair(const TLogPair<TBlock> &Pair, TBlock Block, bool FirstAlone, TLogPairState &State,
+                 TDeviceLogging &Log) {
+  if (!Log.LogItems[size_t(Pair.Item)]) return;
+  if (Block == Pair.First) State = {true, State.Second || FirstAlone};
+  else if (Block == Pair.Second) State.Second = true;
+  else return;
+  if (State.First && State.Second) Log.CategoryReceived[size_t(Pair.Category)] = true;
+}

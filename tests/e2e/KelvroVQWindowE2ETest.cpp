@@ -467,19 +467,18 @@ TEST_P(KelvroVQWindowE2E, ARealTimeBlockOfAnotherLengthChangesNothing) {
 
 TEST_P(KelvroVQWindowE2E, ADataLogHeaderPicksTheListTheNextRegisterListFills) {
   StartWithAllModels();
-  using TTarget = std::array<bool, kKelvroVQDataLogs>;
   struct Case {
     uint16_t Start;
-    TTarget Target;
+    int Target; // the log, 0 to 2
   };
-  const Case cases[] = {{0x11C0, {false, true, false}}, {0x1280, {false, false, true}}, {0x1100, {true, false, false}}};
+  const Case cases[] = {{0x11C0, 1}, {0x1280, 2}, {0x1100, 0}};
   for (const Case &c : cases) {
     vqt->DecodeRegisters(c.Start, {0, 0});
     EXPECT_EQ(vqt->DataLogListTarget, c.Target) << c.Start;
   }
   // Three words are no header.
   vqt->DecodeRegisters(0x1280, {0, 0, 0});
-  EXPECT_EQ(vqt->DataLogListTarget, (TTarget{true, false, false}));
+  EXPECT_EQ(vqt->DataLogListTarget, 0);
 }
 
 TEST_P(KelvroVQWindowE2E, AVQTsRealTimeAndEnergyPagesAreGrabbedToPng) {

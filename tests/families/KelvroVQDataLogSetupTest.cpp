@@ -33,7 +33,7 @@ TEST(KelvroVQDataLogSetup, HeaderThenTimerGivesCountsAndByteFigures) {
   EXPECT_EQ(log.Interval, "15");
   EXPECT_EQ(log.TrackBar, 5);
   EXPECT_EQ(window->DataLogRegisterCount[0], 10);
-  EXPECT_EQ(window->DataLogListTarget, (std::array<bool, 3>{true, false, false}));
+  EXPECT_EQ(window->DataLogListTarget, 0);
   window->DecodeRegisters(kTimer[0], QVector<uint16_t>(8, 0));
   EXPECT_EQ(log.BytesUsed, "20");
   EXPECT_EQ(log.BytesRemaining, "208");
@@ -60,7 +60,7 @@ TEST(KelvroVQDataLogSetup, TrackBarCountsTheSectorsOfTheLogsBefore) {
     }
     EXPECT_TRUE(window->DataLogSetupRead);
     for (int n = 0; n < 3; ++n) EXPECT_EQ(window->DataLogs[size_t(n)].TrackBar, c.TrackBars[size_t(n)]) << n;
-    EXPECT_EQ(window->DataLogListTarget, (std::array<bool, 3>{false, false, true}));
+    EXPECT_EQ(window->DataLogListTarget, 2);
   }
 }
 

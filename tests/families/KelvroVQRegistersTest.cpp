@@ -243,14 +243,14 @@ TEST(KelvroVQRegisters, LoggingReadsOfTheItemsChosen) {
   for (const Case &c : cases) {
     auto window = KelvroVQRegistersNewWindow(c.Model, c.Version);
     for (const TLogItem item : c.Items) window->LogItems[item] = true;
-    window->RealTimeBlockReceived = window->DemandCurrentBlockReceived = true;
+    window->DemandBlocks = {true, true};
     const QString which = QString("model %1, firmware \"%2\", %3 items").arg(c.Model).arg(c.Version).arg(c.Items.size());
     EXPECT_EQ(window->LoggingRequestCount(), c.Count) << which.toStdString();
     EXPECT_EQ(window->StartLoggingCycle(), !c.Expected.isEmpty()) << which.toStdString();
     EXPECT_EQ(window->LoggingQueue, c.Expected) << which.toStdString();
     EXPECT_EQ(window->LoggingCyclePending, !c.Expected.isEmpty()) << "no cycle starts without a read";
-    EXPECT_EQ(window->RealTimeBlockReceived, c.Expected.isEmpty()) << "cleared by a cycle that reads";
-    EXPECT_EQ(window->DemandCurrentBlockReceived, c.Expected.isEmpty());
+    EXPECT_EQ(window->DemandBlocks.First, c.Expected.isEmpty()) << "cleared by a cycle that reads";
+    EXPECT_EQ(window->DemandBlocks.Second, c.Expected.isEmpty());
   }
 }
 

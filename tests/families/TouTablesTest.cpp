@@ -63,6 +63,32 @@ TEST(TouBlocks, AReplyOfAnotherCountIsNoBlock) {
   EXPECT_EQ(TouBlockAt(kTouBasesSJ, 0x7820, 36), std::nullopt) << "the VQT's seasons are no SJ block";
 }
 
+TEST(TouBlocks, AReplyOfATouReadFillsTheMirrorAndNoOtherChangesIt) {
+  for (const Family &f : kFamilies) {
+    TTouSettings tou;
+    QString fault = "old";
+    bool rules = false;
+    const auto read = [&](TTouBlock Block) {
+      const TTouRead at = TouRead(f.Bases, Block);
+      return std::optional<TRegisterRead>(TRegisterRead{kReadHoldingRegisters, at.Start, at.Count});
+    };
+    QVector<uint16_t> parameters(15, 0);
+    parameters[kTouFaultWord] = 0x2A;
+    EXPECT_TRUE(DecodeTouReply(f.Bases, read({TouTablesK::Parameters}), parameters, tou, fault, rules)) << f.Name;
+    EXPECT_EQ(fault, "002A") << f.Name;
+    EXPECT_TRUE(DecodeTouReply(f.Bases, read({TouTablesK::TenYearHolidays}), {1, 2020, 2029}, tou, fault, rules));
+    EXPECT_TRUE(rules) << f.Name << ": follows the enable word";
+    EXPECT_TRUE(tou.HoliSetEnable);
+    // Not a time-of-use read, a read the model lacks, a count that is no block: nothing changes.
+    const TRegisterRead other{kReadHoldingRegisters, 0x1000, 3};
+    EXPECT_FALSE(DecodeTouReply(f.Bases, other, {0, 0, 0}, tou, fault, rules)) << f.Name;
+    EXPECT_FALSE(DecodeTouReply(f.Bases, std::nullopt, {0, 0, 0}, tou, fault, rules)) << f.Name;
+    EXPECT_FALSE(DecodeTouReply(f.Bases, TRegisterRead{kReadHoldingRegisters, f.Bases.TenYearHolidays, 2}, {0, 0},
+                                tou, fault, rules));
+    EXPECT_TRUE(rules && tou.HoliSetEnable && fault == "002A") << f.Name;
+  }
+}
+
 TEST(TouTables, PackedTextsCountsAndSwitches) {
   for (const Family &f : kFamilies) {
     SCOPED_TRACE(f.Name);

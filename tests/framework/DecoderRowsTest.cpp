@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 // The file's own namespace keeps its helpers apart from its neighbours'
 // in a unity batch.
@@ -127,6 +128,76 @@ TEST(SettingsBlocks, ARecordsTableFillsOnlyThatRecordAndKeptWordsAreSigned) {
   EXPECT_TRUE(DecodeSettingsBlock(blocks, TBlock::Angles, {1, 0xFFFF, 0x8000, 9}, mirror));
   EXPECT_EQ(mirror.Angles, (std::array<int, 3>{1, -1, -32768}));
   EXPECT_TRUE(mirror.AnglesValid);
+}
+
+// A window whose fields follow a block's words.
+struct TFields {
+  int Raw = -1;
+  bool Flag = false;
+  QString Text;
+  std::array<uint16_t, 2> Picked{};
+  std::array<int32_t, 1> Widened{};
+  std::array<bool, 4> Bits{};
+  bool Shown = false;
+  int Steps = 0;
+  int LastWord = -1;
+  void Count() { ++Steps; }
+  void Take(const QVector<uint16_t> &Values) { LastWord = Values.back(); }
+};
+QString WordsText(const QVector<uint16_t> &Values) { return QString::number(Values.size()) + " words"; }
+
+TEST(SettingsBlocks, FieldRowsSetTheirFieldsFromTheWordsInTableOrder) {
+  const TSettingsBlock<TFields, TBlock> blocks[] = {
+      {TBlock::Header, nullptr, WordField<&TFields::Raw, 1>, WordField<&TFields::Flag, 2, WordIs<7>>},
+      {TBlock::Header, nullptr, BlockField<&TFields::Text, WordsText>, WindowStep<&TFields::Count>},
+      {TBlock::Header, nullptr, WordsField<&TFields::Picked, 3, 0>, WordsField<&TFields::Widened, 3>},
+      {TBlock::Header, nullptr, BitsField<&TFields::Bits, 0>, FieldSet<&TFields::Shown, true>},
+      {TBlock::Header, nullptr, WindowStep<&TFields::Take>},
+  };
+  TFields fields;
+  EXPECT_TRUE(DecodeSettingsBlock(blocks, TBlock::Header, {0b1010, 42, 7, 0xFFFF}, fields));
+  EXPECT_EQ(fields.Raw, 42);
+  EXPECT_TRUE(fields.Flag);
+  EXPECT_EQ(fields.Text, "4 words");
+  EXPECT_EQ(fields.Picked, (std::array<uint16_t, 2>{0xFFFF, 0b1010}));
+  EXPECT_EQ(fields.Widened[0], 65535) << "a word into a wider field stays unsigned";
+  EXPECT_EQ(fields.Bits, (std::array<bool, 4>{false, true, false, true}));
+  EXPECT_TRUE(fields.Shown);
+  EXPECT_EQ(fields.Steps, 1);
+  EXPECT_EQ(fields.LastWord, 0xFFFF);
+  EXPECT_TRUE(DecodeSettingsBlock(blocks, TBlock::Header, {0, 0, 8, 0}, fields));
+  EXPECT_FALSE(fields.Flag) << "WordIs: another word";
+  EXPECT_EQ(fields.Steps, 2);
+  EXPECT_FALSE(DecodeSettingsBlock(blocks, TBlock::Angles, {1, 2, 3, 4}, fields));
+  EXPECT_EQ(fields.Steps, 2);
+}
+
+TEST(LogRuns, APairedCategoryIsReceivedOnlyWithBothBlocksOrTheFirstAlone) {
+  const TLogPair<TBlock> pair{TBlock::Readings, TBlock::Counters, liDemand, lcDemand};
+  struct Case {
+    std::vector<TBlock> Blocks;
+    bool FirstAlone;
+    bool Received;
+  };
+  const Case cases[] = {
+      {{TBlock::Readings}, false, false},
+      {{TBlock::Counters}, false, false},
+      {{TBlock::Counters, TBlock::Readings}, false, true},
+      {{TBlock::Readings, TBlock::Counters}, false, true},
+      {{TBlock::Readings}, true, true},
+      {{TBlock::Inputs, TBlock::Angles}, true, false},
+  };
+  for (const Case &c : cases) {
+    TLog log = LogOf({liDemand});
+    TLogPairState state;
+    for (const TBlock block : c.Blocks) NoteLogPair(pair, block, c.FirstAlone, state, log);
+    EXPECT_EQ(log.CategoryReceived[lcDemand], c.Received) << c.Blocks.size() << " " << c.FirstAlone;
+  }
+  TLog unchosen = LogOf({liRealTime});
+  TLogPairState state;
+  NoteLogPair(pair, TBlock::Readings, true, state, unchosen);
+  EXPECT_FALSE(state.First) << "an item not chosen notes nothing";
+  EXPECT_FALSE(unchosen.CategoryReceived[lcDemand]);
 }
 
 TEST(SelectedReads, ARecordIsSelectedThenReadAndOnlyNewRecordsAreAskedFor) {

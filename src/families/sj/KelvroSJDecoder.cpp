@@ -26,14 +26,8 @@ constexpr TKelvroSJKind kSJEnergyKinds[kKelvroSJEnergies]{TKelvroSJKind::ActiveE
 void TFormKelvroSJForm::DecodeBlock(TKelvroSJBlock Which, const QVector<uint16_t> &Values) {
   using B = TKelvroSJBlock;
   // The time-of-use blocks through the shared tables, known by where the SJ's bases put them.
-  const std::optional<TRegisterRead> read = KelvroSJRead(Which, ModelIndex);
-  if (const std::optional<TTouBlock> tou = read ? TouBlockAt(kTouBasesSJ, read->Start, read->Count) : std::nullopt) {
-    DecodeTouBlock(*tou, Values, Tou);
-    if (Which == B::TouParameters) TouFaultWord = TouFaultWordText(Values[kTouFaultWord]);
-    // The holiday page's "Make Holiday Settings(10 Year)" follows the enable word.
-    if (Which == B::TenYearHolidays) HolidayRulesEnabled = Tou.HoliSetEnable;
+  if (DecodeTouReply(kTouBasesSJ, KelvroSJRead(Which, ModelIndex), Values, Tou, TouFaultWord, HolidayRulesEnabled))
     return;
-  }
   switch (Which) {
   case B::General: DecodeGeneral(Values); break;
   case B::DigitalOutputs: WordsToSettings(KelvroSJOutputSettings(), Values, *this); break;

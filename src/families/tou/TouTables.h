@@ -10,11 +10,13 @@
 // words from them.
 #include "families/tou/TouBlocks.h"
 #include "families/tou/TouSettings.h"
+#include "framework/RegisterWords.h"
 #include "framework/SettingsTable.h"
 
 #include <QVector>
 
 #include <cstdint>
+#include <optional>
 
 using TTouTable = TSettingsTable<TTouSettings>;
 
@@ -36,3 +38,11 @@ void DecodeTouBlock(TTouBlock Block, const QVector<uint16_t> &Values, TTouSettin
 // The fault-status word of the parameters block (W14) as four upper-case hex digits: 0x002A "002A".
 inline constexpr int kTouFaultWord = 14;
 QString TouFaultWordText(uint16_t Word);
+
+// A window's decoding of a reply it read as Read (none: a block its model
+// does not read): a time-of-use block at Bases goes into Tou, the
+// parameters block's fault word into FaultWord and the ten-year table's
+// enable word into HolidayRulesEnabled (the holiday page's "Make Holiday
+// Settings(10 Year)" follows it); true. Any other reply changes nothing: false.
+bool DecodeTouReply(const TTouBases &Bases, const std::optional<TRegisterRead> &Read, const QVector<uint16_t> &Values,
+                    TTouSettings &Tou, QString &FaultWord, bool &HolidayRulesEnabled);

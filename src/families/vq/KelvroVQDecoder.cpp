@@ -1,20 +1,20 @@
 // The VQ family's decoding of a block the base named and kept: the blocks
 // as rows (framework/SettingsBlocks.h), each filling its section of the
-// mirror from its settings table with the ratios, flags and types no table
-// row says, or taking what no table says: the identity and firmware, the
-// modules fitted, the on-board data logs' set-up, what the pages keep; the
-// logs' channel names follow the modules fitted. The time-of-use blocks go
-// through the shared tables, the metering blocks into the logging arrays
-// (KelvroVQLogDecoder.cpp). The base then hands the block on to the UI
-// frame, also when decoding raised. A reply whose count does not match its
-// block is no block and changes nothing.
+// mirror from its settings table, the window's fields its words set (the
+// identity and its verdict, flags, module types, the modules fitted, the
+// MAC address) as rows of their own, the steps no row says beside them:
+// the ratios, the firmware, the alarm targets, the on-board data logs'
+// set-up; the logs' channel names follow the modules fitted. The
+// time-of-use blocks go through the shared tables (TouTables.h), the
+// metering blocks into the logging arrays (KelvroVQLogDecoder.cpp). The
+// base then hands the block on to the UI frame, also when decoding raised.
+// A reply whose count does not match its block is no block and changes nothing.
 #include "families/tou/TouTables.h"
 #include "families/vq/KelvroVQDataLogCatalog.h"
 #include "families/vq/KelvroVQSettings.h"
 #include "families/vq/frmKelvroVQForm.h"
 
 #include "comm/frmPModbus.h"
-#include "framework/IdentityReport.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingsBlocks.h"
 
@@ -22,33 +22,15 @@ namespace {
 
 using W = TFormKelvroVQForm;
 using B = TKelvroVQBlock;
+namespace GW = KelvroVQGeneralWord;
+namespace MW = KelvroVQModuleWord;
 
-// The characters of the identity a mismatch report names: the model code and the two after it.
-constexpr int kReportedIdentityCharacters = 4;
-
-void DeriveGeneralRatios(const QVector<uint16_t> &Values, W &Window) {
-  namespace GW = KelvroVQGeneralWord;
-  // A secondary of 0 would divide by zero: the ratio keeps its value.
-  Window.PtSecondary = Values[GW::PT2] / 10.0;
-  if (Window.PtSecondary != 0) Window.PtRatio = DWordAt(Values, GW::PT1High) / 10.0 / Window.PtSecondary;
-  Window.CtSecondary = Values[GW::CT2];
-  if (Window.CtSecondary != 0) Window.CtRatio = Values[GW::CT1] / Window.CtSecondary;
-  Window.MeterEnergyReadingType = Values[GW::EnergyReadingType];
+// The ratios (a secondary of 0 keeps its ratio) and the voltage wiring.
+void DeriveGeneralWiring(const QVector<uint16_t> &Values, W &Window) {
+  Window.SetPtRatio(DWordAt(Values, GW::PT1High) / 10.0, Values[GW::PT2] / 10.0);
+  Window.SetCtRatio(Values[GW::CT1], Values[GW::CT2]);
   Window.LineLineWiring = Values[GW::VoltageWiring] == kKelvroVQVoltageWiring2LL;
 }
-
-void DeriveReadingFlag(const QVector<uint16_t> &Values, W &Window) { Window.ReadingsArePrimary = Values[0] == 1; }
-
-void DeriveModuleTypes(const QVector<uint16_t> &Values, W &Window) {
-  namespace MW = KelvroVQModuleWord;
-  Window.DiTypeMasks = {Values[MW::M11], Values[MW::M21], Values[MW::M31],
-                        Values[MW::M12], Values[MW::M22], Values[MW::M32]};
-  // The analog-output type is the last word of modules 21 and 22, the
-  // analog-input type the last of 31 and 32.
-  Window.ModuleAnalogTypes = {Values[MW::M21 + 6], Values[MW::M31 + 5], Values[MW::M22 + 6], Values[MW::M32 + 5]};
-}
-
-void FollowModuleChannels(const QVector<uint16_t> &, W &Window) { Window.RefreshInputChannels(); }
 
 // Each rule's setpoint text follows its item.
 void DeriveAlarmTargets(const QVector<uint16_t> &Values, W &Window) {
@@ -59,27 +41,13 @@ void DeriveAlarmTargets(const QVector<uint16_t> &Values, W &Window) {
   }
 }
 
-void DeriveIdentity(const QVector<uint16_t> &Values, W &Window) {
-  Window.DeviceId = KelvroVQIdentityText(Values);
+// What the firmware of the identity just read opens.
+void DeriveFirmware(const QVector<uint16_t> &, W &Window) {
   Window.FirmwareVersion = KelvroVQFirmwareVersion(Window.DeviceId);
   Window.OldFirmware = KelvroVQOldFirmware(Window.FirmwareVersion);
   // Older firmware takes the second network-module page only over a serial line.
   Window.NetModule2UpdateEnabled = !Window.OldFirmware || !(Window.Port && Window.Port->IsNetwork);
   Window.Baudrate2Enabled = KelvroVQFirmwareAtLeast(Window.FirmwareVersion, kKelvroVQFirmware201);
-  // A window minimised without its frame is marked without the message.
-  ApplyIdentityVerdict(Window, Window.ModelMismatch,
-                       KelvroVQModelAccepts(Window.ModelIndex, KelvroVQModelCode(Window.DeviceId)),
-                       PrintableText(Window.DeviceId.left(kReportedIdentityCharacters)), Window.UIFrame != nullptr);
-}
-
-void DeriveModulesPresent(const QVector<uint16_t> &Values, W &Window) {
-  for (int slot = 0; slot < kKelvroVQSlots; ++slot)
-    Window.ModulePresent[size_t(slot)] = Values[kKelvroVQModuleWord] & (1u << slot);
-}
-
-void KeepMacAddress(const QVector<uint16_t> &Values, W &Window) {
-  Window.MacAddressText = KelvroVQMacText(Values);
-  Window.MacLabelVisible = Window.MacTextVisible = true;
 }
 
 // The set-up of on-board data log Log (0 to 2). After its header's rows:
@@ -91,19 +59,15 @@ template <int Log> void FollowDataLogHeader(const QVector<uint16_t> &Values, W &
   const int sectors = Values[0] & 0xFF;
   TKelvroVQDataLogs &logs = Window.DataLogs;
   logs[size_t(Log)].TrackBar = sectors + (Log == 0 ? 0 : logs[size_t(Log) - 1].TrackBar);
-  Window.DataLogListTarget = {};
-  Window.DataLogListTarget[size_t(Log)] = true;
+  Window.DataLogListTarget = Log;
   if (Log == kKelvroVQDataLogs - 1) Window.DataLogSetupRead = true;
 }
 
 // A list block: its entries go to the log the last header named (log 1
 // when none has); log Log's DataLogSet follows its list.
 template <int Log> void TakeDataLogList(const QVector<uint16_t> &Values, W &Window) {
-  int target = 0;
-  for (int n = 0; n < kKelvroVQDataLogs; ++n)
-    if (Window.DataLogListTarget[size_t(n)]) target = n;
   Window.DataLogLists[size_t(Log)].clear();
-  QStringList &list = Window.DataLogLists[size_t(target)];
+  QStringList &list = Window.DataLogLists[size_t(Window.DataLogListTarget)];
   for (const uint16_t word : Values) KelvroVQ::AddDataLogListEntry(list, word);
   Window.DataLogs[size_t(Log)].DataLogSet = KelvroVQ::StringsToSemicolonText(Window.DataLogLists[size_t(Log)]);
 }
@@ -117,58 +81,65 @@ template <int Log> void FollowDataLogTimer(const QVector<uint16_t> &, W &Window)
   Window.DataLogs[size_t(Log)].BytesRemaining = QString::number(Window.DataLogBytesFree[size_t(Log)]);
 }
 
-template <int Log> constexpr auto DataLogHeaderRows = SectionRecordRows<&W::DataLogs, KelvroVQDataLogHeaderSettings, Log>;
-template <int Log> constexpr auto DataLogTimerRows = SectionRecordRows<&W::DataLogs, KelvroVQDataLogTimerSettings, Log>;
-
 // The blocks: each fills its section from its table's rows, after Derive
 // and before Then when given; a block without a table takes its steps only.
+// The fields the words set follow as rows of their own, in table order.
 const TSettingsBlock<W, B> kVQSettingsBlocks[] = {
-    {B::Identity, nullptr, DeriveIdentity},
-    {B::General, SectionRows<&W::General, KelvroVQGeneralSettings>, DeriveGeneralRatios},
+    // The identity: the model code against the window's model, the type code
+    // reported its first four characters (the model code and the two after it).
+    {B::Identity, nullptr, BlockField<&W::DeviceId, KelvroVQIdentityText>, DeriveFirmware},
+    {B::Identity, nullptr, IdentityVerdictOf<&W::DeviceId, KelvroVQModelAccepts, 4, KelvroVQModelCode>},
+    {B::General, nullptr, WordField<&W::MeterEnergyReadingType, GW::EnergyReadingType>},
+    {B::General, SectionRows<&W::General, KelvroVQGeneralSettings>, DeriveGeneralWiring},
     {B::Parity1, SectionRows<&W::General, KelvroVQParity1Settings>},
     {B::Parity2, SectionRows<&W::General, KelvroVQParity2Settings>},
     {B::Baudrate2, SectionRows<&W::General, KelvroVQBaudrate2Settings>},
-    {B::RTReadingFlag, SectionRows<&W::General, KelvroVQRTReadingFlagSettings>, DeriveReadingFlag},
-    {B::IOModules, SectionRows<&W::Modules, KelvroVQModuleSettings>, DeriveModuleTypes,
-     FollowModuleChannels},
-    {B::Status, nullptr, DeriveModulesPresent, FollowModuleChannels},
+    {B::RTReadingFlag, SectionRows<&W::General, KelvroVQRTReadingFlagSettings>,
+     WordField<&W::ReadingsArePrimary, 0, WordIs<1>>},
+    // The DI type masks of the modules; the analog-output type is the last
+    // word of modules 21 and 22, the analog-input type the last of 31 and 32.
+    {B::IOModules, nullptr, WordsField<&W::DiTypeMasks, MW::M11, MW::M21, MW::M31, MW::M12, MW::M22, MW::M32>},
+    {B::IOModules, nullptr, WordsField<&W::ModuleAnalogTypes, MW::M21 + 6, MW::M31 + 5, MW::M22 + 6, MW::M32 + 5>},
+    {B::IOModules, SectionRows<&W::Modules, KelvroVQModuleSettings>, nullptr, WindowStep<&W::RefreshInputChannels>},
+    {B::Status, nullptr, BitsField<&W::ModulePresent, kKelvroVQModuleWord>, WindowStep<&W::RefreshInputChannels>},
     {B::AlarmSettings, SectionRows<&W::Alarm, KelvroVQAlarmSettings>, nullptr, DeriveAlarmTargets},
     {B::WaveformTriggers, SectionRows<&W::Waveform, KelvroVQWaveformSettings>},
     {B::NetModule, SectionRows<&W::NetModule, KelvroVQNetModuleSettings>},
-    {B::MacAddress, nullptr, KeepMacAddress},
+    {B::MacAddress, nullptr, BlockField<&W::MacAddressText, KelvroVQMacText>, FieldSet<&W::MacLabelVisible, true>},
+    {B::MacAddress, nullptr, FieldSet<&W::MacTextVisible, true>},
     {B::NetModule2Device, SectionRows<&W::NetModule2, KelvroVQNetDeviceSettings>},
     {B::NetModule2Password, SectionRows<&W::NetModule2, KelvroVQNetPasswordSettings>},
     {B::NetModule2Mail, SectionRows<&W::NetModule2, KelvroVQNetMailSettings>},
     {B::NetModule2Server, SectionRows<&W::NetModule2, KelvroVQNetServerSettings>},
-    {B::DataLog1Header, DataLogHeaderRows<0>, nullptr, FollowDataLogHeader<0>},
-    {B::DataLog2Header, DataLogHeaderRows<1>, nullptr, FollowDataLogHeader<1>},
-    {B::DataLog3Header, DataLogHeaderRows<2>, nullptr, FollowDataLogHeader<2>},
+    {B::DataLog1Header, SectionRecordRows<&W::DataLogs, KelvroVQDataLogHeaderSettings, 0>, nullptr,
+     FollowDataLogHeader<0>},
+    {B::DataLog2Header, SectionRecordRows<&W::DataLogs, KelvroVQDataLogHeaderSettings, 1>, nullptr,
+     FollowDataLogHeader<1>},
+    {B::DataLog3Header, SectionRecordRows<&W::DataLogs, KelvroVQDataLogHeaderSettings, 2>, nullptr,
+     FollowDataLogHeader<2>},
     {B::DataLog1Registers, nullptr, TakeDataLogList<0>},
     {B::DataLog2Registers, nullptr, TakeDataLogList<1>},
     {B::DataLog3Registers, nullptr, TakeDataLogList<2>},
-    {B::DataLog1Timer, DataLogTimerRows<0>, nullptr, FollowDataLogTimer<0>},
-    {B::DataLog2Timer, DataLogTimerRows<1>, nullptr, FollowDataLogTimer<1>},
-    {B::DataLog3Timer, DataLogTimerRows<2>, nullptr, FollowDataLogTimer<2>},
+    {B::DataLog1Timer, SectionRecordRows<&W::DataLogs, KelvroVQDataLogTimerSettings, 0>, nullptr,
+     FollowDataLogTimer<0>},
+    {B::DataLog2Timer, SectionRecordRows<&W::DataLogs, KelvroVQDataLogTimerSettings, 1>, nullptr,
+     FollowDataLogTimer<1>},
+    {B::DataLog3Timer, SectionRecordRows<&W::DataLogs, KelvroVQDataLogTimerSettings, 2>, nullptr,
+     FollowDataLogTimer<2>},
     // Kept for the phase-angle and sequence pages, which draw from them when shown again.
     {B::PhaseAngles, nullptr, KeepSignedWords<&W::PhaseAngles, &W::PhaseAnglesValid>},
     {B::SequenceComponents, nullptr, KeepSignedWords<&W::SequenceComponents, &W::SequenceValid>},
+    // A sample page of the waveform retrieval in progress.
+    {B::WaveformSamples, nullptr, WindowStep<&W::TakeWaveSamples>},
 };
 
 } // namespace
 
 void TFormKelvroVQForm::DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t> &Values) {
   // The time-of-use blocks through the shared tables, known by where the VQT's bases put them.
-  const std::optional<TRegisterRead> read = Read(Which);
-  if (const std::optional<TTouBlock> tou = read ? TouBlockAt(kTouBasesVQT, read->Start, read->Count) : std::nullopt) {
-    DecodeTouBlock(*tou, Values, Tou);
-    if (Which == B::TouParameters) TouFaultWord = TouFaultWordText(Values[kTouFaultWord]);
-    // The holiday page's "Make Holiday Settings(10 Year)" follows the enable word.
-    if (Which == B::TenYearHolidays) HolidayRulesEnabled = Tou.HoliSetEnable;
-    return;
-  }
+  if (DecodeTouReply(kTouBasesVQT, Read(Which), Values, Tou, TouFaultWord, HolidayRulesEnabled)) return;
   DecodeSettingsBlock(kVQSettingsBlocks, Which, Values, *this);
   // The password the General block carried is the meter's own.
   if (Which == B::General) KeepDevicePassword(General.Password);
-  if (Which == B::WaveformSamples) TakeWaveSamples(Values);
   CaptureLogValues(Which, Values);
 }

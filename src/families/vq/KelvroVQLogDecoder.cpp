@@ -119,21 +119,15 @@ const TLogRun<B, LC> kVQLogRuns[] = {
     {B::CurrentHarmonics2, liSpectrum, lcIHS32, 0, 96, 0, 1, nullptr, true},
 };
 
+// Demand is complete once the real-time block and the demand currents came.
+const TLogPair<B> kVQDemandPair{B::RealTime, B::DemandCurrents, liDemand, lcDemand};
+
 } // namespace
 
 void TFormKelvroVQForm::CaptureLogValues(TKelvroVQBlock Which, const QVector<uint16_t> &Values) {
   if (!LoggingCyclePending) return;
   CaptureLogRuns(kVQLogRuns, Which, Values, LC{Context(), ReadingsArePrimary}, *this);
-  if (Which == B::RealTime || Which == B::DemandCurrents) NoteDemandBlock(Which);
-}
-
-void TFormKelvroVQForm::NoteDemandBlock(TKelvroVQBlock Which) {
-  if (!Logs(liDemand)) return;
-  if (Which == B::DemandCurrents) DemandCurrentBlockReceived = true;
-  else {
-    RealTimeBlockReceived = true;
-    // Below "1.40" the meter has no demand currents: this block completes Demand.
-    if (!KelvroVQFirmwareAtLeast(FirmwareVersion, kKelvroVQFirmware140)) DemandCurrentBlockReceived = true;
-  }
-  if (RealTimeBlockReceived && DemandCurrentBlockReceived) CategoryReceived[lcDemand] = true;
+  // Below "1.40" the meter has no demand currents: the real-time block completes Demand.
+  const bool noDemandCurrents = !KelvroVQFirmwareAtLeast(FirmwareVersion, kKelvroVQFirmware140);
+  NoteLogPair(kVQDemandPair, Which, noDemandCurrents, DemandBlocks, *this);
 }

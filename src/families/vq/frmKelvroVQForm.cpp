@@ -22,8 +22,7 @@ void TFormKelvroVQForm::ResetRequests() {
 
 bool TFormKelvroVQForm::StartLoggingCycle() {
   if (!TFamilyLogic::StartLoggingCycle()) return false;
-  RealTimeBlockReceived = false;
-  DemandCurrentBlockReceived = false;
+  DemandBlocks = {};
   return true;
 }
 

@@ -9,12 +9,14 @@
 // records (which drop the one-shot reads still queued) and its parameter
 // sections are rows there too. The window decodes the identity and
 // settings blocks (KelvroVQDecoder.cpp).
+#include "families/common/MeterWiring.h"
 #include "families/tou/TouSettings.h"
 #include "families/vq/KelvroVQDataLog.h"
 #include "families/vq/KelvroVQFormat.h"
 #include "families/vq/KelvroVQRegisters.h"
 #include "families/vq/KelvroVQSections.h"
 #include "framework/FamilyLogic.h"
+#include "framework/LogRuns.h"
 
 #include <QDateTime>
 #include <QString>
@@ -41,7 +43,8 @@ enum class TKelvroVQSection {
   Waveform
 };
 
-class TFormKelvroVQForm : public TFamilyLogic<TFormKelvroVQForm, TKelvroVQBlock, kKelvroVQModels, TKelvroVQFacts> {
+class TFormKelvroVQForm : public TFamilyLogic<TFormKelvroVQForm, TKelvroVQBlock, kKelvroVQModels, TKelvroVQFacts>,
+                          public TMeterWiring {
   Q_OBJECT
 public:
   using TFamilyLogic::TFamilyLogic;
@@ -60,11 +63,7 @@ public:
   QString DeviceId;
   // The firmware is below "2.10" (set by the identity; false before it).
   bool OldFirmware = false;
-  double PtRatio = 1.0;
-  double CtRatio = 1.0;
-  double PtSecondary = 0; // volts
-  double CtSecondary = 0; // amperes
-  bool LineLineWiring = false;
+  // The PT and CT ratios, their secondaries and the "2LL" wiring: TMeterWiring.
   // 0x101D holds 1: the real-time floats are primary values, shown as read.
   bool ReadingsArePrimary = false;
   int MeterEnergyReadingType = 0;
@@ -80,8 +79,8 @@ public:
   bool SequenceValid = false;
   std::array<int, 9> PhaseAngles{};
   bool PhaseAnglesValid = false;
-  bool RealTimeBlockReceived = false;
-  bool DemandCurrentBlockReceived = false;
+  // The real-time block (First) and the demand currents (Second) of the cycle's Demand.
+  TLogPairState DemandBlocks;
 
   // ---- The settings mirror, a struct per section ----------------------------
   TKelvroVQGeneral General;
@@ -104,7 +103,8 @@ public:
 
   // ---- On-board data logs, waveforms and events -------------------------------
   std::array<QStringList, kKelvroVQDataLogs> DataLogLists;
-  std::array<bool, kKelvroVQDataLogs> DataLogListTarget{};
+  // The log (0 to 2) the last data-log header named, whose list the next list block fills.
+  int DataLogListTarget = 0;
   std::array<int, kKelvroVQDataLogs> DataLogBytesFree{};
   std::array<int, kKelvroVQDataLogs> DataLogRegisterCount{};
   bool DataLogSetupRead = false;
@@ -135,6 +135,11 @@ public:
   // analog input while its module is fitted. Run after the module status,
   // the module settings, a parameter file and the input pages' "Apply".
   void RefreshInputChannels();
+  // A sample page of the waveform retrieval in progress (none running: the
+  // page is ignored): its samples, scaled, go on WaveSampleText; after the
+  // last page the leading comma goes, and the samples are dropped unless the
+  // waveform page is on show to take them.
+  void TakeWaveSamples(const QVector<uint16_t> &Values);
 
   // ---- The settings writers (KelvroVQWriters.cpp) -----------------------------
   // The declaration's section rows, in the write-all's order; the rows of
@@ -200,11 +205,4 @@ private:
   // KelvroVQLogDecoder.cpp: the metering blocks into the logging arrays
   // while a cycle is pending: the logged-value runs, then what no run says.
   void CaptureLogValues(TKelvroVQBlock Which, const QVector<uint16_t> &Values);
-  // Demand is complete once the real-time block and the demand currents came.
-  void NoteDemandBlock(TKelvroVQBlock Which);
-  // A sample page of the waveform retrieval in progress (none running: the
-  // page is ignored): its samples, scaled, go on WaveSampleText; after the
-  // last page the leading comma goes, and the samples are dropped unless the
-  // waveform page is on show to take them.
-  void TakeWaveSamples(const QVector<uint16_t> &Values);
 };
