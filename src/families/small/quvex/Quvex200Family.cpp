@@ -19,7 +19,6 @@ using A = TRouteAction;
 using C = TQuvex200Command;
 using S = TQuvex200Section;
 namespace P = Quvex200Page;
-using Quvex200Field::General;
 constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
 constexpr TModelSet Q220 = OnlyModel(kmQuvex220), Q240 = OnlyModel(kmQuvex240);
 
@@ -32,34 +31,6 @@ TParameterKeys<W> SingleKeys(std::initializer_list<std::pair<const char *, QStri
         QString::fromLatin1(key), [field](TQuvex200General &g) { return TParameterRef(&(g.*field)); }, QString(),
         NumberParameterCheck());
   return SectionKeys(&W::General, keys);
-}
-
-// The keys come from the settings tables, the singles between them.
-const TParameterKeys<W> &Quvex220Keys() {
-  const TSettingsTable<W> &general = Quvex220GeneralSettings();
-  static const TParameterKeys<W> keys = JoinKeys<W>({
-      SettingParameterKeys(general, General(&TQuvex200General::Password), General(&TQuvex200General::Umax)),
-      SettingParameterKeys(Quvex220VoltageSensorSettings()),
-      SettingParameterKeys(general, General(&TQuvex200General::RO1Output), General(&TQuvex200General::AOObject)),
-      SingleKeys({{"HighLimit", &TQuvex200General::HighLimit}, {"LowLimit", &TQuvex200General::LowLimit}}),
-      SettingParameterKeys(general, General(&TQuvex200General::BacklightTime), General(&TQuvex200General::AlarmOperator)),
-      SingleKeys({{"AlarmSetpoint", &TQuvex200General::AlarmSetpoint}}),
-      SettingParameterKeys(general, General(&TQuvex200General::AlarmDelay), General(&TQuvex200General::AlarmOutput)),
-  });
-  return keys;
-}
-
-// The 240 reads its AO2 high-limit sign and its backlight from the keys it writes.
-const TParameterKeys<W> &Quvex240Keys() {
-  const TSettingsTable<W> &general = Quvex240GeneralSettings();
-  static const TParameterKeys<W> keys = JoinKeys<W>({
-      SettingParameterKeys(general, General(&TQuvex200General::Password), General(&TQuvex200General::RO1AlarmOperator)),
-      SingleKeys({{"RO1AlarmSetpoint", &TQuvex200General::RO1AlarmSetpoint}}),
-      SettingParameterKeys(general, General(&TQuvex200General::RO1AlarmDelay), General(&TQuvex200General::RO2AlarmOperator)),
-      SingleKeys({{"RO2AlarmSetpoint", &TQuvex200General::RO2AlarmSetpoint}}),
-      SettingParameterKeys(general, General(&TQuvex200General::RO2AlarmDelay), General(&TQuvex200General::BacklightTime)),
-  });
-  return keys;
 }
 
 // The counters are signed hundredths of a kWh: negative presets are valid.
@@ -133,7 +104,35 @@ const W::TFamily &TFormQuvex200Form::Family() {
       .Presets = {{B::Energy220, 1, EnergyQuestion(), Q220}, {B::Energy240, kQuvex240EnergyCounters, EnergyQuestion(), Q240}},
       .Password = {{B::General, PasswordWords(Quvex220GeneralSettings, Quvex200Field::General(&TQuvex200General::Password)), Q220},
                    {B::General, PasswordWords(Quvex240GeneralSettings, Quvex200Field::General(&TQuvex200General::Password)), Q240}},
-      .Parameters = {{SQuvex220Section, Q220, Quvex220Keys}, {SQuvex240Section, Q240, Quvex240Keys}},
+      // The keys come from the settings tables, the singles between them;
+      // the 240 reads its AO2 high-limit sign and its backlight from the keys it writes.
+      .Parameters = {{.Name = SQuvex220Section,
+                      .Models = Q220,
+                      .KeyRows = JoinKeys<W>({
+                          SettingParameterKeys(Quvex220GeneralSettings(), Quvex200Field::General(&TQuvex200General::Password),
+                                               Quvex200Field::General(&TQuvex200General::Umax)),
+                          SettingParameterKeys(Quvex220VoltageSensorSettings()),
+                          SettingParameterKeys(Quvex220GeneralSettings(), Quvex200Field::General(&TQuvex200General::RO1Output),
+                                               Quvex200Field::General(&TQuvex200General::AOObject)),
+                          SingleKeys({{"HighLimit", &TQuvex200General::HighLimit}, {"LowLimit", &TQuvex200General::LowLimit}}),
+                          SettingParameterKeys(Quvex220GeneralSettings(), Quvex200Field::General(&TQuvex200General::BacklightTime),
+                                               Quvex200Field::General(&TQuvex200General::AlarmOperator)),
+                          SingleKeys({{"AlarmSetpoint", &TQuvex200General::AlarmSetpoint}}),
+                          SettingParameterKeys(Quvex220GeneralSettings(), Quvex200Field::General(&TQuvex200General::AlarmDelay),
+                                               Quvex200Field::General(&TQuvex200General::AlarmOutput)),
+                      })},
+                     {.Name = SQuvex240Section,
+                      .Models = Q240,
+                      .KeyRows = JoinKeys<W>({
+                          SettingParameterKeys(Quvex240GeneralSettings(), Quvex200Field::General(&TQuvex200General::Password),
+                                               Quvex200Field::General(&TQuvex200General::RO1AlarmOperator)),
+                          SingleKeys({{"RO1AlarmSetpoint", &TQuvex200General::RO1AlarmSetpoint}}),
+                          SettingParameterKeys(Quvex240GeneralSettings(), Quvex200Field::General(&TQuvex200General::RO1AlarmDelay),
+                                               Quvex200Field::General(&TQuvex200General::RO2AlarmOperator)),
+                          SingleKeys({{"RO2AlarmSetpoint", &TQuvex200General::RO2AlarmSetpoint}}),
+                          SettingParameterKeys(Quvex240GeneralSettings(), Quvex200Field::General(&TQuvex200General::RO2AlarmDelay),
+                                               Quvex200Field::General(&TQuvex200General::BacklightTime)),
+                      })}},
       .TemplateName = SQuvex200Template,
       .DesignCaption = SQuvex200DesignCaption,
       .LogValues = {{lcRealTime, kQuvex200RealTimeLogValues}, {lcEnergy, kQuvex200EnergyLogValues}},
