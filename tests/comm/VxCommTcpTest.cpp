@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 namespace {
 
 constexpr int kVxCommTcpLimitMs = 5000;
@@ -88,8 +90,13 @@ TEST_F(VxCommTcpTest, WritesFramesInTheOrderTheyWereSent) {
 // meanwhile follows it, and once the writer is done frames go out directly
 // again.
 TEST_F(VxCommTcpTest, TheWriterFinishesWhatTheSocketDidNotTakeAtOnce) {
+  // The peer's receive buffer (the accepted socket inherits it) stays small,
+  // so a few megabytes cannot all go at once and the peer takes them well
+  // within the writer's time limit, even on a loaded machine.
+  const int receiveBuffer = 256 * 1024;
+  ASSERT_EQ(setsockopt(int(server.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer), 0);
   ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
-  QByteArray large(32 * 1024 * 1024, Qt::Uninitialized);
+  QByteArray large(8 * 1024 * 1024, Qt::Uninitialized);
   for (qsizetype i = 0; i < large.size(); ++i) large[i] = char(i % 251);
   EXPECT_TRUE(comm.Send(large));
   EXPECT_TRUE(comm.Global().WritesPending());
