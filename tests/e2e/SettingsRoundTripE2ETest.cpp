@@ -1,13 +1,8 @@
 // What a window read from its meter it writes back word for word, and what
 // it exported it imports: for every family and settings section, pelora-sim
 // serves unusual words (zeros, codes past the pages' lists, all ones where
-// the register holds them, a five-digit password), the user opens each
-// settings page, exports the settings, imports the file and sends it with
-// "Import and Update Device" over a serial line on a pty pair; the meter's
-// registers are then as they were, and the window did write every block.
-// The VQ family has no writers yet: its file is imported and exported again
-// unchanged. The words are the meters' register tables, never our decoders.
-#include "core/MeterBank.h"
+// the register holds them, a five-digit password); the round trip itself is
+// SettingsRoundTrip.h.
 #include "families/small/kelvro/frmKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "families/small/kelvrol/frmKelvroL.h"
@@ -18,7 +13,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
-#include "support/FamilyWindowFixture.h"
+#include "SettingsRoundTrip.h"
 #include "support/LogPrinters.h"
 
 #include <QComboBox>
@@ -31,164 +26,7 @@
 namespace SettingsRoundTripE2ETest {
 namespace {
 
-using RoundTripH = Table;
-
-// Words put into the meter's registers before anything reads them.
-struct TPoke {
-  quint16 Start;
-  QList<quint16> Words;
-};
-// Registers a section writes, compared before and after the round trip.
-struct TRange {
-  quint16 Start;
-  quint16 Count;
-};
-
-struct TRoundTripCase {
-  uint8_t Address;
-  QString Profile;
-  int DevTypeIndex;
-  QString DevTypeName;
-  int Model;
-  QStringList Pages; // the Settings nodes the user opens
-  std::vector<TPoke> Pokes;
-  std::vector<TRange> Written;
-  quint16 Marker; // a register read once the window's queue has been answered
-};
-
-QString Hex(int Value, int Digits) { return QStringLiteral("%1").arg(Value, Digits, 16, QLatin1Char('0')).toUpper(); }
-
-// A read at the end of a window's queue: a framework window sends its
-// requests as written, an -X window puts its address in place of "00".
-void Queue(QStringList &Queue, uint8_t Address, const QString &Read) { Queue << Hex(Address, 2) + Read; }
-void Queue(QList<TKelVroXRequest> &Queue, uint8_t, const QString &Read) { Queue << TKelVroXRequest{"00" + Read}; }
-
-QByteArray FileBytes(const QString &Name) {
-  QFile file(Name);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-template <class TForm, class TFrame> class TSettingsRoundTrip : public TFamilyWindowFixture<TForm, TFrame> {
-protected:
-  using Base = TFamilyWindowFixture<TForm, TFrame>;
-
-  // The meter serves the case's words; the main window polls it on a pty.
-  void Start(const TRoundTripCase &Case) {
-    case_ = Case;
-    this->StartSimulator({{Case.Address, Case.Profile, Case.DevTypeIndex, Case.DevTypeName, "Feeder"}},
-                         TSimLine::Serial, [&Case](MeterBank &Bank) {
-                           for (const TPoke &poke : Case.Pokes)
-                             Bank.write(Case.Address, RoundTripH::HoldingRegisters, poke.Start, poke.Words);
-                         });
-    if (this->HasFatalFailure()) return;
-    this->StartMainWindow("Line", {"Baudrate=9600"});
-    if (this->HasFatalFailure()) return;
-    window = this->Window(Case.Model);
-    ASSERT_NE(window, nullptr);
-    this->StartPolling();
-    if (this->HasFatalFailure()) return;
-    this->Activate(window);
-    ASSERT_TRUE(this->WaitFor([&] { return this->main->ActiveDeviceWindow() == window; }));
-    ASSERT_TRUE(this->WaitFor([&] { return Base::Ui(window) != nullptr; }));
-  }
-
-  // Everything the window queued so far has been answered and handled.
-  bool Settled() {
-    const QString read = QStringLiteral(",03,%1,%2,00,01").arg(Hex(case_.Marker >> 8, 2), Hex(case_.Marker & 0xFF, 2));
-    const QString marker = Hex(case_.Address, 2) + read;
-    const qsizetype before = this->Received().count(marker);
-    Queue(window->RequestQueue, case_.Address, read);
-    return this->WaitFor([&] { return this->Received().count(marker) > before; }) &&
-           this->WaitFor([&] { return window->RequestQueue.isEmpty(); });
-  }
-
-  // Opens every settings page of the case, as the user does, and waits for its reads.
-  void ReadSettingsPages() {
-    for (const QString &page : case_.Pages) {
-      TFrame *ui = Base::Ui(window);
-      ui->PageControlIndex->setCurrentWidget(ui->TabSheetParaSet);
-      QTreeWidgetItem *node = Base::Node(ui->TreeViewSettings, page);
-      ASSERT_NE(node, nullptr) << page.toStdString();
-      ui->TreeViewSettings->setCurrentItem(nullptr);
-      ui->TreeViewSettings->setCurrentItem(node);
-      ASSERT_TRUE(Settled()) << page.toStdString() << "\n" << this->Received().mid(this->Received().size() - 8).join('\n').toStdString()
-                             << "\nqueued: " << window->RequestQueue.size();
-    }
-  }
-
-  QList<QList<quint16>> WrittenRegisters() const {
-    QList<QList<quint16>> words;
-    for (const TRange &range : case_.Written)
-      words << this->sim->bank().read(case_.Address, RoundTripH::HoldingRegisters, range.Start, range.Count);
-    return words;
-  }
-
-  // The ranges no write of function 16 reached.
-  QStringList Unwritten() const {
-    QStringList missing;
-    for (const TRange &range : case_.Written) {
-      bool written = false;
-      for (const QString &request : this->Received()) {
-        const QStringList bytes = request.split(QLatin1Char(','));
-        if (bytes.size() < 6 || bytes[1] != "10") continue;
-        const int start = bytes[2].toInt(nullptr, 16) << 8 | bytes[3].toInt(nullptr, 16);
-        const int count = bytes[4].toInt(nullptr, 16) << 8 | bytes[5].toInt(nullptr, 16);
-        written = written || (start < range.Start + range.Count && start + count > range.Start);
-      }
-      if (!written) missing << Hex(range.Start, 4);
-    }
-    return missing;
-  }
-
-  static QStringList Errors(const QStringList &Messages) { return Messages.filter(QRegularExpression("^Error: ")); }
-
-  QStringList Export(const QString &File) {
-    ScriptedDialogs dialogs;
-    dialogs.Answer(TMsgResult::Yes);
-    dialogs.AnswerPath(File);
-    this->main->ToolsExportDevicePara->trigger();
-    return dialogs.Messages();
-  }
-  QStringList Import(const QString &File) {
-    ScriptedDialogs dialogs;
-    dialogs.AnswerPath(File);
-    this->main->ToolsImportDevicePara->trigger();
-    return dialogs.Messages();
-  }
-  QStringList ImportAndUpdate(const QString &File) {
-    ScriptedDialogs dialogs;
-    dialogs.AnswerPath(File);
-    dialogs.Answer(TMsgResult::Yes);
-    this->main->UpdateActions();
-    this->main->ToolsDeviceAllPara->trigger();
-    return dialogs.Messages();
-  }
-
-  // Read, export, import, and Import and Update: the meter's words stay as they were.
-  void RoundTrip() {
-    ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
-    const QList<QList<quint16>> before = WrittenRegisters();
-    const QString file = TestDir() + QStringLiteral("/RoundTrip.pmt");
-    EXPECT_EQ(Errors(Export(file)).join('\n').toStdString(), "");
-    EXPECT_EQ(Import(file).join('\n').toStdString(), kLoaded.toStdString());
-    const QStringList sent = ImportAndUpdate(file);
-    EXPECT_EQ(Errors(sent).join('\n').toStdString(), "");
-    ASSERT_TRUE(sent.contains(kLoaded)) << sent.join('\n').toStdString();
-    ASSERT_TRUE(Settled());
-    EXPECT_EQ(Unwritten().join(' ').toStdString(), "") << "every section is written";
-    const QList<QList<quint16>> after = WrittenRegisters();
-    for (qsizetype r = 0; r < before.size(); ++r)
-      EXPECT_EQ(after[r], before[r]) << "registers from " << Hex(case_.Written[size_t(r)].Start, 4).toStdString();
-  }
-
-  static inline const QString kLoaded = QStringLiteral("Prompt: Load the device settings successfully.");
-
-  TRoundTripCase case_;
-  TForm *window = nullptr;
-};
-
-// All ones: a word the register holds that no list names.
-constexpr quint16 kOnes = 0xFFFF;
+using namespace SettingsRoundTrip;
 
 // ---- The -L family (Kelvro-PY): General 0x0100, Digital I/O 0x03C0 ------------------
 using KelvroLRoundTrip = TSettingsRoundTrip<TFormKelvroLForm, TFormKelvroL>;
