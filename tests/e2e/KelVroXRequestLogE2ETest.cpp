@@ -10,11 +10,13 @@
 #include "families/x/cstKelVroX.h"
 #include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
+#include "framework/DeviceClockGroup.h"
 #include "support/RequestLogRun.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -69,6 +71,73 @@ TEST_P(KelVroXRequestLog, ScriptedRunSendsTheRecordedRequests) {
 
   ASSERT_NO_FATAL_FAILURE(PollAndCompare());
   EXPECT_EQ(w.DevAddr, 9);
+}
+
+// The commands of the model's pages (KelVroXCommands::Run on the status
+// and readings pages, RunCommand on the settings pages), the clock from a
+// custom time, the energy presets of the real-time and every tariff page
+// (the first and the last counter each), the waveform log (a capture and
+// the first record read) and the trending log read, against
+// <Name>.commands.requests. Every page of both trees is opened in the
+// tree's order and its command buttons clicked in the page's order,
+// answering Yes; the run is the model's own.
+TEST_P(KelVroXRequestLog, CommandsSendTheRecordedRequests) {
+  ScriptedDialogs dialogs;
+  ASSERT_NO_FATAL_FAILURE(OpenRun(GetParam().Model, UIFrameClassOf<TFormKelVroX>()));
+  TRequestLogRun<TFormKelVroXForm> &w = *run;
+
+  const auto yes = [&] {
+    dialogs.Replies.clear();
+    dialogs.Answer(TMsgResult::Yes);
+    w.PasswordEntered = true;
+  };
+  const auto typed = [&] {
+    dialogs.Replies.clear();
+    dialogs.AnswerText(QStringLiteral("1234.5"));
+    w.PasswordEntered = true;
+  };
+  const QString commands = QStringLiteral(
+      "ButtonClearDemandMemory|ButtonClearDemandPeak|ButtonSyncDemand|ButtonClearMaxMin|ButtonClearAlarmFlag|"
+      "ButtonClearSOEFlag|ButtonClearWaveFlag|ButtonTimeRecStat|ButtonDevRunTimeClear|SpeedDO[12]|"
+      "ButtonReadWave|ButtonRecCurWave|ButtonReadTrend|ButtonCaliClock|ButtonEnergyFreeze|ButtonRTEnergyClear|"
+      "ButtonTimeEnergyZoneSettingsDefault|ButtonTimeEnergyClear|ButtonVEligibilityClear|ButtonVEligibilityFreeze");
+  // Every node that opens a page, by its path, Readings first.
+  for (const bool settings : {false, true}) {
+    QTreeWidget *tree = settings ? w.Frame()->TreeViewSettings : w.Frame()->TreeViewData;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+      if (TFormDeviceUI::NodePageIndex(*it) < 0) continue;
+      QString path;
+      for (const QTreeWidgetItem *n = *it; n; n = n->parent())
+        path = n->text(0) + (path.isEmpty() ? QString() : QStringLiteral(" > ") + path);
+      // The clock from a fixed time and the first waveform record chosen,
+      // then the page's commands and presets.
+      const auto act = [&w, choose = [&w] {
+        QWidget *page = w.Frame()->CurrentPage;
+        if (!page) return;
+        if (auto *clock = page->findChild<TDeviceClockGroup *>()) {
+          clock->RadioButtonCustomTime->setChecked(true);
+          clock->DatePickerCustomTime->setDate(QDate(2024, 3, 5));
+          clock->TimePickerCustomTime->setTime(QTime(14, 7, 9));
+        }
+        if (auto *list = page->findChild<QTreeWidget *>(QStringLiteral("ListViewWave")))
+          list->setCurrentItem(list->topLevelItem(0));
+      }, click = w.Click(commands, yes), preset = w.PresetFirstAndLast(typed)] {
+        choose();
+        click();
+        preset();
+      };
+      // A Settings page polls nothing: its commands go with its opening reads.
+      if (settings) {
+        w.ThenOpenAndAct(path, true, act);
+      } else {
+        w.ThenOpen(path);
+        w.Then(0, act);
+      }
+    }
+  }
+  w.Then(0, [&] { w.Frame()->ShowFirstReadingsPage(); });
+
+  ASSERT_NO_FATAL_FAILURE(PollAndCompare(QStringLiteral("%1.commands.requests").arg(GetParam().Name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, KelVroXRequestLog, testing::ValuesIn(kKelVroXRequestLogModels), RequestLogCaseName);

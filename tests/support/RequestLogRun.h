@@ -13,9 +13,14 @@
 #include "logging/LogCategories.h"
 #include "support/SimulatorFixture.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -76,6 +81,87 @@ public:
           if (Cyclic > 0) pages.emplace_back(Cyclic, [] {});
         }
       steps_.insert(steps_.begin() + qsizetype(next_), pages.begin(), pages.end());
+    });
+  }
+
+  // The control Name of the page on show; null when there is none.
+  template <class TControl> TControl *PageControl(const QString &Name) const {
+    return Frame()->CurrentPage ? Frame()->CurrentPage->template findChild<TControl *>(Name) : nullptr;
+  }
+
+  // The node of Path ("Energy > Real-Time") in the Readings (or Settings)
+  // tree; null when the model's tree lacks it.
+  QTreeWidgetItem *Node(const QString &Path, bool Settings = false) const {
+    return TFormDeviceUI::FindNodeByPath(Settings ? Frame()->TreeViewSettings : Frame()->TreeViewData, Path);
+  }
+
+  // A step that selects the node of Path (its page shown, its reads queued),
+  // then Cyclic exchanges of the page's own reads.
+  void ThenOpen(const QString &Path, bool Settings = false, int Cyclic = 2) {
+    Then(0, [this, Path, Settings] {
+      QTreeWidget *tree = Settings ? Frame()->TreeViewSettings : Frame()->TreeViewData;
+      if (QTreeWidgetItem *node = TFormDeviceUI::FindNodeByPath(tree, Path)) {
+        tree->setCurrentItem(nullptr);
+        tree->setCurrentItem(node);
+      }
+    });
+    if (Cyclic > 0) Then(Cyclic, [] {});
+  }
+
+  // Actions on the page on show, for a step. A step that queues nothing
+  // waits for the page's next cyclic read before the step after it runs; a
+  // Settings page polls nothing, so there a step has to queue a request
+  // (act in the step that does, or open and act in one: ThenOpenAndAct).
+
+  // Clicks each enabled button of the page on show whose name matches
+  // Names (whole), in the page's order, Answer run before each (to queue
+  // the dialogs' answers); a button the page hides is not there for a user.
+  std::function<void()> Click(const QString &Names, std::function<void()> Answer) {
+    return [this, Names, Answer] {
+      const QRegularExpression names(QStringLiteral("^(%1)$").arg(Names));
+      if (!Frame()->CurrentPage) return;
+      for (QAbstractButton *button : Frame()->CurrentPage->template findChildren<QAbstractButton *>()) {
+        if (!names.match(button->objectName()).hasMatch() || !button->isEnabled() ||
+            !button->isVisibleTo(Frame()->CurrentPage))
+          continue;
+        Answer();
+        button->click();
+      }
+    };
+  }
+  void ThenClick(const QString &Names, std::function<void()> Answer) { Then(0, Click(Names, std::move(Answer))); }
+
+  // Clicks the first and the last read-out of the page on show that a
+  // click presets (a label showing the pointing hand), Answer run before
+  // each (to queue the value typed).
+  std::function<void()> PresetFirstAndLast(std::function<void()> Answer) {
+    return [this, Answer] {
+      QWidget *page = Frame()->CurrentPage;
+      if (!page) return;
+      QList<QLabel *> presets;
+      for (QLabel *label : page->findChildren<QLabel *>())
+        if (label->isEnabled() && label->isVisibleTo(page) && label->cursor().shape() == Qt::PointingHandCursor)
+          presets << label;
+      if (presets.size() > 1) presets = {presets.first(), presets.last()};
+      for (QLabel *label : presets) {
+        Answer();
+        QTest::mouseClick(label, Qt::LeftButton);
+      }
+    };
+  }
+  void ThenPresetFirstAndLast(std::function<void()> Answer) { Then(0, PresetFirstAndLast(std::move(Answer))); }
+
+  // A step that selects the node of Path and runs Act on its page at once,
+  // before the page's opening reads have come back (commands that need no
+  // value read).
+  void ThenOpenAndAct(const QString &Path, bool Settings, std::function<void()> Act) {
+    Then(0, [this, Path, Settings, Act] {
+      QTreeWidget *tree = Settings ? Frame()->TreeViewSettings : Frame()->TreeViewData;
+      QTreeWidgetItem *node = TFormDeviceUI::FindNodeByPath(tree, Path);
+      if (!node) return;
+      tree->setCurrentItem(nullptr);
+      tree->setCurrentItem(node);
+      Act();
     });
   }
 
@@ -151,13 +237,16 @@ protected:
 
   // Polls until the script has run, then compares what the meter received
   // up to the end of the run with the case's recorded file; no errors.
-  void PollAndCompare() {
+  // Golden names the recorded file when it is not the case's own
+  // (a second run of the model: "<Name>.commands.requests").
+  void PollAndCompare(const QString &Golden = {}) {
     ASSERT_TRUE(this->port->StartPolling());
     ASSERT_TRUE(this->WaitFor([&] { return run->Finished > 0; }, 120000))
         << run->Exchanges << " exchanges: " << this->Received().join(' ').toStdString();
     this->StopPolling();
-    const std::string difference = RequestLogDifference(this->Received().mid(0, run->Finished),
-                                                        QStringLiteral("%1.requests").arg(GetParam().Name));
+    const std::string difference = RequestLogDifference(
+        this->Received().mid(0, run->Finished),
+        Golden.isEmpty() ? QStringLiteral("%1.requests").arg(GetParam().Name) : Golden);
     EXPECT_TRUE(difference.empty()) << difference;
     EXPECT_EQ(run->ErrorCount, 0);
   }
