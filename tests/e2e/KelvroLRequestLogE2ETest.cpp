@@ -7,9 +7,16 @@
 // machine; a change in the window's wiring that alters a request fails it.
 #include "families/small/kelvrol/frmKelvroL.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
+#include "framework/DeviceClockGroup.h"
 #include "support/FamilyTypeRow.h"
+#include "support/RequestLogRun.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
+
+#include <QDateEdit>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <QTreeWidgetItemIterator>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -115,5 +122,58 @@ TEST_P(KelvroLRequestLog, ScriptedRunSendsTheRecordedRequests) {
 
 INSTANTIATE_TEST_SUITE_P(Models, KelvroLRequestLog, testing::ValuesIn(kModels),
                          [](const auto &info) { return info.param.Model == kmKelvroPY ? "KelvroPY" : "KelvroPJ"; });
+
+// The commands of the model's readings pages against a recorded file
+// (tests/e2e/golden/<Name>.commands.requests), in a run of its own: every
+// readings page opened in the tree's order, its commands clicked (energy,
+// max/min and run-time resets, the clock from a custom time where the
+// model has one) answering Yes, and the first and the last energy counter
+// of a page preset. The steps go through the pages' controls.
+const TRequestLogCase kKelvroLCommandModels[] = {
+    {"KelvroPJ", kmKelvroPJ, 1, "kelvro-pj"},
+    {"KelvroPY", kmKelvroPY, 2, "kelvro-py"},
+};
+
+class KelvroLCommandsRequestLog : public TRequestLogFixture<TFormKelvroLForm> {};
+
+TEST_P(KelvroLCommandsRequestLog, CommandsSendTheRecordedRequests) {
+  ScriptedDialogs dialogs;
+  ASSERT_NO_FATAL_FAILURE(OpenRun(FamilyTypeRow<TFormKelvroLForm>(GetParam().Model), UIFrameClassOf<TFormKelvroL>()));
+  TRequestLogRun<TFormKelvroLForm> &w = *run;
+
+  const auto yes = [&] {
+    dialogs.Replies.clear();
+    dialogs.Answer(TMsgResult::Yes);
+    w.PasswordEntered = true;
+  };
+  for (QTreeWidgetItemIterator it(w.Frame()->TreeViewData); *it; ++it) {
+    if (TFormDeviceUI::NodePageIndex(*it) < 0) continue;
+    QString path;
+    for (const QTreeWidgetItem *n = *it; n; n = n->parent())
+      path = n->text(0) + (path.isEmpty() ? QString() : QStringLiteral(" > ") + path);
+    w.ThenOpen(path);
+    w.Then(0, [&w] {
+      auto *clock = w.Frame()->CurrentPage ? w.Frame()->CurrentPage->findChild<TDeviceClockGroup *>() : nullptr;
+      if (!clock) return;
+      clock->RadioButtonCustomTime->setChecked(true);
+      clock->DatePickerCustomTime->setDate(QDate(2024, 3, 5));
+      clock->TimePickerCustomTime->setTime(QTime(14, 7, 9));
+    });
+    w.ThenClick(QStringLiteral("ButtonClearEnergy|ButtonReset|ButtonResetDevRunTime|ButtonResetLoadRunTime|"
+                               "ButtonSetDeviceClock"),
+                yes);
+    w.ThenPresetFirstAndLast([&] {
+      dialogs.Replies.clear();
+      dialogs.AnswerText(QStringLiteral("1234.5"));
+      w.PasswordEntered = true;
+    });
+  }
+  w.Then(0, [&] { w.Frame()->ShowFirstReadingsPage(); });
+
+  ASSERT_NO_FATAL_FAILURE(PollAndCompare(QStringLiteral("%1.commands.requests").arg(GetParam().Name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, KelvroLCommandsRequestLog, testing::ValuesIn(kKelvroLCommandModels),
+                         RequestLogCaseName);
 
 } // namespace
