@@ -21,14 +21,17 @@
 #include "support/RequestLogRun.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
+#include "support/TouRequestLogSteps.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimeEdit>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -124,6 +127,127 @@ TEST_P(KelvroVQRequestLog, ScriptedRunSendsTheRecordedRequests) {
   w.Then(0, [&] { w.Frame()->ShowFirstReadingsPage(); });
 
   ASSERT_NO_FATAL_FAILURE(PollAndCompare());
+}
+
+// What the model's pages send beyond the run above, against
+// <Name>.commands.requests: the energy presets of the real-time page and
+// of both tariff pages (the first and the last counter each) with the
+// tariff pages' Clear buttons, the DI-counter reset of the Pulse Input
+// page for each module, the waveform log (the
+// first record read, a capture, the log cleared), the event log (the
+// newest fifty read, the log cleared), each data log read in one of the
+// three modes, the time-of-use writes (TOU page, Restore to Defaults, the
+// ten-year holiday table) and every other Settings page's "Update Device"
+// with what it read. The steps go through the pages' controls;
+// a page the model lacks is left out.
+TEST_P(KelvroVQRequestLog, CommandsSendTheRecordedRequests) {
+  ScriptedDialogs dialogs;
+  ASSERT_NO_FATAL_FAILURE(OpenRun(FamilyTypeRow<TFormKelvroVQForm>(GetParam().Model),
+                                  UIFrameClassOf<TKelvroVQRequestLogFrame>()));
+  TRequestLogRun<TFormKelvroVQForm> &w = *run;
+
+  const auto yes = [&] {
+    dialogs.Replies.clear();
+    dialogs.Answer(TMsgResult::Yes);
+    w.PasswordEntered = true;
+  };
+  const auto typed = [&](const QString &Value) {
+    return [&, Value] {
+      dialogs.Replies.clear();
+      dialogs.AnswerText(Value);
+      w.PasswordEntered = true;
+    };
+  };
+  const auto under = [](const QString &Parent, const QString &Child) { return Parent + QStringLiteral(" > ") + Child; };
+
+  w.ThenOpen(under(SKelvroVQNodeEnergy, SKelvroVQNodeRealTime));
+  w.ThenPresetFirstAndLast(typed(QStringLiteral("1234.5")));
+  for (const QString &month : {SKelvroVQNodeCurrentMonthTou, SKelvroVQNodePriorMonthTou}) {
+    if (!w.Node(under(SKelvroVQNodeEnergy, month))) continue;
+    w.ThenOpen(under(SKelvroVQNodeEnergy, month));
+    w.ThenPresetFirstAndLast(typed(QStringLiteral("77.7")));
+    w.ThenClick(QStringLiteral("ButtonClear(Sharp|Peak|Valley|Normal|Total)"), yes);
+  }
+  // The Settings page polls nothing: each module chosen and its reset clicked in one step.
+  if (w.Node(SKelvroVQNodePulseInput, true)) {
+    w.ThenOpen(SKelvroVQNodePulseInput, true, 0);
+    w.Then(0, [&w, reset = w.Click(QStringLiteral("ButtonResetDICounters"), yes)] {
+      auto *combo = w.PageControl<QComboBox>(QStringLiteral("ComboDIModule"));
+      for (int module = 0; combo && module < combo->count(); ++module) {
+        combo->setCurrentIndex(module);
+        reset();
+      }
+    });
+  }
+  if (w.Node(SKelvroVQNodeWaveformLog)) {
+    w.ThenOpen(SKelvroVQNodeWaveformLog);
+    w.Then(0, [&w, read = w.Click(QStringLiteral("ButtonReadWave"), yes)] {
+      if (auto *list = w.PageControl<QTreeWidget>(QStringLiteral("ListViewWave")))
+        list->setCurrentItem(list->topLevelItem(0));
+      read();
+    });
+    w.ThenClick(QStringLiteral("ButtonRecCurWave"), yes);
+    w.Then(2, [] {});
+    w.ThenClick(QStringLiteral("ButtonClearLog"), yes);
+    w.Then(2, [] {});
+  }
+  if (w.Node(SKelvroVQNodeEventLog)) {
+    w.ThenOpen(SKelvroVQNodeEventLog);
+    w.ThenClick(QStringLiteral("ButtonRead"), yes);
+    w.ThenClick(QStringLiteral("ButtonClearLog"), yes);
+    w.Then(2, [] {});
+  }
+  if (w.Node(SKelvroVQNodeDataLog)) {
+    w.ThenOpen(SKelvroVQNodeDataLog, false, 4);
+    // Log 1 its newest fifty, log 2 one window from record 1, log 3 from record 1 on.
+    for (int log = 0; log < 3; ++log) {
+      w.Then(0, [&w, log, read = w.Click(QStringLiteral("ButtonReadAll"), yes)] {
+        if (auto *combo = w.PageControl<QComboBox>(QStringLiteral("ComboDataLog"))) combo->setCurrentIndex(log);
+        if (auto *combo = w.PageControl<QComboBox>(QStringLiteral("ComboDataCount"))) combo->setCurrentIndex(log);
+        if (auto *edit = w.PageControl<QLineEdit>(QStringLiteral("EditStartRecord"))) edit->setText(QStringLiteral("1"));
+        read();
+      });
+      w.Then(2, [] {});
+    }
+  }
+  if (w.Node(under(SKelvroVQNodePowerMeter, SKelvroVQSectionTou), true))
+    ThenTouWrites(w, dialogs, under(SKelvroVQNodePowerMeter, SKelvroVQSectionTou),
+                  under(SKelvroVQNodePowerMeter, SKelvroVQSectionTenYearsHoliday));
+  // Every other Settings page's "Update Device" with what the page read. A
+  // Settings page polls nothing, so each page's update and the opening of
+  // the next go in one step (a page without a write would wait for ever).
+  QStringList settings;
+  for (QTreeWidgetItemIterator it(w.Frame()->TreeViewSettings); *it; ++it) {
+    QString path;
+    for (const QTreeWidgetItem *n = *it; n; n = n->parent())
+      path = n->text(0) + (path.isEmpty() ? QString() : QStringLiteral(" > ") + path);
+    if (TFormDeviceUI::NodePageIndex(*it) >= 0 && !path.contains(SKelvroVQSectionTou) &&
+        !path.contains(SKelvroVQSectionTenYearsHoliday))
+      settings << path;
+  }
+  // Yes to the write and to what follows it on some pages (the data logs'
+  // erasure, the network module's restart); an answer a page did not ask
+  // for is dropped before the next.
+  const auto update = w.Click(QStringLiteral("ButtonSet\\w+Settings?|ButtonUpdate"), [&] {
+    yes();
+    dialogs.Answer(TMsgResult::Yes);
+  });
+  if (!settings.isEmpty()) w.ThenOpen(settings.first(), true, 0);
+  for (qsizetype k = 0; k < settings.size(); ++k)
+    w.Then(0, [&w, &dialogs, update, next = settings.value(k + 1)] {
+      update();
+      if (next.isEmpty()) {
+        dialogs.Replies.clear();
+        w.Frame()->ShowFirstReadingsPage();
+        return;
+      }
+      QTreeWidget *tree = w.Frame()->TreeViewSettings;
+      tree->setCurrentItem(nullptr);
+      tree->setCurrentItem(TFormDeviceUI::FindNodeByPath(tree, next));
+    });
+  if (settings.isEmpty()) w.Then(0, [&] { w.Frame()->ShowFirstReadingsPage(); });
+
+  ASSERT_NO_FATAL_FAILURE(PollAndCompare(QStringLiteral("%1.commands.requests").arg(GetParam().Name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, KelvroVQRequestLog, testing::ValuesIn(kKelvroVQRequestLogModels), RequestLogCaseName);
