@@ -24,6 +24,7 @@ constexpr TSettingRange kSJPulseWidth{0, double(std::numeric_limits<uint16_t>::m
 constexpr TSettingRange kSJAlarmDelay{0, double(std::numeric_limits<uint16_t>::max()) * kKelvroSJAlarmDelayUnitMs +
                                            (kKelvroSJAlarmDelayUnitMs - 1)};
 
+// The rates the pages offer; a rate the meter holds that the list lacks goes back as it came.
 const QList<int> kSJBaudRates{1200, 2400, 4800, 9600, 19200, 38400};
 const QStringList kSJParities{QStringLiteral("Even"), QStringLiteral("Odd"), QStringLiteral("None 2"),
                             QStringLiteral("None 1")};
@@ -45,7 +46,8 @@ std::vector<SJRow> SJGeneralRows(bool WithDemand) {
       SJRow::Integer(W::Password, "Password", General(&TKelvroSJGeneral::Password), SKelvroSJCaptionPassword, {0, 9999}),
       SJRow::Integer(W::Address, "Address", General(&TKelvroSJGeneral::Address), SKelvroSJCaptionAddress,
                    {kFirstDeviceAddress, kLastDeviceAddress}),
-      SJRow::Choice(W::Baudrate, "Baudrate", General(&TKelvroSJGeneral::Baudrate), SKelvroSJCaptionBaudRate, kSJBaudRates),
+      SJRow::Integer(W::Baudrate, "Baudrate", General(&TKelvroSJGeneral::Baudrate), SKelvroSJCaptionBaudRate, kSJWord)
+          .OfferingValues(kSJBaudRates),
       SJRow::List(W::Parity, "Parity", General(&TKelvroSJGeneral::Parity), SKelvroSJCaptionParity, kSJParities),
       SJRow::List(W::VoltageWiring, "VoltageWiring", General(&TKelvroSJGeneral::VoltageWiring),
                 SKelvroSJCaptionVoltageWiring, kSJVoltageWirings),
@@ -138,7 +140,8 @@ const TKelvroSJTable &KelvroSJModuleSettings() {
       W::Count,
       {SJRow::List(W::AlarmBacklight, "AlarmBacklight", DigitalIO(&D::AlarmBacklight), SKelvroSJCaptionAlarmBacklight,
                  kSJOnOff),
-       SJRow::Choice(W::Baudrate2, "Baudrate2", DigitalIO(&D::Baudrate2), SKelvroSJCaptionModuleBaudRate, kSJBaudRates),
+       SJRow::Integer(W::Baudrate2, "Baudrate2", DigitalIO(&D::Baudrate2), SKelvroSJCaptionModuleBaudRate, kSJWord)
+           .OfferingValues(kSJBaudRates),
        SJRow::List(W::Parity2, "Parity2", DigitalIO(&D::Parity2), SKelvroSJCaptionModuleParity, kSJParities)}};
   return table;
 }
