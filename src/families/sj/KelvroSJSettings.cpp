@@ -76,13 +76,15 @@ std::vector<SJRow> SJGeneralRows(bool WithDemand) {
   return rows;
 }
 
-// The setpoint of an alarm channel, held as the text of its item at the ratios of the moment.
+// The setpoint of an alarm channel, held as the text of its item at the
+// ratios of the moment; the word read goes back while that text stands.
 SJRow SJAlarmSetpoint(int Word, const char *Key, QString TKelvroSJDigitalIO::*Field, int TKelvroSJDigitalIO::*Item,
-                  const QString &Caption) {
+                  std::optional<uint16_t> TKelvroSJDigitalIO::*Read, const QString &Caption) {
   return SJRow::Custom(
-      Word, Key, DigitalIO(Field), Caption,
-      [Item](const SJF &Window, const QString &Text) { return Window.ParseAlarmItem(Window.DigitalIO.*Item, Text); },
-      [Item](const SJF &Window, uint16_t Raw) { return Window.AlarmItemToText(Window.DigitalIO.*Item, Raw); });
+             Word, Key, DigitalIO(Field), Caption,
+             [Item](const SJF &Window, const QString &Text) { return Window.ParseAlarmItem(Window.DigitalIO.*Item, Text); },
+             [Item](const SJF &Window, uint16_t Raw) { return Window.AlarmItemToText(Window.DigitalIO.*Item, Raw); })
+      .KeepingReadWord([Read](SJF &Window) -> std::optional<uint16_t> & { return Window.DigitalIO.*Read; });
 }
 
 } // namespace
@@ -120,13 +122,13 @@ const TKelvroSJTable &KelvroSJOutputSettings() {
        SJRow::List(W::DO1AlarmOperator, "DO1AlarmOperator", DigitalIO(&D::DO1AlarmOperator),
                  SKelvroSJCaptionDO1AlarmOperator, kSJOperators),
        SJAlarmSetpoint(W::DO1AlarmSetpoint, "DO1AlarmSetpoint", &D::DO1AlarmSetpoint, &D::DO1AlarmItems,
-                     SKelvroSJCaptionDO1AlarmSetpoint),
+                     &D::DO1AlarmSetpointRead, SKelvroSJCaptionDO1AlarmSetpoint),
        SJRow::List(W::DO2AlarmItem, "DO2AlarmItems", DigitalIO(&D::DO2AlarmItems), SKelvroSJCaptionDO2AlarmItem,
                  KelvroSJAlarmItemTexts()),
        SJRow::List(W::DO2AlarmOperator, "DO2AlarmOperator", DigitalIO(&D::DO2AlarmOperator),
                  SKelvroSJCaptionDO2AlarmOperator, kSJOperators),
        SJAlarmSetpoint(W::DO2AlarmSetpoint, "DO2AlarmSetpoint", &D::DO2AlarmSetpoint, &D::DO2AlarmItems,
-                     SKelvroSJCaptionDO2AlarmSetpoint),
+                     &D::DO2AlarmSetpointRead, SKelvroSJCaptionDO2AlarmSetpoint),
        SJRow::Integer(W::AlarmDelay, "DOAlarmDelay", DigitalIO(&D::DOAlarmDelay), SKelvroSJCaptionAlarmDelay, kSJAlarmDelay)
            .Per(kKelvroSJAlarmDelayUnitMs, true)
            .Offering({0, 75000})}};

@@ -86,7 +86,8 @@ const TSettingsTable<F> &KelvroAlarmRuleSettings() {
                     [n](const F &w, const QString &Text) {
                       return w.ParseAlarmItem(w.Alarm.Rules[size_t(n)].Items, Text);
                     },
-                    [n](const F &w, uint16_t Raw) { return w.AlarmItemToText(w.Alarm.Rules[size_t(n)].Items, Raw); }),
+                    [n](const F &w, uint16_t Raw) { return w.AlarmItemToText(w.Alarm.Rules[size_t(n)].Items, Raw); })
+                    .KeepingReadWord([rule](F &w) -> std::optional<uint16_t> & { return rule(w).TargetValueRead; }),
                 Row::Flag(W::DO1Bits, "ToDO1", [rule](F &w) -> bool & { return rule(w).ToDO1; },
                         SKelvroCaptionAlarmItem.arg(number))
                     .Bits(n),
