@@ -162,6 +162,7 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
   const Case cases[] = {
       {"password 65536", [](auto &w) { w.General.Password = "65536"; }, false},
       {"password -1", [](auto &w) { w.General.Password = "-1"; }, false},
+      {"password 12a", [](auto &w) { w.General.Password = "12a"; }, false},
       {"no voltage wiring", [](auto &w) { w.General.VoltageWiring = -1; }, false},
       {"voltage wiring 65536", [](auto &w) { w.General.VoltageWiring = 65536; }, false},
       {"DO2 output 65536", [](auto &w) { w.General.DO2Output = 65536; }, false},

@@ -43,7 +43,7 @@ const QStringList kSJInputTypes{QStringLiteral("State"), QStringLiteral("Counter
 std::vector<SJRow> SJGeneralRows(bool WithDemand) {
   namespace W = KelvroSJGeneralWord;
   std::vector<SJRow> rows{
-      SJRow::Integer(W::Password, "Password", General(&TKelvroSJGeneral::Password), SKelvroSJCaptionPassword, {0, 9999}),
+      SJRow::Integer(W::Password, "Password", General(&TKelvroSJGeneral::Password), SKelvroSJCaptionPassword, {0, 9999}).Digits(),
       SJRow::Integer(W::Address, "Address", General(&TKelvroSJGeneral::Address), SKelvroSJCaptionAddress,
                    {kFirstDeviceAddress, kLastDeviceAddress}),
       SJRow::Integer(W::Baudrate, "Baudrate", General(&TKelvroSJGeneral::Baudrate), SKelvroSJCaptionBaudRate, kSJWord)
