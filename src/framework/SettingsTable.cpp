@@ -3,9 +3,11 @@
 #include "framework/ValueText.h"
 #include "framework/cstFramework.h"
 #include "platform/SysUtils.h"
+#include "platform/cstSysUtils.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <bit>
 
 namespace {
@@ -54,6 +56,14 @@ uint16_t ListWord(const TSettingSpec &Spec, int Index) {
   return uint16_t(Index + Spec.FirstItem);
 }
 
+// A text of digits alone (blanks around it aside); an empty text is left to
+// the integer conversion, which refuses it.
+void CheckDigitsOnly(const QString &Caption, const QString &Text) {
+  const QString digits = Text.trimmed();
+  if (!std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+    throw EConvertError(SSettingNotConverted.arg(Caption, SInvalidInteger.arg(digits)));
+}
+
 // "50.0~400.0"; a range of one value is that value ("5").
 QString RangeText(const TSettingRange &Range, int Decimals) {
   if (Range.Min == Range.Max) return QString::number(Range.Min, 'f', Decimals);
@@ -69,6 +79,7 @@ QVector<uint16_t> SettingWords(const TSettingSpec &Spec, const QString &Text) {
     return ValueWords(Spec, ScaledSetting(Spec.Caption, Text, Spec.Scale, Spec.Range.Min, Spec.Range.Max));
   case TSettingKind::Text: return TextWords(Spec, Text);
   default: {
+    if (Spec.DigitsOnly) CheckDigitsOnly(Spec.Caption, Text);
     const int value = SettingInteger(Spec.Caption, Text, int(Spec.Range.Min), int(Spec.Range.Max));
     return ValueWords(Spec, Spec.Truncate ? value / Spec.Divisor : RoundHalfEven(value / double(Spec.Divisor)));
   }

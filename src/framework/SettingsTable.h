@@ -110,6 +110,7 @@ template <class W> struct TSettingRow {
   bool Truncate = false; // Integer: the division drops the remainder instead of rounding halves to even
   int Decimals = 0;   // Scaled: decimals of the text the decoder makes and the hint shows
   int PadWidth = 0;   // Integer: the decoder's text has at least this many digits, zeros in front
+  bool DigitsOnly = false; // Integer: a text of other characters than digits is refused (a password)
   int Words = 1;      // 2: a 32-bit value, high word first; Text: the words the characters fill
   // Flag, ListIndex and Integer: the row holds BitWidth bits from bit Bit
   // of its word, beside other rows in the same word; -1: the whole word.
@@ -232,6 +233,25 @@ template <class W> struct TSettingRow {
     return row;
   }
 
+  // A Custom row of one word whose text rounds the word (a setpoint shown
+  // at its item's resolution: 12346 shown "246.9" parses as 12345): the
+  // decoder keeps the word it read at Held, and the writer sends that word
+  // back while the window, with its settings of the moment, still shows it
+  // as the field's text; another text, item or ratio is converted.
+  TSettingRow KeepingReadWord(std::function<std::optional<uint16_t> &(W &)> Held) && {
+    const auto access = std::get<TSettingField<W, QString>>(Field).Access;
+    Encode = [Held, Encode = Encode, Decode = Decode](const W &Window, const QString &Text) {
+      // The accessor hands out a reference for reading and writing alike; the encoder only reads.
+      const std::optional<uint16_t> held = Held(const_cast<W &>(Window));
+      return held && Decode(Window, *held) == Text ? *held : Encode(Window, Text);
+    };
+    DecodeWords = [access, Held, Decode = Decode](W &Window, const QVector<uint16_t> &Words) {
+      Held(Window) = Words[0];
+      access(Window) = Decode(Window, Words[0]);
+    };
+    return std::move(*this);
+  }
+
   TSettingRow Offering(TSettingRange ARange) && {
     Offered = ARange;
     return std::move(*this);
@@ -292,6 +312,13 @@ template <class W> struct TSettingRow {
     PadWidth = Width;
     return std::move(*this);
   }
+  // An Integer row whose text is digits alone: a sign, a blank inside or a
+  // trailing letter that the number conversion would drop ("12a" as 12) is
+  // refused (a password the user could not type again).
+  TSettingRow Digits() && {
+    DigitsOnly = true;
+    return std::move(*this);
+  }
   TSettingRow OneOf(std::vector<TSettingRange> Ranges, std::function<int(const W &)> Which) && {
     Range = Ranges.front();
     Alternatives = std::move(Ranges);
@@ -336,6 +363,7 @@ struct TSettingSpec {
   bool Truncate = false;
   int Decimals = 0;
   int PadWidth = 0;
+  bool DigitsOnly = false;
   int Words = 1;
   int Bit = -1;
   int BitWidth = 1;
@@ -388,7 +416,7 @@ QString ConversionRefusal(const std::function<void()> &Convert);
 
 template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row, const W *Window = nullptr) {
   TSettingSpec spec{Row.Kind,     Row.Caption,  Row.Range,    &Row.Values, &Row.Items, Row.Scale,
-                    Row.Divisor,  Row.Truncate, Row.Decimals, Row.PadWidth, Row.Words, Row.Bit,
+                    Row.Divisor,  Row.Truncate, Row.Decimals, Row.PadWidth, Row.DigitsOnly, Row.Words, Row.Bit,
                     Row.BitWidth, Row.FirstItem, Row.OneBitMask, Row.MaskBits};
   if (Window && Row.AlternativeOf) spec.Range = Row.Alternatives.at(size_t(Row.AlternativeOf(*Window)));
   return spec;
@@ -625,6 +653,7 @@ TSettingRow<W> PlacedSettingRow(const TSettingRow<R> &Row, const std::function<R
   row.Truncate = Row.Truncate;
   row.Decimals = Row.Decimals;
   row.PadWidth = Row.PadWidth;
+  row.DigitsOnly = Row.DigitsOnly;
   row.Words = Row.Words;
   row.BitWidth = Row.BitWidth;
   row.FirstItem = Row.FirstItem;

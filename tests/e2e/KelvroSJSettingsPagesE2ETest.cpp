@@ -4,8 +4,8 @@
 // pty: the meter's settings shown, "No" sending nothing, "Yes" writing and
 // the read-back refreshing the page; the password edit on a serial line
 // and "Change Password" on TCP; the SG page without the demand group,
-// writing the SG's words; a baud rate no list holds and an address of 0
-// refused before anything is sent; the password change and its refusals;
+// writing the SG's words; a baud rate no list holds sent back as it came,
+// an address of 0 refused before anything is sent; the password change and its refusals;
 // the pulse rows (types from the input block, ratio 0 stored as 1, a State
 // input's record unnamed, the lock while logging runs, the selections
 // kept after Advanced Options "OK"); the General and Digital I/O pages
@@ -215,21 +215,24 @@ TEST_P(KelvroSJSettingsPagesE2E, TheSGGeneralPageHasNoDemandGroupAndWritesTheSGW
   ASSERT_TRUE(WaitFor([&] { return EditText("EditCT1") == "250"; }));
 }
 
-TEST_P(KelvroSJSettingsPagesE2E, ABaudRateNoListHoldsAndAnAddressOfZeroWriteNothing) {
+TEST_P(KelvroSJSettingsPagesE2E, ABaudRateNoListHoldsGoesBackAndAnAddressOfZeroWritesNothing) {
   ASSERT_NO_FATAL_FAILURE(StartMeter(sjKelvroSJ, [](MeterBank &bank) { bank.write(1, kHolding, 0x0102, {600}); }));
   ASSERT_NO_FATAL_FAILURE(OpenWithReads(kGeneralNode, "01,03,01,00,00,14"));
   EXPECT_EQ(w->General.Baudrate, "600");
   EXPECT_EQ(Combo("ComboDevBaud")->currentIndex(), -1);
-  const int before = Writes();
+  int before = Writes();
   {
+    // The rate the meter held is its own: the unchanged page sends it back.
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::Yes);
     Click("ButtonSetBaseSetting");
-    ASSERT_FALSE(dialogs.Messages().isEmpty());
-    EXPECT_TRUE(dialogs.Messages().last().contains("Baud Rate")) << dialogs.Messages().join('\n').toStdString();
-    QTest::qWait(300);
-    EXPECT_EQ(Writes(), before) << "a baud rate the meter cannot take is not sent";
+    EXPECT_EQ(dialogs.Messages().filter("Baud Rate").join('\n').toStdString(), "");
+    ASSERT_TRUE(WaitFor([&] { return Writes() > before; }));
+    ASSERT_TRUE(WaitFor([&] { return w->RequestQueue.isEmpty(); }));
+    QTest::qWait(kReplyHandledMs);
+    EXPECT_EQ(Held(0x0102), QList<quint16>{600});
+    before = Writes();
   }
 
   // An address of 0 in the spin box is refused by its name before the password or the question.

@@ -161,6 +161,8 @@ protected:
     const QStringList sent = ImportAndUpdate(file);
     EXPECT_EQ(Errors(sent).join('\n').toStdString(), "");
     ASSERT_TRUE(sent.contains(kLoaded)) << sent.join('\n').toStdString();
+    // A write-all with a time-of-use programme and its holidays is some 80 requests and read-backs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RequestQueue.isEmpty(); }, 6 * Base::kWindowWaitMs));
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Unwritten().join(' ').toStdString(), "") << "every section is written";
     const QList<QList<quint16>> after = WrittenRegisters();

@@ -3,7 +3,8 @@
 // Modbus TCP and over a serial pty: a fresh page before any read, the
 // "TOU" node opening the page and the meter's programme shown, seasons typed
 // in three forms sent as the same numbers and read back, an empty segment
-// refused with nothing sent, the restore command's request and read-backs,
+// refused with nothing sent, a billing mode past the radio pair sent back,
+// the restore command's request and read-backs,
 // the fault word's reports, and the page grabbed to a PNG file.
 #include "families/tou/frmYJ_TOUSettings.h"
 #include "families/tou/frmYQT_TOUSettings.h"
@@ -112,6 +113,25 @@ TYPED_TEST(TouSettingsPageE2E, ShowsTheMeterProgrammeAndSendsSeasonsTypedInThree
   // The page on both lines, for a look.
   const QString path = ScreenshotPath(QStringLiteral("tou-settings-%1.png").arg(TypeParam::Name));
   this->main->grab().save(path);
+}
+
+// A billing mode the radio pair does not name is the meter's own: the
+// unchanged page sends it back instead of refusing it.
+TYPED_TEST(TouSettingsPageE2E, ABillingModePastTheRadioPairGoesBackFromTheUnchangedPage) {
+  ASSERT_NO_FATAL_FAILURE(this->StartMeter([](MeterBank &Bank) {
+    Bank.write(kTouPageAddress, Table::HoldingRegisters, quint16(0x0809 + TypeParam::Shift), {2});
+  }));
+  ScriptedDialogs dialogs;
+  ASSERT_NO_FATAL_FAILURE(this->OpenTouPolled());
+  EXPECT_EQ(this->w->Tou.BalanceType, 2);
+  const QString parametersRead = TouPageRead<TypeParam>(0x0800, 15);
+  const qsizetype before = this->Received().count(parametersRead);
+  this->PassGate(dialogs);
+  dialogs.Answer(TMsgResult::Yes);
+  this->Click("ButtonSetTOUSetting");
+  EXPECT_EQ(dialogs.Messages().filter("Monthly Billing").join('\n').toStdString(), "");
+  ASSERT_TRUE(this->Answered(parametersRead, before)) << "the programme is written and read back";
+  EXPECT_EQ(this->Registers(0x0809, 1), QList<quint16>{2});
 }
 
 TYPED_TEST(TouSettingsPageE2E, AnEmptySegmentIsTheConversionErrorAndNothingIsSent) {

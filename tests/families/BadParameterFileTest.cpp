@@ -122,8 +122,9 @@ TEST(BadParameterFile, TheVQAlarmSetpointsAndTimeOfUseAreChecked) {
   for (const TBadValue &c :
        {TBadValue{"AlarmRule1TargetValue", "abc"}, TBadValue{"TariffNo.", "abc"},
         TBadValue{"YearTimeZoneNo.", "99999999"}, TBadValue{"TimeZone1", "-1"}, TBadValue{"DayTime3_4", "123:00 01"},
-        TBadValue{"BalanceTime", "abc"}, TBadValue{"BalanceType", "2"}, TBadValue{"DSTStartMonth1", "65536"},
-        TBadValue{"Year3Hiliday7", "12-31"}, TBadValue{"ActualDate1", "abc"}, TBadValue{"HolidayCode2", "256"},
+        TBadValue{"BalanceTime", "abc"}, TBadValue{"BalanceType", "65536"}, TBadValue{"DSTStartMonth1", "65536"},
+        TBadValue{"Year3Hiliday7", "12-31"}, TBadValue{"ActualDate1", "abc"}, TBadValue{"ActualDate4", "12/25/1999"},
+        TBadValue{"HolidayCode2", "256"},
         TBadValue{"Sched3", "-2"}, TBadValue{"MNet_IPAddr", "300.1.1.1"}, TBadValue{"RatedIWave", "abc"}})
     ExpectRefused(FileWindowOf(*window), c.Key, c.Value);
 }

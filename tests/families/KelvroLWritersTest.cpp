@@ -166,6 +166,21 @@ TEST(KelvroLWriters, DigitalIOSectionWritesTheDOBlockTheModulePortAndReadsBack) 
                          "01,10,03,CD,00,01,02,4B,00", kDigitalIORead}));
 }
 
+// I A at CT 100/5 shows 12346 as "246.9", which converts to 12345: the
+// setpoint read goes back as its word while its item and text stand.
+TEST(KelvroLWriters, AnAlarmSetpointGoesBackAsItsWordWhileItsTextStands) {
+  auto window = NewFamilyWindow<TFormKelvroLForm>(kmKelvroPY);
+  window->DecodeRegisters(0x0100, {7, 5, 9600, 0, 0, 0, 4000, 1000, 100, 5, 0, 5, 15});
+  window->DecodeRegisters(0x03C0, {0, 1, 10, 5, 1, 0, 10, 7, 1, 12346, 7, 1, 12346, 9600});
+  ASSERT_EQ(window->DigitalIO.DO1AlarmSetpoint, "246.9");
+  window->DigitalIO.DO2AlarmSetpoint = "250";
+  window->RequestQueue.clear();
+  window->WriteSection(TKelvroLSection::DigitalIO);
+  ASSERT_FALSE(window->RequestQueue.isEmpty());
+  EXPECT_TRUE(window->RequestQueue.first().endsWith(",00,07,00,01,30,3A,00,07,00,01,30,D4"))
+      << "12346 as read, 12500 for the text the user gave: " << window->RequestQueue.first().toStdString();
+}
+
 TEST(KelvroLWriters, PulseWidthTruncatesAndAlarmDelayRoundsHalvesToEven) {
   struct Case {
     const char *Width;

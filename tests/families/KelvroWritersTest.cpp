@@ -125,6 +125,32 @@ TEST(KelvroWriters, NetworkConnectionSendsTheMetersOwnPassword) {
   window->Port = nullptr;
 }
 
+// A current setpoint of 12346 shows rounded ("12.35" at the ratios here),
+// and its text converts to another word: the setpoint read goes back as its
+// word while its item and text stand; a text the user gave converts.
+TEST(KelvroWriters, AnAlarmSetpointGoesBackAsItsWordWhileItsTextStands) {
+  auto window = NewFamilyWindow<TFormKelvroForm>(kmKelvroPlus);
+  const int current = int(KelvroAlarmItemListTexts().indexOf("I A (A)"));
+  ASSERT_GE(current, 0);
+  QVector<uint16_t> general(19, 0);
+  general[1] = 5, general[2] = 9600, general[6] = 400, general[7] = 100, general[8] = 100;
+  window->DecodeRegisters(0x0100, general);
+  QVector<uint16_t> alarm(31, 0);
+  alarm[4] = uint16_t(current), alarm[5] = 1, alarm[6] = 12346;
+  alarm[7] = uint16_t(current), alarm[8] = 1, alarm[9] = 12346;
+  window->DecodeRegisters(0x0330, alarm);
+  const QString shown = window->Alarm.Rules[0].TargetValue;
+  ASSERT_NE(window->ParseAlarmItem(current, shown), 12346) << shown.toStdString() << " converts to another word";
+  window->Alarm.Rules[1].TargetValue = "12.5";
+  window->RequestQueue.clear();
+  window->WriteSection(TKelvroSection::Alarm);
+  ASSERT_FALSE(window->RequestQueue.isEmpty());
+  const QStringList words = window->RequestQueue.first().split(',').mid(7);
+  ASSERT_GE(words.size(), 20);
+  EXPECT_EQ((words[12] + words[13]).toUInt(nullptr, 16), 12346u) << "rule 1 as read";
+  EXPECT_EQ((words[18] + words[19]).toUInt(nullptr, 16), window->ParseAlarmItem(current, "12.5")) << "rule 2 as given";
+}
+
 // Each value that does not fit its register is refused before anything is
 // queued; the first column changes one setting of a valid mirror.
 TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
@@ -136,6 +162,7 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
   const Case cases[] = {
       {"password 65536", [](auto &w) { w.General.Password = "65536"; }, false},
       {"password -1", [](auto &w) { w.General.Password = "-1"; }, false},
+      {"password 12a", [](auto &w) { w.General.Password = "12a"; }, false},
       {"no voltage wiring", [](auto &w) { w.General.VoltageWiring = -1; }, false},
       {"voltage wiring 65536", [](auto &w) { w.General.VoltageWiring = 65536; }, false},
       {"DO2 output 65536", [](auto &w) { w.General.DO2Output = 65536; }, false},

@@ -45,6 +45,10 @@ const TGenerationCase kGenerationCases[] = {
     {"SundayToMonday", {GenRule("07/04/2021", 5)}, "2021", "2021", {{"07-05 3"}}},
     {"OnceOnly", {GenRule("07/04/2013", 0)}, "2013", "2015", {{"07-04 3"}, {}, {}}},
     {"EveryYear", {GenRule("7/4/2013", 1, 13)}, "2013", "2015", {{"07-04 14"}, {"07-04 14"}, {"07-04 14"}}},
+    // The dialog's other separators before the four-digit year.
+    {"DashesBeforeTheYear", {GenRule("07-04-2013", 1)}, "2013", "2014", {{"07-04 3"}, {"07-04 3"}}},
+    {"ColonsBeforeTheYear", {GenRule("7:4:2013", 2)}, "2013", "2013", {{"07-07 3"}}},
+    {"BlanksBeforeTheYear", {GenRule("07 04 2013", 0)}, "2013", "2014", {{"07-04 3"}, {}}},
     {"IntoNextJanuary", {GenRule("12/31/2013", 2)}, "2013", "2013", {{"01-05 3"}}},
     {"BackIntoDecember", {GenRule("01/01/2011", 6)}, "2011", "2011", {{"12-31 3"}}},
     {"LeapDayMovedInAPlainYear", {GenRule("02/29/2012", 5)}, "2012", "2014", {}, {}, TGenFailure::Error,

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using TouTablesK = TTouBlockKind;
@@ -204,8 +206,70 @@ TEST(TouTables, TheTextsGiveTheirWordsBack) {
   EXPECT_EQ(SettingsToWords(TouSeasonSettings(), t).mid(0, 3), (QVector<uint16_t>{3, 5, 1}));
   t.TimeZone[0] = "011-02 1";
   EXPECT_THROW(SettingsToWords(TouSeasonSettings(), t), EConvertError) << "a field of three digits";
-  t.BalanceType = 2;
-  EXPECT_THROW(SettingsToWords(TouParametersSettings(), t), ERangeError);
+  // A billing mode past the radio pair is the meter's own: any word goes, nothing wider.
+  for (const int mode : {2, 40000, 65535}) {
+    t.BalanceType = mode;
+    EXPECT_EQ(SettingsToWords(TouParametersSettings(), t).value(9), mode);
+  }
+  for (const int mode : {-2, 65536}) {
+    t.BalanceType = mode;
+    EXPECT_THROW(SettingsToWords(TouParametersSettings(), t), ERangeError) << mode;
+  }
+}
+
+TEST(TouTables, ABillingModeWordGoesBackAsItCame) {
+  for (const Family &f : kFamilies)
+    for (const uint16_t word : {uint16_t(0), uint16_t(1), uint16_t(2), uint16_t(0x8000), uint16_t(0xFFFF)}) {
+      QVector<uint16_t> parameters(15, 0);
+      parameters[9] = word;
+      const TTouSettings t = Decoded(f.Bases, {TouTablesK::Parameters}, parameters);
+      EXPECT_EQ(t.BalanceType, word == 0xFFFF ? -1 : int(word)) << f.Name;
+      EXPECT_EQ(SettingsToWords(TouParametersSettings(), t).value(9), word) << f.Name;
+    }
+}
+
+// A refusal names the count the page's edit holds: "Schedule Setting" is the
+// number of day schedules, "Segment Setting" the segments of each.
+TEST(TouTables, CountRefusalsNameTheirCounts) {
+  const struct {
+    QString TTouSettings::*Field;
+    const char *Caption;
+  } cases[] = {{&TTouSettings::DailyMeterNo, "Daily Schedules"}, {&TTouSettings::DailyNo, "Daily Segments"}};
+  for (const auto &c : cases) {
+    TTouSettings t;
+    WordsToSettings(TouParametersSettings(), QVector<uint16_t>(15, 0), t);
+    t.*c.Field = "70000";
+    try {
+      SettingsToWords(TouParametersSettings(), t);
+      ADD_FAILURE() << c.Caption;
+    } catch (const ERangeError &e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("%1 must be from 0 to 65535.").arg(QString::fromLatin1(c.Caption)));
+    }
+  }
+}
+
+// A rule date is month byte, day byte and year - 2000: an erased table and
+// years past 2099 go back as their words, a text's century reaches the meter.
+TEST(TouTables, RuleDatesGoBackAsTheirWords) {
+  for (const Family &f : kFamilies) {
+    SCOPED_TRACE(f.Name);
+    QVector<uint16_t> dates(100, 0xFFFF);
+    dates[2] = 0x0C19, dates[3] = 0x6401, dates[4] = 0x0704, dates[5] = 0xFF03;
+    TTouSettings t = Decoded(f.Bases, {TouTablesK::RuleDates}, dates);
+    EXPECT_EQ(t.HolidayRules[0].ActualDate, "255/255/2255");
+    EXPECT_EQ(t.HolidayRules[1].ActualDate, "12/25/2100");
+    EXPECT_EQ(t.HolidayRules[2].ActualDate, "07/04/2255");
+    EXPECT_EQ(SettingsToWords(TouRuleDateSettings(), t), dates);
+    t.HolidayRules[1].ActualDate = "12/25/2130";
+    EXPECT_EQ(SettingsToWords(TouRuleDateSettings(), t).mid(2, 2), (QVector<uint16_t>{0x0C19, 0x8201}));
+    // What the file holds is checked as the writer converts it.
+    const TParameterKeys<TTouSettings> keys = SettingParameterKeys(TouRuleDateSettings());
+    const auto key = std::find_if(keys.begin(), keys.end(), [](const auto &k) { return k.Key == "ActualDate3"; });
+    ASSERT_NE(key, keys.end());
+    EXPECT_EQ(key->Check("255/255/2255"), "");
+    EXPECT_EQ(key->Check("07-04-2013"), "");
+    EXPECT_EQ(key->Check("12/25/1999"), "Rule 3 Date year must be from 2000 to 2255.");
+  }
 }
 
 TEST(TouTables, TheVQTWindowDecodesItsBlocks) {

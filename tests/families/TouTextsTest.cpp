@@ -44,6 +44,54 @@ TEST(TouTexts, PackTwoDigitFieldsRefusesAFieldOfMoreThanTwoDigits) {
     EXPECT_THROW(PackTwoDigitFields(QString::fromLatin1(text)), EConvertError) << text;
 }
 
+// A rule date's closing four-digit year stays whole after any separator
+// the rule dialog accepts; a year elsewhere, or of other lengths, is refused.
+TEST(TouTexts, PackRuleDateFieldsKeepsTheYearAfterAnySeparator) {
+  for (const char *text : {"07/04/2013", "7/4/2013", "07-04-2013", "7:4:2013", "07 04 2013", "7-4 2013"})
+    EXPECT_EQ(PackRuleDateFields(QString::fromLatin1(text)), "07042013") << text;
+  for (const char *text : {"011-022", "07-2013-04", "2013-07-04", "12-31-20130", "12-31-201"})
+    EXPECT_THROW(PackRuleDateFields(QString::fromLatin1(text)), EConvertError) << text;
+}
+
+// A rule date goes out as month, day and year - 2000, one byte each, so
+// every date the program shows of a rule's words goes back as those words.
+TEST(TouTexts, RuleDatesAreMonthDayAndYearFrom2000InOneByteEach) {
+  const struct {
+    const char *Text;
+    const char *Bytes;
+  } cases[] = {
+      {"07/04/2013", ",07,04,0D"}, {"7/4/2013", ",07,04,0D"},      {"07-04-2013", ",07,04,0D"},
+      {"7:4:2013", ",07,04,0D"},   {"07 04 2013", ",07,04,0D"},    {"12/25/2100", ",0C,19,64"},
+      {"12/25/2130", ",0C,19,82"}, {"255/255/2255", ",FF,FF,FF"},  {"00/00/2000", ",00,00,00"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(RuleDateToHexBytes(QString::fromLatin1(c.Text), "Rule 1 Date"), QString::fromLatin1(c.Bytes)) << c.Text;
+  for (uint16_t w1 : {0x0000, 0x0C19, 0xFFFF})
+    for (uint16_t w2 : {0x0000, 0x6400, 0xFF00}) {
+      const QString bytes = RuleDateToHexBytes(FormatRuleDate(w1, w2), "Rule 1 Date");
+      EXPECT_EQ(bytes, QString::asprintf(",%02X,%02X,%02X", w1 >> 8, w1 & 0xFF, w2 >> 8)) << FormatRuleDate(w1, w2).toStdString();
+    }
+  const struct {
+    const char *Text;
+    const char *Message;
+  } refused[] = {
+      {"12/25/1999", "Rule 7 Date year must be from 2000 to 2255."},
+      {"12/25/2256", "Rule 7 Date year must be from 2000 to 2255."},
+      {"256/25/2013", "Rule 7 Date month must be from 0 to 255."},
+      {"12/256/2013", "Rule 7 Date day must be from 0 to 255."},
+  };
+  for (const auto &r : refused) {
+    try {
+      RuleDateToHexBytes(QString::fromLatin1(r.Text), "Rule 7 Date");
+      ADD_FAILURE() << r.Text;
+    } catch (const ERangeError &e) {
+      EXPECT_EQ(e.Message(), QString::fromLatin1(r.Message));
+    }
+  }
+  for (const char *text : {"", "7/4/13", "1234/4/2013", "7/4a/2013", "7/4/2013x"})
+    EXPECT_THROW(RuleDateToHexBytes(QString::fromLatin1(text), "Rule 7 Date"), EConvertError) << text;
+}
+
 TEST(TouTexts, DigitEncodersSendEachPairAndRefuseOtherLengths) {
   EXPECT_EQ(SixDigitsToHexWords(PackTwoDigitFields("1-5 3")), ",00,01,00,05,00,03");
   EXPECT_EQ(SixDigitsToHexWords("123114"), ",00,0C,00,1F,00,0E");

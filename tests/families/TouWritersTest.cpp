@@ -10,6 +10,7 @@
 
 #include "support/TouSettingsFixture.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -232,6 +233,22 @@ TEST(TouWriters, ARuleCodeThatIsNoByteQueuesNothing) {
       } catch (const ERangeError &e) {
         EXPECT_EQ(e.Message(), STouHolidayCodeMissing);
       }
+    }
+}
+
+// The ten-year holiday writer takes a rule date with any of the rule
+// dialog's separators before its year.
+TEST(TouWriters, ARuleDateOfAnySeparatorIsWritten) {
+  for (const TouWInstance &i : kTouWInstances)
+    for (const char *date : {"07-04-2013", "7:4:2013", "07 04 2013"}) {
+      TTouSettings tou = TouWFilled();
+      tou.HolidayRules[3].ActualDate = QString::fromLatin1(date);
+      QStringList queue;
+      EXPECT_TRUE(WriteTOUHolidaySection(i.Instance, tou, queue)) << i.Name << " " << date;
+      const QStringList rules = queue.filter(QRegularExpression(",6A,F[67],00,"));
+      ASSERT_EQ(rules.size(), 1) << i.Name;
+      // Rule 4's words: month and day, then the year - 2000 over the code.
+      EXPECT_EQ(WriteRequestWords(rules[0]).mid(6, 2), (QVector<uint16_t>{0x0704, 0x0D00})) << i.Name << " " << date;
     }
 }
 

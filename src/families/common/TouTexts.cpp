@@ -2,9 +2,13 @@
 
 #include "families/common/cstCommon.h"
 #include "framework/RadioRule.h"
+#include "framework/SettingValues.h"
 #include "platform/SysUtils.h"
+#include "platform/cstSysUtils.h"
 
 #include <QAbstractButton>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -46,9 +50,13 @@ QString PairWords(const QString &Digits, int Pairs) {
 uint8_t High(uint16_t Word) { return uint8_t(Word >> 8); }
 uint8_t Low(uint16_t Word) { return uint8_t(Word & 0xFF); }
 
-} // namespace
+// A holiday rule's year is held as its offset from 2000 in one byte.
+constexpr int kRuleYearBase = 2000;
+constexpr int kRuleDayDigits = 3; // a byte: 0 to 255
 
-QString PackTwoDigitFields(const QString &Text) {
+// The packing of PackTwoDigitFields; a closing year keeps its four digits
+// after a "/", or after any separator when AnySeparatorBeforeYear.
+QString PackFields(const QString &Text, bool AnySeparatorBeforeYear) {
   // Trimmed before the scan: the walk from the end must start at the text's
   // last character, or leading blanks would cut fields short.
   const QString text = Text.trimmed();
@@ -56,12 +64,31 @@ QString PackTwoDigitFields(const QString &Text) {
   QString packed;
   for (qsizetype i = rest.size() - 1; i >= 0; --i) {
     if (!IsFieldSeparator(rest[i])) continue;
-    const bool year = packed.isEmpty() && rest[i] == QLatin1Char('/');
+    const bool year = packed.isEmpty() && (AnySeparatorBeforeYear || rest[i] == QLatin1Char('/'));
     packed.prepend(PaddedField(text, rest.mid(i + 1), year));
     rest.truncate(i);
   }
   return PaddedField(text, rest.trimmed(), false) + packed;
 }
+
+// A rule date's byte from Value, or ERangeError naming Caption's Part.
+QString RuleDateByte(const QString &Caption, const char *Part, int Value, int Base) {
+  CheckSettingRange(Caption + QLatin1Char(' ') + QLatin1String(Part), Value, Base, Base + 0xFF);
+  return ByteToHexText(Value - Base);
+}
+
+// A rule date's field of up to MaxDigits decimal digits as a number.
+int RuleDateField(const QString &Field, int MaxDigits) {
+  if (Field.isEmpty() || Field.size() > MaxDigits || !std::all_of(Field.cbegin(), Field.cend(), IsDigit))
+    throw EConvertError(SInvalidInteger.arg(Field));
+  return Field.toInt();
+}
+
+} // namespace
+
+QString PackTwoDigitFields(const QString &Text) { return PackFields(Text, false); }
+
+QString PackRuleDateFields(const QString &Text) { return PackFields(Text, true); }
 
 QString SixDigitsToHexWords(const QString &Digits) { return PairWords(Digits, 3); }
 
@@ -69,7 +96,28 @@ QString DigitPairsToHexWords(const QString &Digits) { return PairWords(Digits, 4
 
 QString DateDigitsToHexBytes(const QString &Digits) {
   CheckDigits(Digits, 8);
-  return ByteToHexText(PairAt(Digits, 1)) + ByteToHexText(PairAt(Digits, 3)) + ByteToHexText(PairAt(Digits, 7));
+  return ByteToHexText(PairAt(Digits, 1)) + ByteToHexText(PairAt(Digits, 3)) +
+         RuleDateByte(QStringLiteral("'%1'").arg(Digits), "year", Digits.mid(4, kYearChars).toInt(), kRuleYearBase);
+}
+
+QString RuleDateToHexBytes(const QString &Text, const QString &Caption) {
+  static const QRegularExpression separator(QStringLiteral("[ /:-]"));
+  const QStringList fields = Text.trimmed().split(separator);
+  int month = 0, day = 0, year = 0;
+  if (fields.size() == 3 && fields[2].size() == kYearChars) {
+    // Month and day as a meter's bytes show them ("255/255/2255" of an erased table).
+    month = RuleDateField(fields[0], kRuleDayDigits);
+    day = RuleDateField(fields[1], kRuleDayDigits);
+    year = RuleDateField(fields[2], kYearChars);
+  } else {
+    const QString digits = PackRuleDateFields(Text);
+    CheckDigits(digits, 8);
+    month = PairAt(digits, 1);
+    day = PairAt(digits, 3);
+    year = digits.mid(4, kYearChars).toInt();
+  }
+  return RuleDateByte(Caption, "month", month, 0) + RuleDateByte(Caption, "day", day, 0) +
+         RuleDateByte(Caption, "year", year, kRuleYearBase);
 }
 
 QString ByteToHexText(qint64 Value) {

@@ -32,13 +32,25 @@ class QAbstractButton;
 // pack to "011022", month 1, day 10). The one exception is the year of a
 // date, the last field after a "/", which keeps its four characters.
 QString PackTwoDigitFields(const QString &Text);
+// As PackTwoDigitFields for a holiday rule's date, whose closing four-digit
+// year stays whole after any of the separators ("07-04-2013", "7:4:2013",
+// "07 04 2013" give "07042013").
+QString PackRuleDateFields(const QString &Text);
 // Six digits as three words (characters 1-2, 3-4, 5-6).
 QString SixDigitsToHexWords(const QString &Digits);
 // Eight digits as four words (characters 1-2, 3-4, 5-6, 7-8).
 QString DigitPairsToHexWords(const QString &Digits);
 // Eight digits of month, day and four-digit year as three bytes: month, day,
-// year of the century.
+// year - 2000 (a year outside 2000 to 2255 raises ERangeError).
 QString DateDigitsToHexBytes(const QString &Digits);
+// A holiday rule's date text as its three bytes: month, day and year - 2000,
+// each 0 to 255, so every date FormatRuleDate shows goes back as its words
+// ("255/255/2255" of an erased table too). Month, day and four-digit year
+// apart by any separator, month and day of up to three digits; another text
+// is packed by PackRuleDateFields into eight digits. EConvertError for a
+// text of other characters or fields, ERangeError naming Caption for a
+// field outside its byte (a year before 2000 or after 2255).
+QString RuleDateToHexBytes(const QString &Text, const QString &Caption);
 // "," and Value in upper-case hex, at least two digits (255 ",FF", 256
 // ",100"); ERangeError outside 0 to 65535.
 QString ByteToHexText(qint64 Value);

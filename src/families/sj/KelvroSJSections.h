@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 struct TKelvroSJGeneral {
   QString Password; // decimal, without leading zeros
@@ -43,6 +45,9 @@ struct TKelvroSJDigitalIO {
   int DO2AlarmOperator = 0;
   QString DO2AlarmSetpoint;
   QString DOAlarmDelay; // ms
+  // The setpoint words as read: each goes back while its text and item show it (no key of the file).
+  std::optional<uint16_t> DO1AlarmSetpointRead;
+  std::optional<uint16_t> DO2AlarmSetpointRead;
   int AlarmBacklight = 0;
   QString Baudrate2;
   int Parity2 = 0;

@@ -24,6 +24,7 @@ constexpr TSettingRange kSJPulseWidth{0, double(std::numeric_limits<uint16_t>::m
 constexpr TSettingRange kSJAlarmDelay{0, double(std::numeric_limits<uint16_t>::max()) * kKelvroSJAlarmDelayUnitMs +
                                            (kKelvroSJAlarmDelayUnitMs - 1)};
 
+// The rates the pages offer; a rate the meter holds that the list lacks goes back as it came.
 const QList<int> kSJBaudRates{1200, 2400, 4800, 9600, 19200, 38400};
 const QStringList kSJParities{QStringLiteral("Even"), QStringLiteral("Odd"), QStringLiteral("None 2"),
                             QStringLiteral("None 1")};
@@ -42,10 +43,11 @@ const QStringList kSJInputTypes{QStringLiteral("State"), QStringLiteral("Counter
 std::vector<SJRow> SJGeneralRows(bool WithDemand) {
   namespace W = KelvroSJGeneralWord;
   std::vector<SJRow> rows{
-      SJRow::Integer(W::Password, "Password", General(&TKelvroSJGeneral::Password), SKelvroSJCaptionPassword, {0, 9999}),
+      SJRow::Integer(W::Password, "Password", General(&TKelvroSJGeneral::Password), SKelvroSJCaptionPassword, {0, 9999}).Digits(),
       SJRow::Integer(W::Address, "Address", General(&TKelvroSJGeneral::Address), SKelvroSJCaptionAddress,
                    {kFirstDeviceAddress, kLastDeviceAddress}),
-      SJRow::Choice(W::Baudrate, "Baudrate", General(&TKelvroSJGeneral::Baudrate), SKelvroSJCaptionBaudRate, kSJBaudRates),
+      SJRow::Integer(W::Baudrate, "Baudrate", General(&TKelvroSJGeneral::Baudrate), SKelvroSJCaptionBaudRate, kSJWord)
+          .OfferingValues(kSJBaudRates),
       SJRow::List(W::Parity, "Parity", General(&TKelvroSJGeneral::Parity), SKelvroSJCaptionParity, kSJParities),
       SJRow::List(W::VoltageWiring, "VoltageWiring", General(&TKelvroSJGeneral::VoltageWiring),
                 SKelvroSJCaptionVoltageWiring, kSJVoltageWirings),
@@ -74,13 +76,15 @@ std::vector<SJRow> SJGeneralRows(bool WithDemand) {
   return rows;
 }
 
-// The setpoint of an alarm channel, held as the text of its item at the ratios of the moment.
+// The setpoint of an alarm channel, held as the text of its item at the
+// ratios of the moment; the word read goes back while that text stands.
 SJRow SJAlarmSetpoint(int Word, const char *Key, QString TKelvroSJDigitalIO::*Field, int TKelvroSJDigitalIO::*Item,
-                  const QString &Caption) {
+                  std::optional<uint16_t> TKelvroSJDigitalIO::*Read, const QString &Caption) {
   return SJRow::Custom(
-      Word, Key, DigitalIO(Field), Caption,
-      [Item](const SJF &Window, const QString &Text) { return Window.ParseAlarmItem(Window.DigitalIO.*Item, Text); },
-      [Item](const SJF &Window, uint16_t Raw) { return Window.AlarmItemToText(Window.DigitalIO.*Item, Raw); });
+             Word, Key, DigitalIO(Field), Caption,
+             [Item](const SJF &Window, const QString &Text) { return Window.ParseAlarmItem(Window.DigitalIO.*Item, Text); },
+             [Item](const SJF &Window, uint16_t Raw) { return Window.AlarmItemToText(Window.DigitalIO.*Item, Raw); })
+      .KeepingReadWord([Read](SJF &Window) -> std::optional<uint16_t> & { return Window.DigitalIO.*Read; });
 }
 
 } // namespace
@@ -118,13 +122,13 @@ const TKelvroSJTable &KelvroSJOutputSettings() {
        SJRow::List(W::DO1AlarmOperator, "DO1AlarmOperator", DigitalIO(&D::DO1AlarmOperator),
                  SKelvroSJCaptionDO1AlarmOperator, kSJOperators),
        SJAlarmSetpoint(W::DO1AlarmSetpoint, "DO1AlarmSetpoint", &D::DO1AlarmSetpoint, &D::DO1AlarmItems,
-                     SKelvroSJCaptionDO1AlarmSetpoint),
+                     &D::DO1AlarmSetpointRead, SKelvroSJCaptionDO1AlarmSetpoint),
        SJRow::List(W::DO2AlarmItem, "DO2AlarmItems", DigitalIO(&D::DO2AlarmItems), SKelvroSJCaptionDO2AlarmItem,
                  KelvroSJAlarmItemTexts()),
        SJRow::List(W::DO2AlarmOperator, "DO2AlarmOperator", DigitalIO(&D::DO2AlarmOperator),
                  SKelvroSJCaptionDO2AlarmOperator, kSJOperators),
        SJAlarmSetpoint(W::DO2AlarmSetpoint, "DO2AlarmSetpoint", &D::DO2AlarmSetpoint, &D::DO2AlarmItems,
-                     SKelvroSJCaptionDO2AlarmSetpoint),
+                     &D::DO2AlarmSetpointRead, SKelvroSJCaptionDO2AlarmSetpoint),
        SJRow::Integer(W::AlarmDelay, "DOAlarmDelay", DigitalIO(&D::DOAlarmDelay), SKelvroSJCaptionAlarmDelay, kSJAlarmDelay)
            .Per(kKelvroSJAlarmDelayUnitMs, true)
            .Offering({0, 75000})}};
@@ -138,7 +142,8 @@ const TKelvroSJTable &KelvroSJModuleSettings() {
       W::Count,
       {SJRow::List(W::AlarmBacklight, "AlarmBacklight", DigitalIO(&D::AlarmBacklight), SKelvroSJCaptionAlarmBacklight,
                  kSJOnOff),
-       SJRow::Choice(W::Baudrate2, "Baudrate2", DigitalIO(&D::Baudrate2), SKelvroSJCaptionModuleBaudRate, kSJBaudRates),
+       SJRow::Integer(W::Baudrate2, "Baudrate2", DigitalIO(&D::Baudrate2), SKelvroSJCaptionModuleBaudRate, kSJWord)
+           .OfferingValues(kSJBaudRates),
        SJRow::List(W::Parity2, "Parity2", DigitalIO(&D::Parity2), SKelvroSJCaptionModuleParity, kSJParities)}};
   return table;
 }

@@ -49,7 +49,7 @@ TTouHolidayGeneration GenerateTouHolidays(const std::array<TTouHolidayRule, kTou
   TTouHolidayGeneration made;
   try {
     std::array<QString, kTouHolidayRules> packed;
-    for (int r = 0; r < kTouHolidayRules; ++r) packed[size_t(r)] = PackTwoDigitFields(Rules[size_t(r)].ActualDate);
+    for (int r = 0; r < kTouHolidayRules; ++r) packed[size_t(r)] = PackRuleDateFields(Rules[size_t(r)].ActualDate);
     const int end = TextToInt(EndYear);
     const int start = TextToInt(StartYear);
     if (end - start + 1 > kTouHolidayYears) {

@@ -43,7 +43,7 @@ struct TTouSettings {
   QString SpecialDayNo;
   bool TOUEnable = false;
   bool ResetInitialization = false;
-  int BalanceType = 0; // 0 end of month, 1 assigned; -1 neither chosen
+  int BalanceType = 0; // 0 end of month, 1 assigned; -1 neither chosen; another word as the meter held it
   QString BalanceTime; // "DD HH:MM:SS"
   std::array<QString, kTouSeasons> TimeZone;         // "MM-DD ID"
   std::array<QString, kTouHolidays> OfficialHoliday; // "MM-DD ID"

@@ -65,15 +65,16 @@ S BillingTimeRow(int Word) {
 }
 
 // The billing mode: 0 end of month, 1 assigned; -1, neither, is sent as
-// 0xFFFF and read back as -1.
+// 0xFFFF and read back as -1. Any other word the meter holds is its own to
+// judge and goes back as it came.
 S BalanceTypeRow(int Word) {
   return S::CustomWords<int>(
       Word, QStringLiteral("BalanceType"), &T::BalanceType, STouCaptionBalanceType, 1,
       [](const T &, const int &Value) {
-        CheckSettingRange(STouCaptionBalanceType, Value, -1, 1);
+        CheckSettingRange(STouCaptionBalanceType, Value, -1, kWord.Max);
         return QVector<uint16_t>{uint16_t(Value)};
       },
-      [](const T &, const QVector<uint16_t> &W) { return int(int16_t(W[0])); }).CheckedAlone();
+      [](const T &, const QVector<uint16_t> &W) { return W[0] == 0xFFFF ? -1 : int(W[0]); }).CheckedAlone();
 }
 
 S Count(int Word, const char *Key, QString T::*Field, const QString &Caption) {
@@ -92,8 +93,8 @@ const TTouTable &TouParametersSettings() {
       15,
       {Count(0, "YearTimeZoneNo.", &T::YearTimeZoneNo, STouCaptionSeasons),
        Count(3, "TariffNo.", &T::TariffNo, STouCaptionTariffs),
-       Count(2, "DailyNo.", &T::DailyNo, STouCaptionDailySchedules),
-       Count(1, "DailyMeterNo.", &T::DailyMeterNo, STouCaptionDailySegments),
+       Count(2, "DailyNo.", &T::DailyNo, STouCaptionDailySegments),
+       Count(1, "DailyMeterNo.", &T::DailyMeterNo, STouCaptionDailySchedules),
        Count(4, "Weekend", &T::Weekend, STouCaptionWeekend),
        Count(5, "WeekendNo.", &T::WeekendNo, STouCaptionWeekendSchedule),
        Count(6, "SpecialDayNo.", &T::SpecialDayNo, STouCaptionHolidays),
@@ -217,14 +218,13 @@ const TTouTable &TouRuleDateSettings() {
           {RecordRows<T>(kTouHolidayRules,
                          [rule](int r) -> std::vector<S> {
                            // "MM/DD/YYYY": month and day in the first word, the year
-                           // of the century in the high byte of the second.
-                           return {S::CustomWords<QString>(
+                           // - 2000 in the high byte of the second.
+                           return {S::CustomWordsNamed<QString>(
                                kRuleWords * r, QStringLiteral("ActualDate%1").arg(r + 1),
                                [rule, r](T &t) -> QString & { return rule(r)(t).ActualDate; },
                                STouCaptionRuleDate.arg(r + 1), kRuleWords,
-                               [](const T &, const QString &Text) {
-                                 const QVector<uint16_t> bytes =
-                                     HexBytesToWords(DateDigitsToHexBytes(PackTwoDigitFields(Text)) + ",00");
+                               [](const T &, const QString &Text, const QString &Caption) {
+                                 const QVector<uint16_t> bytes = HexBytesToWords(RuleDateToHexBytes(Text, Caption) + ",00");
                                  return QVector<uint16_t>{bytes[0], uint16_t(bytes[1] & 0xFF00)};
                                },
                                [](const T &, const QVector<uint16_t> &W) { return FormatRuleDate(W[0], W[1]); })

@@ -189,8 +189,8 @@ QStringList TTouSettingsPage::RestoreRequests() const {
   const auto ticked = [this](const QString &Name) { return uint16_t(ControlAs<QCheckBox>(Name)->isChecked()); };
   const QVector<uint16_t> words{
       TouRestoreWord(STouCaptionSeasons, text("EditYearTimeZoneNum")),
-      TouRestoreWord(STouCaptionDailySegments, text("EditDailyMeterNum")),
-      TouRestoreWord(STouCaptionDailySchedules, text("EditDailyNum")),
+      TouRestoreWord(STouCaptionDailySchedules, text("EditDailyMeterNum")),
+      TouRestoreWord(STouCaptionDailySegments, text("EditDailyNum")),
       TouRestoreWord(STouCaptionTariffs, text("EditTariffNum")),
       TouRestoreWord(STouCaptionWeekend, text("EditWeekend")),
       TouRestoreWord(STouCaptionWeekendSchedule, text("EditWeekendNum")),

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 // One of the nine alarm rules.
 struct TKelvroAlarmRule {
@@ -17,6 +19,8 @@ struct TKelvroAlarmRule {
   QString TargetValue; // the setpoint as shown
   bool ToDO1 = false;
   bool ToDO2 = false;
+  // The setpoint word as read: it goes back while its text and item show it (no key of the file).
+  std::optional<uint16_t> TargetValueRead;
 };
 
 struct TKelvroGeneral {

@@ -29,7 +29,7 @@ const TSettingsTable<F> &KelvroGeneralSettings() {
   namespace W = KelvroGeneralWord;
   static const TSettingsTable<F> table{
       W::Count,
-      {Row::Integer(W::Password, "Password", General(&TKelvroGeneral::Password), SKelvroCaptionPassword, kWord).ZeroPadded(4).Offering({0, 9999}),
+      {Row::Integer(W::Password, "Password", General(&TKelvroGeneral::Password), SKelvroCaptionPassword, kWord).ZeroPadded(4).Digits().Offering({0, 9999}),
        Row::Integer(W::Address, "Address", General(&TKelvroGeneral::Address), SKelvroCaptionAddress,
                   {kFirstDeviceAddress, kLastDeviceAddress}),
        Row::Integer(W::Baudrate, "Baudrate", General(&TKelvroGeneral::Baudrate), SKelvroCaptionBaudRate, kWord)
@@ -86,7 +86,8 @@ const TSettingsTable<F> &KelvroAlarmRuleSettings() {
                     [n](const F &w, const QString &Text) {
                       return w.ParseAlarmItem(w.Alarm.Rules[size_t(n)].Items, Text);
                     },
-                    [n](const F &w, uint16_t Raw) { return w.AlarmItemToText(w.Alarm.Rules[size_t(n)].Items, Raw); }),
+                    [n](const F &w, uint16_t Raw) { return w.AlarmItemToText(w.Alarm.Rules[size_t(n)].Items, Raw); })
+                    .KeepingReadWord([rule](F &w) -> std::optional<uint16_t> & { return rule(w).TargetValueRead; }),
                 Row::Flag(W::DO1Bits, "ToDO1", [rule](F &w) -> bool & { return rule(w).ToDO1; },
                         SKelvroCaptionAlarmItem.arg(number))
                     .Bits(n),

@@ -7,6 +7,9 @@
 // and the writers read them (through the settings tables).
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 struct TKelvroLGeneral {
   QString Password;
   QString Address;
@@ -37,4 +40,7 @@ struct TKelvroLDigitalIO {
   QString DO2AlarmSetpoint;
   QString DOAlarmDelay;
   QString Baudrate2;
+  // The setpoint words as read: each goes back while its text and item show it (no key of the file).
+  std::optional<uint16_t> DO1AlarmSetpointRead;
+  std::optional<uint16_t> DO2AlarmSetpointRead;
 };

@@ -26,12 +26,15 @@ constexpr TSettingRange kPT2{0, std::numeric_limits<uint16_t>::max() / kPtScale}
 // A word counting Unit milliseconds, in milliseconds.
 constexpr TSettingRange WordOf(int Unit) { return {0, double(std::numeric_limits<uint16_t>::max()) * Unit}; }
 
-// The setpoint of an alarm channel, held as its raw register value.
-Row AlarmSetpoint(int Word, const char *Key, QString TKelvroLDigitalIO::*Field, int TKelvroLDigitalIO::*Item) {
+// The setpoint of an alarm channel, held as the text of its item at the
+// ratios of the moment; the word read goes back while that text stands.
+Row AlarmSetpoint(int Word, const char *Key, QString TKelvroLDigitalIO::*Field, int TKelvroLDigitalIO::*Item,
+                  std::optional<uint16_t> TKelvroLDigitalIO::*Read) {
   return Row::Custom(
-      Word, Key, DigitalIO(Field), SCaptionAlarmSetpoint,
-      [Item](const F &Window, const QString &Text) { return Window.ParseAlarmItem(Window.DigitalIO.*Item, Text); },
-      [Item](const F &Window, uint16_t Raw) { return Window.AlarmItemToText(Window.DigitalIO.*Item, Raw); });
+             Word, Key, DigitalIO(Field), SCaptionAlarmSetpoint,
+             [Item](const F &Window, const QString &Text) { return Window.ParseAlarmItem(Window.DigitalIO.*Item, Text); },
+             [Item](const F &Window, uint16_t Raw) { return Window.AlarmItemToText(Window.DigitalIO.*Item, Raw); })
+      .KeepingReadWord([Read](F &Window) -> std::optional<uint16_t> & { return Window.DigitalIO.*Read; });
 }
 
 } // namespace
@@ -40,7 +43,7 @@ const TSettingsTable<F> &KelvroLGeneralSettings() {
   namespace W = KelvroLSettingsWord;
   static const TSettingsTable<F> table{
       W::Count,
-      {Row::Integer(W::Password, "Password", General(&TKelvroLGeneral::Password), SCaptionPassword, kWord).ZeroPadded(4).Offering({0, 9999}),
+      {Row::Integer(W::Password, "Password", General(&TKelvroLGeneral::Password), SCaptionPassword, kWord).ZeroPadded(4).Digits().Offering({0, 9999}),
        Row::Integer(W::Address, "Address", General(&TKelvroLGeneral::Address), SCaptionAddress, {kFirstDeviceAddress, kLastDeviceAddress}),
        Row::Integer(W::Baudrate, "Baudrate", General(&TKelvroLGeneral::Baudrate), SCaptionBaudRate, kWord).OfferingValues(kBaudRates),
        Row::List(W::VoltageWiring, "VoltageWiring", General(&TKelvroLGeneral::VoltageWiring), SCaptionVoltageWiring,
@@ -80,11 +83,11 @@ const TSettingsTable<F> &KelvroLDigitalIOSettings() {
        Row::List(W::DO1AlarmItem, "DO1AlarmItems", DigitalIO(&TKelvroLDigitalIO::DO1AlarmItems), SCaptionDO1AlarmItem, KelvroLAlarmItemTexts()),
        Row::List(W::DO1AlarmOperator, "DO1AlarmOperator", DigitalIO(&TKelvroLDigitalIO::DO1AlarmOperator), SCaptionDO1AlarmOperator, operators),
        AlarmSetpoint(W::DO1AlarmSetpoint, "DO1AlarmSetpoint", &TKelvroLDigitalIO::DO1AlarmSetpoint,
-                     &TKelvroLDigitalIO::DO1AlarmItems),
+                     &TKelvroLDigitalIO::DO1AlarmItems, &TKelvroLDigitalIO::DO1AlarmSetpointRead),
        Row::List(W::DO2AlarmItem, "DO2AlarmItems", DigitalIO(&TKelvroLDigitalIO::DO2AlarmItems), SCaptionDO2AlarmItem, KelvroLAlarmItemTexts()),
        Row::List(W::DO2AlarmOperator, "DO2AlarmOperator", DigitalIO(&TKelvroLDigitalIO::DO2AlarmOperator), SCaptionDO2AlarmOperator, operators),
        AlarmSetpoint(W::DO2AlarmSetpoint, "DO2AlarmSetpoint", &TKelvroLDigitalIO::DO2AlarmSetpoint,
-                     &TKelvroLDigitalIO::DO2AlarmItems),
+                     &TKelvroLDigitalIO::DO2AlarmItems, &TKelvroLDigitalIO::DO2AlarmSetpointRead),
        // The delay counts 300 ms, rounded halves to even.
        Row::Integer(W::AlarmDelay, "DOAlarmDelay", DigitalIO(&TKelvroLDigitalIO::DOAlarmDelay), SCaptionAlarmDelay, WordOf(kAlarmDelayUnitMs))
            .Per(kAlarmDelayUnitMs)
