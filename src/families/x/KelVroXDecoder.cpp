@@ -49,7 +49,7 @@ const TSettingsBlock<R, B> kSettingsBlocks[] = {
     {B::TouSchedule3, TableRows<KelVroXSeason3Settings>},
     {B::TouSchedule4, TableRows<KelVroXSeason4Settings>},
     {B::AlarmChannels, TableRows<KelVroXAlarmRuleSettings>, HoldAlarmSetpoints},
-    {B::EligibilitySettings, TableRows<KelVroXEligibilitySettings>},
+    {B::EligibilitySettings, TableRows<KelVroXEligibilitySettings>, HoldEligibilityLimits},
 };
 
 // The logging buffers' sizes: Real-Time 32, Demand 26, THD 29, VHS 90, IHS 90, Energy 9.

@@ -356,6 +356,17 @@ QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16
   return KelVroX::AlarmItemToText(Record.AlarmRules[size_t(Rule)].Items, Raw, Record.Ratios());
 }
 
+void HoldEligibilityLimits(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {
+  Record.HeldEligibilityLimits = Values.mid(0, kKelVroXEligibilityLimits);
+}
+
+uint16_t EligibilityLimitWord(const TKelVroXSettingsRecord &Record, int Limit, const QString &Caption,
+                              const QString &Text) {
+  const QVector<uint16_t> &held = Record.HeldEligibilityLimits;
+  if (Limit < held.size() && FormatVoltagePlain(held[Limit], Record.Ratios()) == Text) return held[Limit];
+  return KelVroX::EligibilityLimitWord(Caption, Text, Record.Ratios());
+}
+
 void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record) {
   // Day 0 of the date type the parameter files count from.
   static const QDate zeroDate(1899, 12, 30);

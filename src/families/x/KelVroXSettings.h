@@ -121,6 +121,11 @@ struct TKelVroXSettingsRecord {
   int VoltageEligibilityFreezeMode = 0;
   QDate VoltageEligibilityFreezeAssignedDate{2000, 1, 1};
   QTime VoltageEligibilityFreezeAssignedTime{0, 0};
+  // The six limit words of the meter's last eligibility block (empty before
+  // one was read). A limit's text drops the tenths from 1000 V on, so a
+  // limit whose text is still as read goes back as that word, not as the
+  // text parsed again.
+  QVector<uint16_t> HeldEligibilityLimits;
 
   // Derived values, not in the parameter file.
   double PtRatio = 1.0;
@@ -172,6 +177,8 @@ inline constexpr auto &KelVroXEligibilitySettings = KelVroXTable<XEligibility>;
 // The value rules of these blocks (KelVroXScaling.cpp).
 // The words of a rule in the alarm block (80 words).
 inline constexpr int kKelVroXAlarmRuleWords = 5;
+// The limit words at the eligibility block's start (high and low, phases A to C).
+inline constexpr int kKelVroXEligibilityLimits = 6;
 // The alarm block's items and setpoint words, kept per rule.
 void HoldAlarmSetpoints(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
 // Rule's setpoint word from its text: while the rule's item and text are
@@ -180,6 +187,13 @@ void HoldAlarmSetpoints(const QVector<uint16_t> &Values, TKelVroXSettingsRecord 
 uint16_t AlarmSetpointWord(const TKelVroXSettingsRecord &Record, int Rule, const QString &Text);
 // Rule's setpoint text from its word, for the rule's item.
 QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16_t Raw);
+// The eligibility block's limit words, kept.
+void HoldEligibilityLimits(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
+// Limit's word (0 to 5, the block's order) from its text: while the text is
+// as the meter's last eligibility block gave it, the word it held, else
+// KelVroX::EligibilityLimitWord of the text.
+uint16_t EligibilityLimitWord(const TKelVroXSettingsRecord &Record, int Limit, const QString &Caption,
+                              const QString &Text);
 // The eligibility dates a file or an empty record leaves at 0 (no date, or
 // day 0 of the date type) become 2000-01-01.
 void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record);
