@@ -1,5 +1,6 @@
 #include "trend/VxTrendDraw.h"
 
+#include "platform/NumberText.h"
 #include "platform/SysUtils.h"
 #include "trend/VxTrendRaster.h"
 
@@ -43,9 +44,7 @@ QString AxisLabelText(double Value, bool OneDecimalBelowTen, const QString &Unit
   double rounded = oneDecimal ? std::nearbyint(Value * 10.0) / 10.0 : std::nearbyint(Value);
   // Adding zero turns a negative zero into zero, which has no minus sign.
   rounded += 0.0;
-  QLocale locale = SystemLocale();
-  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-  return locale.toString(rounded, 'g', QLocale::FloatingPointShortest) + Unit;
+  return GeneralNumberText(rounded, SystemLocale()) + Unit;
 }
 
 const QPolygon &TColumnPolyline::Points() {

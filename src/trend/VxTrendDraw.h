@@ -61,8 +61,8 @@ void DrawWideScreenLine(QPainter &Painter, const QPolygon &Line, const QColor &C
 void DrawWideScreenLine(QImage &Image, const QPolygon &Line, const QColor &Color);
 
 // An axis value rounded to a whole number (or, when OneDecimalBelowTen and
-// its magnitude is below 10, to one decimal), written as its shortest
-// decimal text in SystemLocale() and followed by Unit.
+// its magnitude is below 10, to one decimal), written in the general form
+// (GeneralNumberText, no exponent) of SystemLocale() and followed by Unit.
 QString AxisLabelText(double Value, bool OneDecimalBelowTen, const QString &Unit);
 
 // A polyline collected point by point that keeps, for each run of
