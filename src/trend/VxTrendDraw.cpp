@@ -30,12 +30,12 @@ void DrawWideScreenLine(QPainter &Painter, const QPolygon &Line, const QColor &C
   }
 }
 
-void DrawWideScreenLine(QImage &Image, const QPolygon &Line, const QColor &Color) {
-  if (Line.isEmpty() || DrawWidePixelPolyline(Image, Line, Color)) return;
+void DrawWideScreenLine(QImage &Image, const QPolygon &Line, const QColor &Color, const QRect &Clip) {
+  if (Line.isEmpty() || DrawWidePixelPolyline(Image, Line, Color, Clip)) return;
   QPainter painter(&Image);
   // With a clip the raster engine writes a one-pixel line's pixels directly
-  // instead of through its span buffer; the pixels are the same.
-  painter.setClipRect(Image.rect());
+  // instead of through its span buffer.
+  painter.setClipRect(Clip & Image.rect());
   DrawWideScreenLine(painter, Line, Color);
 }
 
