@@ -2,9 +2,9 @@
 // what it exported it imports, for each model (Kelvro-HU, -HV, -HW, -HZ):
 // pelora-sim serves unusual words in every settings section the model has
 // (zeros, codes past the pages' lists, all ones where the register holds
-// them, a five-digit password, a demand mask of a bit past the methods, an
-// eligibility limit whose text drops its tenths); the round trip itself is
-// SettingsRoundTrip.h.
+// them, a five-digit password, a demand mask of a bit past the methods or
+// of no method at all, an eligibility limit whose text drops its tenths);
+// the round trip itself is SettingsRoundTrip.h.
 #include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
 #include "SettingsRoundTrip.h"
@@ -59,7 +59,7 @@ struct TXModelCase {
   const char *DevTypeName;
   int Model;
   unsigned Sections; // the settings pages its tree lists, and so the sections it writes
-  quint16 DemandMask; // the demand method's word: one bit, the fifth method or past it
+  quint16 DemandMask; // the demand method's word: a bit past the methods, no bit, two bits
 };
 
 void PrintTo(const TXModelCase &Case, std::ostream *Out) { *Out << Case.Name; }
@@ -68,8 +68,8 @@ constexpr unsigned kEverySection = xsGeneral | xsDigitalIO | xsDemand | xsEnergy
 
 const TXModelCase kXModelCases[] = {
     {"KelvroHU", "kelvro-hu", 0, "Kelvro-HU", kmKelvroHU, xsGeneral | xsDigitalIO | xsDemand | xsEnergy | xsTou, 32},
-    {"KelvroHV", "kelvro-hv", 1, "Kelvro-HV", kmKelvroHV, kEverySection & ~unsigned(xsTou), 16},
-    {"KelvroHW", "kelvro-hw", 2, "Kelvro-HW", kmKelvroHW, kEverySection & ~unsigned(xsTou | xsEligibility), 0x8000},
+    {"KelvroHV", "kelvro-hv", 1, "Kelvro-HV", kmKelvroHV, kEverySection & ~unsigned(xsTou), 0},
+    {"KelvroHW", "kelvro-hw", 2, "Kelvro-HW", kmKelvroHW, kEverySection & ~unsigned(xsTou | xsEligibility), 3},
     {"KelvroHZ", "kelvro-hz", 3, "Kelvro-HZ", kmKelvroHZ, kEverySection, 32},
 };
 

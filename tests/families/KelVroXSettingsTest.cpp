@@ -259,6 +259,33 @@ TEST(KelVroXSettings, EligibilityLimitsDatesAndTimes) {
 
 // From 1000 V on a limit's text has no tenths: while the text is as the
 // meter's block gave it the word read goes back, an edited text is parsed.
+// A demand method word of no bit or of several names no method: the field
+// shows none (-1) and the word goes back as read, until a method is chosen.
+TEST(KelVroXSettings, ADemandMethodWordOfNoMethodGoesBackAsRead) {
+  for (const uint16_t word : {uint16_t(0), uint16_t(3), uint16_t(0xFFFF)}) {
+    R r;
+    r.DemandCalculationMethod = 2;
+    const QVector<uint16_t> words = Words(7, {{0, 15}, {5, word}, {6, 1}});
+    WordsToSettings(KelVroXTable<XDemand>(), words, r);
+    HoldDemandMethod(words, r);
+    EXPECT_EQ(r.DemandCalculationMethod, -1) << word;
+    EXPECT_EQ(DemandSettingsWords(r), words) << word;
+    r.DemandCalculationMethod = 1;
+    EXPECT_EQ(DemandSettingsWords(r)[5], 2) << "a chosen method is sent";
+  }
+  R method;
+  const QVector<uint16_t> words = Words(7, {{0, 15}, {5, 32}, {6, 1}});
+  WordsToSettings(KelVroXTable<XDemand>(), words, method);
+  HoldDemandMethod(words, method);
+  EXPECT_EQ(method.DemandCalculationMethod, 5) << "a code past the list";
+  EXPECT_EQ(DemandSettingsWords(method), words);
+  R never;
+  never.DemandPeriod = "15";
+  never.DemandSubperiod = "1";
+  never.DemandCalculationMethod = -1;
+  EXPECT_THROW(DemandSettingsWords(never), ERangeError) << "no word read, none chosen";
+}
+
 TEST(KelVroXSettings, AnEligibilityLimitWhoseTextIsAsReadGoesBackAsItsWord) {
   R r;
   const QVector<uint16_t> words =

@@ -12,6 +12,7 @@
 #include <QTime>
 
 #include <array>
+#include <optional>
 
 // One time-of-use sector of a season: "TOUSeason<s>Sector<k>…".
 struct TKelVroXSector {
@@ -78,6 +79,10 @@ struct TKelVroXSettingsRecord {
   // Demand 0x1013 and 0x1040.
   QString DemandPeriod;
   int DemandCalculationMethod = 0;
+  // The method word of the meter's last demand block (none before one was
+  // read). A word of no bit or of several is no method: the field is then
+  // -1 and the word goes back as read (DemandSettingsWords).
+  std::optional<uint16_t> HeldDemandMethodWord;
   QString DemandSubperiod;
   int DISyncDemandSelect = 0;
   int DISyncDemandCondition = 0;
@@ -187,6 +192,12 @@ void HoldAlarmSetpoints(const QVector<uint16_t> &Values, TKelVroXSettingsRecord 
 uint16_t AlarmSetpointWord(const TKelVroXSettingsRecord &Record, int Rule, const QString &Text);
 // Rule's setpoint text from its word, for the rule's item.
 QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16_t Raw);
+// The demand block's method word, kept; a word that names no method (no
+// bit, or several) leaves the field at -1, no method chosen.
+void HoldDemandMethod(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
+// The demand block's words (7): the table's, with the method word read
+// where it named no method and the field is still -1.
+QVector<uint16_t> DemandSettingsWords(const TKelVroXSettingsRecord &Record);
 // The eligibility block's limit words, kept.
 void HoldEligibilityLimits(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
 // Limit's word (0 to 5, the block's order) from its text: while the text is
