@@ -2,7 +2,8 @@
 # Writes or updates the demo's "Pelora.ini": usage demo-config.sh CONFIG PORT DISCOVERY_PORT.
 # A first start gets one connection, "Demo", to the simulator on 127.0.0.1:PORT
 # with a Kelvro-PY, a Kelvro+, a Quvex 240, a Kelvro VQT, a Kelvro-HZ and a Kelvro-SJ
-# window on it. DeviceAllSaved
+# window on it, asking the next request as soon as the simulator answered
+# (QueryInterval 0: six windows share the connection). DeviceAllSaved
 # keeps the windows at exit as saved devices, so they are there again at the
 # next start. A later call only points the connection "Demo" at PORT and
 # the LAN search ([LanSearch] Port) at DISCOVERY_PORT; everything else is the
@@ -12,7 +13,7 @@ config=$1
 port=$2
 discovery=$3
 if [ ! -e "$config" ]; then
-  printf '[Comm]\r\nComCount=1\r\nDeviceAllSaved=1\r\n\r\n[Port_0]\r\nName=Demo\r\nType=1\r\nHost=127.0.0.1\r\nPort=%s\r\nQueryInterval=500\r\n\r\n[Monitoring]\r\nMonCount=6\r\n\r\n[Meter_0]\r\nPortID=Demo\r\nDevTypeIndex=5\r\nDevTypeName=Kelvro-PY\r\nDevAddr=2\r\nDevMemo=Demo PY\r\nMonEnabled=0\r\n\r\n[Meter_1]\r\nPortID=Demo\r\nDevTypeIndex=13\r\nDevTypeName=Kelvro+\r\nDevAddr=3\r\nDevMemo=Demo Kelvro+\r\nMonEnabled=0\r\n\r\n[Meter_2]\r\nPortID=Demo\r\nDevTypeIndex=15\r\nDevTypeName=Quvex 240\r\nDevAddr=4\r\nDevMemo=Demo Quvex 240\r\nMonEnabled=0\r\n\r\n[Meter_3]\r\nPortID=Demo\r\nDevTypeIndex=10\r\nDevTypeName=Kelvro VQT\r\nDevAddr=5\r\nDevMemo=Demo VQT\r\nMonEnabled=0\r\n\r\n[Meter_4]\r\nPortID=Demo\r\nDevTypeIndex=3\r\nDevTypeName=Kelvro-HZ\r\nDevAddr=6\r\nDevMemo=Demo Kelvro-HZ\r\nMonEnabled=0\r\n\r\n[Meter_5]\r\nPortID=Demo\r\nDevTypeIndex=6\r\nDevTypeName=Kelvro-SJ\r\nDevAddr=7\r\nDevMemo=Demo Kelvro-SJ\r\nMonEnabled=0\r\n' \
+  printf '[Comm]\r\nComCount=1\r\nDeviceAllSaved=1\r\n\r\n[Port_0]\r\nName=Demo\r\nType=1\r\nHost=127.0.0.1\r\nPort=%s\r\nQueryInterval=0\r\n\r\n[Monitoring]\r\nMonCount=6\r\n\r\n[Meter_0]\r\nPortID=Demo\r\nDevTypeIndex=5\r\nDevTypeName=Kelvro-PY\r\nDevAddr=2\r\nDevMemo=Demo PY\r\nMonEnabled=0\r\n\r\n[Meter_1]\r\nPortID=Demo\r\nDevTypeIndex=13\r\nDevTypeName=Kelvro+\r\nDevAddr=3\r\nDevMemo=Demo Kelvro+\r\nMonEnabled=0\r\n\r\n[Meter_2]\r\nPortID=Demo\r\nDevTypeIndex=15\r\nDevTypeName=Quvex 240\r\nDevAddr=4\r\nDevMemo=Demo Quvex 240\r\nMonEnabled=0\r\n\r\n[Meter_3]\r\nPortID=Demo\r\nDevTypeIndex=10\r\nDevTypeName=Kelvro VQT\r\nDevAddr=5\r\nDevMemo=Demo VQT\r\nMonEnabled=0\r\n\r\n[Meter_4]\r\nPortID=Demo\r\nDevTypeIndex=3\r\nDevTypeName=Kelvro-HZ\r\nDevAddr=6\r\nDevMemo=Demo Kelvro-HZ\r\nMonEnabled=0\r\n\r\n[Meter_5]\r\nPortID=Demo\r\nDevTypeIndex=6\r\nDevTypeName=Kelvro-SJ\r\nDevAddr=7\r\nDevMemo=Demo Kelvro-SJ\r\nMonEnabled=0\r\n' \
     "$port" > "$config"
   echo "Wrote $config: connection \"Demo\" to the simulator on 127.0.0.1:$port with a Kelvro-PY at address 2, a Kelvro+ at address 3, a Quvex 240 at address 4, a Kelvro VQT at address 5, a Kelvro-HZ at address 6 and a Kelvro-SJ at address 7."
 else

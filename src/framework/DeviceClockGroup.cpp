@@ -13,10 +13,10 @@ TDeviceClockGroup::TDeviceClockGroup(QWidget *Parent) : QGroupBox(QStringLiteral
   RadioButtonPCTime->setChecked(true);
   RadioButtonCustomTime = new QRadioButton(QStringLiteral("Custom Time"), this);
   RadioButtonCustomTime->setObjectName(QStringLiteral("RadioButtonCustomTime"));
-  DatePickerCustomTime = new QDateEdit(QDate::currentDate(), this);
+  DatePickerCustomTime = new QDateEdit(kCustomTimeStart.date(), this);
   DatePickerCustomTime->setObjectName(QStringLiteral("DatePickerCustomTime"));
   DatePickerCustomTime->setCalendarPopup(true);
-  TimePickerCustomTime = new QTimeEdit(QTime::currentTime(), this);
+  TimePickerCustomTime = new QTimeEdit(kCustomTimeStart.time(), this);
   TimePickerCustomTime->setObjectName(QStringLiteral("TimePickerCustomTime"));
   TimePickerCustomTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
   grid->addWidget(RadioButtonPCTime, 0, 0);

@@ -15,8 +15,6 @@
 namespace {
 const QString SInputCounter = QStringLiteral("Counter");
 const QString SInputState = QStringLiteral("State");
-// As many significant digits as a double holds for certain.
-constexpr int kChannelDigits = 15;
 // Widths in characters, so a name and the longer list entries show whole.
 constexpr int kNameEditChars = 22;
 constexpr int kListChars = 12;
@@ -28,7 +26,7 @@ QStringList TInputRowsLayout::Editors(const QString &Code) const {
   return names;
 }
 
-QString ChannelNumberText(double Value) { return NumberText(Value, 'g', kChannelDigits, SystemLocale()); }
+QString ChannelNumberText(double Value) { return GeneralNumberText(Value, SystemLocale()); }
 
 TPageField InputRowsDetail::Filtered(TPageField Field, std::function<QString(const QString &)> Filter) {
   Field.RowAccess = [rowAccess = std::move(Field.RowAccess), Filter = std::move(Filter)](int Row) {

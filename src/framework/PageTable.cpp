@@ -4,8 +4,7 @@
 #include "platform/NumberText.h"
 
 QString FormatNumber(double Value, int Decimals) {
-  return Decimals >= 0 ? NumberText(Value, 'f', Decimals, SystemLocale())
-                       : NumberText(Value, 'g', QLocale::FloatingPointShortest, SystemLocale());
+  return Decimals >= 0 ? NumberText(Value, 'f', Decimals, SystemLocale()) : GeneralNumberText(Value, SystemLocale());
 }
 
 void PageValue::CheckFits(qint64 Value, qint64 Min, qint64 Max) {

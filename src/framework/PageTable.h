@@ -225,7 +225,8 @@ struct TPageTable {
 
 // ---- Value texts ---------------------------------------------------------
 // A number as pages show it: the system's decimal separator, no group
-// separators; Decimals < 0 gives the shortest exact text.
+// separators; Decimals < 0 gives the general form (GeneralNumberText: up to
+// 15 significant digits, never an exponent).
 QString FormatNumber(double Value, int Decimals);
 
 namespace PageValue {

@@ -13,3 +13,10 @@
 // 0.2), or with QLocale::FloatingPointShortest the fewest digits that read
 // back the same value.
 QString NumberText(double Value, char Format, int Precision, const QLocale &Locale);
+
+// The general form of a real as the program shows it and writes it to
+// files: up to 15 significant digits (the exact binary value rounded, ties
+// to the even neighbour), no trailing zeros and never an exponent: 100000,
+// not 1e+05; 0.00001, not 1e-05. Zero has no sign. Infinity and NaN as
+// NumberText writes them.
+QString GeneralNumberText(double Value, const QLocale &Locale);

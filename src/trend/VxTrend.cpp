@@ -159,17 +159,20 @@ void TVxCustomTrend::DrawCurves() {
     std::vector<TTrendSamples *> values;
     for (TTrendSamples &series : Values) values.push_back(&series);
     curves_.Update(values, Times, LastIndex, ImageWidth(), 1.0 / days);
-    const auto drawSeries = [&](int Series, int Baseline, double K, double Scale) {
+    const auto drawSeries = [&](int Series, int Pane, double K, double Scale) {
       if (Scale == 0.0) Scale = 1.0;
-      const QPolygon line = curves_.Line(Series, std::as_const(Values[Series]), Baseline, K / Scale);
-      DrawWideScreenLine(Image1->Picture, line, SeriesColors[Series]);
+      const int top = PaneTop(Pane);
+      const QPolygon line = curves_.Line(Series, std::as_const(Values[Series]), top + halfOrFull, K / Scale);
+      // The pane and its lower edge, where a value of 0 lies when the pane is not bipolar.
+      const QRect pane(0, top, Image1->Picture.width(), PaneHeight() + 1);
+      DrawWideScreenLine(Image1->Picture, line, SeriesColors[Series], pane);
     };
     if (VoltagePaneOn())
       for (int series = 0; series < 3; ++series)
-        if (SeriesVisible[series]) drawSeries(series, PaneTop(0) + halfOrFull, kVoltageK, voltageScale);
+        if (SeriesVisible[series]) drawSeries(series, 0, kVoltageK, voltageScale);
     if (CurrentPaneOn())
       for (int series = 3; series < kTrendSeriesCount; ++series)
-        if (SeriesVisible[series]) drawSeries(series, PaneTop(currentPane) + halfOrFull, kCurrentK, currentScale);
+        if (SeriesVisible[series]) drawSeries(series, currentPane, kCurrentK, currentScale);
   }
   DrawAxisLabels({Label8, Label81, Label82, Label83, Label9}, VoltagePaneOn(), PaneTop(0), kVoltageK, voltageScale,
                  false, STrendVoltUnit);

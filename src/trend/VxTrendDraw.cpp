@@ -1,5 +1,6 @@
 #include "trend/VxTrendDraw.h"
 
+#include "platform/NumberText.h"
 #include "platform/SysUtils.h"
 #include "trend/VxTrendRaster.h"
 
@@ -29,12 +30,12 @@ void DrawWideScreenLine(QPainter &Painter, const QPolygon &Line, const QColor &C
   }
 }
 
-void DrawWideScreenLine(QImage &Image, const QPolygon &Line, const QColor &Color) {
-  if (Line.isEmpty() || DrawWidePixelPolyline(Image, Line, Color)) return;
+void DrawWideScreenLine(QImage &Image, const QPolygon &Line, const QColor &Color, const QRect &Clip) {
+  if (Line.isEmpty() || DrawWidePixelPolyline(Image, Line, Color, Clip)) return;
   QPainter painter(&Image);
   // With a clip the raster engine writes a one-pixel line's pixels directly
-  // instead of through its span buffer; the pixels are the same.
-  painter.setClipRect(Image.rect());
+  // instead of through its span buffer.
+  painter.setClipRect(Clip & Image.rect());
   DrawWideScreenLine(painter, Line, Color);
 }
 
@@ -43,9 +44,7 @@ QString AxisLabelText(double Value, bool OneDecimalBelowTen, const QString &Unit
   double rounded = oneDecimal ? std::nearbyint(Value * 10.0) / 10.0 : std::nearbyint(Value);
   // Adding zero turns a negative zero into zero, which has no minus sign.
   rounded += 0.0;
-  QLocale locale = SystemLocale();
-  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-  return locale.toString(rounded, 'g', QLocale::FloatingPointShortest) + Unit;
+  return GeneralNumberText(rounded, SystemLocale()) + Unit;
 }
 
 const QPolygon &TColumnPolyline::Points() {

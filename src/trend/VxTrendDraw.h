@@ -11,6 +11,7 @@
 #include <cmath>
 
 class QImage;
+class QRect;
 class QPainter;
 
 // The window colours the frame is painted in.
@@ -56,13 +57,14 @@ inline constexpr int kCursorDotPhase = 1;
 // goes through its path stroker, which is many times slower on a long curve.
 void DrawWideScreenLine(QPainter &Painter, const QPolygon &Line, const QColor &Color);
 // The same pixels written straight into Image where DrawPixelPolyline can
-// (VxTrendRaster.h), with QPainter where it cannot. No painter may be active
-// on Image.
-void DrawWideScreenLine(QImage &Image, const QPolygon &Line, const QColor &Color);
+// (VxTrendRaster.h), with QPainter where it cannot, none outside Clip (the
+// curve's pane: a sample beyond the full scale stays in it). No painter may
+// be active on Image.
+void DrawWideScreenLine(QImage &Image, const QPolygon &Line, const QColor &Color, const QRect &Clip);
 
 // An axis value rounded to a whole number (or, when OneDecimalBelowTen and
-// its magnitude is below 10, to one decimal), written as its shortest
-// decimal text in SystemLocale() and followed by Unit.
+// its magnitude is below 10, to one decimal), written in the general form
+// (GeneralNumberText, no exponent) of SystemLocale() and followed by Unit.
 QString AxisLabelText(double Value, bool OneDecimalBelowTen, const QString &Unit);
 
 // A polyline collected point by point that keeps, for each run of

@@ -203,8 +203,15 @@ void TVxCustomTrend::PrintContents(QPainter &Canvas, int PageIndex) {
       line.Add(x, baseline - ScaleToPrinter(height));
       if (x <= 0) break;
     }
-    Canvas.setPen(QPen(SeriesColors[Series], ScaleToPrinter(2), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const int penWidth = ScaleToPrinter(2);
+    Canvas.setPen(QPen(SeriesColors[Series], penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // The pane with half the pen beyond its edges, inside the gap between
+    // the panes: a sample beyond the full scale stays in its pane.
+    const int top = ChartTop + Pane * PaneOffsetP;
+    Canvas.save();
+    Canvas.setClipRect(QRect(0, top - penWidth / 2, PageWidth, paneHeight + penWidth), Qt::IntersectClip);
     Canvas.drawPolyline(line.Points());
+    Canvas.restore();
   };
   if (VoltagePaneOn())
     for (int series = 0; series < 3; ++series)

@@ -31,10 +31,11 @@ struct TPixel {
 class TPixelPen {
 public:
   // Spread 1 sets with every pixel the three up and left of it as well:
-  // the four shifted lines of a two-pixel line at once.
-  TPixelPen(QImage &Image, QRgb Color, int Spread)
+  // the four shifted lines of a two-pixel line at once. Only pixels within
+  // Clip (a part of the image) are set.
+  TPixelPen(QImage &Image, QRgb Color, int Spread, const QRect &Clip)
       : bits_(reinterpret_cast<std::uint32_t *>(Image.bits())), stride_(Image.bytesPerLine() / 4),
-        width_(Image.width()), height_(Image.height()), color_(Color), spread_(Spread) {}
+        clip_(Clip & Image.rect()), color_(Color), spread_(Spread) {}
 
   ~TPixelPen() { Flush(); }
 
@@ -58,14 +59,14 @@ private:
     runBottom_ = Bottom;
   }
   // Sets the gathered run, widened up and left by the spread, as far as it
-  // lies in the image.
+  // lies in the clip.
   void Flush() {
     if (!runOpen_) return;
     runOpen_ = false;
-    const int left = std::max(runX_ - spread_, 0);
-    const int right = std::min(runX_, width_ - 1);
-    const int top = std::max(runTop_ - spread_, 0);
-    const int bottom = std::min(runBottom_, height_ - 1);
+    const int left = std::max(runX_ - spread_, clip_.left());
+    const int right = std::min(runX_, clip_.right());
+    const int top = std::max(runTop_ - spread_, clip_.top());
+    const int bottom = std::min(runBottom_, clip_.bottom());
     for (int y = top; y <= bottom; ++y) {
       std::uint32_t *row = bits_ + std::ptrdiff_t(y) * stride_;
       for (int x = left; x <= right; ++x) row[x] = color_;
@@ -74,8 +75,7 @@ private:
 
   std::uint32_t *bits_;
   std::ptrdiff_t stride_;
-  int width_;
-  int height_;
+  QRect clip_;
   std::uint32_t color_;
   int spread_;
   bool runOpen_ = false;
@@ -202,8 +202,8 @@ bool Drawable(const QImage &Image, const QPolygon &Line) {
          Line.size() >= 2 && Line.constFirst() != Line.constLast();
 }
 
-void Draw(QImage &Image, const QPolygon &Line, QPoint Offset, const QColor &Color, int Spread) {
-  TPixelPen pen(Image, Color.rgba(), Spread);
+void Draw(QImage &Image, const QPolygon &Line, QPoint Offset, const QColor &Color, int Spread, const QRect &Clip) {
+  TPixelPen pen(Image, Color.rgba(), Spread, Clip);
   for (qsizetype i = 1; i < Line.size(); ++i) {
     int caps = i == 1 ? kCapBegin : 0;
     if (i == Line.size() - 1) caps |= kCapEnd;
@@ -217,14 +217,14 @@ void Draw(QImage &Image, const QPolygon &Line, QPoint Offset, const QColor &Colo
 
 bool DrawPixelPolyline(QImage &Image, const QPolygon &Line, QPoint Offset, const QColor &Color) {
   if (!Drawable(Image, Line) || !Unclipped(Image, Line, {Offset})) return false;
-  Draw(Image, Line, Offset, Color, 0);
+  Draw(Image, Line, Offset, Color, 0, Image.rect());
   return true;
 }
 
-bool DrawWidePixelPolyline(QImage &Image, const QPolygon &Line, const QColor &Color) {
+bool DrawWidePixelPolyline(QImage &Image, const QPolygon &Line, const QColor &Color, const QRect &Clip) {
   if (!Drawable(Image, Line) || !Unclipped(Image, Line, {QPoint(0, 0), QPoint(-1, -1)})) return false;
   // Unclipped, every step of the pen moves with the line, so the three
   // shifted lines are the first one's pixels moved up and left.
-  Draw(Image, Line, QPoint(0, 0), Color, 1);
+  Draw(Image, Line, QPoint(0, 0), Color, 1, Clip);
   return true;
 }

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPolygon>
+#include <QRect>
 
 // Draws Line shifted by Offset onto Image (Format_RGB32 or
 // Format_ARGB32_Premultiplied) in the opaque Color, as QPainter::drawPolyline
@@ -29,6 +30,7 @@
 // (first point equals last), or the image has another format.
 bool DrawPixelPolyline(QImage &Image, const QPolygon &Line, QPoint Offset, const QColor &Color);
 // The two-pixel line of DrawWideScreenLine: Line drawn as above four times,
-// shifted by (0, 0), (-1, 0), (0, -1) and (-1, -1), in one pass. False, with
-// nothing drawn, when any of the four would be refused.
-bool DrawWidePixelPolyline(QImage &Image, const QPolygon &Line, const QColor &Color);
+// shifted by (0, 0), (-1, 0), (0, -1) and (-1, -1), in one pass, its pixels
+// set only within Clip. False, with nothing drawn, when any of the four
+// would be refused.
+bool DrawWidePixelPolyline(QImage &Image, const QPolygon &Line, const QColor &Color, const QRect &Clip);

@@ -343,6 +343,9 @@ TEST_P(KelVroXReadingsE2E, SetDeviceClockWithPcTimeFollowsTheQueueAndACustomTime
     EXPECT_GT(write, sent);
     EXPECT_EQ(Registers(0x1080, 1), QList<quint16>({quint16(QDate::currentDate().year())}));
   }
+  // The custom pickers start at 1 January 2000, 00:00:00.
+  EXPECT_EQ(clock->DatePickerCustomTime->date(), QDate(2000, 1, 1));
+  EXPECT_EQ(clock->TimePickerCustomTime->time(), QTime(0, 0, 0));
   clock->RadioButtonCustomTime->setChecked(true);
   clock->DatePickerCustomTime->setDate(QDate(2012, 2, 29));
   clock->TimePickerCustomTime->setTime(QTime(10, 20, 30));

@@ -2,7 +2,7 @@
 // it exported it imports: for every family and settings section, pelora-sim
 // serves unusual words (zeros, codes past the pages' lists, all ones where
 // the register holds them, a five-digit password); the round trip itself is
-// SettingsRoundTrip.h.
+// SettingsRoundTrip.h. The -X models' cases are KelVroXRoundTripE2ETest.cpp.
 #include "families/small/kelvro/frmKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "families/small/kelvrol/frmKelvroL.h"
@@ -11,8 +11,6 @@
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
-#include "families/x/frmKelVroX.h"
-#include "families/x/frmKelVroXForm.h"
 #include "SettingsRoundTrip.h"
 #include "support/LogPrinters.h"
 
@@ -91,61 +89,6 @@ TEST_F(QuvexRoundTrip, UnusualWordsGoBackAsTheyCame) {
         {0x0117, {0, kOnes}}},
        {{0x0100, 21}, {0x0117, 2}},
        0x0100}));
-  RoundTrip();
-}
-
-// ---- The -X family (Kelvro-HZ): every section -----------------------------------------
-using KelVroXRoundTrip = TSettingsRoundTrip<TFormKelVroXForm, TFormKelVroX>;
-
-TEST_F(KelVroXRoundTrip, UnusualWordsGoBackAsTheyCame) {
-  QList<quint16> rules(80, 0);
-  // Rule 1 on item 247 (no item) with its raw setpoint, operator 0, delay all ones;
-  // rule 2's operator 4; rules 3 to 16 all zero.
-  rules[0] = 247;
-  rules[2] = 4321;
-  rules[3] = kOnes;
-  rules[4] = 1;
-  rules[6] = 4;
-  QList<quint16> season1(75, 0); // every word 0: month 0, no sector
-  QList<quint16> season2(75, 0);
-  season2[1] = 13; // months past December, tariffs past the list
-  season2[6] = kOnes;
-  season2[18] = 7;
-  season2[74] = kOnes;
-  const QList<QString> pages{"General",       "Digital I/O", "Demand", "Energy",
-                             "TOU Schedules", "Alarm",       "Voltage Eligibility Ratio", "Other"};
-  ASSERT_NO_FATAL_FAILURE(Start(
-      {5, "kelvro-hz", 3, "Kelvro-HZ", kmKelvroHZ, pages,
-       {// General: password 12345, address 5, baud 0, wirings past their lists, PT 0.
-        {0x1000, {12345, 5, 0, 7, kOnes, 0, 0, 0, 0}},
-        // Outputs: DO type 9, outputs all ones and 0, width all ones, constant 0, relays 3
-        // and all ones with on times 0 and all ones; backlight all ones.
-        {0x1009, {9, kOnes, 0, kOnes, 0, 3, 0, kOnes, kOnes, kOnes}},
-        // Demand period 0, method 16 (the fifth bit), sub-interval all ones.
-        {0x1013, {0}},
-        {0x1015, {3}},
-        {0x1018, {16, kOnes}},
-        // Directions past their list; alarm on; RO type 2; every rule's flags set.
-        {0x101A, {5, kOnes, 2}},
-        {0x101D, {1, 2, kOnes, kOnes, kOnes, kOnes, kOnes, 0x00FF, 0x00FF}},
-        // Trend interval 0.
-        {0x1027, {0}},
-        // Energy: TOU off, billing mode 3, day 0, 23:59:59, freeze all ones at 0:00:00,
-        // reset mode 2, month 0, day 99, 0:00:00.
-        {0x1028, {0, 0, 0, 3, 0, 23, 59, 59, kOnes, 0, 0, 0, 0, 2, 0, 0, 99, 0, 0, 0}},
-        {0x103D, {1, 4, kOnes}},
-        // DI sync on DI 9, condition 0.
-        {0x1040, {9, 0}},
-        {0x1086, season1},
-        {0x10D1, season2},
-        {0x14F0, rules},
-        // Eligibility: limits 0 and 230.5 V, modes 2 and all ones, the last day of 2099.
-        {0x32A8, {0, 2305, 0, 2305, 0, 2305, 2, 0, 2099, 12, 31, 23, 59, 59, kOnes, 0, 2099, 12, 31, 0, 0, 0}}},
-       {{0x1000, 9},   {0x1012, 1},  {0x101A, 3},  {0x1009, 9},  {0x101E, 1},  {0x1013, 1},  {0x1018, 2},
-        {0x1040, 2},   {0x1028, 1},  {0x102B, 6},  {0x1032, 4},  {0x1037, 5},  {0x103E, 2},  {0x1086, 75},
-        {0x10D1, 75},  {0x111C, 75}, {0x1167, 75}, {0x103D, 1},  {0x1025, 1},  {0x14F0, 80}, {0x101D, 1},
-        {0x101F, 6},   {0x32A8, 7},  {0x32B0, 7},  {0x32B8, 6},  {0x1015, 1},  {0x1027, 1}},
-       0x052D}));
   RoundTrip();
 }
 

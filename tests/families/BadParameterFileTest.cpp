@@ -110,7 +110,7 @@ TEST(BadParameterFile, TheLFamilyListsAndRegistersAreChecked) {
 TEST(BadParameterFile, TheXRecordIsChecked) {
   TFormKelVroXForm window(nullptr, kmKelvroHZ);
   for (const TBadValue &c : {TBadValue{"AlarmRule1Items", "70000"}, TBadValue{"AlarmRule2TargetValue", "abc"},
-                             TBadValue{"DemandCalculationMethod", "5"}, TBadValue{"Password", "65536"},
+                             TBadValue{"DemandCalculationMethod", "16"}, TBadValue{"Password", "65536"},
                              TBadValue{"TOUSeason1FromMonth", "abc"}})
     ExpectRefused(FileWindowOf(window), c.Key, c.Value);
 }

@@ -82,7 +82,9 @@ TEST(KelVroXSettings, OutputAndDemandBlocks) {
     uint16_t Word;
     int Method; // starting from 1
   };
-  const Case cases[] = {{1, 0}, {2, 1}, {4, 2}, {8, 3}, {16, 4}, {3, 1}, {0, 1}, {6, 1}};
+  // A word of one bit past the methods is a code the meter held (32: 5);
+  // a word of no bit or of several leaves the field.
+  const Case cases[] = {{1, 0}, {2, 1}, {4, 2}, {8, 3}, {16, 4}, {32, 5}, {0x8000, 15}, {3, 1}, {0, 1}, {6, 1}};
   for (const Case &c : cases) {
     R d;
     d.DemandCalculationMethod = 1;
@@ -94,6 +96,8 @@ TEST(KelVroXSettings, OutputAndDemandBlocks) {
   d.DemandSubperiod = "1";
   d.DemandCalculationMethod = 3;
   EXPECT_EQ(SettingsToWords(KelVroXTable<XDemand>(), d), Words(7, {{0, 15}, {5, 8}, {6, 1}}));
+  d.DemandCalculationMethod = 5;
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XDemand>(), d), Words(7, {{0, 15}, {5, 32}, {6, 1}})) << "the code goes back";
 
   R s;
   WordsToSettings(KelVroXTable<XDemandSync>(), {2, 3}, s);
@@ -251,6 +255,52 @@ TEST(KelVroXSettings, EligibilityLimitsDatesAndTimes) {
   R bad;
   EXPECT_THROW(WordsToSettings(KelVroXTable<XEligibility>(), Words(22, {{8, 2026}, {9, 2}, {10, 30}}), bad),
                EConvertError);
+}
+
+// From 1000 V on a limit's text has no tenths: while the text is as the
+// meter's block gave it the word read goes back, an edited text is parsed.
+// A demand method word of no bit or of several names no method: the field
+// shows none (-1) and the word goes back as read, until a method is chosen.
+TEST(KelVroXSettings, ADemandMethodWordOfNoMethodGoesBackAsRead) {
+  for (const uint16_t word : {uint16_t(0), uint16_t(3), uint16_t(0xFFFF)}) {
+    R r;
+    r.DemandCalculationMethod = 2;
+    const QVector<uint16_t> words = Words(7, {{0, 15}, {5, word}, {6, 1}});
+    WordsToSettings(KelVroXTable<XDemand>(), words, r);
+    HoldDemandMethod(words, r);
+    EXPECT_EQ(r.DemandCalculationMethod, -1) << word;
+    EXPECT_EQ(DemandSettingsWords(r), words) << word;
+    r.DemandCalculationMethod = 1;
+    EXPECT_EQ(DemandSettingsWords(r)[5], 2) << "a chosen method is sent";
+  }
+  R method;
+  const QVector<uint16_t> words = Words(7, {{0, 15}, {5, 32}, {6, 1}});
+  WordsToSettings(KelVroXTable<XDemand>(), words, method);
+  HoldDemandMethod(words, method);
+  EXPECT_EQ(method.DemandCalculationMethod, 5) << "a code past the list";
+  EXPECT_EQ(DemandSettingsWords(method), words);
+  R never;
+  never.DemandPeriod = "15";
+  never.DemandSubperiod = "1";
+  never.DemandCalculationMethod = -1;
+  EXPECT_THROW(DemandSettingsWords(never), ERangeError) << "no word read, none chosen";
+}
+
+TEST(KelVroXSettings, AnEligibilityLimitWhoseTextIsAsReadGoesBackAsItsWord) {
+  R r;
+  const QVector<uint16_t> words =
+      Words(22, {{0, 65534}, {1, 10005}, {2, 2305}, {8, 2000}, {9, 1}, {10, 1}, {16, 2000}, {17, 1}, {18, 1}});
+  WordsToSettings(KelVroXTable<XEligibility>(), words, r);
+  HoldEligibilityLimits(words, r);
+  EXPECT_EQ(r.UaEligibleUpperLimit, "6553");
+  EXPECT_EQ(r.UaEligibleLowerLimit, "1000");
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XEligibility>(), r), words);
+  r.UaEligibleUpperLimit = "6000";
+  r.UaEligibleLowerLimit = "1000.0";
+  const QVector<uint16_t> edited = SettingsToWords(KelVroXTable<XEligibility>(), r);
+  EXPECT_EQ(edited[0], 60000);
+  EXPECT_EQ(edited[1], 10000) << "another text for the same value is the user's";
+  EXPECT_EQ(edited[2], 2305);
 }
 
 } // namespace

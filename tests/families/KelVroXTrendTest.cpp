@@ -87,6 +87,10 @@ TEST(KelVroXTrend, TheSavedLogHasItsHeaderAndOneLinePerRecord) {
                              : (QStringList{"0", "50", "230.5", "231", "232", "1.25", "2", "3"}));
     EXPECT_EQ(rows[6 + 335][0], "335");
     EXPECT_EQ(rows[6 + 335][1], comma ? "53,35" : "53.35");
+    // Large and small values in plain digits, never in exponent form.
+    EXPECT_EQ(KelVroXTrendText(100000), "100000");
+    EXPECT_EQ(KelVroXTrendText(1234567.5), comma ? "1234567,5" : "1234567.5");
+    EXPECT_EQ(KelVroXTrendText(0.00001), comma ? "0,00001" : "0.00001");
   }
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }

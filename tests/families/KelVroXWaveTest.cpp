@@ -63,6 +63,10 @@ TEST(KelVroXWave, TheSavedCaptureNumbersItsSamplesFromTheTrigger) {
   EXPECT_EQ(rows[6], (QStringList{"-80", "0,5", "2000,5", "4000,5", "1000,5", "3000,5", "5000,5"}));
   EXPECT_EQ(rows[6 + 159][0], "79");
   EXPECT_EQ(KelVroXWaveDataText({1.5, -2, 3.25}), "1,5,-2,3,25") << "the cell's text; the numbers are kept";
+  // 100000 V in plain digits, in the saved capture and in the Data cell.
+  EXPECT_EQ(KelVroXWaveExportRows("14.03.2026 09:26:53", "125", "Manual trigger", QVector<double>(960, 100000.0))[6][1],
+            "100000");
+  EXPECT_EQ(KelVroXWaveDataText({100000, -1000000}), "100000,-1000000");
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 

@@ -176,7 +176,7 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
        TKelVroXSection::General, "PT1"},
       {"a password beyond 16 bits", [](TFormKelVroXForm &w) { w.Settings.Password = "65536"; },
        TKelVroXSection::General, "Password"},
-      {"a demand method past the register's five bits", [](TFormKelVroXForm &w) { w.Settings.DemandCalculationMethod = 5; },
+      {"a demand method past the register's sixteen bits", [](TFormKelVroXForm &w) { w.Settings.DemandCalculationMethod = 16; },
        TKelVroXSection::Demand, "Demand Calculation Method"},
       {"a letter", [](TFormKelVroXForm &w) { w.Settings.DemandPeriod = "1x5"; }, TKelVroXSection::Demand,
        "Averaging Interval Window"},

@@ -168,6 +168,8 @@ TEST(PageControls, OnOffLabelsAndPasswordControlsByConnection) {
 TEST(DeviceClockGroup, PcTimeAtStartElseThePickers) {
   TDeviceClockGroup group(nullptr);
   EXPECT_TRUE(group.UsePcTime());
+  // The pickers start at 1 January 2000, not at the moment the page opened.
+  EXPECT_EQ(group.CustomTime(), QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)));
   group.RadioButtonCustomTime->setChecked(true);
   group.DatePickerCustomTime->setDate(QDate(2030, 1, 2));
   group.TimePickerCustomTime->setTime(QTime(3, 4, 5));

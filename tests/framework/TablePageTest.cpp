@@ -31,7 +31,10 @@ TEST(PageValue, NumbersShowInTheSystemLocaleWithoutGroups) {
     const char *text;
   };
   const Case cases[] = {{230.06, 1, "230.1"}, {1234567.0, 0, "1234567"}, {0.5, 3, "0.500"},
-                        {-12.26, 1, "-12.3"}, {1500.0, -1, "1500"},      {0.1, -1, "0.1"}};
+                        {-12.26, 1, "-12.3"}, {1500.0, -1, "1500"},      {0.1, -1, "0.1"},
+                        // The general form: up to 15 significant digits, never an exponent.
+                        {1000000.0, -1, "1000000"}, {100000.0, -1, "100000"}, {0.1 + 0.2, -1, "0.3"},
+                        {-0.00002, -1, "-0.00002"}};
   for (const Case &c : cases) EXPECT_EQ(FormatNumber(c.value, c.decimals), c.text) << c.value;
 }
 

@@ -21,9 +21,10 @@
 namespace {
 
 constexpr int kLimitMs = 20000;
-// The six demo meters share one connection asking every 500 ms, so each
-// meter is asked once in 3 s; a VQT shows its first real-time value after
-// its identity, General and scaling blocks, about eight of its turns.
+// The six demo meters share one connection that asks as fast as the
+// simulator answers; a VQT shows its first real-time value after its
+// identity, General and scaling blocks, about eight of its turns. The limit
+// is generous for a loaded machine.
 constexpr int kFirstValueLimitMs = 60000;
 
 class DemoConfigTest : public MainWindowFixture {
@@ -121,6 +122,19 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   }
   main->OperateStopCommExecute();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Ports[0]->Started; }, kLimitMs));
+  Quit();
+}
+
+// The demo connection asks its next request as soon as the meter answered
+// (no scan interval), while a connection the program makes keeps its own
+// default of 500 ms.
+TEST_F(DemoConfigTest, TheDemoConnectionPollsAsFastAsTheSimulatorAnswers) {
+  WriteDemoConfig(5020, 5021);
+  EXPECT_EQ(TMemIniFile(PeloraIniPath()).ReadString("Port_0", "QueryInterval", ""), "0");
+  Start();
+  ASSERT_TRUE(Ports.value(0));
+  EXPECT_EQ(Ports[0]->ModbusTcp.QueryInterval, 0);
+  EXPECT_EQ(TFormPModbus().ModbusTcp.QueryInterval, 500) << "the program's own default";
   Quit();
 }
 

@@ -53,6 +53,7 @@ TEST(VxTrendDrawTest, AxisLabelTextRoundsLikeTheScale) {
       {-400, false, " V", "-400 V"},  {-0.2, false, " V", "0 V"},     // no minus zero
       {4.5, true, " A", "4.5 A"},     {3.0, true, " A", "3 A"},       {9.96, true, " A", "10 A"},
       {12.5, true, " A", "12 A"},     {0.05, true, " A", "0 A"},      {1500, false, " V", "1500 V"},
+      {100000, false, " V", "100000 V"}, {-2500000, false, " V", "-2500000 V"}, // no exponent
   };
   for (const Case &c : cases)
     EXPECT_EQ(AxisLabelText(c.value, c.oneDecimal, QString::fromLatin1(c.unit)), QString::fromLatin1(c.text))

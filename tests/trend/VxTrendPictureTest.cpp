@@ -136,7 +136,7 @@ const PictureCase kCases[] = {
        return trend;
      }},
     // Fewer samples than pixels: two pixels per sample, zoomed in to 200 %
-    // with curves running out of their panes.
+    // with curves running out of their panes, drawn to the panes' edges.
     {"zoomed-in",
      [] {
        auto trend = NewTrend();
@@ -294,6 +294,8 @@ QImage SampleBySampleImage(TVxCustomTrend &Trend) {
     const int pane = voltage || !Trend.VoltagePaneOn() ? 0 : 1;
     const QPolygon line = SampleBySampleLine(Trend, series, Trend.PaneTop(pane) + halfOrFull,
                                              voltage ? kVoltageK : kCurrentK, voltage ? voltageScale : currentScale);
+    // Each curve stays in its pane and on the pane's lower edge.
+    canvas.setClipRect(QRect(0, Trend.PaneTop(pane), image.width(), Trend.PaneHeight() + 1));
     DrawWideScreenLine(canvas, line, Trend.SeriesColors[series]);
   }
   return image;

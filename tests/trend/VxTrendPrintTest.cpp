@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -175,6 +176,46 @@ TEST(VxTrendPrintTest, TheFirstPageShowsTheCurvesInTheirColours) {
     }
   EXPECT_GT(red, 20);
   EXPECT_GT(green, 20);
+}
+
+// A curve beyond its pane's full scale is printed to the pane's edge only:
+// with the phase B and C voltages below zero (under the voltage pane, in the
+// current pane's place) and currents at one and a half times their full
+// scale (over the current pane, in the voltage pane's place), the page shows
+// the one current within its scale and nothing of the others.
+TEST(VxTrendPrintTest, CurvesBeyondTheFullScaleStayInTheirPane) {
+  TVxTrend trend(nullptr);
+  Fill(trend, 63, [](int Series, int) {
+    const double voltages[] = {1.5 * 400, -0.5 * 400, -0.5 * 400}, currents[] = {2, 1.5 * 4, 1.5 * 4};
+    return Series < 3 ? voltages[Series] : currents[Series - 3];
+  });
+  trend.VoltageFullScale = 400;
+  trend.CurrentFullScale = 4;
+  trend.TimeSpan = 500 * kTimePerPixel;
+  trend.Redraw();
+  ASSERT_EQ(trend.PaneCount(), 2);
+  Layout(trend, 6600);
+  // The page drawn at a quarter of its size.
+  QImage page(1650, 1275, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter canvas(&page);
+    canvas.scale(0.25, 0.25);
+    trend.PrintPage(canvas, 0);
+  }
+  int amber = 0, green = 0, red = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor color(page.pixel(x, y));
+      // The series' colours, also where the pen's edge blends them with the page.
+      const int r = color.red(), g = color.green(), b = color.blue();
+      if (r - b > 80 && g - b > 50 && r > g) ++amber;
+      if (g - r > 60 && g - b > 60) ++green;
+      if (r - g > 100 && r - b > 100) ++red;
+    }
+  EXPECT_GT(amber, 20) << "the current within its scale";
+  EXPECT_EQ(green, 0);
+  EXPECT_EQ(red, 0);
 }
 
 TEST(VxTrendPrintTest, CancellingTheDialogPrintsNothing) {

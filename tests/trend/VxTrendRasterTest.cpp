@@ -114,7 +114,7 @@ TEST(VxTrendRasterTest, WideLinesSetThePixelsOfTheFourShiftedLines) {
     const int height = 1 + random.bounded(sizes[random.bounded(3)]);
     const QPolygon line = RandomLine(random, width, height);
     QImage image = Blank(width, height);
-    if (!DrawWidePixelPolyline(image, line, kPen)) continue;
+    if (!DrawWidePixelPolyline(image, line, kPen, image.rect())) continue;
     ++drawn;
     QImage expected = Blank(width, height);
     {
@@ -124,6 +124,32 @@ TEST(VxTrendRasterTest, WideLinesSetThePixelsOfTheFourShiftedLines) {
     ASSERT_EQ(FirstDifference(image, expected), QPoint(-1, -1)) << "round " << round << ", line " << Text(line);
   }
   EXPECT_GT(drawn, 8000);
+}
+
+// A two-pixel line with a clip (a trend pane) sets the pixels of the whole
+// line that lie in the clip, and none outside it.
+TEST(VxTrendRasterTest, WideLinesSetOnlyThePixelsInTheirClip) {
+  QRandomGenerator random(47);
+  int drawn = 0;
+  for (int round = 0; round < 5000; ++round) {
+    const int width = 2 + random.bounded(60);
+    const int height = 2 + random.bounded(60);
+    const QPolygon line = RandomLine(random, width, height);
+    const QRect clip(random.bounded(width), random.bounded(height), 1 + random.bounded(width), 1 + random.bounded(height));
+    QImage whole = Blank(width, height);
+    if (!DrawWidePixelPolyline(whole, line, kPen, whole.rect())) continue;
+    ++drawn;
+    QImage expected = Blank(width, height);
+    {
+      QPainter copy(&expected);
+      copy.setClipRect(clip);
+      copy.drawImage(0, 0, whole);
+    }
+    QImage clipped = Blank(width, height);
+    ASSERT_TRUE(DrawWidePixelPolyline(clipped, line, kPen, clip));
+    ASSERT_EQ(FirstDifference(clipped, expected), QPoint(-1, -1)) << "round " << round << ", line " << Text(line);
+  }
+  EXPECT_GT(drawn, 1000);
 }
 
 TEST(VxTrendRasterTest, RefusesWhatThePainterWouldClipOrClose) {
@@ -136,7 +162,7 @@ TEST(VxTrendRasterTest, RefusesWhatThePainterWouldClipOrClose) {
   QImage indexed(10, 10, QImage::Format_Indexed8);
   EXPECT_FALSE(DrawPixelPolyline(indexed, QPolygon{{1, 1}, {5, 5}}, {}, kPen));
   EXPECT_EQ(image, blank);
-  EXPECT_FALSE(DrawWidePixelPolyline(image, QPolygon{{-1, 3}, {5, 5}}, kPen)); // its shifted copy would be clipped
+  EXPECT_FALSE(DrawWidePixelPolyline(image, QPolygon{{-1, 3}, {5, 5}}, kPen, image.rect())); // its shifted copy would be clipped
   EXPECT_EQ(image, blank);
   EXPECT_TRUE(DrawPixelPolyline(image, QPolygon{{-1, -1}, {11, 11}}, {}, kPen));
 }

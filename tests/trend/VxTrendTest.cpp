@@ -312,6 +312,47 @@ TEST(VxTrendTest, AnUnplaceablePointIsSkippedAndTheCurveGoesOn) {
   for (int x : {8, 152, 160, 168, 300}) EXPECT_EQ(Pixel(trend, x, 120), kPhaseAColor) << x;
 }
 
+// A sample beyond its pane's full scale (a waveform capture of 1,964 V
+// against 1,244 V, currents of 6 A against 4 A, values below zero on a pane
+// that is not bipolar) is drawn to its pane's edge: the gap between the
+// panes, the other pane and the strip below the chart keep their pixels.
+TEST(VxTrendTest, CurvesStayInTheirPane) {
+  for (const bool bipolar : {false, true}) {
+    SCOPED_TRACE(bipolar ? "bipolar" : "from zero");
+    TVxTrend trend(nullptr);
+    // Each series ramps from 0 past twice its full scale, up or down, so its
+    // curve runs inside its pane and out of it.
+    Fill(trend, 41, [](int Series, int Sample) {
+      const double sign = Series % 2 == 0 ? 1.0 : -1.0;
+      return sign * (Series < 3 ? 2500.0 : 8.0) * Sample / 40;
+    });
+    trend.Bipolar = bipolar;
+    trend.VoltageFullScale = 1244;
+    trend.CurrentFullScale = 4;
+    trend.SeriesVisible.fill(false);
+    trend.Redraw();
+    const QImage grid = trend.Image1->Picture.copy();
+    ASSERT_EQ(trend.PaneCount(), 2);
+    const int paneHeight = trend.PaneHeight();
+    // The voltages in the upper pane, the currents in the lower.
+    for (const int pane : {0, 1}) {
+      SCOPED_TRACE(pane);
+      for (int series = 0; series < kTrendSeriesCount; ++series) trend.SeriesVisible[series] = (series >= 3) == (pane == 1);
+      trend.Redraw();
+      const QImage &drawn = trend.Image1->Picture;
+      ASSERT_EQ(drawn.size(), grid.size());
+      // The pane with its lower edge, where a value of 0 lies on a pane from zero.
+      const int top = trend.PaneTop(pane);
+      int inside = 0, outside = 0;
+      for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+          if (drawn.pixel(x, y) != grid.pixel(x, y)) ++(y >= top && y <= top + paneHeight ? inside : outside);
+      EXPECT_GT(inside, 0) << "the curves are drawn in their pane";
+      EXPECT_EQ(outside, 0) << "pixels changed outside the pane";
+    }
+  }
+}
+
 // Drawing by pixel column must look exactly like the line through every
 // sample: the same pixels in the series colour.
 TEST(VxTrendTest, LargeSeriesDrawnByColumnMatchTheFullLine) {

@@ -19,8 +19,6 @@
 namespace {
 using SJPW = TFormKelvroSJForm;
 using SJPulse = TKelvroSJPulseInput;
-// A ratio as the log writer multiplies by it: up to 15 significant digits in the user's form ("1" for 1.0).
-constexpr int kSJRatioDigits = 15;
 } // namespace
 
 namespace {
@@ -83,6 +81,6 @@ void TFormKelvroSJForm::RebuildPulseChannels() {
     channel.Name = DigitalIO.DIType(k) != 0 ? input.Name : QString();
     channel.Category = input.Category;
     channel.Unit = input.Unit;
-    channel.Ratio = NumberText(input.Ratio, 'g', kSJRatioDigits, SystemLocale());
+    channel.Ratio = GeneralNumberText(input.Ratio, SystemLocale());
   }
 }

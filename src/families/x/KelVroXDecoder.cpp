@@ -28,12 +28,12 @@ using namespace KelVroX;
 inline const QString SCaptionConversionError = QStringLiteral("Conversion Error");
 
 // The settings blocks: each fills the record from its table's rows, after
-// Derive (the values a table row does not say) when given. Seasons 2 and 4
+// Derive (the values a table row does not say) when given, and before Then. Seasons 2 and 4
 // are read with one word beyond the season, which is left.
 const TSettingsBlock<R, B> kSettingsBlocks[] = {
     {B::General, TableRows<KelVroXGeneralSettings>, DeriveGeneralValues},
     {B::Outputs, TableRows<KelVroXOutputSettings>},
-    {B::DemandSettings, TableRows<KelVroXDemandSettings>},
+    {B::DemandSettings, TableRows<KelVroXDemandSettings>, nullptr, HoldDemandMethod},
     {B::OtherSettings, TableRows<KelVroXStatisticSettings>},
     {B::BacklightAndMore, TableRows<KelVroXDirectionSettings>},
     {B::AlarmSettings, TableRows<KelVroXAlarmControlSettings>},
@@ -49,7 +49,7 @@ const TSettingsBlock<R, B> kSettingsBlocks[] = {
     {B::TouSchedule3, TableRows<KelVroXSeason3Settings>},
     {B::TouSchedule4, TableRows<KelVroXSeason4Settings>},
     {B::AlarmChannels, TableRows<KelVroXAlarmRuleSettings>, HoldAlarmSetpoints},
-    {B::EligibilitySettings, TableRows<KelVroXEligibilitySettings>},
+    {B::EligibilitySettings, TableRows<KelVroXEligibilitySettings>, HoldEligibilityLimits},
 };
 
 // The logging buffers' sizes: Real-Time 32, Demand 26, THD 29, VHS 90, IHS 90, Energy 9.

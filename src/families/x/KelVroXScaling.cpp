@@ -13,6 +13,7 @@
 #include <QTime>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -354,6 +355,40 @@ uint16_t AlarmSetpointWord(const TKelVroXSettingsRecord &Record, int Rule, const
 
 QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16_t Raw) {
   return KelVroX::AlarmItemToText(Record.AlarmRules[size_t(Rule)].Items, Raw, Record.Ratios());
+}
+
+namespace {
+// The demand method's word in the demand block.
+constexpr int kDemandMethodWord = 5;
+bool NamesNoMethod(uint16_t Word) { return !std::has_single_bit(Word); }
+} // namespace
+
+void HoldDemandMethod(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {
+  if (Values.size() <= kDemandMethodWord) return;
+  Record.HeldDemandMethodWord = Values.at(kDemandMethodWord);
+  if (NamesNoMethod(Values.at(kDemandMethodWord))) Record.DemandCalculationMethod = -1;
+}
+
+QVector<uint16_t> DemandSettingsWords(const TKelVroXSettingsRecord &Record) {
+  const std::optional<uint16_t> &held = Record.HeldDemandMethodWord;
+  if (Record.DemandCalculationMethod != -1 || !held || !NamesNoMethod(*held))
+    return SettingsToWords(KelVroXDemandSettings(), Record);
+  TKelVroXSettingsRecord named = Record;
+  named.DemandCalculationMethod = 0;
+  QVector<uint16_t> words = SettingsToWords(KelVroXDemandSettings(), named);
+  words[kDemandMethodWord] = *held;
+  return words;
+}
+
+void HoldEligibilityLimits(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {
+  Record.HeldEligibilityLimits = Values.mid(0, kKelVroXEligibilityLimits);
+}
+
+uint16_t EligibilityLimitWord(const TKelVroXSettingsRecord &Record, int Limit, const QString &Caption,
+                              const QString &Text) {
+  const QVector<uint16_t> &held = Record.HeldEligibilityLimits;
+  if (Limit < held.size() && FormatVoltagePlain(held[Limit], Record.Ratios()) == Text) return held[Limit];
+  return KelVroX::EligibilityLimitWord(Caption, Text, Record.Ratios());
 }
 
 void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record) {

@@ -22,11 +22,11 @@ const QStringList kRelayModes{"Latch", "Momentary"};
 const QStringList kAtOnceOrAssign{"At Once", "Assign"};
 const QStringList kDirections{"Positive", "Negative"};
 
-// An eligibility limit in primary volts (KelVroX::EligibilityLimitWord).
+// An eligibility limit in primary volts (EligibilityLimitWord).
 XRow EligibilityLimit(int Word, const char *Key, QString R::*Field, const char *Caption) {
   return XRow::Custom(
       Word, Key, Field, Caption,
-      [Caption](const R &r, const QString &Text) { return KelVroX::EligibilityLimitWord(Caption, Text, r.Ratios()); },
+      [Word, Caption](const R &r, const QString &Text) { return EligibilityLimitWord(r, Word, Caption, Text); },
       [](const R &r, uint16_t Raw) { return FormatVoltagePlain(Raw, r.Ratios()); });
 }
 
@@ -104,10 +104,11 @@ const std::array<TKelVroXSettingsTable, XTables> &KelVroXSettingsTables() {
       TKelVroXSettingsTable{
           7,
           {XRow::Integer(0, "DemandPeriod", &R::DemandPeriod, "Averaging Interval Window", kWord).Offering({1, 60}),
-           // The method's register holds 1, 2, 4, 8 or 16; any other word leaves the field as it was.
+           // The method's register holds 1, 2, 4, 8 or 16; a word of another single bit is a
+           // code past the list, which the page shows as no item and sends back as it came.
            XRow::List(5, "DemandCalculationMethod", &R::DemandCalculationMethod, "Demand Calculation Method",
                       {"Sliding Window Demand", "Fixed Window Demand", "Rolling Window Demand", "Thermal Demand"})
-               .AsOneBitMask(5),
+               .AsOneBitMask(),
            XRow::Integer(6, "DemandSubperiod", &R::DemandSubperiod, "Sub-Intervals", kWord).Offering({1, 60})}},
       TKelVroXSettingsTable{
           1, {XRow::List(0, "MaxMinStatisticMode", &R::MaxMinStatisticMode, "Max/Min Statistic Mode", {"Monthly", "Daily"})}},

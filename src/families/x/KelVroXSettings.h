@@ -12,6 +12,7 @@
 #include <QTime>
 
 #include <array>
+#include <optional>
 
 // One time-of-use sector of a season: "TOUSeason<s>Sector<k>…".
 struct TKelVroXSector {
@@ -78,6 +79,10 @@ struct TKelVroXSettingsRecord {
   // Demand 0x1013 and 0x1040.
   QString DemandPeriod;
   int DemandCalculationMethod = 0;
+  // The method word of the meter's last demand block (none before one was
+  // read). A word of no bit or of several is no method: the field is then
+  // -1 and the word goes back as read (DemandSettingsWords).
+  std::optional<uint16_t> HeldDemandMethodWord;
   QString DemandSubperiod;
   int DISyncDemandSelect = 0;
   int DISyncDemandCondition = 0;
@@ -121,6 +126,11 @@ struct TKelVroXSettingsRecord {
   int VoltageEligibilityFreezeMode = 0;
   QDate VoltageEligibilityFreezeAssignedDate{2000, 1, 1};
   QTime VoltageEligibilityFreezeAssignedTime{0, 0};
+  // The six limit words of the meter's last eligibility block (empty before
+  // one was read). A limit's text drops the tenths from 1000 V on, so a
+  // limit whose text is still as read goes back as that word, not as the
+  // text parsed again.
+  QVector<uint16_t> HeldEligibilityLimits;
 
   // Derived values, not in the parameter file.
   double PtRatio = 1.0;
@@ -172,6 +182,8 @@ inline constexpr auto &KelVroXEligibilitySettings = KelVroXTable<XEligibility>;
 // The value rules of these blocks (KelVroXScaling.cpp).
 // The words of a rule in the alarm block (80 words).
 inline constexpr int kKelVroXAlarmRuleWords = 5;
+// The limit words at the eligibility block's start (high and low, phases A to C).
+inline constexpr int kKelVroXEligibilityLimits = 6;
 // The alarm block's items and setpoint words, kept per rule.
 void HoldAlarmSetpoints(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
 // Rule's setpoint word from its text: while the rule's item and text are
@@ -180,6 +192,19 @@ void HoldAlarmSetpoints(const QVector<uint16_t> &Values, TKelVroXSettingsRecord 
 uint16_t AlarmSetpointWord(const TKelVroXSettingsRecord &Record, int Rule, const QString &Text);
 // Rule's setpoint text from its word, for the rule's item.
 QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16_t Raw);
+// The demand block's method word, kept; a word that names no method (no
+// bit, or several) leaves the field at -1, no method chosen.
+void HoldDemandMethod(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
+// The demand block's words (7): the table's, with the method word read
+// where it named no method and the field is still -1.
+QVector<uint16_t> DemandSettingsWords(const TKelVroXSettingsRecord &Record);
+// The eligibility block's limit words, kept.
+void HoldEligibilityLimits(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
+// Limit's word (0 to 5, the block's order) from its text: while the text is
+// as the meter's last eligibility block gave it, the word it held, else
+// KelVroX::EligibilityLimitWord of the text.
+uint16_t EligibilityLimitWord(const TKelVroXSettingsRecord &Record, int Limit, const QString &Caption,
+                              const QString &Text);
 // The eligibility dates a file or an empty record leaves at 0 (no date, or
 // day 0 of the date type) become 2000-01-01.
 void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record);

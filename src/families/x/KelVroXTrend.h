@@ -37,8 +37,8 @@ QStringList KelVroXTrendReads(int Pointer);
 // voltages in 0.1 V and the currents in mA of the secondary, times the ratios.
 double KelVroXTrendValue(int Word, uint16_t Value, double PtRatio, double CtRatio);
 
-// A value as the log's files write it: the shortest text that reads back as
-// the same number, with the user's decimal separator.
+// A value as the log's files write it: the general form (GeneralNumberText:
+// up to 15 significant digits, no exponent), with the user's decimal separator.
 QString KelVroXTrendText(double Value);
 
 // The six series of the chart, Va, Vb, Vc, Ia, Ib, Ic, sample 0 the oldest

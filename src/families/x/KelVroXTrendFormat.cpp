@@ -27,7 +27,7 @@ double KelVroXTrendValue(int Word, uint16_t Value, double PtRatio, double CtRati
 }
 
 QString KelVroXTrendText(double Value) {
-  return NumberText(Value, 'g', QLocale::FloatingPointShortest, SystemLocale());
+  return GeneralNumberText(Value, SystemLocale());
 }
 
 QString KelVroXTrendIntervalText(int IntervalMinutes) { return SXTrendInterval.arg(IntervalMinutes); }
