@@ -40,6 +40,9 @@ struct TRoundTripCase {
   std::vector<TPoke> Pokes;
   std::vector<TRange> Written;
   quint16 Marker; // a register read once the window's queue has been answered
+  // The Yes/No questions Import and Update asks: the send's, and on a VQ
+  // with data logs first the notice that the logs are erased.
+  int Questions = 1;
 };
 
 inline QString Hex(int Value, int Digits) { return QStringLiteral("%1").arg(Value, Digits, 16, QLatin1Char('0')).toUpper(); }
@@ -144,7 +147,7 @@ protected:
   QStringList ImportAndUpdate(const QString &File) {
     ScriptedDialogs dialogs;
     dialogs.AnswerPath(File);
-    dialogs.Answer(TMsgResult::Yes);
+    for (int question = 0; question < case_.Questions; ++question) dialogs.Answer(TMsgResult::Yes);
     this->main->UpdateActions();
     this->main->ToolsDeviceAllPara->trigger();
     return dialogs.Messages();
@@ -156,7 +159,7 @@ protected:
     const QList<QList<quint16>> before = WrittenRegisters();
     const QString file = TestDir() + QStringLiteral("/RoundTrip.pmt");
     EXPECT_EQ(Errors(Export(file)).join('\n').toStdString(), "");
-    const QByteArray exported = FileBytes(file);
+    const QByteArray exported = SettingsRoundTrip::FileBytes(file);
     EXPECT_EQ(Import(file).join('\n').toStdString(), kLoaded.toStdString());
     const QStringList sent = ImportAndUpdate(file);
     EXPECT_EQ(Errors(sent).join('\n').toStdString(), "");
@@ -169,7 +172,7 @@ protected:
     // What was sent exports again as it did before.
     const QString again = TestDir() + QStringLiteral("/RoundTrip-again.pmt");
     EXPECT_EQ(Errors(Export(again)).join('\n').toStdString(), "");
-    EXPECT_EQ(FileBytes(again).toStdString(), exported.toStdString()) << "the second export differs from the first";
+    EXPECT_EQ(SettingsRoundTrip::FileBytes(again).toStdString(), exported.toStdString()) << "the second export differs from the first";
   }
 
   static inline const QString kLoaded = QStringLiteral("Prompt: Load the device settings successfully.");
