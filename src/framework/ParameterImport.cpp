@@ -11,6 +11,8 @@ namespace {
 // The import running now. Imports run on the user-interface thread, one at
 // a time; a nested one (another file) hides the outer one while it runs.
 TParameterImport *current = nullptr;
+// The start-up load running now, as the import above.
+TParameterLoad *currentLoad = nullptr;
 
 bool IsControl(QChar C) { return C.unicode() < 0x20 || C.unicode() == 0x7F; }
 
@@ -90,6 +92,22 @@ TParameterImportResult ImportParameterFile(const QString &FileName, const std::f
   result.Missing = import.MissingKeys();
   result.Sections = import.SectionsTaken();
   return result;
+}
+
+TParameterLoad::TParameterLoad(const QString &FileName) : fileName_(FileName), outer_(currentLoad) {
+  currentLoad = this;
+}
+
+TParameterLoad::~TParameterLoad() {
+  if (currentLoad == this) currentLoad = outer_;
+}
+
+TParameterLoad *TParameterLoad::Of(const TMemIniFile &Ini) {
+  return currentLoad && SameFile(currentLoad->fileName_) == SameFile(Ini.FileName()) ? currentLoad : nullptr;
+}
+
+void TParameterLoad::Unreadable(const QString &Section, const QString &Key, const QString &Text, const QString &Why) {
+  problems_ << SParameterValueRefused.arg(Section, Key, EscapedValueText(Text), Why);
 }
 
 QString EscapedValueText(const QString &Text, int Limit) {

@@ -89,6 +89,35 @@ struct TParameterImportResult {
 // the error goes on to the caller.
 TParameterImportResult ImportParameterFile(const QString &FileName, const std::function<bool()> &Load);
 
+// A window's own file loaded at start (the shell's, as a window is
+// restored): a value that does not read as its key's type gives the key's
+// default, and is listed here so the user hears of it. Like an import, it
+// runs for its file until the object goes.
+//
+//   TParameterLoad load(fileName);
+//   window.LoadParameterFile(fileName);
+//   if (!load.Problems().isEmpty()) ShowWarning(...);
+class TParameterLoad {
+public:
+  explicit TParameterLoad(const QString &FileName);
+  ~TParameterLoad();
+  TParameterLoad(const TParameterLoad &) = delete;
+  TParameterLoad &operator=(const TParameterLoad &) = delete;
+
+  // The load that runs for Ini's file, or nullptr.
+  static TParameterLoad *Of(const TMemIniFile &Ini);
+
+  // Key of Section held Text, which is no value of it (Why).
+  void Unreadable(const QString &Section, const QString &Key, const QString &Text, const QString &Why);
+  // One line per value given its default: [Section] Key="text": why.
+  const QStringList &Problems() const { return problems_; }
+
+private:
+  QString fileName_;
+  TParameterLoad *outer_;
+  QStringList problems_;
+};
+
 // Text for a message: control characters as C escapes ("\x00", "\t",
 // "\x1B"), a backslash doubled, and at most Limit characters, "..." after.
 QString EscapedValueText(const QString &Text, int Limit = 40);

@@ -26,17 +26,29 @@ std::optional<QString> KeyText(const TMemIniFile &Ini, const QString &Section, c
   return Ini.ReadString(Section, Key, QString()).trimmed();
 }
 
+// Dates and times are written in one form whatever the locale, so a file
+// travels between systems; the user's short date and long time forms, which
+// files written before took, are read too.
+const QString kFileDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kFileTimeFormat = QStringLiteral("HH:mm:ss");
+
 std::optional<QDate> DateOf(const QString &Text) {
-  const QDate date = SystemLocale().toDate(Text, ShortDateFormat());
+  QDate date = QLocale::c().toDate(Text, kFileDateFormat);
+  if (!date.isValid()) date = SystemLocale().toDate(Text, ShortDateFormat());
   if (!date.isValid()) return std::nullopt;
   return date;
 }
 
 std::optional<QTime> TimeOf(const QString &Text) {
-  const QTime time = SystemLocale().toTime(Text, LongTimeFormat());
+  QTime time = QLocale::c().toTime(Text, kFileTimeFormat);
+  if (!time.isValid()) time = SystemLocale().toTime(Text, LongTimeFormat());
   if (!time.isValid()) return std::nullopt;
   return time;
 }
+
+// The forms a date or time key is read in, for a refusal.
+QString DateForms() { return kFileDateFormat + QStringLiteral(" or ") + ShortDateFormat(); }
+QString TimeForms() { return kFileTimeFormat + QStringLiteral(" or ") + LongTimeFormat(); }
 } // namespace
 
 TParameterValue DefaultParameterValue(const TParameterRef &Ref) {
@@ -49,22 +61,27 @@ TParameterValue DefaultParameterValue(const TParameterRef &Ref) {
                     Ref);
 }
 
-void ReadParameterValue(const TMemIniFile &Ini, const QString &Section, const QString &Key,
+bool ReadParameterValue(const TMemIniFile &Ini, const QString &Section, const QString &Key,
                         const TParameterRef &Ref, const TParameterValue &Default) {
-  std::visit(
+  return std::visit(
       [&](auto *Field) {
         using T = std::remove_pointer_t<decltype(Field)>;
-        const T fallback = std::get<T>(Default);
-        if constexpr (std::is_same_v<T, QString>) *Field = Ini.ReadString(Section, Key, fallback);
-        else if constexpr (std::is_same_v<T, int>) *Field = Ini.ReadInteger(Section, Key, fallback);
-        else if constexpr (std::is_same_v<T, bool>) *Field = Ini.ReadBool(Section, Key, fallback);
-        else {
-          const std::optional<QString> text = KeyText(Ini, Section, Key);
-          *Field = fallback;
-          if (!text) return;
-          if constexpr (std::is_same_v<T, double>) *Field = TMemIniFile::RealOf(*text).value_or(fallback);
-          else if constexpr (std::is_same_v<T, QDate>) *Field = DateOf(*text).value_or(fallback);
-          else *Field = TimeOf(*text).value_or(fallback);
+        *Field = std::get<T>(Default);
+        const std::optional<QString> text = KeyText(Ini, Section, Key);
+        if (!text) return true;
+        if constexpr (std::is_same_v<T, QString>) {
+          *Field = Ini.ReadString(Section, Key, QString());
+          return true;
+        } else {
+          std::optional<T> value;
+          if constexpr (std::is_same_v<T, int>) value = TMemIniFile::IntegerOf(*text);
+          else if constexpr (std::is_same_v<T, bool>) {
+            if (const std::optional<int> number = TMemIniFile::IntegerOf(*text)) value = *number != 0;
+          } else if constexpr (std::is_same_v<T, double>) value = TMemIniFile::RealOf(*text);
+          else if constexpr (std::is_same_v<T, QDate>) value = DateOf(*text);
+          else value = TimeOf(*text);
+          if (value) *Field = *value;
+          return value.has_value();
         }
       },
       Ref);
@@ -78,10 +95,10 @@ void WriteParameterValue(TMemIniFile &Ini, const QString &Section, const QString
                            Ini.WriteString(Section, Key, NumberText(*Field, 'g', kRealDigits, QLocale::c()));
                          },
                          [&](QDate *Field) {
-                           Ini.WriteString(Section, Key, SystemLocale().toString(*Field, ShortDateFormat()));
+                           Ini.WriteString(Section, Key, QLocale::c().toString(*Field, kFileDateFormat));
                          },
                          [&](QTime *Field) {
-                           Ini.WriteString(Section, Key, SystemLocale().toString(*Field, LongTimeFormat()));
+                           Ini.WriteString(Section, Key, QLocale::c().toString(*Field, kFileTimeFormat));
                          }},
              Ref);
 }
@@ -97,9 +114,9 @@ TParameterCheck ParameterTypeCheck(const TParameterValue &Kind) {
                       else if constexpr (std::is_same_v<T, double>)
                         return TMemIniFile::RealOf(Text) ? QString() : SParameterNotNumber;
                       else if constexpr (std::is_same_v<T, QDate>)
-                        return DateOf(Text) ? QString() : SParameterNotDate.arg(ShortDateFormat());
+                        return DateOf(Text) ? QString() : SParameterNotDate.arg(DateForms());
                       else
-                        return TimeOf(Text) ? QString() : SParameterNotTime.arg(LongTimeFormat());
+                        return TimeOf(Text) ? QString() : SParameterNotTime.arg(TimeForms());
                     });
                   }},
       Kind);

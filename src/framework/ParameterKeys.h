@@ -9,15 +9,18 @@
 //   bool     "1" or "0"; any integer other than 0 reads true    default false
 //   double   up to 15 significant digits with "." whatever the
 //            locale; read with "." or ","                        default 0.0
-//   QDate    the user's short date format                       default 2000-01-01
-//   QTime    the user's long time format                        default 00:00:00
+//   QDate    "yyyy-MM-dd"; read also in the user's short date
+//            format                                              default 2000-01-01
+//   QTime    "HH:mm:ss"; read also in the user's long time format default 00:00:00
 //
-// Reals take one form in every family's files, so a file saved under a
-// decimal comma reads the same under a decimal point.
+// Reals, dates and times take one form in every family's files, so a file
+// saved under one locale reads the same under another; files written in
+// the user's forms before still read.
 //
-// A window's own file loaded at start: a key that is missing or does not
-// read as its type gives its row's default (the type's, unless the row
-// names one). A file the user imports (ParameterImport.h) is checked first:
+// A window's own file loaded at start: a key that is missing gives its
+// row's default (the type's, unless the row names one); one that does not
+// read as its type gives it too, and is reported (TParameterLoad in
+// ParameterImport.h), never replaced without a word. A file the user imports (ParameterImport.h) is checked first:
 // each key's Check says whether its text is a value of the key (by default
 // whether it reads as its type; keys made from a settings table check what
 // the row's writer would take: an integer or number in its range, an item
@@ -54,8 +57,9 @@ using TParameterValue = std::variant<QString, int, bool, double, QDate, QTime>;
 
 // The default of Ref's type: "", 0, false, 0.0, 2000-01-01, 00:00:00.
 TParameterValue DefaultParameterValue(const TParameterRef &Ref);
-// Reads Key of Section into Ref; Default when missing or unreadable.
-void ReadParameterValue(const TMemIniFile &Ini, const QString &Section, const QString &Key,
+// Reads Key of Section into Ref; Default when missing or unreadable. False
+// when the file holds a text that does not read as Ref's type.
+bool ReadParameterValue(const TMemIniFile &Ini, const QString &Section, const QString &Key,
                         const TParameterRef &Ref, const TParameterValue &Default);
 void WriteParameterValue(TMemIniFile &Ini, const QString &Section, const QString &Key, const TParameterRef &Ref);
 // The check of a key of Kind's type: its text reads as that type.
@@ -271,7 +275,14 @@ template <class W>
 bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TParameterKeys<W> &Keys, W &Window) {
   TParameterImport *import = TParameterImport::Of(Ini);
   if (!import) {
-    for (const TParameterKey<W> &key : Keys) ReadParameterValue(Ini, Section, key.Key, key.Field(Window), key.Default);
+    TParameterLoad *load = TParameterLoad::Of(Ini);
+    for (const TParameterKey<W> &key : Keys) {
+      const TParameterRef field = key.Field(Window);
+      if (!ReadParameterValue(Ini, Section, key.Key, field, key.Default) && load) {
+        const QString text = Ini.ReadString(Section, key.Key, QString());
+        load->Unreadable(Section, key.Key, text, ParameterTypeCheck(key.Default)(text));
+      }
+    }
     return Ini.SectionExists(Section);
   }
   import->CheckSection(Section);

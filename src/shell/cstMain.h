@@ -14,6 +14,10 @@ inline const QString SConfigUnreadable = QStringLiteral(
     "Exit, it is kept as \"%3\".");
 inline const QString SConfigTooLarge = QStringLiteral("it is larger than %1 MiB.");
 inline const QString SConfigNotText = QStringLiteral("it is not a text file.");
+// A window's parameter file read at start held values that are none of
+// their keys; %1 is the file, %2 a line per value.
+inline const QString SParameterValuesDefaulted = QStringLiteral(
+    "The parameter file \"%1\" holds values that cannot be read; they were given their defaults:\n%2");
 // The unreadable "Pelora.ini" could not be kept aside, so no new one was written; %1 the file, %2 why.
 inline const QString SConfigNotKeptAside =
     QStringLiteral("The configuration file \"%1\" could not be kept aside (%2), so the settings were not saved.");

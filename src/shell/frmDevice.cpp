@@ -3,6 +3,7 @@
 #include "comm/PortHost.h"
 #include "comm/frmPModbus.h"
 #include "framework/DeviceWindowShell.h"
+#include "framework/ParameterImport.h"
 #include "framework/cstFramework.h"
 #include "logging/LogCategories.h"
 #include "logging/WaitCursor.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -197,7 +199,11 @@ void SetupDeviceWindow(TDeviceWindow &Window, const TDeviceSection &Device, bool
     sub->showMaximized();
   if (!LoadParameters) return;
   const QString file = ParameterFilePath(Window.Caption());
-  if (QFile::exists(file)) Window.LoadParameterFile(file);
+  if (!QFile::exists(file)) return;
+  TParameterLoad load(file);
+  Window.LoadParameterFile(file);
+  if (!load.Problems().isEmpty())
+    ShowWarning(SParameterValuesDefaulted.arg(QDir::toNativeSeparators(file), load.Problems().join(QLatin1Char('\n'))));
 }
 
 // ---- The dialog --------------------------------------------------------

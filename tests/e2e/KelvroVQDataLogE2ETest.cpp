@@ -56,11 +56,13 @@ class KelvroVQDataLogE2E : public TFamilyWindowFixture<TFormKelvroVQForm, TFormK
 protected:
   bool Serial() const { return GetParam() == TSimLine::Serial; }
 
-  void StartVQD(bool OpenDataLog = true) {
+  // More changes the meter's registers before anything reads them.
+  void StartVQD(bool OpenDataLog = true, const std::function<void(RegisterStore &)> &More = {}) {
     ASSERT_NO_FATAL_FAILURE(StartSimulator({{kVQDAddress, "kelvro-vqd", 9, "Kelvro VQD", "Feeder VQD"}}, GetParam(),
-                                           [](MeterBank &bank) {
-                                             bank.withStore(kVQDAddress, [](RegisterStore &store) {
+                                           [&More](MeterBank &bank) {
+                                             bank.withStore(kVQDAddress, [&More](RegisterStore &store) {
                                                SetKelvroVQDataLogRecords(store, 2, 60000, 60000);
+                                               if (More) More(store);
                                              });
                                            }));
     ASSERT_NO_FATAL_FAILURE(StartMainWindow(kLine, {"Baudrate=9600"}));
@@ -191,6 +193,24 @@ TEST_P(KelvroVQDataLogE2E, Log1IsReadInEachModeAndSaved) {
     EXPECT_EQ(vqd->RequestQueue, queued);
     EXPECT_TRUE(page->ButtonReadAll->isEnabled());
   }
+}
+
+// The grid writes an analog output's value in the unit of the output's
+// type, which the module block gives: the data log page reads it when it
+// opens, so no other page need have read it first.
+TEST_P(KelvroVQDataLogE2E, AnAnalogOutputShowsInItsUnitWithOnlyTheDataLogPageOpened) {
+  if (Serial()) GTEST_SKIP() << "the page's reads: one line is enough";
+  ASSERT_NO_FATAL_FAILURE(StartVQD(true, [](RegisterStore &store) {
+    // Log 2 records AO 21 (two registers); AO 21 is a 0-5 V output (type 2).
+    store.write(Table::HoldingRegisters, 0x11C0, {0x0203, 60});
+    store.write(Table::HoldingRegisters, 0x11C2, {0x4389, 0x438A});
+    store.write(Table::HoldingRegisters, 0x11C0 + 0x77, {0x0200});
+    store.write(Table::HoldingRegisters, 0x109E + 11, {2});
+  }));
+  EXPECT_EQ(vqd->ModuleAnalogTypes[0], 2);
+  ASSERT_NO_FATAL_FAILURE(Read(1, TDataLogReadMode::Newest50, "1", 30));
+  EXPECT_EQ(page->Grid->Grid()[0].value(2), "AO 211 Value");
+  EXPECT_TRUE(Cell(1, 2).endsWith(" V")) << Cell(1, 2).toStdString();
 }
 
 TEST_P(KelvroVQDataLogE2E, ALongReadIsStoppedAndItsGridKeepsToThePlan) {

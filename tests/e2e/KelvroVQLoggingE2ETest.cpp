@@ -197,8 +197,8 @@ TEST_P(KelvroVQLoggingE2E, SetUpNetworkAndTimeOfUseBlocksFillTheMirror) {
   EXPECT_EQ(logs[0].BytesRemaining, "222");
   EXPECT_EQ((std::array<int, 3>{logs[0].TrackBar, logs[1].TrackBar, logs[2].TrackBar}), (std::array<int, 3>{5, 8, 10}));
   EXPECT_EQ(logs[1].DataLogSet, "4048: Ep_imp;");
-  EXPECT_EQ(logs[1].StartDate, kKelvroVQNoDate) << "never set up";
-  EXPECT_EQ(logs[2].StartDate, kKelvroVQNoDate) << "an unset timer";
+  EXPECT_EQ(logs[1].StartDate, kKelvroVQFirstLogDate) << "never set up: the zero date";
+  EXPECT_EQ(logs[2].StartDate, kKelvroVQFirstLogDate) << "an unset timer: the zero date";
   EXPECT_EQ(logs[2].StartTime, QTime(0, 0));
   EXPECT_EQ(logs[2].BytesRemaining, "226");
 

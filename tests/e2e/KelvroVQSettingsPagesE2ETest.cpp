@@ -473,6 +473,10 @@ TEST_P(KelvroVQSettingsPagesE2E, TheNetModulePageShowsTheMacOverTcpAndWritesAFix
   EXPECT_TRUE(Find<QRadioButton>(w, "RadioManualIP")->isChecked());
   EXPECT_EQ(EditText("MaskEditIP"), "192.168.1.100");
   EXPECT_EQ(EditText("MaskEditSubnet"), "255.255.255.0");
+  // Shown as the user writes an address, without placeholders.
+  for (const auto &[name, shown] : {std::pair{"MaskEditIP", "192.168.1.100"}, std::pair{"MaskEditGateway", "192.168.1.1"},
+                                    std::pair{"MaskEditDNS2", "8.8.4.4"}})
+    EXPECT_EQ(Find<QLineEdit>(w, name)->displayText().toStdString(), shown) << name;
   EXPECT_EQ(EditText("EditModbusPort"), "502");
   EXPECT_TRUE(Find(w, "MaskEditGateway")->isEnabled());
   Find<QRadioButton>(w, "RadioAutoIP")->setChecked(true);
@@ -496,6 +500,7 @@ TEST_P(KelvroVQSettingsPagesE2E, TheNetModulePageShowsTheMacOverTcpAndWritesAFix
   // The read-back refills the page.
   ASSERT_TRUE(WaitFor([&] { return Received().count("01,03,01,02,00,0D") >= 2; }));
   ASSERT_TRUE(WaitFor([&] { return EditText("MaskEditIP") == "10.0.20.7"; }));
+  EXPECT_EQ(Find<QLineEdit>(w, "MaskEditIP")->displayText(), "10.0.20.7");
   EXPECT_EQ(Received().filter("01,10,10,1A").size(), 0) << "No restarts nothing";
   if (!Serial()) {
     ASSERT_NO_FATAL_FAILURE(Shoot("kelvro-vq-net-module-settings.png"));

@@ -107,9 +107,9 @@ TEST_P(KelvroVQTImportAndUpdateE2E, EverySectionReachesTheMeterAndTheWindowExpor
                             "ActualDate1=07/04/2013",
                             "HolidayCode1=1",
                             "Sched1=5"});
-  // Timers with dates: a date never set (12/30/1899) comes back from the meter as 1/1/2000.
+  // Timers with dates, in the file's own form.
   for (const char *key : {"Log2_StartDate", "Log2_EndDate", "Log3_StartDate", "Log3_EndDate"})
-    text = WithKeyLine(text, key, QByteArray(key) + "=12/15/2026");
+    text = WithKeyLine(text, key, QByteArray(key) + "=2026-12-15");
 
   ScriptedDialogs dialogs;
   const TSettingsSend sent = ImportAndUpdate(text, dialogs);

@@ -157,7 +157,7 @@ TEST_P(KelvroVQWindowE2E, NodesWithoutAPageOpenNothingAndQueueNothing) {
   // Its child opens the energy page and queues its reads.
   OpenReadings(vqt, "Real-Time");
   EXPECT_NE(Page<TFrameYQ_Energy>(vqt), nullptr);
-  EXPECT_EQ(vqt->RequestQueue, queued + QStringList{kGeneralRead});
+  EXPECT_EQ(vqt->RequestQueue, queued + (QStringList{kGeneralRead, "01,03,10,9E,00,28"}));
   EXPECT_EQ(ui->LabelSheetPath->text(), "Readings > Energy > Real-Time");
 
   // The Settings tab selects "General" again; "Power Meter" above it opens nothing.
@@ -217,7 +217,8 @@ TEST_P(KelvroVQWindowE2E, NetModule2LeavesBelowFirmware201AndComesBackRightAfter
 
 TEST_P(KelvroVQWindowE2E, RealTimePageShowsTheReadingsScaledUnlessThePrimaryFlagIsSet) {
   StartWithAllModels();
-  // Analog input 311 named, 312 not: its row stays empty.
+  // Analog input 311 named, 312 not: its row stays empty; 321 named, but
+  // its module (32) is not fitted, so its channel record names nothing.
   vqt->Inputs.Analog[0] = {"Tank", "Level", "cm", 0.5, 10};
   vqt->Inputs.Analog[2] = {"Flow", "Water", "l/s", 2, 0};
   StartPolling();
@@ -232,7 +233,7 @@ TEST_P(KelvroVQWindowE2E, RealTimePageShowsTheReadingsScaledUnlessThePrimaryFlag
       {"LabelU_unbl_float", "1.2 %"},       {"LabelRT_float", "L"},              {"LabelDmd_Psum_float", "32.0100 kW"},
       {"LabelDmd_Ia_float", "49.000 A"},    {"LabelName1", "Tank"},              {"LabelCategory1", "Level"},
       {"LabelReading1", "-5"},              {"LabelUnit1", "cm"},                {"LabelName2", ""},
-      {"LabelReading2", ""},                {"LabelName3", "Flow"},              {"LabelReading3", "0"},
+      {"LabelReading2", ""},                {"LabelName3", ""},                  {"LabelReading3", ""},
   };
   for (const auto &[name, text] : scaled) EXPECT_EQ(Text(vqt, name).toStdString(), text) << name;
   EXPECT_FALSE(Find(vqt, "PanelDmd_I")->isHidden()) << "firmware 2.21";
@@ -479,6 +480,36 @@ TEST_P(KelvroVQWindowE2E, ADataLogHeaderPicksTheListTheNextRegisterListFills) {
   // Three words are no header.
   vqt->DecodeRegisters(0x1280, {0, 0, 0});
   EXPECT_EQ(vqt->DataLogListTarget, 0);
+}
+
+// The pulse list and the analog rows show the inputs the channel records
+// name, as the data logs take them: of 28 named pulse inputs only those
+// that count on a fitted module (the meter's 111, 112 and 211; modules 11,
+// 21 and 31 fitted), of 4 named analog inputs those of module 31.
+TEST_P(KelvroVQWindowE2E, EnergyAndRealTimePagesListTheInputsTheChannelRecordsName) {
+  StartWithAllModels();
+  for (int i = 0; i < kKelvroVQPulseInputs; ++i)
+    vqt->Inputs.Pulse[size_t(i)] = {QStringLiteral("P%1").arg(i), "Fuel", "m3", 1};
+  for (int i = 0; i < kKelvroVQAnalogInputs; ++i)
+    vqt->Inputs.Analog[size_t(i)] = {QStringLiteral("A%1").arg(i), "Level", "cm", 1, 0};
+  StartPolling();
+  Activate(vqt);
+  ASSERT_TRUE(WaitFor([&] { return !Text(vqt, "LabelReading1").isEmpty(); }));
+  EXPECT_EQ(Text(vqt, "LabelName1"), "A0");
+  EXPECT_EQ(Text(vqt, "LabelName2"), "A1");
+  EXPECT_EQ(Text(vqt, "LabelName3"), "") << "module 32 is not fitted";
+  EXPECT_EQ(Text(vqt, "LabelReading4"), "");
+  OpenReadings(vqt, "Real-Time");
+  auto *energy = Page<TFrameYQ_Energy>(vqt);
+  ASSERT_NE(energy, nullptr);
+  const auto names = [&] {
+    QStringList shown;
+    for (int r = 0; r < energy->ListViewPulseInput->topLevelItemCount(); ++r)
+      shown << energy->ListViewPulseInput->topLevelItem(r)->text(0);
+    return shown;
+  };
+  EXPECT_TRUE(WaitFor([&] { return names() == QStringList{"P0", "P1", "P6"}; })) << names().join(' ').toStdString();
+  EXPECT_TRUE(Received().contains("01,03,10,9E,00,28")) << "the inputs' types are read";
 }
 
 TEST_P(KelvroVQWindowE2E, AVQTsRealTimeAndEnergyPagesAreGrabbedToPng) {

@@ -40,6 +40,9 @@ struct TRoundTripCase {
   std::vector<TPoke> Pokes;
   std::vector<TRange> Written;
   quint16 Marker; // a register read once the window's queue has been answered
+  // The Yes/No questions Import and Update asks: the send's, and on a VQ
+  // with data logs first the notice that the logs are erased.
+  int Questions = 1;
 };
 
 inline QString Hex(int Value, int Digits) { return QStringLiteral("%1").arg(Value, Digits, 16, QLatin1Char('0')).toUpper(); }
@@ -144,7 +147,7 @@ protected:
   QStringList ImportAndUpdate(const QString &File) {
     ScriptedDialogs dialogs;
     dialogs.AnswerPath(File);
-    dialogs.Answer(TMsgResult::Yes);
+    for (int question = 0; question < case_.Questions; ++question) dialogs.Answer(TMsgResult::Yes);
     this->main->UpdateActions();
     this->main->ToolsDeviceAllPara->trigger();
     return dialogs.Messages();

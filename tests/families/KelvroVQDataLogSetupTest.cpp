@@ -95,7 +95,8 @@ TEST(KelvroVQDataLogSetup, TimerBlockDatesAndTimes) {
     QDate EndDate;
     QTime EndTime;
   };
-  const QDate none = kKelvroVQNoDate;
+  // No date reads as the zero date, which the set-up pages show as it is.
+  const QDate none = kKelvroVQFirstLogDate;
   const Case cases[] = {
       {{1, 0x1003, 0x0F0C, 0x1E2D, 0x1103, 0x0F17, 0x3B3B, 0},
        1, QDate(2016, 3, 15), QTime(12, 30, 45), QDate(2017, 3, 15), QTime(23, 59, 59)},
@@ -146,6 +147,35 @@ TEST(KelvroVQDataLogSetup, TheWriterPacksDatesAndTimesIntoSharedWords) {
   EXPECT_THROW(SettingsToWords(KelvroVQDataLogTimerSettings(1), logs), ERangeError);
   log.EndDate = QDate(1999, 12, 31);
   EXPECT_THROW(SettingsToWords(KelvroVQDataLogTimerSettings(1), logs), ERangeError);
+}
+
+// A start or end that the meter holds as no date (a timer never set up:
+// words all 0 or all 0xFFFF) goes back as the words it came from while its
+// date and time are as they read; a date or time the user changed is sent
+// as it stands.
+TEST(KelvroVQDataLogSetup, AStartOrEndThatHoldsNoDateGoesBackAsItCame) {
+  const QVector<uint16_t> blocks[] = {
+      {0, 0, 0, 0, 0, 0, 0, 0},
+      {0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0},
+      // A start set, an end erased.
+      {1, 0x1003, 0x0F0C, 0x1E2D, 0xFFFF, 0xFFFF, 0xFFFF, 0},
+  };
+  for (const QVector<uint16_t> &words : blocks) {
+    SCOPED_TRACE(words[1]);
+    auto window = NewFamilyWindow<KelvroVQDataLogSetupW>(vqVQT);
+    window->DecodeRegisters(kHeader[1], QVector<uint16_t>{0x0A05, 1});
+    window->DecodeRegisters(kTimer[1], words);
+    EXPECT_EQ(SettingsToWords(KelvroVQDataLogTimerSettings(1), window->DataLogs).mid(0, 7), words.mid(0, 7));
+    TKelvroVQDataLog &log = window->DataLogs[1];
+    log.EndTime = QTime(6, 0);
+    EXPECT_EQ(SettingsToWords(KelvroVQDataLogTimerSettings(1), window->DataLogs).mid(4, 3),
+              (QVector<uint16_t>{0x0001, 0x0106, 0x0000}))
+        << "a time changed: 2000-01-01 06:00:00";
+    log.EndTime = QTime(0, 0);
+    log.EndDate = QDate(2026, 12, 15);
+    EXPECT_EQ(SettingsToWords(KelvroVQDataLogTimerSettings(1), window->DataLogs).mid(4, 3),
+              (QVector<uint16_t>{0x1A0C, 0x0F00, 0x0000}));
+  }
 }
 
 TEST(KelvroVQDataLogSetup, HeaderCountsAreBytes) {

@@ -125,6 +125,36 @@ struct EdgeCase {
   std::function<void()> Check;
 };
 
+// A file written under one locale imports under another: dates and times
+// take one form in the file, as reals do.
+TEST(KelvroVQParameterFile, AFileTravelsBetweenLocales) {
+  const QLocale pinned;
+  const QLocale locales[] = {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)};
+  for (const QLocale &from : locales) {
+    for (const QLocale &to : locales) {
+      SCOPED_TRACE((from.name() + " to " + to.name()).toStdString());
+      const QString file = FileIn("Travels.pmt");
+      QFile::remove(file);
+      QLocale::setDefault(from);
+      auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQD);
+      window->DataLogs[0].StartDate = QDate(2026, 1, 2);
+      window->DataLogs[0].StartTime = QTime(13, 5, 9);
+      window->SaveParameterFile(file, false);
+      QLocale::setDefault(to);
+      auto imported = NewFamilyWindow<KelvroVQParameterFileW>(vqVQD);
+      try {
+        ImportParameterFile(file, [&] { return imported->LoadParameterFile(file); });
+      } catch (const EParameterFileError &error) {
+        ADD_FAILURE() << error.Message().toStdString();
+      }
+      EXPECT_EQ(imported->DataLogs[0].StartDate, QDate(2026, 1, 2));
+      EXPECT_EQ(imported->DataLogs[0].StartTime, QTime(13, 5, 9));
+      EXPECT_EQ(imported->DataLogs[1].StartDate, kKelvroVQNoDate);
+    }
+  }
+  QLocale::setDefault(pinned);
+}
+
 class KelvroVQParameterEdge : public testing::TestWithParam<EdgeCase> {};
 
 TEST_P(KelvroVQParameterEdge, Holds) { GetParam().Check(); }
@@ -233,15 +263,19 @@ void ForeignSectionKeepsItsPlaceAndOrder() {
   EXPECT_EQ(FileBytes(EdgeFile()), text);
 }
 
-void DatesInAnotherFormatLoadAs2000() {
+// Dates and times read in the fixed form and in the user's; a text in
+// neither gives the default.
+void DatesInTheFixedOrTheUsersFormLoad() {
   WriteFile("[KelvroVQD]\r\nLog1_StartDate=2026-12-15\r\nLog1_EndDate=15.12.2026\r\nLog1_StartTime=25:61:00\r\n"
-            "Log2_StartDate=12/15/2026\r\n");
+            "Log1_EndTime=1:05:09 PM\r\nLog2_StartDate=12/15/2026\r\nLog2_StartTime=13:05:09\r\n");
   auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQD);
   window->LoadParameterFile(EdgeFile());
-  EXPECT_EQ(window->DataLogs[0].StartDate, QDate(2000, 1, 1));
+  EXPECT_EQ(window->DataLogs[0].StartDate, QDate(2026, 12, 15));
   EXPECT_EQ(window->DataLogs[0].EndDate, QDate(2000, 1, 1));
   EXPECT_EQ(window->DataLogs[0].StartTime, QTime(0, 0));
+  EXPECT_EQ(window->DataLogs[0].EndTime, QTime(13, 5, 9));
   EXPECT_EQ(window->DataLogs[1].StartDate, QDate(2026, 12, 15));
+  EXPECT_EQ(window->DataLogs[1].StartTime, QTime(13, 5, 9));
   EXPECT_EQ(window->DataLogs[2].EndDate, QDate(2000, 1, 1)) << "missing";
 }
 
@@ -255,8 +289,8 @@ void ModelZeroKeepsDataLogAndWaveformKeys() {
   EXPECT_EQ(log.last(), "Log3_DataLogSet");
   EXPECT_EQ(KeysOf(EdgeFile(), "KelvroVQF").size(), 23);
   const TMemIniFile ini(EdgeFile());
-  EXPECT_EQ(ini.ReadString("KelvroVQD", "Log2_StartDate", ""), "12/30/1899");
-  EXPECT_EQ(ini.ReadString("KelvroVQD", "Log2_EndTime", ""), "12:00:00 AM");
+  EXPECT_EQ(ini.ReadString("KelvroVQD", "Log2_StartDate", ""), "1899-12-30");
+  EXPECT_EQ(ini.ReadString("KelvroVQD", "Log2_EndTime", ""), "00:00:00");
   EXPECT_EQ(ini.ReadString("KelvroVQF", "DI314Wave", "x"), "0");
 }
 
@@ -346,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EdgeCase{"AddressesPaddedBackTo15", AddressesPaddedBackTo15},
                     EdgeCase{"IntegersAndBooleansAsTheyRead", IntegersAndBooleansAsTheyRead},
                     EdgeCase{"ForeignSectionKeepsItsPlaceAndOrder", ForeignSectionKeepsItsPlaceAndOrder},
-                    EdgeCase{"DatesInAnotherFormatLoadAs2000", DatesInAnotherFormatLoadAs2000},
+                    EdgeCase{"DatesInTheFixedOrTheUsersFormLoad", DatesInTheFixedOrTheUsersFormLoad},
                     EdgeCase{"ModelZeroKeepsDataLogAndWaveformKeys", ModelZeroKeepsDataLogAndWaveformKeys},
                     EdgeCase{"DataLogSetOnOneLine", DataLogSetOnOneLine}, EdgeCase{"RulesOnlyFile", RulesOnlyFile},
                     EdgeCase{"OwnFileImportsAsASetOfSettings", OwnFileImportsAsASetOfSettings},

@@ -134,10 +134,11 @@ TEST(KelvroVQRegisters, OpeningReadsOfThePages) {
   };
   const Case cases[] = {
       {vqVQ, P::Base, {GEN, RTF}},
-      {vqVQ, P::Energy, {GEN}},
+      // The module block: the inputs' types (the pulse list) and the analog outputs' units (the data log grid).
+      {vqVQ, P::Energy, {GEN, "01,03,10,9E,00,28"}},
       {vqVQ, P::IOModules1, {ST, "01,03,10,9E,00,28"}},
       {vqVQD, P::DataLog,
-       {GEN, "01,03,11,00,00,02", "01,03,11,02,00,75", "01,03,11,C0,00,02", "01,03,11,C2,00,75", "01,03,12,80,00,02",
+       {GEN, "01,03,10,9E,00,28", "01,03,11,00,00,02", "01,03,11,02,00,75", "01,03,11,C0,00,02", "01,03,11,C2,00,75", "01,03,12,80,00,02",
         "01,03,12,82,00,75"}},
       {vqVQ, P::MeterInfo, {"01,03,F1,12,00,03"}},
       {vqVQ, P::AlarmSettings, {"01,03,10,46,00,58"}},

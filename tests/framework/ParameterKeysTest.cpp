@@ -75,11 +75,10 @@ private:
 };
 
 TEST_P(ParameterKeysUnderLocale, EveryKindWritesItsTextAndReadsBack) {
-  const bool german = QLocale().decimalPoint() == QStringLiteral(",");
   SaveParameterSection(FileName(), "Meter", Keys(), Filled());
   const QByteArray expected = QByteArray("[Meter]\r\nName=Feeder 3\r\nMode=-1\r\nEnabled=1\r\n") +
                               "Ratio=1234.5678\r\nOffset=-0.1\r\n" +
-                              (german ? "Start=29.02.2024\r\nAt=13:05:09\r\n" : "Start=2/29/2024\r\nAt=1:05:09 PM\r\n") +
+                              "Start=2024-02-29\r\nAt=13:05:09\r\n" +
                               "Rule1Enabled=1\r\nRule1Items=7\r\nRule1TargetValue=253.0\r\n"
                               "Rule2Enabled=0\r\nRule2Items=34\r\nRule2TargetValue=\r\n"
                               "Delay=250\r\n\r\n";
@@ -126,6 +125,29 @@ TEST_P(ParameterKeysUnderLocale, RealsReadWithEitherSeparator) {
   EXPECT_EQ(TMemIniFile(FileName()).ReadString("Meter", "Ratio", ""), "0.3") << "15 significant digits";
 }
 
+// Dates and times are written in one form whatever the locale and read in
+// it or in the user's forms, in which files were written before.
+TEST_P(ParameterKeysUnderLocale, DatesAndTimesReadInTheFixedFormOrTheUsers) {
+  const bool german = QLocale().language() == QLocale::German;
+  const struct {
+    const char *Start;
+    const char *At;
+  } cases[] = {{"2024-02-29", "13:05:09"},
+               {german ? "29.02.2024" : "2/29/2024", german ? "13:05:09" : "1:05:09 PM"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Start);
+    QFile::remove(FileName());
+    TMemIniFile ini(FileName());
+    ini.WriteString("Meter", "Start", c.Start);
+    ini.WriteString("Meter", "At", c.At);
+    ini.UpdateFile();
+    TParameterKeysMirror loaded;
+    ASSERT_TRUE(LoadParameterSection(FileName(), "Meter", Keys(), loaded));
+    EXPECT_EQ(loaded.Start, QDate(2024, 2, 29));
+    EXPECT_EQ(loaded.At, QTime(13, 5, 9));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, ParameterKeysUnderLocale, testing::Values("en_US", "de_DE"));
 
 TEST(ParameterKeys, MissingSectionLoadsEveryDefaultAndSaysSo) {
@@ -167,7 +189,8 @@ TEST(ParameterKeys, UnreadableValuesGiveTheirDefaults) {
       {"Ratio", "inf", [](const ParameterKeysM &m) { return m.Ratio == 1.0; }},
       {"Ratio", "1e-05", [](const ParameterKeysM &m) { return m.Ratio == 0.00001; }},
       {"Ratio", "", [](const ParameterKeysM &m) { return m.Ratio == 1.0; }},
-      {"Start", "2024-02-29", [](const ParameterKeysM &m) { return m.Start == QDate(2000, 1, 1); }},
+      {"Start", "2024-02-30", [](const ParameterKeysM &m) { return m.Start == QDate(2000, 1, 1); }},
+      {"Start", "29.02.2024", [](const ParameterKeysM &m) { return m.Start == QDate(2000, 1, 1); }},
       {"Start", "2/30/2024", [](const ParameterKeysM &m) { return m.Start == QDate(2000, 1, 1); }},
       {"At", "25:00:00 PM", [](const ParameterKeysM &m) { return m.At == QTime(0, 0); }},
       {"Rule2Items", "0x22", [](const ParameterKeysM &m) { return m.Rules[1].Items == 34; }},
@@ -182,6 +205,33 @@ TEST(ParameterKeys, UnreadableValuesGiveTheirDefaults) {
     EXPECT_TRUE(LoadParameterSection(FileName(), "Meter", Keys(), loaded));
     EXPECT_TRUE(c.Holds(loaded));
   }
+}
+
+// A window's own file loaded at start: each value that does not read as
+// its key's type is listed, once; a missing key and a text key are not.
+TEST(ParameterKeys, UnreadableValuesOfAFileLoadedAtStartAreReported) {
+  {
+    TMemIniFile ini(FileName());
+    ini.WriteString("Meter", "Name", "anything");
+    ini.WriteString("Meter", "Mode", "seven");
+    ini.WriteString("Meter", "Ratio", "2,5");
+    ini.WriteString("Meter", "Start", "1/2/2026 ");
+    ini.WriteString("Meter", "At", "25:00:00");
+    ini.UpdateFile();
+  }
+  TParameterLoad load(FileName());
+  TParameterKeysMirror loaded = Filled();
+  EXPECT_TRUE(LoadParameterSection(FileName(), "Meter", Keys(), loaded));
+  EXPECT_EQ(loaded.Mode, 0);
+  EXPECT_EQ(loaded.Start, QDate(2026, 1, 2));
+  EXPECT_EQ(loaded.At, QTime(0, 0));
+  EXPECT_EQ(load.Problems(), (QStringList{"[Meter] Mode=\"seven\": Not an integer.",
+                                          "[Meter] At=\"25:00:00\": Not a time (HH:mm:ss or h:mm:ss AP)."}));
+  // Another file's load is not this one's.
+  TParameterKeysMirror other;
+  QFile::copy(FileName(), TestDir() + "/other.pmt");
+  LoadParameterSection(TestDir() + "/other.pmt", "Meter", Keys(), other);
+  EXPECT_EQ(load.Problems().size(), 2);
 }
 
 TEST(ParameterKeys, SavingKeepsOtherKeysAndTheirPlaces) {

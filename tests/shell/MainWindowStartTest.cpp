@@ -135,6 +135,32 @@ TEST_F(MainWindowStartTest, StartDataLoggingShowsEveryWindowsFirstReadingsPage) 
   if (main->LoggingActive) main->LogScheduler->StopLogging();
 }
 
+// A window's own file read at start: a value that is none of its key's type
+// is reported, once for the file, and the key gets its default; a window
+// whose file reads is not reported.
+TEST_F(MainWindowStartTest, AParameterFileValueThatCannotBeReadAtStartIsReported) {
+  WriteMeters(2);
+  QDir().mkpath(AppDir() + "PMT");
+  {
+    TMemIniFile ini(AppDir() + "PMT/Meter 0 (Plant,1).pmt");
+    ini.WriteString("KelVro-L", "VoltageWiring", "three");
+    ini.WriteString("KelVro-L", "CurrentWiring", "1");
+    ini.UpdateFile();
+    TMemIniFile fine(AppDir() + "PMT/Meter 1 (Plant,2).pmt");
+    fine.WriteString("KelVro-L", "CurrentWiring", "1");
+    fine.UpdateFile();
+  }
+  ScriptedDialogs dialogs;
+  Start();
+  ASSERT_EQ(main->DeviceWindows().size(), 2);
+  ASSERT_EQ(dialogs.Shown.size(), 1) << dialogs.Messages().join('\n').toStdString();
+  EXPECT_EQ(dialogs.Shown[0].Caption, SCaptionWarning);
+  EXPECT_TRUE(dialogs.Shown[0].Text.contains("PMT/Meter 0 (Plant,1).pmt")) << dialogs.Shown[0].Text.toStdString();
+  EXPECT_TRUE(dialogs.Shown[0].Text.contains("[KelVro-L] VoltageWiring=\"three\": Not an integer."))
+      << dialogs.Shown[0].Text.toStdString();
+  EXPECT_FALSE(dialogs.Shown[0].Text.contains("CurrentWiring"));
+}
+
 TEST_F(MainWindowStartTest, AParameterFileThatCannotBeWrittenIsReportedOnceAndTheRestIsSaved) {
   WriteMeters(2);
   // "PMT" is a file, so no parameter file can be created in it.

@@ -12,6 +12,7 @@
 #include "families/tou/TouTables.h"
 #include "families/vq/KelvroVQDataLogCatalog.h"
 #include "families/vq/KelvroVQSettings.h"
+#include "families/vq/KelvroVQSettingsFormat.h"
 #include "families/vq/frmKelvroVQForm.h"
 
 #include "comm/frmPModbus.h"
@@ -72,9 +73,13 @@ template <int Log> void TakeDataLogList(const QVector<uint16_t> &Values, W &Wind
   Window.DataLogs[size_t(Log)].DataLogSet = KelvroVQ::StringsToSemicolonText(Window.DataLogLists[size_t(Log)]);
 }
 
-// After the timer block's rows, the byte counts: a record holds at most
-// 228 bytes, two per register.
-template <int Log> void FollowDataLogTimer(const QVector<uint16_t> &, W &Window) {
+// After the timer block's rows, the start and end that hold no date, kept
+// to go back as they came, and the byte counts: a record holds at most 228
+// bytes, two per register.
+template <int Log> void FollowDataLogTimer(const QVector<uint16_t> &Values, W &Window) {
+  TKelvroVQDataLog &timer = Window.DataLogs[size_t(Log)];
+  timer.UnsetStart = KelvroVQUnsetPoint(Values.mid(1, 3));
+  timer.UnsetEnd = KelvroVQUnsetPoint(Values.mid(4, 3));
   const int used = 2 * Window.DataLogRegisterCount[size_t(Log)];
   Window.DataLogBytesFree[size_t(Log)] = kKelvroVQDataLogRecordBytes - used;
   Window.DataLogs[size_t(Log)].BytesUsed = QString::number(used);

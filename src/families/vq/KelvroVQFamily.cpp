@@ -83,8 +83,10 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                          NewPage<TFrameYQ_Base>,
                          {{B::RealTime, A::ShowReadouts}, {B::DemandCurrents, A::ShowReadouts},
                           {B::ModuleReadings, A::ShowReadouts}}),
+              // The module block gives the inputs' types, and so the channel
+              // records whose inputs the pulse list shows.
               PageRow<B>(P::Energy, Readings, NodePaths::Path({SKelvroVQNodeEnergy, SKelvroVQNodeRealTime}), kAllModels,
-                         {B::Energy, B::PulseCounters}, {B::General}, NewPage<TFrameYQ_Energy>,
+                         {B::Energy, B::PulseCounters}, {B::General, B::IOModules}, NewPage<TFrameYQ_Energy>,
                          {{B::Energy, A::ShowReadouts}, {B::PulseCounters, A::ShowRegisters}}),
               // The tariff energies, then the demands of Sharp to Valley and of Normal and Total.
               RoutingRotation(PageRow<B>(P::SumTimeEnergy, Readings,
@@ -137,8 +139,10 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               // The window header and the logs' status in turn, and the windows its reads ask for.
               RoutingRotation(PageRow<B>(P::DataLog, Readings, SKelvroVQNodeDataLog, kDataLogModels,
                                          {B::DataLogStatus, B::DataLog1Status, B::DataLog2Status, B::DataLog3Status},
-                                         {B::General, B::DataLog1Header, B::DataLog1Registers, B::DataLog2Header,
-                                          B::DataLog2Registers, B::DataLog3Header, B::DataLog3Registers},
+                                         // The module block gives the analog outputs' units (mA or V).
+                                         {B::General, B::IOModules, B::DataLog1Header, B::DataLog1Registers,
+                                          B::DataLog2Header, B::DataLog2Registers, B::DataLog3Header,
+                                          B::DataLog3Registers},
                                          NewPage<TFrameYQD_DataLog>),
                               {B::DataLogWindow}),
               // One of the two clock blocks, by firmware and model.

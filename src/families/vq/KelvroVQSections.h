@@ -13,6 +13,7 @@
 #include <QTime>
 
 #include <array>
+#include <cstdint>
 
 // General settings: the block at 0x1000, the parities at 0x0FFF and 0x1030,
 // the real-time reading flag at 0x101D and the second port at 0x102F.
@@ -148,6 +149,17 @@ struct TKelvroVQNetModule2 {
 
 // The zero date-time (1899-12-30, 00:00:00): a date or time no one has set.
 inline const QDate kKelvroVQNoDate{1899, 12, 30};
+// What a data log's date that the meter holds as no date stands for: the
+// first day the meters keep, as the set-up pages show it.
+inline const QDate kKelvroVQFirstLogDate{2000, 1, 1};
+
+// A data log's start or end whose words, as read, hold no date (a timer
+// never set up: all 0, or all 0xFFFF): its three words, kept so that the
+// point goes back as it came while its date and time still show it.
+struct TKelvroVQUnsetPoint {
+  bool Held = false;
+  std::array<uint16_t, 3> Words{};
+};
 
 // One on-board data log's set-up (VQD, VQT, VQF).
 struct TKelvroVQDataLog {
@@ -163,6 +175,9 @@ struct TKelvroVQDataLog {
   QDate EndDate = kKelvroVQNoDate;
   QTime EndTime{0, 0};
   QString DataLogSet; // "4002: Volts AN;..." every entry followed by ";"
+  // The start and end as last read where they held no date; no parameter key.
+  TKelvroVQUnsetPoint UnsetStart;
+  TKelvroVQUnsetPoint UnsetEnd;
 };
 inline constexpr int kKelvroVQDataLogs = 3;
 inline constexpr int kKelvroVQDataLogRecordBytes = 228; // a record's values, two bytes per register

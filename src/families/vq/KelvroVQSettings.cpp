@@ -156,25 +156,25 @@ const TSettingsTable<TKelvroVQDataLog> kVQDataLogTimer{
      SVQDataLog::CustomWordsNamed<QDate>(
          1, "StartDate", &TKelvroVQDataLog::StartDate, SKelvroVQCaptionLogStart, 2,
          [](const TKelvroVQDataLog &Log, const QDate &Date, const QString &Caption) {
-           return KelvroVQLogPointWords(Caption, Date, Log.StartTime).mid(0, 2);
+           return KelvroVQLogPointWords(Caption, Date, Log.StartTime, Log.UnsetStart).mid(0, 2);
          },
          [](const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return KelvroVQLogDate(Words); }),
      SVQDataLog::CustomWordsNamed<QTime>(
          2, "StartTime", &TKelvroVQDataLog::StartTime, SKelvroVQCaptionLogStart, 2,
          [](const TKelvroVQDataLog &Log, const QTime &Time, const QString &Caption) {
-           return KelvroVQLogPointWords(Caption, Log.StartDate, Time).mid(1, 2);
+           return KelvroVQLogPointWords(Caption, Log.StartDate, Time, Log.UnsetStart).mid(1, 2);
          },
          [](const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return KelvroVQLogTime(Words); }),
      SVQDataLog::CustomWordsNamed<QDate>(
          4, "EndDate", &TKelvroVQDataLog::EndDate, SKelvroVQCaptionLogEnd, 2,
          [](const TKelvroVQDataLog &Log, const QDate &Date, const QString &Caption) {
-           return KelvroVQLogPointWords(Caption, Date, Log.EndTime).mid(0, 2);
+           return KelvroVQLogPointWords(Caption, Date, Log.EndTime, Log.UnsetEnd).mid(0, 2);
          },
          [](const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return KelvroVQLogDate(Words); }),
      SVQDataLog::CustomWordsNamed<QTime>(
          5, "EndTime", &TKelvroVQDataLog::EndTime, SKelvroVQCaptionLogEnd, 2,
          [](const TKelvroVQDataLog &Log, const QTime &Time, const QString &Caption) {
-           return KelvroVQLogPointWords(Caption, Log.EndDate, Time).mid(1, 2);
+           return KelvroVQLogPointWords(Caption, Log.EndDate, Time, Log.UnsetEnd).mid(1, 2);
          },
          [](const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return KelvroVQLogTime(Words); })}};
 

@@ -25,8 +25,12 @@ constexpr int kVQLogYears = 100; // the year is a byte from 2000: 2000 to 2099
 
 // The year-and-month and day bytes of a date; the zero date (or none) is
 // 2000-01-01.
+bool IsZeroLogDate(const QDate &Date) {
+  return !Date.isValid() || Date == kKelvroVQNoDate || Date == kKelvroVQFirstLogDate;
+}
+
 std::array<int, 3> LogDateBytes(const QString &Caption, const QDate &Date) {
-  if (!Date.isValid() || Date == kKelvroVQNoDate) return {0, 1, 1};
+  if (IsZeroLogDate(Date)) return {0, 1, 1};
   CheckSettingRange(Caption, Date.year(), kVQLogYearBase, kVQLogYearBase + kVQLogYears - 1);
   return {Date.year() - kVQLogYearBase, Date.month(), Date.day()};
 }
@@ -91,7 +95,7 @@ uint16_t KelvroVQRatedIWord(const QString &Text) {
 QDate KelvroVQLogDate(const QVector<uint16_t> &Words) {
   // Year 2000 + hi(A), month lo(A), day hi(B).
   const QDate date = DateWordsToDate(Words[0], Words[1]);
-  return date.isValid() ? date : kKelvroVQNoDate;
+  return date.isValid() ? date : kKelvroVQFirstLogDate;
 }
 
 QTime KelvroVQLogTime(const QVector<uint16_t> &Words) {
@@ -103,7 +107,15 @@ QTime KelvroVQLogTime(const QVector<uint16_t> &Words) {
   }
 }
 
-QVector<uint16_t> KelvroVQLogPointWords(const QString &Caption, const QDate &Date, const QTime &Time) {
+TKelvroVQUnsetPoint KelvroVQUnsetPoint(const QVector<uint16_t> &Words) {
+  if (DateWordsToDate(Words[0], Words[1]).isValid()) return {};
+  return {true, {Words[0], Words[1], Words[2]}};
+}
+
+QVector<uint16_t> KelvroVQLogPointWords(const QString &Caption, const QDate &Date, const QTime &Time,
+                                        const TKelvroVQUnsetPoint &Unset) {
+  if (Unset.Held && IsZeroLogDate(Date) && Time == KelvroVQLogTime({Unset.Words[1], Unset.Words[2]}))
+    return {Unset.Words[0], Unset.Words[1], Unset.Words[2]};
   const auto [year, month, day] = LogDateBytes(Caption, Date);
   const auto [hour, minute, second] = LogTimeBytes(Time);
   return {BytePair(year, month), BytePair(day, hour), BytePair(minute, second)};

@@ -4,6 +4,8 @@
 // network module's addresses and its texts of one byte a character, the
 // waveform page's rated current, and the points in time of the on-board
 // data logs. Each encoder raises as a writer does, naming Caption.
+#include "families/vq/KelvroVQSections.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -34,12 +36,17 @@ uint16_t KelvroVQRatedIWord(const QString &Text);
 
 // A data log's start or end: three words, year and month, day and hour,
 // minute and second (the year from 2000). The date of a date row's two
-// words, the first two (an impossible one reads as kKelvroVQNoDate), and the
-// time of a time row's, the last two (an unset timer's 0xFFFF reads as
-// midnight, so the rest of the block and the byte counts after it are still
-// taken).
+// words, the first two (one that is no date reads as the zero date,
+// kKelvroVQFirstLogDate, as the set-up pages show it), and the time of a
+// time row's, the last two (an unset timer's 0xFFFF reads as midnight, so
+// the rest of the block and the byte counts after it are still taken).
 QDate KelvroVQLogDate(const QVector<uint16_t> &Words);
 QTime KelvroVQLogTime(const QVector<uint16_t> &Words);
-// The three words of Date and Time; the zero date (or none) is sent as
-// 2000-01-01, as the set-up pages show it, and a year past 2099 is refused.
-QVector<uint16_t> KelvroVQLogPointWords(const QString &Caption, const QDate &Date, const QTime &Time);
+// The point's three words as read, held where they are no date.
+TKelvroVQUnsetPoint KelvroVQUnsetPoint(const QVector<uint16_t> &Words);
+// The three words of Date and Time. A point read as no date (Unset) goes
+// back as its words while the date is still the zero date and the time
+// still the one they read as; otherwise the zero date (or none) is sent as
+// 2000-01-01, and a year past 2099 is refused.
+QVector<uint16_t> KelvroVQLogPointWords(const QString &Caption, const QDate &Date, const QTime &Time,
+                                        const TKelvroVQUnsetPoint &Unset);

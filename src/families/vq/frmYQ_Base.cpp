@@ -5,6 +5,7 @@
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/PasswordGate.h"
+#include "platform/SysUtils.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -48,26 +49,30 @@ TPageField DemandCurrent(const char *Caption, const char *Name, int Index) {
 }
 
 // A column of the analog-input rows: row i is analog input i (311, 312,
-// 321, 322); an input without a local name leaves its row empty.
+// 321, 322) as its channel record names it; an input the record leaves
+// unnamed (its module is not fitted) leaves its row empty.
 TPageField AnalogColumn(const char *Caption, const char *Name,
-                        std::function<QString(const W &, const TKelvroVQAnalogInput &, int)> Text) {
+                        std::function<QString(const W &, const TLogChannel &, int)> Text) {
   TPageField field{TFieldKind::Readout, QString::fromLatin1(Caption), QString::fromLatin1(Name)};
   field.RowAccess = [Text = std::move(Text)](int Row) {
     TFieldAccess access;
     access.Get = [Text, Row](const TUIFrameOwner &Window) {
       const W &w = FamilyWindow<W>(Window);
-      const TKelvroVQAnalogInput &input = w.Inputs.Analog[size_t(Row)];
-      return input.Name.isEmpty() ? QString() : Text(w, input, Row);
+      if (Row >= w.AnalogChannels.size()) return QString();
+      const TLogChannel &channel = w.AnalogChannels[Row];
+      return channel.Name.isEmpty() ? QString() : Text(w, channel, Row);
     };
     return access;
   };
   return field;
 }
 
-QString AnalogReading(const W &w, const TKelvroVQAnalogInput &Input, int Row) {
+QString AnalogReading(const W &w, const TLogChannel &Channel, int Row) {
   const QVector<uint16_t> &words = w.Block(B::ModuleReadings);
   const int word = kFirstAnalogInputWord + Row;
-  return word < words.size() ? FormatNumber(words[word] * Input.Ratio - Input.Offset, -1) : QString();
+  return word < words.size()
+             ? FormatNumber(words[word] * TextToFloat(Channel.Ratio) - TextToFloat(Channel.Offset), -1)
+             : QString();
 }
 
 TPageGroup Panel(const char *Caption, const char *Name, std::vector<TPageField> Fields, int Columns) {
@@ -160,11 +165,10 @@ const TPageTable &TFrameYQ_Base::Table() {
                  4),
            {QStringLiteral("Analog Input"),
             QStringLiteral("Panel1"),
-            {AnalogColumn("Name", "LabelName%1", [](const W &, const TKelvroVQAnalogInput &a, int) { return a.Name; }),
-             AnalogColumn("Category", "LabelCategory%1",
-                          [](const W &, const TKelvroVQAnalogInput &a, int) { return a.Category; }),
+            {AnalogColumn("Name", "LabelName%1", [](const W &, const TLogChannel &a, int) { return a.Name; }),
+             AnalogColumn("Category", "LabelCategory%1", [](const W &, const TLogChannel &a, int) { return a.Category; }),
              AnalogColumn("Reading", "LabelReading%1", AnalogReading),
-             AnalogColumn("Unit", "LabelUnit%1", [](const W &, const TKelvroVQAnalogInput &a, int) { return a.Unit; })},
+             AnalogColumn("Unit", "LabelUnit%1", [](const W &, const TLogChannel &a, int) { return a.Unit; })},
             1,
             kKelvroVQAnalogInputs}},
       .Buttons = {{QStringLiteral("ButtonResetDemand"), QStringLiteral("Reset Demand"),

@@ -5,6 +5,7 @@
 #include "framework/PasswordGate.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingValues.h"
+#include "platform/SysUtils.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -97,22 +98,27 @@ TFrameYQ_Energy::TFrameYQ_Energy(TFormDeviceUI *AOwner) : TTablePage(AOwner, Tab
 void TFrameYQ_Energy::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
   const W &w = WindowAs<W>();
   if (w.ReplyBlock(StartAddr, Values) != B::PulseCounters) return;
+  // The inputs the channel records name: those that count pulses on a
+  // module that is fitted, as the data logs take them.
   int row = 0;
-  for (int input = 0; input < kKelvroVQPulseInputs; ++input) {
-    const TKelvroVQPulseInput &pulse = w.Inputs.Pulse[size_t(input)];
-    if (pulse.Name.isEmpty()) continue;
+  for (int input = 0; input < kKelvroVQPulseInputs && input < w.PulseChannels.size(); ++input) {
+    const TLogChannel &channel = w.PulseChannels[input];
+    if (channel.Name.isEmpty()) continue;
     QTreeWidgetItem *item = ListViewPulseInput->topLevelItem(row);
     if (!item) {
       item = new QTreeWidgetItem(ListViewPulseInput);
       item->setForeground(kReadingColumn, Qt::blue);
     }
-    const double reading = DWordAt(Values, 2 * input) * pulse.Ratio;
-    SetCell(item, 0, pulse.Name);
-    SetCell(item, 1, pulse.Category);
+    const double reading = DWordAt(Values, 2 * input) * TextToFloat(channel.Ratio);
+    SetCell(item, 0, channel.Name);
+    SetCell(item, 1, channel.Category);
     SetCell(item, kReadingColumn, FormatNumber(reading, -1));
-    SetCell(item, 3, pulse.Unit);
+    SetCell(item, 3, channel.Unit);
     ++row;
   }
+  // Rows of inputs the records no longer name (a module taken out, an input
+  // set to "State") would show another input's reading.
+  while (ListViewPulseInput->topLevelItemCount() > row) delete ListViewPulseInput->topLevelItem(row);
 }
 
 const TPageTable &TFrameYQ_Energy::Table() {

@@ -1,11 +1,14 @@
 #include "families/vq/frmYQ_NetModuleSettings.h"
 
 #include "families/vq/KelvroVQSettings.h"
+#include "families/vq/KelvroVQSettingsFormat.h"
 #include "families/vq/frmKelvroVQForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -13,16 +16,18 @@ using W = TFormKelvroVQForm;
 using NM = TKelvroVQNetModule;
 using N2 = TKelvroVQNetModule2;
 
-// Four groups of up to three digits; the dots are part of the text.
-const QString kAddressMask = QStringLiteral("000\\.000\\.000\\.000;_");
+// Four groups of up to three digits joined by points, typed and shown as
+// the user writes an address ("192.168.1.10"); an input mask would show
+// its blanks ("192.168.1__.10_"). The writer refuses a group past 255.
+const QRegularExpression kAddressPattern(QStringLiteral("\\d{0,3}(\\.\\d{0,3}){0,3}"));
 constexpr int kAddressGroupChars = 3;
 const char *const kAddressEdits[] = {"MaskEditIP", "MaskEditSubnet", "MaskEditGateway", "MaskEditDNS1",
                                      "MaskEditDNS2"};
 const QString kMacValue = QStringLiteral("LabelMACAddrCaption");
 const QString kAddressChoice = QStringLiteral("RadioIPChoice");
 
-// An address in the window's fixed columns ("192.168.  1.254") from a
-// masked edit's text, whose blanks Qt drops ("192.168.1.254").
+// An address in the window's fixed columns ("192.168.  1.254") from an
+// edit's text ("192.168.1.254").
 QString FixedColumnAddress(const QString &Text) {
   QStringList groups = Text.split(QLatin1Char('.'));
   while (groups.size() < 4) groups << QString();
@@ -30,7 +35,7 @@ QString FixedColumnAddress(const QString &Text) {
   return groups.join(QLatin1Char('.'));
 }
 
-// The groups of a fixed-column address without their blanks, as the masked edit takes them.
+// The groups of a fixed-column address without their blanks, as the edit shows them.
 QString EditAddress(const QString &Address) {
   QStringList groups = Address.split(QLatin1Char('.'));
   for (QString &group : groups) group = group.trimmed();
@@ -77,11 +82,15 @@ bool ShowsMac(const W &w) {
 TFrameYQ_NetModuleSettings::TFrameYQ_NetModuleSettings(TFormDeviceUI *AOwner) : TTablePage(AOwner, Table()) {
   findChild<QRadioButton *>(kAddressChoice + QStringLiteral("0"))->setObjectName(QStringLiteral("RadioAutoIP"));
   findChild<QRadioButton *>(kAddressChoice + QStringLiteral("1"))->setObjectName(QStringLiteral("RadioManualIP"));
-  for (const char *name : kAddressEdits) ControlAs<QLineEdit>(QString::fromLatin1(name))->setInputMask(kAddressMask);
+  for (const char *name : kAddressEdits) {
+    auto *edit = ControlAs<QLineEdit>(QString::fromLatin1(name));
+    edit->setValidator(new QRegularExpressionValidator(kAddressPattern, edit));
+    edit->setMaxLength(kKelvroVQAddressWidth);
+  }
   if (QLabel *caption = CaptionLabel(kMacValue)) caption->setObjectName(QStringLiteral("LabelMACAddr"));
   connect(findChild<QRadioButton *>(QStringLiteral("RadioAutoIP")), &QRadioButton::toggled, this,
           [this] { FollowAddressChoice(); });
-  // The masks are in place: the addresses again, through them.
+  // The page's own steps (the MAC address, the choice's edits) on what the table loaded.
   LoadFromData();
 }
 
