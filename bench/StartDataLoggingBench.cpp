@@ -195,7 +195,7 @@ void BM_StartDataLogging128Devices(benchmark::State &state) {
     watched.start();
     while (watched.elapsed() < kWatchSeconds * 1000) {
       RunFor(5);
-      if (activeMs < 0 && main->LoggingActive) activeMs = double(sinceTrigger.nsecsElapsed()) / 1e6;
+      if (activeMs < 0 && main->LogScheduler->LoggingActive()) activeMs = double(sinceTrigger.nsecsElapsed()) / 1e6;
       if (filesMs < 0 && WorkbooksIn(logs) >= kDevices) filesMs = double(sinceTrigger.nsecsElapsed()) / 1e6;
     }
     longestMs = watch.LongestMs();
