@@ -27,6 +27,7 @@
 #include "platform/Dialogs.h"
 #include "shell/glbMain.h"
 #include "support/FamilyLogicFixture.h"
+#include "support/LogHost.h"
 #include "support/Openpyxl.h"
 #include "support/TestFamily.h"
 
@@ -391,7 +392,7 @@ void BM_LoggingSecond128Devices(benchmark::State &state) {
   quint32 tick = 0;
   TLogScheduler scheduler(plant.Host);
   scheduler.Clock = {[&tick] { return tick; }, [] { return QDateTime::currentDateTime(); }};
-  if (!scheduler.OperateStartMonitorExecute()) {
+  if (!scheduler.OperateStartMonitorExecute() || !LoggingStarted(scheduler)) {
     state.SkipWithError("logging did not start");
     return;
   }
@@ -413,7 +414,7 @@ int FilesIn(const QString &Folder) { return int(QDir(Folder).entryList(QDir::Fil
 
 // The start of logging with 128 devices as the window thread sees it, each
 // step one pass of its event loop: Start Data Logging (every set opened from
-// the templates, the first cycles started), the first due tick, in which
+// the templates, the first cycles started; start_ms is its longest pass), the first due tick, in which
 // every device has the first record of its 13 new files written, and every
 // pass of the event loop after it until all 1,664 files are on disk (work
 // the logging leaves to later passes). The time of an iteration is the
@@ -432,8 +433,15 @@ void BM_StartLogging128DevicesLongestPass(benchmark::State &state) {
     scheduler.Clock = {[&tick] { return tick; }, [] { return QDateTime::currentDateTime(); }};
     QElapsedTimer pass;
     pass.start();
-    const bool started = scheduler.OperateStartMonitorExecute();
-    const double startMs = double(pass.nsecsElapsed()) / 1e6;
+    bool started = scheduler.OperateStartMonitorExecute();
+    double startMs = double(pass.nsecsElapsed()) / 1e6;
+    // The start goes on in later passes until every set is open.
+    while (started && scheduler.Starting()) {
+      pass.restart();
+      QCoreApplication::processEvents();
+      startMs = std::max(startMs, double(pass.nsecsElapsed()) / 1e6);
+    }
+    started = started && scheduler.LoggingActive();
     if (!started) {
       state.SkipWithError("logging did not start");
       break;
@@ -493,7 +501,7 @@ void BM_LoggingHour128DevicesWorkbooks(benchmark::State &state) {
     TLogScheduler scheduler(plant.Host);
     scheduler.Clock = {[&tick] { return tick; }, [&now] { return now; }};
     scheduler.PassBudgetMs = 1 << 30;
-    if (!scheduler.OperateStartMonitorExecute()) {
+    if (!scheduler.OperateStartMonitorExecute() || !LoggingStarted(scheduler)) {
       state.SkipWithError("logging did not start");
       break;
     }

@@ -16,6 +16,11 @@
 //   PELORA_PROBE_SETTLE_S seconds left alone before each idle measurement (default 5)
 //   PELORA_PROBE_EXIT     "close": a "start" run ends with the main window's Exit
 //   PELORA_PROBE_POLL_S   seconds of polling (and logging) between Connect and Disconnect (default 15)
+//
+// Start Data Logging is watched from the trigger to the end of the polling
+// (PassWatch.h): start_logging_longest_pass_ms is the window thread's longest
+// pass meanwhile, logging_running whether logging ran at the end of it (the
+// Stop Data Logging action enabled).
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -29,6 +34,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "PassWatch.h"
+
 #include <pthread.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -36,6 +43,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -85,6 +93,7 @@ public:
     if (started >= 0) Write("process_to_probe_ms", gLoadedMs - started);
     Write("probe_to_application_ms", MonotonicMs() - gLoadedMs);
     qApp->installEventFilter(this);
+    connect(&answering_, &QTimer::timeout, this, &AnswerYes);
   }
 
 protected:
@@ -197,15 +206,32 @@ private:
     if (!Trigger("Connec&t")) return End();
     Write("threads_connected", ThreadCount());
     Then(3000, [this] {
-      const bool logging = Trigger("Start Data &Logging");
-      Write("logging_started", logging ? 1 : 0);
-      Then(pollMs_, [this, logging] {
-        Write("threads_polling", ThreadCount());
-        if (logging) Trigger("Stop Data Lo&gging");
-        Trigger("Di&sconnect");
-        Then(settleMs_, [this] { MeasureIdle("idle_after", [this] { End(); }); });
+      // Messages the start shows after the action returns are answered too.
+      answering_.start(50);
+      passWatch_ = std::make_unique<TPassWatch>();
+      // The watch's first beat sees an idle loop before the trigger.
+      Then(100, [this] {
+        passWatch_->Reset();
+        const bool logging = Trigger("Start Data &Logging");
+        Write("logging_started", logging ? 1 : 0);
+        Then(pollMs_, [this, logging] {
+          Write("start_logging_longest_pass_ms", passWatch_->LongestMs());
+          passWatch_.reset();
+          Write("logging_running", StopLoggingEnabled() ? 1 : 0);
+          Write("threads_polling", ThreadCount());
+          if (logging) Trigger("Stop Data Lo&gging");
+          answering_.stop();
+          Trigger("Di&sconnect");
+          Then(settleMs_, [this] { MeasureIdle("idle_after", [this] { End(); }); });
+        });
       });
     });
+  }
+
+  bool StopLoggingEnabled() const {
+    for (QAction *action : main_->findChildren<QAction *>())
+      if (action->text() == QLatin1String("Stop Data Lo&gging")) return action->isEnabled();
+    return false;
   }
 
   // Answers the message box on show Yes, or OK when it offers no Yes.
@@ -264,6 +290,8 @@ private:
   double mainCreatedCpu_ = 0;
   double splashShownMs_ = -1, mainCreatedMs_ = -1, mainShownMs_ = -1, windowsShownMs_ = -1;
   bool watching_ = false;
+  QTimer answering_;
+  std::unique_ptr<TPassWatch> passWatch_;
 };
 
 void InstallProbe() {

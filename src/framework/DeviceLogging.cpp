@@ -46,12 +46,18 @@ bool TDeviceLogging::LogSetEnded(const QDateTime &Now) const {
   return ::LogSetEnded(CurrentRow, LogFileDurationFlag, MonDays, FileStartTime, Now);
 }
 
-void TDeviceLogging::OpenLogFiles(bool Continue, const TLogSettings &Settings) {
+void TDeviceLogging::OpenLogFiles(bool Continue, const TLogSettings &Settings) { OpenSet(Continue, Settings, false); }
+
+void TDeviceLogging::OpenLogFilesSavingLater(bool Continue, const TLogSettings &Settings) {
+  OpenSet(Continue, Settings, true);
+}
+
+void TDeviceLogging::OpenSet(bool Continue, const TLogSettings &Settings, bool SaveLater) {
   const TWaitCursor waitCursor;
   FileStartTime = QDateTime::currentDateTime();
   FileDate = LogFileDate(FileStartTime);
   if (LogFileFormat == lfExcel)
-    OpenExcelLogFiles(Continue, Settings);
+    OpenExcelLogFiles(Continue, Settings, SaveLater);
   else
     OpenTextLogFiles(Continue, Settings);
 }
@@ -68,12 +74,12 @@ void TDeviceLogging::OpenTextLogFiles(bool Continue, const TLogSettings &Setting
   LogWriter = std::move(writer);
 }
 
-void TDeviceLogging::OpenExcelLogFiles(bool Continue, const TLogSettings &Settings) {
+void TDeviceLogging::OpenExcelLogFiles(bool Continue, const TLogSettings &Settings, bool SaveLater) {
   // The workbook of an earlier set is saved and closed first.
   LogWriter.reset();
   if (!MonEnabled || !LogAttached()) return;
   auto writer = std::make_unique<TExcelLogWriter>();
-  CurrentRow = writer->Open(SetSpec(), Continue, Settings);
+  CurrentRow = SaveLater ? writer->OpenSavingLater(SetSpec(), Continue, Settings) : writer->Open(SetSpec(), Continue, Settings);
   LogWriter = std::move(writer);
 }
 

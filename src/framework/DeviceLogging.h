@@ -75,8 +75,10 @@ public:
   TSumEntry SumEntry(int Quantity) const override;
   bool LogSetEnded(const QDateTime &Now) const override;
   void OpenLogFiles(bool Continue, const TLogSettings &Settings) override;
+  void OpenLogFilesSavingLater(bool Continue, const TLogSettings &Settings) override;
+  bool LogFilesSaving() const override { return LogWriter && LogWriter->Saving(); }
   void OpenTextLogFiles(bool Continue, const TLogSettings &Settings);
-  void OpenExcelLogFiles(bool Continue, const TLogSettings &Settings);
+  void OpenExcelLogFiles(bool Continue, const TLogSettings &Settings, bool SaveLater = false);
   bool WriteLogRecord(int Row, const TLogSettings &Settings) override;
   bool WriteLogRecordLater(int Row, const TLogSettings &Settings) override;
   bool HasLaterLogRecords() const override { return LogWriter && LogWriter->HasLaterRecords(); }
@@ -94,6 +96,7 @@ protected:
   virtual bool LogAttached() const = 0;
 
 private:
+  void OpenSet(bool Continue, const TLogSettings &Settings, bool SaveLater);
   TLogSetSpec SetSpec() const;
   // Runs a write into the log set: LogWriteFailed tells whether it failed.
   void NoteLogWrite(const std::function<void()> &Write);

@@ -27,6 +27,14 @@ int FixSheetEOF(TWorksheet &Sheet, bool AppendEOFLine) {
 TExcelLogWriter::~TExcelLogWriter() = default;
 
 int TExcelLogWriter::Open(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings) {
+  return OpenSet(Spec, Continue, Settings, false);
+}
+
+int TExcelLogWriter::OpenSavingLater(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings) {
+  return OpenSet(Spec, Continue, Settings, true);
+}
+
+int TExcelLogWriter::OpenSet(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings, bool SaveLater) {
   // The earlier set's saves end before anything of the new one is touched.
   saver_.reset();
   file_.reset();
@@ -55,7 +63,9 @@ int TExcelLogWriter::Open(const TLogSetSpec &Spec, bool Continue, const TLogSett
   // the name at once.
   if (!continued) KeepEarlierFiles(set.Folder, set.Base, {QStringLiteral(".xlsx")}, TLogWorkbookSaver::Move);
   auto saver = std::make_unique<TLogWorkbookSaver>(fileName);
-  if (!continued) {
+  if (!continued && SaveLater) {
+    saver->SaveSoon(file.TakeImage());
+  } else if (!continued) {
     QString error;
     if (!saver->SaveNow(file.TakeImage(), &error)) throw ELogFileError(error);
   }

@@ -2,7 +2,7 @@
 // The Excel log set of a device: one workbook with a sheet per category,
 // named after the device's log name and the date the set was opened,
 // started from the family's workbook template (saved under the set's name
-// at once) or continued from the workbook of an earlier run of the same day.
+// at once, or by a workbook job with OpenSavingLater) or continued from the workbook of an earlier run of the same day.
 // Column A of a record row holds the record time as a date, the columns
 // from B the category's values; with AppendEOFLine the cell under the last
 // record reads "EOF". Every record is saved at once: its rows go into the
@@ -25,11 +25,14 @@ public:
   ~TExcelLogWriter() override;
 
   int Open(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings) override;
+  int OpenSavingLater(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings) override;
+  bool Saving() const override { return saver_ && saver_->Busy(); }
   void Write(const TLogRecord &Record, const TLogSettings &Settings) override;
   // Waits for the saves; ELogFileError when the last one failed.
   void Flush() override;
 
 private:
+  int OpenSet(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings, bool SaveLater);
   using TSheets = std::array<int, kLogCategoryCount>; // sheet index per enabled category, else -1
 
   static int ContinueSet(TWorkbook &Book, const TLogSetSpec &Spec, const TLogSettings &Settings);

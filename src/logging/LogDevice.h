@@ -61,6 +61,12 @@ public:
   // possible, else from the templates. Throws ELogFileError when a template
   // cannot be read or an earlier set cannot be kept.
   virtual void OpenLogFiles(bool Continue, const TLogSettings &Settings) = 0;
+  // As OpenLogFiles, but a new workbook is saved off the UI thread
+  // (TLogWriter::OpenSavingLater): LogFilesSaving tells whether that save
+  // runs, FlushLogFiles waits for it and throws ELogFileError when it
+  // failed. The default is OpenLogFiles.
+  virtual void OpenLogFilesSavingLater(bool Continue, const TLogSettings &Settings) { OpenLogFiles(Continue, Settings); }
+  virtual bool LogFilesSaving() const { return false; }
   // Writes the current cycle's record when Row is its row and it is not yet
   // written; true when it was written. Throws ELogFileError when a file
   // could not be written (the record then counts as written).

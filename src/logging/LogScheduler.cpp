@@ -13,10 +13,11 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
-
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -94,46 +95,107 @@ QList<TLogScheduler::TLogging> TLogScheduler::LoggingDevices() const {
 }
 
 bool TLogScheduler::OperateStartMonitorExecute() {
-  if (loggingActive_) return false;
+  if (loggingActive_ || start_) return false;
   const QList<TFormPModbus *> overloaded = OverloadedPorts();
   if (!overloaded.isEmpty()) {
     ShowError(LoadRefusalText(*overloaded.first()));
     return false;
   }
   if (!ConfirmYesNo(SStartLogging)) return false;
+  pass_.start();
   host_.ShowReadingsPages();
-  const TLogSettings settings = host_.LogSettings();
+  start_.emplace();
+  start_->Settings = host_.LogSettings();
   failing_.clear();
   const QList<TLogging> devices = LoggingDevices();
   QList<TLogDevice *> logs;
-  for (const TLogging &device : devices) logs << device.Log;
-  Summary.ChooseMembers(logs, settings.MonSumEnabled);
-  int memberRow = 0;
-  bool summaryOpened = false;
   for (const TLogging &device : devices) {
-    try {
-      device.Log->OpenLogFiles(true, settings);
-    } catch (const std::exception &e) {
-      StopLogging();
-      ShowError(SOpenTemplateFailed + QLatin1Char('\n') + ErrorText(e));
-      return false;
-    }
-    if (device.Log->GetSumMember()) {
-      memberRow = std::max(memberRow, device.Log->GetCurrentRow());
-      if (!summaryOpened && !OpenSummary(device.Log, true, settings)) return false;
-      summaryOpened = true;
-    }
-    device.Log->SetSecondsElapsed(-1);
+    logs << device.Log;
+    start_->Devices << device.Window;
   }
+  Summary.ChooseMembers(logs, start_->Settings.MonSumEnabled);
+  host_.LoggingStarting(true);
+  ContinueStart();
+  return loggingActive_ || start_;
+}
+
+void TLogScheduler::ContinueStart() {
+  if (!start_) return;
+  // At least one step a pass, so the start always goes on.
+  bool stepped = false;
+  const auto passUsed = [&] { return stepped && pass_.elapsed() >= PassBudgetMs; };
+  while (start_->PagesLeft && !passUsed()) {
+    start_->PagesLeft = host_.ShowNextReadingsPage();
+    stepped = true;
+  }
+  while (!start_->Devices.isEmpty() && !passUsed()) {
+    TDeviceWindow *window = start_->Devices.takeFirst().get();
+    TLogDevice *log = window ? window->LogDevice() : nullptr;
+    if (!log) continue;
+    if (!OpenStartSet({window, log})) return;
+    start_->Saving << window;
+    stepped = true;
+  }
+  // A failed save is told for the first device in the list that has one,
+  // as when each set was saved as it opened.
+  while (!start_->Saving.isEmpty()) {
+    TDeviceWindow *window = start_->Saving.first().get();
+    TLogDevice *log = window ? window->LogDevice() : nullptr;
+    if (log && log->LogFilesSaving()) break;
+    start_->Saving.removeFirst();
+    if (log && !StartSetSaved({window, log})) return;
+  }
+  const bool opening = start_->PagesLeft || !start_->Devices.isEmpty();
+  if (!opening && start_->Saving.isEmpty()) return CompleteStart();
+  if (startPosted_) return;
+  startPosted_ = true;
+  QTimer::singleShot(opening ? 0 : kStartSavePollMs, this, [this] {
+    startPosted_ = false;
+    pass_.start();
+    ContinueStart();
+  });
+}
+
+bool TLogScheduler::OpenStartSet(const TLogging &Device) {
+  try {
+    Device.Log->OpenLogFilesSavingLater(true, start_->Settings);
+  } catch (const std::exception &e) {
+    StopLogging();
+    ShowError(SOpenTemplateFailed + QLatin1Char('\n') + ErrorText(e));
+    return false;
+  }
+  if (Device.Log->GetSumMember()) {
+    start_->MemberRow = std::max(start_->MemberRow, Device.Log->GetCurrentRow());
+    if (!start_->SummaryOpened && !OpenSummary(Device.Log, true, start_->Settings)) return false;
+    start_->SummaryOpened = true;
+  }
+  Device.Log->SetSecondsElapsed(-1);
+  return true;
+}
+
+bool TLogScheduler::StartSetSaved(const TLogging &Device) {
+  try {
+    // Returns at once: the save ended; it throws what made it fail.
+    Device.Log->FlushLogFiles();
+  } catch (const std::exception &e) {
+    StopLogging();
+    ShowError(SOpenTemplateFailed + QLatin1Char('\n') + ErrorText(e));
+    return false;
+  }
+  return true;
+}
+
+void TLogScheduler::CompleteStart() {
+  const TStart start = *std::exchange(start_, std::nullopt);
   if (Summary.HasMembers()) {
     // Members share one row count: the furthest of theirs and the summary's.
-    Summary.SumRow = std::max({memberRow, Summary.SumRow, settings.MonDataStartRow - 1});
+    Summary.SumRow = std::max({start.MemberRow, Summary.SumRow, start.Settings.MonDataStartRow - 1});
     for (TLogDevice *member : Summary.Members()) member->SetCurrentRow(Summary.SumRow);
   }
   loggingActive_ = true;
+  host_.LoggingStarting(false);
   host_.LoggingActiveChanged(true);
   MonitoringTimerTimer();
-  return true;
 }
 
 void TLogScheduler::OperateStopMonitorExecute() {
@@ -157,8 +219,11 @@ void TLogScheduler::StopLogging() {
   later_.clear();
   Summary.Close();
   const bool wasActive = loggingActive_;
+  const bool wasStarting = start_.has_value();
   loggingActive_ = false;
+  start_.reset();
   failing_.clear();
+  if (wasStarting) host_.LoggingStarting(false);
   if (wasActive) host_.LoggingActiveChanged(false);
   PortHost().RecountFailureTotals();
 }

@@ -1,7 +1,10 @@
 #pragma once
 // Data logging of all device windows at once, run by the main window: Start
-// Data Logging checks the load of every connection, asks, opens every
-// logging device's set; then every second (the main window's
+// Data Logging checks the load of every connection, asks, shows the readings
+// pages and opens every logging device's set, a pass of the window thread
+// doing so until it has used PassBudgetMs and later passes the rest, so 128
+// devices whose workbooks are created from their templates never freeze the
+// window; once every set is open, logging runs. Then every second (the main window's
 // MonitoringTimer calls MonitoringTimerTimer) each logging device's interval
 // advances, the previous cycle of every due device is closed and recorded,
 // rows advance, full or expired sets make way for new ones and the next
@@ -29,6 +32,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class TFormPModbus;
 class TLogDevice;
@@ -44,9 +48,18 @@ public:
   virtual TDeviceWindow *DeviceWindowOf(QObject *Window) const;
   // The [Monitoring] options as they stand now.
   virtual TLogSettings LogSettings() const = 0;
-  // Start: every device window that has its UI frame shows its Readings tab
-  // and the first page of its Readings tree.
+  // Start: every device window that has its UI frame is to show its
+  // Readings tab and the first page of its Readings tree. The host notes
+  // them here and shows them one at a time, in its list order, as
+  // ShowNextReadingsPage is called (the start spreads them over passes).
   virtual void ShowReadingsPages() {}
+  // Shows the next noted window's page; false when none is left.
+  virtual bool ShowNextReadingsPage() { return false; }
+  // The start runs over several passes: Starting is true once it was
+  // confirmed and false when it ends, just before LoggingActiveChanged(true)
+  // when logging then runs. Meanwhile the host locks what it locks while
+  // logging runs; Stop Data Logging abandons the start.
+  virtual void LoggingStarting([[maybe_unused]] bool Starting) {}
   // Logging started or stopped: the main window switches MonitoringTimer on
   // or off and refreshes whatever locks while logging runs.
   virtual void LoggingActiveChanged([[maybe_unused]] bool Active) {}
@@ -93,12 +106,16 @@ public:
   int PassBudgetMs = kPassBudgetMs;
 
   bool LoggingActive() const { return loggingActive_; }
+  // The start was confirmed and goes on in later passes.
+  bool Starting() const { return start_.has_value(); }
 
-  // "Start Data Logging": true when logging runs afterwards.
+  // "Start Data Logging": true when logging runs afterwards or its start
+  // goes on in later passes.
   bool OperateStartMonitorExecute();
   // "Stop Data Logging": asks, then StopLogging.
   void OperateStopMonitorExecute();
-  // Ends logging without asking; also after an error while opening sets.
+  // Ends logging, or abandons its start, without asking; also after an
+  // error while opening sets.
   void StopLogging();
   // The one-second step.
   void MonitoringTimerTimer();
@@ -111,7 +128,29 @@ private:
     TDeviceWindow *Window;
     TLogDevice *Log;
   };
+  // A start that goes on: the devices whose sets are still to open and
+  // those whose new workbooks may still be saving (each in the list order),
+  // and what the open ones found for the summary.
+  struct TStart {
+    TLogSettings Settings;
+    bool PagesLeft = true;
+    QList<TDeviceRef> Devices;
+    QList<TDeviceRef> Saving;
+    int MemberRow = 0;
+    bool SummaryOpened = false;
+  };
+  // How often a start that waits only for workbook saves looks at them.
+  static constexpr int kStartSavePollMs = 5;
   QList<TLogging> LoggingDevices() const;
+  // A pass of the start: readings pages, then sets, as long as the pass
+  // has time, and the saves that ended; then another pass for the rest,
+  // or logging runs.
+  void ContinueStart();
+  // Opens the set of Device; false when it failed and logging stopped.
+  bool OpenStartSet(const TLogging &Device);
+  // The save of Device's new set ended: false when it failed and logging stopped.
+  bool StartSetSaved(const TLogging &Device);
+  void CompleteStart();
   void RequestClockSettings(const QDateTime &Now, const TLogSettings &Settings);
   void CountDueRecords(const QList<TLogging> &Devices);
   // Opens every due device's new set; false when one failed and logging stopped.
@@ -146,4 +185,6 @@ private:
   // Devices whose sets keep records for a later pass, in order.
   QList<TDeviceRef> later_;
   bool laterPosted_ = false;
+  std::optional<TStart> start_;
+  bool startPosted_ = false;
 };

@@ -20,6 +20,8 @@ struct TLogWorkbookSaver::TState {
   TLogWorkbookPackage Package;
   // Images that did not fit in the file: written by the next rewrite.
   std::optional<TLogWorkbookImage> Pending;
+  // The image SaveSoon left to the job, saved first as SaveNow saves.
+  std::optional<TLogWorkbookImage> First;
   // A job for this workbook is queued, and it runs; a queued job of an
   // earlier generation finds its work done by Claim and does nothing.
   bool Queued = false;
@@ -89,9 +91,20 @@ bool TLogWorkbookSaver::SaveNow(TLogWorkbookImage Image, QString *Error) {
   return false;
 }
 
+void TLogWorkbookSaver::SaveSoon(TLogWorkbookImage Image) {
+  std::lock_guard<std::mutex> lock(state_->Lock);
+  state_->First = std::move(Image);
+  Schedule(state_, TLogWorkbookPool::Rewrite);
+}
+
+bool TLogWorkbookSaver::Busy() const {
+  std::lock_guard<std::mutex> lock(state_->Lock);
+  return state_->Queued;
+}
+
 void TLogWorkbookSaver::Save(TLogWorkbookImage Image) {
   std::lock_guard<std::mutex> lock(state_->Lock);
-  if (!state_->Pending && !state_->Holding && state_->Package.AddsInPlace(Image)) {
+  if (!state_->Pending && !state_->First && !state_->Holding && state_->Package.AddsInPlace(Image)) {
     // A record that fits in the file's room is written at once, on the
     // calling thread: it costs about what a text log's record costs.
     QString error;
@@ -118,6 +131,11 @@ void TLogWorkbookSaver::Run(const std::shared_ptr<TState> &State, quint64 Genera
     State->Running = State->Queued = State->Holding = false;
     State->Idle.notify_all();
   };
+  if (State->First && !SaveFirst(*State, lock)) {
+    if (State->Closed) Compress(State, lock);
+    stop();
+    return;
+  }
   for (;;) {
     const bool needed = State->Pending.has_value();
     if (!needed && (State->Closed || State->RoomFailed || !State->Package.WantsRoom())) break;
@@ -171,6 +189,24 @@ void TLogWorkbookSaver::Run(const std::shared_ptr<TState> &State, quint64 Genera
   stop();
 }
 
+bool TLogWorkbookSaver::SaveFirst(TState &State, std::unique_lock<std::mutex> &Lock) {
+  TLogWorkbookImage image = std::move(*State.First);
+  State.First.reset();
+  QString error;
+  // Records that come meanwhile wait behind it, as behind a rewrite.
+  State.Holding = true;
+  Lock.unlock();
+  const bool saved = State.Package.Save(image, &error);
+  Lock.lock();
+  State.Holding = false;
+  if (saved) return true;
+  // As after SaveNow: the next image's save writes it again; nothing is tried before.
+  if (State.Pending) image.Append(std::move(*State.Pending));
+  State.Pending = std::move(image);
+  State.Error = error;
+  return false;
+}
+
 // The closed workbook, its records all in the file, compressed whole; then
 // it leaves the list of closed workbooks.
 void TLogWorkbookSaver::Compress(const std::shared_ptr<TState> &State, std::unique_lock<std::mutex> &Lock) {
@@ -206,6 +242,12 @@ std::shared_ptr<TLogWorkbookSaver::TState> TLogWorkbookSaver::Settle(const QStri
     state->Queued = false;
   } else {
     state->Idle.wait(lock, [&] { return !state->Queued; });
+  }
+  if (state->First) {
+    // A first save its job did not begin: it goes before the records.
+    if (state->Pending) state->First->Append(std::move(*state->Pending));
+    state->Pending = std::move(state->First);
+    state->First.reset();
   }
   if (state->Pending) {
     QString error;

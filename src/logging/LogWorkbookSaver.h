@@ -30,6 +30,11 @@ public:
   // Saves Image now, on the calling thread. False, with Error set, on
   // failure; what was not written is saved with the next image.
   bool SaveNow(TLogWorkbookImage Image, QString *Error);
+  // Saves Image as SaveNow does, on a workbook job: Busy while it runs,
+  // Wait waits for it, TakeError tells its failure.
+  void SaveSoon(TLogWorkbookImage Image);
+  // A job for the workbook is queued or runs.
+  bool Busy() const;
   // Writes Image in place, or queues it for a rewrite.
   void Save(TLogWorkbookImage Image);
   // Waits until every queued image is saved or its save failed.
@@ -55,6 +60,8 @@ public:
 private:
   static void Schedule(const std::shared_ptr<TState> &State, int Priority);
   static void Run(const std::shared_ptr<TState> &State, quint64 Generation);
+  // The job's save of SaveSoon's image; false when it failed.
+  static bool SaveFirst(TState &State, std::unique_lock<std::mutex> &Lock);
   static void Compress(const std::shared_ptr<TState> &State, std::unique_lock<std::mutex> &Lock);
   static std::shared_ptr<TState> Settle(const QString &FileName, bool Forget);
 

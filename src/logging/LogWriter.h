@@ -43,6 +43,14 @@ public:
   // record (CurrentRow). Throws ELogFileError when a template cannot be read
   // or an earlier set cannot be kept.
   virtual int Open(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings) = 0;
+  // As Open, but a new workbook's first save is left to a workbook job, off
+  // the UI thread: Saving tells whether it runs, Flush waits for it and
+  // throws ELogFileError when it failed. The default is Open.
+  virtual int OpenSavingLater(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings) {
+    return Open(Spec, Continue, Settings);
+  }
+  // A save of the set runs off the UI thread.
+  virtual bool Saving() const { return false; }
   // Adds Record to every category of the set. Throws ELogFileError when a
   // file could not be written; the other categories are written still.
   virtual void Write(const TLogRecord &Record, const TLogSettings &Settings) = 0;

@@ -583,8 +583,17 @@ void TFormPelora::DeviceWindowsChanged() {
 }
 
 void TFormPelora::ShowReadingsPages() {
-  for (TDeviceWindow *window : DeviceWindows())
-    if (TDeviceWindowShell *shell = window->Shell()) shell->ShowFirstReadingsPage();
+  readingsPending_.clear();
+  for (TDeviceWindow *window : DeviceWindows()) readingsPending_ << window;
+}
+
+bool TFormPelora::ShowNextReadingsPage() {
+  if (!readingsPending_.isEmpty()) {
+    // A window gone meanwhile, or minimised without its UI frame, shows nothing.
+    if (TDeviceWindow *window = readingsPending_.takeFirst().get())
+      if (TDeviceWindowShell *shell = window->Shell()) shell->ShowFirstReadingsPage();
+  }
+  return !readingsPending_.isEmpty();
 }
 
 void TFormPelora::SubWindowActivated(QMdiSubWindow *Active) {

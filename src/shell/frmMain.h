@@ -154,9 +154,13 @@ public:
   void UpdateFailureTotals();
   // The same after an exchange of Window: only its part is counted again.
   void UpdateFailureTotals(TDeviceWindow &Window);
-  // Start Data Logging: every device window with a UI frame shows its
-  // Readings tab and the first page of its Readings tree.
+  // Start Data Logging: every device window with a UI frame is to show its
+  // Readings tab and the first page of its Readings tree; the windows are
+  // noted here and ShowNextReadingsPage shows them one at a time, so the
+  // start spreads the pages over passes of the window thread.
   void ShowReadingsPages();
+  // Shows the next noted window's page; false when none is left.
+  bool ShowNextReadingsPage();
   // Some device window is open in the main window.
   bool AnyDeviceWindow() const;
   // The device windows in the main window, counted again only after one
@@ -261,6 +265,8 @@ private:
   QObject *titleHold_ = nullptr;
   // Every device window added, while it lives.
   QList<TDeviceRef> deviceWindowList_;
+  // The windows whose first Readings page the start of logging still shows.
+  QList<TDeviceRef> readingsPending_;
   mutable int deviceWindowCount_ = 0;
   mutable bool countStale_ = false;
   // What each device window adds to the totals (TotalsPart), as last counted.

@@ -32,6 +32,12 @@ public:
     form_.UpdateLoggingActions();
   }
   void ShowReadingsPages() override { form_.ShowReadingsPages(); }
+  bool ShowNextReadingsPage() override { return form_.ShowNextReadingsPage(); }
+  // The start locks what logging locks, and Stop Data Logging can end it.
+  void LoggingStarting(bool Starting) override {
+    form_.LoggingActive = Starting;
+    form_.UpdateLoggingActions();
+  }
   void RefreshLogTimes() override {
     if (form_.MonitorPara) form_.MonitorPara->ShowLogTimes();
   }

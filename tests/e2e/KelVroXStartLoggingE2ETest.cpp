@@ -10,6 +10,7 @@
 #include "shell/frmDevice.h"
 #include "shell/frmMain.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/LogHost.h"
 #include "support/LogTemplates.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
@@ -83,6 +84,8 @@ TEST_F(KelVroXStartLoggingE2E, BothWindowsShowTheirFirstReadingsPage) {
   dialogs.Answer(TMsgResult::Yes);
   main->OperateStartMonitorExecute();
   ASSERT_TRUE(main->LoggingActive) << dialogs.Messages().join(" | ").toStdString();
+  // The pages are shown in the passes of the start, before its sets open.
+  ASSERT_TRUE(LoggingStarted(*main->LogScheduler)) << dialogs.Messages().join(" | ").toStdString();
   for (TFormDeviceUI *frame : frames) {
     EXPECT_EQ(frame->PageControlIndex->currentWidget(), frame->TabSheetDataView);
     QTreeWidgetItem *first = FirstLeaf(frame->TreeViewData);

@@ -13,6 +13,7 @@
 #include "logging/LogScheduler.h"
 #include "shell/frmMain.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/LogHost.h"
 #include "support/LogTemplates.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
@@ -116,7 +117,7 @@ TEST_P(KelvroRatiosAfterOutage, PageAndLogFollowTheRestartedMetersCtRatio) {
   ScriptedDialogs dialogs;
   dialogs.Answer(TMsgResult::Yes);
   main->OperateStartMonitorExecute();
-  ASSERT_TRUE(main->LoggingActive) << dialogs.Messages().join(" | ").toStdString();
+  ASSERT_TRUE(LoggingStarted(*main->LogScheduler)) << dialogs.Messages().join(" | ").toStdString();
   ASSERT_TRUE(WaitFor([&] { return LoggedCurrents(window).contains(meter.loggedAt200); }))
       << LoggedCurrents(window).join(' ').toStdString();
 

@@ -251,7 +251,7 @@ TEST_P(KelvroSJE2E, TheDailyClockSettingReachesTheSJAndNotTheSG) {
   scheduler.Clock = {[&] { return tick; }, [] { return QDateTime(QDate::currentDate(), QTime(3, 45, 0)); }};
   dialogs.Answer(TMsgResult::Yes);
   port->ActiveDevice = &sj;
-  ASSERT_TRUE(scheduler.OperateStartMonitorExecute()) << dialogs.Messages().join(" | ").toStdString();
+  ASSERT_TRUE(scheduler.OperateStartMonitorExecute() && LoggingStarted(scheduler)) << dialogs.Messages().join(" | ").toStdString();
   EXPECT_FALSE(sg.ClockSetRequested) << "never asked of a meter without a clock";
   ASSERT_TRUE(WaitForReceived("03,10,01,84,00,07,0E,07,EA,00,03,00,0F,00,09,00,05,00,1E,00,00"));
   port->ActiveDevice = &sg;

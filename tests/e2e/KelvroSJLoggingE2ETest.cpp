@@ -75,7 +75,7 @@ protected:
 
   testing::AssertionResult StartLogging() {
     dialogs.Answer(TMsgResult::Yes);
-    if (scheduler->OperateStartMonitorExecute()) return testing::AssertionSuccess();
+    if (scheduler->OperateStartMonitorExecute() && LoggingStarted(*scheduler)) return testing::AssertionSuccess();
     return testing::AssertionFailure() << dialogs.Messages().join(" | ").toStdString();
   }
 

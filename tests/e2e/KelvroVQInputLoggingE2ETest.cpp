@@ -90,7 +90,7 @@ TEST_F(KelvroVQInputLoggingE2E, NamedInputsHeadTheirColumnsAndLogScaledValues) {
   options.LogFileName = QStringLiteral("inputs");
   w.SetLogOptions(options);
   dialogs.Answer(TMsgResult::Yes);
-  ASSERT_TRUE(scheduler->OperateStartMonitorExecute()) << dialogs.Messages().join('\n').toStdString();
+  ASSERT_TRUE(scheduler->OperateStartMonitorExecute() && LoggingStarted(*scheduler)) << dialogs.Messages().join('\n').toStdString();
   ASSERT_TRUE(WaitFor([&] { return w.GetRecordWritten(); }));
   w.FlushLogFiles();
   scheduler->StopLogging();

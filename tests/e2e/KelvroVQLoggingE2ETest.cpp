@@ -127,7 +127,7 @@ TEST_P(KelvroVQLoggingE2E, AVQTLogsEveryCategoryInEachFormatWithAnEmptyFieldForN
     options.LogFileName = QStringLiteral("vqt%1%2").arg(format).arg(GetParam() == Line::Tcp ? "tcp" : "pty");
     w.SetLogOptions(options);
     dialogs.Answer(TMsgResult::Yes);
-    ASSERT_TRUE(scheduler->OperateStartMonitorExecute());
+    ASSERT_TRUE(scheduler->OperateStartMonitorExecute() && LoggingStarted(*scheduler));
     ASSERT_TRUE(WaitFor([&] { return w.GetRecordWritten(); }));
     EXPECT_EQ(w.LoggingRequestCount(), 12);
     for (int c = 0; c < kCategories; ++c) EXPECT_TRUE(w.CategoryReceived[c]) << c;

@@ -88,7 +88,7 @@ protected:
 
   bool Start() {
     dialogs.Answer(TMsgResult::Yes);
-    return scheduler->OperateStartMonitorExecute();
+    return scheduler->OperateStartMonitorExecute() && LoggingStarted(*scheduler);
   }
 
   // Waits until both windows have written the record of the running cycle,

@@ -192,7 +192,7 @@ TEST_P(LoggingIntervalE2E, AnAcceptedSetUpIsLoggedAtTheChosenIntervalAndARefused
     dialogs.Replies.clear();
     dialogs.Answer(TMsgResult::Yes);
     EXPECT_EQ(port->PollLoadFeasible(), accepted) << c.name;
-    const bool started = scheduler->OperateStartMonitorExecute();
+    const bool started = scheduler->OperateStartMonitorExecute() && LoggingStarted(*scheduler);
     EXPECT_EQ(started, accepted) << c.name;
     if (!started) {
       ASSERT_FALSE(dialogs.Shown.isEmpty()) << c.name;

@@ -11,6 +11,7 @@
 #include "logging/LogScheduler.h"
 #include "shell/frmDeviceManager.h"
 #include "shell/frmMain.h"
+#include "support/LogHost.h"
 #include "support/LogTemplates.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
@@ -133,7 +134,7 @@ TEST_P(LostMeterTiming, LoggingWindowsShowFailureAndNormalAgainInTheRetryRulesTi
   ScriptedDialogs dialogs;
   dialogs.Answer(TMsgResult::Yes);
   main->OperateStartMonitorExecute();
-  ASSERT_TRUE(main->LoggingActive) << dialogs.Messages().join(" | ").toStdString();
+  ASSERT_TRUE(LoggingStarted(*main->LogScheduler)) << dialogs.Messages().join(" | ").toStdString();
   ASSERT_TRUE(WaitFor([&] { return Shown("VQT") == "Normal" && Shown("HZ") == "Normal"; }));
   // The PY's reads, queued again when Start Data Logging showed its first
   // page, are answered: a window with reads in its logging queue is asked

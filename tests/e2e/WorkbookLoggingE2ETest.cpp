@@ -109,7 +109,7 @@ protected:
 
   bool Start() {
     dialogs.Answer(TMsgResult::Yes);
-    return scheduler->OperateStartMonitorExecute();
+    return scheduler->OperateStartMonitorExecute() && LoggingStarted(*scheduler);
   }
 
   void AwaitRecords() {

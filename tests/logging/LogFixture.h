@@ -8,6 +8,7 @@
 #include "comm/frmPModbus.h"
 #include "logging/LogScheduler.h"
 #include "shell/glbMain.h"
+#include "support/LogHost.h"
 #include "support/LogTemplates.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
@@ -24,12 +25,30 @@ public:
   QList<TDeviceWindow *> Windows;
   TLogSettings Settings;
   QList<bool> ActiveChanges;
+  QList<bool> StartingChanges;
   int Refreshes = 0;
   int ReadingsShown = 0;
+  // A page for every window, shown one at a time: how many were, and how
+  // many of them while some window's set was already open.
+  int PagesLeft = 0;
+  int PagesShown = 0;
+  int PagesAfterASet = 0;
 
   QList<TDeviceWindow *> DeviceWindows() const override { return Windows; }
   TLogSettings LogSettings() const override { return Settings; }
-  void ShowReadingsPages() override { ++ReadingsShown; }
+  void ShowReadingsPages() override {
+    ++ReadingsShown;
+    PagesLeft = int(Windows.size());
+  }
+  bool ShowNextReadingsPage() override {
+    if (PagesLeft == 0) return false;
+    --PagesLeft;
+    ++PagesShown;
+    for (TDeviceWindow *w : std::as_const(Windows))
+      if (w->LogDevice() && w->LogDevice()->GetCurrentRow() > 0) ++PagesAfterASet;
+    return PagesLeft > 0;
+  }
+  void LoggingStarting(bool Starting) override { StartingChanges << Starting; }
   void LoggingActiveChanged(bool Active) override { ActiveChanges << Active; }
   void RefreshLogTimes() override { ++Refreshes; }
 };
@@ -81,7 +100,7 @@ protected:
 
   bool Start() {
     dialogs.Answer(TMsgResult::Yes);
-    return scheduler->OperateStartMonitorExecute();
+    return scheduler->OperateStartMonitorExecute() && LoggingStarted(*scheduler);
   }
 
   void TickAfter(int ms) {

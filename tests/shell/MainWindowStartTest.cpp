@@ -10,6 +10,7 @@
 #include "platform/TMemIniFile.h"
 #include "shell/frmPortManager.h"
 
+#include "support/LogHost.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedForms.h"
 
@@ -122,6 +123,8 @@ TEST_F(MainWindowStartTest, StartDataLoggingShowsEveryWindowsFirstReadingsPage) 
     ScriptedDialogs dialogs;
     dialogs.Answer(TMsgResult::Yes);
     main->LogScheduler->OperateStartMonitorExecute();
+    // The pages are shown in the passes of the start, before its sets open.
+    EXPECT_TRUE(LoggingStarted(*main->LogScheduler));
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to start data logging?"});
   }
   for (TFormDeviceUI *ui : {onSettings, elsewhere}) {

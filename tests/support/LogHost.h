@@ -4,6 +4,7 @@
 #include "logging/LogScheduler.h"
 
 #include <QList>
+#include <QTest>
 
 class LogHost : public TLogSchedulerHost {
 public:
@@ -12,3 +13,11 @@ public:
   QList<TDeviceWindow *> DeviceWindows() const override { return Windows; }
   TLogSettings LogSettings() const override { return Settings; }
 };
+
+// Start Data Logging goes on over passes of the window thread (readings
+// pages, sets, new workbooks saved off it): runs the event loop until the
+// start has ended and answers whether logging runs.
+inline bool LoggingStarted(TLogScheduler &Scheduler, int TimeoutMs = 10000) {
+  if (Scheduler.Starting()) QTest::qWaitFor([&] { return !Scheduler.Starting(); }, TimeoutMs);
+  return Scheduler.LoggingActive();
+}
