@@ -156,7 +156,7 @@ protected:
     const QList<QList<quint16>> before = WrittenRegisters();
     const QString file = TestDir() + QStringLiteral("/RoundTrip.pmt");
     EXPECT_EQ(Errors(Export(file)).join('\n').toStdString(), "");
-    const QByteArray exported = FileBytes(file);
+    const QByteArray exported = SettingsRoundTrip::FileBytes(file);
     EXPECT_EQ(Import(file).join('\n').toStdString(), kLoaded.toStdString());
     const QStringList sent = ImportAndUpdate(file);
     EXPECT_EQ(Errors(sent).join('\n').toStdString(), "");
@@ -169,7 +169,7 @@ protected:
     // What was sent exports again as it did before.
     const QString again = TestDir() + QStringLiteral("/RoundTrip-again.pmt");
     EXPECT_EQ(Errors(Export(again)).join('\n').toStdString(), "");
-    EXPECT_EQ(FileBytes(again).toStdString(), exported.toStdString()) << "the second export differs from the first";
+    EXPECT_EQ(SettingsRoundTrip::FileBytes(again).toStdString(), exported.toStdString()) << "the second export differs from the first";
   }
 
   static inline const QString kLoaded = QStringLiteral("Prompt: Load the device settings successfully.");
