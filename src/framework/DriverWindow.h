@@ -135,11 +135,18 @@ public:
   // ---- The parameter file --------------------------------------------------------
   // The declaration's sections into the mirror, then the settings pages;
   // false when a section the rows need is missing: the mirror then holds
-  // empty texts and zeros, which the caller must not send.
+  // empty texts and zeros, which the caller must not send. An import is
+  // refused when the writer would refuse a value it gave (CheckConvertedKeys).
   bool LoadParameterFile(const QString &FileName) override {
     const bool found = driver_.LoadParameters(FileName, Self().Mirror());
     if (TFormDeviceUI *frame = this->Frame()) frame->ParametersToPage();
     return found;
+  }
+  // The mirror's settings came whole from FileName, read by a family that
+  // reads its parameter file itself (the SJ's), or were put in whole (no
+  // file): the sections they hold count as loaded, as LoadParameterFile does.
+  void SettingsLoaded(const QString &FileName = QString()) {
+    driver_.NoteLoaded(Self().Mirror(), FileName.isEmpty() ? nullptr : TParameterImport::Of(FileName));
   }
   // The settings pages' values first when FromPage; the file is owner-only
   // (it can hold the meter password in the clear).
@@ -153,6 +160,17 @@ public:
   // nothing; a refused section opens its page); CheckAllSettings queues nothing.
   TSettingsSend CheckAllSettings() override { return this->CheckSettingsSections(WriteAllSections()); }
   TSettingsSend SendAllSettings() override { return this->WriteSettingsSections(WriteAllSections()); }
+
+  // A settings page shows defaults until the meter answered it or a file
+  // filled it: the first section of the page that the window does not
+  // hold (TFamilyDriver::SectionHeld) says so, before the page asks anything.
+  QString SettingsNotHeld(int PageIndex) override {
+    const TFamilyPage<TBlock> *row = driver_.PageOf(PageIndex);
+    if (!row || row->Tree != TPageTree::Settings) return {};
+    for (const TSectionWrite<M, TBlock> *section : driver_.PageSections(*row, Self().Mirror()))
+      if (!driver_.SectionHeld(*section, Self().Mirror())) return SSectionNotHeld.arg(section->Caption);
+    return {};
+  }
 
   // The writer of Section (the family's section enum) for this window's
   // model (TFamilyDriver::SendSection): the address and the row's checks,

@@ -326,9 +326,11 @@ struct TSectionNotice {
 // 1 to 247 refuses the section with "Invalid device address" before
 // anything is converted. The bases convert every write first, then queue
 // each write and its read-back in order; a section with ReadBacks reads
-// those blocks back, in their order, after all its writes instead. The
-// write-all leaves a section out while the window holds none of its values
-// (TSettingTexts).
+// those blocks back, in their order, after all its writes instead. A
+// section is sent, by its page or the write-all, only while the window holds
+// its values: read from the meter (a reply of each block its writes start
+// at, or of its HeldBlocks, that the model reads) or loaded from a file that
+// held them (TFamilyDriver::SectionHeld).
 template <class W, typename TBlock> struct TSectionWrite {
   int Section;
   QString Caption;
@@ -352,8 +354,9 @@ template <class W, typename TBlock> struct TSectionWrite {
   // Run on the mirror once the section is queued (the address the write
   // moves the meter to).
   std::function<void(W &)> Queued;
-  // The texts that say whether the mirror holds the section's values,
-  // where not those of its writes (TSettingTexts).
+  // The texts by which a loaded file holds the section's values, where not
+  // those of its writes (TSettingTexts): a file exported from a window that
+  // never read the section leaves every one empty.
   std::function<TSettingTexts(const W &)> HeldBy;
   // The facts under which the write-all sends the section (its page's
   // writer sends it whatever they are).
@@ -362,6 +365,9 @@ template <class W, typename TBlock> struct TSectionWrite {
   // time-of-use writers), in place of Writes: converted and checked whole,
   // raising on a refusal.
   std::function<QStringList(const W &)> Requests;
+  // The blocks whose replies hold the section's values, where not the
+  // blocks its writes start at (a shared writer's Requests).
+  QVector<TBlock> HeldBlocks;
 };
 
 // A one-shot command: its Yes/No question (none: the page asked already)

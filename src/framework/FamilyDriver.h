@@ -36,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -225,13 +226,41 @@ public:
       if (!check.Accepted(Mirror)) return std::nullopt;
     return SectionWrites(Section, Mirror, Password);
   }
-  // Whether Mirror holds values of Section (the write-all leaves it out
-  // otherwise): some setting of the model's writes held as text is not empty.
+  // The sections of the model whose values the page of Row shows: a block
+  // of their writes (or of their HeldBlocks) is among its opening reads.
+  std::vector<const TSectionWrite<M, TBlock> *> PageSections(const TFamilyPage<TBlock> &Row, const M &Mirror) const {
+    std::vector<const TSectionWrite<M, TBlock> *> sections;
+    const TFactsOf facts(host_);
+    for (const TSectionWrite<M, TBlock> &section : family_.Sections) {
+      if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
+      QVector<TBlock> blocks = section.HeldBlocks;
+      for (const TTableWrite<M, TBlock> *write : WritesMade(section, Mirror)) blocks << write->Block;
+      if (std::any_of(blocks.begin(), blocks.end(), [&Row](TBlock Block) { return Row.OpenReads.contains(Block); }))
+        sections.push_back(&section);
+    }
+    return sections;
+  }
+  // Whether Mirror holds values of Section (its page refuses to send it and
+  // the write-all leaves it out otherwise): the meter answered every block
+  // that holds them (SectionRead), or a file that held them was loaded.
   bool SectionHeld(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
-    if (Section.HeldBy) return Section.HeldBy(Mirror).Held();
-    TSettingTexts texts;
-    for (const TTableWrite<M, TBlock> *write : WritesMade(Section, Mirror)) texts += write->Words.Texts(Mirror);
-    return texts.Held();
+    return SectionRead(Section, Mirror) || loaded_.contains(Section.Section);
+  }
+  // Whether the meter answered each block of Section's values that the
+  // model reads under the window's facts: its HeldBlocks, else the blocks
+  // its writes start at. A block never read leaves the mirror's defaults,
+  // which are no values of the meter's.
+  bool SectionRead(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
+    QVector<TBlock> blocks = Section.HeldBlocks;
+    if (blocks.isEmpty())
+      for (const TTableWrite<M, TBlock> *write : WritesMade(Section, Mirror)) blocks << write->Block;
+    bool any = false;
+    for (const TBlock block : blocks) {
+      if (!Read(block)) continue;
+      if (Block(block).isEmpty()) return false;
+      any = true;
+    }
+    return any;
   }
   // The requests of Section from Mirror with no address check: every write
   // of the model converted and checked first (a refusal raises, naming the
@@ -287,13 +316,15 @@ public:
   // The answers of one write-all's notices by group, shared by its entries.
   using TNoticeAnswers = std::map<int, bool>;
 
-  // Section's writer as its page calls it, on Mirror: the address and each
-  // check (a failure shows its message and answers false, queueing
-  // nothing), every write converted (a refusal raises, nothing queued), the
+  // Section's writer as its page calls it, on Mirror: a section whose
+  // values the window does not hold (SectionHeld) raises, queueing nothing;
+  // then the address and each check (a failure shows its message and
+  // answers false, queueing nothing), every write converted (a refusal raises, nothing queued), the
   // change's question, then the requests through Queue and what follows
   // them (TSectionWrite::Queued, ThenCommand); true when queued.
   bool SendSection(const TSectionWrite<M, TBlock> &Section, M &Mirror, const QString *Password,
                    const TRequestSink &Queue) const {
+    if (!SectionHeld(Section, Mirror)) throw EConvertError(SSectionNotHeld.arg(Section.Caption));
     if (Section.Address && !DeviceAddressAccepted(Section.Address(Mirror))) return false;
     for (const TSectionCheck<M> &check : Section.Checks)
       if (!check.Accepted(Mirror)) return false;
@@ -412,7 +443,7 @@ public:
   // ---- The parameter file ----------------------------------------------------
   // The model's sections into Mirror, the file read once (an import has
   // read it already); false when a section the rows need is missing (TParameterNeed).
-  bool LoadParameters(const QString &FileName, M &Mirror) const {
+  bool LoadParameters(const QString &FileName, M &Mirror) {
     TParameterImport *import = TParameterImport::Of(FileName);
     std::optional<TMemIniFile> own;
     if (!import) own.emplace(FileName);
@@ -445,6 +476,11 @@ public:
     }
     for (const TParameterSection<M> &section : family_.Parameters)
       if (section.Follow && HasModel(section.Models, host_.FamilyModel())) section.Follow(Mirror);
+    if (import)
+      for (const TParameterSection<M> &section : family_.Parameters)
+        if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
+          CheckConvertedKeys(*import, section.Name, section.KeyTable(), Mirror);
+    NoteLoaded(Mirror, import);
     return found && (!keyNeeded || keyHeld);
   }
   // The model's sections from Mirror, written once; keys the meter lacks
@@ -561,6 +597,28 @@ public:
     }
   }
 
+  // Notes which sections Mirror holds from a file just loaded (an import
+  // undone forgets them again): those whose settings held as texts are not
+  // all empty (TSettingTexts; TSectionWrite::HeldBy where a row says), as
+  // no file says more of a section its window never read. The sections the
+  // meter answered stay held by their reads.
+  void NoteLoaded(const M &Mirror, TParameterImport *Import = nullptr) {
+    if (Import) Import->OnUndo([this, before = loaded_] { loaded_ = before; });
+    // A section's rows of the model judge it (Quvex's General has a row
+    // per model), any of them holding it; a section without such a row, its
+    // other rows (a page's writer sends them whatever the model).
+    std::map<int, bool> held;
+    for (const bool ofModel : {true, false}) {
+      const std::map<int, bool> judged = held;
+      for (const TSectionWrite<M, TBlock> &section : family_.Sections)
+        if (HasModel(section.Models, host_.FamilyModel()) == ofModel && !judged.contains(section.Section))
+          held[section.Section] = held[section.Section] || SectionTexts(section, Mirror).Held();
+    }
+    for (const auto &[section, isHeld] : held)
+      if (isHeld) loaded_.insert(section);
+      else loaded_.erase(section);
+  }
+
 private:
   struct TReply {
     uint16_t Start;
@@ -619,6 +677,14 @@ private:
       Queue({then->SendAsWritten ? then->Request : host_.FamilyRequest(then->Request)});
   }
 
+  // The settings of Section held as texts: its HeldBy, else those of its writes.
+  TSettingTexts SectionTexts(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
+    if (Section.HeldBy) return Section.HeldBy(Mirror);
+    TSettingTexts texts;
+    for (const TTableWrite<M, TBlock> *write : WritesMade(Section, Mirror)) texts += write->Words.Texts(Mirror);
+    return texts;
+  }
+
   // The writes of Section the model, the facts and the mirror make, in order.
   std::vector<const TTableWrite<M, TBlock> *> WritesMade(const TSectionWrite<M, TBlock> &Section,
                                                          const M &Mirror) const {
@@ -654,4 +720,6 @@ private:
   const THost &host_;
   std::vector<QVector<uint16_t>> blocks_;
   std::optional<TReply> lastReply_;
+  // The sections a loaded file held (TSectionWrite::Section).
+  std::set<int> loaded_;
 };

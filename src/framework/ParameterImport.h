@@ -54,6 +54,9 @@ public:
   // Raises when Key's value holds a control character or Check refuses it;
   // answers whether the file holds Key (a missing key is counted).
   bool CheckValue(const QString &Section, const QString &Key, const TParameterCheck &Check);
+  // Raises for values the file gave that the window's writer refuses
+  // (Reason names the settings page and the setting).
+  [[noreturn]] void RefuseValues(const QString &Reason) const { Refuse(Reason); }
   // Restore puts back a value the import changed, should a later section be refused.
   void OnUndo(std::function<void()> Restore) { undo_.push_back(std::move(Restore)); }
   void Undo();

@@ -34,6 +34,7 @@
 //       RecordKeys<W>("AlarmRule%1", &W::AlarmRules, {{"Enabled", &TAlarmRule::Enabled}, ...})});
 //   const bool found = LoadParameterSection(fileName, "KelVro", keys, window);
 #include "framework/ParameterImport.h"
+#include "framework/cstFramework.h"
 #include "platform/TMemIniFile.h"
 
 #include <QDate>
@@ -73,6 +74,10 @@ template <class W> struct TParameterKey {
   TParameterValue Default;
   // Whether an imported file's text is a value of the key.
   TParameterCheck Check;
+  // Why the writer refuses the key's value as the mirror holds it once every
+  // key of the file is loaded (a setpoint converts by its item and the
+  // ratios), or empty; unset where Check alone says it (CheckConvertedKeys).
+  std::function<QString(W &)> Converted;
 
   // A field of the window: {"PT1", &W::PT1} or, with its own default, {"Ratio", &W::Ratio, 1.0}.
   template <class T>
@@ -225,9 +230,12 @@ template <class W> TParameterKeys<W> JoinKeys(std::initializer_list<TParameterKe
 template <class W, class S> TParameterKeys<W> SectionKeys(S W::*Section, const TParameterKeys<S> &Keys) {
   TParameterKeys<W> keys;
   keys.reserve(Keys.size());
-  for (const TParameterKey<S> &key : Keys)
+  for (const TParameterKey<S> &key : Keys) {
     keys.emplace_back(
         key.Key, [Section, Field = key.Field](W &Window) { return Field(Window.*Section); }, key.Default, key.Check);
+    if (key.Converted)
+      keys.back().Converted = [Section, Converted = key.Converted](W &Window) { return Converted(Window.*Section); };
+  }
   return keys;
 }
 
@@ -296,6 +304,21 @@ bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TPa
   }
   if (!held.empty()) import->TookFrom(Section);
   return true;
+}
+
+// Once an import has loaded every key: the file is refused (and undone by
+// its import) when the writer would refuse the value of a key of Section
+// that the file holds, as Window now holds it with the other keys
+// (TParameterKey::Converted), so what an import accepts, the send takes.
+template <class W>
+void CheckConvertedKeys(TParameterImport &Import, const QString &Section, const TParameterKeys<W> &Keys, W &Window) {
+  for (const TParameterKey<W> &key : Keys) {
+    if (!key.Converted || !Import.Ini().ValueExists(Section, key.Key)) continue;
+    const QString reason = key.Converted(Window);
+    if (!reason.isEmpty())
+      Import.RefuseValues(SParameterValueRefused.arg(
+          Section, key.Key, EscapedValueText(Import.Ini().ReadString(Section, key.Key, QString())), reason));
+  }
 }
 
 // As ReadParameterKeys, for a section that a file of the family may lack

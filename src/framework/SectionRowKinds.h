@@ -8,8 +8,8 @@
 //   and its change question from one row, TKeptSetting;
 // - the same blocks written under each of several write functions, each
 //   function under its facts, WritesUnderFunctions;
-// - the texts of several tables that say whether a section is held,
-//   HeldByTables;
+// - the texts of several tables that say whether a loaded file held a
+//   section, HeldByTables;
 // - checks: blocks that must have been read (a layout that writes them
 //   back as read), a count field that must agree with what a value rule
 //   counts;
@@ -118,9 +118,9 @@ std::vector<TTableWrite<W, TBlock>> WritesUnderFunctions(const std::vector<TGate
   return writes;
 }
 
-// ---- What says a section is held ---------------------------------------------------
+// ---- What says a loaded file held a section -----------------------------------------
 // The texts of each of Tables over the mirror's section Section (a
-// section's HeldBy: held while some of them is not empty).
+// section's HeldBy: the file held it when some of them is not empty).
 template <class W, class S>
 std::function<TSettingTexts(const W &)> HeldByTables(S W::*Section,
                                                     std::vector<std::function<const TSettingsTable<S> &()>> Tables) {

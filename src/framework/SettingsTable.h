@@ -478,10 +478,11 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
   return words;
 }
 
-// Whether a window holds the values of a section, judged by the settings it
-// holds as texts: the decoder never leaves such a text empty, while a page
-// never read, and a parameter file exported from it, leave every one empty.
-// Counts add up over the settings tables a section writes.
+// Whether a loaded parameter file held the values of a section, judged by
+// the settings held as texts: a file exported by a window that never read
+// the section leaves every one empty (what the meter answered is held by
+// its reads, TFamilyDriver::SectionHeld). Counts add up over the settings
+// tables a section writes.
 struct TSettingTexts {
   int Count = 0;  // settings held as texts
   int Filled = 0; // of them, those not empty
@@ -902,9 +903,20 @@ template <class W> TParameterKey<W> SettingParameterKey(const TSettingRow<W> &Ro
               return TMemIniFile::IntegerOf(Text) == -1 ? QString() : check(Text);
             };
         }
-        return TParameterKey<W>(
+        TParameterKey<W> key(
             Row.Key, [Access = Field.Access](W &Window) { return TParameterRef(&Access(Window)); },
             DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))), std::move(check));
+        // A custom row whose conversion reads other settings is converted
+        // once the whole file is in (an empty text is a page never read).
+        if constexpr (std::is_same_v<T, QString>) {
+          if (Row.Kind == TSettingKind::Custom && Row.Encode && !Row.StandsAlone && !Row.FileCheck)
+            key.Converted = [Row, Access = Field.Access](W &Window) -> QString {
+              const QString text = Access(Window);
+              if (text.isEmpty()) return {};
+              return ConversionRefusal([&] { NamedConversion(Row.Caption, [&] { return Row.Encode(Window, text); }); });
+            };
+        }
+        return key;
       },
       Row.Field);
 }

@@ -6,6 +6,7 @@
 #include "framework/PasswordGate.h"
 #include "framework/RadioRule.h"
 #include "framework/cstFramework.h"
+#include "framework/frmDeviceUI.h"
 #include "platform/Dialogs.h"
 
 #include <QButtonGroup>
@@ -566,6 +567,12 @@ bool TTablePage::CheckConversions(const TBoundField &Bound, const QString &Text)
 }
 
 bool TTablePage::SendSettings(const std::function<void(TUIFrameOwner &)> &Writer) {
+  // Before the page's own checks and questions: a page whose reads the
+  // meter has not answered yet shows defaults, no values to send.
+  if (const QString why = UIFrame() ? Window()->SettingsNotHeld(UIFrame()->PageIndex()) : QString(); !why.isEmpty()) {
+    ShowError(why);
+    return false;
+  }
   if (!CheckRanges()) return false;
   if (!ConfirmSettingsWrite(*Window())) return false;
   try {

@@ -6,6 +6,8 @@
 // the -X family's own window) implement it, so one frame base and one page
 // machinery (PageFrame.h, PageTable.h, TablePage.h) serve both; a page
 // reaches its family's own fields through FamilyWindow<W>.
+#include <QString>
+
 class QWidget;
 class TFormPModbus;
 
@@ -23,4 +25,8 @@ public:
   // The window's password gate before a setting or command goes to the
   // meter; true when the write may proceed.
   virtual bool CheckPassword() = 0;
+  // Why the settings page of PageIndex has nothing to send: a section it
+  // shows was neither read from the meter nor loaded from a file (the
+  // message says which); empty when it may send.
+  virtual QString SettingsNotHeld([[maybe_unused]] int PageIndex) { return {}; }
 };

@@ -50,9 +50,6 @@ const QString SSectionsWithoutMeter =
 const QString SNothingSent = QStringLiteral("Nothing was sent to the device.");
 // Import and Update on a window whose family has no settings writers.
 const QString SNoSettingsWriters = QStringLiteral("This device window cannot send settings to the device.");
-// Import and Update when no settings page holds values: %1 the pages.
-const QString SNoSectionHeld =
-    QStringLiteral("The values of %1 were never read from the device nor loaded from a file.");
 // After the write-all, when it did not send every section: %1 the settings
 // pages sent; then those left out unheld and those skipped after their own
 // message or question, each on the same line.
@@ -233,7 +230,7 @@ void TFormPelora::ToolsDeviceAllParaExecute() {
     return;
   }
   if (planned.Sent.isEmpty()) {
-    const QString why = planned.LeftOut.isEmpty() ? SNoSettingsWriters : SNoSectionHeld.arg(PageNames(planned.LeftOut));
+    const QString why = planned.LeftOut.isEmpty() ? SNoSettingsWriters : SSectionNotHeld.arg(PageNames(planned.LeftOut));
     ShowPrompt(why + QLatin1Char('\n') + SNothingSent, TMsgIcon::Information);
     return;
   }

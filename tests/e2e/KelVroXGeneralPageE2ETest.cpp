@@ -44,6 +44,8 @@ protected:
     ui->TreeViewSettings->setCurrentItem(node);
     ASSERT_NE(Page<TFrameYX_BaseSettings>(x), nullptr);
     ASSERT_TRUE(WaitFor([&] { return EditText("EditPT1") == "4000.0"; })) << EditText("EditPT1").toStdString();
+    // The page's own read answered too: until then its section holds no values to send.
+    ASSERT_TRUE(WaitFor([&] { return !x->Block(TKelVroXBlock::BacklightAndMore).isEmpty(); }));
   }
   QString EditText(const QString &Name) const {
     const auto *edit = Find<QLineEdit>(x, Name);

@@ -35,6 +35,8 @@ protected:
     x->PageIndex = KelVroXPage::RealTime;
     x->Settings.MaxMinStatisticMode = 1;
     x->Settings.TrendRecordTimeInterval = QStringLiteral("15");
+    // The Other page's values as a loaded file gives them: the section may go.
+    x->SettingsLoaded();
     StartAndReadPassword();
   }
   void TearDown() override {

@@ -500,8 +500,9 @@ TEST_P(KelvroPasswordE2E, NothingGoesOutBeforeThePasswordIsRead) {
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: " + SPasswordUnknown});
   }
   {
-    // The page holds nothing read: the user steps the spin boxes into their
-    // ranges and fills in the numbers, which are checked before the password.
+    // The page holds nothing read: whatever the user steps the spin boxes
+    // to and fills in, it has no values of the meter's to send, and says so
+    // before it asks for anything.
     for (const char *name : {"EditDevAddr", "EditLightTime", "EditDemandTime"}) Find<QSpinBox>(plus, name)->stepUp();
     for (const char *name : {"EditPT1", "EditPT2", "EditCT1", "EditDOPulseWidth", "EditDOPulseConst",
                              "EditRO1PulseWidth", "EditRO2PulseWidth"})
@@ -509,7 +510,7 @@ TEST_P(KelvroPasswordE2E, NothingGoesOutBeforeThePasswordIsRead) {
     Find<QComboBox>(plus, "ComboDevBaud")->setCurrentText("9600");
     ScriptedDialogs dialogs;
     Find<QPushButton>(plus, "ButtonSetBaseSettings")->click();
-    EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: " + SPasswordUnknown});
+    EXPECT_EQ(dialogs.Messages(), QStringList{"Error: " + SSectionNotHeld.arg("General")});
   }
   EXPECT_EQ(WritesQueued(plus), 0) << plus->RequestQueue.join(' ').toStdString();
   sim->bank().clearFaults();

@@ -44,6 +44,19 @@ TEST_F(KelvroLRoundTrip, UnusualWordsGoBackAsTheyCame) {
   RoundTrip();
 }
 
+// ---- The -L family (Kelvro-PJ): General 0x0100 -----------------------------------------
+TEST_F(KelvroLRoundTrip, UnusualWordsOfAKelvroPJGoBackAsTheyCame) {
+  ASSERT_NO_FATAL_FAILURE(Start(
+      {1, "kelvro-pj", 4, "Kelvro-PJ", kmKelvroPJ, {"General"},
+       {// Password 0, address 1, baud all ones, wirings 0 and past their list, PT1 all ones,
+        // PT2 all ones, CT1 all ones, CT2 all ones, VAR method all ones, backlight 0,
+        // demand window all ones.
+        {0x0100, {0, 1, kOnes, 0, 7, kOnes, kOnes, kOnes, kOnes, kOnes, kOnes, 0, kOnes}}},
+       {{0x0100, 13}},
+       0x0100}));
+  RoundTrip();
+}
+
 // ---- The classic family (Kelvro+): General 0x0100 and 0x0113, Alarm 0x0330 ----------
 using KelvroRoundTrip = TSettingsRoundTrip<TFormKelvroForm, TFormKelvro>;
 
@@ -76,6 +89,19 @@ TEST_F(KelvroRoundTrip, UnusualWordsGoBackAsTheyCame) {
   EXPECT_EQ(Find<QComboBox>(window, "ComboVWire")->currentIndex(), -1);
 }
 
+// ---- The classic family (Kelvro): General 0x0100 ---------------------------------------
+TEST_F(KelvroRoundTrip, UnusualWordsOfAKelvroGoBackAsTheyCame) {
+  ASSERT_NO_FATAL_FAILURE(Start(
+      {1, "kelvro", 12, "Kelvro", kmKelvro, {"General"},
+       {// Password 0, address 1, baud all ones, wirings all ones and 9, PT1 0, PT2 all ones,
+        // CT1 0, DO working all ones, outputs all ones and 9, width 0, constant all ones,
+        // relays all ones and 7 with on times all ones and 0, backlight 0.
+        {0x0100, {0, 1, kOnes, kOnes, 9, 0, 0, kOnes, 0, kOnes, kOnes, 9, 0, kOnes, kOnes, kOnes, 7, 0, 0}}},
+       {{0x0100, 19}},
+       0x0100}));
+  RoundTrip();
+}
+
 // ---- The Quvex family (Quvex 220): General 0x0100 and the voltage sensor 0x0117 -----
 using QuvexRoundTrip = TSettingsRoundTrip<TFormQuvex200Form, TFormQuvex200>;
 
@@ -88,6 +114,23 @@ TEST_F(QuvexRoundTrip, UnusualWordsGoBackAsTheyCame) {
         {0x0100, {kOnes, 1, 0, 0, kOnes, 3, 0, kOnes, kOnes, 3, kOnes, 4, 2, kOnes, 3, 0, 0, 0, 0, 0, 0}},
         {0x0117, {0, kOnes}}},
        {{0x0100, 21}, {0x0117, 2}},
+       0x0100}));
+  RoundTrip();
+}
+
+// ---- The Quvex family (Quvex 240): General 0x0100, 34 words ------------------------------
+TEST_F(QuvexRoundTrip, UnusualWordsOfAQuvex240GoBackAsTheyCame) {
+  ASSERT_NO_FATAL_FAILURE(Start(
+      {1, "quvex-240", 15, "Quvex 240", kmQuvex240, {"General"},
+       {// Password 0, address 1, baud all ones, parity 7, current input 0 with divider all
+        // ones and sensor 5, voltage input all ones with sensor all ones; AO1 on quantity 30
+        // with signs 3 and all ones and limits all ones and 0; AO2 on all ones with signs
+        // 0 and 2 and limits 0 and all ones; RO1 mode 3, on time all ones, alarm item 9 (no
+        // item: its setpoint 0), operator 2, delay all ones; RO2 mode all ones, on time 0,
+        // item 0 with the setpoint 0, operator all ones, delay 0; backlight all ones.
+        {0x0100, {0,     1, kOnes, 7, 0, kOnes, 5,     kOnes, kOnes, 30, 3, kOnes, kOnes, 0, kOnes, 0, 0,
+                  2,     kOnes, 3, kOnes, 9, 2, kOnes, 0, 0, kOnes, 0, 0, kOnes, 0, 0, 0, kOnes}}},
+       {{0x0100, 34}},
        0x0100}));
   RoundTrip();
 }

@@ -28,6 +28,7 @@ std::unique_ptr<TFormKelVroXForm> KelVroXWritersNewWindow(int Model = kmKelvroHZ
   auto window = std::make_unique<TFormKelVroXForm>(nullptr, Model, std::move(Frame));
   window->DevAddr = 5;
   FillKelVroXRecord(window->Settings);
+  window->SettingsLoaded();
   return window;
 }
 
@@ -287,10 +288,11 @@ TEST(KelVroXWriters, ARefusedSectionSendsNothingAndOpensItsPage) {
 }
 
 TEST(KelVroXWriters, TheWriteAllLeavesOutTheSectionsTheRecordHoldsNoValuesOf) {
-  // A page never read: its texts are empty.
+  // Loaded from a file of a window that never read the Demand page: its texts are empty.
   auto window = KelVroXWritersNewWindow(kmKelvroHV);
   window->Settings.DemandPeriod.clear();
   window->Settings.DemandSubperiod.clear();
+  window->SettingsLoaded();
   const TSettingsSend checked = window->CheckAllSettings();
   EXPECT_TRUE(window->RequestQueue.isEmpty()) << "the check queues nothing";
   const TSettingsSend sent = window->SendAllSettings();

@@ -81,6 +81,9 @@ TEST_F(KelvroLPages, UpdateDeviceRefusesASpinValueOutOfRangeByItsName) {
   window->General.CT2 = QStringLiteral("5");
   window->General.Baudrate = QStringLiteral("9600");
   window->General.Password = QStringLiteral("0");
+  // The settings as a loaded file gives them.
+  SetSpins(kSpins[0], QStringLiteral("5"));
+  window->SettingsLoaded();
   for (const SpinCase &spin : kSpins) {
     for (const QString &value : {QString(), QStringLiteral("0"), QStringLiteral("300")}) {
       if (spin.Field == &TKelvroLGeneral::BacklightTime && value == QStringLiteral("0")) continue; // in range

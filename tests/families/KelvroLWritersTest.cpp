@@ -52,6 +52,7 @@ std::unique_ptr<TFormKelvroLForm> NewWindow(int model) {
   window->DigitalIO.DO2AlarmSetpoint = "-0.5";
   window->DigitalIO.DOAlarmDelay = "75000";
   window->DigitalIO.Baudrate2 = "19200";
+  window->SettingsLoaded();
   return window;
 }
 

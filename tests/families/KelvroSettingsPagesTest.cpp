@@ -114,6 +114,7 @@ TEST_F(KelvroSettingsPages, AnotherAlarmItemKeepsTheSetpointTextAndSendsItWithIt
   Open(kmKelvroPlus, false);
   window->CtRatio = 20.0;
   window->Alarm.Rules[0] = {true, 0, 1, QStringLiteral("50.00"), false, false};
+  window->SettingsLoaded();
   auto *page = Show<TFrameYB_AlarmSettings>(KelvroPage::Alarm);
   ASSERT_NE(page, nullptr);
   auto *setpoint = page->ControlAs<QLineEdit>("EditAlarmTarget1");

@@ -25,6 +25,7 @@ std::unique_ptr<DataLogWritersW> DataLogWritersWindow(int Log, const QString &Re
   log.StartDate = QDate(2013, 7, 4), log.StartTime = QTime(8, 30, 5);
   log.EndDate = QDate(2014, 12, 31), log.EndTime = QTime(23, 59, 59);
   log.DataLogSet = List;
+  w->SettingsLoaded();
   return w;
 }
 

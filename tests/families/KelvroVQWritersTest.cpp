@@ -62,6 +62,7 @@ std::unique_ptr<VQWritersForm> VQWritersWindow(int Model, const QString &Version
   TKelvroVQWaveform &f = w->Waveform;
   f.RatedUWave = "220", f.RatedIWave = "1", f.VSagLevel = "90", f.VSagHalfcycle = "4", f.VSwellValue = "110";
   f.OverCurrentValue = "120";
+  w->SettingsLoaded();
   return w;
 }
 
@@ -322,6 +323,7 @@ TEST(KelvroVQWriters, TheNetModuleWritesItsAddressesOrOneWordThenThePortsAndAsks
     VQWritersNetModule(*w);
     w->NetModule.MNet_AutoIP = c.Auto;
     if (c.Auto) w->NetModule.MNet_IPAddr = "no address"; // not sent, so not judged
+    w->SettingsLoaded();
     ASSERT_TRUE(w->WriteNetModuleSection());
     EXPECT_EQ(w->RequestQueue, c.Requests) << c.Auto;
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to restart ZEM-Net module?"});
@@ -337,6 +339,7 @@ TEST(KelvroVQWriters, TheSecondNetModulePageWritesFourBlocksWithB0BelowFirmware2
     n.MNet2_DeviceDescription = QStringLiteral("Feeder é");
     n.MNet2_MailInterval = "60";
     n.MNet2_Mail_TOUBillEvent = true;
+    w->SettingsLoaded();
     ASSERT_TRUE(w->WriteNetModule2Section());
     const QString f = QString::fromLatin1(QByteArray(version) == "2.05" ? "B0" : "10");
     const QStringList q = w->RequestQueue;
@@ -390,6 +393,7 @@ std::unique_ptr<VQWritersForm> VQWriteAllWindow(int Model, const QString &Versio
   w->NetModule2.MNet2_MailInterval = "60", w->NetModule2.MNet2_DeviceDescription = "Feeder";
   for (TKelvroVQDataLog &log : w->DataLogs) log.Registers = "0", log.Sectors = "1", log.Interval = "15";
   w->Tou = TouFilledSettings();
+  w->SettingsLoaded();
   return w;
 }
 
@@ -492,6 +496,26 @@ TEST(KelvroVQWriters, TheWriteAllsOwnSkipsShowTheirMessageAndTheRestGoOn) {
   EXPECT_FALSE(w->RequestQueue.join('\n').contains("01,10,10,00,")) << "no General write";
   EXPECT_FALSE(w->RequestQueue.join('\n').contains("01,10,10,39,")) << "no holiday write";
   EXPECT_TRUE(w->RequestQueue.join('\n').contains("01,10,77,00,")) << "the programme still goes";
+}
+
+// Held means read: the second network page that the meter answered with its
+// description and mail texts all empty is sent with the rest, as read.
+TEST(KelvroVQWriters, ASecondNetworkPageReadWithItsTextsEmptyGoesWithTheWriteAll) {
+  ScriptedDialogs dialogs;
+  for (int i = 0; i < 3; ++i) dialogs.Answer(TMsgResult::No); // the two restarts, the data-log notice
+  auto w = VQWriteAllWindow(vqVQT, "2.10");
+  w->NetModule2 = {};
+  w->SettingsLoaded(); // as a file of a window that never read the page
+  EXPECT_EQ(w->CheckAllSettings().LeftOut, VQWriteAllNames({"Net Module 2"}));
+  w->DecodeRegisters(0x0200, QVector<uint16_t>(15, 0));
+  w->DecodeRegisters(0x020F, QVector<uint16_t>(7, 0));
+  w->DecodeRegisters(0x0216, QVector<uint16_t>(75, 0));
+  w->DecodeRegisters(0x0261, QVector<uint16_t>(63, 0));
+  ASSERT_TRUE(w->NetModule2.MNet2_DeviceDescription.isEmpty() && w->NetModule2.MNet2_MailFrom.isEmpty());
+  const TSettingsSend sent = w->SendAllSettings();
+  EXPECT_TRUE(sent.LeftOut.isEmpty()) << sent.LeftOut.join('|').toStdString();
+  EXPECT_TRUE(sent.Sent.contains(QStringLiteral("Power Meter > Net Module 2"))) << sent.Sent.join('|').toStdString();
+  EXPECT_TRUE(w->RequestQueue.join('\n').contains("01,10,02,00,00,0F,1E,00,00")) << "its description as read";
 }
 
 } // namespace

@@ -60,6 +60,7 @@ std::unique_ptr<TFormQuvex200Form> Quvex200FormNewWindow(int model) {
   window->General.AO2HighLimit = "100";
   window->General.AO2LLOpt = 1;
   window->General.AO2LowLimit = "50";
+  window->SettingsLoaded();
   return window;
 }
 

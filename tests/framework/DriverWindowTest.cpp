@@ -11,7 +11,10 @@
 #include "framework/DriverWindow.h"
 #include "framework/FamilyLogic.h"
 #include "support/FamilyLogicFixture.h"
+#include "framework/ParameterImport.h"
+#include "platform/TMemIniFile.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +45,28 @@ public:
 
 struct TDwRecord {
   QString Address = QStringLiteral("7");
+  QString Setpoint = QStringLiteral("0");
   QString Limit = QStringLiteral("42");
 };
 
+// The setpoint is written only up to the limit: its conversion reads another setting.
 template <class M> const TSettingsTable<M> &DwGeneral() {
   static const TSettingsTable<M> table{
       3,
       {TSettingRow<M>::Integer(0, "Address", &M::Address, "Address", {1, 247}),
+       TSettingRow<M>::Custom(
+           1, "Setpoint", &M::Setpoint, "Setpoint",
+           [](const M &Mirror, const QString &Text) {
+             return uint16_t(SettingInteger("Setpoint", Text, 0, TextToInt(Mirror.Limit)));
+           },
+           [](const M &, uint16_t Raw) { return QString::number(Raw); }),
        TSettingRow<M>::Integer(2, "Limit", &M::Limit, "Limit", {0, 100})}};
   return table;
+}
+
+template <class M> const TParameterKeys<M> &DwKeys() {
+  static const TParameterKeys<M> keys = SettingParameterKeys(DwGeneral<M>());
+  return keys;
 }
 
 template <class M> const TFamilyDescriptor<M, TDwBlock, 1> &DwFamily() {
@@ -69,6 +85,7 @@ template <class M> const TFamilyDescriptor<M, TDwBlock, 1> &DwFamily() {
                     [](const M &Mirror) { return Mirror.Address; }}},
       .Commands = {{dwReset, kAllModels, QStringLiteral("Reset?"), QStringLiteral("Confirm"),
                     WriteRegistersText(0x0400, {1}), {}, false, {int(B::General)}}},
+      .Parameters = {{QStringLiteral("Dw"), kAllModels, DwKeys<M>}},
   };
   return family;
 }
@@ -283,6 +300,94 @@ TEST(DriverWindow, RepliesSectionsAndCommandsAlikeOnBothKinds) {
   EXPECT_EQ(dialogs.Messages(), (QStringList{"Confirm: Reset?", "Confirm: Reset?"}));
   EXPECT_EQ(framework->RequestQueue, (QStringList{"01,10,04,00,00,01,02,00,01", "01,03,02,00,00,03"}));
   EXPECT_EQ(DwTexts(x.RequestQueue), (QStringList{"00,10,04,00,00,01,02,00,01", "00,03,02,00,00,03"}));
+}
+
+// A section goes to the meter only while the window holds its values: the
+// meter answered its block, or a file that held them was loaded. The
+// mirror's defaults are no values of the meter's, filled texts or not.
+TEST(DriverWindow, BothKindsSendASectionOnlyOnceItWasReadOrLoaded) {
+  ScriptedDialogs dialogs;
+  auto framework = NewFamilyWindow<TDwForm>(0);
+  TDwXWindow x;
+  const QString notHeld = QStringLiteral("The values of General were never read from the device nor loaded from a file.");
+  const auto refusal = [](const auto &Write) {
+    try {
+      Write();
+    } catch (const EConvertError &e) {
+      return e.Message();
+    }
+    return QStringLiteral("(sent)");
+  };
+
+  // Neither read nor loaded: the page's writer refuses, the write-all leaves it out.
+  EXPECT_EQ(refusal([&] { framework->WriteSection(dwGeneral); }), notHeld);
+  EXPECT_EQ(refusal([&] { x.WriteSection(dwGeneral); }), notHeld);
+  EXPECT_EQ(framework->SendAllSettings().LeftOut, QStringList{"General"});
+  EXPECT_EQ(x.SendAllSettings().LeftOut, QStringList{"General"});
+  EXPECT_TRUE(framework->RequestQueue.isEmpty());
+  EXPECT_TRUE(x.RequestQueue.isEmpty());
+
+  // A file of the values loads them: both send.
+  const QString file = TestDir() + QStringLiteral("/dw.pmt");
+  framework->SaveParameterFile(file, false);
+  auto loaded = NewFamilyWindow<TDwForm>(0);
+  TDwXWindow xLoaded;
+  ASSERT_TRUE(loaded->LoadParameterFile(file));
+  ASSERT_TRUE(xLoaded.LoadParameterFile(file));
+  EXPECT_TRUE(loaded->WriteSection(dwGeneral));
+  EXPECT_TRUE(xLoaded.WriteSection(dwGeneral));
+  EXPECT_EQ(loaded->RequestQueue.size(), 2);
+  EXPECT_EQ(xLoaded.RequestQueue.size(), 2);
+
+  // A file exported by a window that never read the section holds it empty: nothing loaded.
+  auto empty = NewFamilyWindow<TDwForm>(0);
+  empty->Address.clear();
+  empty->Setpoint.clear();
+  empty->Limit.clear();
+  const QString emptyFile = TestDir() + QStringLiteral("/dw-empty.pmt");
+  empty->SaveParameterFile(emptyFile, false);
+  ASSERT_TRUE(framework->LoadParameterFile(emptyFile));
+  EXPECT_EQ(refusal([&] { framework->WriteSection(dwGeneral); }), notHeld);
+
+  // The meter's reply holds them.
+  x.Settings.Address = QStringLiteral("7");
+  x.DecodeRegisters(0x0200, {7, 0, 42});
+  EXPECT_TRUE(x.WriteSection(dwGeneral));
+  EXPECT_EQ(x.SendAllSettings().Sent, QStringList{"General"});
+}
+
+// An import is checked as the writer converts what it gave: a value the
+// send would refuse refuses the file, and the window keeps its values.
+TEST(DriverWindow, BothKindsRefuseAnImportTheWriterWouldRefuse) {
+  ScriptedDialogs dialogs;
+  auto framework = NewFamilyWindow<TDwForm>(0);
+  TDwXWindow x;
+  framework->DecodeRegisters(0x0200, {7, 0, 42});
+  x.DecodeRegisters(0x0200, {7, 0, 42});
+  const QString file = TestDir() + QStringLiteral("/dw-over.pmt");
+  {
+    TMemIniFile ini(file);
+    ini.WriteString("Dw", "Address", "9");
+    ini.WriteString("Dw", "Setpoint", "50"); // a number, over the file's own limit of 42
+    ini.WriteString("Dw", "Limit", "42");
+    ini.UpdateFile();
+  }
+  const auto importRefusal = [&file](TDeviceWindow &Window) {
+    try {
+      ImportParameterFile(file, [&] { return Window.LoadParameterFile(file); });
+    } catch (const EParameterFileError &e) {
+      return e.Message();
+    }
+    return QStringLiteral("(imported)");
+  };
+  const QString frameworkRefusal = importRefusal(*framework);
+  EXPECT_TRUE(frameworkRefusal.endsWith("[Dw] Setpoint=\"50\": Setpoint must be from 0 to 42."))
+      << frameworkRefusal.toStdString();
+  EXPECT_EQ(importRefusal(x), frameworkRefusal);
+  EXPECT_EQ(framework->Address, "7") << "nothing of the file stays";
+  EXPECT_EQ(x.Settings.Address, "7");
+  EXPECT_EQ(framework->Setpoint, "0");
+  EXPECT_EQ(x.Settings.Setpoint, "0");
 }
 
 } // namespace

@@ -163,8 +163,9 @@ TEST(FamilyDriver, OneDeclarationDrivesAFrameworkWindowAndAnXKindWindowAlike) {
   EXPECT_FALSE(x.Driver.PollRequest(step)) << "a settings page reads once, when it opens";
   EXPECT_EQ(DriverBodies(x.Driver.ConnectRequests()), DriverBodies(framework->ConnectReads()));
 
-  // The section: its runs at their place, then the read-back; a refused
-  // address queues nothing on either.
+  // The section, its values as a loaded file gives them: its runs at their
+  // place, then the read-back; a refused address queues nothing on either.
+  framework->SettingsLoaded();
   ASSERT_TRUE(framework->WriteSection(dsGeneral));
   const QStringList written = framework->RequestQueue;
   EXPECT_EQ(written, (QStringList{"01,10,02,00,00,01,02,00,07", "01,10,02,02,00,01,02,00,2A", "01,03,02,00,00,03"}));

@@ -93,6 +93,8 @@ const TFamilyDescriptor<THelperRecord, B, 1> &HelperFamily() {
 // A window of the -X kind, writing its requests to address "00".
 class THelperWindow : public TFamilyHost<> {
 public:
+  // The record's values as a loaded file gives them.
+  THelperWindow() { Driver.NoteLoaded(Record); }
   int FamilyModel() const override { return 0; }
   int FamilyPageOnShow() const override { return -1; }
   QString FamilyRequest(const QString &Text) const override { return QStringLiteral("00") + Text.mid(2); }

@@ -116,6 +116,8 @@ const TFamilyDescriptor<R, B, 1, TRowFacts> &RowFamily() {
 
 class TRowWindow : public TFamilyHost<TRowFacts> {
 public:
+  // The record's values as a loaded file gives them.
+  TRowWindow() { Driver.NoteLoaded(Record); }
   int FamilyModel() const override { return 0; }
   int FamilyPageOnShow() const override { return -1; }
   TRowFacts FamilyFacts() const override { return Facts; }

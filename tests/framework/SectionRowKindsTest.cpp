@@ -99,6 +99,8 @@ const TFamilyDescriptor<M, B, 2, TKindFacts> &KindFamily() {
 
 class TKindWindow : public TFamilyHost<TKindFacts> {
 public:
+  // The mirror's values as a loaded file gives them.
+  TKindWindow() { Driver.NoteLoaded(Mirror); }
   int FamilyModel() const override { return 0; }
   int FamilyPageOnShow() const override { return -1; }
   TKindFacts FamilyFacts() const override { return Facts; }

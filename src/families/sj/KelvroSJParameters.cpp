@@ -59,7 +59,9 @@ bool TFormKelvroSJForm::LoadParameterFile(const QString &FileName) {
   });
   ReadOptionalParameterKeys(ini, SKelvroSJParameterSection, KelvroSJParameterKeys(), *this);
   ReadOptionalParameterKeys(ini, SKelvroSJPulseInputSection, KelvroSJPulseInputKeys(), *this);
+  if (import) CheckConvertedKeys(*import, SKelvroSJParameterSection, KelvroSJParameterKeys(), *this);
   RebuildPulseChannels();
+  SettingsLoaded(FileName);
   return TFormDeviceLogic::LoadParameterFile(FileName) && meterKeys;
 }
 

@@ -57,6 +57,29 @@ TTableWords<W> VQNetModuleWords() {
                                              kVQNoAddress));
 }
 
+// The VQT's block of a time-of-use block: the replies that hold the shared writers' values.
+B VQTouBlock(TTouBlock Block) {
+  using K = TTouBlockKind;
+  switch (Block.Kind) {
+  case K::DaylightSaving: return B::DaylightSaving;
+  case K::Parameters: return B::TouParameters;
+  case K::Seasons: return B::Seasons;
+  case K::DaySchedule: return B(int(B::DaySchedule1) + Block.Index);
+  case K::Holidays1: return B::Holidays1;
+  case K::Holidays2: return B::Holidays2;
+  case K::TenYearHolidays: return B::TenYearHolidays;
+  case K::HolidayYear: return B(int(B::HolidayYear1) + Block.Index);
+  case K::RuleDates: return B::HolidayRuleDates;
+  case K::RuleSchedules: return B::HolidayRuleSchedules;
+  }
+  return B::TouParameters;
+}
+QVector<B> VQTouBlocks(const QVector<TTouWrite> &Writes) {
+  QVector<B> blocks;
+  for (const TTouWrite &write : Writes) blocks << VQTouBlock(write.Block);
+  return blocks;
+}
+
 } // namespace
 
 std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
@@ -184,14 +207,16 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
        .Caption = VQMeterSection(SKelvroVQSectionTou),
        .Models = OnlyModel(vqVQT),
        .HeldBy = HeldByTablesOf(&W::Tou, TouProgrammeWrites(), &TTouWrite::Block, TouTable),
-       .Requests = [](const W &Window) { return TouProgrammeRequests(kTouVQT, Window.Tou); }},
+       .Requests = [](const W &Window) { return TouProgrammeRequests(kTouVQT, Window.Tou); },
+       .HeldBlocks = VQTouBlocks(TouProgrammeWrites())},
       {.Section = int(S::TouHoliday),
        .Caption = VQMeterSection(SKelvroVQSectionTenYearsHoliday),
        .Models = OnlyModel(vqVQT),
        .Checks = {{[](const W &Window) { return TouHolidaySpanFits(Window.Tou) && TouHolidayCodesFit(Window.Tou); },
                    [](const W &Window) { return TouHolidayWriteAccepted(Window.Tou); }}},
        .HeldBy = HeldByTablesOf(&W::Tou, TouHolidayWrites(), &TTouWrite::Block, TouTable),
-       .Requests = [](const W &Window) { return TouHolidayRequests(kTouVQT, Window.Tou); }},
+       .Requests = [](const W &Window) { return TouHolidayRequests(kTouVQT, Window.Tou); },
+       .HeldBlocks = VQTouBlocks(TouHolidayWrites())},
       {.Section = int(S::Waveform),
        .Caption = VQMeterSection(SKelvroVQSectionWaveform),
        .Models = OnlyModel(vqVQF),

@@ -29,12 +29,27 @@ constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settin
 // A Kelvro has no spectra, max/min or alarm records.
 constexpr TModelSet Plus = OnlyModel(kmKelvroPlus);
 
+// The alarm delay is a step of its list, or -1 (none chosen, which a page
+// exports): what the writer converts (KelvroAlarmDelayWord) the file must hold.
+TParameterKeys<TKelvroAlarm> AlarmDelayKeys() {
+  TParameterKeys<TKelvroAlarm> keys{{"AlarmDelay", &TKelvroAlarm::Delay}};
+  const TParameterCheck integer = keys[0].Check;
+  keys[0].Check = [integer](const QString &Text) {
+    const QString reason = integer(Text);
+    if (!reason.isEmpty() || Text.isEmpty()) return reason;
+    const int index = TextToInt(Text);
+    return index == -1 ? QString()
+                       : ConversionRefusal([index] { CheckedIndex(SKelvroCaptionAlarmDelay, index, kKelvroAlarmDelaySteps); });
+  };
+  return keys;
+}
+
 const TParameterKeys<W> &ParameterKeys() {
   static const TParameterKeys<W> keys = JoinKeys<W>(
       {SettingParameterKeys(KelvroGeneralSettings()), SettingParameterKeys(KelvroDemandWindowSettings()),
        // The rules' keys are the alarm table's rows, so the file is checked as the writer converts.
        SettingRecordKeys(KelvroAlarmRuleSettings(), "AlarmRule%1", kKelvroAlarmRuleRows),
-       SectionKeys(&W::Alarm, TParameterKeys<TKelvroAlarm>{{"AlarmDelay", &TKelvroAlarm::Delay}})});
+       SectionKeys(&W::Alarm, AlarmDelayKeys())});
   return keys;
 }
 
