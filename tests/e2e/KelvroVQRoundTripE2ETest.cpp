@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 #include <vector>
 
@@ -97,13 +98,17 @@ std::vector<TPoke> ModelPokes(int Model) {
   return {};
 }
 
-// The Settings nodes of the model, every one opened.
+// The Settings nodes of the model, every one opened; the export and import
+// see the page opened last, Data Log 1 with the interval and timer of its
+// log on a data-log model, else Alarm.
 QStringList ModelPages(int Model) {
-  QStringList pages{"General",     "I/O Modules *1", "I/O Modules *2", "Alarm",
-                    "Net Module", "Net Module 2",   "Pulse Input",    "Analog Input"};
-  if (Model != vqVQ) pages << "Data Log 1" << "Data Log 2" << "Data Log 3";
+  QStringList pages{"General", "I/O Modules *1", "I/O Modules *2", "Net Module", "Net Module 2", "Pulse Input",
+                    "Analog Input"};
+  if (Model != vqVQ) pages << "Data Log 2" << "Data Log 3";
   if (Model == vqVQT) pages << "TOU" << "Ten Years Holiday";
   if (Model == vqVQF) pages << "Waveform";
+  pages << "Alarm";
+  if (Model != vqVQ) pages << "Data Log 1";
   return pages;
 }
 

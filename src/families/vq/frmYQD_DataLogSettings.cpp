@@ -174,6 +174,8 @@ TFrameYQD_DataLogSettings::TFrameYQD_DataLogSettings(TFormDeviceUI *AOwner, int 
   EditInterval = new TTextSpin(other);
   EditInterval->setObjectName(QStringLiteral("EditInterval"));
   EditInterval->setRange(0, kIntervalMaximum);
+  // As wide as its range needs, whatever text it keeps.
+  EditInterval->setMinimumWidth(EditInterval->sizeHint().width());
   EditInterval->setWrapping(true);
   EditInterval->setToolTip(QStringLiteral("Range: 0~1440"));
   otherRow->addWidget(EditInterval);
