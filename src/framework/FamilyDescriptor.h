@@ -463,11 +463,10 @@ template <class W> struct TParameterSection {
   QString Name;
   TModelSet Models;
   const TParameterKeys<W> &(*Keys)();
-  // The facts under which the meter has these keys: else they are not
-  // saved, and load as their defaults when DefaultsOtherwise.
+  // The facts under which the meter has these keys: else they are neither
+  // saved nor loaded.
   TFactsWhen When;
   TParameterNeed Need = TParameterNeed::Section;
-  bool DefaultsOtherwise = false;
   // A value rule run on the mirror after the section's keys are loaded and
   // before they are saved (dates a file or meter holds as zero).
   std::function<void(W &)> Mend;

@@ -464,13 +464,12 @@ public:
                     return ini.ValueExists(section.Name, Key.Key);
                   });
       }
-      if (!section.When.template Holds<TFacts>(facts)) {
-        if (section.DefaultsOtherwise) SetParameterDefaults(keys, Mirror, import);
-      } else if (section.Need == TParameterNeed::Section) {
+      // Keys the meter does not have are not loaded: their fields keep what was read.
+      const bool meterHasKeys = section.When.template Holds<TFacts>(facts);
+      if (meterHasKeys && section.Need == TParameterNeed::Section)
         found = ReadParameterKeys(ini, section.Name, keys, Mirror) && found;
-      } else {
+      else if (meterHasKeys)
         ReadOptionalParameterKeys(ini, section.Name, keys, Mirror);
-      }
       RestoreFixedWidth(section.FixedWidth, keys, Mirror, import);
       if (section.Mend) section.Mend(Mirror);
     }

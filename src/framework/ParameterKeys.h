@@ -343,16 +343,6 @@ void WriteParameterKeys(TMemIniFile &Ini, const QString &Section, const TParamet
   for (const TParameterKey<W> &key : Keys) WriteParameterValue(Ini, Section, key.Key, key.Field(fields));
 }
 
-// Gives every field of Keys its default (a key the meter does not have);
-// while a file is imported (Import), each field is put back on undo.
-template <class W> void SetParameterDefaults(const TParameterKeys<W> &Keys, W &Window, TParameterImport *Import) {
-  for (const TParameterKey<W> &key : Keys) {
-    const TParameterRef field = key.Field(Window);
-    if (Import) Import->OnUndo(ParameterRestorer(field));
-    std::visit([&key](auto *Field) { *Field = std::get<std::remove_pointer_t<decltype(Field)>>(key.Default); }, field);
-  }
-}
-
 // Opens FileName, reads Section into Window and answers whether the file had the section.
 template <class W>
 bool LoadParameterSection(const QString &FileName, const QString &Section, const TParameterKeys<W> &Keys, W &Window) {

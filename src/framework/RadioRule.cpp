@@ -24,3 +24,7 @@ int ReadRadio(const QList<QAbstractButton *> &Buttons) {
                                     [](const QAbstractButton *button) { return button->isChecked(); });
   return checked == Buttons.cend() ? -1 : int(checked - Buttons.cbegin());
 }
+
+bool RadioKeepsValue(const QList<QAbstractButton *> &Buttons, int Value) {
+  return Value >= int(Buttons.size()) && ReadRadio(Buttons) == RadioIndexOf(Value, int(Buttons.size()));
+}

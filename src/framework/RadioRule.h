@@ -15,3 +15,6 @@ int RadioIndexOf(int Value, int Count);
 void SelectRadio(const QList<QAbstractButton *> &Buttons, int Value);
 // The index of the first checked button; -1 when none is.
 int ReadRadio(const QList<QAbstractButton *> &Buttons);
+// Value is a code past the buttons (read from a meter or a file) and the
+// group still shows the button it selected: the code is kept, not read back.
+bool RadioKeepsValue(const QList<QAbstractButton *> &Buttons, int Value);

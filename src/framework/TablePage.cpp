@@ -5,6 +5,7 @@
 #include "framework/PageControls.h"
 #include "framework/PasswordGate.h"
 #include "framework/RadioRule.h"
+#include "framework/TextSpin.h"
 #include "framework/cstFramework.h"
 #include "framework/frmDeviceUI.h"
 #include "platform/Dialogs.h"
@@ -26,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 // Widths in characters of the page's font, so they follow the text size.
@@ -44,44 +44,6 @@ protected:
     if (Event->button() == Qt::LeftButton && Clicked) Clicked();
     QLabel::mousePressEvent(Event);
   }
-};
-
-// A spin box that never changes a value it cannot show: no value, or one
-// outside its range, is shown as it is and read back as it is until the
-// user types or steps, so a load and save leaves such a value alone.
-class TTextSpin final : public QSpinBox {
-public:
-  TTextSpin() {
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { shown_.reset(); });
-  }
-
-  void SetText(const QString &Text) {
-    bool isNumber = false;
-    const int number = Text.trimmed().toInt(&isNumber);
-    if (isNumber && number >= minimum() && number <= maximum()) {
-      shown_.reset();
-      setValue(number);
-      lineEdit()->setText(textFromValue(number));
-      return;
-    }
-    shown_ = Text;
-    // Arrows pressed next start from the range.
-    setValue(minimum());
-    lineEdit()->setText(Text);
-    lineEdit()->setCursorPosition(0);
-  }
-  QString Text() const { return shown_ ? *shown_ : QString::number(value()); }
-
-  void stepBy(int Steps) override {
-    shown_.reset();
-    QSpinBox::stepBy(Steps);
-  }
-
-protected:
-  QString textFromValue(int Value) const override { return shown_ ? *shown_ : QSpinBox::textFromValue(Value); }
-
-private:
-  std::optional<QString> shown_;
 };
 
 int CharsWidth(const QWidget *Widget, int Chars) { return Widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) * Chars; }
@@ -488,8 +450,7 @@ bool TTablePage::KeepsWindowCode(const TBoundField &Bound) const {
   }
   case TFieldKind::Radio: {
     // The group checks its last button for a code past it.
-    const QList<QAbstractButton *> buttons = ButtonsOf(Bound.Control);
-    return isNumber && number >= buttons.size() && ReadRadio(buttons) == RadioIndexOf(number, int(buttons.size()));
+    return isNumber && RadioKeepsValue(ButtonsOf(Bound.Control), number);
   }
   default: return false;
   }

@@ -417,9 +417,10 @@ TEST_P(KelvroSettingsPagesE2E, ANegativePasswordQueuesNothing) {
     EXPECT_EQ(dialogs.Messages(), QStringList{"Error: Password must be from 0 to 9999."});
   } else {
     Find<QLineEdit>(plus, "EditPassword")->setText("-999");
-    ClickUpdate(plus, "ButtonSetBaseSettings", dialogs);
-    // The page sends what the register holds; the four digits are the Change Password dialog's.
-    EXPECT_EQ(dialogs.Messages(), (QStringList{kConfirmSend, "Error: Password must be from 0 to 65535."}));
+    // Refused before the send is asked for.
+    Find<QPushButton>(plus, "ButtonSetBaseSettings")->click();
+    // A password is digits alone; the four digits are the Change Password dialog's.
+    EXPECT_EQ(dialogs.Messages(), (QStringList{"Error: Password: '-999' is not a valid integer value"}));
   }
   EXPECT_EQ(WritesQueued(plus), 0) << plus->RequestQueue.join(' ').toStdString();
   ASSERT_TRUE(WaitFor([&] { return plus->RequestQueue.isEmpty(); }));

@@ -40,8 +40,8 @@ TEST_P(KelvroVQDatesE2E, UnsetTimerDatesGoBackAsTheyCame) {
                                  {"Data Log 1", "Data Log 2", "Data Log 3"},
                                  {{0x11B2, log1}, {0x1272, log2}, {0x1332, log3}},
                                  {{0x11B2, 7}, {0x1272, 7}, {0x1332, 7}},
-                                 0x1000,
-                                 2}));
+                                 0x1000}));
+  SectionAnswers = {TMsgResult::Yes}; // the notice that the data logs are erased
   RoundTrip();
   EXPECT_EQ(sim->bank().read(1, RoundTripH::HoldingRegisters, 0x1332, 7), log3);
 }

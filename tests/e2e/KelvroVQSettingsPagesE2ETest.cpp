@@ -94,7 +94,7 @@ protected:
   }
 
   // On firmware Version every alarm channel list holds Items items; rule 1's
-  // item 48 (a demand current) shows and saves as the meter's only where the list has it.
+  // item 48 (a demand current) shows only where the list has it, and saves as the meter's either way.
   void AlarmChannelsFollowTheFirmware(const QByteArray &Version, int Items) {
     ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQD, Version, [](MeterBank &bank) {
       bank.write(kVQSettingsAddress, Table::HoldingRegisters, 0x104E, {48});
@@ -114,7 +114,7 @@ protected:
     } else {
       EXPECT_EQ(channel->currentIndex(), -1);
       page->SaveToData();
-      EXPECT_EQ(w->Alarm.Rules[0].Items, -1) << "no selection saves -1";
+      EXPECT_EQ(w->Alarm.Rules[0].Items, 48) << "a code the list lacks is kept";
     }
   }
 

@@ -40,9 +40,6 @@ struct TRoundTripCase {
   std::vector<TPoke> Pokes;
   std::vector<TRange> Written;
   quint16 Marker; // a register read once the window's queue has been answered
-  // The Yes/No questions Import and Update asks: the send's, and on a VQ
-  // with data logs first the notice that the logs are erased.
-  int Questions = 1;
 };
 
 inline QString Hex(int Value, int Digits) { return QStringLiteral("%1").arg(Value, Digits, 16, QLatin1Char('0')).toUpper(); }
@@ -87,8 +84,17 @@ protected:
     const QString marker = Hex(case_.Address, 2) + read;
     const qsizetype before = this->Received().count(marker);
     Queue(window->RequestQueue, case_.Address, read);
-    return this->WaitFor([&] { return this->Received().count(marker) > before; }) &&
+    return WhileAnswering([&] { return this->Received().count(marker) > before; }) &&
            this->WaitFor([&] { return window->RequestQueue.isEmpty(); });
+  }
+  // Waits for Done as long as the meter keeps receiving requests: a long
+  // queue (a write-all of every section at 9600 bit/s) takes its time.
+  bool WhileAnswering(const std::function<bool()> &Done) {
+    for (qsizetype seen = -1; seen != this->Received().size();) {
+      seen = this->Received().size();
+      if (this->WaitFor(Done)) return true;
+    }
+    return false;
   }
 
   // Opens every settings page of the case, as the user does, and waits for its reads.
@@ -112,14 +118,14 @@ protected:
     return words;
   }
 
-  // The ranges no write of function 16 reached.
+  // The ranges no write of function 16 (or 6A, the makers' write of the same layout) reached.
   QStringList Unwritten() const {
     QStringList missing;
     for (const TRange &range : case_.Written) {
       bool written = false;
       for (const QString &request : this->Received()) {
         const QStringList bytes = request.split(QLatin1Char(','));
-        if (bytes.size() < 6 || bytes[1] != "10") continue;
+        if (bytes.size() < 6 || (bytes[1] != "10" && bytes[1] != "6A")) continue;
         const int start = bytes[2].toInt(nullptr, 16) << 8 | bytes[3].toInt(nullptr, 16);
         const int count = bytes[4].toInt(nullptr, 16) << 8 | bytes[5].toInt(nullptr, 16);
         written = written || (start < range.Start + range.Count && start + count > range.Start);
@@ -147,7 +153,8 @@ protected:
   QStringList ImportAndUpdate(const QString &File) {
     ScriptedDialogs dialogs;
     dialogs.AnswerPath(File);
-    for (int question = 0; question < case_.Questions; ++question) dialogs.Answer(TMsgResult::Yes);
+    dialogs.Answer(TMsgResult::Yes);
+    for (const TMsgResult answer : SectionAnswers) dialogs.Answer(answer);
     this->main->UpdateActions();
     this->main->ToolsDeviceAllPara->trigger();
     return dialogs.Messages();
@@ -176,6 +183,9 @@ protected:
     EXPECT_EQ(Errors(Export(again)).join('\n').toStdString(), "");
     EXPECT_EQ(SettingsRoundTrip::FileBytes(again).toStdString(), exported.toStdString()) << "the second export differs from the first";
   }
+
+  // The answers to the questions the sections of Import and Update ask, in order.
+  QList<TMsgResult> SectionAnswers;
 
   static inline const QString kLoaded = QStringLiteral("Prompt: Load the device settings successfully.");
 

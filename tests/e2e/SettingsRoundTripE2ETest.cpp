@@ -2,20 +2,18 @@
 // it exported it imports: for every family and settings section, pelora-sim
 // serves unusual words (zeros, codes past the pages' lists, all ones where
 // the register holds them, a five-digit password); the round trip itself is
-// SettingsRoundTrip.h. The -X models' cases are KelVroXRoundTripE2ETest.cpp.
+// SettingsRoundTrip.h. The -X models' cases are KelVroXRoundTripE2ETest.cpp,
+// the VQ family's KelvroVQRoundTripE2ETest.cpp.
 #include "families/small/kelvro/frmKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "families/small/kelvrol/frmKelvroL.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
 #include "families/small/quvex/frmQuvex200.h"
 #include "families/small/quvex/frmQuvex200Form.h"
-#include "families/vq/frmKelvroVQ.h"
-#include "families/vq/frmKelvroVQForm.h"
 #include "SettingsRoundTrip.h"
 #include "support/LogPrinters.h"
 
 #include <QComboBox>
-#include <QFile>
 
 #include <vector>
 
@@ -133,60 +131,6 @@ TEST_F(QuvexRoundTrip, UnusualWordsOfAQuvex240GoBackAsTheyCame) {
        {{0x0100, 34}},
        0x0100}));
   RoundTrip();
-}
-
-// ---- The VQ family (Kelvro VQT): what it exported it imports ------------------------
-using KelvroVQRoundTrip = TSettingsRoundTrip<TFormKelvroVQForm, TFormKelvroVQ>;
-
-TEST_F(KelvroVQRoundTrip, WhatItExportedItImportsAndExportsAgainUnchanged) {
-  QList<quint16> general(29, 0);
-  // Address 3, voltage wiring past its list, current wiring all ones, demand method 0
-  // (a list counted from 1), directions past their list, SOE module 9.
-  general[1] = 3;
-  general[3] = 9;
-  general[4] = kOnes;
-  general[7] = 1000;
-  general[9] = 5;
-  general[18] = 2;
-  general[27] = 9;
-  QList<quint16> alarm(88, 0); // every rule's operator 0: none chosen
-  alarm[8] = 500;              // rule 1 on an item past the list, raw setpoint
-  alarm[10] = 1234;
-  ASSERT_NO_FATAL_FAILURE(Start({3,
-                                 "kelvro-vqt",
-                                 10,
-                                 "Kelvro VQT",
-                                 2,
-                                 {"General", "I/O Modules *1", "Alarm", "TOU"},
-                                 // The TOU parameters with a fault word of 0: a fault would be reported
-                                 // in a message box when the TOU page shows them.
-                                 {{0x1000, general}, {0x1046, alarm}, {0x7800, QList<quint16>(15, 0)}},
-                                 {},
-                                 0x1000}));
-  ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
-  const QString file = TestDir() + QStringLiteral("/VQT.pmt");
-  EXPECT_EQ(Errors(Export(file)).join('\n').toStdString(), "");
-  QByteArray exported = FileBytes(file);
-  EXPECT_TRUE(exported.contains("\r\nDemandCalculationMethod=-1\r\n"));
-  EXPECT_TRUE(exported.contains("\r\nVoltageWiring=9\r\n"));
-  // The alarm and module pages are not built yet and read nothing, so their
-  // keys are as a file left them: a rule with no operator chosen (an unset
-  // rule of a meter reads so) and a relay output that chose neither.
-  exported.replace("\r\nAlarmRule3Operator=0\r\n", "\r\nAlarmRule3Operator=-1\r\n");
-  exported.replace("\r\nM12_ROOutput=0\r\n", "\r\nM12_ROOutput=-1\r\n");
-  exported.replace("\r\nLog3_LoggingTimer=0\r\n", "\r\nLog3_LoggingTimer=-1\r\n");
-  exported.replace("\r\nM11_ROOutput=0\r\n", "\r\nM11_ROOutput=5\r\n");
-  QFile edited(file);
-  ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  edited.write(exported);
-  edited.close();
-  EXPECT_EQ(Import(file).join('\n').toStdString(), kLoaded.toStdString());
-  const QString again = TestDir() + QStringLiteral("/VQT-again.pmt");
-  EXPECT_EQ(Errors(Export(again)).join('\n').toStdString(), "");
-  const QByteArray reexported = FileBytes(again);
-  EXPECT_EQ(reexported, exported);
-  EXPECT_TRUE(reexported.contains("\r\nAlarmRule3Operator=-1\r\n"));
-  EXPECT_TRUE(reexported.contains("\r\nLog3_LoggingTimer=-1\r\n"));
 }
 
 } // namespace

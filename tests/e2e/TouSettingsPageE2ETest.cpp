@@ -120,6 +120,8 @@ TYPED_TEST(TouSettingsPageE2E, ShowsTheMeterProgrammeAndSendsSeasonsTypedInThree
 TYPED_TEST(TouSettingsPageE2E, ABillingModePastTheRadioPairGoesBackFromTheUnchangedPage) {
   ASSERT_NO_FATAL_FAILURE(this->StartMeter([](MeterBank &Bank) {
     Bank.write(kTouPageAddress, Table::HoldingRegisters, quint16(0x0809 + TypeParam::Shift), {2});
+    // No fault: its report, shown after the read-back, would come after the test's dialogs are gone.
+    Bank.write(kTouPageAddress, Table::HoldingRegisters, quint16(0x080E + TypeParam::Shift), {0});
   }));
   ScriptedDialogs dialogs;
   ASSERT_NO_FATAL_FAILURE(this->OpenTouPolled());

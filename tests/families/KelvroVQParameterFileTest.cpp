@@ -192,7 +192,9 @@ void ModelZeroFileIntoVQD() {
 }
 
 // A VQ and a meter below "2.10" have no parities: none written, those in
-// the file kept, and a load gives 0 whatever the file says.
+// the file kept, and a load leaves the window's parities (read from the
+// meter) as they were, whatever the file says: an import never puts a
+// parity into a General write that no one read.
 void NoParitiesOnVQOrOldFirmware() {
   for (const auto &[model, oldFirmware] : {std::pair{int(vqVQ), false}, std::pair{int(vqVQT), true}}) {
     SCOPED_TRACE(model);
@@ -215,8 +217,8 @@ void NoParitiesOnVQOrOldFirmware() {
     EXPECT_EQ(TMemIniFile(EdgeFile()).ReadInteger(section, "Parity1", 0), 3);
     EXPECT_EQ(TMemIniFile(EdgeFile()).ReadInteger(section, "Parity2", 0), 3);
     EXPECT_TRUE(window->LoadParameterFile(EdgeFile()));
-    EXPECT_EQ(window->General.Parity1, 0);
-    EXPECT_EQ(window->General.Parity2, 0);
+    EXPECT_EQ(window->General.Parity1, 1);
+    EXPECT_EQ(window->General.Parity2, 2);
   }
   // Where the meter has them, they load.
   auto vqt = NewFamilyWindow<KelvroVQParameterFileW>(vqVQT);

@@ -9,6 +9,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestEnv.h"
 #include "support/TouSettingsFixture.h"
 
 #include <gtest/gtest.h>
@@ -74,8 +75,9 @@ QVector<uint16_t> VQFirstLayout() {
 
 TEST(KelvroVQWriters, TheGeneralRequestsFollowFirmwareAndModel) {
   const QVector<uint16_t> first = VQFirstLayout();
-  QVector<uint16_t> second = QVector<uint16_t>{1} + first;
-  second[1 + 23] = 0; // 0x1017: the energy mode is not sent in the second layout
+  // The second layout: the first port's parity, then the same words (the
+  // energy mode 1 at 0x1017 as the window holds it).
+  const QVector<uint16_t> second = QVector<uint16_t>{1} + first;
   const QStringList block{VQWrite(0x1000, first), VQRead(0x1000, 29), VQWrite(0x101D, {1}), VQRead(0x101D, 1)};
   const QStringList baud2{VQWrite(0x102F, {19200}), VQRead(0x102F, 1)};
   const QStringList parities{VQWrite(0x0FFF, {1}), VQRead(0x0FFF, 1), VQWrite(0x1030, {2}), VQRead(0x1030, 1)};
@@ -120,6 +122,24 @@ TEST(KelvroVQWriters, AVQFrom221WritesItsParitiesOnlyOnceRead) {
   EXPECT_TRUE(w->RequestQueue[0].startsWith("01,10,0F,FF,00,1E,3C,00,03,00,2A,00,11,"))
       << w->RequestQueue[0].toStdString();
   EXPECT_EQ(w->RequestQueue.value(5), VQWrite(0x102F, {19200, 1}));
+}
+
+// A VQ's own file has no parity keys: loading it leaves the parities the
+// window read, so the General write that follows sends them as read.
+TEST(KelvroVQWriters, AVQFrom221SendsItsParitiesAsReadAfterLoadingItsOwnFile) {
+  ScriptedDialogs dialogs;
+  auto w = VQWritersWindow(vqVQ, "2.21");
+  w->DecodeRegisters(0x0FFF, {1});
+  w->DecodeRegisters(0x1030, {2});
+  const QString file = TestDir() + QStringLiteral("/vq.pmt");
+  w->SaveParameterFile(file, false);
+  ASSERT_TRUE(w->LoadParameterFile(file));
+  EXPECT_EQ(w->General.Parity1, 1);
+  EXPECT_EQ(w->General.Parity2, 2);
+  ASSERT_TRUE(w->WriteGeneralSection());
+  ASSERT_GE(w->RequestQueue.size(), 6);
+  EXPECT_TRUE(w->RequestQueue[0].startsWith("01,10,0F,FF,00,1E,3C,00,01,")) << w->RequestQueue[0].toStdString();
+  EXPECT_EQ(w->RequestQueue[5], VQWrite(0x102F, {19200, 2}));
 }
 
 TEST(KelvroVQWriters, AnAddressOutside1To247IsRefusedWithNothingQueued) {

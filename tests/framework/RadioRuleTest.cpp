@@ -1,6 +1,6 @@
 // The radio rule every family's pages share: a value past the last button
 // checks the last, a negative value changes nothing, and none checked reads
-// as -1.
+// as -1; a code past the buttons is kept while the button it checked stays checked.
 #include "framework/RadioRule.h"
 
 #include <QRadioButton>
@@ -39,6 +39,19 @@ TEST(RadioRule, SelectsAndReadsButtonsTogetherOrApart) {
     EXPECT_FALSE(b->isChecked()) << (apart ? "apart" : "together");
     EXPECT_EQ(ReadRadio(buttons), 0);
   }
+}
+
+TEST(RadioRule, ACodePastTheButtonsIsKeptWhileItsButtonStaysChecked) {
+  QWidget parent;
+  auto *a = new QRadioButton(&parent);
+  auto *b = new QRadioButton(&parent);
+  const QList<QAbstractButton *> buttons{a, b};
+  SelectRadio(buttons, 2);
+  EXPECT_TRUE(RadioKeepsValue(buttons, 2));
+  EXPECT_FALSE(RadioKeepsValue(buttons, 1)) << "a code the buttons hold is read back";
+  EXPECT_FALSE(RadioKeepsValue(buttons, -1));
+  a->setChecked(true);
+  EXPECT_FALSE(RadioKeepsValue(buttons, 2)) << "the user chose another";
 }
 
 } // namespace

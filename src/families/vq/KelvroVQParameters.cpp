@@ -12,7 +12,9 @@
 // inputs (RefreshInputChannels), and again should an import be undone.
 //
 // The parities are keys only where the meter has them (not on a VQ, not
-// below firmware "2.10"): not written there, and loaded as 0. Every section
+// below firmware "2.10"): neither written nor loaded there, so the window
+// keeps the parities it read (a VQ from "2.21" writes them back with its
+// General block) and never sends a parity no one read. Every section
 // may be missing, but a load answers true only when the file held the
 // window's meter keys, so that a rules-only file or one of the other meter
 // section is never sent as a set of defaults. The five network addresses
@@ -80,7 +82,6 @@ std::vector<TParameterSection<W>> TFormKelvroVQForm::ParameterSections() {
        .Models = OnlyModel(vqVQ),
        .When = hasParities,
        .Need = N::AnyKey,
-       .DefaultsOtherwise = true,
        .KeyRows = parities},
       {.Name = kVQSection, .Models = OnlyModel(vqVQ), .Need = N::AnyKey, .KeyRows = meterAfter, .FixedWidth = addresses},
       {.Name = kVQDSection, .Models = ~OnlyModel(vqVQ), .Need = N::AnyKey, .KeyRows = meterBefore},
@@ -88,7 +89,6 @@ std::vector<TParameterSection<W>> TFormKelvroVQForm::ParameterSections() {
        .Models = ~OnlyModel(vqVQ),
        .When = hasParities,
        .Need = N::AnyKey,
-       .DefaultsOtherwise = true,
        .KeyRows = parities},
       {.Name = kVQDSection,
        .Models = ~OnlyModel(vqVQ),

@@ -88,9 +88,11 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
   const std::vector<TSectionWrite<W, B>> sections{
       // The General block at 0x1000 with the reading flag, the second baud
       // rate from "2.01" and the parities from "2.10" (each read back); from
-      // "2.21" from 0x0FFF, the first port's parity first. It carries the
-      // meter's address and, on a VQ from "2.21", needs the parities read; a
-      // change of the energy reading type is asked about (it resets the energy).
+      // "2.21" from 0x0FFF, the first port's parity first, the energy mode as
+      // the window holds it (read, loaded or chosen: a 0 there would change
+      // the meter's). It carries the meter's address and, on a VQ from
+      // "2.21", needs the parities read; a change of the energy reading type
+      // is asked about (it resets the energy).
       {.Section = int(S::General),
        .Caption = VQMeterSection(SKelvroVQSectionGeneral),
        .Models = kAllModels,
@@ -98,9 +100,7 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
                    .Words = kVQEnergyReadingType.Words(KelvroVQGeneralSettings, SendsPassword<W>(&G::Password)),
                    .When = TVQGate{.Below = kKelvroVQFirmware221}},
                   {.Block = B::Parity1,
-                   .Words = kVQEnergyReadingType.Words(
-                       KelvroVQGeneralFrom0FFFSettings,
-                       SectionEdits(SendsPassword<W>(&G::Password), WrittenAs<W>(&G::EnergyMode, 0))),
+                   .Words = kVQEnergyReadingType.Words(KelvroVQGeneralFrom0FFFSettings, SendsPassword<W>(&G::Password)),
                    .When = TVQGate{.From = kKelvroVQFirmware221},
                    .ReadBacks = {B::Parity1, B::General}},
                   {.Block = B::RTReadingFlag, .Words = SectionTableWords(&W::General, KelvroVQRTReadingFlagSettings)},

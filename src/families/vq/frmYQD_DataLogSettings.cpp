@@ -2,6 +2,7 @@
 
 #include "families/vq/KelvroVQDataLogCatalog.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "framework/RadioRule.h"
 #include "framework/TablePage.h"
 #include "platform/Dialogs.h"
 
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStyleOptionSlider>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -55,22 +55,51 @@ void TSelectionSlider::SetSelection(int Start, int End) {
   update();
 }
 
-void TSelectionSlider::paintEvent(QPaintEvent *Event) {
+void TSelectionSlider::SetTickLabels(const QList<int> &Values) {
+  tickLabels_ = Values;
+  updateGeometry();
+  update();
+}
+
+int TSelectionSlider::LabelsHeight() const { return tickLabels_.isEmpty() ? 0 : fontMetrics().height(); }
+
+QSize TSelectionSlider::sizeHint() const { return QSlider::sizeHint() + QSize(0, LabelsHeight()); }
+
+QSize TSelectionSlider::minimumSizeHint() const { return QSlider::minimumSizeHint() + QSize(0, LabelsHeight()); }
+
+int TSelectionSlider::TickX(int Value) const {
   QStyleOptionSlider option;
   initStyleOption(&option);
   const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
   const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
   const int span = groove.width() - handle.width();
-  const auto x = [&](int Value) {
-    return groove.x() + handle.width() / 2 +
-           QStyle::sliderPositionFromValue(minimum(), maximum(), Value, std::max(span, 1));
-  };
+  return groove.x() + handle.width() / 2 +
+         QStyle::sliderPositionFromValue(minimum(), maximum(), Value, std::max(span, 1));
+}
+
+void TSelectionSlider::initStyleOption(QStyleOptionSlider *Option) const {
+  QSlider::initStyleOption(Option);
+  Option->rect.setHeight(height() - LabelsHeight());
+}
+
+void TSelectionSlider::paintEvent(QPaintEvent *Event) {
   QSlider::paintEvent(Event);
-  if (selectionEnd_ <= selectionStart_) return;
+  QStyleOptionSlider option;
+  initStyleOption(&option);
   QPainter painter(this);
-  const int middle = groove.center().y();
-  painter.fillRect(QRect(QPoint(x(selectionStart_), middle - 2), QPoint(x(selectionEnd_), middle + 2)),
-                   QColor(0, 120, 215));
+  if (selectionEnd_ > selectionStart_) {
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const int middle = groove.center().y();
+    painter.fillRect(QRect(QPoint(TickX(selectionStart_), middle - 2), QPoint(TickX(selectionEnd_), middle + 2)),
+                     QColor(0, 120, 215));
+  }
+  const int width = this->width();
+  for (const int value : tickLabels_) {
+    const QString text = QString::number(value);
+    const int textWidth = fontMetrics().horizontalAdvance(text);
+    const int left = std::clamp(TickX(value) - textWidth / 2, 0, std::max(0, width - textWidth));
+    painter.drawText(QRect(left, option.rect.bottom() + 1, textWidth, LabelsHeight()), Qt::AlignCenter, text);
+  }
 }
 
 // ---- TFrameYQD_DataLogSettings -----------------------------------------------------------
@@ -125,13 +154,8 @@ TFrameYQD_DataLogSettings::TFrameYQD_DataLogSettings(TFormDeviceUI *AOwner, int 
   TrackBar->setTickPosition(QSlider::TicksBelow);
   TrackBar->setTickInterval(10);
   sectorsGrid->addWidget(TrackBar, 1, 0, 1, 4);
-  auto *ticks = new QHBoxLayout;
-  for (const int tick : {0, 10, 20, 30, 40, 50, 60, 63}) {
-    ticks->addWidget(new QLabel(QString::number(tick), sectors));
-    ticks->addStretch(1);
-  }
-  sectorsGrid->addLayout(ticks, 2, 0, 1, 4);
-  sectorsGrid->addWidget(new QLabel(QStringLiteral("(Drag the bar to control)"), sectors), 3, 0, 1, 4);
+  TrackBar->SetTickLabels({0, 10, 20, 30, 40, 50, 60, kLastSector});
+  sectorsGrid->addWidget(new QLabel(QStringLiteral("(Drag the bar to control)"), sectors), 2, 0, 1, 4);
   layout->addWidget(sectors);
 
   auto *bottom = new QHBoxLayout;
@@ -147,9 +171,11 @@ TFrameYQD_DataLogSettings::TFrameYQD_DataLogSettings(TFormDeviceUI *AOwner, int 
   auto *other = new QGroupBox(QStringLiteral("Other"), this);
   auto *otherRow = new QHBoxLayout(other);
   otherRow->addWidget(new QLabel(QStringLiteral("Logging Interval"), other));
-  EditInterval = new QSpinBox(other);
+  EditInterval = new TTextSpin(other);
   EditInterval->setObjectName(QStringLiteral("EditInterval"));
   EditInterval->setRange(0, kIntervalMaximum);
+  // As wide as its range needs, whatever text it keeps.
+  EditInterval->setMinimumWidth(EditInterval->sizeHint().width());
   EditInterval->setWrapping(true);
   EditInterval->setToolTip(QStringLiteral("Range: 0~1440"));
   otherRow->addWidget(EditInterval);
@@ -203,6 +229,10 @@ void TFrameYQD_DataLogSettings::FillDataLogParameterList(int Group) {
     ListDataLog->addItem(parameter.Name);
 }
 
+QList<QAbstractButton *> TFrameYQD_DataLogSettings::TimerButtons() const {
+  return {RadioButtonDisable, RadioButtonEnable};
+}
+
 int TFrameYQD_DataLogSettings::Floor() const {
   return log_ == 0 ? 0 : WindowAs<W>().DataLogs[size_t(log_ - 1)].TrackBar;
 }
@@ -214,7 +244,7 @@ void TFrameYQD_DataLogSettings::LoadFromData() {
   log.EndDate = DataLogShownDate(log.EndDate);
   EditRegisters->setText(log.Registers);
   EditSectors->setText(log.Sectors);
-  EditInterval->setValue(log.Interval.trimmed().toInt());
+  EditInterval->SetText(log.Interval);
   EditBytesUsed->setText(log.BytesUsed);
   EditBytesRemaining->setText(log.BytesRemaining);
   {
@@ -222,8 +252,7 @@ void TFrameYQD_DataLogSettings::LoadFromData() {
     TrackBar->setValue(log.TrackBar);
   }
   TrackBar->SetSelection(Floor(), log.TrackBar);
-  RadioButtonDisable->setChecked(log.LoggingTimer == 0);
-  RadioButtonEnable->setChecked(log.LoggingTimer == 1);
+  SelectRadio(TimerButtons(), log.LoggingTimer);
   DatePickerStartTime->setDate(log.StartDate);
   TimePickerStartTime->setTime(log.StartTime);
   DatePickerEndTime->setDate(log.EndDate);
@@ -246,11 +275,11 @@ void TFrameYQD_DataLogSettings::SaveToData() {
   TKelvroVQDataLog &log = window.DataLogs[size_t(log_)];
   log.Registers = EditRegisters->text();
   log.Sectors = EditSectors->text();
-  log.Interval = QString::number(EditInterval->value());
+  log.Interval = EditInterval->Text();
   log.BytesUsed = EditBytesUsed->text();
   log.BytesRemaining = EditBytesRemaining->text();
   log.TrackBar = TrackBar->value();
-  log.LoggingTimer = RadioButtonEnable->isChecked() ? 1 : RadioButtonDisable->isChecked() ? 0 : -1;
+  if (!RadioKeepsValue(TimerButtons(), log.LoggingTimer)) log.LoggingTimer = ReadRadio(TimerButtons());
   log.StartDate = DataLogShownDate(DatePickerStartTime->date());
   log.StartTime = TimePickerStartTime->time();
   log.EndDate = DataLogShownDate(DatePickerEndTime->date());

@@ -9,19 +9,21 @@
 // set-up with the window's writer after the password, the write question
 // and the notice that all three logs will be erased (No by default).
 #include "framework/PageFrame.h"
+#include "framework/TextSpin.h"
 
 #include <QSlider>
 
+class QAbstractButton;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTimeEdit;
 
-// A track bar that shows a selected range beside its handle.
+// A track bar that shows a selected range beside its handle and its tick
+// labels under the positions they name.
 class TSelectionSlider : public QSlider {
   Q_OBJECT
 public:
@@ -29,13 +31,24 @@ public:
   void SetSelection(int Start, int End);
   int SelectionStart() const { return selectionStart_; }
   int SelectionEnd() const { return selectionEnd_; }
+  void SetTickLabels(const QList<int> &Values);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
 protected:
+  // The bar, its ticks and the handle's hits keep to the part above the labels.
+  void initStyleOption(QStyleOptionSlider *Option) const override;
   void paintEvent(QPaintEvent *Event) override;
 
 private:
+  // The x of Value's tick, as the style places the handle's centre.
+  int TickX(int Value) const;
+  // The height the labels take below the bar.
+  int LabelsHeight() const;
+
   int selectionStart_ = 0;
   int selectionEnd_ = 0;
+  QList<int> tickLabels_;
 };
 
 class TFrameYQD_DataLogSettings : public TPageFrame {
@@ -56,7 +69,8 @@ public:
   TSelectionSlider *TrackBar = nullptr;
   QLineEdit *EditBytesUsed = nullptr;
   QLineEdit *EditBytesRemaining = nullptr;
-  QSpinBox *EditInterval = nullptr;
+  // An interval past the page's range (a meter's 1500) shows and goes back as it came.
+  TTextSpin *EditInterval = nullptr;
   QRadioButton *RadioButtonDisable = nullptr;
   QRadioButton *RadioButtonEnable = nullptr;
   QDateEdit *DatePickerStartTime = nullptr;
@@ -79,6 +93,9 @@ public:
 private:
   // The lowest position of this log's bar: the position of the log before it.
   int Floor() const;
+  // Disable and Enable: a timer word past them checks Enable and, left so,
+  // goes back as it came.
+  QList<QAbstractButton *> TimerButtons() const;
   void ShowCounters();
   int log_;
 };

@@ -18,23 +18,19 @@ const QStringList kAlarmRelays{QString(),          QStringLiteral("111"), QStrin
                                QStringLiteral("311"), QStringLiteral("312"), QStringLiteral("121"),
                                QStringLiteral("122"), QStringLiteral("321"), QStringLiteral("322")};
 
+// The heads of the columns of a rule's outputs.
+const QStringList kAlarmOutputHeads{QStringLiteral("DO211"), QStringLiteral("DO212"), QStringLiteral("DO221"),
+                                    QStringLiteral("DO222"), QStringLiteral("RO***")};
+
 R &AlarmRule(W &w, int Row) { return w.Alarm.Rules[size_t(Row)]; }
 
 // A list of rule Row's Field whose items Items gives for the window: an
-// index outside them shows no item, and the page saves -1 for it.
+// index outside them is a code the meter or a file held, which the page
+// shows as no item and keeps (TTablePage::KeepsWindowCode).
 TPageField RuleList(const char *Caption, const char *Name, int R::*Field, std::function<QStringList(const W &)> Items) {
-  TPageField field = ComboIndex<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name),
-                                   [Field](W &w, int Row) -> int & { return AlarmRule(w, Row).*Field; }, {});
-  const auto rowAccess = field.RowAccess;
-  field.RowAccess = [rowAccess, Items](int Row) {
-    TFieldAccess access = rowAccess(Row);
-    access.Get = [get = access.Get, Items](const TUIFrameOwner &Window) {
-      const int value = get(Window).toInt();
-      return QString::number(value >= 0 && value < Items(FamilyWindow<W>(Window)).size() ? value : -1);
-    };
-    return access;
-  };
-  return std::move(field).ItemsFrom<W>(std::move(Items));
+  return ComboIndex<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name),
+                       [Field](W &w, int Row) -> int & { return AlarmRule(w, Row).*Field; }, {})
+      .ItemsFrom<W>(std::move(Items));
 }
 
 TPageField FixedRuleList(const char *Caption, const char *Name, int R::*Field, const QStringList &Items) {
@@ -62,6 +58,15 @@ TFrameYQ_AlarmSettings::TFrameYQ_AlarmSettings(TFormDeviceUI *AOwner) : TTablePa
   auto *id = new QLabel(QStringLiteral("ID"), this);
   id->setObjectName(QStringLiteral("LabelAlarmId"));
   rules->addWidget(id, 0, 0);
+  // The output columns stand under "==>>", the rule's outputs; every head
+  // keeps to the bottom of the row, next to the rules.
+  for (int column = 0; column < rules->columnCount(); ++column) {
+    QLayoutItem *item = rules->itemAtPosition(0, column);
+    auto *head = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+    if (!head) continue;
+    if (kAlarmOutputHeads.contains(head->text())) head->setText(QStringLiteral("==>>\n") + head->text());
+    rules->setAlignment(head, item->alignment() | Qt::AlignBottom);
+  }
 }
 
 const TPageTable &TFrameYQ_AlarmSettings::Table() {

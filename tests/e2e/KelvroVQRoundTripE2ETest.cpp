@@ -1,0 +1,241 @@
+// What a Kelvro VQ, VQD, VQT or VQF window read it writes back word for
+// word, and what it exported it imports: pelora-sim serves unusual words
+// (alarm items past the channel list, a data-log interval of 1500 and a
+// timer word of 2, parities 1 and 2, the energy mode 1 that firmware 2.21
+// keeps at 0x1017), every settings page is opened, and the round trip of
+// SettingsRoundTrip.h follows. The settings pages' own "Update Device"
+// sends such words back unchanged too.
+#include "families/vq/frmKelvroVQ.h"
+#include "families/vq/frmKelvroVQForm.h"
+#include "families/vq/frmYQD_DataLogSettings.h"
+#include "SettingsRoundTrip.h"
+#include "support/LogPrinters.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <vector>
+
+namespace KelvroVQRoundTripE2ETest {
+namespace {
+
+using namespace SettingsRoundTrip;
+
+struct TVQRoundTripModel {
+  const char *Name;
+  const char *Profile;
+  int DevTypeIndex;
+  const char *DevTypeName;
+  int Model;
+};
+
+void PrintTo(const TVQRoundTripModel &Model, std::ostream *Out) { *Out << Model.Name; }
+
+const TVQRoundTripModel kVQ{"VQ", "kelvro-vq", 8, "Kelvro VQ", vqVQ};
+const TVQRoundTripModel kVQD{"VQD", "kelvro-vqd", 9, "Kelvro VQD", vqVQD};
+const TVQRoundTripModel kVQT{"VQT", "kelvro-vqt", 10, "Kelvro VQT", vqVQT};
+const TVQRoundTripModel kVQF{"VQF", "kelvro-vqf", 11, "Kelvro VQF", vqVQF};
+
+constexpr uint8_t kVQRoundTripAddress = 3;
+constexpr quint16 kVQGeneralStart = 0x1000;
+// Rule n (1 to 16) of the alarm block: item, operator, setpoint, delay, relay.
+constexpr quint16 AlarmRule(int n) { return quint16(0x104E + 5 * (n - 1)); }
+// Log k (0 to 2): header, address list, width table and timer, 0xC0 apart.
+constexpr quint16 DataLogBase(int k) { return quint16(0x1100 + 0xC0 * k); }
+quint16 Bytes(int High, int Low) { return quint16(High << 8 | Low); }
+
+// Every model: General with the voltage wiring past its list, the current
+// wiring all ones, baud rate 0, demand method 0 (a list counted from 1), a
+// direction past its list and SOE module 9; the parities Odd and None 2;
+// alarm rules 13 to 16 on item 51 (past the 51 channels of firmware 2.21,
+// its setpoint the raw word) and on the demand currents 48 to 50.
+std::vector<TPoke> CommonPokes() {
+  QList<quint16> general(29, 0);
+  general[1] = kVQRoundTripAddress;
+  general[3] = 9;
+  general[4] = kOnes;
+  general[7] = 1000;
+  general[8] = 100;
+  general[9] = 5;
+  general[18] = 2;
+  general[27] = 9;
+  return {{0x1000, general},
+          {0x0FFF, {1}},
+          {0x1030, {2}},
+          {AlarmRule(13), {51, 1, 4321, 10, 0}},
+          {AlarmRule(14), {48, 2, 500, 0, 8}},
+          {AlarmRule(15), {50, 3, 100, 0, 0}},
+          {AlarmRule(16), {49, 1, 50, 0, 0}}};
+}
+
+// Each model's own words: on the VQ the energy mode 1 at 0x1017; on the
+// data-log models log 1's interval of 1500 minutes and timer word 2, and
+// the start and end of logs 2 and 3 never set (all 0, all ones); on the VQT
+// billing mode 2, past the page's pair, and no time-of-use fault (a fault
+// word is reported in a message box when the TOU page shows it).
+std::vector<TPoke> ModelPokes(int Model) {
+  switch (Model) {
+  case vqVQ: return {{0x1017, {1}}};
+  case vqVQD:
+    return {{0x1101, {1500}},
+            {0x11B2, {2}},
+            {0x1273, QList<quint16>(6, 0)},
+            {0x1333, QList<quint16>(6, kOnes)}};
+  case vqVQT:
+    return {{0x7809, {2}},
+            {0x780E, {0}},
+            {0x1101, {1500}},
+            {0x11B2, {2}},
+            {0x1273, QList<quint16>(6, 0)},
+            {0x1333, QList<quint16>(6, kOnes)}};
+  case vqVQF:
+    return {{0x1101, {1500}},
+            {0x11B2, {2}},
+            {0x1273, QList<quint16>(6, 0)},
+            {0x1333, QList<quint16>(6, kOnes)}};
+  }
+  return {};
+}
+
+// The Settings nodes of the model, every one opened; the export and import
+// see the page opened last, Data Log 1 with the interval and timer of its
+// log on a data-log model, else Alarm.
+QStringList ModelPages(int Model) {
+  QStringList pages{"General", "I/O Modules *1", "I/O Modules *2", "Net Module", "Net Module 2", "Pulse Input",
+                    "Analog Input"};
+  if (Model != vqVQ) pages << "Data Log 2" << "Data Log 3";
+  if (Model == vqVQT) pages << "TOU" << "Ten Years Holiday";
+  if (Model == vqVQF) pages << "Waveform";
+  pages << "Alarm";
+  if (Model != vqVQ) pages << "Data Log 1";
+  return pages;
+}
+
+// The registers each section writes.
+std::vector<TRange> ModelWritten(int Model) {
+  std::vector<TRange> written{{0x0FFF, 30}, {0x101D, 1},  {0x102F, 2},  {0x109E, 40}, {0x1046, 88},
+                              {0x0102, 13}, {0x0200, 15}, {0x020F, 7},  {0x0216, 75}, {0x0261, 63}};
+  if (Model != vqVQ)
+    for (int k = 0; k < 3; ++k)
+      written.insert(written.end(), {{DataLogBase(k), 2}, {quint16(DataLogBase(k) + 2), 117},
+                                     {quint16(DataLogBase(k) + 0xB2), 7}});
+  if (Model == vqVQT)
+    written.insert(written.end(), {{0x7800, 15}, {0x7820, 36}, {0x7844, 42}, {0x7A90, 91}, {0x7700, 24},
+                                   {0x7AEA, 3}, {0x7B00, 92}, {0xF700, 100}, {0xF764, 50}});
+  if (Model == vqVQF) written.push_back({0x8001, 13});
+  return written;
+}
+
+TRoundTripCase ModelCase(const TVQRoundTripModel &Model, const QStringList &Pages) {
+  std::vector<TPoke> pokes = CommonPokes();
+  for (const TPoke &poke : ModelPokes(Model.Model)) pokes.push_back(poke);
+  return {kVQRoundTripAddress, Model.Profile, Model.DevTypeIndex, Model.DevTypeName, Model.Model, Pages,
+          pokes,               ModelWritten(Model.Model), kVQGeneralStart};
+}
+
+class KelvroVQRoundTrip : public TSettingsRoundTrip<TFormKelvroVQForm, TFormKelvroVQ>,
+                          public ::testing::WithParamInterface<TVQRoundTripModel> {
+protected:
+  // The meter polled and identified: its firmware decides the pages' nodes
+  // and reads, and the identity opens the page on show again.
+  void StartMeter(const TRoundTripCase &Case) {
+    ASSERT_NO_FATAL_FAILURE(Start(Case));
+    ASSERT_TRUE(WaitFor([&] { return window->FirmwareVersion == QStringLiteral("2.21"); }));
+    ASSERT_TRUE(Settled());
+  }
+  // Update Device of the page on show, the password and the questions answered Yes; the
+  // messages shown, once its read-backs are answered.
+  QStringList UpdateDevice(const QString &Button, int Questions) {
+    ScriptedDialogs dialogs;
+    for (int q = 0; q < Questions; ++q) dialogs.Answer(TMsgResult::Yes);
+    auto *push = Find<QPushButton>(window, Button);
+    if (!push) return {"no button " + Button};
+    push->click();
+    return Settled() ? dialogs.Messages() : QStringList{"not settled"};
+  }
+  qsizetype Writes() const {
+    return Received().filter(QRegularExpression(QStringLiteral("^%1,10,").arg(Hex(kVQRoundTripAddress, 2)))).size();
+  }
+};
+
+TEST_P(KelvroVQRoundTrip, UnusualWordsGoBackAsTheyCame) {
+  ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(GetParam(), ModelPages(GetParam().Model))));
+  // No restart of the network module after either of its pages; Yes to the data logs' notice.
+  SectionAnswers = {TMsgResult::No, TMsgResult::No};
+  if (GetParam().Model != vqVQ) SectionAnswers << TMsgResult::Yes;
+  RoundTrip();
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, KelvroVQRoundTrip, ::testing::Values(kVQ, kVQD, kVQT, kVQF),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
+
+// ---- The pages' own Update Device ------------------------------------------------------
+using KelvroVQPageWriteBack = KelvroVQRoundTrip;
+
+// An item past the channel list shows no item and goes back as the meter held it.
+TEST_F(KelvroVQPageWriteBack, TheAlarmPageSendsAnItemPastItsListAsRead) {
+  ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(kVQ, {"Alarm"})));
+  ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
+  auto *item = Find<QComboBox>(window, "ComboAlarmVar13");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->currentIndex(), -1);
+  EXPECT_EQ(Find<QComboBox>(window, "ComboAlarmVar14")->currentIndex(), 48);
+  const QList<QList<quint16>> before = WrittenRegisters();
+  const qsizetype writes = Writes();
+  EXPECT_EQ(Errors(UpdateDevice("ButtonSetAlarmSettings", 1)).join('\n').toStdString(), "");
+  EXPECT_GT(Writes(), writes);
+  EXPECT_EQ(WrittenRegisters(), before);
+  EXPECT_EQ(window->Alarm.Rules[12].Items, 51);
+  EXPECT_EQ(item->currentIndex(), -1);
+}
+
+// An interval past the page's 1440 and a timer word past Enable: shown, and sent back as read.
+TEST_F(KelvroVQPageWriteBack, TheDataLogPageSendsIntervalAndTimerAsRead) {
+  ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(kVQD, {"Data Log 1"})));
+  ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
+  auto *page = Page<TFrameYQD_DataLogSettings>(window);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->EditInterval->text().toStdString(), "1500");
+  EXPECT_TRUE(page->RadioButtonEnable->isChecked());
+  const QList<QList<quint16>> before = WrittenRegisters();
+  const qsizetype writes = Writes();
+  EXPECT_EQ(Errors(UpdateDevice("ButtonUpdate", 2)).join('\n').toStdString(), "");
+  EXPECT_GT(Writes(), writes);
+  EXPECT_EQ(window->DataLogs[0].Interval.toStdString(), "1500");
+  EXPECT_EQ(window->DataLogs[0].LoggingTimer, 2);
+  EXPECT_EQ(WrittenRegisters(), before);
+}
+
+// ---- A file's "no item chosen" ------------------------------------------------------------
+// A file may name no item (-1) where the meter's words always name one: such
+// keys import and export again as the file had them.
+TEST_F(KelvroVQPageWriteBack, AFileWithNoItemChosenImportsAndExportsAgainUnchanged) {
+  ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(kVQT, {"General", "I/O Modules *1", "Alarm", "TOU"})));
+  ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
+  const QString file = TestDir() + QStringLiteral("/VQT.pmt");
+  EXPECT_EQ(Errors(Export(file)).join('\n').toStdString(), "");
+  QByteArray exported = FileBytes(file);
+  EXPECT_TRUE(exported.contains("\r\nDemandCalculationMethod=-1\r\n"));
+  EXPECT_TRUE(exported.contains("\r\nVoltageWiring=9\r\n"));
+  exported.replace("\r\nM12_ROOutput=0\r\n", "\r\nM12_ROOutput=-1\r\n");
+  exported.replace("\r\nLog3_LoggingTimer=0\r\n", "\r\nLog3_LoggingTimer=-1\r\n");
+  exported.replace("\r\nM11_ROOutput=0\r\n", "\r\nM11_ROOutput=5\r\n");
+  QFile edited(file);
+  ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  edited.write(exported);
+  edited.close();
+  EXPECT_EQ(Import(file).join('\n').toStdString(), kLoaded.toStdString());
+  const QString again = TestDir() + QStringLiteral("/VQT-again.pmt");
+  EXPECT_EQ(Errors(Export(again)).join('\n').toStdString(), "");
+  const QByteArray reexported = FileBytes(again);
+  EXPECT_EQ(reexported.toStdString(), exported.toStdString());
+  EXPECT_TRUE(reexported.contains("\r\nAlarmRule3Operator=-1\r\n"));
+  EXPECT_TRUE(reexported.contains("\r\nM12_ROOutput=-1\r\n"));
+  EXPECT_TRUE(reexported.contains("\r\nLog3_LoggingTimer=-1\r\n"));
+}
+
+} // namespace
+} // namespace KelvroVQRoundTripE2ETest
