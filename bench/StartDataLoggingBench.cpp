@@ -25,6 +25,7 @@
 #include "support/ScriptedForms.h"
 #include "support/TestEnv.h"
 #include "support/TestShell.h"
+#include "SimProcess.h"
 #include "WidgetBenchMain.h"
 
 #include <QAbstractEventDispatcher>
@@ -35,9 +36,6 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -67,47 +65,6 @@ constexpr TMeterType kMeterTypes[kPerConnection] = {
     {13, "Kelvro+", "kelvro-plus"}, {14, "Quvex 220", "quvex-220"}};
 const QStringList kTemplates = {"Mon_Kelvro-X", "Mon_Kelvro-L", "Mon_Kelvro-SJ", "Mon_KelvroVQ", "Mon_Kelvro",
                                 "Mon_Quvex200"};
-
-quint16 FreeLoopbackPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
-}
-
-// pelora-sim in a process of its own, serving the eight meters.
-class SimProcess {
-public:
-  SimProcess() : port_(FreeLoopbackPort()) {
-    QStringList arguments{QStringLiteral("--demo"), QStringLiteral("--tcp"), QString::number(port_)};
-    for (int slave = 1; slave <= kPerConnection; ++slave)
-      arguments << QStringLiteral("--profile")
-                << QStringLiteral("%1=%2").arg(slave).arg(QLatin1String(kMeterTypes[slave - 1].Profile));
-    process_.setProgram(QStringLiteral(PELORA_SIM_EXE));
-    process_.setArguments(arguments);
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start();
-  }
-  ~SimProcess() {
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill();
-  }
-  bool Serving() {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      QTcpSocket socket;
-      socket.connectToHost(QHostAddress::LocalHost, port_);
-      if (socket.waitForConnected(100)) return true;
-      QEventLoop wait;
-      QTimer::singleShot(50, &wait, &QEventLoop::quit);
-      wait.exec();
-    }
-    return false;
-  }
-  quint16 Port() const { return port_; }
-
-private:
-  quint16 port_;
-  QProcess process_;
-};
 
 void WritePlant(quint16 SimPort, const QString &LogFolder) {
   QStringList lines = {"[Comm]", QStringLiteral("ComCount=%1").arg(kConnections),
@@ -158,7 +115,9 @@ void BM_StartDataLogging128Devices(benchmark::State &state) {
   SetTestDir(folder.path());
   SetAppDirForTests(folder.path());
   if (!InstallProgramTemplates(kTemplates)) return state.SkipWithError("the log templates could not be installed");
-  SimProcess sim;
+  QStringList profiles;
+  for (const TMeterType &type : kMeterTypes) profiles << QLatin1String(type.Profile);
+  SimProcess sim(profiles);
   if (!sim.Serving()) return state.SkipWithError("pelora-sim does not serve");
   const QString logs = folder.filePath(QStringLiteral("Logs"));
   WritePlant(sim.Port(), logs);

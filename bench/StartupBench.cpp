@@ -51,6 +51,7 @@
 #include "support/ScriptedForms.h"
 #include "support/TestEnv.h"
 #include "support/TestShell.h"
+#include "SimProcess.h"
 #include "WidgetBenchMain.h"
 
 #include <QAbstractEventDispatcher>
@@ -61,9 +62,6 @@
 #include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -91,45 +89,6 @@ struct TPlant {
   const char *Templates;
 };
 constexpr TPlant kPlants[] = {{"Kelvro-PY", 5, "kelvro-py", "Mon_Kelvro-L"}, {"Kelvro-HZ", 3, "kelvro-hz", "Mon_Kelvro-X"}};
-
-quint16 FreeLoopbackPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
-}
-
-// pelora-sim in a process of its own, serving slave 1 as a meter of Profile.
-class SimProcess {
-public:
-  explicit SimProcess(const QString &Profile) : port_(FreeLoopbackPort()) {
-    process_.setProgram(QStringLiteral(PELORA_SIM_EXE));
-    process_.setArguments({QStringLiteral("--demo"), QStringLiteral("--tcp"), QString::number(port_),
-                           QStringLiteral("--profile"), QStringLiteral("1=") + Profile});
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start();
-  }
-  ~SimProcess() {
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill();
-  }
-  // Waits until the simulator accepts connections.
-  bool Serving() {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      QTcpSocket socket;
-      socket.connectToHost(QHostAddress::LocalHost, port_);
-      if (socket.waitForConnected(100)) return true;
-      QEventLoop wait;
-      QTimer::singleShot(50, &wait, &QEventLoop::quit);
-      wait.exec();
-    }
-    return false;
-  }
-  quint16 Port() const { return port_; }
-
-private:
-  quint16 port_;
-  QProcess process_;
-};
 
 // The family's text templates in the program folder's "TMPL/", as the build
 // puts them beside the executable.
@@ -252,7 +211,7 @@ void BM_Start128DevicesThenPoll(benchmark::State &state) {
   SetDeviceWindowClassForTests(kPlants[1].Type, [](QWidget *Owner, const TDeviceTypeRow &Type) -> TDeviceWindow * {
     return new TFormKelVroXForm(Owner, Type.ModelIndex, UIFrameClassOf<TFormKelVroX>());
   });
-  SimProcess sim(QLatin1String(plant.Profile));
+  SimProcess sim({QLatin1String(plant.Profile)});
   if (!sim.Serving()) {
     state.SkipWithError("pelora-sim does not serve");
     return;
