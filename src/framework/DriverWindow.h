@@ -40,6 +40,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -80,6 +81,9 @@ public:
     if constexpr (std::is_same_v<TFacts, TNoFacts>) return {};
     else return Self().Facts();
   }
+
+  // The PC's clock, read as a clock write asked for goes out (a test pins it).
+  std::function<QDateTime()> PcClock = [] { return QDateTime::currentDateTime(); };
 
   // The hooks' defaults (see the head of this file).
   W &Mirror() { return Self(); }
@@ -143,8 +147,8 @@ public:
     return found;
   }
   // The mirror's settings came whole from FileName, read by a family that
-  // reads its parameter file itself (the SJ's), or were put in whole (no
-  // file): the sections they hold count as loaded, as LoadParameterFile does.
+  // reads its parameter file itself, or were put in whole (no file): the
+  // sections they hold count as loaded, as LoadParameterFile does.
   void SettingsLoaded(const QString &FileName = QString()) {
     driver_.NoteLoaded(Self().Mirror(), FileName.isEmpty() ? nullptr : TParameterImport::Of(FileName));
   }
@@ -237,7 +241,7 @@ private:
   // meter without a clock.
   bool TakeClockRequest(QString &Request) {
     if (!std::exchange(Self().ClockSetRequested, false)) return false;
-    Request = driver_.ClockRequest(QDateTime::currentDateTime()).value_or(QString());
+    Request = driver_.ClockRequest(PcClock()).value_or(QString());
     return true;
   }
 

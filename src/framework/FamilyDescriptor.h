@@ -411,8 +411,9 @@ template <class R> std::vector<R> JoinedRows(std::vector<R> Rows, const std::vec
 
 // How a clock write's words hold the time: packed (DateToHexText, then
 // TimeToHexText), a word each from the year (year, month, day, hour,
-// minute, second), or those words after a weekday word (Sunday 0).
-enum class TClockLayout { Packed, Words, WeekdayWords };
+// minute, second), those words after a weekday word (Sunday 0), or packed
+// with the weekday word last.
+enum class TClockLayout { Packed, Words, WeekdayWords, PackedWeekdayLast };
 
 // The device clock's write: Block (date, then time) written in place of a
 // cyclic read, after Question (with its caption) was answered Yes.
@@ -436,6 +437,9 @@ template <typename TBlock> struct TEnergyPreset {
   int Counters;
   TScaledQuestion Question;
   TModelSet Models = kAllModels;
+  // The blocks a preset reads back: the first whose read holds the
+  // counter's words, read after its write (none: nothing is read back).
+  QVector<TBlock> ReadBacks;
 };
 
 // The password change on Models: the words of the password row alone (a

@@ -392,9 +392,12 @@ public:
     const TRegisterRead clock = *Read(row->Block);
     const QDate date = Time.date();
     const QTime time = Time.time();
-    if (row->Layout == TClockLayout::Packed)
+    if (row->Layout == TClockLayout::Packed || row->Layout == TClockLayout::PackedWeekdayLast) {
+      const QString weekday =
+          row->Layout == TClockLayout::PackedWeekdayLast ? WordToHexText(date.dayOfWeek() % 7) : QString();
       return host_.FamilyRequest(WriteRegistersHead(clock.Start, clock.Count) + DateToHexText(date) +
-                                 TimeToHexText(time));
+                                 TimeToHexText(time) + weekday);
+    }
     QVector<uint16_t> words{uint16_t(date.year()), uint16_t(date.month()), uint16_t(date.day()),
                             uint16_t(time.hour()), uint16_t(time.minute()), uint16_t(time.second())};
     if (row->Layout == TClockLayout::WeekdayWords) words.prepend(uint16_t(date.dayOfWeek() % 7));
@@ -429,6 +432,17 @@ public:
   QString PresetRequest(const TEnergyPreset<TBlock> &Row, int Counter, qint64 Raw) const {
     return host_.FamilyRequest(WriteRegistersHead(uint16_t(BlockStart(Row.Block) + 2 * Counter), 2) +
                                LongToHexText(Raw));
+  }
+  // The preset write and the read of the first of the row's ReadBacks that holds the counter.
+  QStringList PresetRequests(const TEnergyPreset<TBlock> &Row, int Counter, qint64 Raw) const {
+    QStringList requests{PresetRequest(Row, Counter, Raw)};
+    const int at = BlockStart(Row.Block) + 2 * Counter;
+    for (const TBlock block : Row.ReadBacks)
+      if (const auto read = Read(block); read && at >= read->Start && at + 2 <= read->Start + read->Count) {
+        requests << ReadText(block);
+        break;
+      }
+    return requests;
   }
 
   // The password write of NewPassword and the read-back of its block; none

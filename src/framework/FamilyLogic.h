@@ -105,21 +105,22 @@ public:
   }
   // Asks for the new value of energy counter Counter, proposing ShownText
   // (its text on the page) without its unit; true when queued, which a
-  // counter the model lacks never is. A text that is not a number raises
-  // EConvertError, a value outside the register ERangeError, queueing nothing.
+  // counter the model lacks never is; the row's read-back follows. A text
+  // that is not a number raises EConvertError, a value outside the register
+  // ERangeError, queueing nothing.
   bool AskPresetEnergy(int Counter, const QString &ShownText) {
     const TEnergyPreset<TBlock> *row = this->Driver().PresetRow();
     if (!row) return false;
     const QFont windowFont = this->font();
     const auto value = AskScaledValue(row->Question, ShownText, &windowFont);
     if (!value || !this->Driver().PresetOf(Counter)) return false;
-    this->RequestQueue << this->Driver().PresetRequest(*row, Counter, *value);
+    this->RequestQueue << this->Driver().PresetRequests(*row, Counter, *value);
     return true;
   }
   // The preset write of Counter to Raw (the register's units), when the model has the counter.
   void QueueEnergyPreset(int Counter, qint64 Raw) {
     if (const TEnergyPreset<TBlock> *row = this->Driver().PresetOf(Counter))
-      this->RequestQueue << this->Driver().PresetRequest(*row, Counter, Raw);
+      this->RequestQueue << this->Driver().PresetRequests(*row, Counter, Raw);
   }
 
 protected:

@@ -135,12 +135,17 @@ TEST(KelvroSJAlarmDelay, ShowsMillisecondsAndTheRowTakesWholeSteps) {
 }
 
 TEST(KelvroSJClockWords, DateTimeAndWeekdayAsTheClockTakesThem) {
-  EXPECT_EQ(DatePickerToHexWords(QDate(2026, 3, 15)), ",07,EA,00,03,00,0F");
-  EXPECT_EQ(TimePickerToHexWords(QTime(9, 5, 30)), ",00,09,00,05,00,1E");
-  EXPECT_EQ(WeekdayToHexWord(QDate(2026, 3, 15)), ",00,00") << "a Sunday";
-  EXPECT_EQ(WeekdayToHexWord(QDate(2012, 5, 31)), ",00,04") << "a Thursday";
-  EXPECT_EQ(KelvroSJClockWrite(QDateTime(QDate(2026, 3, 15), QTime(9, 5, 30))),
-            "01,10,01,84,00,07,0E,07,EA,00,03,00,0F,00,09,00,05,00,1E,00,00");
+  // The declaration's clock row: year, month, day, hour, minute, second, then the weekday (Sunday 0).
+  TFormKelvroSJForm window(nullptr, sjKelvroSJ, nullptr);
+  EXPECT_EQ(window.Driver().ClockRequest(QDateTime(QDate(2026, 3, 15), QTime(9, 5, 30))),
+            "01,10,01,84,00,07,0E,07,EA,00,03,00,0F,00,09,00,05,00,1E,00,00")
+      << "a Sunday";
+  EXPECT_EQ(window.Driver().ClockRequest(QDateTime(QDate(2012, 5, 31), QTime(23, 59, 1))),
+            "01,10,01,84,00,07,0E,07,DC,00,05,00,1F,00,17,00,3B,00,01,00,04")
+      << "a Thursday";
+  EXPECT_THROW(window.Driver().ClockRequest(QDateTime(QDate(), QTime(9, 5, 30))), ERangeError) << "no date";
+  TFormKelvroSJForm sg(nullptr, sjKelvroSG, nullptr);
+  EXPECT_FALSE(sg.Driver().ClockRequest(QDateTime(QDate(2026, 3, 15), QTime(9, 5, 30)))) << "the SG has no clock";
 }
 
 TEST(KelvroSJInputTypes, FourBitsOfOneWordBothWays) {

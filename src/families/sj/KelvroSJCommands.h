@@ -1,8 +1,8 @@
 #pragma once
 // The one-shot commands of the SJ family's readings pages and the
-// registers they write; their rows (question, models, request) are the
-// family's declaration (KelvroSJFamily.cpp), and so are the blocks each
-// reads back after it.
+// registers they write; their rows (question, models, request, the blocks
+// each reads back) are the family's declaration (KelvroSJFamily.cpp), which
+// the window runs (RunCommand) once the page has asked the password gate.
 #include "families/sj/KelvroSJRegisters.h"
 
 #include <QString>
@@ -27,14 +27,3 @@ inline constexpr uint16_t kKelvroSJResetEnergyFlag = 0x0001;
 // 5 + k is the per-phase counter at 0x0160 + 2k). The SG has the totals only.
 inline constexpr int kKelvroSJTotalCounters = 5;
 inline constexpr int kKelvroSJEnergyCounters = 20;
-
-// The block a preset of Counter reads back: the totals or the per-phase energies.
-inline TKelvroSJBlock KelvroSJPresetReadBack(int Counter) {
-  return Counter < kKelvroSJTotalCounters ? TKelvroSJBlock::EnergyTotals : TKelvroSJBlock::EnergyPhases;
-}
-
-class TFormKelvroSJForm;
-// Asks Command's question (the family's command row) and queues its write,
-// then the reads of the blocks it changed on the window's model; true when
-// queued. The caller has asked the password gate.
-bool RunKelvroSJCommand(TFormKelvroSJForm &Window, TKelvroSJCommand Command);

@@ -1,13 +1,13 @@
 // The SJ family declared for the bases (framework/FamilyLogic.h): its pages
 // in the order of their trees, each with its models, the reads in turn while
-// it shows and the reads when it opens; the reads when polling starts
-// (identity first, then the General block, which the values are scaled by)
-// and of a logging cycle. The SG's trees hold the real-time, energy
-// ("Energy" itself opens its page), device information and General pages;
-// a page lists every block it may read and reads those the model has. The
-// clock takes the weekday after the time; the window writes it
-// (TFormKelvroSJForm::GetPollRequest). A page row without a class is a page
-// not built yet: its node stays in the tree and opens nothing.
+// it shows and the reads when it opens, the routes of its blocks and of the
+// digital inputs; the reads when polling starts (identity first, then the
+// General block, which the values are scaled by) and of a logging cycle; the
+// clock (the weekday after the time), the commands and presets with the
+// blocks they read back, the password, the parameter file and what a block
+// does on the frame whatever page shows. The SG's trees hold the real-time,
+// energy ("Energy" itself opens its page), device information and General
+// pages; a page lists every block it may read and reads those the model has.
 #include "families/sj/KelvroSJCommands.h"
 #include "families/sj/KelvroSJSettings.h"
 #include "families/sj/KelvroSJTariffEnergy.h"
@@ -22,6 +22,8 @@
 #include "families/sj/frmYJ_OutputSettings.h"
 #include "families/sj/frmYJ_PulseInputSettings.h"
 #include "families/sj/frmYJ_RTEnergy.h"
+#include "families/tou/TouFaultEffect.h"
+#include "families/tou/TouParameterKeys.h"
 #include "families/tou/frmYJ_TOUHolidaySettings.h"
 #include "families/tou/frmYJ_TOUSettings.h"
 #include "framework/RegisterWords.h"
@@ -31,6 +33,8 @@
 namespace {
 
 using B = TKelvroSJBlock;
+using SJW = TFormKelvroSJForm;
+using SJPulse = TKelvroSJPulseInput;
 using SJA = TRouteAction;
 using SJC = TKelvroSJCommand;
 namespace SJP = KelvroSJPage;
@@ -40,26 +44,19 @@ constexpr TModelSet kSG = OnlyModel(sjKelvroSG);
 
 QString SJUnderEnergy(const QString &Node) { return SKelvroSJNodeEnergy + QStringLiteral(" > ") + Node; }
 
-// Each of Blocks routed to the page with Action.
-QVector<TBlockRoute<B>> SJRoutes(const QVector<B> &Blocks, TRouteAction Action) {
-  QVector<TBlockRoute<B>> routes;
-  for (const B block : Blocks) routes << TBlockRoute<B>{block, Action};
-  return routes;
-}
-
 QString SJCommandText(uint16_t Register, QVector<uint16_t> Words = {kKelvroSJCommandValue}) {
   return WriteRegistersText(Register, Words);
 }
 
-const QString SJConfirmClearDICounters = QStringLiteral("Are you sure you want to clear DI counters?");
-const QString SJConfirmResetEnergy = QStringLiteral("Are you sure you want to reset energy?");
-const QString SJConfirmResetMaxMin =
-    QStringLiteral("Are you sure you want to reset maximum and minimum and peak demand registers?");
-const QString SJConfirmResetDeviceRunTime = QStringLiteral("Are you sure you want to reset Device Run-Time?");
-const QString SJConfirmResetLoadRunTime = QStringLiteral("Are you sure you want to reset Load Run-Time?");
-const QString SJPresetCaption = QStringLiteral("Initializing energy (Are you sure?)");
-const QString SJPresetPrompt = QStringLiteral("Please input new value: (kWh/kvarh/kVAh)");
-const QString SJPresetSetting = QStringLiteral("Energy (kWh/kvarh/kVAh)");
+// A run over the four inputs of one key of their log channels ("DI1_Name" … "DI4_Name").
+TParameterKeys<SJW> SJInputKeys(TRecordKey<SJPulse> Key) { return RecordKeys<SJW>("DI%1", &SJW::PulseInputs, {Key}); }
+
+// A command row of the SJ's: its question under "Confirm", its request and the blocks it reads back.
+TCommandRow SJCommand(SJC Command, TModelSet Models, const QString &Question, const QString &Request,
+                      QVector<int> ReadBacks = {}) {
+  return {.Command = int(Command), .Models = Models, .Question = Question, .Caption = SCaptionConfirm,
+          .Request = Request, .ReadBacks = std::move(ReadBacks)};
+}
 
 } // namespace
 
@@ -73,6 +70,10 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
                                              QVector<B>{B::HolidayRuleDates, B::HolidayRuleSchedules};
   static const QVector<B> soeBlocks{B::SOEPointer, B::SOELog1, B::SOELog2};
   static const QVector<B> sjOutputBlocks{B::General, B::DigitalOutputs, B::ModuleCommunication, B::DigitalInputConfig};
+  static const QString sjResetEnergy =
+      SJCommandText(kKelvroSJResetEnergyRegister, {kKelvroSJResetEnergyFlag, kKelvroSJCommandValue});
+  static const TScaledQuestion sjPresetQuestion{SKelvroSJPresetCaption, SKelvroSJPresetPrompt, SKelvroSJPresetSetting,
+                                                10, {0, UINT32_MAX / 10.0}};
   static const TFamily family{
       .Map = KelvroSJMap(),
       .Pages =
@@ -82,7 +83,9 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
               PageRow<B>(SJP::Base, kSJReadings, SKelvroSJNodeRealTimeMetering, kSG, {B::RealTime}, {},
                          NewPage<TFrameYG_Base>, {{B::RealTime, SJA::ShowReadouts}}),
               PageRow<B>(SJP::DigitalIO, kSJReadings, SKelvroSJNodeDigitalIO, kSJ, {B::DigitalInputs, B::PulseCounters},
-                         {}, NewPage<TFrameYJ_DIDO>, {{B::PulseCounters, SJA::ShowReadouts}}),
+                         {}, NewPage<TFrameYJ_DIDO>,
+                         {BitRoute(B::DigitalInputs, OnOffLabels(QStringLiteral("LabelDI%1"), kKelvroSJDigitalInputs)),
+                          {B::PulseCounters, SJA::ShowReadouts}}),
               PageRow<B>(SJP::Energy, kSJReadings, SJUnderEnergy(SKelvroSJNodeRealTime), kSJ,
                          {B::EnergyTotals, B::EnergyPhases, B::PulseCounters}, {}, NewPage<TFrameYJ_RTEnergy>,
                          {{B::EnergyTotals, SJA::ShowReadouts},
@@ -92,18 +95,18 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
                          NewPage<TFrameYJ_RTEnergy>, {{B::EnergyTotals, SJA::ShowReadouts}}),
               PageRow<B>(SJP::SumTimeEnergy, kSJReadings, SJUnderEnergy(SKelvroSJNodeCurrentMonthTou), kSJ,
                          {B::TouEnergy, B::TouDemands}, {}, NewYJSumTimeEnergyPage,
-                         SJRoutes({B::TouEnergy, B::TouDemands}, SJA::ShowRegisters)),
+                         RoutesOf<B>({B::TouEnergy, B::TouDemands}, SJA::ShowRegisters)),
               PageRow<B>(SJP::UltimoTimeEnergy, kSJReadings, SJUnderEnergy(SKelvroSJNodePriorMonthTou), kSJ,
                          {B::TouLastMonthEnergy}, {}, NewYJUltimoTimeEnergyPage,
-                         SJRoutes({B::TouLastMonthEnergy}, SJA::ShowRegisters)),
+                         RoutesOf<B>({B::TouLastMonthEnergy}, SJA::ShowRegisters)),
               PageRow<B>(SJP::MaxMin, kSJReadings, SKelvroSJNodeMaxMin, kSJ, {B::MaxMin}, {}, NewPage<TFrameYJ_MaxMin>,
                          {{B::MaxMin, SJA::ShowRegisters}}),
               PageRow<B>(SJP::SOE, kSJReadings, SKelvroSJNodeSOELog, kSJ, soeBlocks, {}, NewPage<TFrameYJ_SOE>,
-                         SJRoutes(soeBlocks, SJA::ShowRegisters)),
+                         RoutesOf<B>(soeBlocks, SJA::ShowRegisters)),
               // The SG has no clock: it reads the run times alone.
               PageRow<B>(SJP::MeterInfo, kSJReadings, SKelvroSJNodeDeviceInformation, kAllModels, {B::Clock, B::RunTimes},
                          {B::SystemFrequency, B::MeterInfo, B::Identity}, NewPage<TFrameYJ_MeterInfo>,
-                         SJRoutes({B::Clock, B::RunTimes, B::SystemFrequency, B::MeterInfo, B::Identity},
+                         RoutesOf<B>({B::Clock, B::RunTimes, B::SystemFrequency, B::MeterInfo, B::Identity},
                               SJA::ShowReadouts)),
               PageRow<B>(SJP::GeneralSettings, kSJSettings, SKelvroSJSectionGeneral, kSJ, {}, {B::General},
                          NewPage<TFrameYJ_BaseSettings>, {{B::General, SJA::LoadFromData}}),
@@ -111,43 +114,76 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
                          NewPage<TFrameYG_BaseSettings>, {{B::General, SJA::LoadFromData}}),
               // The General block brings the address the page shows.
               PageRow<B>(SJP::OutputSettings, kSJSettings, SKelvroSJSectionDigitalIO, kSJ, {}, sjOutputBlocks,
-                         NewPage<TFrameYJ_OutputSettings>, SJRoutes(sjOutputBlocks, SJA::LoadFromData)),
+                         NewPage<TFrameYJ_OutputSettings>, RoutesOf<B>(sjOutputBlocks, SJA::LoadFromData)),
               // The page shows each programme block as it comes (the clock's frequency block is no route).
               PageRow<B>(SJP::TOUSettings, kSJSettings, SKelvroSJSectionTou, kSJ, {}, touOpenReads,
-                         NewPage<TFrameYJ_TOUSettings>, SJRoutes(touOpenReads.mid(1), SJA::LoadFromData)),
+                         NewPage<TFrameYJ_TOUSettings>, RoutesOf<B>(touOpenReads.mid(1), SJA::LoadFromData)),
               PageRow<B>(SJP::TOUHolidaySettings, kSJSettings, SKelvroSJSectionTouHoliday, kSJ, {}, holidayOpenReads,
-                         NewPage<TFrameYJ_TOUHolidaySettings>, SJRoutes(holidayOpenReads, SJA::LoadFromData)),
+                         NewPage<TFrameYJ_TOUHolidaySettings>, RoutesOf<B>(holidayOpenReads, SJA::LoadFromData)),
               PageRow<B>(SJP::PulseInputSettings, kSJSettings, SKelvroSJNodePulseInput, kSJ, {}, {B::DigitalInputConfig},
                          NewPage<TFrameYJ_PulseInputSettings>, {{B::DigitalInputConfig, SJA::ShowRegisters}}),
           },
       .ConnectReads = {B::Identity, B::General},
       .Logging = KelvroSJLoggingReads(),
+      .Clock = {{.Block = B::Clock,
+                 .Question = SKelvroSJConfirmSetDeviceClock,
+                 .Layout = TClockLayout::PackedWeekdayLast}},
       .Sections = KelvroSJSectionWrites(),
+      // Each reads back the blocks it changed that the model has.
       .Commands =
           {
-              {int(SJC::ClearDICounters), kSJ, SJConfirmClearDICounters, SCaptionConfirm,
-               SJCommandText(kKelvroSJClearDICountersRegister)},
-              {int(SJC::ResetEnergy), kAllModels, SJConfirmResetEnergy, SCaptionConfirm,
-               SJCommandText(kKelvroSJResetEnergyRegister, {kKelvroSJResetEnergyFlag, kKelvroSJCommandValue})},
-              {int(SJC::ResetMaxMin), kSJ, SJConfirmResetMaxMin, SCaptionConfirm,
-               SJCommandText(kKelvroSJResetMaxMinRegister)},
-              {int(SJC::ResetDeviceRunTime), kAllModels, SJConfirmResetDeviceRunTime, SCaptionConfirm,
-               SJCommandText(kKelvroSJResetDeviceRunTimeRegister)},
-              {int(SJC::ResetLoadRunTime), kAllModels, SJConfirmResetLoadRunTime, SCaptionConfirm,
-               SJCommandText(kKelvroSJResetLoadRunTimeRegister)},
+              SJCommand(SJC::ClearDICounters, kSJ, SKelvroSJConfirmClearDICounters,
+                        SJCommandText(kKelvroSJClearDICountersRegister), {int(B::PulseCounters)}),
+              SJCommand(SJC::ResetEnergy, kSJ, SKelvroSJConfirmResetEnergy, sjResetEnergy,
+                        {int(B::EnergyTotals), int(B::EnergyPhases)}),
+              SJCommand(SJC::ResetEnergy, kSG, SKelvroSJConfirmResetEnergy, sjResetEnergy, {int(B::EnergyTotals)}),
+              SJCommand(SJC::ResetMaxMin, kSJ, SKelvroSJConfirmResetMaxMin, SJCommandText(kKelvroSJResetMaxMinRegister)),
+              SJCommand(SJC::ResetDeviceRunTime, kAllModels, SKelvroSJConfirmResetDeviceRunTime,
+                        SJCommandText(kKelvroSJResetDeviceRunTimeRegister)),
+              SJCommand(SJC::ResetLoadRunTime, kAllModels, SKelvroSJConfirmResetLoadRunTime,
+                        SJCommandText(kKelvroSJResetLoadRunTimeRegister)),
           },
       // The counters are unsigned 32-bit counts of 0.1 kWh (kvarh, kVAh): a
-      // negative preset or one past the counter would be written wrapped.
-      .Presets = {{B::EnergyTotals, kKelvroSJEnergyCounters,
-                   {SJPresetCaption, SJPresetPrompt, SJPresetSetting, 10, {0, UINT32_MAX / 10.0}}, kSJ},
-                  {B::EnergyTotals, kKelvroSJTotalCounters,
-                   {SJPresetCaption, SJPresetPrompt, SJPresetSetting, 10, {0, UINT32_MAX / 10.0}}, kSG}},
+      // negative preset or one past the counter would be written wrapped. A
+      // preset reads back the totals or the per-phase energies, where it lies.
+      .Presets = {{B::EnergyTotals, kKelvroSJEnergyCounters, sjPresetQuestion, kSJ, {B::EnergyTotals, B::EnergyPhases}},
+                  {B::EnergyTotals, kKelvroSJTotalCounters, sjPresetQuestion, kSG, {B::EnergyTotals}}},
       // The new password alone at 0x0100 (0 to 9999, else refused with
       // nothing queued), then the model's General block read back.
       .Password = {{B::General,
                      PasswordWords(KelvroSJGeneralSettings, KelvroSJField::General(&TKelvroSJGeneral::Password)), kSJ},
                     {B::General,
                      PasswordWords(KelvroSGGeneralSettings, KelvroSJField::General(&TKelvroSJGeneral::Password)), kSG}},
+      // The parameter file, both models alike. Section "KelVro-SJ": the
+      // General and Digital I/O keys from their settings tables (35), a
+      // meter's set of values only when the file holds one of them; then the
+      // time-of-use keys (596) and the holiday-code rules (150) from the
+      // shared time-of-use key tables, so a VQ file or a rule file saved by
+      // the rule dialog loads its rules here and this file's rules load
+      // there. Section "KelVroSJ_PulseInput": the four inputs' names,
+      // categories, units and ratios, each a run over the inputs (the ratios
+      // reals written with "." whatever the locale and read with "." or ",",
+      // 1.0 when missing); the inputs' log channels follow them.
+      .Parameters = {{.Name = SKelvroSJParameterSection,
+                      .Models = kAllModels,
+                      .Need = TParameterNeed::AnyKey,
+                      .KeyRows = JoinKeys<SJW>({SettingParameterKeys(KelvroSJGeneralSettings()),
+                                                SettingParameterKeys(KelvroSJOutputSettings()),
+                                                SettingParameterKeys(KelvroSJModuleSettings()),
+                                                SettingParameterKeys(KelvroSJInputSettings())})},
+                     {.Name = SKelvroSJParameterSection,
+                      .Models = kAllModels,
+                      .Need = TParameterNeed::Optional,
+                      .KeyRows = JoinKeys<SJW>(
+                          {SectionKeys(&SJW::Tou, TouParameterKeys()), SectionKeys(&SJW::Tou, TouHolidayRuleKeys())})},
+                     {.Name = SKelvroSJPulseInputSection,
+                      .Models = kAllModels,
+                      .Need = TParameterNeed::Optional,
+                      .KeyRows = JoinKeys<SJW>({SJInputKeys({"_Name", &SJPulse::Name}),
+                                                SJInputKeys({"_Category", &SJPulse::Category}),
+                                                SJInputKeys({"_Unit", &SJPulse::Unit}),
+                                                SJInputKeys({"_Ratio", &SJPulse::Ratio, 1.0})}),
+                      .Follow = &SJW::RebuildPulseChannels}},
       .TemplateName = SKelvroSJTemplate,
       .DesignCaption = SKelvroSJDesignCaption,
       .LogValues =
@@ -159,26 +195,13 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
               {lcPulseInput, kKelvroSJDigitalInputs},
               {lcCounter, kKelvroSJDigitalInputs},
           },
-      .FrameEffects = {{B::TouParameters, kSJ, FrameEffect(&TFormKelvroSJ::TouParametersShown)}},
+      // The General block lays out the wiring (also when a page opens); the
+      // TOU page reports the first fault of the time-of-use status word.
+      .FrameEffects = {{B::General, kAllModels, ShowWiringLayout<SJW>, true},
+                       {B::TouParameters, kSJ, TouFaultEffect<SJW>(B::TouParameters, SJP::TOUSettings)}},
+      // Every input logs with ratio 1 until a parameter file says otherwise.
+      .PulseChannels = QVector<TLogChannel>(kKelvroSJDigitalInputs, TLogChannel{.Ratio = QStringLiteral("1")}),
+      .ReportsOverLimit = true,
   };
   return family;
-}
-
-// The blocks each command changed, read back after its write, on the models that have them.
-static const QVector<TKelvroSJBlock> &KelvroSJCommandReadBacks(TKelvroSJCommand Command) {
-  static const QVector<TKelvroSJBlock> none;
-  static const QVector<TKelvroSJBlock> counters{TKelvroSJBlock::PulseCounters};
-  static const QVector<TKelvroSJBlock> energy{TKelvroSJBlock::EnergyTotals, TKelvroSJBlock::EnergyPhases};
-  switch (Command) {
-  case TKelvroSJCommand::ClearDICounters: return counters;
-  case TKelvroSJCommand::ResetEnergy: return energy;
-  default: return none;
-  }
-}
-
-bool RunKelvroSJCommand(TFormKelvroSJForm &Window, TKelvroSJCommand Command) {
-  if (!Window.RunCommand(Command)) return false;
-  for (const TKelvroSJBlock block : KelvroSJCommandReadBacks(Command))
-    if (const QString read = Window.ReadText(block); !read.isEmpty()) Window.RequestQueue << read;
-  return true;
 }

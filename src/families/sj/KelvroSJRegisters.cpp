@@ -89,9 +89,3 @@ bool KelvroSJModelAccepts(int Model, const QString &Identity) {
   if (Model == sjKelvroSJ) return code == QLatin1String("FE");
   return Model == sjKelvroSG && (code == QLatin1String("FL") || code == QLatin1String("FE"));
 }
-
-QString KelvroSJClockWrite(const QDateTime &Time) {
-  const TRegisterRead clock = *KelvroSJRead(B::Clock, sjKelvroSJ);
-  return WriteRegistersHead(clock.Start, clock.Count) + DatePickerToHexWords(Time.date()) +
-         TimePickerToHexWords(Time.time()) + WeekdayToHexWord(Time.date());
-}

@@ -3,15 +3,14 @@
 // every block the family reads, with the read each model sends (the SG lacks
 // the per-phase energies, the clock, the digital I/O, time of use, tariff
 // energies, max/min and SOE blocks); the word layouts of the identity,
-// General, real-time, energy, counter and digital-input blocks; the clock
-// write. The pages' reads are rows of the family's declaration
-// (KelvroSJFamily.cpp). Nothing else knows a register address or a word
-// count of this family.
+// General, real-time, energy, counter and digital-input blocks. The pages'
+// reads, the clock write and the commands are rows of the family's
+// declaration (KelvroSJFamily.cpp). Nothing else knows a register address
+// or a word count of this family.
 #include "families/sj/KelvroSJScaling.h"
 #include "framework/BlockMap.h"
 #include "framework/RegisterWords.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QVector>
 
@@ -156,8 +155,3 @@ inline constexpr int kKelvroSJRealTimeLogValues = 32, kKelvroSJDemandLogValues =
 inline constexpr int kKelvroSJEnergies = 5;
 inline constexpr int kKelvroSJPhases = 3;
 inline constexpr int kKelvroSJTariffs = 5;
-
-// ---- The clock -----------------------------------------------------------------------
-// The write of Time to the clock (SJ): year, month, day, hour, minute,
-// second, then the weekday, 0 for Sunday: "01,10,01,84,00,07,0E,07,EA,…".
-QString KelvroSJClockWrite(const QDateTime &Time);

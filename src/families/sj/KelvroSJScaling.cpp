@@ -128,9 +128,3 @@ uint16_t KelvroSJParseAlarmItem(int Item, const QString &Text, const TMeterRatio
 }
 
 QString KelvroSJFormatAlarmDelay(uint16_t Raw) { return QString::number(qint64(Raw) * kKelvroSJAlarmDelayUnitMs); }
-
-QString DatePickerToHexWords(const QDate &Date) { return DateToHexText(Date); }
-
-QString TimePickerToHexWords(const QTime &Time) { return TimeToHexText(Time); }
-
-QString WeekdayToHexWord(const QDate &Date) { return WordToHexText(Date.dayOfWeek() % 7); }

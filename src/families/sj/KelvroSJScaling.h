@@ -2,19 +2,17 @@
 // How the SJ family (Kelvro-SJ, Kelvro-SG) turns register values into the
 // texts the pages show and the logs keep (a logged value is the shown text
 // parsed back), the 35 alarm channels of its digital outputs with their
-// setpoint conversions, the alarm delay, and the words of a date and time
-// as the clock takes them. Texts with a unit switch to kV, MW, Mvar and MVA
-// from 1000 of the smaller unit, tested on the value before it is rounded;
+// setpoint conversions and the alarm delay. Texts with a unit switch to kV,
+// MW, Mvar and MVA from 1000 of the smaller unit, tested on the value before
+// it is rounded;
 // the setpoint texts (without unit) never switch. Pure functions of the raw
 // value and the window's PT and CT ratios; the parsers of edited texts are
 // the shared ones (families/common/MeterConversions.h).
 #include "families/common/MeterConversions.h"
 #include "framework/AlarmItemTable.h"
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QTime>
 
 #include <cstdint>
 
@@ -51,11 +49,3 @@ uint16_t KelvroSJParseAlarmItem(int Item, const QString &Text, const TMeterRatio
 
 // The alarm delay register (300 ms steps) as milliseconds: 250 gives "75000".
 QString KelvroSJFormatAlarmDelay(uint16_t Raw);
-
-// ---- Clock words --------------------------------------------------------------------------
-// Year (all four digits), month, day as three words of a request text: ",07,EA,00,03,00,0F".
-QString DatePickerToHexWords(const QDate &Date);
-// Hour, minute, second as three words.
-QString TimePickerToHexWords(const QTime &Time);
-// The weekday of Date as one word, 0 for Sunday to 6 for Saturday.
-QString WeekdayToHexWord(const QDate &Date);

@@ -40,9 +40,9 @@ const QStringList kSJOnOff{QStringLiteral("On"), QStringLiteral("Off")};
 const QStringList kSJInputTypes{QStringLiteral("State"), QStringLiteral("Counter")};
 
 // The rows of General words 0 to 11 and 18 that both models have, in file order.
-std::vector<SJRow> SJGeneralRows(bool WithDemand) {
+const std::vector<SJRow> &SJGeneralRows() {
   namespace W = KelvroSJGeneralWord;
-  std::vector<SJRow> rows{
+  static const std::vector<SJRow> rows{
       SJRow::Integer(W::Password, "Password", General(&TKelvroSJGeneral::Password), SKelvroSJCaptionPassword, {0, 9999}).Digits(),
       SJRow::Integer(W::Address, "Address", General(&TKelvroSJGeneral::Address), SKelvroSJCaptionAddress,
                    {kFirstDeviceAddress, kLastDeviceAddress}),
@@ -66,13 +66,18 @@ std::vector<SJRow> SJGeneralRows(bool WithDemand) {
                    SKelvroSJCaptionBacklight, kSJWord)
           .Offering({0, 120}),
   };
-  if (WithDemand) {
-    rows.push_back(SJRow::Integer(W::DemandWndInterval, "DemandWndInterval",
-                                General(&TKelvroSJGeneral::DemandWndInterval), SKelvroSJCaptionDemandWindow, kSJWord)
-                       .Offering({1, 30}));
-    rows.push_back(SJRow::List(W::VARPF, "VARPF", General(&TKelvroSJGeneral::VARPF), SKelvroSJCaptionVarPf,
-                             kSJVarPfConventions));
-  }
+  return rows;
+}
+
+// The Kelvro-SJ's demand window and VAR/PF convention, after the rows both models have.
+const std::vector<SJRow> &SJDemandRows() {
+  namespace W = KelvroSJGeneralWord;
+  static const std::vector<SJRow> rows{
+      SJRow::Integer(W::DemandWndInterval, "DemandWndInterval", General(&TKelvroSJGeneral::DemandWndInterval),
+                     SKelvroSJCaptionDemandWindow, kSJWord)
+          .Offering({1, 30}),
+      SJRow::List(W::VARPF, "VARPF", General(&TKelvroSJGeneral::VARPF), SKelvroSJCaptionVarPf, kSJVarPfConventions),
+  };
   return rows;
 }
 
@@ -90,12 +95,12 @@ SJRow SJAlarmSetpoint(int Word, const char *Key, QString TKelvroSJDigitalIO::*Fi
 } // namespace
 
 const TKelvroSJTable &KelvroSJGeneralSettings() {
-  static const TKelvroSJTable table{KelvroSJGeneralWord::Count, SJGeneralRows(true)};
+  static const TKelvroSJTable table{KelvroSJGeneralWord::Count, JoinedRows(SJGeneralRows(), SJDemandRows())};
   return table;
 }
 
 const TKelvroSJTable &KelvroSGGeneralSettings() {
-  static const TKelvroSJTable table{KelvroSJGeneralWord::CountSG, SJGeneralRows(false)};
+  static const TKelvroSJTable table{KelvroSJGeneralWord::CountSG, SJGeneralRows()};
   return table;
 }
 

@@ -26,13 +26,6 @@ const TKelvroSJTable &KelvroSJInputSettings();
 // The section writers in the write-all's order (KelvroSJWriters.cpp).
 std::vector<TSectionWrite<TFormKelvroSJForm, TKelvroSJBlock>> KelvroSJSectionWrites();
 
-// The parameter file (KelvroSJParameters.cpp): section "KelVro-SJ" (the
-// General and Digital I/O keys, the time-of-use keys and the holiday-code
-// rules) and section "KelVroSJ_PulseInput" (the four inputs' log channels),
-// named in cstKelvroSJ.h.
-const TParameterKeys<TFormKelvroSJForm> &KelvroSJParameterKeys();
-const TParameterKeys<TFormKelvroSJForm> &KelvroSJPulseInputKeys();
-
 // A field of a settings section, as the rows and pages name it:
 // KelvroSJField::General(&TKelvroSJGeneral::PT1).
 namespace KelvroSJField {

@@ -13,16 +13,9 @@ constexpr std::array<uint16_t, kTariffCount> kSJDemandResets{0x0114, 0x0115, 0x0
 constexpr std::array<TKelvroSJKind, kTariffEnergyQuantities> kSJTariffEnergyKinds{
     TKelvroSJKind::ActiveEnergy, TKelvroSJKind::ActiveEnergy, TKelvroSJKind::ReactiveEnergy,
     TKelvroSJKind::ReactiveEnergy, TKelvroSJKind::ApparentEnergy};
-// The SJ kind of a demand quantity.
-constexpr TKelvroSJKind SJDemandKind(TTariffDemandKind Kind) {
-  switch (Kind) {
-  case TTariffDemandKind::ActivePower: return TKelvroSJKind::ActivePower;
-  case TTariffDemandKind::ReactivePower: return TKelvroSJKind::ReactivePower;
-  case TTariffDemandKind::ApparentPower: return TKelvroSJKind::ApparentPower;
-  case TTariffDemandKind::Current: break;
-  }
-  return TKelvroSJKind::Current;
-}
+// The SJ kind of each demand quantity (TTariffDemandKind): Watt, VAR, VA, current.
+constexpr std::array<TKelvroSJKind, 4> kSJDemandKinds{TKelvroSJKind::ActivePower, TKelvroSJKind::ReactivePower,
+                                                      TKelvroSJKind::ApparentPower, TKelvroSJKind::Current};
 
 TRegisterRead SJTariffRead(TKelvroSJBlock Block) { return *KelvroSJRead(Block, sjKelvroSJ); }
 
@@ -49,7 +42,7 @@ const TTariffEnergyFamily &KelvroSJTariffEnergy() {
           },
       .DemandText =
           [](const TUIFrameOwner &Window, TTariffDemandKind Kind, uint16_t Raw) {
-            return FamilyWindow<TFormKelvroSJForm>(Window).ValueText(SJDemandKind(Kind), Raw);
+            return FamilyWindow<TFormKelvroSJForm>(Window).ValueText(kSJDemandKinds[size_t(Kind)], Raw);
           },
       .PresetFactor = [](const TUIFrameOwner &) { return 10.0; }};
   return family;

@@ -59,3 +59,16 @@ inline const QString SKelvroSJCaptionModuleParity = QStringLiteral("Module Commu
 // %1 is the input's number, 1 to 4.
 inline const QString SKelvroSJCaptionDIType = QStringLiteral("DI %1 Type");
 inline const QString SKelvroSJCaptionDIPulseConst = QStringLiteral("DI Pulse Const");
+
+// ---- Questions of the commands, the clock and the energy presets ----
+inline const QString SKelvroSJConfirmClearDICounters = QStringLiteral("Are you sure you want to clear DI counters?");
+inline const QString SKelvroSJConfirmResetEnergy = QStringLiteral("Are you sure you want to reset energy?");
+inline const QString SKelvroSJConfirmResetMaxMin =
+    QStringLiteral("Are you sure you want to reset maximum and minimum and peak demand registers?");
+inline const QString SKelvroSJConfirmResetDeviceRunTime =
+    QStringLiteral("Are you sure you want to reset Device Run-Time?");
+inline const QString SKelvroSJConfirmResetLoadRunTime = QStringLiteral("Are you sure you want to reset Load Run-Time?");
+inline const QString SKelvroSJConfirmSetDeviceClock = QStringLiteral("Are you sure you want to set device clock?");
+inline const QString SKelvroSJPresetCaption = QStringLiteral("Initializing energy (Are you sure?)");
+inline const QString SKelvroSJPresetPrompt = QStringLiteral("Please input new value: (kWh/kvarh/kVAh)");
+inline const QString SKelvroSJPresetSetting = QStringLiteral("Energy (kWh/kvarh/kVAh)");

@@ -1,5 +1,6 @@
 #include "families/sj/frmYJ_Base.h"
 
+#include "families/common/LineNeutralLabels.h"
 #include "families/sj/frmYJ_Fields.h"
 
 namespace {
@@ -18,6 +19,12 @@ TPageGroup SJPowers() {
 
 std::vector<TPageField> SJCurrents() {
   return {RealTime("I A", "LabelIa", 7), RealTime("I B", "LabelIb", 8), RealTime("I C", "LabelIc", 9)};
+}
+
+// The SJ page has every line-to-neutral value, the SG page its per-phase powers.
+void SJGreyLineNeutral(QWidget &Page, bool LineLine) {
+  for (const QString &name : LineNeutralLabels())
+    if (auto *value = Page.findChild<QWidget *>(name)) value->setEnabled(!LineLine);
 }
 
 } // namespace
@@ -47,9 +54,13 @@ const TPageTable &TFrameYJ_Base::Table() {
   return table;
 }
 
+void TFrameYJ_Base::ShowWiring(bool LineLine) { SJGreyLineNeutral(*this, LineLine); }
+
 TFrameYG_Base::TFrameYG_Base(TFormDeviceUI *AOwner) : TTablePage(AOwner, Table()) { ShowValuesInBlue(*this); }
 
 const TPageTable &TFrameYG_Base::Table() {
   static const TPageTable table{.Groups = {Group("Panel147", SJCurrents()), SJPowers()}, .GroupColumns = 2};
   return table;
 }
+
+void TFrameYG_Base::ShowWiring(bool LineLine) { SJGreyLineNeutral(*this, LineLine); }

@@ -4,7 +4,8 @@
 //   TFrameYJ_Base  Kelvro-SJ: voltages, currents, powers, power factors,
 //                  frequency, unbalances, load type and the demands
 //   TFrameYG_Base  Kelvro-SG: the currents and the powers
-// On a "2LL" wiring the frame greys the per-phase values (LineNeutralLabels()).
+// On a "2LL" wiring each greys its per-phase values (LineNeutralLabels()),
+// which still update: the frame's wiring effect (TPageFrame::ShowWiring).
 #include "framework/TablePage.h"
 
 class TFrameYJ_Base : public TTablePage {
@@ -12,6 +13,7 @@ class TFrameYJ_Base : public TTablePage {
 public:
   explicit TFrameYJ_Base(TFormDeviceUI *AOwner);
   static const TPageTable &Table();
+  void ShowWiring(bool LineLine) override;
 };
 
 class TFrameYG_Base : public TTablePage {
@@ -19,4 +21,5 @@ class TFrameYG_Base : public TTablePage {
 public:
   explicit TFrameYG_Base(TFormDeviceUI *AOwner);
   static const TPageTable &Table();
+  void ShowWiring(bool LineLine) override;
 };

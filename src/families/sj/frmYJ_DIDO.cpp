@@ -36,7 +36,7 @@ const TPageTable &TFrameYJ_DIDO::Table() {
       .Buttons = {{QStringLiteral("ButtonClearDICounters"), QStringLiteral("Clear DI Counters"),
                    [](TTablePage &Page) {
                      auto &window = Page.WindowAs<W>();
-                     if (CheckPassword(&window)) RunKelvroSJCommand(window, TKelvroSJCommand::ClearDICounters);
+                     if (CheckPassword(&window)) window.RunCommand(TKelvroSJCommand::ClearDICounters);
                    }}},
       .GroupColumns = 2};
   return table;

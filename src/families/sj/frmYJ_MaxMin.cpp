@@ -45,7 +45,7 @@ TFrameYJ_MaxMin::TFrameYJ_MaxMin(TFormDeviceUI *AOwner)
     : TListPage(AOwner, StampedMaxMin::Columns(), StampedMaxMin::Channels(), QStringLiteral("Reset Max and Min "),
                 [this] {
                   auto &window = WindowAs<W>();
-                  if (CheckPassword(&window)) RunKelvroSJCommand(window, TKelvroSJCommand::ResetMaxMin);
+                  if (CheckPassword(&window)) window.RunCommand(TKelvroSJCommand::ResetMaxMin);
                 }) {
   ListViewMaxMin = List->ListViewMaxMin;
   ButtonClearMaxandMin = List->ButtonReset;

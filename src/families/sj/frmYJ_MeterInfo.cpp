@@ -5,7 +5,6 @@
 #include "families/sj/frmYJ_Fields.h"
 #include "framework/DeviceClockGroup.h"
 #include "framework/PasswordGate.h"
-#include "platform/Dialogs.h"
 
 #include <QBoxLayout>
 #include <QDateEdit>
@@ -19,7 +18,6 @@ namespace {
 using namespace KelvroSJFields;
 using B = TKelvroSJBlock;
 
-const QString SConfirmSetDeviceClock = QStringLiteral("Are you sure you want to set device clock?");
 // Default frequency word 0: 1 means 60 Hz.
 constexpr uint16_t kSixtyHertz = 1;
 constexpr int kSerialCharacters = 32;
@@ -51,7 +49,7 @@ TPageButton Command(const char *Name, const char *Caption, TKelvroSJCommand Comm
   return {QString::fromLatin1(Name), QString::fromLatin1(Caption),
           [Command](TTablePage &Page) {
             auto &window = Page.WindowAs<W>();
-            if (CheckPassword(&window)) RunKelvroSJCommand(window, Command);
+            if (CheckPassword(&window)) window.RunCommand(Command);
           },
           QString(), true, QString::fromLatin1(Beside)};
 }
@@ -95,10 +93,8 @@ TFrameYJ_MeterInfo::TFrameYJ_MeterInfo(TFormDeviceUI *AOwner) : TTablePage(AOwne
 
 void TFrameYJ_MeterInfo::ButtonCaliClockClick() {
   W &window = WindowAs<W>();
-  if (!CheckPassword(&window) || !ConfirmYesNo(SConfirmSetDeviceClock)) return;
   // The PC's time is taken when the write goes out, in the place of the next cyclic read.
-  if (GroupBox20->UsePcTime()) window.ClockSetRequested = true;
-  else window.RequestQueue << KelvroSJClockWrite(GroupBox20->CustomTime());
+  if (CheckPassword(&window)) window.SetDeviceClock(GroupBox20->UsePcTime(), GroupBox20->CustomTime());
 }
 
 const TPageTable &TFrameYJ_MeterInfo::Table() {

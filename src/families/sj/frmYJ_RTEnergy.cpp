@@ -33,9 +33,9 @@ int TagOfCounter(int Counter) {
 }
 
 // Energy counter Counter (a dword of the totals or of the per-phase block):
-// a click presets it from the value it shows, then reads its block back.
+// a click presets it from the value it shows (the preset row reads its block back).
 TPageField Energy(const char *Caption, const char *Name, int Counter, K Kind) {
-  const B block = KelvroSJPresetReadBack(Counter);
+  const B block = Counter < kKelvroSJTotalCounters ? B::EnergyTotals : B::EnergyPhases;
   const int word = 2 * (Counter < kKelvroSJTotalCounters ? Counter : Counter - kKelvroSJTotalCounters);
   return DWordValue(Caption, Name, block, word, Kind)
       .Hint(SEnergyHint)
@@ -45,8 +45,7 @@ TPageField Energy(const char *Caption, const char *Name, int Counter, K Kind) {
         const auto *label = Page.ControlAs<QLabel>(Field.Name);
         if (!label) return;
         const int counter = CounterOfTag(TFrameYJ_RTEnergy::Tag(label));
-        if (window.AskPresetEnergy(counter, label->text()))
-          window.RequestQueue << window.ReadText(KelvroSJPresetReadBack(counter));
+        window.AskPresetEnergy(counter, label->text());
       });
 }
 
@@ -149,7 +148,7 @@ const TPageTable &TFrameYJ_RTEnergy::Table() {
                        3)},
       .Buttons = {{QStringLiteral("ButtonClearEnergy"), QStringLiteral("Reset Energy"), [](TTablePage &Page) {
                      auto &window = Page.WindowAs<W>();
-                     if (CheckPassword(&window)) RunKelvroSJCommand(window, TKelvroSJCommand::ResetEnergy);
+                     if (CheckPassword(&window)) window.RunCommand(TKelvroSJCommand::ResetEnergy);
                    }}},
       .GroupColumns = 2};
   return table;
