@@ -6,6 +6,7 @@
 // channels, a rule file, a VQ file saved over, the owner-only mode.
 #include "families/sj/KelvroSJSettings.h"
 #include "families/sj/frmKelvroSJForm.h"
+#include "framework/ParameterImport.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/FileBytes.h"
 #include "support/TestEnv.h"
@@ -126,6 +127,22 @@ TEST(KelvroSJParameterValues, ARuleFileLoadsItsRulesAndResetsTheRest) {
   EXPECT_FALSE(window->Tou.TOUEnable);
   EXPECT_EQ(window->PulseInputs[0].Ratio, 1.0);
   EXPECT_EQ(window->PulseChannels[0].Name, "");
+}
+
+TEST(KelvroSJParameterValues, AnImportRefusedPutsTheInputsAndTheirChannelsBack) {
+  auto window = NewFamilyWindow<TFormKelvroSJForm>(sjKelvroSJ);
+  ASSERT_TRUE(window->LoadParameterFile(SJPGolden("KelvroSJ-fixed.pmt")));
+  const TKelvroSJPulseInput input = window->PulseInputs[0];
+  const TLogChannel channel = window->PulseChannels[0];
+  ASSERT_NE(input.Name, "Steam");
+  // Every key reads; the setpoint then does not convert at the item and ratios the file gives.
+  const QString file = TestDir() + QStringLiteral("/refused.pmt");
+  WriteFileBytes(file, "[KelVro-SJ]\r\nDI1Type=1\r\nDO1AlarmItems=1\r\nDO1AlarmSetpoint=99999999\r\n"
+                       "[KelVroSJ_PulseInput]\r\nDI1_Name=Steam\r\nDI1_Ratio=3\r\n");
+  EXPECT_THROW(ImportParameterFile(file, [&] { return window->LoadParameterFile(file); }), EParameterFileError);
+  EXPECT_EQ(window->PulseInputs[0].Name, input.Name);
+  EXPECT_EQ(window->PulseChannels[0].Name, channel.Name) << "the channels follow the inputs put back";
+  EXPECT_EQ(window->PulseChannels[0].Ratio, channel.Ratio);
 }
 
 TEST(KelvroSJParameterValues, SavedOverAVQFileKeepsItsSectionsAndRulesInPlace) {
