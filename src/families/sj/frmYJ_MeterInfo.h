@@ -25,6 +25,7 @@ public:
   static QString DeviceTimeText(const QVector<uint16_t> &Clock);
 
 private:
-  // Asks, then has the PC's time sent with the next poll or queues the custom time.
+  // The window's clock row (SetDeviceClock) asks, then has the PC's time
+  // sent with the next poll or queues the custom time.
   void ButtonCaliClockClick();
 };
