@@ -201,11 +201,16 @@ public:
   // the command's Yes/No question if it has one, then its request (as
   // written where its row says so) and its read-backs queued; true when
   // queued, which a command the model lacks never is.
-  template <class E> bool RunCommand(E Command) {
+  template <class E> bool RunCommand(E Command) { return RunCommand(Command, {}); }
+  // The same for a row that takes words from the caller (its CallerWords):
+  // Words go after the row's head. Words not as many as the row takes
+  // queue nothing, before any question.
+  template <class E> bool RunCommand(E Command, const QVector<uint16_t> &Words) {
     const TCommandRow *row = driver_.CommandOf(int(Command));
-    if (!row || (W::CommandsAskPasswordGate && !Self().CheckPassword())) return false;
+    if (!row || Words.size() != row->CallerWords) return false;
+    if (W::CommandsAskPasswordGate && !Self().CheckPassword()) return false;
     if (!row->Question.isEmpty() && !ConfirmYesNo(row->Question, row->Caption)) return false;
-    QueueRequests(driver_.CommandRequests(int(Command)));
+    QueueRequests(driver_.CommandRequests(int(Command), Words));
     return true;
   }
   // The request of Command (the family's command enum) on this model; ""

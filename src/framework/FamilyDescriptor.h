@@ -371,7 +371,9 @@ template <class W, typename TBlock> struct TSectionWrite {
 };
 
 // A one-shot command: its Yes/No question (none: the page asked already)
-// with its caption, and the request it queues on the window's models.
+// with its caption, and the request it queues on the window's models. A
+// row that takes words from the page (CallerWords) holds the head of its
+// request, the words following it as the caller gives them.
 struct TCommandRow {
   int Command;
   TModelSet Models;
@@ -385,6 +387,9 @@ struct TCommandRow {
   // The blocks (values of the family's block enum) read back after the
   // request, in order: the meter's modes a command resets.
   QVector<int> ReadBacks;
+  // How many words the caller gives after Request (the VQ's I/O module
+  // whose input counters a reset clears); 0: Request is whole.
+  int CallerWords = 0;
 };
 
 // Where the meters keep their own address (AddressAdoption.h) while When holds.

@@ -566,18 +566,21 @@ public:
   }
 
   // ---- Rows sent as written, coil and input routes -------------------------
-  // The request of Command on the model: as written when its row says so,
-  // else as the window writes its requests; none when the model lacks it.
-  std::optional<TFamilyRequestText> CommandText(int Command) const {
+  // The request of Command on the model, Words after its row's head where
+  // the row takes them from the caller: as written when its row says so,
+  // else as the window writes its requests; none when the model lacks it
+  // or Words are not as many as the row takes.
+  std::optional<TFamilyRequestText> CommandText(int Command, const QVector<uint16_t> &Words = {}) const {
     const TCommandRow *row = CommandOf(Command);
-    if (!row) return std::nullopt;
-    return TFamilyRequestText{row->SendAsWritten ? row->Request : host_.FamilyRequest(row->Request),
-                              row->SendAsWritten};
+    if (!row || Words.size() != row->CallerWords) return std::nullopt;
+    QString text = row->Request;
+    for (const uint16_t word : Words) text += WordToHexText(word);
+    return TFamilyRequestText{row->SendAsWritten ? text : host_.FamilyRequest(text), row->SendAsWritten};
   }
   // The request of Command (CommandText), then the reads of its row's
   // read-back blocks; none when the model lacks it.
-  QList<TFamilyRequestText> CommandRequests(int Command) const {
-    const auto request = CommandText(Command);
+  QList<TFamilyRequestText> CommandRequests(int Command, const QVector<uint16_t> &Words = {}) const {
+    const auto request = CommandText(Command, Words);
     if (!request) return {};
     QList<TFamilyRequestText> requests{*request};
     for (const int block : CommandOf(Command)->ReadBacks) requests << TFamilyRequestText{ReadText(TBlock(block))};

@@ -20,7 +20,7 @@ namespace {
 
 enum class TDrvBlock { Identity, Readings, General, Relays };
 enum TDrvSection { dsGeneral };
-enum TDrvCommand { dcReset, dcBroadcast, dcUnit254 };
+enum TDrvCommand { dcReset, dcBroadcast, dcUnit254, dcSelect };
 
 using TDrvMap = TBlockMap<TDrvBlock, 1>;
 
@@ -85,7 +85,10 @@ template <class M> const TFamilyDescriptor<M, TDrvBlock, 1> &DrvFamily() {
                     [](const M &Mirror) { return Mirror.Address; }}},
       .Commands = {{dcReset, kAllModels, QString(), QString(), WriteRegistersText(0x0300, {1})},
                    {dcBroadcast, kAllModels, QString(), QString(), "00,10,80,00,00,01,02,FF,00", {}, true},
-                   {dcUnit254, kAllModels, QString(), QString(), "FE,03,00,20,00,03", {}, true}},
+                   {dcUnit254, kAllModels, QString(), QString(), "FE,03,00,20,00,03", {}, true},
+                   // The page gives the word after the head (the choice of a combo box).
+                   {.Command = dcSelect, .Models = kAllModels, .Request = WriteRegistersHead(0x0301, 1),
+                    .CallerWords = 1}},
       .FrameEffects = {{B::General, kAllModels, [](TFormDeviceUI &) { ++DrvEffects; }, true}},
   };
   return family;
@@ -183,6 +186,17 @@ TEST(FamilyDriver, OneDeclarationDrivesAFrameworkWindowAndAnXKindWindowAlike) {
   EXPECT_TRUE(framework->RunCommand(dcReset));
   EXPECT_EQ(framework->RequestQueue, QStringList{"01,10,03,00,00,01,02,00,01"});
   EXPECT_EQ(x.Driver.CommandOf(dcReset)->Request, framework->CommandRequest(dcReset));
+  // A command that takes the caller's words: they follow its head; a count
+  // other than the row's queues nothing, on a command that takes none too.
+  framework->RequestQueue.clear();
+  EXPECT_FALSE(framework->RunCommand(dcSelect));
+  EXPECT_FALSE(framework->RunCommand(dcSelect, {3, 4}));
+  EXPECT_FALSE(framework->RunCommand(dcReset, {1}));
+  EXPECT_TRUE(framework->RequestQueue.isEmpty());
+  EXPECT_FALSE(x.Driver.CommandText(dcSelect));
+  EXPECT_TRUE(framework->RunCommand(dcSelect, {3}));
+  EXPECT_EQ(framework->RequestQueue, QStringList{"01,10,03,01,00,01,02,00,03"});
+  EXPECT_EQ(x.Driver.CommandText(dcSelect, {3}), (TFamilyRequestText{"00,10,03,01,00,01,02,00,03"}));
 
   // A reply is named once and kept on both.
   const QVector<uint16_t> readings{1, 2, 3, 4};

@@ -197,9 +197,21 @@ inline constexpr int kKelvroVQAlarmRules = 16;
 // ---- Writes and commands ------------------------------------------------------------
 inline constexpr uint16_t kKelvroVQParity1Register = 0x0FFF;
 inline constexpr uint16_t kKelvroVQGeneralStart = 0x1000;
-// The commands of the readings pages: a 1 written to 0x100F resets the
-// demands, to 0x1016 the energies.
-enum class TKelvroVQCommand { ResetDemand, ResetEnergy, ResetRunTime, RestartNetModule };
+// The commands of the pages (the declaration's command rows): a 1 written
+// to 0x100F resets the demands, to 0x1016 the energies; the others' registers
+// follow below. ResetDICounters takes the module's number from the page.
+enum class TKelvroVQCommand {
+  ResetDemand,
+  ResetEnergy,
+  ResetRunTime,
+  RestartNetModule,
+  ResetDICounters,
+  ResetMaxMin,
+  ResetAlarmFlags,
+  CaptureWaveform,
+  ClearWaveforms,
+  ClearEvents,
+};
 inline constexpr uint16_t kKelvroVQResetDemandRegister = 0x100F;
 inline constexpr uint16_t kKelvroVQResetEnergyRegister = 0x1016;
 inline constexpr uint16_t kKelvroVQCommandValue = 1;

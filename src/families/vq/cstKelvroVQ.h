@@ -147,6 +147,14 @@ inline const QString SKelvroVQConfirmResetDemand = QStringLiteral("Are you sure 
 inline const QString SKelvroVQConfirmResetEnergy = QStringLiteral("Are you sure you want to reset energy?");
 inline const QString SKelvroVQEnergyPresetCaption = QStringLiteral("Initializing energy (Are you sure?)");
 inline const QString SKelvroVQEnergyPresetPrompt = QStringLiteral("Please input new value: (kWh/kvarh/kVAh)");
+inline const QString SKelvroVQConfirmResetMaxMin =
+    QStringLiteral("Are you sure you want to reset maximum and minimum registers?");
+inline const QString SKelvroVQConfirmResetAlarmLog = QStringLiteral("Are you sure you want to reset all Alarm Log flags?");
+inline const QString SKelvroVQConfirmCaptureWaveform = QStringLiteral("Are you sure you want to capture waveforms now?");
+inline const QString SKelvroVQConfirmClearWaveforms =
+    QStringLiteral("Are you sure you want to clear all of the waveform record?");
+inline const QString SKelvroVQConfirmClearEvents =
+    QStringLiteral("Are you sure you want to clear all of the event record?");
 
 // The system status page's commands.
 inline const QString SKelvroVQConfirmSetClock = QStringLiteral("Are you sure you want to set device clock?");

@@ -7,7 +7,6 @@
 #include "framework/MaxMinList.h"
 #include "framework/PasswordGate.h"
 #include "framework/ValueText.h"
-#include "platform/Dialogs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -26,7 +25,6 @@ namespace {
 using W = TFormKelvroVQForm;
 using B = TKelvroVQBlock;
 
-const QString SConfirmClearEvents = QStringLiteral("Are you sure you want to clear all of the event record?");
 constexpr int kNewestShown = 10;
 constexpr int kNewestRead = 50;
 constexpr int kMostRead = 1000;
@@ -135,8 +133,7 @@ void TFrameYQF_EventLog::ButtonStopClick() { WindowAs<W>().EventLogStop = true; 
 
 void TFrameYQF_EventLog::ButtonClearLogClick() {
   W &window = WindowAs<W>();
-  if (!CheckPassword(&window) || !ConfirmYesNo(SConfirmClearEvents)) return;
-  window.RequestQueue << WriteRegistersText(kKelvroVQClearEvents, {kKelvroVQClearLogValue});
+  if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::ClearEvents);
 }
 
 void TFrameYQF_EventLog::FinishRead() {

@@ -21,8 +21,6 @@ using W = TFormKelvroVQForm;
 using B = TKelvroVQBlock;
 
 const QString SSelectValidRecord = QStringLiteral("Please select a valid record.");
-const QString SConfirmCapture = QStringLiteral("Are you sure you want to capture waveforms now?");
-const QString SConfirmClearWaveforms = QStringLiteral("Are you sure you want to clear all of the waveform record?");
 
 // The design's list height.
 constexpr int kListHeight = 162;
@@ -168,14 +166,12 @@ void TFrameYQF_Waveform::ButtonReadWaveClick() {
 
 void TFrameYQF_Waveform::ButtonRecCurWaveClick() {
   W &window = WindowAs<W>();
-  if (!CheckPassword(&window) || !ConfirmYesNo(SConfirmCapture)) return;
-  window.RequestQueue << WriteRegistersText(kKelvroVQWaveCaptureRegister, {kKelvroVQWaveCaptureValue});
+  if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::CaptureWaveform);
 }
 
 void TFrameYQF_Waveform::ButtonClearLogClick() {
   W &window = WindowAs<W>();
-  if (!CheckPassword(&window) || !ConfirmYesNo(SConfirmClearWaveforms)) return;
-  window.RequestQueue << WriteRegistersText(kKelvroVQClearWaveforms, {kKelvroVQClearLogValue});
+  if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::ClearWaveforms);
 }
 
 void TFrameYQF_Waveform::ButtonSaveWaveClick() {

@@ -4,7 +4,6 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/MaxMinList.h"
 #include "framework/PasswordGate.h"
-#include "platform/Dialogs.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,7 +15,6 @@ using W = TFormKelvroVQForm;
 using B = TKelvroVQBlock;
 using namespace KelvroVQ;
 
-const QString SConfirmResetAlarmLog = QStringLiteral("Are you sure you want to reset all Alarm Log flags?");
 const QString SNewAlarmYes = QStringLiteral("Yes");
 const QString SNewAlarmNo = QStringLiteral("No");
 const QColor kNewRecordColor(Qt::red);
@@ -31,11 +29,7 @@ TFrameYQ_Alarm::TFrameYQ_Alarm(TFormDeviceUI *AOwner)
                  QStringLiteral("Limit ID")},
                 RecordNumbers(kAlarmRecords), QStringLiteral("Reset Alarm Log"), [this] {
                   auto &window = WindowAs<W>();
-                  if (!CheckPassword(&window) || !ConfirmYesNo(SConfirmResetAlarmLog)) return;
-                  // The flags cleared, then the status read back: the new-record flag and pointers follow.
-                  window.RequestQueue << WriteRegistersText(kKelvroVQAlarmFlagsRegister,
-                                                            QVector<uint16_t>(kKelvroVQAlarmFlagsCount, 0))
-                                      << window.ReadText(B::Status);
+                  if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::ResetAlarmFlags);
                 }) {
   ListViewAlarm = List->ListViewMaxMin;
   ListViewAlarm->setObjectName(QStringLiteral("ListViewAlarm"));

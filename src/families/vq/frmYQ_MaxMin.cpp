@@ -4,7 +4,6 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/MaxMinList.h"
 #include "framework/PasswordGate.h"
-#include "platform/Dialogs.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -16,7 +15,6 @@ using B = TKelvroVQBlock;
 using namespace KelvroVQ;
 
 const QString kFirmwareDemandRows = QStringLiteral("1.40");
-const QString SConfirmResetMaxMin = QStringLiteral("Are you sure you want to reset maximum and minimum registers?");
 
 const QStringList kChannels = TMaxMinPage::CommonChannels() +
                               QStringList{QStringLiteral("Unbalance V"),     QStringLiteral("Unbalance I"),
@@ -31,8 +29,7 @@ const QStringList kChannels = TMaxMinPage::CommonChannels() +
 TFrameYQ_MaxMin::TFrameYQ_MaxMin(TFormDeviceUI *AOwner)
     : TMaxMinPage(AOwner, kChannels, [this] {
         auto &window = WindowAs<W>();
-        if (!CheckPassword(&window) || !ConfirmYesNo(SConfirmResetMaxMin)) return;
-        window.RequestQueue << WriteRegistersText(kKelvroVQClearMaxMinRegister, {kKelvroVQClearMaxMinValue});
+        if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::ResetMaxMin);
       }) {
   ShowFirmwareRows();
 }

@@ -4,7 +4,6 @@
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/PasswordGate.h"
-#include "framework/RegisterWords.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -80,5 +79,5 @@ void TFrameYQ_PulseInputSettings::ButtonResetDICountersClick() {
   W &window = WindowAs<W>();
   const auto *combo = ControlAs<QComboBox>(kComboDIModule);
   if (!CheckPassword(&window) || !ConfirmYesNo(SKelvroVQConfirmResetDICounters.arg(combo->currentText()))) return;
-  window.RequestQueue << WriteRegistersText(kKelvroVQResetDICountersRegister, {uint16_t(combo->currentIndex() + 1)});
+  window.RunCommand(TKelvroVQCommand::ResetDICounters, {uint16_t(combo->currentIndex() + 1)});
 }

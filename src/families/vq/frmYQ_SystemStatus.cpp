@@ -159,8 +159,7 @@ void TFrameYQ_SystemStatus::ButtonResetDICountersClick() {
   W &window = WindowAs<W>();
   if (!CheckPassword(&window) || !ConfirmYesNo(SKelvroVQConfirmResetDICounters.arg(ComboDIModule->currentText())))
     return;
-  window.RequestQueue << WriteRegistersText(kKelvroVQResetDICountersRegister,
-                                            {uint16_t(ComboDIModule->currentIndex() + 1)});
+  window.RunCommand(TKelvroVQCommand::ResetDICounters, {uint16_t(ComboDIModule->currentIndex() + 1)});
 }
 
 void TFrameYQ_SystemStatus::ButtonRestartNetModuleClick() {
