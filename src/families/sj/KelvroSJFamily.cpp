@@ -22,8 +22,8 @@
 #include "families/sj/frmYJ_OutputSettings.h"
 #include "families/sj/frmYJ_PulseInputSettings.h"
 #include "families/sj/frmYJ_RTEnergy.h"
-#include "families/tou/frmYJ_TOUHolidaySettings.h"
-#include "families/tou/frmYJ_TOUSettings.h"
+#include "families/sj/frmYJ_TOUHolidaySettings.h"
+#include "families/sj/frmYJ_TOUSettings.h"
 #include "framework/RegisterWords.h"
 
 #include <cstdint>

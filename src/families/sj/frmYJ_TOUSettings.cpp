@@ -1,4 +1,4 @@
-#include "families/tou/frmYJ_TOUSettings.h"
+#include "families/sj/frmYJ_TOUSettings.h"
 
 #include "families/sj/frmKelvroSJForm.h"
 #include "families/tou/TouHolidayGeneration.h"

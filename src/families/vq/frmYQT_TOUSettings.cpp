@@ -1,17 +1,17 @@
-#include "families/tou/frmYQT_TOUSettings.h"
+#include "families/vq/frmYQT_TOUSettings.h"
 
 #include "families/tou/TouHolidayGeneration.h"
 #include "families/vq/frmKelvroVQForm.h"
 
 TFrameYQT_TOUSettings::TFrameYQT_TOUSettings(TFormDeviceUI *AOwner) : TTouSettingsPage(AOwner, Family(), Table()) {}
 
+// The writers are the window's section rows (KelvroVQWriters.cpp); the
+// holiday row's check shows a span or code refusal and answers false.
 const TTouPageFamily &TFrameYQT_TOUSettings::Family() {
   static const TTouPageFamily family = TouPageFamilyOf<TFormKelvroVQForm>(kTouVQT, true, [](TUIFrameOwner &Window) {
-    auto &window = FamilyWindow<TFormKelvroVQForm>(Window);
-    WriteTOUSection(kTouVQT, window.Tou, window.RequestQueue);
+    FamilyWindow<TFormKelvroVQForm>(Window).WriteSection(TKelvroVQSection::Tou);
   }, [](TUIFrameOwner &Window) {
-    auto &window = FamilyWindow<TFormKelvroVQForm>(Window);
-    return WriteTOUHolidaySection(kTouVQT, window.Tou, window.RequestQueue);
+    return FamilyWindow<TFormKelvroVQForm>(Window).WriteSection(TKelvroVQSection::TouHoliday);
   }, STouFullYearsVQT);
   return family;
 }
