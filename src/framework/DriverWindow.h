@@ -195,13 +195,14 @@ public:
 
   // The password gate where the kind asks it here (CommandsAskPasswordGate),
   // the command's Yes/No question if it has one, then its request (as
-  // written where its row says so) and its read-backs queued; true when
-  // queued, which a command the model lacks never is.
-  template <class E> bool RunCommand(E Command) {
+  // written where its row says so; Words where the row writes the caller's)
+  // and its read-backs queued; true when queued, which a command the model
+  // lacks never is.
+  template <class E> bool RunCommand(E Command, const QVector<uint16_t> &Words = {}) {
     const TCommandRow *row = driver_.CommandOf(int(Command));
     if (!row || (W::CommandsAskPasswordGate && !Self().CheckPassword())) return false;
     if (!row->Question.isEmpty() && !ConfirmYesNo(row->Question, row->Caption)) return false;
-    QueueRequests(driver_.CommandRequests(int(Command)));
+    QueueRequests(driver_.CommandRequests(int(Command), Words));
     return true;
   }
   // The request of Command (the family's command enum) on this model; ""

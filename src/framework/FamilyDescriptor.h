@@ -385,6 +385,10 @@ struct TCommandRow {
   // The blocks (values of the family's block enum) read back after the
   // request, in order: the meter's modes a command resets.
   QVector<int> ReadBacks;
+  // A write of the words the caller gives (RunCommand's Words: a page's
+  // controls) from the start of this block (a value of the family's block
+  // enum), in place of Request.
+  std::optional<int> WordsTo;
 };
 
 // Where the meters keep their own address (AddressAdoption.h) while When holds.

@@ -553,17 +553,19 @@ public:
 
   // ---- Rows sent as written, coil and input routes -------------------------
   // The request of Command on the model: as written when its row says so,
-  // else as the window writes its requests; none when the model lacks it.
-  std::optional<TFamilyRequestText> CommandText(int Command) const {
+  // else as the window writes its requests (a row's WordsTo: Words written
+  // there); none when the model lacks it.
+  std::optional<TFamilyRequestText> CommandText(int Command, const QVector<uint16_t> &Words = {}) const {
     const TCommandRow *row = CommandOf(Command);
     if (!row) return std::nullopt;
+    if (row->WordsTo) return TFamilyRequestText{host_.FamilyRequest(WriteRegistersText(BlockStart(TBlock(*row->WordsTo)), Words))};
     return TFamilyRequestText{row->SendAsWritten ? row->Request : host_.FamilyRequest(row->Request),
                               row->SendAsWritten};
   }
   // The request of Command (CommandText), then the reads of its row's
   // read-back blocks; none when the model lacks it.
-  QList<TFamilyRequestText> CommandRequests(int Command) const {
-    const auto request = CommandText(Command);
+  QList<TFamilyRequestText> CommandRequests(int Command, const QVector<uint16_t> &Words = {}) const {
+    const auto request = CommandText(Command, Words);
     if (!request) return {};
     QList<TFamilyRequestText> requests{*request};
     for (const int block : CommandOf(Command)->ReadBacks) requests << TFamilyRequestText{ReadText(TBlock(block))};

@@ -20,7 +20,7 @@ namespace {
 
 enum class TDrvBlock { Identity, Readings, General, Relays };
 enum TDrvSection { dsGeneral };
-enum TDrvCommand { dcReset, dcBroadcast, dcUnit254 };
+enum TDrvCommand { dcReset, dcBroadcast, dcUnit254, dcWords };
 
 using TDrvMap = TBlockMap<TDrvBlock, 1>;
 
@@ -85,7 +85,8 @@ template <class M> const TFamilyDescriptor<M, TDrvBlock, 1> &DrvFamily() {
                     [](const M &Mirror) { return Mirror.Address; }}},
       .Commands = {{dcReset, kAllModels, QString(), QString(), WriteRegistersText(0x0300, {1})},
                    {dcBroadcast, kAllModels, QString(), QString(), "00,10,80,00,00,01,02,FF,00", {}, true},
-                   {dcUnit254, kAllModels, QString(), QString(), "FE,03,00,20,00,03", {}, true}},
+                   {dcUnit254, kAllModels, QString(), QString(), "FE,03,00,20,00,03", {}, true},
+                   {.Command = dcWords, .Models = kAllModels, .ReadBacks = {int(B::Readings)}, .WordsTo = int(B::General)}},
       .FrameEffects = {{B::General, kAllModels, [](TFormDeviceUI &) { ++DrvEffects; }, true}},
   };
   return family;
@@ -183,6 +184,13 @@ TEST(FamilyDriver, OneDeclarationDrivesAFrameworkWindowAndAnXKindWindowAlike) {
   EXPECT_TRUE(framework->RunCommand(dcReset));
   EXPECT_EQ(framework->RequestQueue, QStringList{"01,10,03,00,00,01,02,00,01"});
   EXPECT_EQ(x.Driver.CommandOf(dcReset)->Request, framework->CommandRequest(dcReset));
+  // A command whose words the caller gives: written at its block, then its read-back.
+  framework->RequestQueue.clear();
+  EXPECT_TRUE(framework->RunCommand(dcWords, {5, 6}));
+  EXPECT_EQ(framework->RequestQueue, (QStringList{"01,10,02,00,00,02,04,00,05,00,06", "01,03,01,00,00,04"}));
+  QStringList xWords;
+  for (const TFamilyRequestText &request : x.Driver.CommandRequests(dcWords, {5, 6})) xWords << request.Text;
+  EXPECT_EQ(DriverBodies(xWords), DriverBodies(framework->RequestQueue));
 
   // A reply is named once and kept on both.
   const QVector<uint16_t> readings{1, 2, 3, 4};

@@ -135,6 +135,7 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
                SJCommandText(kKelvroSJResetDeviceRunTimeRegister)},
               {int(SJC::ResetLoadRunTime), kAllModels, SJConfirmResetLoadRunTime, SCaptionConfirm,
                SJCommandText(kKelvroSJResetLoadRunTimeRegister)},
+              TFrameYJ_TOUSettings::RestoreCommand(),
           },
       // The counters are unsigned 32-bit counts of 0.1 kWh (kvarh, kVAh): a
       // negative preset or one past the counter would be written wrapped.

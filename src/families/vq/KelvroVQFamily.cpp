@@ -264,6 +264,7 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                WriteRegistersText(kKelvroVQResetRunTimeRegister, {kKelvroVQCommandValue})},
               {int(C::RestartNetModule), kAllModels, SKelvroVQConfirmRestartNetModule, SCaptionConfirm,
                WriteRegistersText(kKelvroVQRestartNetModuleRegister, {kKelvroVQCommandValue})},
+              TFrameYQT_TOUSettings::RestoreCommand(),
           },
       // The General page's dialog: the new password alone at 0x1000 (TFormKelvroVQForm::WriteNewPassword),
       // four digits at most.

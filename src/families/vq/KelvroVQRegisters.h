@@ -199,7 +199,8 @@ inline constexpr uint16_t kKelvroVQParity1Register = 0x0FFF;
 inline constexpr uint16_t kKelvroVQGeneralStart = 0x1000;
 // The commands of the readings pages: a 1 written to 0x100F resets the
 // demands, to 0x1016 the energies.
-enum class TKelvroVQCommand { ResetDemand, ResetEnergy, ResetRunTime, RestartNetModule };
+// RestoreTouDefaults: the time-of-use page's "Restore to Defaults" (TFrameYQT_TOUSettings::RestoreCommand).
+enum class TKelvroVQCommand { ResetDemand, ResetEnergy, ResetRunTime, RestartNetModule, RestoreTouDefaults };
 inline constexpr uint16_t kKelvroVQResetDemandRegister = 0x100F;
 inline constexpr uint16_t kKelvroVQResetEnergyRegister = 0x1016;
 inline constexpr uint16_t kKelvroVQCommandValue = 1;
