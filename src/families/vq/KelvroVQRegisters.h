@@ -105,6 +105,8 @@ enum class TKelvroVQBlock {
   HolidayYear10 = HolidayYear1 + 9,
   HolidayRuleDates,     // 0xF700, 100
   HolidayRuleSchedules, // 0xF764, 50
+  TouHolidaySwitch,     // 0x1039, 1: the holiday writer writes 1 here first; never read
+  TouClock,             // 0x7184, 7: read between the holiday and daylight-saving read-backs; nothing decodes it
   // Waveform and events (VQF)
   WaveformTriggers,     // 0x8001, 13
   WaveformCount,        // 0x801E, 1
