@@ -8,8 +8,8 @@
 // without a code refused with nothing queued, and the page and dialog
 // grabbed to PNG files.
 #include "families/tou/frmTOUHolidayCodeDefination.h"
-#include "families/tou/frmYJ_TOUHolidaySettings.h"
-#include "families/tou/frmYQT_TOUHolidaySettings.h"
+#include "families/sj/frmYJ_TOUHolidaySettings.h"
+#include "families/vq/frmYQT_TOUHolidaySettings.h"
 #include "platform/ShowModal.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"

@@ -6,8 +6,8 @@
 // refused with nothing sent, a billing mode past the radio pair sent back,
 // the restore command's request and read-backs,
 // the fault word's reports, and the page grabbed to a PNG file.
-#include "families/tou/frmYJ_TOUSettings.h"
-#include "families/tou/frmYQT_TOUSettings.h"
+#include "families/sj/frmYJ_TOUSettings.h"
+#include "families/vq/frmYQT_TOUSettings.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TouPageFixture.h"

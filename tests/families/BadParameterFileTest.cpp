@@ -2,15 +2,20 @@
 // file the window saved, with one key's value made bad, is refused whole
 // for every family, and the window keeps every value it held (its own file
 // saves the same before and after). The time-of-use keys are checked as
-// their tables convert them: each of them alone set to a word is refused.
+// their tables convert them: each of them alone set to a word is refused,
+// and an empty time or count is refused with the writer's message where
+// the writer sends its table.
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
 #include "families/small/quvex/frmQuvex200Form.h"
+#include "families/sj/frmKelvroSJForm.h"
 #include "families/tou/TouParameterKeys.h"
+#include "families/tou/TouWriters.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/x/frmKelVroXForm.h"
 #include "framework/ParameterImport.h"
 #include "support/FamilyLogicFixture.h"
+#include "support/TouSettingsFixture.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -54,23 +59,27 @@ QByteArray WithValue(QByteArray Text, const QString &Key, const QString &Value) 
 }
 
 // The window's file with Key set to Value is refused, naming the key, and
-// the window saves the same file after the refusal as before it.
-void ExpectRefused(const TFileWindow &Window, const QString &Key, const QString &Value) {
+// the window saves the same file after the refusal as before it. The
+// refusal's message, or empty when the file was taken.
+QString ExpectRefused(const TFileWindow &Window, const QString &Key, const QString &Value) {
+  QString message;
   const QString own = TestDir() + QStringLiteral("/own.pmt");
   const QString bad = TestDir() + QStringLiteral("/bad.pmt");
   QFile::remove(own);
   Window.Save(own);
   const QByteArray before = BadFileBytes(own);
-  ASSERT_NO_FATAL_FAILURE(BadFileWrite(bad, WithValue(before, Key, Value)));
+  [&] { ASSERT_NO_FATAL_FAILURE(BadFileWrite(bad, WithValue(before, Key, Value))); }();
   try {
     ImportParameterFile(bad, [&] { return Window.Load(bad); });
     ADD_FAILURE() << Key.toStdString() << "=" << Value.toStdString() << " was taken";
   } catch (const EParameterFileError &e) {
-    EXPECT_TRUE(e.Message().contains(Key + QStringLiteral("=\"") + Value + QLatin1Char('"'))) << e.Message().toStdString();
+    message = e.Message();
+    EXPECT_TRUE(message.contains(Key + QStringLiteral("=\"") + Value + QLatin1Char('"'))) << message.toStdString();
   }
   QFile::remove(own);
   Window.Save(own);
   EXPECT_EQ(BadFileBytes(own), before) << Key.toStdString() << "=" << Value.toStdString();
+  return message;
 }
 
 struct TBadValue {
@@ -153,6 +162,41 @@ TEST(BadParameterFile, EveryTimeOfUseKeyIsChecked) {
   EXPECT_THROW(ImportParameterFile(bad, [&] { return window->LoadParameterFile(bad); }), EParameterFileError);
   window->SaveParameterFile(own, false);
   EXPECT_EQ(BadFileBytes(own), text);
+}
+
+// The refusal of the time-of-use writers for Tou, or empty.
+QString TouWriterRefusal(const TTouSettings &Tou) {
+  return ConversionRefusal([&] {
+    for (const QVector<TTouWrite> *writes : {&TouProgrammeWrites(), &TouHolidayWrites()})
+      for (const TTouWrite &write : *writes) TouWriteWords(write, Tou);
+  });
+}
+
+// A file that holds a programme but an empty time or count is refused with
+// the writer's message on the VQT and SJ windows alike; the window's file
+// of a programme never read (every text empty) imports.
+TEST(BadParameterFile, AnEmptyTimeOfUseTextTheWriterSendsIsRefused) {
+  auto vqt = NewFamilyWindow<TFormKelvroVQForm>(vqVQT);
+  auto sj = NewFamilyWindow<TFormKelvroSJForm>(sjKelvroSJ);
+  const QString never = TestDir() + QStringLiteral("/never-read.pmt");
+  for (const auto &[name, window, tou] :
+       {std::tuple{"VQT", FileWindowOf(*vqt), &vqt->Tou}, std::tuple{"SJ", FileWindowOf(*sj), &sj->Tou}}) {
+    QFile::remove(never);
+    window.Save(never);
+    EXPECT_NO_THROW(ImportParameterFile(never, [&] { return window.Load(never); })) << name;
+    *tou = TouFilledSettings();
+    for (const char *key : {"TimeZone1", "OfficialHoliday30", "DayTime3_4", "BalanceTime", "TariffNo.", "DSTEndDay1",
+                            "Year3Hiliday7", "YearSettings10", "ActualDate5"}) {
+      TTouSettings empty = *tou;
+      for (const auto &keys : {TouParameterKeys(), TouHolidayRuleKeys()})
+        for (const auto &k : keys)
+          if (k.Key == QLatin1String(key)) *std::get<QString *>(k.Field(empty)) = QString();
+      const QString writer = TouWriterRefusal(empty);
+      ASSERT_FALSE(writer.isEmpty()) << name << " " << key;
+      const QString message = ExpectRefused(window, QLatin1String(key), QString());
+      EXPECT_TRUE(message.contains(writer)) << name << " " << message.toStdString() << "\n" << writer.toStdString();
+    }
+  }
 }
 
 } // namespace

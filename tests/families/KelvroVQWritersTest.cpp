@@ -5,6 +5,7 @@
 // have read, and values that do not fit refused by name with nothing
 // queued. The expected words are written out from the register tables.
 #include "comm/frmPModbus.h"
+#include "families/tou/TouWriters.h"
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "support/FamilyLogicFixture.h"
@@ -229,6 +230,20 @@ TEST(KelvroVQWriters, TheAlarmAndWaveformBlocks) {
   ASSERT_TRUE(w->WriteWaveformSection());
   EXPECT_EQ(w->RequestQueue,
             (QStringList{VQWrite(0x8001, {0x0030, 0, 0, 220, 0, 90, 4, 0, 110, 0, 5000, 0, 120}), VQRead(0x8001, 13)}));
+}
+
+// The VQT's time-of-use rows send what the shared writers spell from its
+// bases: the holiday switch first, the clock read before daylight saving's.
+TEST(KelvroVQWriters, TheTimeOfUseRowsSendTheSharedWritersRequests) {
+  auto w = VQWritersWindow(vqVQT, "2.21");
+  w->Tou = TouFilledSettings();
+  w->SettingsLoaded();
+  ASSERT_TRUE(w->WriteSection(TKelvroVQSection::Tou));
+  EXPECT_EQ(w->RequestQueue, TouProgrammeRequests(kTouVQT, w->Tou));
+  w->RequestQueue.clear();
+  ASSERT_TRUE(w->WriteSection(TKelvroVQSection::TouHoliday));
+  EXPECT_EQ(w->RequestQueue, TouHolidayRequests(kTouVQT, w->Tou));
+  EXPECT_EQ(w->RequestQueue.first(), VQWrite(0x1039, {1}));
 }
 
 TEST(KelvroVQWriters, AValueThatDoesNotFitIsRefusedByNameWithNothingQueued) {

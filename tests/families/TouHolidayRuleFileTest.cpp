@@ -6,7 +6,7 @@
 #include "comm/frmPModbus.h"
 #include "families/sj/frmKelvroSJ.h"
 #include "families/sj/frmKelvroSJForm.h"
-#include "families/tou/frmYJ_TOUHolidaySettings.h"
+#include "families/sj/frmYJ_TOUHolidaySettings.h"
 #include "support/FakePortHost.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/FileBytes.h"

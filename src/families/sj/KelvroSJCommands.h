@@ -10,7 +10,8 @@
 
 #include <cstdint>
 
-enum class TKelvroSJCommand { ClearDICounters, ResetEnergy, ResetMaxMin, ResetDeviceRunTime, ResetLoadRunTime };
+// RestoreTouDefaults: the time-of-use page's "Restore to Defaults" (TFrameYJ_TOUSettings::RestoreCommand).
+enum class TKelvroSJCommand { ClearDICounters, ResetEnergy, ResetMaxMin, ResetDeviceRunTime, ResetLoadRunTime, RestoreTouDefaults };
 
 // The command registers: each takes kKelvroSJCommandValue; the energy reset
 // two words, 0x0001 then the value.

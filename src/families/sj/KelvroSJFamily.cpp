@@ -24,8 +24,8 @@
 #include "families/sj/frmYJ_RTEnergy.h"
 #include "families/tou/TouFaultEffect.h"
 #include "families/tou/TouParameterKeys.h"
-#include "families/tou/frmYJ_TOUHolidaySettings.h"
-#include "families/tou/frmYJ_TOUSettings.h"
+#include "families/sj/frmYJ_TOUHolidaySettings.h"
+#include "families/sj/frmYJ_TOUSettings.h"
 #include "framework/RegisterWords.h"
 
 #include <cstdint>
@@ -142,6 +142,7 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
                         SJCommandText(kKelvroSJResetDeviceRunTimeRegister)),
               SJCommand(SJC::ResetLoadRunTime, kAllModels, SKelvroSJConfirmResetLoadRunTime,
                         SJCommandText(kKelvroSJResetLoadRunTimeRegister)),
+              TFrameYJ_TOUSettings::RestoreCommand(),
           },
       // The counters are unsigned 32-bit counts of 0.1 kWh (kvarh, kVAh): a
       // negative preset or one past the counter would be written wrapped. A

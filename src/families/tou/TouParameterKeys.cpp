@@ -1,6 +1,7 @@
 #include "families/tou/TouParameterKeys.h"
 
 #include "families/tou/TouTables.h"
+#include "families/tou/TouWriters.h"
 
 #include <QHash>
 
@@ -8,6 +9,7 @@ namespace {
 
 using T = TTouSettings;
 using K = TParameterKeys<T>;
+using S = TSettingRow<T>;
 
 // A text key whose field Field reaches.
 TParameterKey<T> TextKey(const QString &Key, std::function<QString &(T &)> Field) {
@@ -39,27 +41,47 @@ K YearHolidayKeys() {
   return keys;
 }
 
+// Whether a writer sends Tou: a text of its tables is not empty. A file
+// exported before the time-of-use pages were read leaves them all empty,
+// and the write-all then leaves the writer's section out.
+bool WriterHolds(const QVector<TTouWrite> &Writes, const T &Tou) {
+  TSettingTexts texts;
+  for (const TTouWrite &write : Writes) texts += SettingTexts(TouTable(write.Block), Tou);
+  return texts.Held();
+}
+
+// The writer's refusal of Row's empty text once the file is in, where the
+// writer sends it (an empty time, an empty count): the key's own check
+// passes an empty text, which a page never read exports.
+std::function<QString(T &)> EmptyTextRefusal(const TTouTable &Table, const S &Row, const QVector<TTouWrite> &Writes) {
+  const auto *field = std::get_if<TSettingField<T, QString>>(&Row.Field);
+  if (!field) return {};
+  return [Access = field->Access, alone = TTouTable{Table.Count, {Row}}, &Writes](T &Tou) -> QString {
+    if (!Access(Tou).isEmpty() || !WriterHolds(Writes, Tou)) return {};
+    return ConversionRefusal([&] { SettingsToWords(alone, Tou); });
+  };
+}
+
 // Keys checked as the tables' rows convert them: a count within its
 // register, an item of its list (or a code the meter held), a packed text
-// of two-digit fields, a rule date.
+// of two-digit fields, a rule date; and once the file is in, an empty text
+// that its writer sends.
 K CheckedAsTables(K Keys) {
-  QHash<QString, TParameterCheck> checks;
-  const auto take = [&checks](const TTouTable &Table) {
-    for (const TParameterKey<T> &key : SettingParameterKeys(Table)) checks.insert(key.Key, key.Check);
-  };
-  take(TouParametersSettings());
-  take(TouSeasonSettings());
-  for (int d = 0; d < kTouDaySchedules; ++d) take(TouDayScheduleSettings(d));
-  take(TouHolidaySettings(0));
-  take(TouHolidaySettings(1));
-  take(TouDaylightSavingSettings());
-  take(TouTenYearSettings());
-  for (int y = 0; y < kTouHolidayYears; ++y) take(TouHolidayYearSettings(y));
-  take(TouRuleDateSettings());
-  take(TouRuleScheduleSettings());
+  QHash<QString, TParameterKey<T>> checked;
+  for (const QVector<TTouWrite> *writes : {&TouProgrammeWrites(), &TouHolidayWrites()})
+    for (const TTouWrite &write : *writes) {
+      const TTouTable &table = TouTable(write.Block);
+      for (const S &row : table.Rows) {
+        TParameterKey<T> key = SettingParameterKey(row);
+        key.Converted = EmptyTextRefusal(table, row, *writes);
+        checked.insert(key.Key, key);
+      }
+    }
   for (TParameterKey<T> &key : Keys) {
-    Q_ASSERT(checks.contains(key.Key));
-    key.Check = checks.value(key.Key);
+    const auto table = checked.constFind(key.Key);
+    Q_ASSERT(table != checked.constEnd());
+    key.Check = table->Check;
+    key.Converted = table->Converted;
   }
   return Keys;
 }

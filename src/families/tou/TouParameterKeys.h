@@ -6,7 +6,11 @@
 // the SJ family's file and the rule dialog's file use the same tables. The
 // keys store the texts and indexes the pages show; an imported file's value
 // is checked as the time-of-use tables' rows convert it (TouTables.h), and a
-// list's -1 (none chosen, as a rule's Sched of -1) loads as it stands.
+// list's -1 (none chosen, as a rule's Sched of -1) loads as it stands. An
+// empty text (a time, a count) passes alone, as a page never read exports
+// it; once the file is in, the import is refused with the writer's message
+// when the writer of its table would send it (TParameterKey::Converted: a
+// text of the writer's tables is not empty).
 #include "families/tou/TouSettings.h"
 #include "framework/ParameterKeys.h"
 

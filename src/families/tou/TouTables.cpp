@@ -88,6 +88,8 @@ S Month(int Word, const char *Key, int T::*Field) {
 
 } // namespace
 
+QVector<uint16_t> TouBillingTimeWords(const QString &Text) { return FieldWords(Text, kBillingWords); }
+
 const TTouTable &TouParametersSettings() {
   static const TTouTable table{
       15,

@@ -35,6 +35,10 @@ const TTouTable &TouTable(TTouBlock Block);
 // Decodes a reply of Block into Tou.
 void DecodeTouBlock(TTouBlock Block, const QVector<uint16_t> &Values, TTouSettings &Tou);
 
+// The billing time "DD HH:MM:SS" as its four words, unnamed: EConvertError
+// for a text of other fields (the restore command's, built from a page).
+QVector<uint16_t> TouBillingTimeWords(const QString &Text);
+
 // The fault-status word of the parameters block (W14) as four upper-case hex digits: 0x002A "002A".
 inline constexpr int kTouFaultWord = 14;
 QString TouFaultWordText(uint16_t Word);

@@ -30,7 +30,6 @@ const QStringList kTouWeekNumbers{"1st", "2nd", "3rd", "4th", "5th"};
 const QStringList kTouWeekdays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr int kTouSeasonColumns = 6, kTouSegmentColumns = 7;
 // The counts and billing block the restore command writes: ten words, then the billing time's four.
-constexpr int kTouRestoreWords = 14;
 
 TPageField TouText(TouAccess Tou, const QString &Caption, const QString &Name, QString T::*Member,
                    const QString &Hint = {}, const QString &Unit = {}) {
@@ -184,10 +183,10 @@ TPageTable TTouSettingsPage::MakeTable(const TTouPageFamily &Family) {
   return table;
 }
 
-QStringList TTouSettingsPage::RestoreRequests() const {
+QVector<uint16_t> TTouSettingsPage::RestoreWords() const {
   const auto text = [this](const char *Name) { return ControlAs<QLineEdit>(QString::fromLatin1(Name))->text(); };
   const auto ticked = [this](const QString &Name) { return uint16_t(ControlAs<QCheckBox>(Name)->isChecked()); };
-  const QVector<uint16_t> words{
+  QVector<uint16_t> words{
       TouRestoreWord(STouCaptionSeasons, text("EditYearTimeZoneNum")),
       TouRestoreWord(STouCaptionDailySchedules, text("EditDailyMeterNum")),
       TouRestoreWord(STouCaptionDailySegments, text("EditDailyNum")),
@@ -199,25 +198,13 @@ QStringList TTouSettingsPage::RestoreRequests() const {
       ticked(kTouRestoreCheck),
       uint16_t(ReadRadioPair(findChild<QRadioButton *>(QStringLiteral("RadioButtonEndofMonth")),
                              findChild<QRadioButton *>(QStringLiteral("RadioButtonSettingDay"))))};
-  const QString billing = DigitPairsToHexWords(PackTwoDigitFields(text("EditBalanceTime")));
-  const TTouBases &bases = family_.Instance.Bases;
-  QString write = WriteRegistersHead(bases.Parameters, kTouRestoreWords);
-  for (const uint16_t word : words) write += QString::asprintf(",%02X,%02X", word >> 8, word & 0xFF);
-  QStringList requests{write + billing};
-  QVector<TTouBlock> reads{{TTouBlockKind::Parameters}};
-  if (family_.RestoreReadsDaylightSaving) reads << TTouBlock{TTouBlockKind::DaylightSaving};
-  reads << TTouBlock{TTouBlockKind::Seasons};
-  for (int s = 0; s < kTouDaySchedules; ++s) reads << TTouBlock{TTouBlockKind::DaySchedule, s};
-  reads << TTouBlock{TTouBlockKind::Holidays1} << TTouBlock{TTouBlockKind::Holidays2};
-  for (const TTouBlock block : reads) {
-    const TTouRead read = TouRead(bases, block);
-    requests << TRegisterRead{kReadHoldingRegisters, read.Start, read.Count}.RequestText();
-  }
-  return requests;
+  words << TouBillingTimeWords(text("EditBalanceTime"));
+  Q_ASSERT(words.size() == kTouRestoreWords);
+  return words;
 }
 
 void TTouSettingsPage::RestoreToDefaults() {
   if (!Window()->CheckPassword()) return;
   if (!ConfirmYesNo(STouConfirmRestore)) return;
-  family_.RequestQueue(*Window()) << RestoreRequests();
+  family_.Restore(*Window(), RestoreWords());
 }

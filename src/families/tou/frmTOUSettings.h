@@ -2,34 +2,40 @@
 // The time-of-use programme page of the meters with tariffs, built once for
 // the VQT edition (TFrameYQT_TOUSettings) and the SJ family
 // (TFrameYJ_TOUSettings), which differ only in their window, their blocks
-// and the restore command's read-backs: a family gives its TTouPageFamily.
+// and the restore command's read-backs: a family gives its TTouPageFamily
+// and declares the restore command's row (TouRestoreCommand).
 //
 // The page is a table page over the window's TOU mirror: the counts and the
 // fault word, the TOU switch, the restore switch and the billing mode and
 // time, daylight saving in both formats, 12 seasons, 30 holidays and the 14
 // day schedules of 14 segments. "Update Device" passes the password gate
 // and "Confirm", stores the page and has the family's writer send the whole
-// programme. "Restore to Defaults" (enabled by its check box) sends the
-// counts and billing block built from the controls, the mirror left as it
-// is, and reads every time-of-use block back; a text that is no integer is
-// the conversion error and nothing is queued.
+// programme. "Restore to Defaults" (enabled by its check box) runs the
+// family's restore command with the counts and billing block built from
+// the controls, the mirror left as it is; the command's row reads the
+// programme back. A text that is no integer is the conversion error and
+// nothing is queued.
 #include "families/tou/TouWriters.h"
+#include "framework/FamilyDescriptor.h"
+#include "framework/RegisterWords.h"
 #include "framework/TablePage.h"
 #include "framework/UIFrameOwner.h"
 
-#include <QStringList>
+#include <QVector>
+
+#include <cstdint>
+#include <optional>
 
 // What the page reaches of a family's window.
 struct TTouPageFamily {
-  // The family's blocks; the restore command writes the parameters block.
+  // The family's blocks.
   TTouInstance Instance;
-  // The restore command reads the daylight-saving block back (the VQT does, the SJ does not).
-  bool RestoreReadsDaylightSaving = true;
   TTouSettings &(*Tou)(TUIFrameOwner &Window) = nullptr;
   QString &(*FaultWord)(TUIFrameOwner &Window) = nullptr;
-  // The one-shot queue the restore command goes to.
-  QStringList &(*RequestQueue)(TUIFrameOwner &Window) = nullptr;
-  // The family's WriteTOUSection.
+  // The window's restore command (TouRestoreCommand's row) with the
+  // counts and billing block's words.
+  void (*Restore)(TUIFrameOwner &Window, const QVector<uint16_t> &Words) = nullptr;
+  // The family's programme writer.
   void (*Write)(TUIFrameOwner &Window) = nullptr;
   // The holiday page's: the family's WriteTOUHolidaySection (false after a
   // refusal it showed), the window's HolidayRulesEnabled, and the rule
@@ -39,21 +45,54 @@ struct TTouPageFamily {
   QString FullYearsMessage;
 };
 
-// The adapter of window class W (its Tou, TouFaultWord, RequestQueue and
-// HolidayRulesEnabled) with its writers.
+// The adapter of window class W (its Tou, TouFaultWord and
+// HolidayRulesEnabled) with its restore command and writers.
 template <class W>
-TTouPageFamily TouPageFamilyOf(const TTouInstance &Instance, bool RestoreReadsDaylightSaving,
+TTouPageFamily TouPageFamilyOf(const TTouInstance &Instance, void (*Restore)(TUIFrameOwner &, const QVector<uint16_t> &),
                                void (*Write)(TUIFrameOwner &), bool (*WriteHolidays)(TUIFrameOwner &),
                                const QString &FullYearsMessage) {
   return {Instance,
-          RestoreReadsDaylightSaving,
           [](TUIFrameOwner &Window) -> TTouSettings & { return FamilyWindow<W>(Window).Tou; },
           [](TUIFrameOwner &Window) -> QString & { return FamilyWindow<W>(Window).TouFaultWord; },
-          [](TUIFrameOwner &Window) -> QStringList & { return FamilyWindow<W>(Window).RequestQueue; },
+          Restore,
           Write,
           WriteHolidays,
           [](TUIFrameOwner &Window) -> bool & { return FamilyWindow<W>(Window).HolidayRulesEnabled; },
           FullYearsMessage};
+}
+
+// The family's blocks of the restore command: it writes the parameters
+// block and reads it back, then daylight saving where the meter's restore
+// resets it (the VQT's, not the SJ's), the seasons, the fourteen day
+// schedules (consecutive blocks from DaySchedule1) and both holiday blocks.
+template <typename TBlock> struct TTouRestoreBlocks {
+  TBlock Parameters;
+  // Where the parameters block starts on the model (the family's map).
+  uint16_t ParametersStart;
+  std::optional<TBlock> DaylightSaving;
+  TBlock Seasons;
+  TBlock DaySchedule1;
+  TBlock Holidays1;
+  TBlock Holidays2;
+};
+
+// The words of the restore command: the counts and the billing block.
+inline constexpr int kTouRestoreWords = 14;
+
+// "Restore to Defaults" as a command row of the family's declaration: the
+// words the page gives written at the parameters block, then the read-backs.
+template <typename TBlock>
+TCommandRow TouRestoreCommand(int Command, TModelSet Models, const TTouRestoreBlocks<TBlock> &Blocks) {
+  QVector<int> reads{int(Blocks.Parameters)};
+  if (Blocks.DaylightSaving) reads << int(*Blocks.DaylightSaving);
+  reads << int(Blocks.Seasons);
+  for (int s = 0; s < kTouDaySchedules; ++s) reads << int(Blocks.DaySchedule1) + s;
+  reads << int(Blocks.Holidays1) << int(Blocks.Holidays2);
+  return {.Command = Command,
+          .Models = Models,
+          .Request = WriteRegistersHead(Blocks.ParametersStart, kTouRestoreWords),
+          .ReadBacks = reads,
+          .CallerWords = kTouRestoreWords};
 }
 
 inline const QString STouConfirmRestore = QStringLiteral("Are you sure you want to restore TOU Settings to Defaults?");
@@ -66,9 +105,10 @@ public:
   // The page's table over Family's window.
   static TPageTable MakeTable(const TTouPageFamily &Family);
 
-  // The restore command's request and read-backs from the controls as they
-  // stand; raises the conversion error of a text that is no integer.
-  QStringList RestoreRequests() const;
+  // The restore command's words (the counts and billing block) from the
+  // controls as they stand; raises the conversion error of a text that is
+  // no integer.
+  QVector<uint16_t> RestoreWords() const;
 
 private:
   void RestoreToDefaults();

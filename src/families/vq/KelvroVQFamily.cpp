@@ -40,11 +40,11 @@
 #include "families/vq/frmYQF_EventLog.h"
 #include "families/vq/frmYQF_Waveform.h"
 #include "families/vq/frmYQF_WaveSettings.h"
-#include "families/tou/frmYQT_TOUHolidaySettings.h"
+#include "families/vq/frmYQT_TOUHolidaySettings.h"
 #include "families/tou/TouFaultEffect.h"
 #include "families/tou/frmSumTimeEnergy.h"
 #include "families/tou/frmUltimoTimeEnergy.h"
-#include "families/tou/frmYQT_TOUSettings.h"
+#include "families/vq/frmYQT_TOUSettings.h"
 #include "framework/FamilyUI.h"
 #include "framework/FrameEffects.h"
 #include "framework/PageRowHelpers.h"
@@ -285,6 +285,7 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                WriteRegistersText(kKelvroVQClearWaveforms, {kKelvroVQClearLogValue})},
               {int(C::ClearEvents), kVQF, SKelvroVQConfirmClearEvents, SCaptionConfirm,
                WriteRegistersText(kKelvroVQClearEvents, {kKelvroVQClearLogValue})},
+              TFrameYQT_TOUSettings::RestoreCommand(),
           },
       // The General page's dialog: the new password alone at 0x1000 (TFormKelvroVQForm::WriteNewPassword),
       // four digits at most.

@@ -111,6 +111,8 @@ const TKelvroVQMap &KelvroVQMap() {
       HolidayYear(5), HolidayYear(6), HolidayYear(7), HolidayYear(8), HolidayYear(9),
       Tou(B::HolidayRuleDates, TTouBlockKind::RuleDates),
       Tou(B::HolidayRuleSchedules, TTouBlockKind::RuleSchedules),
+      TMap::On(B::TouHolidaySwitch, {vqVQT}, F03, 0x1039, 1),
+      TMap::On(B::TouClock, {vqVQT}, F03, 0x7184, 7),
       Same(B::WaveformTriggers, 0x8001, 13),
       Same(B::WaveformCount, 0x801E, 1),
       Same(B::EventCount, 0x8CFD, 1),

@@ -105,6 +105,8 @@ enum class TKelvroVQBlock {
   HolidayYear10 = HolidayYear1 + 9,
   HolidayRuleDates,     // 0xF700, 100
   HolidayRuleSchedules, // 0xF764, 50
+  TouHolidaySwitch,     // 0x1039, 1: the holiday writer writes 1 here first; never read
+  TouClock,             // 0x7184, 7: read between the holiday and daylight-saving read-backs; nothing decodes it
   // Waveform and events (VQF)
   WaveformTriggers,     // 0x8001, 13
   WaveformCount,        // 0x801E, 1
@@ -199,7 +201,9 @@ inline constexpr uint16_t kKelvroVQParity1Register = 0x0FFF;
 inline constexpr uint16_t kKelvroVQGeneralStart = 0x1000;
 // The commands of the pages (the declaration's command rows): a 1 written
 // to 0x100F resets the demands, to 0x1016 the energies; the others' registers
-// follow below. ResetDICounters takes the module's number from the page.
+// follow below. ResetDICounters takes the module's number from the page;
+// RestoreTouDefaults is the time-of-use page's "Restore to Defaults"
+// (TFrameYQT_TOUSettings::RestoreCommand), with the page's words.
 enum class TKelvroVQCommand {
   ResetDemand,
   ResetEnergy,
@@ -211,6 +215,7 @@ enum class TKelvroVQCommand {
   CaptureWaveform,
   ClearWaveforms,
   ClearEvents,
+  RestoreTouDefaults,
 };
 inline constexpr uint16_t kKelvroVQResetDemandRegister = 0x100F;
 inline constexpr uint16_t kKelvroVQResetEnergyRegister = 0x1016;

@@ -80,6 +80,27 @@ QVector<B> VQTouBlocks(const QVector<TTouWrite> &Writes) {
   return blocks;
 }
 
+// The VQT's time-of-use blocks for the shared writers' section rows: the
+// clock read before daylight saving's, the holiday switch written first.
+const TTouSectionBlocks<B> kVQTouBlocks{
+    .Of = VQTouBlock, .ReadBeforeDaylightSaving = B::TouClock, .HolidayEnable = B::TouHolidaySwitch};
+
+// A shared writer's section row, held where the meter answered its blocks
+// (the holiday switch is never read).
+TSectionWrite<W, B> VQTouSection(TSectionWrite<W, B> Row, const QVector<TTouWrite> &Writes) {
+  Row.HeldBlocks = VQTouBlocks(Writes);
+  return Row;
+}
+
+// The holiday writer's row; its check shows a span or code refusal from a page.
+TSectionWrite<W, B> VQTouHolidaySection() {
+  TSectionWrite<W, B> row = TouHolidaySection(int(S::TouHoliday), VQMeterSection(SKelvroVQSectionTenYearsHoliday),
+                                              OnlyModel(vqVQT), &W::Tou, kVQTouBlocks);
+  row.Checks = {{[](const W &Window) { return TouHolidaySpanFits(Window.Tou) && TouHolidayCodesFit(Window.Tou); },
+                 [](const W &Window) { return TouHolidayWriteAccepted(Window.Tou); }}};
+  return row;
+}
+
 } // namespace
 
 std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
@@ -203,20 +224,10 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
       DataLogSection(0),
       DataLogSection(1),
       DataLogSection(2),
-      {.Section = int(S::Tou),
-       .Caption = VQMeterSection(SKelvroVQSectionTou),
-       .Models = OnlyModel(vqVQT),
-       .HeldBy = HeldByTablesOf(&W::Tou, TouProgrammeWrites(), &TTouWrite::Block, TouTable),
-       .Requests = [](const W &Window) { return TouProgrammeRequests(kTouVQT, Window.Tou); },
-       .HeldBlocks = VQTouBlocks(TouProgrammeWrites())},
-      {.Section = int(S::TouHoliday),
-       .Caption = VQMeterSection(SKelvroVQSectionTenYearsHoliday),
-       .Models = OnlyModel(vqVQT),
-       .Checks = {{[](const W &Window) { return TouHolidaySpanFits(Window.Tou) && TouHolidayCodesFit(Window.Tou); },
-                   [](const W &Window) { return TouHolidayWriteAccepted(Window.Tou); }}},
-       .HeldBy = HeldByTablesOf(&W::Tou, TouHolidayWrites(), &TTouWrite::Block, TouTable),
-       .Requests = [](const W &Window) { return TouHolidayRequests(kTouVQT, Window.Tou); },
-       .HeldBlocks = VQTouBlocks(TouHolidayWrites())},
+      VQTouSection(TouProgrammeSection(int(S::Tou), VQMeterSection(SKelvroVQSectionTou), OnlyModel(vqVQT), &W::Tou,
+                                       kVQTouBlocks),
+                   TouProgrammeWrites()),
+      VQTouSection(VQTouHolidaySection(), TouHolidayWrites()),
       {.Section = int(S::Waveform),
        .Caption = VQMeterSection(SKelvroVQSectionWaveform),
        .Models = OnlyModel(vqVQF),

@@ -1,6 +1,6 @@
-#include "families/tou/frmYJ_TOUHolidaySettings.h"
+#include "families/sj/frmYJ_TOUHolidaySettings.h"
 
-#include "families/tou/frmYJ_TOUSettings.h"
+#include "families/sj/frmYJ_TOUSettings.h"
 
 TFrameYJ_TOUHolidaySettings::TFrameYJ_TOUHolidaySettings(TFormDeviceUI *AOwner)
     : TTouHolidayPage(AOwner, TFrameYJ_TOUSettings::Family(), Table()) {}

@@ -1,6 +1,6 @@
-#include "families/tou/frmYQT_TOUHolidaySettings.h"
+#include "families/vq/frmYQT_TOUHolidaySettings.h"
 
-#include "families/tou/frmYQT_TOUSettings.h"
+#include "families/vq/frmYQT_TOUSettings.h"
 
 TFrameYQT_TOUHolidaySettings::TFrameYQT_TOUHolidaySettings(TFormDeviceUI *AOwner)
     : TTouHolidayPage(AOwner, TFrameYQT_TOUSettings::Family(), Table()) {}

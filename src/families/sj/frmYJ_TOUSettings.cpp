@@ -1,0 +1,36 @@
+#include "families/sj/frmYJ_TOUSettings.h"
+
+#include "families/sj/KelvroSJCommands.h"
+#include "families/sj/frmKelvroSJForm.h"
+#include "families/tou/TouHolidayGeneration.h"
+
+TFrameYJ_TOUSettings::TFrameYJ_TOUSettings(TFormDeviceUI *AOwner) : TTouSettingsPage(AOwner, Family(), Table()) {}
+
+const TTouPageFamily &TFrameYJ_TOUSettings::Family() {
+  static const TTouPageFamily family = TouPageFamilyOf<TFormKelvroSJForm>(
+      kTouSJ,
+      [](TUIFrameOwner &Window, const QVector<uint16_t> &Words) {
+        FamilyWindow<TFormKelvroSJForm>(Window).RunCommand(TKelvroSJCommand::RestoreTouDefaults, Words);
+      },
+      [](TUIFrameOwner &Window) { FamilyWindow<TFormKelvroSJForm>(Window).WriteTOUSection(); },
+      [](TUIFrameOwner &Window) { return FamilyWindow<TFormKelvroSJForm>(Window).WriteTOUHolidaySection(); },
+      STouFullYearsSJ);
+  return family;
+}
+
+const TPageTable &TFrameYJ_TOUSettings::Table() {
+  static const TPageTable table = MakeTable(Family());
+  return table;
+}
+
+TCommandRow TFrameYJ_TOUSettings::RestoreCommand() {
+  using B = TKelvroSJBlock;
+  return TouRestoreCommand<B>(int(TKelvroSJCommand::RestoreTouDefaults), OnlyModel(sjKelvroSJ),
+                              {.Parameters = B::TouParameters,
+                               .ParametersStart = KelvroSJMap().Read(B::TouParameters, sjKelvroSJ)->Start,
+                               .DaylightSaving = std::nullopt,
+                               .Seasons = B::Seasons,
+                               .DaySchedule1 = B::DaySchedule1,
+                               .Holidays1 = B::Holidays1,
+                               .Holidays2 = B::Holidays2});
+}

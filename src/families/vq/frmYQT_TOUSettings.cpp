@@ -1,0 +1,40 @@
+#include "families/vq/frmYQT_TOUSettings.h"
+
+#include "families/tou/TouHolidayGeneration.h"
+#include "families/vq/frmKelvroVQForm.h"
+
+TFrameYQT_TOUSettings::TFrameYQT_TOUSettings(TFormDeviceUI *AOwner) : TTouSettingsPage(AOwner, Family(), Table()) {}
+
+// The restore command and the writers are the window's rows (the writers'
+// in KelvroVQWriters.cpp); the holiday row's check shows a span or code
+// refusal and answers false.
+const TTouPageFamily &TFrameYQT_TOUSettings::Family() {
+  static const TTouPageFamily family = TouPageFamilyOf<TFormKelvroVQForm>(
+      kTouVQT,
+      [](TUIFrameOwner &Window, const QVector<uint16_t> &Words) {
+        FamilyWindow<TFormKelvroVQForm>(Window).RunCommand(TKelvroVQCommand::RestoreTouDefaults, Words);
+      },
+      [](TUIFrameOwner &Window) { FamilyWindow<TFormKelvroVQForm>(Window).WriteSection(TKelvroVQSection::Tou); },
+      [](TUIFrameOwner &Window) {
+        return FamilyWindow<TFormKelvroVQForm>(Window).WriteSection(TKelvroVQSection::TouHoliday);
+      },
+      STouFullYearsVQT);
+  return family;
+}
+
+const TPageTable &TFrameYQT_TOUSettings::Table() {
+  static const TPageTable table = MakeTable(Family());
+  return table;
+}
+
+TCommandRow TFrameYQT_TOUSettings::RestoreCommand() {
+  using B = TKelvroVQBlock;
+  return TouRestoreCommand<B>(int(TKelvroVQCommand::RestoreTouDefaults), OnlyModel(vqVQT),
+                              {.Parameters = B::TouParameters,
+                               .ParametersStart = KelvroVQMap().Read(B::TouParameters, vqVQT)->Start,
+                               .DaylightSaving = B::DaylightSaving,
+                               .Seasons = B::Seasons,
+                               .DaySchedule1 = B::DaySchedule1,
+                               .Holidays1 = B::Holidays1,
+                               .Holidays2 = B::Holidays2});
+}
