@@ -4,7 +4,6 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQF_RecordPanel.h"
 #include "framework/ListExport.h"
-#include "framework/RegisterWords.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
