@@ -8,8 +8,8 @@
 // of the page on show and the clock write asked for, the opening, connect
 // and logging reads and the logging cycle's request count, the reply named
 // once and handed to the family's DecodeBlock, then to the frame, the
-// section writers and the write-all, the password change, the commands and
-// the parameter file.
+// section writers and the write-all, the password change, the commands, the
+// log retrievals' read plans and the parameter file.
 //
 // W derives from TDriverWindow<W, Base, TDriver> and answers FamilyModel().
 // Where a kind differs it says so by hiding one of these names:
@@ -27,6 +27,7 @@
 #include "comm/frmPModbus.h"
 #include "framework/DeviceRequestRules.h"
 #include "framework/FamilyDriver.h"
+#include "framework/LogRetrieval.h"
 #include "framework/ReplyMessage.h"
 #include "framework/SettingsSections.h"
 #include "framework/frmDeviceUI.h"
@@ -219,6 +220,21 @@ public:
     const TCommandRow *row = driver_.CommandOf(int(Command));
     return row ? row->Request : QString();
   }
+
+  // ---- Log retrievals (framework/LogRetrieval.h) ------------------------------------
+  // A step of a retrieval's read plan: its reads on the one-shot queue, in order.
+  void QueueReadPlan(const TReadPlan &Plan) { RequestSink(Self().RequestQueue)(Plan.Reads); }
+  // A step whose replies the retrieval counts: Awaited, the retrieval's
+  // count in the window, takes the plan's count, then the reads are queued.
+  void QueueReadPlan(const TReadPlan &Plan, int &Awaited) {
+    Awaited = Plan.Counted;
+    QueueReadPlan(Plan);
+  }
+  // Stops a retrieval read in planned windows (TLogWindowRead::Stop): the
+  // replies still on the line ask for no further window.
+  template <class R> void StopReadPlan(R &Retrieval) { Retrieval.Stop(); }
+  // Stops a retrieval whose window keeps a stop flag: its next reply ends it.
+  void StopReadPlan(bool &StopAsked) { StopAsked = true; }
 
   // Requests of the driver on the one-shot queue: a queue of texts takes
   // their texts, a queue of TFamilyRequestText keeps which go as written.

@@ -11,6 +11,15 @@ QStringList TLogReadDeclaration::WindowRequests(int64_t Record) const {
   return {WriteRegistersText(FirstRecordRegister, {first[0], first[1]}), WindowRead};
 }
 
+QString TLogReadDeclaration::SelectRequest(int Log, int PerWindow, std::optional<int64_t> First) const {
+  QVector<uint16_t> selection{uint16_t(Log << 8), uint16_t(PerWindow << 8)};
+  if (First) {
+    const TWordPair first = SplitDWord(uint32_t(*First));
+    selection << first[0] << first[1];
+  }
+  return WriteRegistersText(SelectRegister, selection);
+}
+
 QString TLogReadDeclaration::StatusRequest(int Log) const {
   if (StatusReads.isEmpty()) return {};
   return StatusReads.value(std::clamp(Log, 0, int(StatusReads.size()) - 1));

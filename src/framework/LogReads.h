@@ -5,11 +5,14 @@
 // is the one asked for, the log's status block is read, and its reply
 // either ends the read (the window reached the used records the read
 // started with) or asks for the next window of the plan. Stop ends every
-// read. A family declares its log (TLogReadDeclaration: how many records
-// each mode reads, the window's register and read, the status reads, the
-// layout of a record, the files' cells) and keeps only its value rules;
-// the page applies what the replies say. Nothing here touches a widget.
+// read. Its requests are the steps of the retrieval's read plan
+// (framework/LogRetrieval.h), which the page hands to its window. A family
+// declares its log (TLogReadDeclaration: how many records each mode reads,
+// the window's registers and read, the status reads, the layout of a
+// record, the files' cells) and keeps only its value rules; the page
+// applies what the replies say. Nothing here touches a widget.
 #include "framework/ListExport.h"
+#include "framework/LogRetrieval.h"
 #include "framework/LogWindows.h"
 
 #include <QString>
@@ -20,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 
 class TRegisterCatalog;
@@ -66,6 +70,11 @@ struct TLogReadDeclaration {
   QStringList StatusReads;       // the read of each log's status block
   TLogRecordLayout Records;
   TLogGridExport Export;
+  uint16_t SelectRegister = 0;   // the window's selection: the log, records per window, then the first record
+
+  // The write that selects the window of log Log with PerWindow records,
+  // from the meter's own first record (no First) or from record First (from 0).
+  QString SelectRequest(int Log, int PerWindow, std::optional<int64_t> First) const;
 
   // Selects the window from Record, then reads it.
   QStringList WindowRequests(int64_t Record) const;
@@ -194,6 +203,31 @@ public:
     PlanRead(Mode);
     Plan.OneWindowDone = false;
     return perWindow;
+  }
+
+  // The requests that start the read StartRead laid out, PerWindow records
+  // a window (its answer): the newest records select the log alone, then
+  // ask for the plan's first window; one window selects its first record
+  // and reads it; a read from a record selects the first record of the
+  // window last received, then asks for the plan's first window.
+  QStringList StartRequests(int PerWindow) {
+    const int log = Plan.Log;
+    switch (Kind()) {
+    case TLogReadKind::Newest:
+      return QStringList{declaration_.SelectRequest(log, PerWindow, std::nullopt)} + RequestWindow(log, 0);
+    case TLogReadKind::OneWindow:
+      return {declaration_.SelectRequest(log, PerWindow, Plan.StartRecord - 1), declaration_.WindowRead};
+    case TLogReadKind::FromRecord:
+      return QStringList{declaration_.SelectRequest(log, PerWindow, Logs[size_t(log)].WindowStart)} +
+             RequestWindow(log, 0);
+    }
+    return {};
+  }
+
+  // Stop: every log's read ends; the window and status block still on the
+  // line ask for no further window.
+  void Stop() {
+    for (TLogReadRecord &log : Logs) log.ReadStopped = true;
   }
 
   // The plan of a read of Plan.Log in Mode, from Plan.StartRecord.

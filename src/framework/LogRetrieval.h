@@ -1,20 +1,75 @@
 #pragma once
-// The bookkeeping of a log a device window retrieves from the meter's own
-// memory in several reads (a waveform capture's samples, a trending ring):
-// the window keeps the count of the retrieval's reads still pending (its
-// reset clears it), its page has a read button that stays off while reads
-// are pending, and a retrieval that cannot end is given up with its failure
-// message. Family-neutral: a family names its count, button and message in
-// a TLogRetrieval and calls these from its reply handlers and after each
-// exchange.
+// The retrieval of a log the meter keeps in its own memory, read in several
+// reads (the VQ data logs, the VQF's waveform records and event log, the -X
+// trending ring and waveform captures): one piece for every family.
+//
+// A retrieval goes out in steps, each a read plan (TReadPlan: its reads in
+// order, and how many of their replies carry the records the retrieval
+// counts down). A page starts and continues a retrieval only through its
+// window, QueueReadPlan(Plan[, Awaited]), and ends it through
+// StopReadPlan(Retrieval) (framework/DriverWindow.h); it never touches the
+// window's queues. Where the plans come from:
+//   - a record or window the meter shows in a block once selected
+//     (TSelectedRead here: a write of the selection, then the read);
+//   - a log kept in holding registers (TRegisterLog, RegisterLogReads in
+//     framework/LogWindows.h);
+//   - a log whose window is selected by its first record and followed by a
+//     status block (TLogWindowRead, framework/LogReads.h).
+// A retrieval whose reads are counted keeps its count in the window; its
+// page has a read button that stays off while reads are pending, and one
+// that cannot end is given up with its failure message (TLogRetrieval).
+#include "framework/RegisterWords.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <utility>
 
 class QObject;
 class TPageFrame;
 
+// ---- Read plans ---------------------------------------------------------------------
+// A step of a retrieval: its reads, in order, and how many of their
+// replies the retrieval counts (the last Counted reads: its record pages);
+// 0 for a step it does not count (a pointer, a header, a window of a
+// planned read). A list of reads is a step that counts none.
+struct TReadPlan {
+  TReadPlan() = default;
+  TReadPlan(QStringList AReads, int ACounted = 0) : Reads(std::move(AReads)), Counted(ACounted) {}
+  QStringList Reads;
+  int Counted = 0;
+};
+
+// ---- Selected records -----------------------------------------------------------------
+// A log whose meter shows one record, or one window of records, at a time
+// in a block: a write of the selection (the record's number, or the first
+// record and the count) to the log's select register, then the read of the
+// block that shows it. A family names its register and its block's read.
+//   const TSelectedRead headers{kWaveSelectRegister, *Map().Read(B::WaveformHeader, Model)};
+//   window.QueueReadPlan(headers.Requests({uint16_t(Record)}));
+struct TSelectedRead {
+  uint16_t SelectRegister = 0;
+  TRegisterRead Read;
+
+  // The select write of Selection, then the read.
+  QStringList Requests(const QVector<uint16_t> &Selection) const;
+  // The records the meter added when the newest record's number (from 1)
+  // goes from Known (-1 while unknown) to Newest: each record after
+  // max(Known, 0) up to Newest, never past the Kept records the meter
+  // keeps, selected and read in turn.
+  QStringList NewRecordRequests(int Known, int Newest, int Kept) const;
+};
+
+// The request texts of Count reads, Read(k) for k from 0 (the sample pages
+// a retrieval reads after a selected record's header).
+QStringList ReadTexts(int Count, const std::function<TRegisterRead(int)> &Read);
+
+// ---- Counted retrievals ---------------------------------------------------------------
+// A retrieval whose replies are counted, as its family names it.
 struct TLogRetrieval {
   // The window's count of the retrieval's reads still pending.
   int &Pending;

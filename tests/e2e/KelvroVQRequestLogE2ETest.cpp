@@ -252,4 +252,74 @@ TEST_P(KelvroVQRequestLog, CommandsSendTheRecordedRequests) {
 
 INSTANTIATE_TEST_SUITE_P(Models, KelvroVQRequestLog, testing::ValuesIn(kKelvroVQRequestLogModels), RequestLogCaseName);
 
+// The log retrievals beyond the commands run, against
+// <Name>.retrievals.requests: the event log read from record 2 on (two
+// windows), then from record 1 on and stopped at once (its first window
+// ends it); data log 1
+// (its newest fifty) and data log 3 (from record 1 on) each read and
+// stopped at once (the window on the line and its status block end it).
+class KelvroVQRetrievalRequestLog : public KelvroVQRequestLog {};
+
+TEST_P(KelvroVQRetrievalRequestLog, RetrievalsSendTheRecordedRequests) {
+  ScriptedDialogs dialogs;
+  ASSERT_NO_FATAL_FAILURE(OpenRun(FamilyTypeRow<TFormKelvroVQForm>(GetParam().Model),
+                                  UIFrameClassOf<TKelvroVQRequestLogFrame>()));
+  TRequestLogRun<TFormKelvroVQForm> &w = *run;
+  const auto yes = [&] {
+    dialogs.Replies.clear();
+    dialogs.Answer(TMsgResult::Yes);
+    w.PasswordEntered = true;
+  };
+  const auto choose = [&w](const QString &Combo, int Index) {
+    if (auto *combo = w.PageControl<QComboBox>(Combo)) combo->setCurrentIndex(Index);
+  };
+  const auto startAt = [&w](const QString &Record) {
+    if (auto *edit = w.PageControl<QLineEdit>(QStringLiteral("EditStartRecord"))) edit->setText(Record);
+  };
+
+  if (w.Node(SKelvroVQNodeEventLog)) {
+    w.ThenOpen(SKelvroVQNodeEventLog);
+    const auto read = w.Click(QStringLiteral("ButtonRead"), yes);
+    const auto stop = w.Click(QStringLiteral("ButtonStop"), yes);
+    w.Then(0, [=] {
+      choose(QStringLiteral("ComboDataCount"), TFrameYQF_EventLog::Read1000);
+      startAt(QStringLiteral("2"));
+      read();
+    });
+    w.Then(2, [] {});
+    w.Then(0, [=] {
+      startAt(QStringLiteral("1"));
+      read();
+      stop();
+    });
+    w.Then(2, [] {});
+  }
+  if (w.Node(SKelvroVQNodeDataLog)) {
+    w.ThenOpen(SKelvroVQNodeDataLog, false, 4);
+    const auto read = w.Click(QStringLiteral("ButtonReadAll"), yes);
+    const auto stop = w.Click(QStringLiteral("ButtonStopReading"), yes);
+    for (const int log : {0, 2}) {
+      w.Then(0, [=] {
+        choose(QStringLiteral("ComboDataLog"), log);
+        choose(QStringLiteral("ComboDataCount"), log);
+        startAt(QStringLiteral("1"));
+        read();
+        stop();
+      });
+      w.Then(2, [] {});
+    }
+  }
+  w.Then(0, [&] { w.Frame()->ShowFirstReadingsPage(); });
+
+  ASSERT_NO_FATAL_FAILURE(PollAndCompare(QStringLiteral("%1.retrievals.requests").arg(GetParam().Name)));
+}
+
+const TRequestLogCase kKelvroVQRetrievalModels[] = {
+    {"KelvroVQD", vqVQD, 2, "kelvro-vqd"},
+    {"KelvroVQF", vqVQF, 4, "kelvro-vqf"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Models, KelvroVQRetrievalRequestLog, testing::ValuesIn(kKelvroVQRetrievalModels),
+                         RequestLogCaseName);
+
 } // namespace

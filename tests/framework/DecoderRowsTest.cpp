@@ -4,7 +4,7 @@
 // on-board log.
 #include "framework/DeviceLogging.h"
 #include "framework/LogRuns.h"
-#include "framework/SelectedReads.h"
+#include "framework/LogRetrieval.h"
 #include "framework/SettingsBlocks.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The shared windowed read of a meter's on-board logs, declared here for a
 // small log of its own: the windows each mode asks for as a meter answers
-// them, Stop, the grid rows of the read, the records of a window reply and
+// them, the requests that start a read, Stop, the grid rows of the read, the records of a window reply and
 // the rows the files hold; and the register catalogue a log's parameter
 // list is chosen from.
 #include "framework/LogReads.h"
@@ -30,7 +30,8 @@ TLogReadDeclaration TestLog() {
           QStringLiteral("01,03,20,00,00,0A"),
           {QStringLiteral("01,03,21,00,00,04"), QStringLiteral("01,03,22,00,00,04")},
           {2, 8, 1, 1, [](const uint16_t *Record) { return QStringList{QStringLiteral("#%1").arg(Record[0])}; }, true},
-          {1, [](const QString &Text) { return Text.section(QLatin1Char(' '), 0, 0); }}};
+          {1, [](const QString &Text) { return Text.section(QLatin1Char(' '), 0, 0); }},
+          0x2000};
 }
 
 class TTestRead : public TLogWindowRead<TMode, 2> {
@@ -121,6 +122,36 @@ TEST(LogReads, AStoppedReadAsksForNothingMore) {
     EXPECT_EQ(log.RequestedRecord, -1);
   }
   EXPECT_TRUE(read.RequestWindow(0, 0).isEmpty());
+}
+
+// A read starts by selecting its window (log 1 and three records a window
+// in the high bytes; from one window on also a first record: the one
+// chosen for one window, the window last received for a read from a
+// record), then asks for the plan's first window (none for one window:
+// the selection shows it). Stop ends the log's read without a request.
+TEST(LogReads, AReadStartsBySelectingItsWindowAndStopEndsIt) {
+  const QString window = QStringLiteral("01,03,20,00,00,0A");
+  struct Case {
+    TMode Mode;
+    int64_t Start;
+    QStringList Requests;
+  };
+  const Case cases[] = {
+      {TMode::Newest4, 1, {"01,10,20,00,00,02,04,01,00,03,00", "01,10,20,02,00,02,04,00,00,00,06", window}},
+      {TMode::OneWindow, 5, {"01,10,20,00,00,04,08,01,00,03,00,00,00,00,04", window}},
+      {TMode::Ten, 5,
+       {"01,10,20,00,00,04,08,01,00,03,00,00,00,00,07", "01,10,20,02,00,02,04,00,00,00,04", window}},
+  };
+  for (const Case &c : cases) {
+    TTestRead read;
+    read.Logs[1].UsedRecords = 10;
+    read.Logs[1].WindowStart = 7;
+    const int perWindow = read.StartRead(1, c.Mode, c.Start, 4);
+    EXPECT_EQ(read.StartRequests(perWindow), c.Requests) << int(c.Mode);
+    read.Stop();
+    for (const TLogReadRecord &record : read.Logs) EXPECT_TRUE(record.ReadStopped);
+    EXPECT_TRUE(read.RequestNextWindow(1, 0).isEmpty());
+  }
 }
 
 TEST(LogReads, WindowRecordsAreReadNoFurtherThanTheirArea) {

@@ -28,7 +28,8 @@ const TLogReadDeclaration &DataLogReads() {
        DataLogBlockRead(B::DataLog3Status).RequestText()},
       {kDataLogHeaderWords, kDataLogDataWords, kDataLogRecordLeadWords, kDataLogRecordTailWords, DataLogRecordCells,
        true},
-      {kDataLogFirstValueColumn, StripUnit}};
+      {kDataLogFirstValueColumn, StripUnit},
+      DataLogBlockRead(B::DataLogWindow).Start};
   return reads;
 }
 

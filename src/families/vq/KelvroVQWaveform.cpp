@@ -1,6 +1,6 @@
 // The reads of the VQF's waveform and event records: the select write of a
 // record or window, then the read of the block that shows it
-// (framework/SelectedReads.h); a record's samples after its header. The
+// (framework/LogRetrieval.h); a record's samples after its header. The
 // records' value rules are KelvroVQWaveFormat.cpp's.
 #include "families/vq/KelvroVQWaveform.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The VQF's waveform and event records as the pages read them: the request
 // texts of a record's header, of its samples and of an event window
-// (KelvroVQWaveform.cpp, on framework/SelectedReads.h); the trigger reason
+// (KelvroVQWaveform.cpp, on framework/LogRetrieval.h); the trigger reason
 // of a header; the scaling of the raw samples into the text a record's
 // "Data" cell keeps, and that text laid out as six channels of 512 samples
 // for the waveform view and the saved file; the rows of an event window
@@ -10,7 +10,7 @@
 #include "families/vq/KelvroVQRegisters.h"
 #include "families/vq/KelvroVQWaveScaling.h"
 #include "framework/ListExport.h"
-#include "framework/SelectedReads.h"
+#include "framework/LogRetrieval.h"
 #include "trend/VxTrendTime.h"
 
 #include <QString>
@@ -30,6 +30,12 @@ struct TKelvroVQRecordReads {
   TSelectedRead WaveHeader;
   QStringList WavePages;
   TSelectedRead EventWindow;
+
+  // The retrieval of waveform record Record (from 1): its header selected
+  // and read, then its sample pages, which the retrieval counts.
+  TReadPlan RecordPlan(int Record) const {
+    return {WaveHeader.Requests({uint16_t(Record)}) + WavePages, int(WavePages.size())};
+  }
 };
 const TKelvroVQRecordReads &KelvroVQRecordReads();
 

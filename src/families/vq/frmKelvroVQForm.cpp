@@ -13,7 +13,7 @@ TKelvroVQContext TFormKelvroVQForm::Context() const {
 }
 
 void TFormKelvroVQForm::ResetRequests() {
-  for (TDataLogRetrieval &log : DataLogRead.Logs) log.ReadStopped = true;
+  DataLogRead.Stop();
   EventLogStop = false;
   EventReadProgress = 0;
   EventReadTarget = 0;
@@ -35,7 +35,7 @@ int TFormKelvroVQForm::LoggingRequestCount() const {
 void TFormKelvroVQForm::TakeWaveSamples(const QVector<uint16_t> &Values) {
   if (WaveBlocksLeft <= 0) return;
   WaveSampleText += KelvroVQWavePageText(KelvroVQWaveSamplePosition(ReplyIndex()), Values, PtRatio, CtRatio);
-  if (--WaveBlocksLeft > 0) return;
+  if (TakeRetrievalReply(WaveBlocksLeft) == TRetrievalStep::More) return;
   if (WaveSampleText.startsWith(u',')) WaveSampleText.remove(0, 1);
   if (FamilyPageOnShow() != KelvroVQPage::Waveform) WaveSampleText.clear();
 }

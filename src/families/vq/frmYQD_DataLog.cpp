@@ -4,7 +4,6 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQF_RecordPanel.h"
 #include "framework/ListExport.h"
-#include "framework/RegisterWords.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -240,32 +239,13 @@ void TFrameYQD_DataLog::ButtonReadAllClick() {
     return;
   }
   LayOutGrid(list, read.PlanRows());
-
-  const uint16_t logWord = uint16_t(logIndex << 8), sizeWord = uint16_t(perWindow << 8);
-  const uint16_t windowStart = KelvroVQMap().Read(B::DataLogWindow, vqVQD)->Start;
-  switch (mode) {
-  case TDataLogReadMode::Newest50:
-    window.RequestQueue << WriteRegistersText(windowStart, {logWord, sizeWord});
-    window.RequestQueue << read.RequestWindow(logIndex, 0);
-    break;
-  case TDataLogReadMode::OneWindow: {
-    const TWordPair first = SplitDWord(uint32_t(start - 1));
-    window.RequestQueue << WriteRegistersText(windowStart, {logWord, sizeWord, first[0], first[1]})
-                        << KelvroVQMap().Read(B::DataLogWindow, vqVQD)->RequestText();
-    break;
-  }
-  case TDataLogReadMode::Records1000: {
-    const TWordPair first = SplitDWord(uint32_t(log.WindowStart));
-    window.RequestQueue << WriteRegistersText(windowStart, {logWord, sizeWord, first[0], first[1]});
-    window.RequestQueue << read.RequestWindow(logIndex, 0);
-    break;
-  }
-  }
+  window.QueueReadPlan(read.StartRequests(perWindow));
 }
 
 void TFrameYQD_DataLog::ButtonStopReadingClick() {
   if (!ConfirmYesNo(SConfirmStop)) return;
-  for (TDataLogRetrieval &log : WindowAs<W>().DataLogRead.Logs) log.ReadStopped = true;
+  W &window = WindowAs<W>();
+  window.StopReadPlan(window.DataLogRead);
   SetIdle();
 }
 
@@ -308,7 +288,7 @@ void TFrameYQD_DataLog::ShowWindow(const QVector<uint16_t> &Values) {
   if (Values.size() != kDataLogWindowWords || plan.WindowOf < 0) return;
 
   TDataLogRetrieval &log = read.Logs[size_t(plan.WindowOf)];
-  window.RequestQueue << read.WindowArrived(plan.WindowOf);
+  window.QueueReadPlan(read.WindowArrived(plan.WindowOf));
   plan.WindowRecords = log.WindowSize;
   plan.WindowFirst = log.WindowStart;
   const QStringList &list = window.DataLogLists[size_t(plan.WindowOf)];
@@ -347,7 +327,7 @@ void TFrameYQD_DataLog::ShowStatus(int Log, const QVector<uint16_t> &Values) {
   const TDataLogStep step = read.StatusArrived(Log);
   if (step.ReleaseControls) SetIdle();
   if (step.StopDisabled) ButtonStopReading->setEnabled(false);
-  window.RequestQueue << step.Requests;
+  window.QueueReadPlan(step.Requests);
   if (!log.StatusRequested && read.Plan.OneWindowDone) {
     ButtonReadAll->setEnabled(true);
     ComboDataLog->setEnabled(true);

@@ -119,8 +119,8 @@ void TFrameYQF_EventLog::ButtonReadClick() {
   window.EventReadTarget = int(range.Count);
   window.EventNextRecord = int(range.First) + 1;
   window.EventReadProgress = 0;
-  window.RequestQueue << KelvroVQRecordReads().EventWindow.Requests(
-      {uint16_t(window.EventNextRecord), uint16_t(std::min(window.EventReadTarget, kKelvroVQEventWindowRecords))});
+  window.QueueReadPlan(KelvroVQRecordReads().EventWindow.Requests(
+      {uint16_t(window.EventNextRecord), uint16_t(std::min(window.EventReadTarget, kKelvroVQEventWindowRecords))}));
   ProgressBar1->setValue(0);
   ProgressBar1->show();
   ComboDataCount->setEnabled(false);
@@ -129,7 +129,10 @@ void TFrameYQF_EventLog::ButtonReadClick() {
   ButtonStop->setEnabled(true);
 }
 
-void TFrameYQF_EventLog::ButtonStopClick() { WindowAs<W>().EventLogStop = true; }
+void TFrameYQF_EventLog::ButtonStopClick() {
+  W &window = WindowAs<W>();
+  window.StopReadPlan(window.EventLogStop);
+}
 
 void TFrameYQF_EventLog::ButtonClearLogClick() {
   W &window = WindowAs<W>();
@@ -158,8 +161,8 @@ void TFrameYQF_EventLog::ShowRegisters(uint16_t StartAddr, const QVector<uint16_
   window.EventRecordCount = newest;
   if (ReadMode == ReadNewest10 && newest > 0) {
     const TLogRecordRange shown = NewestLogRecords(newest, kNewestShown);
-    window.RequestQueue << KelvroVQRecordReads().EventWindow.Requests(
-        {uint16_t(int(shown.First) + 1), uint16_t(int(shown.Count))});
+    window.QueueReadPlan(
+        KelvroVQRecordReads().EventWindow.Requests({uint16_t(int(shown.First) + 1), uint16_t(int(shown.Count))}));
   }
   if (block == B::EventWindow) ShowWindow(Values);
   if (window.EventLogStop) FinishRead();
@@ -191,7 +194,7 @@ void TFrameYQF_EventLog::ShowWindow(const QVector<uint16_t> &Values) {
     return;
   }
   window.EventNextRecord += count;
-  window.RequestQueue << KelvroVQRecordReads().EventWindow.Requests(
+  window.QueueReadPlan(KelvroVQRecordReads().EventWindow.Requests(
       {uint16_t(window.EventNextRecord),
-       uint16_t(std::min(window.EventReadTarget - window.EventReadProgress, kKelvroVQEventWindowRecords))});
+       uint16_t(std::min(window.EventReadTarget - window.EventReadProgress, kKelvroVQEventWindowRecords))}));
 }

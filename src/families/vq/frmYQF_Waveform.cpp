@@ -101,8 +101,8 @@ void TFrameYQF_Waveform::ShowNewest(int Newest) {
   const QString text = QString::number(Newest);
   if (LabelWavePointer->text() != text) LabelWavePointer->setText(text);
   if (Newest == window.WaveformRecordCount) return;
-  window.RequestQueue << KelvroVQRecordReads().WaveHeader.NewRecordRequests(window.WaveformRecordCount, Newest,
-                                                                           kKelvroVQWaveRecords);
+  window.QueueReadPlan(
+      KelvroVQRecordReads().WaveHeader.NewRecordRequests(window.WaveformRecordCount, Newest, kKelvroVQWaveRecords));
   window.WaveformRecordCount = Newest;
   bool selectedEmptied = false;
   for (int row = std::max(Newest, 0); row < ListViewWave->topLevelItemCount(); ++row) {
@@ -159,9 +159,7 @@ void TFrameYQF_Waveform::ButtonReadWaveClick() {
   ButtonSaveWave->setEnabled(false);
   ShowGraph(false);
   window.WaveSampleText.clear();
-  window.WaveBlocksLeft = kKelvroVQWavePages;
-  const TKelvroVQRecordReads &reads = KelvroVQRecordReads();
-  window.RequestQueue << reads.WaveHeader.Requests({uint16_t(row + 1)}) << reads.WavePages;
+  window.QueueReadPlan(KelvroVQRecordReads().RecordPlan(row + 1), window.WaveBlocksLeft);
 }
 
 void TFrameYQF_Waveform::ButtonRecCurWaveClick() {

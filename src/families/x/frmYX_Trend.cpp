@@ -86,7 +86,7 @@ void TFrameYX_Trend::ButtonReadTrendClick() {
   ButtonSaveTrend->setEnabled(false);
   ShowChart(false);
   window.TrendData.clear();
-  window.RequestQueue << TKelVroXRequest{kXTrendPointerRead};
+  window.QueueReadPlan(QStringList{kXTrendPointerRead});
 }
 
 void TFrameYX_Trend::TrendRetrieved() {
@@ -139,9 +139,7 @@ void TFrameYX_Trend::PointerShown(TFormDeviceUI &Frame) {
     return;
   }
   window.TrendPointer = pointer == 0 ? kXTrendRecords : pointer;
-  window.RequestQueue << TKelVroXRequest{kXTrendHeaderRead};
-  for (const QString &read : reads) window.RequestQueue << TKelVroXRequest{read};
-  window.TrendReadsPending = int(reads.size());
+  window.QueueReadPlan({QStringList{kXTrendHeaderRead} + reads, int(reads.size())}, window.TrendReadsPending);
 }
 
 void TFrameYX_Trend::HeaderShown(TFormDeviceUI &Frame) {

@@ -103,8 +103,7 @@ void TFrameYX_Wave::ButtonReadWaveClick() {
   window.WaveCaptureIndex = ListViewWave->indexOfTopLevelItem(item);
   window.WaveData.clear();
   const QStringList reads = KelVroXWaveReads(window.WaveCaptureIndex);
-  window.WaveReadsPending = int(reads.size());
-  for (const QString &read : reads) window.RequestQueue << TKelVroXRequest{read};
+  window.QueueReadPlan({reads, int(reads.size())}, window.WaveReadsPending);
 }
 
 void TFrameYX_Wave::WaveRetrieved(int Row, const QVector<double> &Samples) {
