@@ -420,15 +420,26 @@ public:
     return nullptr;
   }
 
-  // The preset row of the model when it has Counter; its write of Raw.
-  const TEnergyPreset<TBlock> *PresetOf(int Counter) const {
-    const TEnergyPreset<TBlock> *row = PresetRow();
+  // The preset row of the model for Page (TEnergyPreset::Page; -1: the
+  // family's counters) when it has Counter; its write of Raw, then its
+  // block's read-back where the row asks it.
+  const TEnergyPreset<TBlock> *PresetOf(int Counter, int Page = -1) const {
+    const TEnergyPreset<TBlock> *row = PresetRow(Page);
     return row && Counter >= 0 && Counter < row->Counters ? row : nullptr;
   }
-  const TEnergyPreset<TBlock> *PresetRow() const { return TFamily::RowOf(family_.Presets, host_.FamilyModel()); }
+  const TEnergyPreset<TBlock> *PresetRow(int Page = -1) const { return family_.PresetOf(Page, host_.FamilyModel()); }
   QString PresetRequest(const TEnergyPreset<TBlock> &Row, int Counter, qint64 Raw) const {
-    return host_.FamilyRequest(WriteRegistersHead(uint16_t(BlockStart(Row.Block) + 2 * Counter), 2) +
-                               LongToHexText(Raw));
+    return host_.FamilyRequest(WriteRegistersHead(PresetRegister(Row, Counter), 2) + LongToHexText(Raw));
+  }
+  QStringList PresetRequests(const TEnergyPreset<TBlock> &Row, int Counter, qint64 Raw) const {
+    QStringList requests{PresetRequest(Row, Counter, Raw)};
+    if (Row.ReadBack) requests << ReadText(Row.Block);
+    return requests;
+  }
+  // The first register of Counter of the preset row (BlockStart: on the
+  // first model that reads the block when the window's model does not).
+  uint16_t PresetRegister(const TEnergyPreset<TBlock> &Row, int Counter) const {
+    return uint16_t(BlockStart(Row.Block) + 2 * Counter);
   }
 
   // The password write of NewPassword and the read-back of its block; none
@@ -560,11 +571,13 @@ public:
     return TFamilyRequestText{row->SendAsWritten ? row->Request : host_.FamilyRequest(row->Request),
                               row->SendAsWritten};
   }
-  // The request of Command (CommandText), then the reads of its row's
-  // read-back blocks; none when the model lacks it.
-  QList<TFamilyRequestText> CommandRequests(int Command) const {
-    const auto request = CommandText(Command);
+  // The request of Command (CommandText) with Words after its text (a row
+  // whose request is the head of a write the page gives the words of), then
+  // the reads of its row's read-back blocks; none when the model lacks it.
+  QList<TFamilyRequestText> CommandRequests(int Command, const QVector<uint16_t> &Words = {}) const {
+    auto request = CommandText(Command);
     if (!request) return {};
+    for (const uint16_t word : Words) request->Text += WordToHexText(word);
     QList<TFamilyRequestText> requests{*request};
     for (const int block : CommandOf(Command)->ReadBacks) requests << TFamilyRequestText{ReadText(TBlock(block))};
     return requests;

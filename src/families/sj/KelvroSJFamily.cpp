@@ -123,7 +123,8 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
       .ConnectReads = {B::Identity, B::General},
       .Logging = KelvroSJLoggingReads(),
       .Sections = KelvroSJSectionWrites(),
-      .Commands =
+      // Then the tariff pages' Clear buttons.
+      .Commands = JoinedRows<TCommandRow>(
           {
               {int(SJC::ClearDICounters), kSJ, SJConfirmClearDICounters, SCaptionConfirm,
                SJCommandText(kKelvroSJClearDICountersRegister)},
@@ -136,12 +137,17 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
               {int(SJC::ResetLoadRunTime), kAllModels, SJConfirmResetLoadRunTime, SCaptionConfirm,
                SJCommandText(kKelvroSJResetLoadRunTimeRegister)},
           },
+          TariffClearRows(KelvroSJTariffEnergy().ResetRegisters, int(B::TouDemands), kSJ)),
       // The counters are unsigned 32-bit counts of 0.1 kWh (kvarh, kVAh): a
       // negative preset or one past the counter would be written wrapped.
-      .Presets = {{B::EnergyTotals, kKelvroSJEnergyCounters,
-                   {SJPresetCaption, SJPresetPrompt, SJPresetSetting, 10, {0, UINT32_MAX / 10.0}}, kSJ},
-                  {B::EnergyTotals, kKelvroSJTotalCounters,
-                   {SJPresetCaption, SJPresetPrompt, SJPresetSetting, 10, {0, UINT32_MAX / 10.0}}, kSG}},
+      // Then the tariff pages' counters (the page asks the value).
+      .Presets = JoinedRows<TEnergyPreset<B>>(
+          {{B::EnergyTotals, kKelvroSJEnergyCounters,
+            {SJPresetCaption, SJPresetPrompt, SJPresetSetting, 10, {0, UINT32_MAX / 10.0}}, kSJ},
+           {B::EnergyTotals, kKelvroSJTotalCounters,
+            {SJPresetCaption, SJPresetPrompt, SJPresetSetting, 10, {0, UINT32_MAX / 10.0}}, kSG}},
+          TariffPresetRows(int(SJP::SumTimeEnergy), B::TouEnergy, int(SJP::UltimoTimeEnergy), B::TouLastMonthEnergy,
+                           kSJ)),
       // The new password alone at 0x0100 (0 to 9999, else refused with
       // nothing queued), then the model's General block read back.
       .Password = {{B::General,

@@ -61,6 +61,8 @@ using C = TKelvroVQCommand;
 namespace P = KelvroVQPage;
 constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
 constexpr TModelSet kVQT = OnlyModel(vqVQT);
+// The Energy page's counters Ep_imp to Es, two words each.
+constexpr int kVQEnergyCounters = 9;
 constexpr TModelSet kVQF = OnlyModel(vqVQF);
 constexpr TModelSet kVQ = OnlyModel(vqVQ);
 constexpr TModelSet kDataLogModels = OnlyModel(vqVQD) | kVQT | kVQF;
@@ -254,7 +256,8 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                 {.Block = B::Clock, .Question = SKelvroVQConfirmSetClock, .When = KelvroVQOldClock,
                  .Layout = TClockLayout::Words, .ReadBack = true}},
       .Sections = TFormKelvroVQForm::SectionWrites(),
-      .Commands =
+      // Then the tariff pages' Clear buttons.
+      .Commands = JoinedRows<TCommandRow>(
           {
               {int(C::ResetDemand), kAllModels, SKelvroVQConfirmResetDemand, SCaptionConfirm,
                WriteRegistersText(kKelvroVQResetDemandRegister, {kKelvroVQCommandValue})},
@@ -265,6 +268,12 @@ const W::TFamily &TFormKelvroVQForm::Family() {
               {int(C::RestartNetModule), kAllModels, SKelvroVQConfirmRestartNetModule, SCaptionConfirm,
                WriteRegistersText(kKelvroVQRestartNetModuleRegister, {kKelvroVQCommandValue})},
           },
+          TariffClearRows(KelvroVQTariffEnergy().ResetRegisters, int(B::TouEnergySums1), kVQT)),
+      // The Energy page's counters (the page asks the value: its scale
+      // follows the energy reading type), then the tariff pages'.
+      .Presets = JoinedRows<TEnergyPreset<B>>(
+          {{.Block = B::Energy, .Counters = kVQEnergyCounters, .Question = {}, .Models = kAllModels}},
+          TariffPresetRows(int(P::SumTimeEnergy), B::TouEnergy, int(P::UltimoTimeEnergy), B::TouLastMonthEnergy, kVQT)),
       // The General page's dialog: the new password alone at 0x1000 (TFormKelvroVQForm::WriteNewPassword),
       // four digits at most.
       .Password = {{B::General, RuledPasswordWords(KelvroVQGeneralSettings, &TKelvroVQGeneral::Password,
