@@ -61,8 +61,6 @@ using C = TKelvroVQCommand;
 namespace P = KelvroVQPage;
 constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
 constexpr TModelSet kVQT = OnlyModel(vqVQT);
-// The Energy page's counters Ep_imp to Es, two words each.
-constexpr int kVQEnergyCounters = 9;
 constexpr TModelSet kVQF = OnlyModel(vqVQF);
 constexpr TModelSet kVQ = OnlyModel(vqVQ);
 constexpr TModelSet kDataLogModels = OnlyModel(vqVQD) | kVQT | kVQF;
@@ -269,10 +267,10 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                WriteRegistersText(kKelvroVQRestartNetModuleRegister, {kKelvroVQCommandValue})},
           },
           TariffClearRows(KelvroVQTariffEnergy().ResetRegisters, int(B::TouEnergySums1), kVQT)),
-      // The Energy page's counters (the page asks the value: its scale
-      // follows the energy reading type), then the tariff pages'.
+      // The Energy page's nine counters, Ep_imp to Es (the page asks the
+      // value: its scale follows the energy reading type), then the tariff pages'.
       .Presets = JoinedRows<TEnergyPreset<B>>(
-          {{.Block = B::Energy, .Counters = kVQEnergyCounters, .Question = {}, .Models = kAllModels}},
+          {{.Block = B::Energy, .Counters = 9, .Question = {}, .Models = kAllModels}},
           TariffPresetRows(int(P::SumTimeEnergy), B::TouEnergy, int(P::UltimoTimeEnergy), B::TouLastMonthEnergy, kVQT)),
       // The General page's dialog: the new password alone at 0x1000 (TFormKelvroVQForm::WriteNewPassword),
       // four digits at most.
