@@ -214,6 +214,8 @@ public:
     QueueRequests(driver_.CommandRequests(int(Command), Words));
     return true;
   }
+  // TUIFrameOwner: a page that knows no window class runs a command row so.
+  bool RunFamilyCommand(int Command) override { return RunCommand(Command); }
   // The request of Command (the family's command enum) on this model; ""
   // when the model does not have it.
   template <class E> QString CommandRequest(E Command) const {
@@ -235,6 +237,49 @@ public:
   template <class R> void StopReadPlan(R &Retrieval) { Retrieval.Stop(); }
   // Stops a retrieval whose window keeps a stop flag: its next reply ends it.
   void StopReadPlan(bool &StopAsked) { StopAsked = true; }
+
+  // ---- The clock and the energy presets (one writer each for both kinds) ----------
+  // The password gate where the kind asks it here (CommandsAskPasswordGate),
+  // the clock row's question, then the PC's time written with the next
+  // poll (UsePcTime: taken as the request goes out, not when asked) or
+  // Custom's now (and read back where the row asks); false when answered No
+  // or without a clock.
+  bool SetDeviceClock(bool UsePcTime, const QDateTime &Custom) {
+    const auto *row = driver_.ClockRow();
+    if (!row || (W::CommandsAskPasswordGate && !Self().CheckPassword())) return false;
+    if (!ConfirmYesNo(row->Question, row->Caption)) return false;
+    if (UsePcTime) Self().ClockSetRequested = true;
+    else RequestSink(Self().RequestQueue)(driver_.ClockRequests(Custom));
+    return true;
+  }
+  // The gate as SetDeviceClock asks it, then the new value of energy
+  // counter Counter of Page's preset row (TEnergyPreset::Page) asked with
+  // the row's question, proposing ShownText (its text on the page) without
+  // its unit; true when queued, which a counter the row lacks never is. A
+  // text that is not a number raises EConvertError, a value outside the
+  // register ERangeError, queueing nothing.
+  bool AskPresetEnergy(int Counter, const QString &ShownText, int Page = -1) {
+    const auto *row = driver_.PresetRow(Page);
+    if (!row || (W::CommandsAskPasswordGate && !Self().CheckPassword())) return false;
+    const QFont windowFont = Self().font();
+    const auto value = AskScaledValue(row->Question, ShownText, &windowFont);
+    if (!value || !driver_.PresetOf(Counter, Page)) return false;
+    RequestSink(Self().RequestQueue)(driver_.PresetRequests(*row, Counter, *value));
+    return true;
+  }
+  // The preset write of Counter of Page's row to Raw (the register's units,
+  // asked by the page), when the row has the counter.
+  bool QueueEnergyPreset(int Counter, qint64 Raw, int Page = -1) {
+    const auto *row = driver_.PresetOf(Counter, Page);
+    if (row) RequestSink(Self().RequestQueue)(driver_.PresetRequests(*row, Counter, Raw));
+    return row != nullptr;
+  }
+  // TUIFrameOwner: a page that knows no window class presets so.
+  bool PresetPageCounter(int Page, int Counter, qint64 Raw) override { return QueueEnergyPreset(Counter, Raw, Page); }
+
+  // One-shot requests wait on the window's queue (a page's retrieval is
+  // given up once none do).
+  bool RequestsPending() const { return !Self().RequestQueue.isEmpty(); }
 
   // Requests of the driver on the one-shot queue: a queue of texts takes
   // their texts, a queue of TFamilyRequestText keeps which go as written.

@@ -435,13 +435,20 @@ template <typename TBlock> struct TClockWrite {
 };
 
 // The energy presets on Models: Counters counters of two words each from
-// the start of Block, counter 0 first; a new value is asked with Question
-// (its scale and range are the register's).
+// the start of Block (the counter base), counter 0 first; a new value is
+// asked with Question (its scale and range are the register's), or by a
+// page whose scale follows the meter's settings, which hands the writer the
+// register value (TDriverWindow::QueueEnergyPreset).
 template <typename TBlock> struct TEnergyPreset {
   TBlock Block;
   int Counters;
   TScaledQuestion Question;
   TModelSet Models = kAllModels;
+  // The page whose counters these are, each page with a base of its own
+  // (the tariff pages); -1: the family's counters wherever a page shows them.
+  int Page = -1;
+  // The value labels of the page in counter order, each a click presets.
+  QStringList Labels;
   // The blocks a preset reads back: the first whose read holds the
   // counter's words, read after its write (none: nothing is read back).
   QVector<TBlock> ReadBacks;
@@ -596,6 +603,12 @@ template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFac
         if (!any) any = &row;
       }
     return any;
+  }
+  // The preset row of Model for Page (TEnergyPreset::Page); nullptr when none.
+  const TEnergyPreset<TBlock> *PresetOf(int Page, int Model) const {
+    for (const TEnergyPreset<TBlock> &row : Presets)
+      if (row.Page == Page && HasModel(row.Models, Model)) return &row;
+    return nullptr;
   }
   // The row of Model among Rows (presets, password writes); nullptr when none.
   template <class R> static const R *RowOf(const std::vector<R> &Rows, int Model) {

@@ -423,20 +423,25 @@ public:
     return nullptr;
   }
 
-  // The preset row of the model when it has Counter; its write of Raw.
-  const TEnergyPreset<TBlock> *PresetOf(int Counter) const {
-    const TEnergyPreset<TBlock> *row = PresetRow();
+  // The preset row of the model for Page (TEnergyPreset::Page; -1: the
+  // family's counters) when it has Counter; its write of Raw.
+  const TEnergyPreset<TBlock> *PresetOf(int Counter, int Page = -1) const {
+    const TEnergyPreset<TBlock> *row = PresetRow(Page);
     return row && Counter >= 0 && Counter < row->Counters ? row : nullptr;
   }
-  const TEnergyPreset<TBlock> *PresetRow() const { return TFamily::RowOf(family_.Presets, host_.FamilyModel()); }
+  const TEnergyPreset<TBlock> *PresetRow(int Page = -1) const { return family_.PresetOf(Page, host_.FamilyModel()); }
   QString PresetRequest(const TEnergyPreset<TBlock> &Row, int Counter, qint64 Raw) const {
-    return host_.FamilyRequest(WriteRegistersHead(uint16_t(BlockStart(Row.Block) + 2 * Counter), 2) +
-                               LongToHexText(Raw));
+    return host_.FamilyRequest(WriteRegistersHead(PresetRegister(Row, Counter), 2) + LongToHexText(Raw));
+  }
+  // The first register of Counter of the preset row (BlockStart: on the
+  // first model that reads the block when the window's model does not).
+  uint16_t PresetRegister(const TEnergyPreset<TBlock> &Row, int Counter) const {
+    return uint16_t(BlockStart(Row.Block) + 2 * Counter);
   }
   // The preset write and the read of the first of the row's ReadBacks that holds the counter.
   QStringList PresetRequests(const TEnergyPreset<TBlock> &Row, int Counter, qint64 Raw) const {
     QStringList requests{PresetRequest(Row, Counter, Raw)};
-    const int at = BlockStart(Row.Block) + 2 * Counter;
+    const int at = PresetRegister(Row, Counter);
     for (const TBlock block : Row.ReadBacks)
       if (const auto read = Read(block); read && at >= read->Start && at + 2 <= read->Start + read->Count) {
         requests << ReadText(block);

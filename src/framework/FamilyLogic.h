@@ -20,7 +20,8 @@
 // kinds is TDriverWindow (DriverWindow.h), here over TFormDeviceLogic. This
 // base adds what only the framework windows take from the declaration: the
 // design caption, template and log sizes, the address registers, the
-// records clears, the clock and preset writers, and the decoding helpers.
+// records clears and the decoding helpers (the clock and preset writers
+// are TDriverWindow's, the caller having asked the password gate).
 #include "comm/frmPModbus.h"
 #include "framework/DeviceType.h"
 #include "framework/DriverWindow.h"
@@ -89,38 +90,6 @@ public:
         this->RequestQueue.clear();
       }
     TFormDeviceLogic::OnWriteDone(StartAddr, Count);
-  }
-
-  // ---- The writers of the declaration's rows (the caller has asked the password gate) ----
-  // Asks the clock's question, then writes the PC's time with the next poll
-  // (UsePcTime) or Custom's now (and reads it back where the row asks);
-  // false when answered No or without a clock.
-  bool SetDeviceClock(bool UsePcTime, const QDateTime &Custom) {
-    const TClockWrite<TBlock> *row = this->Driver().ClockRow();
-    if (!row || !ConfirmYesNo(row->Question, row->Caption)) return false;
-    // The PC's time is taken when the request goes out, not when it was asked for.
-    if (UsePcTime) this->ClockSetRequested = true;
-    else this->RequestQueue << this->Driver().ClockRequests(Custom);
-    return true;
-  }
-  // Asks for the new value of energy counter Counter, proposing ShownText
-  // (its text on the page) without its unit; true when queued, which a
-  // counter the model lacks never is; the row's read-back follows. A text
-  // that is not a number raises EConvertError, a value outside the register
-  // ERangeError, queueing nothing.
-  bool AskPresetEnergy(int Counter, const QString &ShownText) {
-    const TEnergyPreset<TBlock> *row = this->Driver().PresetRow();
-    if (!row) return false;
-    const QFont windowFont = this->font();
-    const auto value = AskScaledValue(row->Question, ShownText, &windowFont);
-    if (!value || !this->Driver().PresetOf(Counter)) return false;
-    this->RequestQueue << this->Driver().PresetRequests(*row, Counter, *value);
-    return true;
-  }
-  // The preset write of Counter to Raw (the register's units), when the model has the counter.
-  void QueueEnergyPreset(int Counter, qint64 Raw) {
-    if (const TEnergyPreset<TBlock> *row = this->Driver().PresetOf(Counter))
-      this->RequestQueue << this->Driver().PresetRequests(*row, Counter, Raw);
   }
 
 protected:

@@ -64,6 +64,11 @@ std::optional<qint64> AskScaledValue(const TScaledQuestion &Question, const QStr
   const qsizetype unit = value.indexOf(QStringLiteral(" k"));
   if (unit >= 0) value.truncate(unit);
   if (!InputQueryEx(Question.Caption, Question.Prompt, value, Font)) return std::nullopt;
+  if (Question.UnitTyped) {
+    QString number = value.trimmed();
+    while (!number.isEmpty() && !number.back().isDigit()) number.chop(1);
+    if (!number.isEmpty()) value = number;
+  }
   return ScaledSetting(Question.Setting, value, Question.Scale, Question.Range.Min, Question.Range.Max);
 }
 

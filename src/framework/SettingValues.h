@@ -75,6 +75,9 @@ struct TScaledQuestion {
   QString Setting;
   double Scale = 1;
   TSettingRange Range;
+  // The answer may carry its unit typed after the number ("12.34 kWh"):
+  // everything after its last digit is left out.
+  bool UnitTyped = false;
 };
 std::optional<qint64> AskScaledValue(const TScaledQuestion &Question, const QString &Shown,
                                      const QFont *Font = nullptr);

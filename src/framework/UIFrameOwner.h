@@ -7,6 +7,7 @@
 // machinery (PageFrame.h, PageTable.h, TablePage.h) serve both; a page
 // reaches its family's own fields through FamilyWindow<W>.
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 class TFormPModbus;
@@ -29,4 +30,14 @@ public:
   // shows was neither read from the meter nor loaded from a file (the
   // message says which); empty when it may send.
   virtual QString SettingsNotHeld([[maybe_unused]] int PageIndex) { return {}; }
+  // The preset write of energy counter Counter of page Page's preset row to
+  // Raw (the register's units) through the window's driver; false when the
+  // window has no such counter.
+  virtual bool PresetPageCounter([[maybe_unused]] int Page, [[maybe_unused]] int Counter,
+                                 [[maybe_unused]] qint64 Raw) {
+    return false;
+  }
+  // Command row Command of the window's family run through its driver (the
+  // row's question, its request and read-backs); false when not queued.
+  virtual bool RunFamilyCommand([[maybe_unused]] int Command) { return false; }
 };

@@ -1,6 +1,6 @@
 // The small row kinds and helpers a family declaration and its windows use:
-// routes of a page's reads, command rows that read blocks back, rows joined
-// from two places, controls busy while a retrieval is pending, the node
+// routes of a page's reads, command rows that read blocks back or take a
+// page's words, preset rows of a page, rows joined from two places, controls busy while a retrieval is pending, the node
 // stamp of a stored data set, the write-all's entries (a bad address
 // refuses the whole write-all, an address check skips its section), the
 // request sink of either kind of queue, log values emptied by range and the
@@ -149,6 +149,33 @@ TEST(FamilyRowHelpers, ACommandRowReadsItsBlocksBackAfterItsRequest) {
             (QStringList{"00,06,02,00,00,01", "00,03,02,00,00,01", "00,03,01,00,00,02"}));
   EXPECT_EQ(Texts(window.Driver.CommandRequests(hcBroadcast)), QStringList{"=00,06,80,00,FF,00"});
   EXPECT_TRUE(window.Driver.CommandRequests(99).isEmpty());
+}
+
+// A write whose word the page gives, and the energy presets: the family's
+// counter, and three of a page (5) from a block of its own, read back.
+const TFamilyDescriptor<THelperRecord, B, 1> &PresetFamily() {
+  static const TFamilyDescriptor<THelperRecord, B, 1> family{
+      .Map = HelperMap(),
+      .Commands = {{.Command = hcReset, .Models = kAllModels, .Request = "01,10,02,00,00,01,02"}},
+      .Presets = {{.Block = B::Main, .Counters = 1},
+                  {.Block = B::Stamp, .Counters = 3, .Page = 5, .ReadBacks = {B::Stamp}}},
+  };
+  return family;
+}
+
+TEST(FamilyRowHelpers, PresetRowsOfAPageWriteFromItsBlockAndACommandTakesThePagesWords) {
+  const THelperWindow window;
+  const TFamilyDriver<THelperRecord, B, 1> driver(PresetFamily(), window);
+  const auto *family = driver.PresetOf(0);
+  ASSERT_NE(family, nullptr);
+  EXPECT_EQ(driver.PresetRequests(*family, 0, 0x12345), QStringList{"00,10,01,00,00,02,04,00,01,23,45"});
+  const auto *page = driver.PresetOf(2, 5);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(driver.PresetRequests(*page, 2, 7), (QStringList{"00,10,03,04,00,02,04,00,00,00,07", "00,03,03,00,00,06"}));
+  EXPECT_EQ(driver.PresetOf(3, 5), nullptr);
+  EXPECT_EQ(driver.PresetOf(1), nullptr);
+  EXPECT_EQ(driver.PresetOf(0, 6), nullptr);
+  EXPECT_EQ(Texts(driver.CommandRequests(hcReset, {0x0011})), QStringList{"00,10,02,00,00,01,02,00,11"});
 }
 
 TEST(FamilyRowHelpers, ControlsStayBusyWhileTheWindowsCounterIsPending) {

@@ -129,8 +129,9 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
                  .Question = SKelvroSJConfirmSetDeviceClock,
                  .Layout = TClockLayout::PackedWeekdayLast}},
       .Sections = KelvroSJSectionWrites(),
-      // Each reads back the blocks it changed that the model has.
-      .Commands =
+      // Each reads back the blocks it changed that the model has; then the
+      // tariff pages' Clear buttons.
+      .Commands = JoinedRows<TCommandRow>(
           {
               SJCommand(SJC::ClearDICounters, kSJ, SKelvroSJConfirmClearDICounters,
                         SJCommandText(kKelvroSJClearDICountersRegister), {int(B::PulseCounters)}),
@@ -144,11 +145,24 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
                         SJCommandText(kKelvroSJResetLoadRunTimeRegister)),
               TFrameYJ_TOUSettings::RestoreCommand(),
           },
+          TariffClearRows(KelvroSJTariffEnergy().ResetRegisters, int(B::TouDemands), kSJ)),
       // The counters are unsigned 32-bit counts of 0.1 kWh (kvarh, kVAh): a
       // negative preset or one past the counter would be written wrapped. A
-      // preset reads back the totals or the per-phase energies, where it lies.
-      .Presets = {{B::EnergyTotals, kKelvroSJEnergyCounters, sjPresetQuestion, kSJ, {B::EnergyTotals, B::EnergyPhases}},
-                  {B::EnergyTotals, kKelvroSJTotalCounters, sjPresetQuestion, kSG, {B::EnergyTotals}}},
+      // preset reads back the totals or the per-phase energies, where it
+      // lies. Then the tariff pages' counters (the page asks the value).
+      .Presets = JoinedRows<TEnergyPreset<B>>(
+          {{.Block = B::EnergyTotals,
+            .Counters = kKelvroSJEnergyCounters,
+            .Question = sjPresetQuestion,
+            .Models = kSJ,
+            .ReadBacks = {B::EnergyTotals, B::EnergyPhases}},
+           {.Block = B::EnergyTotals,
+            .Counters = kKelvroSJTotalCounters,
+            .Question = sjPresetQuestion,
+            .Models = kSG,
+            .ReadBacks = {B::EnergyTotals}}},
+          TariffPresetRows(int(SJP::SumTimeEnergy), B::TouEnergy, int(SJP::UltimoTimeEnergy), B::TouLastMonthEnergy,
+                           kSJ)),
       // The new password alone at 0x0100 (0 to 9999, else refused with
       // nothing queued), then the model's General block read back.
       .Password = {{B::General,

@@ -47,23 +47,19 @@ uint16_t TariffEnergyBase(const TTariffEnergyFamily &Family, TTariffMonth Month)
   return Month == TTariffMonth::Current ? Family.EnergyBase : Family.PriorEnergyBase;
 }
 
-QString TariffEnergyReadText(const TTariffEnergyFamily &Family, TTariffMonth Month) {
-  return TRegisterRead{kReadHoldingRegisters, TariffEnergyBase(Family, Month), uint16_t(kTariffEnergyWords)}
-      .RequestText();
-}
-
 double TariffPresetMaximum(double Factor) { return double(std::numeric_limits<quint32>::max()) / Factor; }
 
-QStringList TariffPresetRequests(const TTariffEnergyFamily &Family, TTariffMonth Month, int Tag, quint32 Raw) {
-  const auto start = uint16_t(TariffEnergyBase(Family, Month) + Tag);
-  return {WriteRegistersText(start, {uint16_t(Raw >> 16), uint16_t(Raw & 0xFFFF)}),
-          TariffEnergyReadText(Family, Month)};
-}
-
-QStringList TariffClearRequests(const TTariffEnergyFamily &Family, int Tariff) {
-  const TTariffDemandBlock &first = Family.DemandBlocks.front();
-  return {WriteRegistersText(Family.ResetRegisters[Tariff], {kTariffDemandResetValue}),
-          TRegisterRead{kReadHoldingRegisters, first.Start, uint16_t(first.Count)}.RequestText()};
+std::vector<TCommandRow> TariffClearRows(const std::array<uint16_t, kTariffCount> &ResetRegisters, int ReadBack,
+                                         TModelSet Models) {
+  std::vector<TCommandRow> rows;
+  for (int t = 0; t < kTariffCount; ++t)
+    rows.push_back({.Command = kTariffClearCommand + t,
+                    .Models = Models,
+                    .Question = STariffConfirmClear.arg(TariffCaptions()[t].toLower()),
+                    .Caption = SCaptionConfirm,
+                    .Request = WriteRegistersText(ResetRegisters[size_t(t)], {kTariffDemandResetValue}),
+                    .ReadBacks = {ReadBack}});
+  return rows;
 }
 
 std::optional<TTariffDemandSpan> TariffDemandSpan(const TTariffEnergyFamily &Family, uint16_t Start, int Count) {

@@ -11,6 +11,8 @@
 // offset 10 t + 2 q, the Tag its label carries. A demand record is four
 // words (value, then the packed stamp: year - 2000 and month, day and hour,
 // minute and second) at the demand base + 4 N t + 4 r, N demand quantities.
+#include "framework/FamilyDescriptor.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -74,6 +76,7 @@ struct TTariffEnergyFamily {
   std::vector<TTariffDemandRow> DemandRows;
   // In order; the first is read back after a Clear.
   std::vector<TTariffDemandBlock> DemandBlocks;
+  // Sharp to Total (TariffClearRows).
   std::array<uint16_t, kTariffCount> ResetRegisters;
   // Quantity q's text of a value (High, Low), with its unit.
   std::function<QString(const TUIFrameOwner &Window, int Quantity, uint16_t High, uint16_t Low)> EnergyText;
@@ -97,17 +100,20 @@ constexpr int TariffEnergyTag(int Tariff, int Quantity) { return 10 * Tariff + 2
 // The demand labels of a row and tariff: value, date, time.
 QString TariffDemandLabelName(const TTariffDemandRow &Row, int Tariff, const QString &Part = QString());
 
-// The first register of the month's energy block, and its read.
+// The first register of the month's energy block.
 uint16_t TariffEnergyBase(const TTariffEnergyFamily &Family, TTariffMonth Month);
-QString TariffEnergyReadText(const TTariffEnergyFamily &Family, TTariffMonth Month);
 
 // The range an entry must keep so that its register value, times Factor,
 // fits the unsigned 32-bit pair: 0 to 4294967295 / Factor.
 double TariffPresetMaximum(double Factor);
-// The write of Raw to the cell of Tag, then the read-back of its block.
-QStringList TariffPresetRequests(const TTariffEnergyFamily &Family, TTariffMonth Month, int Tag, quint32 Raw);
-// The write of the reset value to tariff t's register, then the read-back of the first demand block.
-QStringList TariffClearRequests(const TTariffEnergyFamily &Family, int Tariff);
+// The command of tariff t's Clear button: kTariffClearCommand + t, apart
+// from the values of a family's own command enumeration.
+inline constexpr int kTariffClearCommand = 0x7A00;
+// The Clear buttons' command rows on Models: the question naming the
+// tariff, then the reset value written to its register (ResetRegisters,
+// Sharp to Total) and ReadBack (the block of the first demand read) read.
+std::vector<TCommandRow> TariffClearRows(const std::array<uint16_t, kTariffCount> &ResetRegisters, int ReadBack,
+                                         TModelSet Models);
 
 // The records of a demand block: the first tariff and how many, or none
 // when Start and Count are no demand block of the family.
@@ -124,6 +130,25 @@ std::optional<TTariffDemandSpan> TariffDemandSpan(const TTariffEnergyFamily &Fam
 std::array<QString, kTariffCount> TariffVarStems();
 std::array<QString, kTariffCount> TariffVaStems();
 std::array<QString, kTariffCount> TariffIaStems();
+
+// The preset rows of a family's two tariff-energy pages on Models: the 25
+// counters of each month's energy block (Current on page CurrentPage, Prior
+// on PriorPage; counter Tag / 2), the block read back after each write. The
+// page asks the value itself (its factor is the adapter's PresetFactor) and
+// hands it to the driver's preset writer (TUIFrameOwner::PresetPageCounter).
+template <typename TBlock>
+std::vector<TEnergyPreset<TBlock>> TariffPresetRows(int CurrentPage, TBlock Current, int PriorPage, TBlock Prior,
+                                                    TModelSet Models) {
+  const auto row = [Models](int Page, TBlock Block) {
+    return TEnergyPreset<TBlock>{.Block = Block,
+                                 .Counters = kTariffEnergyWords / 2,
+                                 .Question = {},
+                                 .Models = Models,
+                                 .Page = Page,
+                                 .ReadBacks = {Block}};
+  };
+  return {row(CurrentPage, Current), row(PriorPage, Prior)};
+}
 
 // ---- Helpers of a family's adapter and its page rows
 // The demand block of a family's Read, its first tariff FirstTariff.

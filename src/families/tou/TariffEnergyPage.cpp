@@ -4,7 +4,7 @@
 #include "framework/PageControls.h"
 #include "framework/PasswordGate.h"
 #include "framework/SettingValues.h"
-#include "framework/frmDeviceLogic.h"
+#include "framework/frmDeviceUI.h"
 #include "platform/Dialogs.h"
 
 #include <QColor>
@@ -82,8 +82,6 @@ QGridLayout *BuildTariffGrid(QGroupBox *Box, const std::vector<TTariffGridRow> &
   }
   return grid;
 }
-
-QString ClearedTariffWord(int Tariff) { return TariffCaptions()[Tariff].toLower(); }
 
 } // namespace
 
@@ -223,13 +221,12 @@ void TTariffEnergyPage::PresetEnergy(QLabel *Cell) {
                                  {0, TariffPresetMaximum(factor)}};
   const std::optional<qint64> raw = AskScaledValue(question, Cell->text(), &font());
   if (!raw) return;
+  // The cell's counter on the preset row of the page on show (TariffPresetRows).
   const int tag = Cell->property(kTariffTagProperty).toInt();
-  dynamic_cast<TFormDeviceLogic &>(window).RequestQueue << TariffPresetRequests(family_, month_, tag, quint32(*raw));
+  window.PresetPageCounter(UIFrame()->PageIndex(), tag / 2, *raw);
 }
 
 void TTariffEnergyPage::ClearDemand(int Tariff) {
   TUIFrameOwner &window = *Window();
-  if (!CheckPassword(&window)) return;
-  if (!ConfirmYesNo(STariffConfirmClear.arg(ClearedTariffWord(Tariff)))) return;
-  dynamic_cast<TFormDeviceLogic &>(window).RequestQueue << TariffClearRequests(family_, Tariff);
+  if (CheckPassword(&window)) window.RunFamilyCommand(kTariffClearCommand + Tariff);
 }

@@ -254,7 +254,8 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                 {.Block = B::Clock, .Question = SKelvroVQConfirmSetClock, .When = KelvroVQOldClock,
                  .Layout = TClockLayout::Words, .ReadBack = true}},
       .Sections = TFormKelvroVQForm::SectionWrites(),
-      .Commands =
+      // Then the tariff pages' Clear buttons.
+      .Commands = JoinedRows<TCommandRow>(
           {
               {int(C::ResetDemand), kAllModels, SKelvroVQConfirmResetDemand, SCaptionConfirm,
                WriteRegistersText(kKelvroVQResetDemandRegister, {kKelvroVQCommandValue})},
@@ -287,6 +288,12 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                WriteRegistersText(kKelvroVQClearEvents, {kKelvroVQClearLogValue})},
               TFrameYQT_TOUSettings::RestoreCommand(),
           },
+          TariffClearRows(KelvroVQTariffEnergy().ResetRegisters, int(B::TouEnergySums1), kVQT)),
+      // The Energy page's nine counters, Ep_imp to Es (the page asks the
+      // value: its scale follows the energy reading type), then the tariff pages'.
+      .Presets = JoinedRows<TEnergyPreset<B>>(
+          {{.Block = B::Energy, .Counters = 9, .Question = {}, .Models = kAllModels}},
+          TariffPresetRows(int(P::SumTimeEnergy), B::TouEnergy, int(P::UltimoTimeEnergy), B::TouLastMonthEnergy, kVQT)),
       // The General page's dialog: the new password alone at 0x1000 (TFormKelvroVQForm::WriteNewPassword),
       // four digits at most.
       .Password = {{B::General, RuledPasswordWords(KelvroVQGeneralSettings, &TKelvroVQGeneral::Password,

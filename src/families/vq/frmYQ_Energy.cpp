@@ -57,8 +57,7 @@ TPageField Energy(const char *Caption, const char *Name, int Counter, TEnergyKin
                                            scale, {0, std::numeric_limits<uint32_t>::max() / scale}},
                                           label ? label->text() : QString(), &windowFont);
         if (!value) return;
-        const uint16_t start = uint16_t(window.Read(B::Energy)->Start + 2 * Counter);
-        window.RequestQueue << WriteRegistersHead(start, 2) + LongToHexText(uint32_t(*value));
+        window.QueueEnergyPreset(Counter, *value);
       });
 }
 

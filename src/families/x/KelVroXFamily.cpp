@@ -210,7 +210,7 @@ const TKelVroXFamily &KelVroXFamily() {
               {B::EnergyRealTime, {liEnergy}},
           },
       // The clock block (year, month, day, hour, minute, second); the shell asks before a write.
-      .Clock = {{B::Clock, QString()}},
+      .Clock = {{B::Clock, SXAskSetClock}},
       // The words a run leaves out are not written: the alarm control's word 1
       // is the RO type of the output block, the energy block's 1, 2, 9 and 14
       // and the eligibility block's 7 and 15 are the meter's own.
@@ -302,6 +302,8 @@ const TKelVroXFamily &KelVroXFamily() {
                .Request = KelVroXCommandWriteText(B::EligibilitySettings, 14, {0, 1}),
                .ReadBacks = {int(B::EligibilitySettings)}},
           }),
+      // The energy counters a click on the real-time and tariff pages presets.
+      .Presets = KelVroXCommands::PresetRows(),
       .Password = {{B::General, PasswordWords(KelVroXTable<XGeneral>, &R::Password)}},
       // The eligibility dates a file or meter holds as zero are mended on load and save.
       .Parameters = {{.Name = SXParameterSection,

@@ -31,7 +31,6 @@ enum class TKelVroXCommand {
   Relay1On,
   Relay2Off,
   Relay2On,
-  SetClock,
   // The Energy settings page.
   EnergyFreeze,
   ResetRealTimeEnergy,

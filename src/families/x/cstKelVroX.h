@@ -55,6 +55,7 @@ inline const QString SXFailedWaveformLog = QStringLiteral("Failed to retrieve Wa
 inline const QString SXFailedTrendingLog = QStringLiteral("Failed to retrieve Trending Log");
 
 // The questions of the settings pages' commands (caption "Confirm").
+inline const QString SXAskSetClock = QStringLiteral("Are you sure you want to set device clock?");
 inline const QString SXAskEnergyFreeze = QStringLiteral("Are you sure you want to start freezing energy?");
 inline const QString SXAskResetRealTimeEnergy = QStringLiteral("Are you sure you want to reset real-time energy?");
 inline const QString SXAskRestoreTouDefaults =

@@ -38,6 +38,6 @@ void TFormKelVroX::PageActivated() {
 
 void TFormKelVroX::CheckLogRetrieval() {
   TFormKelVroXForm &window = Window();
-  GiveUpLogRetrievals(!window.RequestFailed && window.RequestQueue.isEmpty(), window, CurrentPage,
+  GiveUpLogRetrievals(!window.RequestFailed && !window.RequestsPending(), window, CurrentPage,
                       {TFrameYX_Wave::Retrieval(window), TFrameYX_Trend::Retrieval(window)});
 }

@@ -1,6 +1,7 @@
 #include "families/x/frmYX_Commands.h"
 
 #include "families/x/frmKelVroXForm.h"
+#include "families/x/frmYX_Pages.h"
 #include "framework/DeviceClockGroup.h"
 #include "framework/PageFrame.h"
 #include "framework/RegisterWords.h"
@@ -39,7 +40,6 @@ const QString SAskTrendFlagReset = QStringLiteral("Are you sure you want to rese
 const QString SAskRunTimeReset = QStringLiteral("Are you sure you want to reset Device Run-Time?");
 const QString SAskRelayOff = QStringLiteral("Are you sure you want to switch Relay %1 off?");
 const QString SAskRelayOn = QStringLiteral("Are you sure you want to switch Relay %1 on?");
-const QString SAskSetClock = QStringLiteral("Are you sure you want to set device clock?");
 const QString SRelayOn = QStringLiteral("ON");
 
 const QString SEnergyPresetCaption = QStringLiteral("Initializing energy (Are you sure?)");
@@ -57,72 +57,6 @@ QString ZeroWords(const QString &Head, int Count) {
 const QString STrendFlagHead = QStringLiteral("00,10,10,70,00,01,02");
 // The trending log holds 336 records; the meter's pointer counts 1 to 336.
 constexpr int kTrendRecords = 336;
-
-// A counter is an unsigned 32-bit count of 0.1 kWh (kvarh, kVAh): a negative
-// preset or one beyond the registers is refused, never wrapped.
-const TScaledQuestion &EnergyQuestion() {
-  static const TScaledQuestion question{SEnergyPresetCaption, SEnergyPresetPrompt, SEnergyPresetSetting, 10,
-                                        {0, std::numeric_limits<uint32_t>::max() / 10.0}};
-  return question;
-}
-
-// An entered energy without the unit typed behind it ("12.34 kWh" is 12.34).
-QString EnergyNumber(const QString &Text) {
-  QString number = Text.trimmed();
-  while (!number.isEmpty() && !number.back().isDigit()) number.chop(1);
-  return number.isEmpty() ? Text : number;
-}
-
-// The energy labels of the real-time page in register order from 0x11B2.
-const std::array<const char *, 9> kRealTimeEnergyLabels{"LabelEp_pos",   "LabelEp_neg", "LabelEq_L",
-                                                        "LabelEq_C",     "LabelEp_total", "LabelEp_net",
-                                                        "LabelEq_total", "LabelEq_net", "LabelEs"};
-constexpr uint16_t kRealTimeEnergyStart = 0x11B2;
-// A tariff page: its prefix ("LabelMT_", "LabelST_"), its phase letter (none
-// on the whole-meter pages) and the register of its first counter.
-struct TTariffPage {
-  int Page;
-  const char *Prefix;
-  char Phase;
-  uint16_t Base;
-};
-constexpr std::array<TTariffPage, 8> kTariffPages{{{9, "LabelMT_", 0, 0x13F8},
-                                                   {10, "LabelMT_", 'A', 0x1398},
-                                                   {11, "LabelMT_", 'B', 0x13B8},
-                                                   {12, "LabelMT_", 'C', 0x13D8},
-                                                   {17, "LabelST_", 0, 0x148A},
-                                                   {18, "LabelST_", 'A', 0x142A},
-                                                   {19, "LabelST_", 'B', 0x144A},
-                                                   {20, "LabelST_", 'C', 0x146A}}};
-constexpr int kRealTimeEnergyPage = 8;
-// Tariffs Sharp, Peak, Valley, Normal, Total; within one the quantities
-// Ep_imp, Ep_exp, Eq_imp, Eq_exp and (whole meter only) Es.
-const std::array<const char *, 5> kXTariffNames{"spike", "peak", "valley", "usual", "total"};
-
-// The label names of a tariff page in register order.
-QStringList TariffLabels(const TTariffPage &Page) {
-  const QString p = Page.Phase ? QString(QChar::fromLatin1(Page.Phase)) : QString();
-  QStringList quantities{"Ep" + p + "_pos", "Ep" + p + "_neg", "Eq" + p + "_L", "Eq" + p + "_C"};
-  if (!Page.Phase) quantities << QStringLiteral("Es");
-  const int tariffs = Page.Phase ? 4 : 5;
-  QStringList names;
-  for (int t = 0; t < tariffs; ++t)
-    for (const QString &quantity : quantities)
-      names << QString::fromLatin1(Page.Prefix) + quantity + u'_' + QString::fromLatin1(kXTariffNames[size_t(t)]);
-  return names;
-}
-
-// The label names of Page in register order from its first counter, and that register.
-std::optional<std::pair<QStringList, uint16_t>> EnergyLabels(int Page) {
-  if (Page == kRealTimeEnergyPage) {
-    QStringList names;
-    for (const char *name : kRealTimeEnergyLabels) names << QString::fromLatin1(name);
-    return std::pair{names, kRealTimeEnergyStart};
-  }
-  for (const TTariffPage &page : kTariffPages)
-    if (page.Page == Page) return std::pair{TariffLabels(page), page.Base};
-  return std::nullopt;
-}
 
 // A click on a label runs Action (a QLabel has no click signal); the label
 // is underlined and shows a hand as a link does.
@@ -154,8 +88,9 @@ private:
 } // namespace
 
 std::vector<TCommandRow> Rows() {
-  const auto row = [](C Command, const QString &Question, const QString &Request, bool AsWritten = false) {
-    return TCommandRow{int(Command), kAllModels, Question, SCaptionConfirm, Request, {}, AsWritten};
+  const auto row = [](C Command, const QString &Question, const QString &Request, bool AsWritten = false,
+                      int CallerWords = 0) {
+    return TCommandRow{int(Command), kAllModels, Question, SCaptionConfirm, Request, {}, AsWritten, {}, CallerWords};
   };
   return {
       row(C::DemandReset, SAskDemandReset, QStringLiteral("00,10,10,16,00,01,02,00,01")),
@@ -167,44 +102,19 @@ std::vector<TCommandRow> Rows() {
       row(C::SoeFlagsReset, SAskSoeFlagsReset, ZeroWords(QStringLiteral("00,10,10,47,00,14,28"), 20)),
       row(C::WaveFlagsReset, SAskWaveFlagsReset, ZeroWords(QStringLiteral("00,10,10,5B,00,05,0A"), 5)),
       // The word after the head is the newest record's number (ResetTrendingFlag).
-      row(C::TrendFlagReset, SAskTrendFlagReset, STrendFlagHead),
+      row(C::TrendFlagReset, SAskTrendFlagReset, STrendFlagHead, false, 1),
       row(C::RunTimeReset, SAskRunTimeReset, QStringLiteral("00,10,10,3C,00,01,02,00,01")),
       row(C::Relay1Off, SAskRelayOff.arg(1), QStringLiteral("00,05,00,00,00,00")),
       row(C::Relay1On, SAskRelayOn.arg(1), QStringLiteral("00,05,00,00,FF,00")),
       row(C::Relay2Off, SAskRelayOff.arg(2), QStringLiteral("00,05,00,01,00,00")),
       row(C::Relay2On, SAskRelayOn.arg(2), QStringLiteral("00,05,00,01,FF,00")),
-      // The clock write itself is the clock row's (the window's ClockRequest).
-      row(C::SetClock, SAskSetClock, QString()),
   };
-}
-
-namespace {
-
-// The gate and the row's question; the row, when both let it through.
-const TCommandRow *Confirmed(TFormKelVroXForm &Window, C Command) {
-  const TCommandRow *row = Window.Driver().CommandOf(int(Command));
-  if (!row || !Window.CheckPassword()) return nullptr;
-  return ConfirmYesNo(row->Question, row->Caption) ? row : nullptr;
-}
-
-// The row's request as the window queues it, Tail after its text.
-void Queue(TFormKelVroXForm &Window, const TCommandRow &Row, const QString &Tail = {}) {
-  Window.RequestQueue << TKelVroXRequest{Row.Request + Tail, Row.SendAsWritten};
-}
-
-} // namespace
-
-bool Run(TFormKelVroXForm &Window, TKelVroXCommand Command) {
-  const TCommandRow *row = Confirmed(Window, Command);
-  if (!row) return false;
-  Queue(Window, *row);
-  return true;
 }
 
 bool SwitchRelay(TFormKelVroXForm &Window, int Relay, const QString &LabelText) {
   const bool on = LabelText == SRelayOn;
   const C command = Relay == 1 ? (on ? C::Relay1Off : C::Relay1On) : (on ? C::Relay2Off : C::Relay2On);
-  return (Relay == 1 || Relay == 2) && Run(Window, command);
+  return (Relay == 1 || Relay == 2) && Window.RunCommand(command);
 }
 
 uint16_t TrendingFlagWord(const QString &PointerText) {
@@ -214,45 +124,57 @@ uint16_t TrendingFlagWord(const QString &PointerText) {
 }
 
 bool ResetTrendingFlag(TFormKelVroXForm &Window, const QString &PointerText) {
-  const TCommandRow *row = Confirmed(Window, C::TrendFlagReset);
-  if (!row) return false;
-  Queue(Window, *row, WordToHexText(TrendingFlagWord(PointerText)));
-  return true;
+  return Window.RunCommand(C::TrendFlagReset, {TrendingFlagWord(PointerText)});
 }
 
-bool SetDeviceClock(TFormKelVroXForm &Window, bool UsePcTime, const QDateTime &Custom) {
-  if (!Confirmed(Window, C::SetClock)) return false;
-  // The computer's time is taken when the write goes out, after every request queued before it.
-  if (UsePcTime) {
-    Window.ClockSetRequested = true;
-    return true;
-  }
-  const std::optional<QString> write = Window.Driver().ClockRequest(Custom);
-  if (!write) return false;
-  Window.RequestQueue << TKelVroXRequest{*write};
-  return true;
+// A counter is an unsigned 32-bit count of 0.1 kWh (kvarh, kVAh): a negative
+// preset or one beyond the registers is refused, never wrapped; the unit may
+// be typed after the number.
+const TScaledQuestion &EnergyPresetQuestion() {
+  static const TScaledQuestion question{SEnergyPresetCaption, SEnergyPresetPrompt, SEnergyPresetSetting, 10,
+                                        {0, std::numeric_limits<uint32_t>::max() / 10.0}, true};
+  return question;
+}
+
+namespace {
+
+// The presets of page Index (of class TPage, on Models): its read-outs in
+// counter order from the start of Block.
+template <class TPage> TEnergyPreset<TKelVroXBlock> PagePresets(int Index, TKelVroXBlock Block, TModelSet Models) {
+  const QStringList labels = XReadoutNames(TPage::Table());
+  return {.Block = Block,
+          .Counters = int(labels.size()),
+          .Question = EnergyPresetQuestion(),
+          .Models = Models,
+          .Page = Index,
+          .Labels = labels};
+}
+
+} // namespace
+
+std::vector<TEnergyPreset<TKelVroXBlock>> PresetRows() {
+  using B = TKelVroXBlock;
+  constexpr TModelSet Tou = OnlyModel(kmKelvroHU - 1) | OnlyModel(kmKelvroHZ - 1);
+  return {PagePresets<TFrameYX_RTEnergy>(8, B::EnergyRealTime, kAllModels),
+          PagePresets<TFrameYX_MonthTimeEnergy>(9, B::CurrentMonthTou, Tou),
+          PagePresets<TFrameYX_MonthTimeEnergy_A>(10, B::CurrentMonthTouA, Tou),
+          PagePresets<TFrameYX_MonthTimeEnergy_B>(11, B::CurrentMonthTouB, Tou),
+          PagePresets<TFrameYX_MonthTimeEnergy_C>(12, B::CurrentMonthTouC, Tou),
+          PagePresets<TFrameYX_SumTimeEnergy>(17, B::CumulativeTou, Tou),
+          PagePresets<TFrameYX_SumTimeEnergy_A>(18, B::CumulativeTouA, Tou),
+          PagePresets<TFrameYX_SumTimeEnergy_B>(19, B::CumulativeTouB, Tou),
+          PagePresets<TFrameYX_SumTimeEnergy_C>(20, B::CumulativeTouC, Tou)};
 }
 
 std::optional<uint16_t> EnergyRegister(int Page, const QString &Name) {
-  const auto labels = EnergyLabels(Page);
-  if (!labels) return std::nullopt;
-  const qsizetype at = labels->first.indexOf(Name);
-  if (at < 0) return std::nullopt;
-  return uint16_t(labels->second + 2 * at);
-}
-
-bool PresetEnergy(TFormKelVroXForm &Window, uint16_t Register, const QString &ShownText) {
-  if (!Window.CheckPassword()) return false;
-  const TScaledQuestion &question = EnergyQuestion();
-  QString text = ShownText;
-  if (const qsizetype unit = text.indexOf(QStringLiteral(" k")); unit >= 0) text.truncate(unit);
-  const QFont windowFont = Window.font();
-  if (!InputQueryEx(question.Caption, question.Prompt, text, &windowFont)) return false;
-  const qint64 value = ScaledSetting(question.Setting, EnergyNumber(text), question.Scale, question.Range.Min,
-                                     question.Range.Max);
-  Window.RequestQueue << TKelVroXRequest{QStringLiteral("00") + WriteRegistersHead(Register, 2).mid(2) +
-                                         LongToHexText(value)};
-  return true;
+  for (const TEnergyPreset<TKelVroXBlock> &row : KelVroXFamily().Presets) {
+    const qsizetype counter = row.Page == Page ? row.Labels.indexOf(Name) : -1;
+    if (counter < 0) continue;
+    for (int model = 0; model < kKelVroXModels; ++model)
+      if (const auto read = HasModel(row.Models, model) ? KelVroXMap().Read(row.Block, model) : std::nullopt)
+        return uint16_t(read->Start + 2 * counter);
+  }
+  return std::nullopt;
 }
 
 void ConnectCommandControls(TPageFrame &Page, int PageIndex, TFormKelVroXForm &Window) {
@@ -275,7 +197,7 @@ void ConnectCommandControls(TPageFrame &Page, int PageIndex, TFormKelVroXForm &W
                                                 {"ButtonClearWaveFlag", C::WaveFlagsReset},
                                                 {"ButtonDevRunTimeClear", C::RunTimeReset}};
   for (const auto &[name, command] : buttons)
-    onClick(QString::fromLatin1(name), [window, command] { Run(*window, command); });
+    onClick(QString::fromLatin1(name), [window, command] { window->RunCommand(command); });
   for (int relay : {1, 2})
     onClick(QStringLiteral("SpeedDO%1").arg(relay), [window, relay, labelText] {
       SwitchRelay(*window, relay, labelText(QStringLiteral("LabelDO%1").arg(relay)));
@@ -284,15 +206,15 @@ void ConnectCommandControls(TPageFrame &Page, int PageIndex, TFormKelVroXForm &W
           [window, labelText] { ResetTrendingFlag(*window, labelText(QStringLiteral("LabelTimeRecPointer"))); });
   onClick(QStringLiteral("ButtonCaliClock"), [window, page] {
     const auto *clock = page ? page->findChild<TDeviceClockGroup *>() : nullptr;
-    if (clock) SetDeviceClock(*window, clock->UsePcTime(), clock->CustomTime());
+    if (clock) window->SetDeviceClock(clock->UsePcTime(), clock->CustomTime());
   });
-  if (const auto labels = EnergyLabels(PageIndex))
-    for (const QString &name : labels->first)
-      if (auto *label = Page.findChild<QLabel *>(name)) {
-        const uint16_t start = *EnergyRegister(PageIndex, name);
+  // The page's preset row names its value labels in counter order.
+  if (const TEnergyPreset<TKelVroXBlock> *presets = Window.Driver().PresetRow(PageIndex))
+    for (qsizetype counter = 0; counter < presets->Labels.size(); ++counter)
+      if (auto *label = Page.findChild<QLabel *>(presets->Labels[counter])) {
         QPointer<QLabel> guarded(label);
-        new TLabelClick(label, [window, start, guarded] {
-          RunGuarded([&] { PresetEnergy(*window, start, guarded ? guarded->text() : QString()); });
+        new TLabelClick(label, [window, counter, guarded, PageIndex] {
+          RunGuarded([&] { window->AskPresetEnergy(int(counter), guarded ? guarded->text() : QString(), PageIndex); });
         });
       }
 }

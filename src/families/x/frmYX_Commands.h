@@ -1,15 +1,16 @@
 #pragma once
 // The commands of the -X readings pages: demand, max/min and log-flag
 // resets, the demand synchronisation broadcast, the relays, the device
-// clock and the energy presets. Each asks the window's password gate, then
-// its question under "Confirm" (an energy preset asks for its value
-// instead), then appends one request to the window's one-shot queue; none
-// queues a read-back, the page's cyclic reads show the effect. The
-// requests are the command rows of the declaration (KelVroXCommandRows);
+// clock and the energy presets, each through the window's driver: the
+// commands are command rows of the declaration (Rows) run by RunCommand,
+// the clock is the declaration's clock row (SetDeviceClock) and the
+// presets its preset rows, one per energy page (AskPresetEnergy). Each
+// asks the window's password gate, then its question under "Confirm" (an
+// energy preset asks for its value instead), then queues one request; none
+// queues a read-back, the page's cyclic reads show the effect.
 // ConnectCommandControls binds a page's controls to them by object name.
 #include "families/x/KelVroXFamily.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -24,9 +25,6 @@ namespace KelVroXCommands {
 // The command rows of the declaration: a question and one request each.
 std::vector<TCommandRow> Rows();
 
-// The gate, the row's question, its request appended; true when queued.
-bool Run(TFormKelVroXForm &Window, TKelVroXCommand Command);
-
 // Relay 1 or 2 (coil 0 or 1): switched off when LabelText is "ON" exactly,
 // else (also before the first coil read, an empty label) switched on.
 bool SwitchRelay(TFormKelVroXForm &Window, int Relay, const QString &LabelText);
@@ -36,19 +34,19 @@ bool SwitchRelay(TFormKelVroXForm &Window, int Relay, const QString &LabelText);
 uint16_t TrendingFlagWord(const QString &PointerText);
 bool ResetTrendingFlag(TFormKelVroXForm &Window, const QString &PointerText);
 
-// "Set Device Clock": with UsePcTime the window writes the computer's time
-// once its queue has run empty (ClockSetRequested), else Custom's date and
-// time is queued now.
-bool SetDeviceClock(TFormKelVroXForm &Window, bool UsePcTime, const QDateTime &Custom);
+// The question of an energy counter's new value (the preset rows'): 0.1
+// units, 0 to the largest unsigned 32-bit count; the unit may be typed.
+const TScaledQuestion &EnergyPresetQuestion();
+
+// The preset rows of the declaration, one per energy page (the real-time
+// page, the current-month and cumulative tariff pages and their phases):
+// the page's read-outs in counter order from the start of its block.
+std::vector<TEnergyPreset<TKelVroXBlock>> PresetRows();
 
 // The first register of the energy counter shown by label Name on readings
-// page Page (KelVroXPage indexes 8, 9 to 12, 17 to 20); none for another label.
+// page Page (its preset row's label; KelVroXPage indexes 8, 9 to 12, 17 to
+// 20); none for another label.
 std::optional<uint16_t> EnergyRegister(int Page, const QString &Name);
-// Asks for the new value of the counter at Register, proposing ShownText
-// without its unit, and queues its two-register write in 0.1 units. A text
-// that is no number raises EConvertError, a value below 0 or beyond the
-// counter ERangeError, with nothing queued; Cancel queues nothing.
-bool PresetEnergy(TFormKelVroXForm &Window, uint16_t Register, const QString &ShownText);
 
 // The page's command controls, found by object name, bound to the commands
 // above: the buttons of the Demand, Max and Min, System Status and Device
