@@ -6,10 +6,10 @@
 // logging cycle's bookkeeping, the type row and its facts, and the UI frame's
 // life and the shell's and port's calls that go on to the frame.
 //
-// W is the window: it derives from TDeviceWindowBase<W> (after QWidget) and
-// keeps the fields under the names both kinds share (TDeviceWindowFields.h;
-// RequestQueue of texts or of TFamilyRequestText, UIFrame, UIFrameClass,
-// EditFocus). Where a kind does its own thing it hides one of these names:
+// W is the window: it derives from TDeviceWindowBase<W> (after QWidget),
+// which holds the state both kinds share (TDeviceWindowState, through
+// TDeviceWindowFields); W keeps what differs in type under the same names
+// (RequestQueue of texts or of TFamilyRequestText, UIFrame, UIFrameClass). Where a kind does its own thing it hides one of these names:
 //   ToDevice(text)           a request as it goes out to the device: the
 //                            framework's SubstituteAddress; the -X window puts
 //                            its own address into every request but one

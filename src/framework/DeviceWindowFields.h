@@ -1,72 +1,68 @@
 #pragma once
-// TDeviceWindow's access to the fields both kinds of device window keep
-// under the same names (DevAddr, DevMemo, Port, CommStatus, the counters,
-// the caption marks, ...), written once: W is the window class (a QWidget
-// whose fields are public) and derives from TDeviceWindowFields<W>.
+// TDeviceWindow's access to the state both kinds of device window hold
+// (TDeviceWindowState: DevAddr, DevMemo, Port, CommStatus, the counters,
+// the caption marks, ...) and to their logging marks, written once: W is the
+// window class (a QWidget) and derives from TDeviceWindowFields<W>.
 #include "comm/DeviceWindow.h"
 #include "comm/frmPModbus.h"
 #include "framework/DeviceRequestRules.h"
 #include "framework/DeviceWindowHooks.h"
+#include "framework/DeviceWindowState.h"
 #include "logging/LogRecordHook.h"
 
 #include <QWidget>
 
-template <class W> class TDeviceWindowFields : public TDeviceWindow {
+template <class W> class TDeviceWindowFields : public TDeviceWindow, public TDeviceWindowState {
 public:
   QObject *WindowObject() override { return &Self(); }
-  uint8_t GetDevAddr() const override { return Self().DevAddr; }
-  void SetDevAddr(uint8_t Address) override { Self().DevAddr = Address; }
-  int GetDevTypeIndex() const override { return Self().DevTypeIndex; }
-  QString GetDevTypeName() const override { return Self().DevTypeName; }
-  QString GetDevMemo() const override { return Self().DevMemo; }
-  void SetDevMemo(const QString &Memo) override { Self().DevMemo = Memo; }
+  uint8_t GetDevAddr() const override { return DevAddr; }
+  void SetDevAddr(uint8_t Address) override { DevAddr = Address; }
+  int GetDevTypeIndex() const override { return DevTypeIndex; }
+  QString GetDevTypeName() const override { return DevTypeName; }
+  QString GetDevMemo() const override { return DevMemo; }
+  void SetDevMemo(const QString &Memo) override { DevMemo = Memo; }
   bool GetMonEnabled() const override { return Self().MonEnabled; }
-  bool GetCaptionRefreshPending() const override { return Self().CaptionRefreshPending; }
-  void SetCaptionRefreshPending(bool Pending) override { Self().CaptionRefreshPending = Pending; }
-  int GetCommStatus() const override { return Self().CommStatus; }
-  void SetCommStatus(int Status) override { Self().CommStatus = Status; }
-  int GetLostAtLastLog() const override { return Self().LostAtLastLog; }
-  void SetLostAtLastLog(int Lost) override { Self().LostAtLastLog = Lost; }
+  bool GetCaptionRefreshPending() const override { return CaptionRefreshPending; }
+  void SetCaptionRefreshPending(bool Pending) override { CaptionRefreshPending = Pending; }
+  int GetCommStatus() const override { return CommStatus; }
+  void SetCommStatus(int Status) override { CommStatus = Status; }
+  int GetLostAtLastLog() const override { return LostAtLastLog; }
+  void SetLostAtLastLog(int Lost) override { LostAtLastLog = Lost; }
   bool GetLogWriteFailed() const override { return Self().LogWriteFailed; }
-  TFormPModbus *GetPort() const override { return Self().Port; }
-  void SetPort(TFormPModbus *Port) override { Self().Port = Port; }
+  TFormPModbus *GetPort() const override { return Port; }
+  void SetPort(TFormPModbus *Connection) override { Port = Connection; }
   QString Caption() const override { return Self().windowTitle(); }
   void SetCaption(const QString &Text) override { Self().setWindowTitle(Text); }
   TCommCounters Counters() const override {
-    const W &w = Self();
-    return {w.SentCount, w.ErrorCount, w.NoResponseCount, w.LostDataCount};
+    return {SentCount, ErrorCount, NoResponseCount, LostDataCount};
   }
   void ResetCounters() override {
-    W &w = Self();
-    w.SentCount = 0;
-    w.ErrorCount = 0;
-    w.NoResponseCount = 0;
-    w.LostDataCount = 0;
-    w.LostAtLastLog = 0;
+    SentCount = 0;
+    ErrorCount = 0;
+    NoResponseCount = 0;
+    LostDataCount = 0;
+    LostAtLastLog = 0;
   }
   QString BuildCaption(const QString &OldCaption) const override {
-    const W &w = Self();
-    return BuildCaptionText(w.DevMemo, w.Port ? w.Port->ConnectionName : QString(), w.Port != nullptr, w.DevAddr,
-                            w.MonEnabled, w.ModelMismatch, OldCaption);
+    return BuildCaptionText(DevMemo, Port ? Port->ConnectionName : QString(), Port != nullptr, DevAddr,
+                            Self().MonEnabled, ModelMismatch, OldCaption);
   }
 
 protected:
   // A request goes to the port: it is the last one sent, it counts, and the
   // device list shows the new count.
   void HandOut(const QString &Request) {
-    W &w = Self();
-    w.LastRequest = Request;
-    ++w.SentCount;
-    RefreshDeviceRow(&w);
+    LastRequest = Request;
+    ++SentCount;
+    RefreshDeviceRow(&Self());
   }
   // The logging reads are all handed out: a cycle still pending ends here,
   // with the reads lost in it and its record written.
   void EndPendingLoggingCycle() {
-    W &w = Self();
-    if (!w.LoggingCyclePending) return;
-    w.LostAtLastLog = w.LostCount;
-    w.LoggingCyclePending = false;
-    LogRecordMessage(w.CurrentRow, &w);
+    if (!LoggingCyclePending) return;
+    LostAtLastLog = LostCount;
+    LoggingCyclePending = false;
+    LogRecordMessage(Self().CurrentRow, &Self());
   }
 
 private:

@@ -560,11 +560,15 @@ public:
     const TFamilyPage<TBlock> *row = PageOf(Index);
     return row && row->Tree == TPageTree::Settings;
   }
-  // A route that says TRouteAction::Family does nothing here: a frame with
-  // such routes routes its replies itself (TFamilyUI).
+  // A route that says TRouteAction::Family goes to the frame's
+  // RouteFamilyReply; the frame hears of every block routed (ReplyBlockShown)
+  // before the block's frame effects run.
   void ShowReply(TFormDeviceUI &Frame, uint16_t StartAddr, const QVector<uint16_t> &Values) const override {
-    const auto block = Route(Frame.CurrentPage, Frame.PageIndex(), StartAddr, Values, [](TBlock) {});
-    if (block) RunFrameEffects(family_.FrameEffects, Frame, host_.FamilyModel(), block);
+    const auto block = Route(Frame.CurrentPage, Frame.PageIndex(), StartAddr, Values,
+                             [&](TBlock Which) { Frame.RouteFamilyReply(int(Which), Values); });
+    if (!block) return;
+    Frame.ReplyBlockShown(int(*block));
+    RunFrameEffects(family_.FrameEffects, Frame, host_.FamilyModel(), block);
   }
   void PageOpened(TFormDeviceUI &Frame) const override {
     RunFrameEffects(family_.FrameEffects, Frame, host_.FamilyModel(), std::optional<TBlock>());

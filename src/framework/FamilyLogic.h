@@ -60,13 +60,15 @@ public:
   // A window of ModelIndex without a registry row (no address register, log
   // facts or type name: a test of the family's logic gives them with SetDeviceType).
   TFamilyLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
-      : TWindow(W::Family(), AOwner, ModelIndex, std::move(UIFrameClass)) {
+      : TWindow(W::Family(), AOwner, ModelIndex, std::move(UIFrameClass), TFormDeviceLogic::FrameAfterDriver) {
     const TFamily &family = W::Family();
     this->TemplateName = family.TemplateName;
     for (const auto &[category, count] : family.LogValues) this->LogValues[size_t(category)].resize(count);
     this->PulseChannels = family.PulseChannels;
     this->AnalogChannels = family.AnalogChannels;
     this->SetCaption(family.DesignCaption);
+    // The frame takes its trees, pages and reply routes from the driver, which exists now.
+    this->StartUIFrame();
   }
 
   // TFamilyHost.

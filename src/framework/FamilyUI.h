@@ -3,8 +3,9 @@
 // Settings trees of the window's model and the page of each node come from
 // the page rows, and a register block the window named goes to the page on
 // show when that page's row routes it there, with the row's action, and so
-// does a coil or input reply (a BitRoute). The family's frame adds only what
-// no row can say (RouteBlock, BlockShown, its page adjustments).
+// does a coil or input reply (a BitRoute): the driver's rows (FrameRows),
+// as the -X frame takes them. The family's frame adds only what no row can
+// say (RouteBlock, BlockShown, its page adjustments).
 #include "framework/FamilyDescriptor.h"
 #include "framework/FamilyDriver.h"
 #include "framework/FrameEffects.h"
@@ -35,17 +36,14 @@ public:
 
   W &Window() const { return static_cast<W &>(*Owner()); }
 
-  // The frame is built while the window's base is, before the window holds
-  // its driver: the trees come from the declaration and the model alone.
+  // The trees, pages, reply and bit routes and page-open effects come from
+  // the driver's rows, as for every frame that answers FrameRows(); the
+  // window builds its frame once it holds its driver.
+  const TFrameRows *FrameRows() const override { return &Window().Driver(); }
+
+  // The trees of the model, then the nodes that follow the window's firmware.
   void BuildTrees() override {
-    for (const TFamilyPage<TBlock> &row : W::Family().Pages) {
-      if (!HasModel(row.Models, Window().ModelIndex)) continue;
-      QTreeWidget *tree = row.Tree == TPageTree::Readings ? TreeViewData : TreeViewSettings;
-      const QStringList path = row.Path.split(QStringLiteral(" > "));
-      QTreeWidgetItem *parent = nullptr;
-      for (qsizetype i = 0; i + 1 < path.size(); ++i) parent = ParentNode(tree, parent, path[i]);
-      AddNode(tree, parent, path.last(), row.Page);
-    }
+    TFormDeviceUI::BuildTrees();
     FollowFirmwareNodes<W>(*this);
   }
 
@@ -54,32 +52,12 @@ public:
     if (W::Family().ReportsOverLimit) ReportOverLimit(&Window(), FuncCode, ExceptionCode);
   }
 
-  // A page opened on a network connection hides its password edit (the General pages).
-  void PageActivated() override {
-    TFormDeviceUI::PageActivated();
-    if (auto *page = qobject_cast<TTablePage *>(CurrentPage);
-        page && Window().Port && page->Control(QStringLiteral("EditPassword")))
-      page->ShowPasswordControls();
-    RunFrameEffects(W::Family().FrameEffects, *this, Window().ModelIndex, std::optional<TBlock>());
-  }
+  // A page's password edit follows the connection only while there is one.
+  bool PasswordControlsFollowPort() const override { return Window().Port != nullptr; }
 
-  TPageFrame *CreatePage(int Index) override { return Window().Driver().CreatePage(*this, Index); }
-
-  void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override {
-    const auto block = Window().Driver().Route(CurrentPage, PageIndex(), StartAddr, Values,
-                                               [&](TBlock Which) { RouteBlock(Which, Values); });
-    if (!block) return;
-    BlockShown(*block);
-    RunFrameEffects(W::Family().FrameEffects, *this, Window().ModelIndex, block);
-  }
-
-  // Coil and input replies to the page on show, when its row routes their block there.
-  void ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) override {
-    Window().Driver().RouteBits(CurrentPage, PageIndex(), kReadCoils, StartAddr, Values);
-  }
-  void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values) override {
-    Window().Driver().RouteBits(CurrentPage, PageIndex(), kReadDiscreteInputs, StartAddr, Values);
-  }
+  // The hooks of the rows' reply route (TFrameRows::ShowReply) in the family's block type.
+  void RouteFamilyReply(int Block, const QVector<uint16_t> &Values) final { RouteBlock(TBlock(Block), Values); }
+  void ReplyBlockShown(int Block) final { BlockShown(TBlock(Block)); }
 
 protected:
   // A block whose route says TRouteAction::Family, for the page on show.
@@ -87,14 +65,4 @@ protected:
   // After every block the window named, whichever page shows.
   virtual void BlockShown([[maybe_unused]] TBlock Which) {}
 
-private:
-  // The child of Parent (or root) with Text, made without a page when missing.
-  QTreeWidgetItem *ParentNode(QTreeWidget *Tree, QTreeWidgetItem *Parent, const QString &Text) {
-    const int count = Parent ? Parent->childCount() : Tree->topLevelItemCount();
-    for (int i = 0; i < count; ++i) {
-      QTreeWidgetItem *node = Parent ? Parent->child(i) : Tree->topLevelItem(i);
-      if (node->text(0) == Text) return node;
-    }
-    return AddNode(Tree, Parent, Text);
-  }
 };

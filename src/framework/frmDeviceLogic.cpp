@@ -13,9 +13,12 @@
 template class TDeviceWindowBase<TFormDeviceLogic>;
 
 TFormDeviceLogic::TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass)
-    : QWidget(AOwner), ModelIndex(ModelIndex), UIFrameClass(std::move(UIFrameClass)) {
+    : TFormDeviceLogic(AOwner, ModelIndex, std::move(UIFrameClass), FrameAfterDriver) {
   StartUIFrame();
 }
+
+TFormDeviceLogic::TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass, TFrameAfterDriver)
+    : QWidget(AOwner), ModelIndex(ModelIndex), UIFrameClass(std::move(UIFrameClass)) {}
 
 TFormDeviceLogic::~TFormDeviceLogic() { CloseDeviceWindow(); }
 

@@ -36,50 +36,19 @@ using TUIFrameClass = std::function<TFormDeviceUI *(TFormDeviceLogic *owner)>;
 class TFormDeviceLogic : public QWidget, public TDeviceWindowBase<TFormDeviceLogic> {
   Q_OBJECT
 public:
+  // Builds the UI frame at once.
   TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
   ~TFormDeviceLogic() override;
 
   // A meter that has taken a new address is left alone this long.
   static constexpr int kAddressChangeHoldMs = ::kAddressChangeHoldMs;
 
-  QString LastRequest;
-  int RequestKind = rkCyclic;
-  int LastPageIndex = 0;
-  bool RequestFailed = false;
-  int RetryCount = 0;
-  int LostCount = 0;
-  bool ModelMismatch = false;
-  int PollStep = 0;
-  bool LoggingCyclePending = false;
-  QString CurrentSection;
   int ModelIndex = 0;
-  int DevTypeIndex = 0;
-  QString DevTypeName;
-  // The window's row of the family registry; null for a window built
-  // without one (its type then has the default facts).
-  const TDeviceTypeRow *DeviceType = nullptr;
-  uint8_t DevAddr = 0;
-  QString DevMemo;
   TUIFrameClass UIFrameClass;
   QString FirmwareVersion;
-  bool CaptionRefreshPending = false;
-  TFormPModbus *Port = nullptr;
   TFormDeviceUI *UIFrame = nullptr;
   QStringList RequestQueue;
-  QStringList LoggingQueue;
-  bool ClockSetRequested = false;
-  int CommStatus = csUnknown;
-  int SentCount = 0;
-  int ErrorCount = 0;
-  int NoResponseCount = 0;
-  int LostDataCount = 0;
-  int LostAtLastLog = 0;
   QString DevicePassword;
-  bool PasswordEntered = false;
-
-  // Shown only while the UI frame is freed; its focus (the window was
-  // restored) brings the frame back.
-  QLineEdit *EditFocus = nullptr;
 
   // The virtual operations of the families, in slot order.
   // The cyclic read of the page on show at PollStep ("" here).
@@ -121,6 +90,11 @@ public:
   bool TakesExceptionReplies() const override { return true; }
 
 protected:
+  // A window whose frame takes its rows from the driver the derived window
+  // holds: the derived window builds the frame (StartUIFrame) once it has it.
+  enum TFrameAfterDriver { FrameAfterDriver };
+  TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass, TFrameAfterDriver);
+
   // The family's decoding of a register block. DecodeRegisters calls it,
   // then hands the block to the UI frame, also when the decoding raised.
   virtual void DecodeReply([[maybe_unused]] uint16_t StartAddr, [[maybe_unused]] const QVector<uint16_t> &Values) {}

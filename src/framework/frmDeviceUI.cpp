@@ -173,7 +173,8 @@ void TFormDeviceUI::PageActivated() {
   const TFrameRows *rows = FrameRows();
   if (!rows) return;
   // The connection may have changed between serial and network since the page was built.
-  if (auto *page = qobject_cast<TTablePage *>(CurrentPage); page && page->Control(QStringLiteral("EditPassword")))
+  if (auto *page = qobject_cast<TTablePage *>(CurrentPage);
+      page && PasswordControlsFollowPort() && page->Control(QStringLiteral("EditPassword")))
     page->ShowPasswordControls();
   rows->PageOpened(*this);
 }

@@ -89,6 +89,13 @@ public:
   // controls for the window's connection when the page opens, and hands a
   // parameter file's values to the Settings pages only.
   virtual const TFrameRows *FrameRows() const { return nullptr; }
+  // With page rows: a page's password controls follow the window's
+  // connection when it opens (a frame may ask for a connection first).
+  virtual bool PasswordControlsFollowPort() const { return true; }
+  // With page rows: a reply whose route says the family routes it itself
+  // (Block is the family's block), and every block routed, after its page.
+  virtual void RouteFamilyReply([[maybe_unused]] int Block, [[maybe_unused]] const QVector<uint16_t> &Values) {}
+  virtual void ReplyBlockShown([[maybe_unused]] int Block) {}
 
   // The virtual operations, in slot order.
   // 1. Fills both trees with the family's nodes (AddNode, DeleteTreeNodes).

@@ -56,38 +56,12 @@ public:
   const int ModelVariant;
   // The model as the registry row and the factory name it (ModelVariant).
   const int ModelIndex = ModelVariant;
-  int DevTypeIndex = 0;
-  QString DevTypeName;
-  // The window's row of the family registry; null for a window built without one.
-  const TDeviceTypeRow *DeviceType = nullptr;
-  uint8_t DevAddr = 0;
-  QString DevMemo;
-  TFormPModbus *Port = nullptr;
-  bool ModelMismatch = false;
-  bool CaptionRefreshPending = false;
   // Builds the UI frame (none: the window has no frame).
   TKelVroXFrameClass UIFrameClass;
   QWidget *UIFrame = nullptr;
   // The page on show (the UI frame sets it); the cyclic reads follow it.
   int PageIndex = 0;
   QList<TKelVroXRequest> RequestQueue;
-  QStringList LoggingQueue;
-  bool ClockSetRequested = false;
-  QString LastRequest;
-  int RequestKind = rkCyclic;
-  int LastPageIndex = 0;
-  int PollStep = 0;
-  bool RequestFailed = false;
-  int RetryCount = 0;
-  int CommStatus = csUnknown;
-  int SentCount = 0;
-  int ErrorCount = 0;
-  int NoResponseCount = 0;
-  int LostDataCount = 0;
-  int LostCount = 0;
-  int LostAtLastLog = 0;
-  bool LoggingCyclePending = false;
-  bool PasswordEntered = false;
   int WaveReadsPending = 0;
   int TrendReadsPending = 0;
   // The trending log's last retrieval (frmYX_Trend.cpp): the newest
@@ -113,9 +87,6 @@ public:
   bool PhaseAnglesValid = false;
   std::array<int32_t, 12> SequenceComponents{};
   bool SequenceComponentsValid = false;
-
-  // Shown only while the UI frame is freed.
-  QLineEdit *EditFocus = nullptr;
 
   // The meter's settings as the decoder, the section writers, the parameter
   // file and the settings pages keep them: data apart from the widget.
@@ -155,9 +126,6 @@ public:
   void AfterResponse() override;
 
   bool HasDeviceClock() const override { return true; }
-
-  // The settings page of the section being written by SendAllSettings.
-  QString CurrentSection;
 
   // The family's password gate (PasswordGate.h): asked only on network
   // connections, with the -X family's message under "Confirm".

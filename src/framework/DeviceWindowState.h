@@ -1,0 +1,70 @@
+#pragma once
+// The state every device window keeps, whatever its kind (the framework's
+// TFormDeviceLogic and the -X family's own window): its identity and type
+// row, its port and request bookkeeping, the retry rule's marks, the
+// communication counters and the caption marks. Held once here, so the
+// shared half of a window (TDeviceWindowFields, TDeviceWindowBase) reads
+// one object instead of fields matched by name in each kind.
+#include "comm/DeviceWindow.h"
+#include "framework/DeviceRequestRules.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class QLineEdit;
+class TFormPModbus;
+struct TDeviceTypeRow;
+
+struct TDeviceWindowState {
+  // Identity: the registry's type (its index, name and row; the row is
+  // null for a window built without one), the meter's address and the
+  // user's description of it.
+  int DevTypeIndex = 0;
+  QString DevTypeName;
+  const TDeviceTypeRow *DeviceType = nullptr;
+  uint8_t DevAddr = 0;
+  QString DevMemo;
+  // The connection the window is on (null when on none).
+  TFormPModbus *Port = nullptr;
+  // The meter answered as another model than the window's.
+  bool ModelMismatch = false;
+  // The caption is rebuilt after the next exchange.
+  bool CaptionRefreshPending = false;
+
+  // The logging reads still to go out in this cycle.
+  QStringList LoggingQueue;
+  // The clock write asked for goes out with the PC's time at its turn.
+  bool ClockSetRequested = false;
+
+  // The last request handed out, its kind (rkCyclic, rkOneShot,
+  // rkLogging), the page it was read for and the cyclic rotation's step.
+  QString LastRequest;
+  int RequestKind = rkCyclic;
+  int LastPageIndex = 0;
+  int PollStep = 0;
+  // The retry rule: the last request failed, and how often in a row.
+  bool RequestFailed = false;
+  int RetryCount = 0;
+
+  // What the device list shows: the status and the exchange counters.
+  int CommStatus = csUnknown;
+  int SentCount = 0;
+  int ErrorCount = 0;
+  int NoResponseCount = 0;
+  int LostDataCount = 0;
+  // Logging reads lost: in all, and at the last record written.
+  int LostCount = 0;
+  int LostAtLastLog = 0;
+  // A logging cycle's reads are out; its record is written when they are in.
+  bool LoggingCyclePending = false;
+
+  // On a network connection the meter's password was entered for this connection.
+  bool PasswordEntered = false;
+  // The settings page of the section being written by the write-all.
+  QString CurrentSection;
+  // Shown only while the UI frame is freed; its focus (the window was
+  // restored) brings the frame back.
+  QLineEdit *EditFocus = nullptr;
+};
