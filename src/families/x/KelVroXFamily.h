@@ -31,6 +31,8 @@ enum class TKelVroXCommand {
   Relay1On,
   Relay2Off,
   Relay2On,
+  // The Waveform Log page's capture.
+  WaveCapture,
   // The Energy settings page.
   EnergyFreeze,
   ResetRealTimeEnergy,

@@ -26,6 +26,7 @@ inline constexpr uint16_t kXWaveCaptureWords = 970;
 inline constexpr uint16_t kXWaveHeaderWords = 10;
 // 1 written to 0x1026: the meter captures now.
 inline const QString kXWaveCaptureCommand = QStringLiteral("00,10,10,26,00,01,02,00,01");
+inline const QString SXConfirmCapture = QStringLiteral("Are you sure you want to capture waveforms now?");
 
 // The 12 sample reads of capture Capture (0 to 4), address byte "00".
 QStringList KelVroXWaveReads(int Capture);

@@ -1,5 +1,6 @@
 #include "families/x/frmYX_Commands.h"
 
+#include "families/x/KelVroXWave.h"
 #include "families/x/frmKelVroXForm.h"
 #include "families/x/frmYX_Pages.h"
 #include "framework/DeviceClockGroup.h"
@@ -104,6 +105,7 @@ std::vector<TCommandRow> Rows() {
       // The word after the head is the newest record's number (ResetTrendingFlag).
       row(C::TrendFlagReset, SAskTrendFlagReset, STrendFlagHead, false, 1),
       row(C::RunTimeReset, SAskRunTimeReset, QStringLiteral("00,10,10,3C,00,01,02,00,01")),
+      row(C::WaveCapture, SXConfirmCapture, kXWaveCaptureCommand),
       row(C::Relay1Off, SAskRelayOff.arg(1), QStringLiteral("00,05,00,00,00,00")),
       row(C::Relay1On, SAskRelayOn.arg(1), QStringLiteral("00,05,00,00,FF,00")),
       row(C::Relay2Off, SAskRelayOff.arg(2), QStringLiteral("00,05,00,01,00,00")),

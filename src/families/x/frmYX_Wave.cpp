@@ -4,7 +4,6 @@
 #include "families/x/cstKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
 #include "framework/ListExport.h"
-#include "framework/PasswordGate.h"
 #include "framework/frmDeviceUI.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
@@ -20,7 +19,6 @@ namespace {
 
 using W = TFormKelVroXForm;
 
-const QString SXConfirmCapture = QStringLiteral("Are you sure you want to capture waveforms now?");
 // The samples of a row, as numbers.
 constexpr int kXWaveSamplesRole = Qt::UserRole;
 // The view's full scales: the peak of four thirds of the primary ratings.
@@ -115,9 +113,7 @@ void TFrameYX_Wave::WaveRetrieved(int Row, const QVector<double> &Samples) {
 }
 
 void TFrameYX_Wave::ButtonRecCurWaveClick() {
-  W &window = WindowAs<W>();
-  if (!CheckPassword(&window) || !ConfirmYesNo(SXConfirmCapture)) return;
-  window.RequestQueue << TKelVroXRequest{kXWaveCaptureCommand};
+  WindowAs<W>().RunCommand(TKelVroXCommand::WaveCapture);
 }
 
 void TFrameYX_Wave::ButtonSaveWaveClick() {
