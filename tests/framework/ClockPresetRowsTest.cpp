@@ -62,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PresetRows, ReadBackTheBlockThatHoldsTheCounter) {
   const TScaledQuestion question{QString(), QString(), QString(), 10, {0, 100}};
   const TCpFamily family{.Map = CpMap(),
-                         .Presets = {{TCpBlock::Totals, 20, question, kAllModels, {TCpBlock::Totals, TCpBlock::Phases}}}};
+                         .Presets = {{.Block = TCpBlock::Totals,
+                                      .Counters = 20,
+                                      .Question = question,
+                                      .ReadBacks = {TCpBlock::Totals, TCpBlock::Phases}}}};
   const TCpHost host;
   const TFamilyDriver<TCpRecord, TCpBlock, 1> driver(family, host);
   const TEnergyPreset<TCpBlock> &row = *driver.PresetRow();
