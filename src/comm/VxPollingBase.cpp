@@ -15,6 +15,12 @@ namespace {
 // that, so the engine never hurries to catch up.
 constexpr qint64 kLateSendToleranceUs = 1000;
 
+// The shortest rest of a query interval over which the line holds a reply.
+// A wake after a short idle costs the thread little, and a reply over a fast
+// link arrives about when a wait of a millisecond or two ends: measured at a
+// 1 ms interval, holding cost more CPU per exchange; from 3 ms on, less.
+constexpr int kMinHeldWaitMs = 3;
+
 // Timers count whole milliseconds and fire up to about a millisecond after
 // they fall due; rounding the remaining wait down keeps a timer's error around
 // zero instead of always late, within the platform's timer granularity.
@@ -168,7 +174,7 @@ void TVxPollingBase::PollTick() {
       // With nothing to do with the reply before the interval ends, one wait
       // runs to the evaluation 1 ms later, and the line keeps the reply
       // meanwhile instead of waking the thread for it.
-      intervalHeld_ = !RecvDataNeededAtOnce() && HoldReceivedData();
+      intervalHeld_ = d >= kMinHeldWaitMs && !RecvDataNeededAtOnce() && HoldReceivedData();
       ArmPoll(intervalHeld_ ? d + 1 : d);
       return;
     }
