@@ -94,11 +94,13 @@ struct TBench {
     Page->EditStartRecord->setText(QString::number(Records == 1000 ? 1 : kUsedRecords - Records + 1));
     ScriptedDialogs dialogs;
     dialogs.Answer(TMsgResult::Yes);
-    Window.RequestQueue.clear();
+    Window.ClearRequests();
     Page->ButtonReadAllClick();
     QApplication::processEvents();
-    while (!Window.RequestQueue.isEmpty()) {
-      Meter.Answer(Window, Window.RequestQueue.takeFirst());
+    while (Window.RequestsPending()) {
+      QString request;
+      Window.NextRequest(request);
+      Meter.Answer(Window, request);
       QApplication::processEvents();
     }
     const auto &grid = Page->Grid->Grid();

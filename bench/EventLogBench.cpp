@@ -51,7 +51,7 @@ void BM_FillEventList(benchmark::State &State) {
   QApplication::processEvents();
   for (auto _ : State) {
     window.EventRecordCount = records;
-    window.RequestQueue.clear();
+    window.ClearRequests();
     page->ButtonReadClick();
     QApplication::processEvents();
     for (int first = 1; first <= records; first += 10) {

@@ -32,6 +32,6 @@ bool SwitchCoil(W &Window, const TCoilSwitch<TBlock> &Row, uint16_t Coil, const 
   if (!Window.CheckPassword()) return false;
   const bool on = ShownText == SStateOn;
   if (!ConfirmYesNo((on ? Row.OffQuestion : Row.OnQuestion).arg(Name), Row.Caption)) return false;
-  Window.RequestQueue << WriteCoilText(Coil, !on) << Window.ReadText(Row.Coils);
+  Window.QueueRequests(QStringList{WriteCoilText(Coil, !on), Window.ReadText(Row.Coils)});
   return true;
 }

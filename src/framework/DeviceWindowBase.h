@@ -8,8 +8,8 @@
 //
 // W is the window: it derives from TDeviceWindowBase<W> (after QWidget),
 // which holds the state both kinds share (TDeviceWindowState, through
-// TDeviceWindowFields); W keeps what differs in type under the same names
-// (RequestQueue of texts or of TFamilyRequestText, UIFrame, UIFrameClass). Where a kind does its own thing it hides one of these names:
+// TDeviceWindowFields: its one-shot request queue among it); W keeps what
+// differs in type under the same names (UIFrame, UIFrameClass). Where a kind does its own thing it hides one of these names:
 //   ToDevice(text)           a request as it goes out to the device: the
 //                            framework's SubstituteAddress; the -X window puts
 //                            its own address into every request but one
@@ -118,6 +118,9 @@ public:
 
   // The default rules a kind may hide (see the head of this file).
   QString ToDevice(const QString &Text) const;
+  // A queued request: its text as above (the address bytes 0 and 248 to
+  // 255 stay as written whatever it says).
+  QString ToDevice(const TFamilyRequestText &Request) const;
   bool TakeClockTurn(QString &Request);
   int PollPage() const;
   QStringList PageOpenReads() const;

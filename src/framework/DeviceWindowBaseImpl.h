@@ -36,10 +36,10 @@ template <class W> void TDeviceWindowBase<W>::NextRequest(QString &Request) {
   if (const QString due = connectReadsDue_.Take(); !due.isEmpty()) {
     w.RequestKind = rkOneShot;
     Request = w.ToDevice(due);
-  } else if (!w.RequestQueue.isEmpty()) {
+  } else if (w.RequestsPending()) {
     w.RequestKind = rkOneShot;
     w.PollStep = 0;
-    Request = w.ToDevice(w.RequestQueue.takeFirst());
+    Request = w.ToDevice(w.TakeRequest());
   } else {
     if (!w.TakeClockTurn(Request)) {
       if (const int page = w.PollPage(); page != w.LastPageIndex) {
@@ -60,11 +60,10 @@ template <class W> void TDeviceWindowBase<W>::AfterResponse() {
   if (connectReadsDue_.RequeueAfterExchange(w.RequestFailed, w.LastRequest, w.RequestKind,
                                             {w.RetryCount, w.CommStatus, w.LostDataCount, w.LostCount},
                                             [&w] { return w.ConnectReads(); })) {
-    using TQueued = typename std::remove_cvref_t<decltype(w.RequestQueue)>::value_type;
     if (w.RequestKind == rkLogging)
       w.LoggingQueue.prepend(w.LastRequest);
     else
-      w.RequestQueue.prepend(TQueued{w.LastRequest});
+      w.RequeueRequest(w.LastRequest);
   }
   // A changed status shows in the device list at once, not only when the
   // window next hands out a request (after giving up it may not be asked soon).
@@ -106,8 +105,7 @@ template <class W> bool TDeviceWindowBase<W>::QueueConnectReads() {
 template <class W> bool TDeviceWindowBase<W>::QueuePageReads() {
   if (!ConnectionPolling()) return false;
   W &w = Self();
-  using TQueued = typename std::remove_cvref_t<decltype(w.RequestQueue)>::value_type;
-  for (const QString &read : w.PageOpenReads()) w.RequestQueue << TQueued{read};
+  w.QueueRequests(w.PageOpenReads());
   return true;
 }
 
@@ -115,7 +113,7 @@ template <class W> void TDeviceWindowBase<W>::ConnectionReopened() { connectRead
 
 template <class W> void TDeviceWindowBase<W>::ResetRequests() {
   W &w = Self();
-  w.RequestQueue.clear();
+  w.ClearRequests();
   w.LoggingQueue.clear();
   connectReadsDue_.Clear();
   w.ClockSetRequested = false;
@@ -204,6 +202,10 @@ template <class W> void TDeviceWindowBase<W>::FreeUIFrame() { frameLifecycle_->F
 
 template <class W> TFormDeviceUI *TDeviceWindowBase<W>::Frame() const {
   return dynamic_cast<TFormDeviceUI *>(Self().UIFrame);
+}
+
+template <class W> QString TDeviceWindowBase<W>::ToDevice(const TFamilyRequestText &Request) const {
+  return SubstituteAddress(Request.Text, Self().DevAddr);
 }
 
 template <class W> QString TDeviceWindowBase<W>::ToDevice(const QString &Text) const {

@@ -7,7 +7,9 @@
 // one object instead of fields matched by name in each kind.
 #include "comm/DeviceWindow.h"
 #include "framework/DeviceRequestRules.h"
+#include "framework/RequestText.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +19,8 @@ class QLineEdit;
 class TFormPModbus;
 struct TDeviceTypeRow;
 
-struct TDeviceWindowState {
+class TDeviceWindowState {
+public:
   // Identity: the registry's type (its index, name and row; the row is
   // null for a window built without one), the meter's address and the
   // user's description of it.
@@ -67,4 +70,33 @@ struct TDeviceWindowState {
   // Shown only while the UI frame is freed; its focus (the window was
   // restored) brings the frame back.
   QLineEdit *EditFocus = nullptr;
+
+  // ---- The one-shot requests --------------------------------------------------
+  // They wait here for the window's request turns. Requests come from the
+  // window's driver (commands, section writes, presets, the clock, the
+  // password, read plans: TDriverWindow) and the shared half's page reads;
+  // families and pages send through those, never here.
+  void QueueRequests(const QList<TFamilyRequestText> &Requests) { requestQueue_ << Requests; }
+  void QueueRequests(const QStringList &Requests) {
+    for (const QString &request : Requests) requestQueue_ << TFamilyRequestText{request};
+  }
+  bool RequestsPending() const { return !requestQueue_.isEmpty(); }
+  // The texts waiting, in the order they go out.
+  QStringList QueuedRequests() const {
+    QStringList texts;
+    for (const TFamilyRequestText &request : requestQueue_) texts << request.Text;
+    return texts;
+  }
+  // Forgets every request waiting (polling stopped, a log's records
+  // cleared, a retrieval given up).
+  void ClearRequests() { requestQueue_.clear(); }
+
+protected:
+  // The request turn's next one-shot request, and a failed one back at the
+  // head (the retry rule).
+  TFamilyRequestText TakeRequest() { return requestQueue_.takeFirst(); }
+  void RequeueRequest(const QString &Text) { requestQueue_.prepend(TFamilyRequestText{Text}); }
+
+private:
+  QList<TFamilyRequestText> requestQueue_;
 };

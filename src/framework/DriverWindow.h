@@ -111,7 +111,7 @@ public:
   // The base's page reads, then the opening reads of the page on show.
   bool QueuePageReads() override {
     if (!Base::QueuePageReads()) return false;
-    RequestSink(Self().RequestQueue)(driver_.OpenRequests());
+    Sink()(driver_.OpenRequests());
     return true;
   }
 
@@ -184,7 +184,7 @@ public:
   // refused value raises and nothing is queued.
   template <class E> bool WriteSection(E Section) {
     const auto *section = driver_.SectionOf(int(Section));
-    return section && driver_.SendSection(*section, Self().Mirror(), SendPassword(), RequestSink(Self().RequestQueue));
+    return section && driver_.SendSection(*section, Self().Mirror(), SendPassword(), Sink());
   }
 
   // Writes the new meter password alone and reads its block back: the
@@ -193,7 +193,7 @@ public:
   void ChangePassword(const QString &NewPassword) {
     const auto requests = driver_.PasswordRequests(NewPassword);
     if (!requests) return;
-    RequestSink(Self().RequestQueue)(*requests);
+    Sink()(*requests);
     // The next write on a network connection asks for the new password.
     Self().PasswordEntered = false;
   }
@@ -225,7 +225,7 @@ public:
 
   // ---- Log retrievals (framework/LogRetrieval.h) ------------------------------------
   // A step of a retrieval's read plan: its reads on the one-shot queue, in order.
-  void QueueReadPlan(const TReadPlan &Plan) { RequestSink(Self().RequestQueue)(Plan.Reads); }
+  void QueueReadPlan(const TReadPlan &Plan) { Sink()(Plan.Reads); }
   // A step whose replies the retrieval counts: Awaited, the retrieval's
   // count in the window, takes the plan's count, then the reads are queued.
   void QueueReadPlan(const TReadPlan &Plan, int &Awaited) {
@@ -249,7 +249,7 @@ public:
     if (!row || (W::CommandsAskPasswordGate && !Self().CheckPassword())) return false;
     if (!ConfirmYesNo(row->Question, row->Caption)) return false;
     if (UsePcTime) Self().ClockSetRequested = true;
-    else RequestSink(Self().RequestQueue)(driver_.ClockRequests(Custom));
+    else Sink()(driver_.ClockRequests(Custom));
     return true;
   }
   // The gate as SetDeviceClock asks it, then the new value of energy
@@ -264,33 +264,18 @@ public:
     const QFont windowFont = Self().font();
     const auto value = AskScaledValue(row->Question, ShownText, &windowFont);
     if (!value || !driver_.PresetOf(Counter, Page)) return false;
-    RequestSink(Self().RequestQueue)(driver_.PresetRequests(*row, Counter, *value));
+    Sink()(driver_.PresetRequests(*row, Counter, *value));
     return true;
   }
   // The preset write of Counter of Page's row to Raw (the register's units,
   // asked by the page), when the row has the counter.
   bool QueueEnergyPreset(int Counter, qint64 Raw, int Page = -1) {
     const auto *row = driver_.PresetOf(Counter, Page);
-    if (row) RequestSink(Self().RequestQueue)(driver_.PresetRequests(*row, Counter, Raw));
+    if (row) Sink()(driver_.PresetRequests(*row, Counter, Raw));
     return row != nullptr;
   }
   // TUIFrameOwner: a page that knows no window class presets so.
   bool PresetPageCounter(int Page, int Counter, qint64 Raw) override { return QueueEnergyPreset(Counter, Raw, Page); }
-
-  // One-shot requests wait on the window's queue (a page's retrieval is
-  // given up once none do).
-  bool RequestsPending() const { return !Self().RequestQueue.isEmpty(); }
-
-  // Requests of the driver on the one-shot queue: a queue of texts takes
-  // their texts, a queue of TFamilyRequestText keeps which go as written.
-  void QueueRequests(const QList<TFamilyRequestText> &Requests) {
-    auto &queue = Self().RequestQueue;
-    for (const TFamilyRequestText &request : Requests)
-      if constexpr (std::is_same_v<typename std::remove_cvref_t<decltype(queue)>::value_type, QString>)
-        queue << request.Text;
-      else
-        queue << request;
-  }
 
 protected:
   // The family's decoding of a block of its map; the words are kept already.
@@ -301,6 +286,10 @@ protected:
 private:
   W &Self() { return static_cast<W &>(*this); }
   const W &Self() const { return static_cast<const W &>(*this); }
+  // Where the driver's writers hand their requests: the window's one-shot queue.
+  std::function<void(const QStringList &)> Sink() {
+    return [this](const QStringList &Requests) { Self().QueueRequests(Requests); };
+  }
 
   // The clock write asked for (RequestClockSet, a page's clock command) with
   // the PC's time as it goes out: true when one was asked, Request "" for a
@@ -322,7 +311,7 @@ private:
   // address is checked without a message of its own (a bad address refuses
   // the whole write-all), a check refused (AddressCheck) skips its section.
   std::vector<TSettingsSection> WriteAllSections() {
-    return driver_.WriteAllEntries(Self().Mirror(), SendPassword(), RequestSink(Self().RequestQueue));
+    return driver_.WriteAllEntries(Self().Mirror(), SendPassword(), Sink());
   }
 
   TDriver driver_;

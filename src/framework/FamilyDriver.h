@@ -15,6 +15,7 @@
 // text is written for the window's queues.
 //   TFamilyDriver<TKelVroXSettingsRecord, TKelVroXBlock, 4> driver(KelVroXFamily(), *this);
 //   if (const auto read = driver.PollRequest(PollStep)) Request = *read;
+#include "framework/RequestText.h"
 #include "framework/FamilyDescriptor.h"
 #include "framework/FrameRows.h"
 #include "framework/ParameterImport.h"
@@ -98,12 +99,6 @@ std::function<void(TFormDeviceUI &)> ShowWiringOf(R W::*Record, bool R::*LineLin
   };
 }
 
-// A request as a window queues it: SendAsWritten keeps its address byte.
-struct TFamilyRequestText {
-  QString Text;
-  bool SendAsWritten = false;
-  bool operator==(const TFamilyRequestText &) const = default;
-};
 
 // What hands request texts to a window's queue Queue: a list of texts (the
 // framework windows') takes them as they are, a list of TFamilyRequestText

@@ -89,7 +89,7 @@ public:
     for (const TRecordsClear<W> &clear : W::Family().RecordsClears)
       if (clear.Register == StartAddr) {
         Self().*clear.Count = -1;
-        this->RequestQueue.clear();
+        this->ClearRequests();
       }
     TFormDeviceLogic::OnWriteDone(StartAddr, Count);
   }

@@ -47,7 +47,6 @@ public:
   TUIFrameClass UIFrameClass;
   QString FirmwareVersion;
   TFormDeviceUI *UIFrame = nullptr;
-  QStringList RequestQueue;
   QString DevicePassword;
 
   // The virtual operations of the families, in slot order.

@@ -115,7 +115,7 @@ TEST_F(ClassicWriteAllE2E, ARefusedValueInTheLastSectionSendsNothingAndOpensItsP
   qsizetype unasked = 0;
   const QStringList messages = RunImportAndUpdate(*this, file, QStringLiteral("0000"), unasked);
   EXPECT_EQ(unasked, 2) << "neither confirmation nor password asked";
-  EXPECT_TRUE(window->RequestQueue.filter(QStringLiteral(",10,")).isEmpty()) << "nothing queued";
+  EXPECT_TRUE(window->QueuedRequests().filter(QStringLiteral(",10,")).isEmpty()) << "nothing queued";
   QTest::qWait(300);
   EXPECT_EQ(WritesIn(Received()), QStringList()) << "nothing of the General section reached the meter";
   ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();

@@ -129,7 +129,7 @@ TEST_P(KelVroXParametersE2E, AFileOfAnotherFamilySendsNothing) {
                             .arg(QDir::toNativeSeparators(foreign))});
   ASSERT_TRUE(Settled());
   EXPECT_EQ(Writes(), writes);
-  EXPECT_TRUE(x->RequestQueue.isEmpty());
+  EXPECT_TRUE(x->QueuedRequests().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KelVroXParametersE2E, testing::Values(TSimLine::Tcp, TSimLine::Serial),

@@ -185,10 +185,10 @@ TEST_P(KelVroXReadingsE2E, DemandSyncGoesToEveryMeterAfterTheRequestsQueuedBefor
   const int noReplies = x->NoResponseCount;
   ScriptedDialogs dialogs;
   Answering(dialogs, TMsgResult::Yes);
-  x->RequestQueue << TKelVroXRequest{before};
+  x->QueueRequests(QStringList() << TKelVroXRequest{before});
   button->click();
-  ASSERT_EQ(x->RequestQueue.size(), 2);
-  EXPECT_TRUE(x->RequestQueue.last().SendAsWritten);
+  ASSERT_EQ(x->QueuedRequests().size(), 2);
+  EXPECT_TRUE(x->QueuedRequests().last().SendAsWritten);
   ASSERT_TRUE(Settled());
   const QStringList received = Received();
   const qsizetype queued = received.lastIndexOf(AtDevice(before));
@@ -288,7 +288,7 @@ TEST_P(KelVroXReadingsE2E, EnergyPresetsWriteTheCounterInTenths) {
     ScriptedDialogs dialogs;
     Gate(dialogs);
     dialogs.AnswerText(QString::fromLatin1(c.entered));
-    const qsizetype queued = x->RequestQueue.size();
+    const qsizetype queued = x->QueuedRequests().size();
     // The text offered is the label's at the click (the cyclic read may have written it anew).
     label->setText(QStringLiteral("12345.6 kWh"));
     QTest::mouseClick(label, Qt::LeftButton);
@@ -300,7 +300,7 @@ TEST_P(KelVroXReadingsE2E, EnergyPresetsWriteTheCounterInTenths) {
     EXPECT_EQ(offered->Text, "Please input new value: (kWh/kvarh/kVAh)");
     EXPECT_EQ(offered->Offered, "12345.6");
     if (c.words.isEmpty()) {
-      EXPECT_EQ(x->RequestQueue.size(), queued);
+      EXPECT_EQ(x->QueuedRequests().size(), queued);
       ASSERT_EQ(dialogs.Messages().size(), 1);
       EXPECT_TRUE(dialogs.Messages()[0].startsWith("Error: ")) << dialogs.Messages()[0].toStdString();
       ASSERT_TRUE(Settled());
@@ -326,11 +326,11 @@ TEST_P(KelVroXReadingsE2E, SetDeviceClockWithPcTimeFollowsTheQueueAndACustomTime
   {
     ScriptedDialogs dialogs;
     Answering(dialogs, TMsgResult::Yes);
-    x->RequestQueue << TKelVroXRequest{marker};
-    const qsizetype queued = x->RequestQueue.size();
+    x->QueueRequests(QStringList() << TKelVroXRequest{marker});
+    const qsizetype queued = x->QueuedRequests().size();
     button->click();
     EXPECT_EQ(dialogs.Messages(), QStringList({"Confirm: Are you sure you want to set device clock?"}));
-    EXPECT_EQ(x->RequestQueue.size(), queued) << "Use PC Time queues nothing at once";
+    EXPECT_EQ(x->QueuedRequests().size(), queued) << "Use PC Time queues nothing at once";
     EXPECT_TRUE(x->ClockSetRequested);
     ASSERT_TRUE(WaitFor([&] { return !Received().filter(QStringLiteral("05,10,10,80,00,06,0C,")).isEmpty(); }));
     ASSERT_TRUE(Settled());
@@ -352,7 +352,7 @@ TEST_P(KelVroXReadingsE2E, SetDeviceClockWithPcTimeFollowsTheQueueAndACustomTime
   ScriptedDialogs dialogs;
   Answering(dialogs, TMsgResult::No);
   button->click();
-  EXPECT_TRUE(x->RequestQueue.isEmpty() || !x->RequestQueue.first().Text.startsWith("00,10,10,80"));
+  EXPECT_TRUE(x->QueuedRequests().isEmpty() || !x->QueuedRequests().first().Text.startsWith("00,10,10,80"));
   Answering(dialogs, TMsgResult::Yes);
   button->click();
   ASSERT_TRUE(Settled());

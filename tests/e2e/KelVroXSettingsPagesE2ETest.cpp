@@ -106,7 +106,7 @@ protected:
 
   QStringList QueuedTexts() const {
     QStringList texts;
-    for (const TKelVroXRequest &r : x->RequestQueue) texts << r.Text;
+    for (const TKelVroXRequest &r : x->QueuedRequests()) texts << r.Text;
     return texts;
   }
   int WritesQueued() const { return int(QueuedTexts().filter(QRegularExpression("^00,10,")).size()); }
@@ -118,7 +118,7 @@ protected:
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.Answer(Answer);
-    const qsizetype before = x->RequestQueue.size();
+    const qsizetype before = x->QueuedRequests().size();
     auto *button = Find<QPushButton>(x, Button);
     EXPECT_TRUE(button && button->isEnabled()) << Button.toStdString();
     if (button) button->click();
@@ -185,7 +185,7 @@ TEST_P(KelVroXSettingsPagesOnLines, EachPageFillsFromTheMeterAndWritesAChangeBac
   EXPECT_EQ(Registers(0x101E, 1), QList<quint16>{1});
   // The read-back shows what the meter holds.
   sim->bank().write(kAddress, Table::HoldingRegisters, 0x100D, {3});
-  x->RequestQueue << TKelVroXRequest{KelVroXReadText(TKelVroXBlock::Outputs, kmKelvroHZ)};
+  x->QueueRequests(QStringList() << TKelVroXRequest{KelVroXReadText(TKelVroXBlock::Outputs, kmKelvroHZ)});
   EXPECT_TRUE(WaitFor([&] { return EditText("EditDOPulseConst") == "3"; }));
   EXPECT_EQ(ComboText("ComboDO2Output"), "Eq_exp");
 
@@ -498,7 +498,7 @@ TEST_F(KelVroXSettingsPages, TouSeasonsReloadTogetherAndRefuseWhatTheyCannotSend
   ASSERT_TRUE(Settled());
   x->Settings.Seasons[3].ToDay = "17";
   x->Settings.Seasons[0].Sectors[0].Tariff = -1;
-  x->RequestQueue << TKelVroXRequest{KelVroXReadText(TKelVroXBlock::TouSchedule2, kmKelvroHZ)};
+  x->QueueRequests(QStringList() << TKelVroXRequest{KelVroXReadText(TKelVroXBlock::TouSchedule2, kmKelvroHZ)});
   EXPECT_TRUE(WaitFor([&] { return SpinText("EditTimeEnergyZone4End_D") == "17"; }));
   // A tariff the list lacks (-1 from a file) shows none, stores -1 and is refused by name.
   EXPECT_EQ(ComboIndexOf("ComboTimeEnergyZone1Per1Charge"), -1);

@@ -163,7 +163,7 @@ TEST_P(KelvroLPages, EveryPageReadsItsBlocksInTurn) {
     OpenPage(w, page);
     ASSERT_TRUE(WaitForReceived(opening, page == kpGeneral ? 2 : 1));
     const int from = sim->bank().requestCount();
-    w.RequestQueue << "01,03,F1,00,00,03";
+    w.QueueRequests(QStringList() << "01,03,F1,00,00,03");
     ASSERT_TRUE(WaitFor([&] { return Received().mid(from).contains(marker); }));
     EXPECT_EQ(Received().mid(from), QStringList{marker}) << "page " << page << " reads nothing cyclically";
   }

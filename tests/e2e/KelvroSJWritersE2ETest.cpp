@@ -101,7 +101,7 @@ TEST_P(KelvroSJWritersE2E, ASpanOfElevenYearsSendsNothing) {
   ScriptedDialogs dialogs;
   EXPECT_FALSE(window.WriteTOUHolidaySection());
   EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: The scope of Holiday-setting is more than 10!"});
-  EXPECT_TRUE(window.RequestQueue.isEmpty());
+  EXPECT_TRUE(window.QueuedRequests().isEmpty());
   ASSERT_TRUE(WaitForQueueHandled(window, kSJWMarker));
   EXPECT_EQ(Writes(), QStringList());
   EXPECT_EQ(Held(0x0AEA, 3), (QList<quint16>{1, 2027, 2036}));
@@ -189,8 +189,10 @@ TEST_P(KelvroVQTTouWritersE2E, TheProgrammeTenYearsAndRulesReachTheMeterAndComeB
   tou.YearHolidays[9].Hiliday[29] = "12-31 01";
   tou.HolidayRules[0] = {"07/04/2013", 1, -1};
   window.Tou = tou;
-  WriteTOUSection(kTouVQT, window.Tou, window.RequestQueue);
-  ASSERT_TRUE(WriteTOUHolidaySection(kTouVQT, window.Tou, window.RequestQueue));
+  QStringList requests;
+  WriteTOUSection(kTouVQT, window.Tou, requests);
+  ASSERT_TRUE(WriteTOUHolidaySection(kTouVQT, window.Tou, requests));
+  window.QueueRequests(requests);
   window.Tou = TTouSettings{};
   ASSERT_TRUE(WaitForQueueHandled(window, kVQTWMarker));
 
@@ -212,10 +214,10 @@ TEST_P(KelvroVQTTouWritersE2E, ARuleCodeThatIsNoByteLeavesTheMetersRules) {
   const QList<quint16> rules = Held(0xF700, 100);
   window.Tou.HolidayRules[2].HolidayCode = 256;
   ScriptedDialogs dialogs;
-  EXPECT_FALSE(WriteTOUHolidaySection(kTouVQT, window.Tou, window.RequestQueue));
+  EXPECT_FALSE(WriteTOUHolidaySection(kTouVQT, window.Tou, window.QueuedRequests()));
   EXPECT_EQ(dialogs.Messages(),
             QStringList{"Confirm: The HolidayCode and SchedNum should not be null, please set the code."});
-  EXPECT_TRUE(window.RequestQueue.isEmpty());
+  EXPECT_TRUE(window.QueuedRequests().isEmpty());
   ASSERT_TRUE(WaitForQueueHandled(window, kVQTWMarker));
   EXPECT_EQ(Held(0xF700, 100), rules);
   EXPECT_EQ(Held(0x1039, 1), QList<quint16>{0});

@@ -117,7 +117,7 @@ protected:
     return writes;
   }
   static int WritesQueued(const TFormKelvroForm *window) {
-    return int(std::count_if(window->RequestQueue.cbegin(), window->RequestQueue.cend(),
+    return int(std::count_if(window->QueuedRequests().cbegin(), window->QueuedRequests().cend(),
                              [](const QString &request) { return request.mid(3, 2) == "10"; }));
   }
 
@@ -218,7 +218,7 @@ TEST_P(KelvroSettingsPagesE2E, TheGeneralPageLoadsAChangeIsConfirmedWrittenAndRe
 
   // Read back: the page shows what the meter now holds.
   sim->bank().write(kPlusAddress, KelvroSettingsPagesH::HoldingRegisters, 0x0112, {7}); // the backlight, set at the meter's keys
-  plus->RequestQueue << QStringLiteral("01,03,01,00,00,13");
+  plus->QueueRequests(QStringList() << QStringLiteral("01,03,01,00,00,13"));
   ASSERT_TRUE(WaitFor([&] { return Find<QSpinBox>(plus, "EditLightTime")->value() == 7; }));
   EXPECT_EQ(EditText(plus, "EditCT1"), "200");
   EXPECT_EQ(ComboText(plus, "ComboIWire"), "2CT");
@@ -255,7 +255,7 @@ TEST_P(KelvroSettingsPagesE2E, AKelvroWritesItsGeneralBlockWhateverItsHiddenDema
   EXPECT_EQ(dialogs.Messages(), QStringList{kConfirmSend});
   // Word 8 of the General block is CT1.
   EXPECT_TRUE(WaitFor([&] { return Registers(kKelvroAddress, 0x0108, 1) == QList<quint16>{200}; }));
-  ASSERT_TRUE(WaitFor([&] { return kelvro->RequestQueue.isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return kelvro->QueuedRequests().isEmpty(); }));
   EXPECT_EQ(WritesReceived(), 1) << "the General block alone";
   EXPECT_EQ(Registers(kKelvroAddress, 0x0113, 1), QList<quint16>{0});
   EXPECT_EQ(kelvro->ErrorCount, 0);
@@ -292,7 +292,7 @@ TEST_P(KelvroSettingsPagesE2E, AValueThatIsNoNumberIsRefusedByNameBeforeThePassw
   }
   EXPECT_EQ(plus->General.CT1, "100");
   EXPECT_EQ(plus->General.PT1, "400");
-  ASSERT_TRUE(WaitFor([&] { return plus->RequestQueue.isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return plus->QueuedRequests().isEmpty(); }));
   EXPECT_EQ(WritesReceived(), 0);
 }
 
@@ -311,7 +311,7 @@ TEST_P(KelvroSettingsPagesE2E, ABaudRateNotInTheListGoesBackAsItWas) {
   ClickUpdate(plus, "ButtonSetBaseSettings", dialogs);
   EXPECT_EQ(dialogs.Messages(), QStringList{kConfirmSend});
   EXPECT_EQ(plus->General.Baudrate, "14400") << "the meter's rate stays in the mirror";
-  ASSERT_TRUE(WaitFor([&] { return WritesReceived() > 0 && plus->RequestQueue.isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return WritesReceived() > 0 && plus->QueuedRequests().isEmpty(); }));
   EXPECT_EQ(Registers(kPlusAddress, 0x0100, 19), before);
 }
 
@@ -422,8 +422,8 @@ TEST_P(KelvroSettingsPagesE2E, ANegativePasswordQueuesNothing) {
     // A password is digits alone; the four digits are the Change Password dialog's.
     EXPECT_EQ(dialogs.Messages(), (QStringList{"Error: Password: '-999' is not a valid integer value"}));
   }
-  EXPECT_EQ(WritesQueued(plus), 0) << plus->RequestQueue.join(' ').toStdString();
-  ASSERT_TRUE(WaitFor([&] { return plus->RequestQueue.isEmpty(); }));
+  EXPECT_EQ(WritesQueued(plus), 0) << plus->QueuedRequests().join(' ').toStdString();
+  ASSERT_TRUE(WaitFor([&] { return plus->QueuedRequests().isEmpty(); }));
   EXPECT_EQ(WritesReceived(), 0);
   EXPECT_EQ(Registers(kPlusAddress, 0x0100, 1), QList<quint16>{0});
 }
@@ -462,7 +462,7 @@ TEST_P(KelvroPasswordE2E, TheOldPasswordIsComparedWithTheMetersFourDigitsAndASec
     ScriptedDialogs dialogs;
     change->click();
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('\n').toStdString();
-    EXPECT_EQ(plus->RequestQueue.mid(plus->RequestQueue.size() - 2),
+    EXPECT_EQ(plus->QueuedRequests().mid(plus->QueuedRequests().size() - 2),
               (QStringList{"01,10,01,00,00,01,02,04,D2", "01,03,01,00,00,13"}));
   }
   ASSERT_TRUE(WaitFor([&] { return plus->DevicePassword == "1234"; })) << "written and read back";
@@ -513,9 +513,9 @@ TEST_P(KelvroPasswordE2E, NothingGoesOutBeforeThePasswordIsRead) {
     Find<QPushButton>(plus, "ButtonSetBaseSettings")->click();
     EXPECT_EQ(dialogs.Messages(), QStringList{"Error: " + SSectionNotHeld.arg("General")});
   }
-  EXPECT_EQ(WritesQueued(plus), 0) << plus->RequestQueue.join(' ').toStdString();
+  EXPECT_EQ(WritesQueued(plus), 0) << plus->QueuedRequests().join(' ').toStdString();
   sim->bank().clearFaults();
-  plus->RequestQueue << QStringLiteral("01,03,01,00,00,13");
+  plus->QueueRequests(QStringList() << QStringLiteral("01,03,01,00,00,13"));
   ASSERT_TRUE(WaitFor([&] { return plus->DevicePassword == "0000"; }));
   EXPECT_EQ(WritesReceived(), 0);
 }

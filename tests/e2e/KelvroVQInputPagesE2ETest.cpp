@@ -190,10 +190,10 @@ TEST_F(KelvroVQInputPagesE2E, ResetDICountersWritesTheModuleChosenAfterYes) {
   {
     ScriptedDialogs dialogs;
     dialogs.Answer(TMsgResult::No);
-    const QStringList queued = vqd->RequestQueue;
+    const QStringList queued = vqd->QueuedRequests();
     Click("ButtonResetDICounters");
     EXPECT_EQ(dialogs.Messages(), QStringList{question});
-    EXPECT_EQ(vqd->RequestQueue, queued);
+    EXPECT_EQ(vqd->QueuedRequests(), queued);
   }
   ScriptedDialogs dialogs;
   dialogs.Answer(TMsgResult::Yes);

@@ -131,13 +131,13 @@ TEST_P(KelvroVQLogPagesE2E, MaxMinRowsFillByTheirFormattersAndTheResetClearsTheM
   {
     ScriptedDialogs dialogs;
     RefuseThenConfirm(dialogs);
-    const QStringList queued = vq->RequestQueue;
+    const QStringList queued = vq->QueuedRequests();
     page->ButtonClearMaxMin->click();
-    EXPECT_EQ(vq->RequestQueue, queued);
+    EXPECT_EQ(vq->QueuedRequests(), queued);
     page->ButtonClearMaxMin->click();
     EXPECT_EQ(dialogs.Messages(),
               QStringList(2, "Confirm: Are you sure you want to reset maximum and minimum registers?"));
-    EXPECT_EQ(vq->RequestQueue, queued + QStringList{"01,10,10,10,00,01,02,00,0A"});
+    EXPECT_EQ(vq->QueuedRequests(), queued + QStringList{"01,10,10,10,00,01,02,00,0A"});
   }
   ASSERT_TRUE(WaitFor([&] { return page->CellText(0, 1) == "0.0 V" && page->CellText(25, 1) == "0.000 A"; }));
   EXPECT_EQ(Holding(kVQAddress, 0x4136, 1), QList<quint16>{0});
@@ -250,11 +250,11 @@ TEST_P(KelvroVQLogPagesE2E, AlarmRecordsShowStatusRuleAndTheResetQueuesTheWriteT
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::Yes);
-    const QStringList queued = vq->RequestQueue;
+    const QStringList queued = vq->QueuedRequests();
     page->ButtonClearAlarmFlag->click();
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to reset all Alarm Log flags?"});
     const QStringList reset{"01,10,10,1E,00,10,20" + QString(",00").repeated(32), "01,03,10,2E,00,0A"};
-    EXPECT_EQ(vq->RequestQueue, queued + reset);
+    EXPECT_EQ(vq->QueuedRequests(), queued + reset);
   }
   ASSERT_TRUE(WaitFor([&] { return page->LabelNewAlarm->text() == "No"; }));
   EXPECT_EQ(page->LabelNewAlarm->palette().color(QPalette::WindowText), kBlue);

@@ -231,11 +231,11 @@ TEST_P(KelvroVQSettingsPagesE2E, OverTcpThePasswordChangesAndTheNextWriteAsksAga
     ScriptedForms forms;
     forms.Then(FillPasswordDialog(c.Old, c.New, c.Repeat));
     ScriptedDialogs dialogs;
-    const QStringList queued = w->RequestQueue;
+    const QStringList queued = w->QueuedRequests();
     Click("ButtonChangePassword");
     EXPECT_EQ(forms.Shown, QStringList{"Change password"});
     EXPECT_EQ(dialogs.Messages(), QStringList{c.Message});
-    EXPECT_EQ(w->RequestQueue, queued);
+    EXPECT_EQ(w->QueuedRequests(), queued);
   }
   {
     // 70000 is no four-digit password: refused, nothing written.
@@ -250,10 +250,10 @@ TEST_P(KelvroVQSettingsPagesE2E, OverTcpThePasswordChangesAndTheNextWriteAsksAga
       dialog.ButtonOK->click();
     });
     ScriptedDialogs dialogs;
-    const QStringList queued = w->RequestQueue;
+    const QStringList queued = w->QueuedRequests();
     Click("ButtonChangePassword");
     EXPECT_EQ(dialogs.Messages().size(), 1);
-    EXPECT_EQ(w->RequestQueue, queued);
+    EXPECT_EQ(w->QueuedRequests(), queued);
   }
   ScriptedForms forms;
   forms.Then(FillPasswordDialog("0000", "0042", "0042"));

@@ -167,7 +167,7 @@ TEST_P(KelvroVQTImportAndUpdateE2E, ARuleCodeThatIsNoByteSendsNothingOfTheHolida
   EXPECT_TRUE(dialogs.Messages().contains(
       QStringLiteral("Confirm: The HolidayCode and SchedNum should not be null, please set the code.")))
       << dialogs.Messages().join('|').toStdString();
-  const QStringList queued = Window().RequestQueue;
+  const QStringList queued = Window().QueuedRequests();
   EXPECT_TRUE(queued.filter(QRegularExpression(QStringLiteral("^[0-9A-F]{2},6A,"))).isEmpty()) << "no rule table queued";
   EXPECT_TRUE(queued.filter(QRegularExpression(QStringLiteral("^[0-9A-F]{2},10,10,39,"))).isEmpty())
       << "no holiday switch queued";

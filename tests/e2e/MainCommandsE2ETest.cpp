@@ -143,7 +143,7 @@ protected:
   }
 
   static bool QueuesWrite(const TFormDeviceLogic &Window) {
-    return std::any_of(Window.RequestQueue.cbegin(), Window.RequestQueue.cend(),
+    return std::any_of(Window.QueuedRequests().cbegin(), Window.QueuedRequests().cend(),
                        [](const QString &r) { return r.startsWith("01,10,"); });
   }
 

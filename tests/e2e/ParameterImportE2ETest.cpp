@@ -90,7 +90,7 @@ protected:
         EXPECT_EQ(dialogs.Messages().join('|').toStdString(), Refused(file, bad.Reason).toStdString());
         EXPECT_EQ(dialogs.Replies.size(), update ? 2 : 0) << "neither confirmation nor password asked";
         dialogs.Replies.clear();
-        EXPECT_TRUE(window->RequestQueue.filter(QStringLiteral(",10,")).isEmpty()) << "nothing queued";
+        EXPECT_TRUE(window->QueuedRequests().filter(QStringLiteral(",10,")).isEmpty()) << "nothing queued";
         EXPECT_TRUE(Settings(window) == before) << "the settings as they were";
       }
     }
@@ -179,7 +179,7 @@ TEST_F(ClassicImportE2E, AFileCutAfterALineImportsTheRestAndTheMeterKeepsTheOthe
   EXPECT_EQ(window->General.CT1, "150");
   EXPECT_EQ(window->Alarm.Delay, 10);
   ASSERT_TRUE(WaitFor([&] { return sim->bank().read(kAddress, Table::HoldingRegisters, 0x0108, 1).first() == 150; }));
-  ASSERT_TRUE(WaitFor([&] { return window->RequestQueue.isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return window->QueuedRequests().isEmpty(); }));
   QTest::qWait(300);
   EXPECT_EQ(sim->bank().read(kAddress, Table::HoldingRegisters, 0x0331, 1), QList<quint16>{10}) << "alarm delay kept";
   EXPECT_EQ(sim->bank().read(kAddress, Table::HoldingRegisters, 0x0330, 31), alarm);

@@ -135,7 +135,7 @@ TEST_P(Quvex200E2E, GeneralWriteMovesTheWindowToTheNewAddressAfterTheHold) {
     ASSERT_TRUE(WaitFor([&] { return model == kmQuvex240 || w.General.VSensorInput == "500"; }));
     w.General.Address = QString::number(moved);
     ASSERT_TRUE(w.WriteSection(TQuvex200Section::General));
-    const QStringList expected = w.RequestQueue;
+    const QStringList expected = w.QueuedRequests();
     ASSERT_TRUE(WaitForReceived(Hex(moved) + expected.last().mid(2)));
 
     const QList<LoggedRequest> log = sim->bank().requests();

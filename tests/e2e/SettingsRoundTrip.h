@@ -8,11 +8,13 @@
 
 #include "core/MeterBank.h"
 #include "families/x/frmKelVroXForm.h"
+#include "framework/frmDeviceLogic.h"
 #include "support/FamilyWindowFixture.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
+#include <type_traits>
 #include <vector>
 
 namespace SettingsRoundTrip {
@@ -46,8 +48,10 @@ inline QString Hex(int Value, int Digits) { return QStringLiteral("%1").arg(Valu
 
 // A read at the end of a window's queue: a framework window sends its
 // requests as written, an -X window puts its address in place of "00".
-inline void Queue(QStringList &Queue, uint8_t Address, const QString &Read) { Queue << Hex(Address, 2) + Read; }
-inline void Queue(QList<TKelVroXRequest> &Queue, uint8_t, const QString &Read) { Queue << TKelVroXRequest{"00" + Read}; }
+template <class W> void Queue(W &Window, uint8_t Address, const QString &Read) {
+  if constexpr (std::is_base_of_v<TFormDeviceLogic, W>) Window.QueueRequests(QStringList{Hex(Address, 2) + Read});
+  else Window.QueueRequests(QStringList{"00" + Read});
+}
 
 inline QByteArray FileBytes(const QString &Name) {
   QFile file(Name);
@@ -83,9 +87,9 @@ protected:
     const QString read = QStringLiteral(",03,%1,%2,00,01").arg(Hex(case_.Marker >> 8, 2), Hex(case_.Marker & 0xFF, 2));
     const QString marker = Hex(case_.Address, 2) + read;
     const qsizetype before = this->Received().count(marker);
-    Queue(window->RequestQueue, case_.Address, read);
+    Queue(*window, case_.Address, read);
     return WhileAnswering([&] { return this->Received().count(marker) > before; }) &&
-           this->WaitFor([&] { return window->RequestQueue.isEmpty(); });
+           this->WaitFor([&] { return window->QueuedRequests().isEmpty(); });
   }
   // Waits for Done as long as the meter keeps receiving requests: a long
   // queue (a write-all of every section at 9600 bit/s) takes its time.
@@ -107,7 +111,7 @@ protected:
       ui->TreeViewSettings->setCurrentItem(nullptr);
       ui->TreeViewSettings->setCurrentItem(node);
       ASSERT_TRUE(Settled()) << page.toStdString() << "\n" << this->Received().mid(this->Received().size() - 8).join('\n').toStdString()
-                             << "\nqueued: " << window->RequestQueue.size();
+                             << "\nqueued: " << window->QueuedRequests().size();
     }
   }
 
@@ -172,7 +176,7 @@ protected:
     EXPECT_EQ(Errors(sent).join('\n').toStdString(), "");
     ASSERT_TRUE(sent.contains(kLoaded)) << sent.join('\n').toStdString();
     // A write-all with a time-of-use programme and its holidays is some 80 requests and read-backs.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RequestQueue.isEmpty(); }, 6 * Base::kWindowWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->QueuedRequests().isEmpty(); }, 6 * Base::kWindowWaitMs));
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Unwritten().join(' ').toStdString(), "") << "every section is written";
     const QList<QList<quint16>> after = WrittenRegisters();

@@ -110,7 +110,7 @@ protected:
     auto *page = Base::template Page<TTariffEnergyPage>(window);
     ASSERT_NE(page, nullptr);
     ScriptedDialogs dialogs;
-    window->RequestQueue.clear();
+    window->ClearRequests();
     for (auto *label : page->template findChildren<QLabel *>(QRegularExpression("^(LabelE|Eq_)"))) {
       EXPECT_FALSE(label->isEnabled()) << label->objectName().toStdString();
       QTest::mouseClick(label, Qt::LeftButton);
@@ -120,7 +120,7 @@ protected:
       QTest::mouseClick(button, Qt::LeftButton);
     }
     EXPECT_TRUE(dialogs.Shown.isEmpty());
-    EXPECT_TRUE(window->RequestQueue.isEmpty());
+    EXPECT_TRUE(window->QueuedRequests().isEmpty());
     EXPECT_TRUE(page->template findChild<QPushButton *>("ButtonSave")->isEnabled());
   }
 
@@ -158,7 +158,7 @@ TEST_P(VQTTariffEnergyE2E, PagesFillPresetClearReadingTypeAndSave) {
 
   // Reading type 1: thousandths once the General block was read again.
   sim->bank().write(kMeterAddress, Table::HoldingRegisters, 0x1019, {1});
-  window->RequestQueue << window->ReadText(TKelvroVQBlock::General);
+  window->QueueRequests(QStringList() << window->ReadText(TKelvroVQBlock::General));
   ASSERT_TRUE(Shows("LabelEp_pos_sharp", "1.234 kWh"));
   ASSERT_NO_FATAL_FAILURE(Shoot("tariff-energy-vqt-current-month"));
 

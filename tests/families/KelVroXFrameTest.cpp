@@ -237,7 +237,7 @@ TEST(KelVroXFramePages, GotoSettingsPageSelectsTheSettingsNodeOfTheSectionText) 
   EXPECT_EQ(shown.Window->PageIndex, 48);
   EXPECT_EQ(frame.LabelSheetPath->text(), "Settings > Alarm");
   EXPECT_FALSE(frame.Selecting);
-  EXPECT_TRUE(shown.Window->RequestQueue.isEmpty());
+  EXPECT_TRUE(shown.Window->QueuedRequests().isEmpty());
   // No node of the text: nothing else is selected.
   frame.GotoSettingsPage("Nothing");
   EXPECT_EQ(frame.PageIndex(), 48);
@@ -253,17 +253,17 @@ TEST(KelVroXFrameLogRetrieval, ARetrievalLeftIncompleteIsReportedOnceAfterTheExc
   TFormKelVroXForm &window = *shown.Window;
   // Reads still queued, or a failed read about to be retried: not yet.
   window.WaveReadsPending = 3;
-  window.RequestQueue << TKelVroXRequest{QStringLiteral("00,03,16,80,00,7D")};
+  window.QueueRequests(QStringList() << TKelVroXRequest{QStringLiteral("00,03,16,80,00,7D")});
   window.AfterResponse();
   EXPECT_EQ(window.WaveReadsPending, 3);
-  window.RequestQueue.clear();
+  window.ClearRequests();
   window.RequestFailed = true;
   window.AfterResponse();
   EXPECT_EQ(window.WaveReadsPending, 3);
   // The queue ran empty with reads outstanding: both counts go at once, the
   // messages come after the exchange.
   window.RequestFailed = false;
-  window.RequestQueue.clear(); // the failed read went back to the queue
+  window.ClearRequests(); // the failed read went back to the queue
   window.TrendReadsPending = 2;
   window.AfterResponse();
   EXPECT_EQ(window.WaveReadsPending, 0);

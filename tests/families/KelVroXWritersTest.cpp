@@ -34,7 +34,7 @@ std::unique_ptr<TFormKelVroXForm> KelVroXWritersNewWindow(int Model = kmKelvroHZ
 
 QStringList Queued(const TFormKelVroXForm &Window) {
   QStringList texts;
-  for (const TKelVroXRequest &request : Window.RequestQueue) texts << request.Text;
+  for (const TKelVroXRequest &request : Window.QueuedRequests()) texts << request.Text;
   return texts;
 }
 
@@ -149,10 +149,10 @@ TEST(KelVroXWriters, OnANetworkTheMetersOwnPasswordGoesBack) {
       << Queued(*window).value(0).toStdString();
 
   // Before the meter's password has been read nothing can go back.
-  window->RequestQueue.clear();
+  window->ClearRequests();
   window->Settings.DevicePassword.clear();
   EXPECT_THROW(window->WriteSection(TKelVroXSection::General), EConvertError);
-  EXPECT_TRUE(window->RequestQueue.isEmpty());
+  EXPECT_TRUE(window->QueuedRequests().isEmpty());
   window->Port = nullptr;
 }
 
@@ -192,7 +192,7 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
   };
   for (const Case &c : cases) {
     auto window = KelVroXWritersNewWindow();
-    window->RequestQueue << TKelVroXRequest{"00,03,04,00,00,0A"};
+    window->QueueRequests(QStringList() << TKelVroXRequest{"00,03,04,00,00,0A"});
     c.set(*window);
     try {
       window->WriteSection(c.write);
@@ -210,7 +210,7 @@ TEST(KelVroXWriters, AnAddressOutsideOneTo247IsRefusedWithTheMessage) {
     window->Settings.Address = QString::fromLatin1(address);
     ScriptedDialogs dialogs;
     window->WriteSection(TKelVroXSection::General);
-    EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
+    EXPECT_TRUE(window->QueuedRequests().isEmpty()) << address;
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"}) << address;
   }
 }
@@ -260,7 +260,7 @@ TEST(KelVroXWriters, AnInvalidAddressSendsNothingOfTheWriteAll) {
     window->Settings.Address = QString::fromLatin1(address);
     ScriptedDialogs dialogs;
     EXPECT_THROW(window->SendAllSettings(), ERangeError) << address;
-    EXPECT_TRUE(window->RequestQueue.isEmpty()) << address;
+    EXPECT_TRUE(window->QueuedRequests().isEmpty()) << address;
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the caller shows the refusal";
   }
 }
@@ -279,7 +279,7 @@ TEST(KelVroXWriters, ARefusedSectionSendsNothingAndOpensItsPage) {
     } catch (const EConvertError &e) {
       EXPECT_TRUE(e.Message().startsWith("Demand: Averaging Interval Window")) << e.Message().toStdString();
     }
-    EXPECT_TRUE(window->RequestQueue.isEmpty()) << "neither General nor Digital I/O";
+    EXPECT_TRUE(window->QueuedRequests().isEmpty()) << "neither General nor Digital I/O";
     EXPECT_EQ(window->CurrentSection, "Demand");
     ASSERT_NE(frame->TreeViewSettings->currentItem(), nullptr);
     EXPECT_EQ(frame->TreeViewSettings->currentItem()->text(0), "Demand");
@@ -294,7 +294,7 @@ TEST(KelVroXWriters, TheWriteAllLeavesOutTheSectionsTheRecordHoldsNoValuesOf) {
   window->Settings.DemandSubperiod.clear();
   window->SettingsLoaded();
   const TSettingsSend checked = window->CheckAllSettings();
-  EXPECT_TRUE(window->RequestQueue.isEmpty()) << "the check queues nothing";
+  EXPECT_TRUE(window->QueuedRequests().isEmpty()) << "the check queues nothing";
   const TSettingsSend sent = window->SendAllSettings();
   EXPECT_EQ(sent.Sent, checked.Sent);
   EXPECT_EQ(sent.Sent, QStringList({"General", "Digital I/O", "Energy", "Alarm", "Voltage Eligibility Ratio", "Other"}));
@@ -306,13 +306,13 @@ TEST(KelVroXWriters, TheWriteAllLeavesOutTheSectionsTheRecordHoldsNoValuesOf) {
   auto half = KelVroXWritersNewWindow(kmKelvroHV);
   half->Settings.DemandPeriod.clear();
   EXPECT_THROW(half->SendAllSettings(), EConvertError);
-  EXPECT_TRUE(half->RequestQueue.isEmpty());
+  EXPECT_TRUE(half->QueuedRequests().isEmpty());
 
   auto fresh = std::make_unique<TFormKelVroXForm>(nullptr, kmKelvroHU);
   const TSettingsSend none = fresh->SendAllSettings();
   EXPECT_TRUE(none.Sent.isEmpty());
   EXPECT_EQ(none.LeftOut, QStringList({"General", "Digital I/O", "Demand", "Energy", "TOU Schedules"}));
-  EXPECT_TRUE(fresh->RequestQueue.isEmpty());
+  EXPECT_TRUE(fresh->QueuedRequests().isEmpty());
 }
 
 TEST(KelVroXPasswordChange, QueuesTheWordAloneAndTheReadBack) {
@@ -327,7 +327,7 @@ TEST(KelVroXPasswordChange, QueuesTheWordAloneAndTheReadBack) {
     auto other = KelVroXWritersNewWindow();
     other->PasswordEntered = true;
     EXPECT_ANY_THROW(other->ChangePassword(QString::fromLatin1(refused))) << refused;
-    EXPECT_TRUE(other->RequestQueue.isEmpty()) << refused;
+    EXPECT_TRUE(other->QueuedRequests().isEmpty()) << refused;
     EXPECT_TRUE(other->PasswordEntered) << refused;
   }
 }

@@ -47,9 +47,9 @@ TEST(KelvroForm, EachPageRotatesThroughItsReadsOnBothModels) {
     for (const Case &c : cases) {
       auto window = KelvroFormNewWindow(model);
       // The page's one-shot reads go first; the rotation follows.
-      window->RequestQueue.clear();
+      window->ClearRequests();
       PageIndexUI(*window)->ShowPage(c.Page);
-      window->RequestQueue.clear();
+      window->ClearRequests();
       QStringList texts;
       for (qsizetype i = 0; i < c.Expected.size(); ++i) {
         QString request;

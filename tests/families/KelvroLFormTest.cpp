@@ -65,7 +65,7 @@ TEST(KelvroLForm, AnotherPageStartsItsTurnFromTheFirstRead) {
   auto window = KelvroLFormNewWindow(kmKelvroPY);
   EXPECT_EQ(KelvroLFormRequests(*window, kpDeviceInformation, 2), (QStringList{KelvroLFormID9, "01,03,01,80,00,04"}));
   EXPECT_EQ(KelvroLFormRequests(*window, kpEnergyThd, 1), QStringList{KelvroLFormEN});
-  window->RequestQueue << "01,03,F1,00,00,03";
+  window->QueueRequests(QStringList() << "01,03,F1,00,00,03");
   EXPECT_EQ(KelvroLFormRequests(*window, kpEnergyThd, 2), (QStringList{"01,03,F1,00,00,03", KelvroLFormEN})) << "a one-shot request resets the turn";
 }
 

@@ -93,7 +93,7 @@ TEST_F(KelvroLPages, UpdateDeviceRefusesASpinValueOutOfRangeByItsName) {
       ScriptedDialogs dialogs;
       page->ControlAs<QPushButton>(QStringLiteral("ButtonSetBaseSettings"))->click();
       EXPECT_EQ(dialogs.Messages(), QStringList{QString::fromLatin1(spin.Refusal)});
-      EXPECT_TRUE(window->RequestQueue.isEmpty());
+      EXPECT_TRUE(window->QueuedRequests().isEmpty());
     }
   }
   // A value in the range goes as it is.
@@ -103,7 +103,7 @@ TEST_F(KelvroLPages, UpdateDeviceRefusesASpinValueOutOfRangeByItsName) {
   dialogs.Answer(TMsgResult::Yes);
   page->ControlAs<QPushButton>(QStringLiteral("ButtonSetBaseSettings"))->click();
   EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to send these parameters to the device?"});
-  EXPECT_EQ(window->RequestQueue.size(), 2) << window->RequestQueue.join(' ').toStdString();
+  EXPECT_EQ(window->QueuedRequests().size(), 2) << window->QueuedRequests().join(' ').toStdString();
   EXPECT_EQ(window->General.Address, "7");
 }
 

@@ -45,13 +45,13 @@ std::unique_ptr<TFormKelvroSJForm> ReadWindow(int Model, uint16_t Baud = 9600) {
 
 // The requests of Which (the password gate passed); its refusal fails the test.
 QStringList Sent(TFormKelvroSJForm &Window, Section Which) {
-  Window.RequestQueue.clear();
+  Window.ClearRequests();
   try {
     Window.WriteSection(Which);
   } catch (const std::exception &e) {
     ADD_FAILURE() << "refused: " << e.what();
   }
-  return Window.RequestQueue;
+  return Window.QueuedRequests();
 }
 
 // The words of the first request of Which that writes at Start.
@@ -146,14 +146,14 @@ TEST(KelvroSJWordsBack, RefusalsNameTheSettingAndQueueNothing) {
     auto window = ReadWindow(c.Model);
     window->Tou.HolidayStartYear = window->Tou.HolidayEndYear = "2027";
     c.Set(*window);
-    window->RequestQueue.clear();
+    window->ClearRequests();
     try {
       window->WriteSection(c.Which);
-      ADD_FAILURE() << "queued " << window->RequestQueue.join(" ").toStdString();
+      ADD_FAILURE() << "queued " << window->QueuedRequests().join(" ").toStdString();
     } catch (const std::exception &e) {
       EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromLatin1(c.Message))) << e.what();
     }
-    EXPECT_TRUE(window->RequestQueue.isEmpty());
+    EXPECT_TRUE(window->QueuedRequests().isEmpty());
   }
 }
 

@@ -43,9 +43,9 @@ std::unique_ptr<TFormKelvroSJForm> SJWWindow(int Model) {
 
 // The requests a section queues (the caller's password gate passed).
 QStringList SJWSection(TFormKelvroSJForm &Window, SJWS Section) {
-  Window.RequestQueue.clear();
+  Window.ClearRequests();
   Window.WriteSection(Section);
-  return Window.RequestQueue;
+  return Window.QueuedRequests();
 }
 
 TEST(KelvroSJWriters, RequestsOfEachSection) {
@@ -69,9 +69,9 @@ TEST(KelvroSJWriters, RequestsOfEachSection) {
   // The time-of-use sections are the shared writers' requests at the SJ's registers.
   EXPECT_EQ(SJWSection(*sj, SJWS::Tou), TouProgrammeRequests(kTouSJ, sj->Tou));
   EXPECT_EQ(SJWSection(*sj, SJWS::TouHoliday), TouHolidayRequests(kTouSJ, sj->Tou));
-  sj->RequestQueue.clear();
+  sj->ClearRequests();
   sj->WriteTOUSection();
-  EXPECT_EQ(sj->RequestQueue.size(), 39);
+  EXPECT_EQ(sj->QueuedRequests().size(), 39);
 
   auto sg = SJWWindow(sjKelvroSG);
   const QStringList sgGeneral = SJWSection(*sg, SJWS::General);
@@ -137,14 +137,14 @@ TEST(KelvroSJWriters, RefusalsQueueNothing) {
     SCOPED_TRACE(c.What);
     auto window = SJWWindow(c.Model);
     c.Set(*window);
-    window->RequestQueue.clear();
+    window->ClearRequests();
     try {
       window->WriteSection(c.Section);
-      ADD_FAILURE() << "queued " << window->RequestQueue.join(" ").toStdString();
+      ADD_FAILURE() << "queued " << window->QueuedRequests().join(" ").toStdString();
     } catch (const std::runtime_error &e) {
       EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.Message)) << e.what();
     }
-    EXPECT_TRUE(window->RequestQueue.isEmpty());
+    EXPECT_TRUE(window->QueuedRequests().isEmpty());
   }
 }
 
@@ -165,20 +165,20 @@ TEST(KelvroSJWriters, AnAddressOutsideOneTo247IsAMessageAndQueuesNothing) {
 TEST(KelvroSJWriters, ThePasswordIsWrittenAloneAndOutsideZeroTo9999Refused) {
   for (const int model : {sjKelvroSJ, sjKelvroSG}) {
     auto window = SJWWindow(model);
-    window->RequestQueue.clear();
+    window->ClearRequests();
     window->PasswordEntered = true;
     window->ChangePassword("0042");
-    EXPECT_EQ(window->RequestQueue, (QStringList{"01,10,01,00,00,01,02,00,2A",
+    EXPECT_EQ(window->QueuedRequests(), (QStringList{"01,10,01,00,00,01,02,00,2A",
                                                  model == sjKelvroSJ ? "01,03,01,00,00,14" : "01,03,01,00,00,13"}));
     EXPECT_FALSE(window->PasswordEntered) << "the gate asks again";
-    window->RequestQueue.clear();
+    window->ClearRequests();
     window->ChangePassword("9999");
-    EXPECT_EQ(window->RequestQueue.value(0), "01,10,01,00,00,01,02,27,0F");
+    EXPECT_EQ(window->QueuedRequests().value(0), "01,10,01,00,00,01,02,27,0F");
     for (const char *refused : {"10000", "-999", "65536", ""}) {
       SCOPED_TRACE(refused);
-      window->RequestQueue.clear();
+      window->ClearRequests();
       EXPECT_ANY_THROW(window->ChangePassword(refused));
-      EXPECT_TRUE(window->RequestQueue.isEmpty());
+      EXPECT_TRUE(window->QueuedRequests().isEmpty());
     }
   }
 }
@@ -187,12 +187,12 @@ TEST(KelvroSJWriters, TheHolidayWriterRefusesALongSpanAndARuleWithoutCode) {
   auto window = SJWWindow(sjKelvroSJ);
   window->Tou.HolidayStartYear = "2000";
   window->Tou.HolidayEndYear = "2009";
-  window->RequestQueue.clear();
+  window->ClearRequests();
   EXPECT_TRUE(window->WriteTOUHolidaySection());
-  EXPECT_EQ(window->RequestQueue.size(), 26) << "13 writes, 13 reads";
+  EXPECT_EQ(window->QueuedRequests().size(), 26) << "13 writes, 13 reads";
 
   window->Tou.HolidayEndYear = "2010";
-  window->RequestQueue.clear();
+  window->ClearRequests();
   {
     ScriptedDialogs dialogs;
     EXPECT_FALSE(window->WriteTOUHolidaySection());
@@ -206,24 +206,24 @@ TEST(KelvroSJWriters, TheHolidayWriterRefusesALongSpanAndARuleWithoutCode) {
     EXPECT_EQ(dialogs.Messages(),
               QStringList{"Confirm: The HolidayCode and SchedNum should not be null, please set the code."});
   }
-  EXPECT_TRUE(window->RequestQueue.isEmpty());
+  EXPECT_TRUE(window->QueuedRequests().isEmpty());
 }
 
 TEST(KelvroSJWriters, WriteAllOfEachModel) {
   auto sj = SJWWindow(sjKelvroSJ);
-  sj->RequestQueue.clear();
+  sj->ClearRequests();
   const TSettingsSend send = sj->SendAllSettings();
   EXPECT_EQ(send.Sent, (QStringList{"General", "Digital I/O", "TOU", "TOU Holiday"}));
   QStringList expected = SJWSection(*sj, SJWS::General) + SJWSection(*sj, SJWS::DigitalIO) +
                          SJWSection(*sj, SJWS::Tou) + SJWSection(*sj, SJWS::TouHoliday);
-  sj->RequestQueue.clear();
+  sj->ClearRequests();
   sj->SendAllSettings();
-  EXPECT_EQ(sj->RequestQueue, expected);
+  EXPECT_EQ(sj->QueuedRequests(), expected);
 
   auto sg = SJWWindow(sjKelvroSG);
-  sg->RequestQueue.clear();
+  sg->ClearRequests();
   EXPECT_EQ(sg->SendAllSettings().Sent, QStringList{"General"});
-  EXPECT_EQ(sg->RequestQueue.size(), 3);
+  EXPECT_EQ(sg->QueuedRequests().size(), 3);
 }
 
 TEST(KelvroSJWriters, ARefusedValueStopsTheWriteAllBeforeAnythingIsQueued) {
@@ -236,10 +236,10 @@ TEST(KelvroSJWriters, ARefusedValueStopsTheWriteAllBeforeAnythingIsQueued) {
   for (int i = 0; i < 3; ++i) {
     auto window = SJWWindow(sjKelvroSJ);
     refusals[i](*window);
-    window->RequestQueue.clear();
+    window->ClearRequests();
     EXPECT_ANY_THROW(window->SendAllSettings());
     EXPECT_EQ(window->CurrentSection, sections[i]);
-    EXPECT_TRUE(window->RequestQueue.isEmpty());
+    EXPECT_TRUE(window->QueuedRequests().isEmpty());
   }
 }
 

@@ -66,7 +66,7 @@ TEST(KelvroVQDataLogWriters, EachLogWritesItsBlocksAndReadsThemBack) {
                          : c.Log == 1 ? w->WriteDataLog2Section()
                                       : w->WriteDataLog3Section();
     EXPECT_TRUE(written) << c.Log;
-    EXPECT_EQ(w->RequestQueue, c.Expected) << c.Log;
+    EXPECT_EQ(w->QueuedRequests(), c.Expected) << c.Log;
   }
 }
 
@@ -74,7 +74,7 @@ TEST(KelvroVQDataLogWriters, AListThatDiffersFromRegistersShowsItsMessageAndSend
   ScriptedDialogs dialogs;
   auto w = DataLogWritersWindow(0, "2", "4002: Volts AN;405A: THD Volts AN/AB;");
   EXPECT_FALSE(w->WriteDataLog1Section());
-  EXPECT_TRUE(w->RequestQueue.isEmpty());
+  EXPECT_TRUE(w->QueuedRequests().isEmpty());
   ASSERT_EQ(dialogs.Shown.size(), 1);
   EXPECT_EQ(dialogs.Shown[0].Caption, "Prompt");
   EXPECT_EQ(dialogs.Shown[0].Text,
@@ -107,12 +107,12 @@ TEST(KelvroVQDataLogWriters, RefusedValuesRaiseWithNothingQueued) {
     w->DataLogs[0].StartDate = c.Start;
     if (c.ConversionError) EXPECT_THROW(w->WriteDataLog1Section(), EConvertError) << c.Name.toStdString();
     else EXPECT_THROW(w->WriteDataLog1Section(), ERangeError) << c.Name.toStdString();
-    EXPECT_TRUE(w->RequestQueue.isEmpty()) << c.Name.toStdString();
+    EXPECT_TRUE(w->QueuedRequests().isEmpty()) << c.Name.toStdString();
   }
   // 114 registers still go.
   auto w = DataLogWritersWindow(0, "114", fits);
   EXPECT_TRUE(w->WriteDataLog1Section());
-  EXPECT_EQ(w->RequestQueue.size(), 7);
+  EXPECT_EQ(w->QueuedRequests().size(), 7);
 }
 
 TEST(KelvroVQDataLogWriters, TheRequestBytesOfOneEntryDateAndTime) {

@@ -88,7 +88,7 @@ TEST_P(AddressStep, WindowFollowsAnAcknowledgedWriteAtItsTypesAddressRegister) {
   window.DevMemo = QStringLiteral("W");
   port->AddDevice(&window);
   window.SetCaption(window.BuildCaption(QString()));
-  window.RequestQueue << QString::fromLatin1(c.Write) << kAddressAdoptionMarker;
+  window.QueueRequests(QStringList() << QString::fromLatin1(c.Write) << kAddressAdoptionMarker);
   exceptionCode = c.ExceptionCode;
 
   ASSERT_TRUE(port->StartPolling());

@@ -16,7 +16,9 @@ enum class TBlock { Coils };
 // What SwitchCoil asks of a window: its gate, its queue and its reads.
 struct TWindow {
   bool GatePasses = true;
-  QStringList RequestQueue;
+  QStringList Queued;
+  void QueueRequests(const QStringList &Requests) { Queued << Requests; }
+  QStringList QueuedRequests() const { return Queued; }
   bool CheckPassword() { return GatePasses; }
   QString ReadText(TBlock) const { return QStringLiteral("01,01,00,00,00,08"); }
 };
@@ -36,7 +38,7 @@ TEST(CoilSwitch, TheLabelsOtherStateIsWrittenOnceAnsweredYes) {
     TWindow window;
     EXPECT_TRUE(SwitchCoil(window, kRow, 3, c.Shown, QStringLiteral("R 3")));
     EXPECT_EQ(dialogs.Messages(), QStringList{c.Question});
-    EXPECT_EQ(window.RequestQueue, (QStringList{c.Write, "01,01,00,00,00,08"}));
+    EXPECT_EQ(window.QueuedRequests(), (QStringList{c.Write, "01,01,00,00,00,08"}));
   }
 }
 
@@ -48,7 +50,7 @@ TEST(CoilSwitch, ARefusedGateOrANoQueuesNothing) {
   TWindow window;
   dialogs.Answer(TMsgResult::No);
   EXPECT_FALSE(SwitchCoil(window, kRow, 0, QStringLiteral("ON"), QStringLiteral("R")));
-  EXPECT_TRUE(window.RequestQueue.isEmpty());
+  EXPECT_TRUE(window.QueuedRequests().isEmpty());
 }
 
 } // namespace

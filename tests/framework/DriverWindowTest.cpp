@@ -103,43 +103,18 @@ protected:
 
 using TDwXDriver = TFamilyDriver<TDwRecord, TDwBlock, 1>;
 
-// The -X kind: a QWidget with the shared fields, its record apart, no frame.
+// The -X kind: a QWidget on the shared half, its record apart, no frame.
 class TDwXWindow : public QWidget, public TDriverWindow<TDwXWindow, TDeviceWindowBase<TDwXWindow>, TDwXDriver> {
 public:
-  TDwXWindow() : TDriverWindow(DwFamily<TDwRecord>()) { StartUIFrame(); }
+  TDwXWindow() : TDriverWindow(DwFamily<TDwRecord>()) {
+    DevAddr = 9;
+    StartUIFrame();
+  }
   ~TDwXWindow() override { CloseDeviceWindow(); }
 
-  int DevTypeIndex = 0;
-  QString DevTypeName;
-  const TDeviceTypeRow *DeviceType = nullptr;
-  uint8_t DevAddr = 9;
-  QString DevMemo;
-  TFormPModbus *Port = nullptr;
-  bool ModelMismatch = false;
-  bool CaptionRefreshPending = false;
   std::function<QWidget *(TDwXWindow *)> UIFrameClass;
   QWidget *UIFrame = nullptr;
   int PageIndex = 0;
-  QList<TFamilyRequestText> RequestQueue;
-  QStringList LoggingQueue;
-  bool ClockSetRequested = false;
-  QString LastRequest;
-  int RequestKind = rkCyclic;
-  int LastPageIndex = 0;
-  int PollStep = 0;
-  bool RequestFailed = false;
-  int RetryCount = 0;
-  int CommStatus = csUnknown;
-  int SentCount = 0;
-  int ErrorCount = 0;
-  int NoResponseCount = 0;
-  int LostDataCount = 0;
-  int LostCount = 0;
-  int LostAtLastLog = 0;
-  bool LoggingCyclePending = false;
-  bool PasswordEntered = false;
-  QString CurrentSection;
-  QLineEdit *EditFocus = nullptr;
 
   // The record, with the password the section writes would send back.
   struct TMirror : TDwRecord {
@@ -273,19 +248,19 @@ TEST(DriverWindow, RepliesSectionsAndCommandsAlikeOnBothKinds) {
   // The section's writes and read-back, from each window's mirror.
   ASSERT_TRUE(framework->WriteSection(dwGeneral));
   ASSERT_TRUE(x.WriteSection(dwGeneral));
-  EXPECT_EQ(framework->RequestQueue, (QStringList{"01,10,02,00,00,03,06,00,07,00,00,00,2A", "01,03,02,00,00,03"}));
-  EXPECT_EQ(DwBodies(DwTexts(x.RequestQueue)), DwBodies(framework->RequestQueue));
-  EXPECT_TRUE(DwTexts(x.RequestQueue).first().startsWith("00,"));
-  framework->RequestQueue.clear();
-  x.RequestQueue.clear();
+  EXPECT_EQ(framework->QueuedRequests(), (QStringList{"01,10,02,00,00,03,06,00,07,00,00,00,2A", "01,03,02,00,00,03"}));
+  EXPECT_EQ(DwBodies(DwTexts(x.QueuedRequests())), DwBodies(framework->QueuedRequests()));
+  EXPECT_TRUE(DwTexts(x.QueuedRequests()).first().startsWith("00,"));
+  framework->ClearRequests();
+  x.ClearRequests();
 
   // The write-all sends the same section on both.
   const TSettingsSend frameworkSent = framework->SendAllSettings();
   const TSettingsSend xSent = x.SendAllSettings();
   EXPECT_EQ(frameworkSent.Sent, xSent.Sent);
-  EXPECT_EQ(DwBodies(DwTexts(x.RequestQueue)), DwBodies(framework->RequestQueue));
-  framework->RequestQueue.clear();
-  x.RequestQueue.clear();
+  EXPECT_EQ(DwBodies(DwTexts(x.QueuedRequests())), DwBodies(framework->QueuedRequests()));
+  framework->ClearRequests();
+  x.ClearRequests();
 
   // A command: the -X kind asks its password gate first; both ask the row's question.
   x.GateOpen = false;
@@ -298,8 +273,8 @@ TEST(DriverWindow, RepliesSectionsAndCommandsAlikeOnBothKinds) {
   ASSERT_TRUE(framework->RunCommand(dwReset));
   ASSERT_TRUE(x.RunCommand(dwReset));
   EXPECT_EQ(dialogs.Messages(), (QStringList{"Confirm: Reset?", "Confirm: Reset?"}));
-  EXPECT_EQ(framework->RequestQueue, (QStringList{"01,10,04,00,00,01,02,00,01", "01,03,02,00,00,03"}));
-  EXPECT_EQ(DwTexts(x.RequestQueue), (QStringList{"00,10,04,00,00,01,02,00,01", "00,03,02,00,00,03"}));
+  EXPECT_EQ(framework->QueuedRequests(), (QStringList{"01,10,04,00,00,01,02,00,01", "01,03,02,00,00,03"}));
+  EXPECT_EQ(DwTexts(x.QueuedRequests()), (QStringList{"00,10,04,00,00,01,02,00,01", "00,03,02,00,00,03"}));
 }
 
 // A section goes to the meter only while the window holds its values: the
@@ -324,8 +299,8 @@ TEST(DriverWindow, BothKindsSendASectionOnlyOnceItWasReadOrLoaded) {
   EXPECT_EQ(refusal([&] { x.WriteSection(dwGeneral); }), notHeld);
   EXPECT_EQ(framework->SendAllSettings().LeftOut, QStringList{"General"});
   EXPECT_EQ(x.SendAllSettings().LeftOut, QStringList{"General"});
-  EXPECT_TRUE(framework->RequestQueue.isEmpty());
-  EXPECT_TRUE(x.RequestQueue.isEmpty());
+  EXPECT_TRUE(framework->QueuedRequests().isEmpty());
+  EXPECT_TRUE(x.QueuedRequests().isEmpty());
 
   // A file of the values loads them: both send.
   const QString file = TestDir() + QStringLiteral("/dw.pmt");
@@ -336,8 +311,8 @@ TEST(DriverWindow, BothKindsSendASectionOnlyOnceItWasReadOrLoaded) {
   ASSERT_TRUE(xLoaded.LoadParameterFile(file));
   EXPECT_TRUE(loaded->WriteSection(dwGeneral));
   EXPECT_TRUE(xLoaded.WriteSection(dwGeneral));
-  EXPECT_EQ(loaded->RequestQueue.size(), 2);
-  EXPECT_EQ(xLoaded.RequestQueue.size(), 2);
+  EXPECT_EQ(loaded->QueuedRequests().size(), 2);
+  EXPECT_EQ(xLoaded.QueuedRequests().size(), 2);
 
   // A file exported by a window that never read the section holds it empty: nothing loaded.
   auto empty = NewFamilyWindow<TDwForm>(0);

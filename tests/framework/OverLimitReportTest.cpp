@@ -90,7 +90,7 @@ TEST_F(OverLimitThroughThePort, ARefusedWriteIsReportedOnceAfterTheReplyAndNotSe
 
   EXPECT_EQ(window.DevAddr, 1) << "a refused address write is not adopted";
   EXPECT_EQ(window.CommStatus, csNormal) << "an exception reply is an answered exchange";
-  EXPECT_TRUE(window.RequestQueue.isEmpty()) << "the refused write is not retried";
+  EXPECT_TRUE(window.QueuedRequests().isEmpty()) << "the refused write is not retried";
   Turns(2);
   QCoreApplication::processEvents();
   EXPECT_FALSE(texts.mid(1).contains("01,10,02,00,00,01,02,00,05"));

@@ -99,7 +99,7 @@ protected:
   // Waits until the meter has received everything queued so far.
   bool Settled() {
     const qsizetype before = Received().count(kPasswordGateMarker);
-    window->RequestQueue << kPasswordGateMarker;
+    window->QueueRequests(QStringList() << kPasswordGateMarker);
     return QTest::qWaitFor([&] { return Received().count(kPasswordGateMarker) > before; }, kPasswordGateWaitMs);
   }
 

@@ -15,7 +15,7 @@ const QString kMarker = QStringLiteral("01,03,0A,0A,00,01");
 TEST_F(PortStop, AnEmptyTurnLeavesStatusAndRetryCountAlone) {
   TTestFamilyForm &a = Attach(1);
   a.UI()->ShowPage(TTestFamilyUI::kSettingsPage);
-  a.RequestQueue << kMarker;
+  a.QueueRequests(QStringList() << kMarker);
   silent << 1;
   ASSERT_TRUE(port->StartPolling());
   Turns(4);
@@ -33,14 +33,14 @@ TEST_F(PortStop, AnEmptyTurnLeavesStatusAndRetryCountAlone) {
 
 TEST_F(PortStop, RequestInFlightAtTheStopIsNotSentAtTheNextStart) {
   TTestFamilyForm &a = Attach(1);
-  a.RequestQueue << kMarker;
+  a.QueueRequests(QStringList() << kMarker);
   silent << 1;
   ASSERT_TRUE(port->StartPolling());
   ASSERT_EQ(texts, QStringList{kMarker});
   ASSERT_TRUE(port->StopPolling());
   RunToStop();
   EXPECT_FALSE(port->Started);
-  EXPECT_TRUE(a.RequestQueue.isEmpty()) << "the failed request must not wait for the next start";
+  EXPECT_TRUE(a.QueuedRequests().isEmpty()) << "the failed request must not wait for the next start";
   EXPECT_TRUE(a.LoggingQueue.isEmpty());
   EXPECT_EQ(a.CommStatus, csUnknown);
 
@@ -118,9 +118,9 @@ TEST_F(PortStop, StopResetsStatusAndLastLogLoss) {
   Turn();
   EXPECT_EQ(a.CommStatus, csNormal);
   a.LostAtLastLog = 3;
-  a.RequestQueue << kMarker;
+  a.QueueRequests(QStringList() << kMarker);
   ASSERT_TRUE(port->StopPolling());
-  EXPECT_TRUE(a.RequestQueue.isEmpty());
+  EXPECT_TRUE(a.QueuedRequests().isEmpty());
   RunToStop();
   EXPECT_EQ(a.CommStatus, csUnknown);
   EXPECT_EQ(a.LostAtLastLog, 0);

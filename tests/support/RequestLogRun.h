@@ -35,7 +35,7 @@ public:
   void AfterResponse() override {
     TForm::AfterResponse();
     ++Exchanges;
-    if (!this->RequestQueue.isEmpty() || !this->LoggingQueue.isEmpty()) {
+    if (!this->QueuedRequests().isEmpty() || !this->LoggingQueue.isEmpty()) {
       idle_ = 0;
       return;
     }

@@ -64,11 +64,11 @@ bool TSimulatorRig::WaitForReceived(const QString &Text, int Count) const {
   return WaitFor([&] { return Received().count(Text) >= Count; });
 }
 
-bool TSimulatorRig::WaitForQueueHandled(QStringList &RequestQueue, uint8_t Address,
+bool TSimulatorRig::WaitForQueueHandled(const std::function<void(const QString &)> &Queue, uint8_t Address,
                                         const QString &MarkerRequest) const {
   const QString marker =
       QStringLiteral("%1").arg(Address, 2, 16, QLatin1Char('0')).toUpper() + MarkerRequest.mid(MarkerRequest.indexOf(','));
   const qsizetype before = Received().count(marker);
-  RequestQueue << MarkerRequest;
+  Queue(MarkerRequest);
   return WaitFor([&] { return Received().count(marker) > before; });
 }

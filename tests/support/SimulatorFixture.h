@@ -60,7 +60,8 @@ public:
   // window's) behind everything the window has queued and waits until the
   // meter receives it: every request before it has been answered and its
   // reply handled.
-  bool WaitForQueueHandled(QStringList &RequestQueue, uint8_t Address, const QString &MarkerRequest) const;
+  bool WaitForQueueHandled(const std::function<void(const QString &)> &Queue, uint8_t Address,
+                           const QString &MarkerRequest) const;
 
   std::optional<PtyPair> pty;
   std::unique_ptr<SimulatorThread> sim;
@@ -99,7 +100,9 @@ protected:
   }
 
   bool WaitForQueueHandled(TWindow &Window, const QString &MarkerRequest) const {
-    return TSimulatorRig::WaitForQueueHandled(Window.RequestQueue, Window.DevAddr, MarkerRequest);
+    return TSimulatorRig::WaitForQueueHandled(
+        [&Window](const QString &Request) { Window.QueueRequests(QStringList{Request}); }, Window.DevAddr,
+        MarkerRequest);
   }
 
   std::vector<std::unique_ptr<TWindow>> windows;

@@ -47,11 +47,11 @@ TTestFamilyForm::TTestFamilyForm(QWidget *owner, int modelIndex, TUIFrameClass u
 TTestFamilyUI *TTestFamilyForm::UI() const { return static_cast<TTestFamilyUI *>(UIFrame); }
 
 void TTestFamilyForm::WriteGeneral(uint8_t address) {
-  RequestQueue << QStringLiteral("01,10,02,00,00,01,02") + WordToHexText(address);
+  QueueRequests(QStringList() << QStringLiteral("01,10,02,00,00,01,02") + WordToHexText(address));
 }
 
 void TTestFamilyForm::WriteRelay(bool on) {
-  RequestQueue << (on ? QStringLiteral("01,05,00,04,FF,00") : QStringLiteral("01,05,00,04,00,00"));
+  QueueRequests(QStringList() << (on ? QStringLiteral("01,05,00,04,FF,00") : QStringLiteral("01,05,00,04,00,00")));
 }
 
 void TTestFamilyForm::GetPollRequest(QString &Request) {

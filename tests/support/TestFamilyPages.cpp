@@ -14,7 +14,7 @@ TTestPagesForm::TTestPagesForm(QWidget *owner, int modelIndex, TUIFrameClass uiF
 void TTestPagesForm::WriteSettings() {
   const QString request = QStringLiteral("01,10,02,10,00,04,08") + WordToHexText(CT1) + WordToHexText(DemandPeriod) +
                           WordToHexText(VoltageWiring) + WordToHexText(qint64(std::nearbyint(PT2 * 10)));
-  RequestQueue << request << kSettingsRead;
+  QueueRequests(QStringList() << request << kSettingsRead);
 }
 
 void TTestPagesForm::GetPollRequest(QString &Request) {
@@ -27,8 +27,8 @@ void TTestPagesForm::GetPollRequest(QString &Request) {
 bool TTestPagesForm::QueuePageReads() {
   if (!TTestFamilyForm::QueuePageReads()) return false;
   const int page = UIFrame ? UIFrame->PageIndex() : -1;
-  if (page == kInfoPage) RequestQueue << kIdentRead;
-  if (page == kGeneralPage) RequestQueue << kSettingsRead;
+  if (page == kInfoPage) QueueRequests(QStringList() << kIdentRead);
+  if (page == kGeneralPage) QueueRequests(QStringList() << kSettingsRead);
   return true;
 }
 

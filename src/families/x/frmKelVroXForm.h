@@ -61,7 +61,6 @@ public:
   QWidget *UIFrame = nullptr;
   // The page on show (the UI frame sets it); the cyclic reads follow it.
   int PageIndex = 0;
-  QList<TKelVroXRequest> RequestQueue;
   int WaveReadsPending = 0;
   int TrendReadsPending = 0;
   // The trending log's last retrieval (frmYX_Trend.cpp): the newest
