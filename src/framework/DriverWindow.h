@@ -211,7 +211,7 @@ public:
     if (!row || Words.size() != row->CallerWords) return false;
     if (W::CommandsAskPasswordGate && !Self().CheckPassword()) return false;
     if (!row->Question.isEmpty() && !ConfirmYesNo(row->Question, row->Caption)) return false;
-    QueueRequests(driver_.CommandRequests(int(Command), Words));
+    Self().QueueRequests(driver_.CommandRequests(int(Command), Words));
     return true;
   }
   // TUIFrameOwner: a page that knows no window class runs a command row so.
