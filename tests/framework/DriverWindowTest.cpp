@@ -153,13 +153,6 @@ protected:
   void LoggingCycleStarted() override { ++CyclesStarted; }
 };
 
-// The texts on a queue of the -X kind.
-QStringList DwTexts(const QList<TFamilyRequestText> &Queue) {
-  QStringList texts;
-  for (const TFamilyRequestText &request : Queue) texts << request.Text;
-  return texts;
-}
-
 // The request texts without their address byte.
 QStringList DwBodies(const QStringList &Requests) {
   QStringList bodies;
@@ -249,8 +242,8 @@ TEST(DriverWindow, RepliesSectionsAndCommandsAlikeOnBothKinds) {
   ASSERT_TRUE(framework->WriteSection(dwGeneral));
   ASSERT_TRUE(x.WriteSection(dwGeneral));
   EXPECT_EQ(framework->QueuedRequests(), (QStringList{"01,10,02,00,00,03,06,00,07,00,00,00,2A", "01,03,02,00,00,03"}));
-  EXPECT_EQ(DwBodies(DwTexts(x.QueuedRequests())), DwBodies(framework->QueuedRequests()));
-  EXPECT_TRUE(DwTexts(x.QueuedRequests()).first().startsWith("00,"));
+  EXPECT_EQ(DwBodies(x.QueuedRequests()), DwBodies(framework->QueuedRequests()));
+  EXPECT_TRUE(x.QueuedRequests().first().startsWith("00,"));
   framework->ClearRequests();
   x.ClearRequests();
 
@@ -258,7 +251,7 @@ TEST(DriverWindow, RepliesSectionsAndCommandsAlikeOnBothKinds) {
   const TSettingsSend frameworkSent = framework->SendAllSettings();
   const TSettingsSend xSent = x.SendAllSettings();
   EXPECT_EQ(frameworkSent.Sent, xSent.Sent);
-  EXPECT_EQ(DwBodies(DwTexts(x.QueuedRequests())), DwBodies(framework->QueuedRequests()));
+  EXPECT_EQ(DwBodies(x.QueuedRequests()), DwBodies(framework->QueuedRequests()));
   framework->ClearRequests();
   x.ClearRequests();
 
@@ -274,7 +267,7 @@ TEST(DriverWindow, RepliesSectionsAndCommandsAlikeOnBothKinds) {
   ASSERT_TRUE(x.RunCommand(dwReset));
   EXPECT_EQ(dialogs.Messages(), (QStringList{"Confirm: Reset?", "Confirm: Reset?"}));
   EXPECT_EQ(framework->QueuedRequests(), (QStringList{"01,10,04,00,00,01,02,00,01", "01,03,02,00,00,03"}));
-  EXPECT_EQ(DwTexts(x.QueuedRequests()), (QStringList{"00,10,04,00,00,01,02,00,01", "00,03,02,00,00,03"}));
+  EXPECT_EQ(x.QueuedRequests(), (QStringList{"00,10,04,00,00,01,02,00,01", "00,03,02,00,00,03"}));
 }
 
 // A section goes to the meter only while the window holds its values: the
