@@ -87,6 +87,8 @@ public:
     for (const TFamilyRequestText &request : requestQueue_) texts << request.Text;
     return texts;
   }
+  // The requests waiting as queued, with which go as written.
+  const QList<TFamilyRequestText> &PendingRequests() const { return requestQueue_; }
   // Forgets every request waiting (polling stopped, a log's records
   // cleared, a retrieval given up).
   void ClearRequests() { requestQueue_.clear(); }

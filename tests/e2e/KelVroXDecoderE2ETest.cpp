@@ -46,7 +46,7 @@ protected:
     Shutdown();
   }
 
-  void Queue(TKelVroXBlock Block) { x->QueueRequests(QStringList() << TKelVroXRequest{KelVroXReadText(Block, x->ModelVariant)}); }
+  void Queue(TKelVroXBlock Block) { x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(Block, x->ModelVariant)}); }
   QList<quint16> Registers(quint16 Start, int Count) const {
     return sim->bank().read(kKelVroXDecoderX, Table::HoldingRegisters, Start, Count);
   }

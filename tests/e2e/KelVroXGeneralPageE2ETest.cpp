@@ -60,8 +60,8 @@ protected:
     return combo ? combo->currentText() : QString();
   }
   int WritesQueued() const {
-    return int(std::count_if(x->QueuedRequests().cbegin(), x->QueuedRequests().cend(),
-                             [](const TKelVroXRequest &r) { return r.Text.mid(3, 2) == "10"; }));
+    const QStringList queued = x->QueuedRequests();
+    return int(std::count_if(queued.cbegin(), queued.cend(), [](const QString &r) { return r.mid(3, 2) == "10"; }));
   }
   bool PasswordEditShown() const { return !Find(x, "EditPassword")->isHidden(); }
   bool ChangeButtonShown() const { return !Find(x, "ButtonChangePassword")->isHidden(); }
@@ -120,7 +120,7 @@ TEST_F(KelVroXGeneralPageE2E, OnASerialLineTheChangeIsWrittenReadBackAndANewAddr
 
   // The read-back shows what the meter holds: the backlight set at its keys.
   sim->bank().write(kAddress, Table::HoldingRegisters, 0x1012, {7});
-  x->QueueRequests(QStringList() << TKelVroXRequest{"00,03,10,00,00,13"});
+  x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,00,00,13"});
   ASSERT_TRUE(WaitFor([&] { return SpinText("EditLightTime") == "7"; }));
   EXPECT_EQ(EditText("EditPT1"), "400.0");
   EXPECT_TRUE(Find<QRadioButton>(x, "RadioGroupIbDirection1")->isChecked());
@@ -202,8 +202,7 @@ TEST_F(KelVroXGeneralPageE2E, OnTcpThePasswordIsChangedThroughTheDialog) {
     change->click();
     EXPECT_EQ(forms.Shown, QStringList{"Change Password"});
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('\n').toStdString();
-    QStringList queued;
-    for (const TKelVroXRequest &r : x->QueuedRequests()) queued << r.Text;
+    const QStringList queued = x->QueuedRequests();
     EXPECT_EQ(queued.mid(queued.size() - 2), (QStringList{"00,10,10,00,00,01,02,00,2A", "00,03,10,00,00,13"}));
   }
   ASSERT_TRUE(WaitFor([&] { return x->Settings.DevicePassword == "0042"; })) << "written and read back";

@@ -66,7 +66,7 @@ protected:
   bool Settled() {
     const QString marker = "05" + kKelVroXPasswordGateMarker.mid(2);
     const qsizetype before = Received().count(marker);
-    x->QueueRequests(QStringList() << TKelVroXRequest{kKelVroXPasswordGateMarker});
+    x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{kKelVroXPasswordGateMarker});
     return WaitFor([&] { return Received().count(marker) > before; });
   }
   static int PasswordQuestions(const ScriptedDialogs &Dialogs) {

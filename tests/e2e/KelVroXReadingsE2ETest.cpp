@@ -185,10 +185,10 @@ TEST_P(KelVroXReadingsE2E, DemandSyncGoesToEveryMeterAfterTheRequestsQueuedBefor
   const int noReplies = x->NoResponseCount;
   ScriptedDialogs dialogs;
   Answering(dialogs, TMsgResult::Yes);
-  x->QueueRequests(QStringList() << TKelVroXRequest{before});
+  x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{before});
   button->click();
   ASSERT_EQ(x->QueuedRequests().size(), 2);
-  EXPECT_TRUE(x->QueuedRequests().last().SendAsWritten);
+  EXPECT_TRUE(x->PendingRequests().last().SendAsWritten);
   ASSERT_TRUE(Settled());
   const QStringList received = Received();
   const qsizetype queued = received.lastIndexOf(AtDevice(before));
@@ -326,7 +326,7 @@ TEST_P(KelVroXReadingsE2E, SetDeviceClockWithPcTimeFollowsTheQueueAndACustomTime
   {
     ScriptedDialogs dialogs;
     Answering(dialogs, TMsgResult::Yes);
-    x->QueueRequests(QStringList() << TKelVroXRequest{marker});
+    x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{marker});
     const qsizetype queued = x->QueuedRequests().size();
     button->click();
     EXPECT_EQ(dialogs.Messages(), QStringList({"Confirm: Are you sure you want to set device clock?"}));
@@ -352,7 +352,7 @@ TEST_P(KelVroXReadingsE2E, SetDeviceClockWithPcTimeFollowsTheQueueAndACustomTime
   ScriptedDialogs dialogs;
   Answering(dialogs, TMsgResult::No);
   button->click();
-  EXPECT_TRUE(x->QueuedRequests().isEmpty() || !x->QueuedRequests().first().Text.startsWith("00,10,10,80"));
+  EXPECT_TRUE(x->QueuedRequests().isEmpty() || !x->QueuedRequests().first().startsWith("00,10,10,80"));
   Answering(dialogs, TMsgResult::Yes);
   button->click();
   ASSERT_TRUE(Settled());

@@ -104,11 +104,7 @@ protected:
   void SetSpin(const QString &Name, int Value) { Find<QSpinBox>(x, Name)->setValue(Value); }
   void SetTime(const QString &Name, QTime Time) { Find<QTimeEdit>(x, Name)->setTime(Time); }
 
-  QStringList QueuedTexts() const {
-    QStringList texts;
-    for (const TKelVroXRequest &r : x->QueuedRequests()) texts << r.Text;
-    return texts;
-  }
+  QStringList QueuedTexts() const { return x->QueuedRequests(); }
   int WritesQueued() const { return int(QueuedTexts().filter(QRegularExpression("^00,10,")).size()); }
   int WritesReceived() const { return int(Received().filter(QRegularExpression("^05,10,")).size()); }
 
@@ -185,7 +181,7 @@ TEST_P(KelVroXSettingsPagesOnLines, EachPageFillsFromTheMeterAndWritesAChangeBac
   EXPECT_EQ(Registers(0x101E, 1), QList<quint16>{1});
   // The read-back shows what the meter holds.
   sim->bank().write(kAddress, Table::HoldingRegisters, 0x100D, {3});
-  x->QueueRequests(QStringList() << TKelVroXRequest{KelVroXReadText(TKelVroXBlock::Outputs, kmKelvroHZ)});
+  x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(TKelVroXBlock::Outputs, kmKelvroHZ)});
   EXPECT_TRUE(WaitFor([&] { return EditText("EditDOPulseConst") == "3"; }));
   EXPECT_EQ(ComboText("ComboDO2Output"), "Eq_exp");
 
@@ -498,7 +494,7 @@ TEST_F(KelVroXSettingsPages, TouSeasonsReloadTogetherAndRefuseWhatTheyCannotSend
   ASSERT_TRUE(Settled());
   x->Settings.Seasons[3].ToDay = "17";
   x->Settings.Seasons[0].Sectors[0].Tariff = -1;
-  x->QueueRequests(QStringList() << TKelVroXRequest{KelVroXReadText(TKelVroXBlock::TouSchedule2, kmKelvroHZ)});
+  x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(TKelVroXBlock::TouSchedule2, kmKelvroHZ)});
   EXPECT_TRUE(WaitFor([&] { return SpinText("EditTimeEnergyZone4End_D") == "17"; }));
   // A tariff the list lacks (-1 from a file) shows none, stores -1 and is refused by name.
   EXPECT_EQ(ComboIndexOf("ComboTimeEnergyZone1Per1Charge"), -1);

@@ -85,9 +85,9 @@ TEST_P(KelVroXWindowE2E, IdentificationFirstThenTheDemandRotationAndTheBroadcast
   EXPECT_FALSE(ReceivedBy(kClassic).isEmpty()) << "the classic window is served on the same connection";
 
   // The Demand page's reads, its synchronisation and a read behind it.
-  x->QueueRequests(QStringList() << TKelVroXRequest{"00,03,10,13,00,07"});
+  x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,13,00,07"});
   x->QueueDemandSync();
-  x->QueueRequests(QStringList() << TKelVroXRequest{"00,03,10,40,00,02"});
+  x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,40,00,02"});
   ASSERT_TRUE(WaitForReceived("05,03,10,40,00,02")) << Received().join(' ').toStdString();
   const QStringList received = Received();
   const qsizetype settings = received.indexOf("05,03,10,13,00,07");
@@ -130,7 +130,7 @@ TEST_P(KelVroXWindowE2E, AGeneralWriteMovesTheWindowAfterTheHoldAlsoWithAPasswor
   ASSERT_TRUE(WaitForReceived("05,03,40,00,00,42"));
   // The General write carries the address 9; the password change behind it none.
   const QString generalWrite = "05,10,10,00,00,02,04,00,00,00,09";
-  x->QueueRequests(QStringList() << TKelVroXRequest{"00,10,10,00,00,02,04,00,00,00,09"}
+  x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,10,10,00,00,02,04,00,00,00,09"}
                   << TKelVroXRequest{"00,10,10,00,00,01,02,04,D2"});
   ASSERT_TRUE(WaitForReceived("09,03,40,00,00,42")) << Received().join(' ').toStdString();
 
@@ -175,14 +175,14 @@ TEST_P(KelVroXWindowE2E, AnExceptionReplyIsNotRetriedAndASilentReadIsDroppedAtTh
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForReceived("05,03,10,00,00,13"));
   sim->bank().addFault(Fault::exception(0x02).forSlave(kKelVroXWindowX).forFunction(0x03));
-  x->QueueRequests(QStringList() << TKelVroXRequest{"00,03,05,2D,00,03"} << TKelVroXRequest{"00,03,10,1A,00,03"});
+  x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,05,2D,00,03"} << TKelVroXRequest{"00,03,10,1A,00,03"});
   ASSERT_TRUE(WaitForReceived("05,03,10,1A,00,03")) << Received().join(' ').toStdString();
   EXPECT_EQ(ReceivedBy(kKelVroXWindowX).count("05,03,05,2D,00,03"), 1) << "the exception reply ends the request";
   EXPECT_EQ(x->ErrorCount, 0);
   EXPECT_EQ(x->LostDataCount, 0);
 
   sim->bank().addFault(Fault::noReply().forSlave(kKelVroXWindowX).times(4));
-  x->QueueRequests(QStringList() << TKelVroXRequest{"00,03,10,09,00,16"} << TKelVroXRequest{"00,03,10,13,00,07"});
+  x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,09,00,16"} << TKelVroXRequest{"00,03,10,13,00,07"});
   ASSERT_TRUE(WaitForReceived("05,03,10,13,00,07")) << Received().join(' ').toStdString();
   const QStringList xRequests = ReceivedBy(kKelVroXWindowX);
   // The page's own read of the block went out when polling started.

@@ -254,7 +254,8 @@ TEST_F(KelvroLWindowE2E, ChangePasswordIsRefusedUntilTheMetersPasswordHasBeenRea
     return FillPasswordDialog(oldPassword, newPassword, newPassword);
   };
   const auto writesQueued = [&] {
-    return std::count_if(py->QueuedRequests().cbegin(), py->QueuedRequests().cend(),
+    const QStringList queued = py->QueuedRequests();
+    return std::count_if(queued.cbegin(), queued.cend(),
                          [](const QString &request) { return request.mid(3, 2) == "10"; });
   };
   {

@@ -214,7 +214,9 @@ TEST_P(KelvroVQTTouWritersE2E, ARuleCodeThatIsNoByteLeavesTheMetersRules) {
   const QList<quint16> rules = Held(0xF700, 100);
   window.Tou.HolidayRules[2].HolidayCode = 256;
   ScriptedDialogs dialogs;
-  EXPECT_FALSE(WriteTOUHolidaySection(kTouVQT, window.Tou, window.QueuedRequests()));
+  QStringList requests;
+  EXPECT_FALSE(WriteTOUHolidaySection(kTouVQT, window.Tou, requests));
+  window.QueueRequests(requests);
   EXPECT_EQ(dialogs.Messages(),
             QStringList{"Confirm: The HolidayCode and SchedNum should not be null, please set the code."});
   EXPECT_TRUE(window.QueuedRequests().isEmpty());

@@ -117,7 +117,8 @@ protected:
     return writes;
   }
   static int WritesQueued(const TFormKelvroForm *window) {
-    return int(std::count_if(window->QueuedRequests().cbegin(), window->QueuedRequests().cend(),
+    const QStringList queued = window->QueuedRequests();
+    return int(std::count_if(queued.cbegin(), queued.cend(),
                              [](const QString &request) { return request.mid(3, 2) == "10"; }));
   }
 

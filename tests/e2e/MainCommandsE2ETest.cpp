@@ -143,8 +143,8 @@ protected:
   }
 
   static bool QueuesWrite(const TFormDeviceLogic &Window) {
-    return std::any_of(Window.QueuedRequests().cbegin(), Window.QueuedRequests().cend(),
-                       [](const QString &r) { return r.startsWith("01,10,"); });
+    const QStringList queued = Window.QueuedRequests();
+    return std::any_of(queued.cbegin(), queued.cend(), [](const QString &r) { return r.startsWith("01,10,"); });
   }
 
   // A parameter file of the test family, or of some other family.

@@ -65,9 +65,9 @@ TEST(KelVroXAddress, EveryRequestGoesToTheDeviceUnlessSentAsWritten) {
 
   auto window = KelVroXFormNewWindow(7);
   window->PageIndex = KelVroXPage::DigitalIOSettings;
-  window->QueueRequests(QStringList() << TKelVroXRequest{"00,03,10,00,00,13"});
+  window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,00,00,13"});
   window->QueueDemandSync();
-  window->QueueRequests(QStringList() << TKelVroXRequest{"00,03,10,1A,00,03"});
+  window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,1A,00,03"});
   EXPECT_EQ(Turns(*window, 3), QStringList({"07,03,10,00,00,13", "00,10,80,00,00,01,02,FF,00", "07,03,10,1A,00,03"}));
 }
 
@@ -153,7 +153,7 @@ TEST(KelVroXRetry, TheFourthFailureDropsARead) {
 TEST(KelVroXRetry, AFailedWriteIsNotRepeatedAtAddressSixteen) {
   auto window = KelVroXFormNewWindow(16);
   window->PageIndex = KelVroXPage::General;
-  window->QueueRequests(QStringList() << TKelVroXRequest{"00,10,10,13,00,01,02,00,0F"});
+  window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,10,10,13,00,01,02,00,0F"});
   EXPECT_EQ(Turns(*window, 1), QStringList({"10,10,10,13,00,01,02,00,0F"}));
   Exchange(*window, true);
   EXPECT_TRUE(window->QueuedRequests().isEmpty());
@@ -280,7 +280,7 @@ TEST(KelVroXRequests, TheClockWriteComesAfterTheQueueAndBeforeTheCyclicRead) {
   auto window = KelVroXFormNewWindow(2);
   window->PageIndex = KelVroXPage::RealTime;
   window->ClockSetRequested = true;
-  window->QueueRequests(QStringList() << TKelVroXRequest{"00,03,05,2D,00,03"});
+  window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,05,2D,00,03"});
   const QDateTime before = QDateTime::currentDateTime();
   const QStringList sent = Turns(*window, 3);
   EXPECT_EQ(sent[0], "02,03,05,2D,00,03");
@@ -295,7 +295,7 @@ TEST(KelVroXRequests, TheClockWriteComesAfterTheQueueAndBeforeTheCyclicRead) {
 
 TEST(KelVroXRequests, ResetRequestsForgetsWhatWasQueued) {
   auto window = KelVroXFormNewWindow();
-  window->QueueRequests(QStringList() << TKelVroXRequest{"00,03,10,00,00,13"});
+  window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,00,00,13"});
   window->LoggingQueue << "00,03,04,00,00,0A";
   window->ClockSetRequested = true;
   window->WaveReadsPending = 3;
@@ -322,7 +322,7 @@ TEST(KelVroXAddressChange, TheWindowFollowsTheAddressTheAcknowledgedWriteCarried
   auto window = KelVroXFormNewWindow(5);
   window->PageIndex = KelVroXPage::General;
   // A General write to address 9, then a password change queued behind it.
-  window->QueueRequests(QStringList() << TKelVroXRequest{"00,10,10,00,00,02,04,00,00,00,09"}
+  window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,10,10,00,00,02,04,00,00,00,09"}
                        << TKelVroXRequest{"00,10,10,00,00,01,02,04,D2"});
   EXPECT_EQ(Turns(*window, 1), QStringList({"05,10,10,00,00,02,04,00,00,00,09"}));
   window->OnWriteDone(0x1000, 2);
@@ -334,7 +334,7 @@ TEST(KelVroXAddressChange, TheWindowFollowsTheAddressTheAcknowledgedWriteCarried
   window->AfterResponse();
   EXPECT_EQ(window->DevAddr, 9) << "a password change carries no address";
   // An acknowledgement elsewhere moves nothing.
-  window->QueueRequests(QStringList() << TKelVroXRequest{"00,10,10,13,00,01,02,00,05"});
+  window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,10,10,13,00,01,02,00,05"});
   Turns(*window, 1);
   window->OnWriteDone(0x1013, 1);
   EXPECT_EQ(window->DevAddr, 9);

@@ -253,7 +253,7 @@ TEST(KelVroXFrameLogRetrieval, ARetrievalLeftIncompleteIsReportedOnceAfterTheExc
   TFormKelVroXForm &window = *shown.Window;
   // Reads still queued, or a failed read about to be retried: not yet.
   window.WaveReadsPending = 3;
-  window.QueueRequests(QStringList() << TKelVroXRequest{QStringLiteral("00,03,16,80,00,7D")});
+  window.QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{QStringLiteral("00,03,16,80,00,7D")});
   window.AfterResponse();
   EXPECT_EQ(window.WaveReadsPending, 3);
   window.ClearRequests();

@@ -32,11 +32,7 @@ std::unique_ptr<TFormKelVroXForm> KelVroXWritersNewWindow(int Model = kmKelvroHZ
   return window;
 }
 
-QStringList Queued(const TFormKelVroXForm &Window) {
-  QStringList texts;
-  for (const TKelVroXRequest &request : Window.QueuedRequests()) texts << request.Text;
-  return texts;
-}
+QStringList Queued(const TFormKelVroXForm &Window) { return Window.QueuedRequests(); }
 
 // Register words as they follow a write head: ",00,01,13,BA".
 QString KelVroXWritersWords(std::initializer_list<uint16_t> Values, int Zeros = 0) {
@@ -192,7 +188,7 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
   };
   for (const Case &c : cases) {
     auto window = KelVroXWritersNewWindow();
-    window->QueueRequests(QStringList() << TKelVroXRequest{"00,03,04,00,00,0A"});
+    window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,04,00,00,0A"});
     c.set(*window);
     try {
       window->WriteSection(c.write);
