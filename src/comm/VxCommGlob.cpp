@@ -4,6 +4,13 @@
 
 #include <QMetaObject>
 
+#include <utility>
+
+bool TVxNotifyWindow::PostDataMessage() {
+  // Queued to the window's thread; dropped by Qt if the window is gone by then.
+  return QMetaObject::invokeMethod(this, [this] { DataMessage(); }, Qt::QueuedConnection);
+}
+
 TVxThreadGlobal::TVxThreadGlobal() {
   ReadStop.AttachWaker(&ReadStopHandle);
   WriteStop.AttachWaker(&WriteMessages);
@@ -21,15 +28,31 @@ bool TVxThreadGlobal::PushRead(const TVxThreadData &item) {
   {
     const QMutexLocker lock(&lock_);
     readQueue_.push_back(item);
+    // Looked at under the lock, so an item is either taken by the owner's
+    // release of the hold or announced here.
+    if (readsHeld_) {
+      ++unannounced_;
+      return true;
+    }
   }
-  // Queued to the window's thread; dropped by Qt if the window is gone by then.
-  const bool posted = QMetaObject::invokeMethod(window, [window] { window->DataMessage(); }, Qt::QueuedConnection);
+  const bool posted = window->PostDataMessage();
   if (!posted) {
     // The reader is the only producer, so the last item is the one just added.
     const QMutexLocker lock(&lock_);
     readQueue_.pop_back();
   }
   return posted;
+}
+
+void TVxThreadGlobal::HoldReads() {
+  const QMutexLocker lock(&lock_);
+  readsHeld_ = true;
+}
+
+int TVxThreadGlobal::ReleaseReads() {
+  const QMutexLocker lock(&lock_);
+  readsHeld_ = false;
+  return std::exchange(unannounced_, 0);
 }
 
 bool TVxThreadGlobal::PushWrite(const TVxThreadData &item) {
@@ -64,6 +87,8 @@ bool TVxThreadGlobal::PopWrite(TVxThreadData &item) {
 void TVxThreadGlobal::ClearReadQueue() {
   const QMutexLocker lock(&lock_);
   readQueue_.clear();
+  readsHeld_ = false;
+  unannounced_ = 0;
 }
 
 void TVxThreadGlobal::ClearWriteQueue() {

@@ -55,6 +55,8 @@ class TVxNotifyWindow : public QObject {
 public:
   using QObject::QObject;
   virtual void DataMessage() = 0;
+  // Posts one DataMessage call to the window's thread; false when it cannot.
+  bool PostDataMessage();
 };
 
 class TVxThreadGlobal {
@@ -65,9 +67,16 @@ public:
   TVxThreadGlobal(const TVxThreadGlobal &) = delete;
   TVxThreadGlobal &operator=(const TVxThreadGlobal &) = delete;
 
-  // Queues a copy of the item and posts a data message to NotifyWindow; false
-  // (and nothing queued) without a window or when the post fails.
+  // Queues a copy of the item and posts a data message to NotifyWindow (only
+  // queues it while reads are held); false (and nothing queued) without a
+  // window or when the post fails.
   bool PushRead(const TVxThreadData &item);
+  // From now on items are queued without a data message, so the window's
+  // thread is not woken for them; it takes them when it needs them.
+  void HoldReads();
+  // Ends a hold: the number of items queued during it, which no data message
+  // announced.
+  int ReleaseReads();
   // Queues a copy of the item and posts a data message to the writer; false
   // (and nothing queued) without a writer.
   bool PushWrite(const TVxThreadData &item);
@@ -124,6 +133,9 @@ private:
   std::deque<TVxThreadData> readQueue_;
   std::deque<TVxThreadData> writeQueue_;
   std::atomic<int> writesPending_{0};
+  // Under lock_: reads are held, and how many were queued meanwhile.
+  bool readsHeld_ = false;
+  int unannounced_ = 0;
 };
 
 class TVxTcpGlobal : public TVxThreadGlobal {

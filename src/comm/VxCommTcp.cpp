@@ -176,6 +176,29 @@ void TVxCommTcp::DataMessage() {
   if (global_.PopRead(item) && OnReceiveData) OnReceiveData(this, item.Data);
 }
 
+void TVxCommTcp::HoldReceivedData() { global_.HoldReads(); }
+
+void TVxCommTcp::DeliverHeldData() {
+  global_.ReleaseReads();
+  DeliverQueued();
+}
+
+void TVxCommTcp::ReleaseHeldData() {
+  for (int held = global_.ReleaseReads(); held > 0; --held) PostDataMessage();
+}
+
+bool TVxCommTcp::DeliverQueued() {
+  // Items announced before are taken here too: their messages find the
+  // queue without them and deliver nothing.
+  const QPointer<TVxCommTcp> self(this);
+  TVxThreadData item;
+  while (self && global_.PopRead(item))
+    if (OnReceiveData) OnReceiveData(this, item.Data);
+  return self;
+}
+
 void TVxCommTcp::ConnectionLost() {
-  if (OnDisconnected) OnDisconnected(this);
+  // Data read before the loss reaches the owner before the loss does, also
+  // while it is held.
+  if (DeliverQueued() && OnDisconnected) OnDisconnected(this);
 }

@@ -9,7 +9,9 @@
 // local event loop (the window keeps painting and its timers keep running).
 // Handlers that run during that wait may close or destroy the transport.
 // While its owner sends nothing, the transport can rest: Suspend ends both
-// threads and keeps the connection, Resume starts them again.
+// threads and keeps the connection, Resume starts them again. While its owner
+// does not need received data at once, it can hold it: the reader queues what
+// comes without waking the UI thread, and the owner takes it when it needs it.
 #include "comm/VxCommGlob.h"
 #include "comm/VxModbusTypes.h"
 
@@ -63,6 +65,13 @@ public:
   bool Suspended() const { return suspended_; }
   // Sends a frame, or queues it for the writer; false when empty or not Active.
   bool Send(const QByteArray &frame);
+  // From now on received data waits in the queue, unannounced.
+  void HoldReceivedData();
+  // Ends a hold and raises OnReceiveData at once for everything queued, one
+  // call per read, in order.
+  void DeliverHeldData();
+  // Ends a hold; what it kept is announced as if it had just arrived.
+  void ReleaseHeldData();
 
   TVxTcpGlobal &Global() { return global_; }
   bool Connecting() const { return attempt_ != nullptr; }
@@ -79,6 +88,9 @@ private:
   bool StartThreads();
   void StopThreads();
   void ConnectionLost();
+  // Raises OnReceiveData for everything queued; false when a handler
+  // destroyed the transport.
+  bool DeliverQueued();
 
   TVxTcpGlobal global_;
   TcpConnection *client_ = nullptr;

@@ -15,6 +15,12 @@ namespace {
 // that, so the engine never hurries to catch up.
 constexpr qint64 kLateSendToleranceUs = 1000;
 
+// The shortest rest of a query interval over which the line holds a reply.
+// A wake after a short idle costs the thread little, and a reply over a fast
+// link arrives about when a wait of a millisecond or two ends: measured at a
+// 1 ms interval, holding cost more CPU per exchange; from 3 ms on, less.
+constexpr int kMinHeldWaitMs = 3;
+
 // Timers count whole milliseconds and fire up to about a millisecond after
 // they fall due; rounding the remaining wait down keeps a timer's error around
 // zero instead of always late, within the platform's timer granularity.
@@ -25,7 +31,7 @@ TVxPollingBase::TVxPollingBase(QObject *owner, TEngineTimerFactory timers) : QOb
   if (!timers) timers = MakeQtEngineTimer;
   pollTimer_ = timers();
   gapTimer_ = timers();
-  pollTimer_->OnTimer = [this] { PollTick(); };
+  pollTimer_->OnTimer = [this] { PollTimerFired(); };
   gapTimer_->OnTimer = [this] {
     gapTimer_->Disarm();
     StartQuery();
@@ -39,6 +45,7 @@ TVxPollingBase::~TVxPollingBase() {
 
 void TVxPollingBase::ResetQueryState() {
   busy_ = false;
+  intervalHeld_ = false;
   receiving_ = false;
   startPos_ = 0;
   polling_ = false;
@@ -67,6 +74,7 @@ void TVxPollingBase::Halt() {
   pollTimer_->Disarm();
   // A pending gap tick would ask the owner for another request after the stop.
   gapTimer_->Disarm();
+  if (std::exchange(intervalHeld_, false)) ReleaseReceivedData();
   if (wasPolling) PollingEnded();
 }
 
@@ -116,6 +124,21 @@ void TVxPollingBase::StartQuery() {
   PollTick();
 }
 
+bool TVxPollingBase::RecvDataNeededAtOnce() const {
+  return OnRecvData && (!RecvDataWanted || RecvDataWanted());
+}
+
+void TVxPollingBase::PollTimerFired() {
+  if (intervalHeld_) {
+    // What came during the query interval reaches the engine before the
+    // evaluation step looks at it.
+    const QPointer<TVxPollingBase> self(this);
+    CollectReceivedData();
+    if (!self) return;
+  }
+  PollTick();
+}
+
 void TVxPollingBase::ArmPoll(int ms) {
   dueUs_ += ms * qint64(1000);
   pollTimer_->Arm(WholeMsUntil(dueUs_, NowUs()));
@@ -144,21 +167,37 @@ void TVxPollingBase::PollTick() {
       continue;
     case 3: { // the rest of the query interval
       const int d = QueryInterval - (sendTime_ + a);
-      if (d > 0) {
-        ArmPoll(d);
-        return;
+      if (d <= 0) {
+        step_ = 4;
+        continue;
       }
-      step_ = 4;
-      continue;
+      // With nothing to do with the reply before the interval ends, one wait
+      // runs to the evaluation 1 ms later, and the line keeps the reply
+      // meanwhile instead of waking the thread for it.
+      intervalHeld_ = d >= kMinHeldWaitMs && !RecvDataNeededAtOnce() && HoldReceivedData();
+      ArmPoll(intervalHeld_ ? d + 1 : d);
+      return;
     }
-    case 4:
-      if (rxComplete_ || broadcast_ || txFrame_.isEmpty() || (refused_ && !AwaitReplyToRefusedFrame())) {
+    case 4: {
+      const bool settled =
+          rxComplete_ || broadcast_ || txFrame_.isEmpty() || (refused_ && !AwaitReplyToRefusedFrame());
+      if (std::exchange(intervalHeld_, false)) {
+        // The wait ran to the evaluation; without a reply to evaluate, the
+        // steps after the interval keep their times from its end.
+        if (settled) {
+          step_ = 100;
+          continue;
+        }
+        dueUs_ -= 1000;
+      }
+      if (settled) {
         step_ = 99;
         ArmPoll(1);
         return;
       }
       step_ = 5;
       continue;
+    }
     case 5: { // wait for the rest of the reply until the time-out
       const int d = EffectiveTimeout() - b;
       step_ = d > 0 ? 5 : 99;
@@ -199,7 +238,7 @@ void TVxPollingBase::CommReceiveData(const QByteArray &chunk) {
     // The last wait runs from the moment the reply completed.
     dueUs_ = NowUs();
     PollTick();
-  } else if (step_ == 3) {
+  } else if (step_ == 3 && !intervalHeld_) {
     // A reply stays complete, so step 4 will find it so when the query
     // interval ends and evaluate it 1 ms later: one timer for both steps
     // saves the thread a wake-up per exchange, at the same times.

@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <functional>
 
 class TVxPollingBase : public QObject {
   Q_OBJECT
@@ -27,6 +28,10 @@ public:
   bool IgnoreNullQuery = false;
 
   TRxTxDataEvent OnRecvData;
+  // Whether OnRecvData has a use for bytes as they arrive (asked after each
+  // send); unset, it has whenever it is set. Without a use, a line that can
+  // hold received bytes keeps them until the query interval has passed.
+  std::function<bool()> RecvDataWanted;
   TRxTxDataEvent OnSendData;
   TNotifyEvent OnQueryFinish;
 
@@ -82,6 +87,15 @@ protected:
   // reader only in between.
   virtual void PollingStarts() {}
   virtual void PollingEnded() {}
+  // A line whose received bytes reach the engine from another thread can
+  // hold them while the engine waits out the query interval, so that thread
+  // does not wake this one for a reply that is evaluated later anyway: true
+  // when it holds them from now on. CollectReceivedData ends the hold and
+  // feeds what was held into CommReceiveData at once; ReleaseReceivedData
+  // ends it and lets the line deliver what was held as it delivers anything.
+  virtual bool HoldReceivedData() { return false; }
+  virtual void CollectReceivedData() {}
+  virtual void ReleaseReceivedData() {}
   // Writes bytes to the line; the frame is not empty.
   virtual bool WriteLine(const QByteArray &frame) = 0;
 
@@ -111,6 +125,9 @@ protected:
 private:
   void StartQuery();
   void PollTick();
+  void PollTimerFired();
+  // Whether anything needs received bytes before the query interval ends.
+  bool RecvDataNeededAtOnce() const;
   void QueryDone();
   // Arms the poll timer for ms after the moment the current step was due.
   void ArmPoll(int ms);
@@ -118,6 +135,9 @@ private:
   qint64 NowUs() const { return pollTimer_->NowUs(); }
 
   int holdMs_ = 0;
+  // The line holds received bytes until the poll timer, which ends the query
+  // interval and the 1 ms before the evaluation in one wait.
+  bool intervalHeld_ = false;
   // The step machine's waits run from the moment of the send, on a schedule:
   // dueUs_ is when the step in progress was due (not when its timer fired), so
   // a late timer does not push the following steps later.

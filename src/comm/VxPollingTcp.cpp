@@ -94,6 +94,15 @@ void TVxPollingTcp::PollingStarts() {
 
 void TVxPollingTcp::PollingEnded() { comm_->Suspend(); }
 
+bool TVxPollingTcp::HoldReceivedData() {
+  comm_->HoldReceivedData();
+  return true;
+}
+
+void TVxPollingTcp::CollectReceivedData() { comm_->DeliverHeldData(); }
+
+void TVxPollingTcp::ReleaseReceivedData() { comm_->ReleaseHeldData(); }
+
 bool TVxPollingTcp::WriteLine(const QByteArray &frame) { return comm_->Send(frame); }
 
 void TVxPollingTcp::CommDisconnected() { needReconnect_ = true; }

@@ -44,6 +44,9 @@ protected:
   void BeforeQuery() override;
   void PollingStarts() override;
   void PollingEnded() override;
+  bool HoldReceivedData() override;
+  void CollectReceivedData() override;
+  void ReleaseReceivedData() override;
   bool WriteLine(const QByteArray &frame) override;
   bool AwaitReplyToRefusedFrame() const override { return false; }
   virtual void CommDisconnected();

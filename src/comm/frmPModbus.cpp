@@ -76,6 +76,8 @@ TFormPModbus::TFormPModbus(QObject *parent, TComm *comm, TcpClientSocket *client
   const auto wire = [this](TVxPollingBase &master, TVxModbusEvents &events) {
     events.OnQueryData = [this](QObject *s, QByteArray &text) { ModbusRtuQueryData(s, text); };
     master.OnRecvData = [this](QObject *s, const QByteArray &data) { ModbusRtuRecvData(s, data); };
+    // Received bytes are shown only on the status bar of the active device.
+    master.RecvDataWanted = [this] { return ShowsTraffic(); };
     master.OnSendData = [this](QObject *s, const QByteArray &data) { ModbusRtuSendData(s, data); };
     events.OnResponseError = [this](QObject *s) { ModbusRtuResponseError(s); };
     events.OnF01Response = [this](QObject *, uint8_t slave, uint16_t start, const QVector<bool> &values) {

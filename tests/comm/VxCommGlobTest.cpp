@@ -3,6 +3,7 @@
 #include "comm/VxCommGlob.h"
 #include "comm/VxCommThreads.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,29 @@ TEST(VxThreadGlobal, QueuesAreFirstInFirstOutAndNeedTheirReceiver) {
   EXPECT_EQ(item.Data, "first");
   ASSERT_TRUE(global.PopRead(item));
   EXPECT_EQ(item.Data, "second");
+  EXPECT_FALSE(global.PopRead(item));
+}
+
+// While reads are held they queue without a data message; the release
+// counts them, and later reads are announced again.
+TEST(VxThreadGlobal, HeldReadsQueueUnannouncedUntilReleased) {
+  TVxTcpGlobal global;
+  CountingWindow window;
+  global.NotifyWindow = &window;
+  global.HoldReads();
+  EXPECT_TRUE(global.PushRead({"first"}));
+  EXPECT_TRUE(global.PushRead({"second"}));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.messages, 0);
+  EXPECT_EQ(global.ReleaseReads(), 2);
+  EXPECT_EQ(global.ReleaseReads(), 0);
+  EXPECT_TRUE(global.PushRead({"third"}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.messages == 1; }, kVxCommGlobLimitMs));
+  TVxThreadData item;
+  for (const char *expected : {"first", "second", "third"}) {
+    ASSERT_TRUE(global.PopRead(item));
+    EXPECT_EQ(item.Data, expected);
+  }
   EXPECT_FALSE(global.PopRead(item));
 }
 

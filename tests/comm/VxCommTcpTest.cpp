@@ -136,6 +136,26 @@ TEST_F(VxCommTcpTest, ReportsALostConnectionOnceAndKeepsItsThreads) {
   EXPECT_EQ(disconnects, 1);
 }
 
+// Held data is delivered when the owner asks for it, and before a loss that
+// followed it.
+TEST_F(VxCommTcpTest, HeldDataReachesTheOwnerBeforeALaterLoss) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
+  comm.HoldReceivedData();
+  comm.DeliverHeldData();
+  EXPECT_TRUE(chunks.isEmpty());
+  comm.HoldReceivedData();
+  WriteAtPeer("held");
+  peer->disconnectFromHost();
+  QList<QByteArray> chunksAtLoss;
+  comm.OnDisconnected = [&](QObject *) {
+    ++disconnects;
+    chunksAtLoss = chunks;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return disconnects == 1; }, kVxCommTcpLimitMs));
+  EXPECT_EQ(chunksAtLoss, QList<QByteArray>{"held"});
+  EXPECT_TRUE(onUiThread);
+}
+
 TEST_F(VxCommTcpTest, CloseJoinsBothThreadsAndDisconnects) {
   ASSERT_NO_FATAL_FAILURE(OpenWithPeer());
   comm.Close();

@@ -1,6 +1,7 @@
 // The Modbus TCP master against pelora-sim over loopback TCP: reads and writes
-// that the meters carry out, every result code the master reports, lost
-// connections and reconnection.
+// that the meters carry out, every result code the master reports (with the
+// received bytes announced as they arrive and held until the query interval
+// has passed), lost connections and reconnection.
 #include "comm/VxModbusTcp.h"
 #include "support/HexBytes.h"
 #include "core/Adu.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -29,7 +31,12 @@ protected:
     master.QueryInterval = 20;
     master.QueryTimeout = 1000;
     master.OnQueryData = [this](QObject *, QByteArray &text) { text = texts.isEmpty() ? QByteArray() : texts.takeFirst(); };
-    master.OnAfterResponse = [this](QObject *) { results << master.ResultCode(); };
+    master.OnAfterResponse = [this](QObject *) {
+      results << master.ResultCode();
+      evaluated << Evaluated{received, master.RxBuffer()};
+      received.clear();
+    };
+    master.OnRecvData = [this](QObject *, const QByteArray &data) { received += data; };
     eventLog.Attach(master, [this] { return master.ResultCode(); });
     ASSERT_TRUE(master.Open());
   }
@@ -49,6 +56,14 @@ protected:
   TVxModbusTcp master;
   QList<QByteArray> texts;
   QList<uint8_t> results;
+  // The bytes OnRecvData reported; at each evaluation, those and the bytes
+  // the master evaluated.
+  struct Evaluated {
+    QByteArray reported;
+    QByteArray buffer;
+  };
+  QByteArray received;
+  QList<Evaluated> evaluated;
   ModbusEventLog eventLog;
 };
 
@@ -62,14 +77,19 @@ struct E2ECase {
   std::function<void(MeterBank &)> verify;
 };
 
-class ModbusTcpE2ECases : public ModbusTcpE2E, public testing::WithParamInterface<E2ECase> {};
+// The case, and whether the received bytes are wanted as they arrive (else
+// the transport holds them until the query interval has passed).
+class ModbusTcpE2ECases : public ModbusTcpE2E, public testing::WithParamInterface<std::tuple<E2ECase, bool>> {};
 
 TEST_P(ModbusTcpE2ECases, ReportsWhatTheMeterDid) {
-  const E2ECase &c = GetParam();
+  const auto &[c, atOnce] = GetParam();
+  master.RecvDataWanted = [atOnce = atOnce] { return atOnce; };
   master.ProtocolVersion = c.version;
   if (c.arrange) c.arrange(Bank());
   EXPECT_EQ(Exchange(c.text), c.result);
   EXPECT_EQ(eventLog.Text(), c.events);
+  ASSERT_EQ(evaluated.size(), 1);
+  EXPECT_EQ(evaluated.first().reported, evaluated.first().buffer);
   if (c.verify) c.verify(Bank());
 }
 
@@ -121,8 +141,11 @@ const E2ECase kModbusTcpCases[] = {
     {"Broadcast", Std, {}, "00,06,00,10,00,01", 0, "", {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Meter, ModbusTcpE2ECases, testing::ValuesIn(kModbusTcpCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Meter, ModbusTcpE2ECases, testing::Combine(testing::ValuesIn(kModbusTcpCases), testing::Bool()),
+                         [](const auto &info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "AtOnce" : "Held");
+                         });
 
 TEST_F(ModbusTcpE2E, SendsTheFramedRequestAndReadsTheWholeReply) {
   Bank().write(1, Table::HoldingRegisters, 0x0100, QList<quint16>(13, 0x1234));
