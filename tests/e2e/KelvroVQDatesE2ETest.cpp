@@ -41,6 +41,10 @@ TEST_P(KelvroVQDatesE2E, UnsetTimerDatesGoBackAsTheyCame) {
                                  {{0x11B2, log1}, {0x1272, log2}, {0x1332, log3}},
                                  {{0x11B2, 7}, {0x1272, 7}, {0x1332, 7}},
                                  0x1000}));
+  // The identity's firmware decides the General page's reads (a VQD's second
+  // baud rate from "2.01"): the pages open once the meter is identified.
+  ASSERT_TRUE(WaitFor([&] { return window->FirmwareVersion == QStringLiteral("2.21"); }));
+  ASSERT_TRUE(Settled());
   SectionAnswers = {TMsgResult::Yes}; // the notice that the data logs are erased
   RoundTrip();
   EXPECT_EQ(sim->bank().read(1, RoundTripH::HoldingRegisters, 0x1332, 7), log3);

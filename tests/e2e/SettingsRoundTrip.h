@@ -76,6 +76,9 @@ protected:
     this->Activate(window);
     ASSERT_TRUE(this->WaitFor([&] { return this->main->ActiveDeviceWindow() == window; }));
     ASSERT_TRUE(this->WaitFor([&] { return Base::Ui(window) != nullptr; }));
+    // The window's first show selects its first settings page: a page opened
+    // before it would be replaced by that one.
+    ASSERT_TRUE(this->WaitFor([&] { return !Base::Ui(window)->TimerOnShow->isActive(); }));
   }
 
   // Everything the window queued so far has been answered and handled.
