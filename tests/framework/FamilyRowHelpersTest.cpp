@@ -156,7 +156,7 @@ TEST(FamilyRowHelpers, ACommandRowReadsItsBlocksBackAfterItsRequest) {
 const TFamilyDescriptor<THelperRecord, B, 1> &PresetFamily() {
   static const TFamilyDescriptor<THelperRecord, B, 1> family{
       .Map = HelperMap(),
-      .Commands = {{.Command = hcReset, .Models = kAllModels, .Request = "01,10,02,00,00,01,02"}},
+      .Commands = {{.Command = hcReset, .Models = kAllModels, .Request = "01,10,02,00,00,01,02", .CallerWords = 1}},
       .Presets = {{.Block = B::Main, .Counters = 1},
                   {.Block = B::Stamp, .Counters = 3, .Page = 5, .ReadBacks = {B::Stamp}}},
   };
