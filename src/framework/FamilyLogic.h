@@ -70,6 +70,8 @@ public:
     // The frame takes its trees, pages and reply routes from the driver, which exists now.
     this->StartUIFrame();
   }
+  // The frame goes while the driver it takes its rows from still exists.
+  ~TFamilyLogic() override { this->FreeUIFrame(); }
 
   // TFamilyHost.
   int FamilyModel() const override { return this->ModelIndex; }
