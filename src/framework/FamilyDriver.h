@@ -100,9 +100,9 @@ std::function<void(TFormDeviceUI &)> ShowWiringOf(R W::*Record, bool R::*LineLin
 }
 
 
-// What hands request texts to a window's queue Queue: a list of texts (the
-// framework windows') takes them as they are, a list of TFamilyRequestText
-// (the -X window's) each to the device's address.
+// What hands request texts to a list Queue: a list of texts takes them as
+// they are, a list of TFamilyRequestText each to the device's address (a
+// test's stand-in queue; a window takes its requests by QueueRequests).
 template <class Q> std::function<void(const QStringList &)> RequestSink(Q &Queue) {
   return [&Queue](const QStringList &Requests) {
     if constexpr (std::is_same_v<typename Q::value_type, QString>) Queue << Requests;
