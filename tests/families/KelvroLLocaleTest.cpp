@@ -13,7 +13,7 @@
 
 namespace {
 
-using KelvroLLocaleK = TKelvroLKind;
+using KelvroLLocaleK = TQuantityKind;
 
 class KelvroLNegativeTexts : public testing::TestWithParam<const char *> {
 protected:
@@ -46,11 +46,11 @@ TEST_P(KelvroLNegativeTexts, ShownTextsReadBackToTheSameNumber) {
       {KelvroLLocaleK::PowerFactor, 0xFE0C, {1, 1}, -0.5},      {KelvroLLocaleK::PowerFactor, 0xFFFF, {1, 1}, -0.001},
   };
   for (const Case &c : cases) {
-    const QString text = KelvroLValueText(c.Kind, c.Raw, c.Ratios, false);
+    const QString text = QuantityText(c.Kind, c.Raw, c.Ratios, TQuantityUnit::None);
     SCOPED_TRACE(text.toStdString());
     EXPECT_TRUE(PlainNumber(text));
     EXPECT_EQ(TextToFloat(text), c.Value);
-    EXPECT_EQ(TextToFloat(KelvroLValueText(c.Kind, c.Raw, c.Ratios)), c.Value) << "with its unit";
+    EXPECT_EQ(TextToFloat(QuantityText(c.Kind, c.Raw, c.Ratios)), c.Value) << "with its unit";
     // The log holds the shown value parsed back.
     const QString logged = LogNumberText(TextToFloat(text));
     EXPECT_TRUE(PlainNumber(logged)) << logged.toStdString();

@@ -8,7 +8,7 @@
 
 namespace {
 
-using KelvroLScalingK = TKelvroLKind;
+using KelvroLScalingK = TQuantityKind;
 
 struct TextCase {
   KelvroLScalingK Kind;
@@ -22,11 +22,11 @@ class KelvroLTextTable : public testing::TestWithParam<TextCase> {};
 
 TEST_P(KelvroLTextTable, ScalesFormatsAndParsesBack) {
   const TextCase &c = GetParam();
-  const QString text = KelvroLValueText(c.Kind, c.Raw, {c.Pt, c.Ct});
+  const QString text = QuantityText(c.Kind, c.Raw, {c.Pt, c.Ct});
   EXPECT_EQ(text, QString::fromUtf8(c.Text));
   if (c.Kind != KelvroLScalingK::LoadType) {
     // A logged value is the text parsed back: it must read as what the page shows.
-    EXPECT_EQ(TextToFloat(text), TextToFloat(KelvroLValueText(c.Kind, c.Raw, {c.Pt, c.Ct}, false)));
+    EXPECT_EQ(TextToFloat(text), TextToFloat(QuantityText(c.Kind, c.Raw, {c.Pt, c.Ct}, TQuantityUnit::None)));
   }
 }
 
@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{KelvroLScalingK::ApparentPower, 0xFF38, 1, 1, "65.34 kVA"},
                     TextCase{KelvroLScalingK::PowerFactor, 0xFC18, 1, 1, "-1.000"}, TextCase{KelvroLScalingK::PowerFactor, 950, 7, 9, "0.950"},
                     TextCase{KelvroLScalingK::Frequency, 5002, 1, 1, "50.02 Hz"}, TextCase{KelvroLScalingK::Unbalance, 1000, 1, 1, "100 %"},
-                    TextCase{KelvroLScalingK::Unbalance, 999, 1, 1, "99.9 %"}, TextCase{KelvroLScalingK::Thd, 10000, 1, 1, "100 %"},
-                    TextCase{KelvroLScalingK::Thd, 235, 1, 1, "2.35 %"}, TextCase{KelvroLScalingK::Thd, 10001, 1, 1, "100.01 %"},
+                    TextCase{KelvroLScalingK::Unbalance, 999, 1, 1, "99.9 %"}, TextCase{KelvroLScalingK::HarmonicPercent, 10000, 1, 1, "100 %"},
+                    TextCase{KelvroLScalingK::HarmonicPercent, 235, 1, 1, "2.35 %"}, TextCase{KelvroLScalingK::HarmonicPercent, 10001, 1, 1, "100.01 %"},
                     TextCase{KelvroLScalingK::ActiveEnergy, 123456789, 100, 100, "12345678.9 kWh"},
                     TextCase{KelvroLScalingK::ReactiveEnergy, 0xFFFFFFFF, 1, 1, "429496729.5 kvarh"},
                     TextCase{KelvroLScalingK::ApparentEnergy, 0, 1, 1, "0.0 kVAh"}, TextCase{KelvroLScalingK::LoadType, 0x4C, 1, 1, "L"},

@@ -11,7 +11,7 @@
 
 namespace {
 
-using SJKind = TKelvroSJKind;
+using SJKind = TQuantityKind;
 
 struct KelvroSJTextCase {
   SJKind Kind;
@@ -27,8 +27,8 @@ class KelvroSJText : public testing::TestWithParam<KelvroSJTextCase> {};
 TEST_P(KelvroSJText, ShowsWithUnitAndLogsTheShownNumber) {
   const KelvroSJTextCase &c = GetParam();
   const TMeterRatios ratios{c.Pt, c.Ct};
-  EXPECT_EQ(KelvroSJValueText(c.Kind, c.Raw, ratios), QString::fromUtf8(c.Text));
-  EXPECT_DOUBLE_EQ(KelvroSJLoggedValue(c.Kind, c.Raw, ratios), c.Logged);
+  EXPECT_EQ(QuantityText(c.Kind, c.Raw, ratios, TQuantityUnit::Switched), QString::fromUtf8(c.Text));
+  EXPECT_DOUBLE_EQ(QuantityLoggedValue(c.Kind, c.Raw, ratios, TQuantityUnit::Switched), c.Logged);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,15 +60,15 @@ INSTANTIATE_TEST_SUITE_P(
         KelvroSJTextCase{SJKind::ApparentEnergy, 0, 1, 1, "0.0 kVAh", 0}));
 
 TEST(KelvroSJText, LoadTypeIsTheCharacterOfTheValue) {
-  EXPECT_EQ(KelvroSJValueText(SJKind::LoadType, 'L', {}), "L");
-  EXPECT_EQ(KelvroSJValueText(SJKind::LoadType, 'C', {}), "C");
+  EXPECT_EQ(QuantityText(SJKind::LoadType, 'L', {}, TQuantityUnit::Switched), "L");
+  EXPECT_EQ(QuantityText(SJKind::LoadType, 'C', {}, TQuantityUnit::Switched), "C");
 }
 
 TEST(KelvroSJText, HalvesRoundToEvenInShownAndLoggedValues) {
   // 1062.5 V as kilovolts with three decimals, 0.0625 A: exact ties, to the even neighbour.
-  EXPECT_EQ(KelvroSJValueText(SJKind::Voltage, 10625, {1, 1}), "1.062 kV");
-  EXPECT_DOUBLE_EQ(KelvroSJLoggedValue(SJKind::Voltage, 10625, {1, 1}), 1.062);
-  EXPECT_EQ(KelvroSJValueText(SJKind::Current, 125, {1, 0.5}), "0.062 A");
+  EXPECT_EQ(QuantityText(SJKind::Voltage, 10625, {1, 1}, TQuantityUnit::Switched), "1.062 kV");
+  EXPECT_DOUBLE_EQ(QuantityLoggedValue(SJKind::Voltage, 10625, {1, 1}, TQuantityUnit::Switched), 1.062);
+  EXPECT_EQ(QuantityText(SJKind::Current, 125, {1, 0.5}, TQuantityUnit::Switched), "0.062 A");
 }
 
 TEST(KelvroSJAlarmChannels, TheThirtyFiveChannelsAreTheMinusLFamilysList) {

@@ -1,71 +1,10 @@
-// The classic family's value texts and alarm items: magnitude decimals,
-// signed powers, exactly 100 as "100 %", angles with the degree sign, ties
-// rounded to even, and setpoints both ways with their refusals.
+// The classic family's alarm items: setpoints both ways with their refusals.
 #include "families/small/kelvro/KelvroScaling.h"
 #include "platform/SysUtils.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-using K = TKelvroKind;
-
-struct KelvroScalingTextCase {
-  K Kind;
-  uint32_t Raw;
-  double Pt;
-  double Ct;
-  const char *Text;
-};
-
-TEST(KelvroScaling, ValueTextsByKind) {
-  const KelvroScalingTextCase cases[] = {
-      {K::Voltage, 2301, 1, 1, "230.1 V"},
-      {K::Voltage, 9999, 1, 1, "999.9 V"},
-      {K::Voltage, 10000, 1, 1, "1000 V"},
-      {K::Voltage, 2301, 100, 1, "23010 V"},
-      // 1234.5 and 1235.5 are exact ties: to the even neighbour.
-      {K::Voltage, 12345, 1, 1, "1234 V"},
-      {K::Voltage, 12355, 1, 1, "1236 V"},
-      {K::Current, 5000, 1, 1, "5.000 A"},
-      {K::Current, 5000, 1, 20, "100.0 A"},
-      {K::Current, 12345, 1, 1, "12.35 A"},
-      {K::Current, 65535, 1, 40, "2621 A"},
-      {K::ActivePower, 1093, 1, 20, "21.86 kW"},
-      {K::ActivePower, 0xFF38, 1, 1, "-0.200 kW"},
-      {K::ReactivePower, 0xFFF4, 1, 20, "-0.240 kvar"},
-      {K::ApparentPower, 0xFF38, 1, 1, "65.34 kVA"},
-      {K::ApparentPower, 3455, 2, 20, "138.2 kVA"},
-      {K::PowerFactor, 0xFC19, 1, 1, "-0.999"},
-      {K::PowerFactor, 950, 7, 9, "0.950"},
-      {K::Frequency, 5002, 1, 1, "50.02 Hz"},
-      {K::Unbalance, 1000, 1, 1, "100 %"},
-      {K::Unbalance, 999, 1, 1, "99.9 %"},
-      {K::Unbalance, 12, 1, 1, "1.2 %"},
-      {K::LoadType, 'L', 1, 1, "L"},
-      {K::ActiveEnergy, 12345678, 100, 100, "1234567.8 kWh"},
-      {K::ReactiveEnergy, 0xFFFFFFFF, 1, 1, "429496729.5 kvarh"},
-      {K::HarmonicPercent, 10000, 1, 1, "100 %"},
-      {K::HarmonicPercent, 235, 1, 1, "2.35 %"},
-      {K::HarmonicPercent, 10001, 1, 1, "100.01 %"},
-      {K::CrestFactor, 1414, 1, 1, "1.414"},
-      {K::KFactor, 15, 1, 1, "1.5"},
-      {K::Angle, 0xFB50, 1, 1, "-120.0 \u00B0"},
-      {K::Angle, 718, 1, 1, "71.8 \u00B0"},
-  };
-  for (const KelvroScalingTextCase &c : cases) {
-    SCOPED_TRACE(c.Text);
-    const TMeterRatios ratios{c.Pt, c.Ct};
-    const QString text = KelvroValueText(c.Kind, c.Raw, ratios);
-    EXPECT_EQ(text, QString::fromUtf8(c.Text));
-    if (c.Kind != K::LoadType) {
-      // A logged value is the shown text read back.
-      EXPECT_EQ(KelvroLoggedValue(c.Kind, c.Raw, ratios), TextToFloat(KelvroValueText(c.Kind, c.Raw, ratios, false)));
-    }
-  }
-  EXPECT_EQ(KelvroLoggedValue(K::Voltage, 12345, {}), 1234.0) << "the log keeps the rounding shown";
-  EXPECT_EQ(KelvroHarmonicRatio(1234), 12.34);
-}
 
 TEST(KelvroAlarmItems, ThirtyFiveItemsWithTheirUnits) {
   const QStringList texts = KelvroAlarmItemListTexts();

@@ -31,8 +31,6 @@ double CtRatioOf(const QString &Text, const TMeterRatios &Ratios) {
   return Ratios.CtRatio;
 }
 
-qint64 ParseScaled(const QString &Text, double Factor) { return RegisterInteger(Text, TextToFloat(Text) * Factor); }
-
 } // namespace
 
 double ScaledVoltage(qint64 Raw, const TMeterRatios &Ratios) { return double(Raw) * Ratios.PtRatio / 10; }
@@ -43,20 +41,22 @@ double ScaledPower(qint64 Raw, const TMeterRatios &Ratios) {
   return double(Raw) * Ratios.PtRatio * Ratios.CtRatio / 1000;
 }
 
-qint64 ParseVoltage(const QString &Text, const TMeterRatios &Ratios) {
-  const double value = TextToFloat(Text);
-  return RegisterInteger(Text, value / PtRatioOf(Text, Ratios) * 10);
+qint64 ParseRegisterValue(const QString &Text, const TMeterRatios &Ratios, bool OverPt, bool OverCt, double Factor) {
+  double value = TextToFloat(Text);
+  if (OverPt) value /= PtRatioOf(Text, Ratios);
+  if (OverCt) value /= CtRatioOf(Text, Ratios);
+  return RegisterInteger(Text, value * Factor);
 }
 
+namespace {
+qint64 ParseScaled(const QString &Text, double Factor) { return ParseRegisterValue(Text, {}, false, false, Factor); }
+} // namespace
+
+qint64 ParseVoltage(const QString &Text, const TMeterRatios &Ratios) { return ParseRegisterValue(Text, Ratios, true, false, 10); }
 qint64 ParseCurrent(const QString &Text, const TMeterRatios &Ratios) {
-  const double value = TextToFloat(Text);
-  return RegisterInteger(Text, value / CtRatioOf(Text, Ratios) * 1000);
+  return ParseRegisterValue(Text, Ratios, false, true, 1000);
 }
-
-qint64 ParsePower(const QString &Text, const TMeterRatios &Ratios) {
-  const double value = TextToFloat(Text);
-  return RegisterInteger(Text, value / PtRatioOf(Text, Ratios) / CtRatioOf(Text, Ratios) * 1000);
-}
+qint64 ParsePower(const QString &Text, const TMeterRatios &Ratios) { return ParseRegisterValue(Text, Ratios, true, true, 1000); }
 
 qint64 ParsePowerFactor(const QString &Text) { return ParseScaled(Text, 1000); }
 qint64 ParseFrequency(const QString &Text) { return ParseScaled(Text, 100); }

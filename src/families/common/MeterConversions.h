@@ -31,6 +31,9 @@ double ScaledCurrent(qint64 Raw, const TMeterRatios &Ratios); // Raw × CT / 100
 double ScaledPower(qint64 Raw, const TMeterRatios &Ratios);   // Raw × PT × CT / 1000, kW, kvar or kVA
 
 // ---- Parsers: text to register value ---------------------------------------
+// The value of Text over the PT ratio (OverPt), over the CT ratio (OverCt),
+// times Factor.
+qint64 ParseRegisterValue(const QString &Text, const TMeterRatios &Ratios, bool OverPt, bool OverCt, double Factor);
 qint64 ParseVoltage(const QString &Text, const TMeterRatios &Ratios);  // x / PT × 10
 qint64 ParseCurrent(const QString &Text, const TMeterRatios &Ratios);  // x / CT × 1000
 qint64 ParsePower(const QString &Text, const TMeterRatios &Ratios);    // x / PT / CT × 1000

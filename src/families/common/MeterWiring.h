@@ -3,12 +3,13 @@
 // PT and CT ratios that scale every voltage, current and power, the
 // secondaries they come from, a "2LL" voltage wiring), and the display
 // texts of the family's value kinds and alarm items at those ratios. The
-// texts are the family's value rules, named as template arguments:
+// texts are the shared quantity table's (families/common/QuantityKind.h) in
+// the family's unit style, its alarm items named as template arguments:
 //   class TFormKelvroForm : public TFamilyLogic<…>,
-//                           public TMeterValueTexts<TKelvroKind, KelvroValueText,
+//                           public TMeterValueTexts<TQuantityUnit::Unit,
 //                                                   KelvroAlarmItemToText, KelvroParseAlarmItem>
-// A Format… of a kind the family lacks is compiled only where it is called.
 #include "families/common/MeterConversions.h"
+#include "families/common/QuantityKind.h"
 
 #include <QString>
 
@@ -39,12 +40,14 @@ struct TMeterWiring {
   }
 };
 
-template <class TKind, QString (*KindText)(TKind, uint32_t, const TMeterRatios &, bool),
-          QString (*ItemText)(int, uint16_t, const TMeterRatios &),
+template <TQuantityUnit Style, QString (*ItemText)(int, uint16_t, const TMeterRatios &),
           uint16_t (*ParseItem)(int, const QString &, const TMeterRatios &)>
 struct TMeterValueTexts : TMeterWiring {
+  using TKind = TQuantityKind;
   // The display text of a register value (a dword for the energies), with unit.
-  QString ValueText(TKind Kind, uint32_t Raw) const { return KindText(Kind, Raw, Ratios(), true); }
+  QString ValueText(TKind Kind, uint32_t Raw) const { return QuantityText(Kind, Raw, Ratios(), Style); }
+  // The value a log keeps: the display text read back.
+  double LoggedValue(TKind Kind, uint32_t Raw) const { return QuantityLoggedValue(Kind, Raw, Ratios(), Style); }
   QString FormatVoltage(uint16_t Raw) const { return ValueText(TKind::Voltage, Raw); }
   QString FormatCurrent(uint16_t Raw) const { return ValueText(TKind::Current, Raw); }
   QString FormatActivePower(uint16_t Raw) const { return ValueText(TKind::ActivePower, Raw); }

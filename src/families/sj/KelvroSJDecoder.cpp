@@ -18,9 +18,9 @@ namespace {
 // The meter's own password as the password gate compares it: four digits.
 constexpr int kDevicePasswordDigits = 4;
 // The kinds of the five energies of a block: Ep_imp, Ep_exp, Eq_imp, Eq_exp, Es.
-constexpr TKelvroSJKind kSJEnergyKinds[kKelvroSJEnergies]{TKelvroSJKind::ActiveEnergy, TKelvroSJKind::ActiveEnergy,
-                                                          TKelvroSJKind::ReactiveEnergy, TKelvroSJKind::ReactiveEnergy,
-                                                          TKelvroSJKind::ApparentEnergy};
+constexpr TQuantityKind kSJEnergyKinds[kKelvroSJEnergies]{TQuantityKind::ActiveEnergy, TQuantityKind::ActiveEnergy,
+                                                          TQuantityKind::ReactiveEnergy, TQuantityKind::ReactiveEnergy,
+                                                          TQuantityKind::ApparentEnergy};
 } // namespace
 
 void TFormKelvroSJForm::DecodeBlock(TKelvroSJBlock Which, const QVector<uint16_t> &Values) {
@@ -69,13 +69,8 @@ void TFormKelvroSJForm::CheckIdentity(const QVector<uint16_t> &Values) {
 
 // ---- Logging arrays ----------------------------------------------------------------
 
-double TFormKelvroSJForm::LogValue(TKelvroSJKind Kind, uint32_t Raw) const {
-  // The display text parsed back: a log keeps the precision and unit of the page.
-  return KelvroSJLoggedValue(Kind, Raw, Ratios());
-}
-
 void TFormKelvroSJForm::LogRealTime(const QVector<uint16_t> &Values) {
-  const auto word = [&](int Word) { return LogValue(KelvroSJRealTimeWord::Kinds[size_t(Word)], Values[Word]); };
+  const auto word = [&](int Word) { return LoggedValue(KelvroSJRealTimeWord::Kinds[size_t(Word)], Values[Word]); };
   if (Logs(liRealTime)) {
     // The SG logs only the readings its page shows; the others stay 0.
     const bool sg = ModelIndex == sjKelvroSG;
@@ -94,7 +89,7 @@ void TFormKelvroSJForm::LogEnergy(TKelvroSJBlock Which, const QVector<uint16_t> 
   const bool totals = Which == TKelvroSJBlock::EnergyTotals;
   const int first = totals ? 0 : kKelvroSJEnergies;
   for (int i = 0; i < int(Values.size()) / 2; ++i)
-    LogValues[lcEnergy][first + i] = LogValue(kSJEnergyKinds[totals ? i : i / kKelvroSJPhases], DWordAt(Values, 2 * i));
+    LogValues[lcEnergy][first + i] = LoggedValue(kSJEnergyKinds[totals ? i : i / kKelvroSJPhases], DWordAt(Values, 2 * i));
   if (totals) {
     EnergyTotalsReceived = true;
     // The SG reads no per-phase energies: its totals complete the category.
@@ -108,7 +103,7 @@ void TFormKelvroSJForm::LogEnergy(TKelvroSJBlock Which, const QVector<uint16_t> 
 void TFormKelvroSJForm::LogTouEnergy(const QVector<uint16_t> &Values) {
   // Value 5 t + q: energy q of tariff t (Sharp, Peak, Valley, Normal, Total).
   LogCategory(liEnergyTou, lcEnergyTou, kKelvroSJTouLogValues,
-              [&](int i) { return LogValue(kSJEnergyKinds[i % kKelvroSJEnergies], DWordAt(Values, 2 * i)); });
+              [&](int i) { return LoggedValue(kSJEnergyKinds[i % kKelvroSJEnergies], DWordAt(Values, 2 * i)); });
 }
 
 void TFormKelvroSJForm::LogCounters(const QVector<uint16_t> &Values) {

@@ -126,9 +126,9 @@ inline constexpr int kKelvroSJAlarmDelayUnitMs = 300;
 // Total, power factors A to Total, unbalance V and I, load type, VA A to
 // C, an unused word, then the demands: VA, Watt, VAR Total, I A to C.
 namespace KelvroSJRealTimeWord {
-using K = TKelvroSJKind;
+using K = TQuantityKind;
 inline constexpr int Count = 37, Unused = 30;
-inline constexpr std::array<TKelvroSJKind, Count> Kinds{
+inline constexpr std::array<TQuantityKind, Count> Kinds{
     K::Frequency,     K::Voltage,       K::Voltage,       K::Voltage,       K::Voltage,       K::Voltage,
     K::Voltage,       K::Current,       K::Current,       K::Current,       K::Current,       K::ActivePower,
     K::ActivePower,   K::ActivePower,   K::ActivePower,   K::ReactivePower, K::ReactivePower, K::ReactivePower,

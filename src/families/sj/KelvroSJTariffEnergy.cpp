@@ -10,12 +10,12 @@ namespace {
 // The tariffs' demand reset registers, Sharp to Total.
 constexpr std::array<uint16_t, kTariffCount> kSJDemandResets{0x0114, 0x0115, 0x0116, 0x0117, 0x0118};
 // Energy quantity q's kind: Ep_imp, Ep_exp, Eq_imp, Eq_exp, Es.
-constexpr std::array<TKelvroSJKind, kTariffEnergyQuantities> kSJTariffEnergyKinds{
-    TKelvroSJKind::ActiveEnergy, TKelvroSJKind::ActiveEnergy, TKelvroSJKind::ReactiveEnergy,
-    TKelvroSJKind::ReactiveEnergy, TKelvroSJKind::ApparentEnergy};
+constexpr std::array<TQuantityKind, kTariffEnergyQuantities> kSJTariffEnergyKinds{
+    TQuantityKind::ActiveEnergy, TQuantityKind::ActiveEnergy, TQuantityKind::ReactiveEnergy,
+    TQuantityKind::ReactiveEnergy, TQuantityKind::ApparentEnergy};
 // The SJ kind of each demand quantity (TTariffDemandKind): Watt, VAR, VA, current.
-constexpr std::array<TKelvroSJKind, 4> kSJDemandKinds{TKelvroSJKind::ActivePower, TKelvroSJKind::ReactivePower,
-                                                      TKelvroSJKind::ApparentPower, TKelvroSJKind::Current};
+constexpr std::array<TQuantityKind, 4> kSJDemandKinds{TQuantityKind::ActivePower, TQuantityKind::ReactivePower,
+                                                      TQuantityKind::ApparentPower, TQuantityKind::Current};
 
 TRegisterRead SJTariffRead(TKelvroSJBlock Block) { return *KelvroSJRead(Block, sjKelvroSJ); }
 

@@ -22,7 +22,7 @@
 
 class TFormKelvroSJForm
     : public TFamilyLogic<TFormKelvroSJForm, TKelvroSJBlock, kKelvroSJModels>,
-      public TMeterValueTexts<TKelvroSJKind, KelvroSJValueText, KelvroSJAlarmItemToText, KelvroSJParseAlarmItem> {
+      public TMeterValueTexts<TQuantityUnit::Switched, KelvroSJAlarmItemToText, KelvroSJParseAlarmItem> {
   Q_OBJECT
 public:
   using TFamilyLogic::TFamilyLogic;
@@ -70,7 +70,6 @@ protected:
   void LoggingCycleStarted() override { EnergyTotalsReceived = EnergyPhasesReceived = false; }
 
 private:
-  double LogValue(TKelvroSJKind Kind, uint32_t Raw) const;
   void DecodeGeneral(const QVector<uint16_t> &Values);
   void DecodeInputConfig(const QVector<uint16_t> &Values);
   void CheckIdentity(const QVector<uint16_t> &Values);

@@ -14,7 +14,7 @@ namespace KelvroSJFields {
 
 using W = TFormKelvroSJForm;
 
-inline TPageField Value(const char *Caption, const char *Name, TKelvroSJBlock Block, int Word, TKelvroSJKind Kind) {
+inline TPageField Value(const char *Caption, const char *Name, TKelvroSJBlock Block, int Word, TQuantityKind Kind) {
   return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), [=](const W &w) {
     const QVector<uint16_t> &words = w.Block(Block);
     return Word < words.size() ? w.ValueText(Kind, words[Word]) : QString();
@@ -22,7 +22,7 @@ inline TPageField Value(const char *Caption, const char *Name, TKelvroSJBlock Bl
 }
 
 inline TPageField DWordValue(const char *Caption, const char *Name, TKelvroSJBlock Block, int Word,
-                             TKelvroSJKind Kind) {
+                             TQuantityKind Kind) {
   return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), [=](const W &w) {
     const QVector<uint16_t> &words = w.Block(Block);
     return Word + 1 < words.size() ? w.ValueText(Kind, DWordAt(words, Word)) : QString();

@@ -15,7 +15,7 @@ namespace {
 
 using namespace KelvroSJFields;
 using B = TKelvroSJBlock;
-using K = TKelvroSJKind;
+using K = TQuantityKind;
 
 const char *const kTagProperty = "Tag";
 const QString SEnergyHint = QStringLiteral("Click and modify it!");

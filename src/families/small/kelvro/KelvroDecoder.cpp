@@ -7,7 +7,7 @@
 
 #include "framework/RegisterWords.h"
 
-using K = TKelvroKind;
+using K = TQuantityKind;
 
 void TFormKelvroForm::DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) {
   using B = TKelvroBlock;
@@ -51,14 +51,9 @@ void TFormKelvroForm::UpdateCtRatio() {
 
 // ---- Logging arrays -------------------------------------------------------------
 
-double TFormKelvroForm::LogValue(TKelvroKind Kind, uint32_t Raw) const {
-  // The display text parsed back: a log keeps the precision of the page.
-  return KelvroLoggedValue(Kind, Raw, Ratios());
-}
-
 void TFormKelvroForm::LogBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) {
   const auto words = [&](const auto &Words) {
-    return [&](int i) { return LogValue(KelvroRealTimeKinds[size_t(Words[size_t(i)])], Values[Words[size_t(i)]]); };
+    return [&](int i) { return LoggedValue(KelvroRealTimeKinds[size_t(Words[size_t(i)])], Values[Words[size_t(i)]]); };
   };
   switch (Which) {
   case TKelvroBlock::RealTime:
@@ -67,10 +62,10 @@ void TFormKelvroForm::LogBlock(TKelvroBlock Which, const QVector<uint16_t> &Valu
     break;
   case TKelvroBlock::Energy:
     LogCategory(liEnergy, lcEnergy, kKelvroEnergyCounters,
-                [&](int i) { return LogValue(KelvroEnergyKinds[size_t(i)], DWordAt(Values, 2 * i)); });
+                [&](int i) { return LoggedValue(KelvroEnergyKinds[size_t(i)], DWordAt(Values, 2 * i)); });
     break;
   default:
-    LogCategory(liTHD, lcTHD, kKelvroThdValues, [&](int i) { return LogValue(K::HarmonicPercent, Values[i]); });
+    LogCategory(liTHD, lcTHD, kKelvroThdValues, [&](int i) { return LoggedValue(K::HarmonicPercent, Values[i]); });
     break;
   }
 }
@@ -82,14 +77,14 @@ void TFormKelvroForm::LogHarmonics(int Category, const QVector<uint16_t> &Values
     // The 30 ratios of each phase group, as raw / 100.
     for (int phase = 0; phase < kKelvroPhases; ++phase)
       for (int k = 0; k < kKelvroHarmonicOrders; ++k)
-        LogValues[Category][phase * kKelvroHarmonicOrders + k] = KelvroHarmonicRatio(Values[phase * GroupWords + k]);
+        LogValues[Category][phase * kKelvroHarmonicOrders + k] = QuantityValue(K::HarmonicPercent, Values[phase * GroupWords + k], {});
     CategoryReceived[Category] = true;
   }
   if (!Logs(liTHD)) return;
   for (int phase = 0; phase < kKelvroPhases; ++phase)
     for (std::size_t i = 0; i < N; ++i)
       LogValues[lcTHD][ThdAt + int(N) * phase + int(i)] =
-          LogValue(ThdValues[i].Kind, Values[GroupWords * phase + ThdValues[i].Word]);
+          LoggedValue(ThdValues[i].Kind, Values[GroupWords * phase + ThdValues[i].Word]);
 }
 
 // ---- Identity -----------------------------------------------------------------------

@@ -8,7 +8,7 @@ constexpr uint8_t F02 = kReadDiscreteInputs;
 constexpr uint8_t F03 = kReadHoldingRegisters;
 
 using B = TKelvroBlock;
-using K = TKelvroKind;
+using K = TQuantityKind;
 using TMap = TKelvroMap;
 
 } // namespace
@@ -43,7 +43,7 @@ std::optional<TKelvroBlock> KelvroBlockOf(uint16_t StartAddr, const QVector<uint
   return KelvroMap().BlockOf(F03, StartAddr, Values, Model);
 }
 
-const std::array<TKelvroKind, kKelvroRealTimeWords> KelvroRealTimeKinds{{
+const std::array<TQuantityKind, kKelvroRealTimeWords> KelvroRealTimeKinds{{
     K::Frequency,                                                           // 0
     K::Voltage,       K::Voltage,       K::Voltage,       K::Voltage,       // 1-4 Va, Vb, Vc, V LN average
     K::Voltage,       K::Voltage,       K::Voltage,       K::Voltage,       // 5-8 Vab, Vbc, Vca, V LL average
@@ -58,7 +58,7 @@ const std::array<TKelvroKind, kKelvroRealTimeWords> KelvroRealTimeKinds{{
     K::ActivePower,   K::ReactivePower, K::ApparentPower,                   // 33-35 demands
 }};
 
-const std::array<TKelvroKind, kKelvroEnergyCounters> KelvroEnergyKinds{
+const std::array<TQuantityKind, kKelvroEnergyCounters> KelvroEnergyKinds{
     K::ActiveEnergy, K::ActiveEnergy, K::ReactiveEnergy, K::ReactiveEnergy,
     K::ActiveEnergy, K::ActiveEnergy, K::ReactiveEnergy, K::ReactiveEnergy};
 
@@ -66,7 +66,7 @@ uint16_t KelvroEnergyRegister(int Counter) {
   return uint16_t(KelvroRead(B::Energy, kmKelvro)->Start + 2 * Counter);
 }
 
-const std::array<TKelvroKind, kKelvroMaxMinRecords> KelvroMaxMinKinds{{
+const std::array<TQuantityKind, kKelvroMaxMinRecords> KelvroMaxMinKinds{{
     K::Voltage, K::Voltage, K::Voltage, K::Voltage, K::Voltage, K::Voltage, // Volts AN .. CA
     K::Current, K::Current, K::Current,                                     // I A, B, C
     K::ActivePower, K::ReactivePower, K::ApparentPower,                     // Watt, VAR, VA Total

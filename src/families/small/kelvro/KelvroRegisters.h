@@ -83,12 +83,12 @@ inline constexpr uint16_t kKelvroAlarmSecondWriteWords = 15;
 // ---- Real-time block (0x0130) -------------------------------------------------------
 inline constexpr int kKelvroRealTimeWords = 36;
 // The kind of each word.
-extern const std::array<TKelvroKind, kKelvroRealTimeWords> KelvroRealTimeKinds;
+extern const std::array<TQuantityKind, kKelvroRealTimeWords> KelvroRealTimeKinds;
 
 // ---- Energy block (0x0156): eight dwords -------------------------------------------
 // Ep_imp, Ep_exp, Eq_imp, Eq_exp, Ep_total, Ep_net, Eq_total, Eq_net.
 inline constexpr int kKelvroEnergyCounters = 8;
-extern const std::array<TKelvroKind, kKelvroEnergyCounters> KelvroEnergyKinds;
+extern const std::array<TQuantityKind, kKelvroEnergyCounters> KelvroEnergyKinds;
 // A counter's own address, where a preset writes it.
 uint16_t KelvroEnergyRegister(int Counter);
 
@@ -111,18 +111,18 @@ inline constexpr int GroupWords = 33;
 // current group three (THD 20 to 28).
 struct TKelvroGroupValue {
   int Word;
-  TKelvroKind Kind;
+  TQuantityKind Kind;
 };
 inline constexpr std::array<TKelvroGroupValue, 4> KelvroVoltageThdValues{{
-    {KelvroVoltageHarmonicWord::OddThd, TKelvroKind::HarmonicPercent},
-    {KelvroVoltageHarmonicWord::EvenThd, TKelvroKind::HarmonicPercent},
-    {KelvroVoltageHarmonicWord::Thff, TKelvroKind::HarmonicPercent},
-    {KelvroVoltageHarmonicWord::CrestFactor, TKelvroKind::CrestFactor},
+    {KelvroVoltageHarmonicWord::OddThd, TQuantityKind::HarmonicPercent},
+    {KelvroVoltageHarmonicWord::EvenThd, TQuantityKind::HarmonicPercent},
+    {KelvroVoltageHarmonicWord::Thff, TQuantityKind::HarmonicPercent},
+    {KelvroVoltageHarmonicWord::CrestFactor, TQuantityKind::CrestFactor},
 }};
 inline constexpr std::array<TKelvroGroupValue, 3> KelvroCurrentThdValues{{
-    {KelvroCurrentHarmonicWord::OddThd, TKelvroKind::HarmonicPercent},
-    {KelvroCurrentHarmonicWord::EvenThd, TKelvroKind::HarmonicPercent},
-    {KelvroCurrentHarmonicWord::KFactor, TKelvroKind::KFactor},
+    {KelvroCurrentHarmonicWord::OddThd, TQuantityKind::HarmonicPercent},
+    {KelvroCurrentHarmonicWord::EvenThd, TQuantityKind::HarmonicPercent},
+    {KelvroCurrentHarmonicWord::KFactor, TQuantityKind::KFactor},
 }};
 
 // ---- Maximum and minimum blocks: records of value and time stamp --------------------
@@ -130,7 +130,7 @@ inline constexpr int kKelvroMaxMinRecords = 17;
 inline constexpr int kKelvroMaxMinRecordWords = 7; // value, year, month, day, hour, minute, second
 // The kind of each record's value: Volts AN .. CA, I A .. C, Watt, VAR, VA,
 // PF Total, frequency, Watt, VAR, VA demand.
-extern const std::array<TKelvroKind, kKelvroMaxMinRecords> KelvroMaxMinKinds;
+extern const std::array<TQuantityKind, kKelvroMaxMinRecords> KelvroMaxMinKinds;
 
 // ---- Alarm settings block (0x0330) and alarm log (0x0354) ----------------------------
 inline constexpr int kKelvroAlarmRules = 9;

@@ -10,90 +10,11 @@
 
 namespace {
 
-using K = TKelvroKind;
+using K = TQuantityKind;
 
-struct TKindRule {
-  K Kind;
-  const char *Unit;
-};
-
-// In the order of TKelvroKind.
-constexpr std::array<TKindRule, 15> kRules{{
-    {K::Voltage, " V"},
-    {K::Current, " A"},
-    {K::ActivePower, " kW"},
-    {K::ReactivePower, " kvar"},
-    {K::ApparentPower, " kVA"},
-    {K::PowerFactor, ""},
-    {K::Frequency, " Hz"},
-    {K::Unbalance, " %"},
-    {K::LoadType, ""},
-    {K::ActiveEnergy, " kWh"},
-    {K::ReactiveEnergy, " kvarh"},
-    {K::HarmonicPercent, " %"},
-    {K::CrestFactor, ""},
-    {K::KFactor, ""},
-    {K::Angle, ""}, // the degree sign follows the number; see ValueOnlyText
-}};
-
-QString ValueOnlyText(K Kind, uint32_t Raw, const TMeterRatios &Ratios) {
-  const uint16_t word = uint16_t(Raw);
-  switch (Kind) {
-  case K::Voltage: return FormatVoltagePlain(word, Ratios);
-  case K::Current: return FormatCurrentPlain(word, Ratios);
-  case K::ActivePower: return FormatActivePowerPlain(word, Ratios);
-  case K::ReactivePower: return FormatReactivePowerPlain(word, Ratios);
-  case K::ApparentPower: return FormatApparentPowerPlain(word, Ratios);
-  case K::PowerFactor: return FormatPowerFactorPlain(word);
-  case K::Frequency: return FormatFrequencyPlain(word);
-  case K::Unbalance: return FormatUnbalancePlain(word);
-  case K::LoadType: return QString(QChar(word & 0xFF));
-  case K::ActiveEnergy:
-  case K::ReactiveEnergy: return FixedText(Raw / 10.0, 1);
-  case K::HarmonicPercent: return PercentText(word / 100.0, 2);
-  case K::CrestFactor: return FixedText(word / 1000.0, 3);
-  case K::KFactor: return FixedText(word / 10.0, 1);
-  case K::Angle: return FixedText(SignedWord(word) / 10.0, 1);
-  }
-  return {};
-}
-
-// ---- Alarm items ----------------------------------------------------------------
-
-QString SetpointText(K Kind, uint16_t Raw, const TMeterRatios &Ratios) { return ValueOnlyText(Kind, Raw, Ratios); }
-
+// A rule never filled in has an empty setpoint: it is written as 0.
 qint64 ParseSetpoint(K Kind, const QString &Text, const TMeterRatios &Ratios) {
-  // An empty setpoint (a rule never filled in) is written as 0.
-  if (Text.trimmed().isEmpty()) return 0;
-  switch (Kind) {
-  case K::Voltage: return ParseVoltage(Text, Ratios);
-  case K::Current: return ParseCurrent(Text, Ratios);
-  case K::ActivePower:
-  case K::ReactivePower:
-  case K::ApparentPower: return ParsePower(Text, Ratios);
-  case K::PowerFactor: return ParsePowerFactor(Text);
-  case K::Frequency: return ParseFrequency(Text);
-  case K::Unbalance: return ParseUnbalance(Text);
-  default: return 0;
-  }
-}
-
-double SetpointValue(K Kind, qint64 Raw, const TMeterRatios &Ratios) {
-  switch (Kind) {
-  case K::Voltage: return ScaledVoltage(Raw, Ratios);
-  case K::Current: return ScaledCurrent(Raw, Ratios);
-  case K::ActivePower:
-  case K::ReactivePower:
-  case K::ApparentPower: return ScaledPower(Raw, Ratios);
-  case K::PowerFactor: return Raw / 1000.0;
-  case K::Frequency: return Raw / 100.0;
-  case K::Unbalance: return Raw / 10.0;
-  default: return double(Raw);
-  }
-}
-
-bool SetpointIsSigned(K Kind) {
-  return Kind == K::ActivePower || Kind == K::ReactivePower || Kind == K::PowerFactor;
+  return Text.trimmed().isEmpty() ? 0 : ParseQuantity(Kind, Text, Ratios);
 }
 
 // The kinds of the shared quantities, in their order.
@@ -111,19 +32,6 @@ static_assert(kAlarmItems.size() == kKelvroAlarmItemCount);
 
 } // namespace
 
-QString KelvroValueText(TKelvroKind Kind, uint32_t Raw, const TMeterRatios &Ratios, bool WithUnit) {
-  const QString text = ValueOnlyText(Kind, Raw, Ratios);
-  if (!WithUnit) return text;
-  if (Kind == K::Angle) return text + QLatin1Char(' ') + DegreeSignText();
-  return text + QLatin1String(kRules[size_t(Kind)].Unit);
-}
-
-double KelvroLoggedValue(TKelvroKind Kind, uint32_t Raw, const TMeterRatios &Ratios) {
-  return TextToFloat(ValueOnlyText(Kind, Raw, Ratios));
-}
-
-double KelvroHarmonicRatio(uint16_t Raw) { return Raw / 100.0; }
-
 QStringList KelvroAlarmItemListTexts() {
   QStringList texts;
   for (const TAlarmItem<K> &item : kAlarmItems) {
@@ -134,8 +42,11 @@ QStringList KelvroAlarmItemListTexts() {
 }
 
 const TKelvroAlarmItems &KelvroAlarmItems() {
-  static const TKelvroAlarmItems items(
-      kAlarmItems, TKelvroAlarmItems::Rules{SetpointText, ParseSetpoint, SetpointValue, SetpointIsSigned, nullptr});
+  static const TKelvroAlarmItems items(kAlarmItems, [] {
+    TKelvroAlarmItems::Rules rules = QuantityAlarmRules();
+    rules.Parse = ParseSetpoint;
+    return rules;
+  }());
   return items;
 }
 

@@ -26,7 +26,7 @@ enum class TKelvroSection { General, Alarm };
 
 class TFormKelvroForm
     : public TFamilyLogic<TFormKelvroForm, TKelvroBlock, 2>,
-      public TMeterValueTexts<TKelvroKind, KelvroValueText, KelvroAlarmItemToText, KelvroParseAlarmItem> {
+      public TMeterValueTexts<TQuantityUnit::Unit, KelvroAlarmItemToText, KelvroParseAlarmItem> {
   Q_OBJECT
 public:
   using TFamilyLogic::TFamilyLogic;
@@ -47,8 +47,6 @@ protected:
   void DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &Values) override;
 
 private:
-  double LogValue(TKelvroKind Kind, uint32_t Raw) const;
-
   void DecodeGeneral(const QVector<uint16_t> &Values);
   void UpdateCtRatio();
   // The real-time (with demand), energy and THD blocks into their logging arrays.

@@ -15,12 +15,12 @@ using W = TFormKelvroForm;
 using B = TKelvroBlock;
 
 // Word Word of the window's last Block in Kind, with its unit; empty before the first reply.
-QString BlockValueText(const W &w, B Block, int Word, TKelvroKind Kind) {
+QString BlockValueText(const W &w, B Block, int Word, TQuantityKind Kind) {
   const QVector<uint16_t> &words = w.Block(Block);
-  return Word < words.size() ? KelvroValueText(Kind, words[Word], w.Ratios()) : QString();
+  return Word < words.size() ? QuantityText(Kind, words[Word], w.Ratios()) : QString();
 }
 
-TPageField Value(const char *Caption, const char *Name, B Block, int Word, TKelvroKind Kind) {
+TPageField Value(const char *Caption, const char *Name, B Block, int Word, TQuantityKind Kind) {
   return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name),
                         [=](const W &w) { return BlockValueText(w, Block, Word, Kind); });
 }
@@ -65,7 +65,7 @@ TPageField Energy(const char *Caption, const char *Name, int Counter) {
                           // Each counter is a dword.
                           const QVector<uint16_t> &words = w.Block(B::Energy);
                           if (words.size() < 2 * (Counter + 1)) return QString();
-                          return KelvroValueText(KelvroEnergyKinds[size_t(Counter)], DWordAt(words, 2 * Counter),
+                          return QuantityText(KelvroEnergyKinds[size_t(Counter)], DWordAt(words, 2 * Counter),
                                                  w.Ratios());
                         })
       .Hint(QStringLiteral("Click to modify"))
@@ -83,7 +83,7 @@ struct TPhasePart {
   const char *Caption;
   const char *Suffix;
   int Word;
-  TKelvroKind Kind;
+  TQuantityKind Kind;
 };
 
 // The parts of phases A, B and C, a row per phase, from Block's groups of
@@ -94,7 +94,7 @@ std::vector<TPageField> PhaseParts(B Block, const char *Quantity, int GroupWords
     const QChar letter = QLatin1Char(char('a' + phase));
     for (const TPhasePart &part : Parts) {
       const int word = phase * GroupWords + part.Word;
-      const TKelvroKind kind = part.Kind;
+      const TQuantityKind kind = part.Kind;
       fields.push_back(ReadoutText<W>(
           QStringLiteral("%1 %2").arg(QString::fromLatin1(part.Caption), letter.toUpper()),
           QStringLiteral("LabelTHD_%1%2_%3").arg(QString::fromLatin1(Quantity), letter, QString::fromLatin1(part.Suffix)),
@@ -191,7 +191,7 @@ TFrameYB_THD_total::TFrameYB_THD_total(TFormDeviceUI *AOwner) : TTablePage(AOwne
 }
 
 const TPageTable &TFrameYB_THD_total::Table() {
-  using K = TKelvroKind;
+  using K = TQuantityKind;
   namespace VW = KelvroVoltageHarmonicWord;
   namespace IW = KelvroCurrentHarmonicWord;
   const auto thd = [](const char *Caption, const char *Name, int Word) {

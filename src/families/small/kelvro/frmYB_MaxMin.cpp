@@ -40,7 +40,7 @@ void TFrameYB_MaxMin::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> 
   const int column = block == TKelvroBlock::Maxima ? 1 : 3;
   for (int row = 0; row < kKelvroMaxMinRecords; ++row) {
     const int at = row * kKelvroMaxMinRecordWords;
-    List->SetStamped(row, column, KelvroValueText(KelvroMaxMinKinds[size_t(row)], Values[at], window.Ratios()),
+    List->SetStamped(row, column, QuantityText(KelvroMaxMinKinds[size_t(row)], Values[at], window.Ratios()),
                      StampText(Values, at + 1));
   }
 }

@@ -37,14 +37,9 @@ void TFormKelvroLForm::DecodeDigitalIO(const QVector<uint16_t> &Values) {
   WordsToSettings(KelvroLDigitalIOSettings(), Values, *this);
 }
 
-double TFormKelvroLForm::LogValue(TKelvroLKind Kind, uint32_t Raw) const {
-  // The display text parsed back: a log keeps the precision of the page.
-  return TextToFloat(KelvroLValueText(Kind, Raw, Ratios()));
-}
-
 void TFormKelvroLForm::LogBlock(TKelvroLBlock Which, const QVector<uint16_t> &Values) {
   const auto words = [&](const auto &Words) {
-    return [&](int i) { return LogValue(*KelvroLRealTimeKinds[size_t(Words[size_t(i)])], Values[Words[size_t(i)]]); };
+    return [&](int i) { return LoggedValue(*KelvroLRealTimeKinds[size_t(Words[size_t(i)])], Values[Words[size_t(i)]]); };
   };
   switch (Which) {
   case TKelvroLBlock::RealTime:
@@ -53,10 +48,10 @@ void TFormKelvroLForm::LogBlock(TKelvroLBlock Which, const QVector<uint16_t> &Va
     break;
   case TKelvroLBlock::Energy:
     LogCategory(liEnergy, lcEnergy, kKelvroLEnergyCounters,
-                [&](int i) { return LogValue(KelvroLEnergyKinds[size_t(i)], DWordAt(Values, 2 * i)); });
+                [&](int i) { return LoggedValue(KelvroLEnergyKinds[size_t(i)], DWordAt(Values, 2 * i)); });
     break;
   default:
-    LogCategory(liTHD, lcTHD, kKelvroLThdValues, [&](int i) { return LogValue(TKelvroLKind::Thd, Values[i]); });
+    LogCategory(liTHD, lcTHD, kKelvroLThdValues, [&](int i) { return LoggedValue(TQuantityKind::HarmonicPercent, Values[i]); });
     break;
   }
 }

@@ -7,7 +7,7 @@
 namespace {
 
 using B = TKelvroLBlock;
-using K = TKelvroLKind;
+using K = TQuantityKind;
 using TMap = TKelvroLMap;
 
 constexpr uint8_t F03 = kReadHoldingRegisters;
@@ -49,7 +49,7 @@ uint16_t KelvroLAddressRegister() {
   return uint16_t(KelvroLRead(B::Settings, kmKelvroPJ)->Start + KelvroLSettingsWord::Address);
 }
 
-const std::array<std::optional<TKelvroLKind>, kKelvroLRealTimeWords> KelvroLRealTimeKinds{{
+const std::array<std::optional<TQuantityKind>, kKelvroLRealTimeWords> KelvroLRealTimeKinds{{
     K::Frequency,                                               // 0
     K::Voltage,       K::Voltage,       K::Voltage,             // 1-3 Volts AN, BN, CN
     K::Voltage,       K::Voltage,       K::Voltage,             // 4-6 Volts AB, BC, CA
@@ -69,7 +69,7 @@ const std::array<std::optional<TKelvroLKind>, kKelvroLRealTimeWords> KelvroLReal
     K::Current,       K::Current,       K::Current,             // 34-36 demand I A, B, C
 }};
 
-const std::array<TKelvroLKind, kKelvroLEnergyCounters> KelvroLEnergyKinds{
+const std::array<TQuantityKind, kKelvroLEnergyCounters> KelvroLEnergyKinds{
     K::ActiveEnergy, K::ActiveEnergy, K::ReactiveEnergy, K::ReactiveEnergy, K::ApparentEnergy};
 
 uint16_t KelvroLEnergyRegister(int Counter) {

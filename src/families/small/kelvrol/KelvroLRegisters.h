@@ -95,11 +95,11 @@ inline constexpr uint16_t kKelvroLClockWords = 6;
 // ---- Real-time block (0x0130) ----------------------------------------------
 inline constexpr int kKelvroLRealTimeWords = 37;
 // The kind of each word; nullopt for the unused word 30.
-extern const std::array<std::optional<TKelvroLKind>, kKelvroLRealTimeWords> KelvroLRealTimeKinds;
+extern const std::array<std::optional<TQuantityKind>, kKelvroLRealTimeWords> KelvroLRealTimeKinds;
 
 // ---- Energy block (0x0156): five dwords --------------------------------------
 inline constexpr int kKelvroLEnergyCounters = 5;
-extern const std::array<TKelvroLKind, kKelvroLEnergyCounters> KelvroLEnergyKinds;
+extern const std::array<TQuantityKind, kKelvroLEnergyCounters> KelvroLEnergyKinds;
 // A counter's own address, where a preset writes it.
 uint16_t KelvroLEnergyRegister(int Counter);
 

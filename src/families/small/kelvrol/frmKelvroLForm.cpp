@@ -8,7 +8,7 @@
 
 // ---- Display texts -----------------------------------------------------------
 
-QString TFormKelvroLForm::BlockText(TKelvroLBlock Which, int Index, TKelvroLKind Kind, bool DWord) const {
+QString TFormKelvroLForm::BlockText(TKelvroLBlock Which, int Index, TQuantityKind Kind, bool DWord) const {
   const QVector<uint16_t> &words = Block(Which);
   if (Index < 0 || Index + (DWord ? 1 : 0) >= words.size()) return QString();
   return ValueText(Kind, DWord ? DWordAt(words, Index) : words.at(Index));
@@ -26,7 +26,7 @@ QString TFormKelvroLForm::EnergyText(int Counter) const {
 
 QString TFormKelvroLForm::ThdText(int Index) const {
   if (Index < 0 || Index >= kKelvroLThdValues) return QString();
-  return BlockText(TKelvroLBlock::Thd, Index, TKelvroLKind::Thd, false);
+  return BlockText(TKelvroLBlock::Thd, Index, TQuantityKind::HarmonicPercent, false);
 }
 
 QString TFormKelvroLForm::TypeCode() const {

@@ -19,7 +19,7 @@
 #include <cstdint>
 
 class TFormKelvroLForm : public TFamilyLogic<TFormKelvroLForm, TKelvroLBlock, 2>,
-                         public TMeterValueTexts<TKelvroLKind, KelvroLValueText, ::AlarmItemToText, ::ParseAlarmItem> {
+                         public TMeterValueTexts<TQuantityUnit::Unit, ::AlarmItemToText, ::ParseAlarmItem> {
   Q_OBJECT
 public:
   using TFamilyLogic::TFamilyLogic;
@@ -48,8 +48,7 @@ protected:
   void DecodeBlock(TKelvroLBlock Which, const QVector<uint16_t> &Values) override;
 
 private:
-  QString BlockText(TKelvroLBlock Which, int Index, TKelvroLKind Kind, bool DWord) const;
-  double LogValue(TKelvroLKind Kind, uint32_t Raw) const;
+  QString BlockText(TKelvroLBlock Which, int Index, TQuantityKind Kind, bool DWord) const;
 
   void DecodeSettings(const QVector<uint16_t> &Values);
   void DecodeDigitalIO(const QVector<uint16_t> &Values);
