@@ -44,8 +44,8 @@ const TScaledQuestion &EnergyPresetQuestion();
 std::vector<TEnergyPreset<TKelVroXBlock>> PresetRows();
 
 // The first register of the energy counter shown by label Name on readings
-// page Page (its preset row's label; KelVroXPage indexes 8, 9 to 12, 17 to
-// 20); none for another label.
+// page Page (its preset row's label; the energy pages of KelVroXPage, from
+// RealTimeEnergy to CumulativeTouC); none for another label.
 std::optional<uint16_t> EnergyRegister(int Page, const QString &Name);
 
 // The page's command controls, found by object name, bound to the commands
