@@ -29,8 +29,9 @@ std::vector<TCommandRow> Rows();
 // else (also before the first coil read, an empty label) switched on.
 bool SwitchRelay(TFormKelVroXForm &Window, int Relay, const QString &LabelText);
 
-// The trending-log flag: 0x1070 takes the newest trending record's number
-// shown by PointerText, a whole number below 336, else 0.
+// The trending-log flag: its register (KelVroXCommandRegister::TrendFlag)
+// takes the newest trending record's number shown by PointerText, a whole
+// number below 336, else 0.
 uint16_t TrendingFlagWord(const QString &PointerText);
 bool ResetTrendingFlag(TFormKelVroXForm &Window, const QString &PointerText);
 
