@@ -1,5 +1,6 @@
 #include "families/x/frmYX_Commands.h"
 
+#include "families/x/KelVroXTrend.h"
 #include "families/x/KelVroXWave.h"
 #include "families/x/frmKelVroXForm.h"
 #include "families/x/frmYX_Pages.h"
@@ -46,9 +47,6 @@ const QString SRelayOn = QStringLiteral("ON");
 const QString SEnergyPresetCaption = QStringLiteral("Initializing energy (Are you sure?)");
 const QString SEnergyPresetPrompt = QStringLiteral("Please input new value: (kWh/kvarh/kVAh)");
 const QString SEnergyPresetSetting = QStringLiteral("Energy (kWh/kvarh/kVAh)");
-
-// The trending log holds 336 records; the meter's pointer counts 1 to 336.
-constexpr int kTrendRecords = 336;
 
 // A click on a label runs Action (a QLabel has no click signal); the label
 // is underlined and shows a hand as a link does.
@@ -122,7 +120,7 @@ bool SwitchRelay(TFormKelVroXForm &Window, int Relay, const QString &LabelText) 
 uint16_t TrendingFlagWord(const QString &PointerText) {
   bool ok = false;
   const int number = PointerText.trimmed().toInt(&ok);
-  return ok && number >= 0 && number < kTrendRecords ? uint16_t(number) : 0;
+  return ok && number >= 0 && number < kXTrendRecords ? uint16_t(number) : 0;
 }
 
 bool ResetTrendingFlag(TFormKelVroXForm &Window, const QString &PointerText) {
