@@ -45,7 +45,12 @@ TEST_P(KelVroXRequestLog, ScriptedRunSendsTheRecordedRequests) {
   };
   w.ThenEveryPage(false, 3);
   w.Then(0, [&] { w.StartLoggingCycle(); });
-  w.Then(0, [&] { w.QueueDemandSync(); });
+  // The Demand page's synchronisation as its button runs it: the gate passed, the question answered Yes.
+  w.Then(0, [&] {
+    dialogs.Answer(TMsgResult::Yes);
+    w.PasswordEntered = true;
+    EXPECT_TRUE(w.RunCommand(TKelVroXCommand::DemandSync));
+  });
   w.ThenEveryPage(true, 0);
   // Each writer of a section the model's Settings tree lists.
   const std::pair<QString, TKelVroXSection> writers[] = {

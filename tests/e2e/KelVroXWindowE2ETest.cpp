@@ -86,7 +86,14 @@ TEST_P(KelVroXWindowE2E, IdentificationFirstThenTheDemandRotationAndTheBroadcast
 
   // The Demand page's reads, its synchronisation and a read behind it.
   x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,13,00,07"});
-  x->QueueDemandSync();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Answer(TMsgResult::Yes);
+    x->PasswordEntered = true;
+    ASSERT_TRUE(x->RunCommand(TKelVroXCommand::DemandSync));
+    EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to synchronize demand calculation of all "
+                                              "the devices on the bus?"});
+  }
   x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,40,00,02"});
   ASSERT_TRUE(WaitForReceived("05,03,10,40,00,02")) << Received().join(' ').toStdString();
   const QStringList received = Received();

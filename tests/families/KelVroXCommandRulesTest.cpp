@@ -29,15 +29,25 @@ TEST(KelVroXCommandRules, EnergyLabelsNameTheirCounters) {
     const char *label;
     int reg; // -1: no counter
   };
-  const Case cases[] = {{8, "LabelEp_pos", 0x11B2},           {8, "LabelEp_neg", 0x11B4},
-                        {8, "LabelEq_net", 0x11C0},           {8, "LabelEs", 0x11C2},
-                        {9, "LabelMT_Ep_pos_spike", 0x13F8},  {9, "LabelMT_Es_spike", 0x1400},
-                        {9, "LabelMT_Ep_pos_peak", 0x1402},   {9, "LabelMT_Es_total", 0x1428},
-                        {10, "LabelMT_EpA_pos_spike", 0x1398}, {12, "LabelMT_EqC_C_usual", 0x13F6},
-                        {17, "LabelST_Es_total", 0x14BA},     {18, "LabelST_EpA_pos_spike", 0x142A},
-                        {18, "LabelST_EqA_C_usual", 0x1448},  {20, "LabelST_EqC_C_usual", 0x1488},
-                        {9, "LabelMT_EpA_pos_spike", -1},     {13, "LabelMT_Ep_pos_spike", -1},
-                        {8, "LabelEp_posx", -1}};
+  namespace XP = KelVroXPage;
+  const Case cases[] = {{XP::RealTimeEnergy, "LabelEp_pos", 0x11B2},
+                        {XP::RealTimeEnergy, "LabelEp_neg", 0x11B4},
+                        {XP::RealTimeEnergy, "LabelEq_net", 0x11C0},
+                        {XP::RealTimeEnergy, "LabelEs", 0x11C2},
+                        {XP::CurrentMonthTou, "LabelMT_Ep_pos_spike", 0x13F8},
+                        {XP::CurrentMonthTou, "LabelMT_Es_spike", 0x1400},
+                        {XP::CurrentMonthTou, "LabelMT_Ep_pos_peak", 0x1402},
+                        {XP::CurrentMonthTou, "LabelMT_Es_total", 0x1428},
+                        {XP::CurrentMonthTouA, "LabelMT_EpA_pos_spike", 0x1398},
+                        {XP::CurrentMonthTouC, "LabelMT_EqC_C_usual", 0x13F6},
+                        {XP::CumulativeTou, "LabelST_Es_total", 0x14BA},
+                        {XP::CumulativeTouA, "LabelST_EpA_pos_spike", 0x142A},
+                        {XP::CumulativeTouA, "LabelST_EqA_C_usual", 0x1448},
+                        {XP::CumulativeTouC, "LabelST_EqC_C_usual", 0x1488},
+                        {XP::CurrentMonthTou, "LabelMT_EpA_pos_spike", -1},
+                        // The prior month's page presets nothing.
+                        {13, "LabelMT_Ep_pos_spike", -1},
+                        {XP::RealTimeEnergy, "LabelEp_posx", -1}};
   for (const Case &c : cases) {
     const auto reg = KelVroXCommands::EnergyRegister(c.page, QString::fromLatin1(c.label));
     EXPECT_EQ(reg ? int(*reg) : -1, c.reg) << c.page << " " << c.label;

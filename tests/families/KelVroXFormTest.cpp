@@ -8,6 +8,7 @@
 #include "framework/DeviceRequestRules.h"
 
 #include "framework/UIFrameDeferral.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -66,7 +67,11 @@ TEST(KelVroXAddress, EveryRequestGoesToTheDeviceUnlessSentAsWritten) {
   auto window = KelVroXFormNewWindow(7);
   window->PageIndex = KelVroXPage::DigitalIOSettings;
   window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,00,00,13"});
-  window->QueueDemandSync();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Answer(TMsgResult::Yes);
+    ASSERT_TRUE(window->RunCommand(TKelVroXCommand::DemandSync));
+  }
   window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,1A,00,03"});
   EXPECT_EQ(Turns(*window, 3), QStringList({"07,03,10,00,00,13", "00,10,80,00,00,01,02,FF,00", "07,03,10,1A,00,03"}));
 }

@@ -11,6 +11,10 @@
 namespace KelVroXPage {
 inline constexpr int RealTime = 0, DigitalIO = 1, Demand = 2, MaxMinPrior = 31, DeviceInformation = 42, General = 43,
                      DigitalIOSettings = 44, Other = 50;
+// The energy pages whose counters a click presets (their preset rows).
+inline constexpr int RealTimeEnergy = 8, CurrentMonthTou = 9, CurrentMonthTouA = 10, CurrentMonthTouB = 11,
+                     CurrentMonthTouC = 12, CumulativeTou = 17, CumulativeTouA = 18, CumulativeTouB = 19,
+                     CumulativeTouC = 20;
 } // namespace KelVroXPage
 
 // The section writers, in the write-all's order.

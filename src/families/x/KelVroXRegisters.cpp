@@ -9,13 +9,8 @@ constexpr uint8_t F03 = kReadHoldingRegisters;
 using B = TKelVroXBlock;
 using TMap = TKelVroXMap;
 
-// The demand synchronisation command: 0xFF00 into 0x8000.
-constexpr uint16_t kDemandSyncRegister = 0x8000;
-constexpr uint16_t kDemandSyncValue = 0xFF00;
-
-// The family writes its requests to address "00"; the window puts in the
-// device's address (all but the demand synchronisation broadcast).
-QString WithFamilyAddress(const QString &Text) { return QStringLiteral("00") + Text.mid(2); }
+// The first word of waveform capture Capture (0 to 4).
+constexpr uint16_t WaveCaptureStart(int Capture) { return uint16_t(kXWaveLogStart + Capture * kXWaveCaptureWords); }
 
 } // namespace
 
@@ -72,17 +67,17 @@ const TKelVroXMap &KelVroXMap() {
       TMap::Same(B::AlarmLog2, F03, 0x1590, 81),
       TMap::Same(B::SoeLog1, F03, 0x15E0, 80),
       TMap::Same(B::SoeLog2, F03, 0x1630, 81),
-      TMap::Same(B::WaveformLog1, F03, 0x1680, 10),
-      TMap::Same(B::WaveformLog2, F03, 0x1A4A, 11),
-      TMap::Same(B::WaveformLog3, F03, 0x1E14, 10),
-      TMap::Same(B::WaveformLog4, F03, 0x21DE, 11),
-      TMap::Same(B::WaveformLog5, F03, 0x25A8, 12),
+      TMap::Same(B::WaveformLog1, F03, WaveCaptureStart(0), kXWaveHeaderWords),
+      TMap::Same(B::WaveformLog2, F03, WaveCaptureStart(1), 11),
+      TMap::Same(B::WaveformLog3, F03, WaveCaptureStart(2), 10),
+      TMap::Same(B::WaveformLog4, F03, WaveCaptureStart(3), 11),
+      TMap::Same(B::WaveformLog5, F03, WaveCaptureStart(4), 12),
       // 80 samples from any start inside the five captures; the headers' counts differ.
       TMap::Same(B::WaveformSamples, F03, 0x1681, 80).Ranged(0x2970),
       TMap::Same(B::TrendPointer, F03, 0x107B, 1),
       TMap::Same(B::TrendHeader, F03, 0x2972, 6),
       // 17 records a read from any record's start, the last read of a part fewer.
-      TMap::Same(B::TrendRecords, F03, 0x2978, 119)
+      TMap::Same(B::TrendRecords, F03, kXTrendRingStart, 119)
           .Ranged(0x32A1, 7)
           .Counts({7, 14, 21, 28, 35, 42, 49, 56, 63, 70, 77, 84, 91, 98, 105, 112}),
       TMap::Same(B::EligibilitySettings, F03, 0x32A8, 22),
@@ -129,8 +124,8 @@ const TKelVroXMap &KelVroXMap() {
       TMap::Same(B::MaxMinPrior2, F03, 0x43A5, 84),
       TMap::Same(B::MaxMinPrior3, F03, 0x43F9, 91),
       TMap::Same(B::MaxMinPrior4, F03, 0x4454, 84),
-      TMap::Same(B::Unbalance, F03, 0x44A8, 12),
-      TMap::Same(B::PhaseAngles, F03, 0x44B4, 9),
+      TMap::Same(B::Unbalance, F03, 0x44A8, kXSequenceWords),
+      TMap::Same(B::PhaseAngles, F03, 0x44B4, kXPhaseAngleWords),
       TMap::Same(B::Relays, kReadCoils, 0x0000, 2),
       TMap::Same(B::DigitalInputs, kReadDiscreteInputs, 0x0000, 4),
   };
@@ -140,11 +135,9 @@ const TKelVroXMap &KelVroXMap() {
 // The address is word 1 of the general block.
 TAddressRegister KelVroXAddressRegister() { return {KelVroXMap().Read(B::General, 0)->Start, 1}; }
 
-QString KelVroXDemandSyncText() {
-  return WithFamilyAddress(WriteRegistersText(kDemandSyncRegister, {kDemandSyncValue}));
-}
+QString KelVroXRequestText(const QString &Text) { return QStringLiteral("00") + Text.mid(2); }
 
 QString KelVroXCommandWriteText(TKelVroXBlock Block, int Word, const QVector<uint16_t> &Words) {
   const std::optional<TRegisterRead> read = KelVroXMap().Read(Block, kmKelvroHZ - 1);
-  return read ? WithFamilyAddress(WriteRegistersText(uint16_t(read->Start + Word), Words)) : QString();
+  return read ? KelVroXRequestText(WriteRegistersText(uint16_t(read->Start + Word), Words)) : QString();
 }

@@ -134,9 +134,38 @@ const TKelVroXMap &KelVroXMap();
 // Where the meters keep their own address: word 1 of the general block.
 TAddressRegister KelVroXAddressRegister();
 
-// The Demand page's demand synchronisation: 0xFF00 written to 0x8000 as a
-// broadcast ("00,10,80,00,00,01,02,FF,00"), sent as written.
-QString KelVroXDemandSyncText();
+// A request as the framework builds it ("01,...") written to address "00",
+// as the family writes its requests: the window puts in the device's
+// address, but for a request sent as written (the demand synchronisation's
+// broadcast).
+QString KelVroXRequestText(const QString &Text);
+
+// The readings pages' commands (frmYX_Commands.cpp): a 1 written to 0x1016
+// resets the demands, to 0x1017 the peak demands, to 0x103C the run time and
+// to 0x1026 captures waveforms now; 0x000A written to 0x1014 resets the
+// maxima and minima; zero words from 0x1060 (16), 0x1047 (20) and 0x105B (5)
+// clear the alarm, SOE and waveform log flags; 0x1070 takes the newest
+// trending record's number; 0xFF00 written to 0x8000 as a broadcast
+// synchronises the demand calculation of every meter on the bus. The relays
+// are the coils of the Relays block.
+namespace KelVroXCommandRegister {
+inline constexpr uint16_t MaxMinReset = 0x1014, DemandReset = 0x1016, PeakDemandReset = 0x1017, WaveCapture = 0x1026,
+                          RunTimeReset = 0x103C, SoeFlags = 0x1047, WaveFlags = 0x105B, AlarmFlags = 0x1060,
+                          TrendFlag = 0x1070, DemandSync = 0x8000;
+} // namespace KelVroXCommandRegister
+inline constexpr uint16_t kXCommandValue = 1, kXMaxMinResetValue = 0x000A, kXDemandSyncValue = 0xFF00;
+inline constexpr int kXAlarmFlags = 16, kXSoeFlags = 20, kXWaveFlags = 5;
+
+// The logs kept in holding registers: the waveform log's five captures of
+// 970 words from 0x1680, each a 10-word header (the WaveformLog blocks)
+// before its samples; the trending log's ring of records from 0x2978 (the
+// TrendRecords block).
+inline constexpr uint16_t kXWaveLogStart = 0x1680, kXWaveCaptureWords = 970, kXWaveHeaderWords = 10;
+inline constexpr uint16_t kXTrendRingStart = 0x2978;
+
+// The words of the phase-angle block (PhaseAngles) and of the sequence
+// components' block (Unbalance).
+inline constexpr int kXPhaseAngleWords = 9, kXSequenceWords = 12;
 
 // A settings page's command: Words written from word Word of Block's read
 // ("00,10,10,30,00,02,04,00,00,00,01": a mode word 0, "At Once", and the

@@ -1,13 +1,15 @@
 #pragma once
 // The trending log of the Kelvro-HW and -HZ: a ring of 336 records of seven
 // words (frequency, then volts and amperes of phases A, B and C) from
-// 0x2978, the number of the newest record at 0x107B (1 to 336, 0 standing
-// for 336) and the newest record's time at 0x2972. A retrieval reads the
-// pointer, then the header and the ring from the oldest record to the newest,
+// kXTrendRingStart (KelVroXRegisters.h), the number of the newest record in
+// the TrendPointer block (1 to 336, 0 standing for 336) and the newest
+// record's time in the TrendHeader block. A retrieval reads the pointer,
+// then the header and the ring from the oldest record to the newest,
 // at most 17 records a read; the values are kept as numbers, in the order
 // the reads bring them, and written as text only for a file. The reads are
 // planned in KelVroXTrend.cpp, the value rules and texts are
 // KelVroXTrendFormat.cpp's.
+#include "families/x/KelVroXRegisters.h"
 #include "framework/ListExport.h"
 #include "trend/VxTrendTime.h"
 
@@ -21,11 +23,6 @@
 inline constexpr int kXTrendRecords = 336;
 inline constexpr int kXTrendRecordWords = 7;
 inline constexpr int kXTrendRecordsPerRead = 17;
-inline constexpr uint16_t kXTrendRingStart = 0x2978;
-// The read of the log pointer, which starts a retrieval.
-inline const QString kXTrendPointerRead = QStringLiteral("00,03,10,7B,00,01");
-// The read of the newest record's time (year, month, day, hour, minute, second).
-inline const QString kXTrendHeaderRead = QStringLiteral("00,03,29,72,00,06");
 
 // The ring reads of a retrieval whose pointer word is Pointer (0 read as
 // 336), address byte "00": records Pointer to 335 (the older part), then 0

@@ -1,12 +1,14 @@
 #pragma once
-// The waveform log of the Kelvro-HW and -HZ: five captures of 970 words
-// from 0x1680 (0x3CA apart), each a 10-word header (time, milliseconds, the
+// The waveform log of the Kelvro-HW and -HZ: five captures of
+// kXWaveCaptureWords from kXWaveLogStart (KelVroXRegisters.h), each a
+// header of kXWaveHeaderWords (time, milliseconds, the
 // digital-input, alarm and manual triggers) and 960 signed samples: 160 of
 // Volts A, then of I A, Volts B, I B, Volts C and I C, 1.25 ms apart with 80
 // before the trigger. A capture's samples are read in 12 reads of 80
 // words; the values are kept as numbers and written as text only for the
 // list's "Data" cell and the files. The reads are planned in
 // KelVroXWave.cpp, the value rules and texts are KelVroXWaveFormat.cpp's.
+#include "families/x/KelVroXRegisters.h"
 #include "framework/ListExport.h"
 
 #include <QString>
@@ -21,11 +23,6 @@ inline constexpr int kXWaveSamples = 160;
 inline constexpr int kXWavePreTrigger = 80;
 inline constexpr int kXWaveReads = 12;
 inline constexpr int kXWaveReadWords = 80;
-inline constexpr uint16_t kXWaveLogStart = 0x1680;
-inline constexpr uint16_t kXWaveCaptureWords = 970;
-inline constexpr uint16_t kXWaveHeaderWords = 10;
-// 1 written to 0x1026: the meter captures now.
-inline const QString kXWaveCaptureCommand = QStringLiteral("00,10,10,26,00,01,02,00,01");
 inline const QString SXConfirmCapture = QStringLiteral("Are you sure you want to capture waveforms now?");
 
 // The 12 sample reads of capture Capture (0 to 4), address byte "00".

@@ -17,8 +17,8 @@ TFormKelVroX::TFormKelVroX(TFormKelVroXForm *AOwner) : TFormDeviceUI(AOwner), wi
 const TFrameRows *TFormKelVroX::FrameRows() const { return &Window().Driver(); }
 
 void TFormKelVroX::AfterFirstShow() {
-  // A new frame shows page 0 until its first node is selected.
-  Window().PageIndex = 0;
+  // A new frame shows the first page until its first node is selected.
+  Window().PageIndex = KelVroXPage::RealTime;
   for (QTreeWidgetItemIterator it(TreeViewData); *it; ++it)
     if ((*it)->text(0).contains(SXTOU)) (*it)->setExpanded(false);
   TFormDeviceUI::AfterFirstShow();

@@ -41,8 +41,6 @@ std::optional<TAddressRegister> TFormKelVroXForm::AddressRegister() const {
   return DeviceType && DeviceType->AddressRegister ? DeviceType->AddressRegister : KelVroXAddressRegister();
 }
 
-void TFormKelVroXForm::QueueDemandSync() { QueueRequests(Driver().CommandRequests(int(TKelVroXCommand::DemandSync))); }
-
 void TFormKelVroXForm::ResetRequests() {
   TDeviceWindowBase::ResetRequests();
   WaveReadsPending = 0;

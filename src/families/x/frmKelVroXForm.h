@@ -116,8 +116,6 @@ public:
 
   // Also forgets the trend and wave reads pending.
   void ResetRequests() override;
-  // Queues the Demand page's demand synchronisation (its command row, sent as written).
-  void QueueDemandSync();
 
   // Reply entry points (only replies from DevAddr arrive).
   void OnExceptionResponse(uint8_t, int) override {}

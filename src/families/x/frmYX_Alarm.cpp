@@ -48,9 +48,8 @@ void TFrameYX_Alarm::FillAlarmLogRows(int First, const QVector<uint16_t> &Values
 }
 
 void TFrameYX_Alarm::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  const TFormKelVroXForm &window = WindowAs<TFormKelVroXForm>();
-  const auto first = window.Driver().Read(TKelVroXBlock::AlarmLog1);
-  const auto second = window.Driver().Read(TKelVroXBlock::AlarmLog2);
-  if (first && StartAddr == first->Start) FillAlarmLogRows(0, Values);
-  else if (second && StartAddr == second->Start) FillAlarmLogRows(kXAlarmBlockRecords, Values);
+  // The page's row routes both blocks here: the window named the reply's block already.
+  const auto block = WindowAs<TFormKelVroXForm>().ReplyBlock(StartAddr, Values);
+  if (block == TKelVroXBlock::AlarmLog1) FillAlarmLogRows(0, Values);
+  else if (block == TKelVroXBlock::AlarmLog2) FillAlarmLogRows(kXAlarmBlockRecords, Values);
 }

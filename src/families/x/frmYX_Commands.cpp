@@ -1,5 +1,6 @@
 #include "families/x/frmYX_Commands.h"
 
+#include "families/x/KelVroXTrend.h"
 #include "families/x/KelVroXWave.h"
 #include "families/x/frmKelVroXForm.h"
 #include "families/x/frmYX_Pages.h"
@@ -47,18 +48,6 @@ const QString SEnergyPresetCaption = QStringLiteral("Initializing energy (Are yo
 const QString SEnergyPresetPrompt = QStringLiteral("Please input new value: (kWh/kvarh/kVAh)");
 const QString SEnergyPresetSetting = QStringLiteral("Energy (kWh/kvarh/kVAh)");
 
-// A run of Count zero words written from Start: "00,10,10,60,00,10,20,00,00,...".
-QString ZeroWords(const QString &Head, int Count) {
-  QString text = Head;
-  for (int i = 0; i < 2 * Count; ++i) text += QStringLiteral(",00");
-  return text;
-}
-
-// The trending-log flag's write before its word.
-const QString STrendFlagHead = QStringLiteral("00,10,10,70,00,01,02");
-// The trending log holds 336 records; the meter's pointer counts 1 to 336.
-constexpr int kTrendRecords = 336;
-
 // A click on a label runs Action (a QLabel has no click signal); the label
 // is underlined and shows a hand as a link does.
 class TLabelClick : public QObject {
@@ -89,27 +78,36 @@ private:
 } // namespace
 
 std::vector<TCommandRow> Rows() {
+  namespace R = KelVroXCommandRegister;
   const auto row = [](C Command, const QString &Question, const QString &Request, bool AsWritten = false,
                       int CallerWords = 0) {
     return TCommandRow{int(Command), kAllModels, Question, SCaptionConfirm, Request, {}, AsWritten, {}, CallerWords};
   };
+  const auto write = [](uint16_t Register, const QVector<uint16_t> &Words) {
+    return KelVroXRequestText(WriteRegistersText(Register, Words));
+  };
+  const auto zeros = [&write](uint16_t Register, int Count) { return write(Register, QVector<uint16_t>(Count, 0)); };
+  const uint16_t relays = KelVroXMap().Read(TKelVroXBlock::Relays, 0)->Start;
+  const auto relay = [relays](int Relay, bool On) {
+    return KelVroXRequestText(WriteCoilText(uint16_t(relays + Relay - 1), On));
+  };
   return {
-      row(C::DemandReset, SAskDemandReset, QStringLiteral("00,10,10,16,00,01,02,00,01")),
-      row(C::PeakDemandReset, SAskPeakDemandReset, QStringLiteral("00,10,10,17,00,01,02,00,01")),
+      row(C::DemandReset, SAskDemandReset, write(R::DemandReset, {kXCommandValue})),
+      row(C::PeakDemandReset, SAskPeakDemandReset, write(R::PeakDemandReset, {kXCommandValue})),
       // Every meter on the bus takes the broadcast; none replies.
-      row(C::DemandSync, SAskDemandSync, KelVroXDemandSyncText(), true),
-      row(C::MaxMinReset, SAskMaxMinReset, QStringLiteral("00,10,10,14,00,01,02,00,0A")),
-      row(C::AlarmFlagsReset, SAskAlarmFlagsReset, ZeroWords(QStringLiteral("00,10,10,60,00,10,20"), 16)),
-      row(C::SoeFlagsReset, SAskSoeFlagsReset, ZeroWords(QStringLiteral("00,10,10,47,00,14,28"), 20)),
-      row(C::WaveFlagsReset, SAskWaveFlagsReset, ZeroWords(QStringLiteral("00,10,10,5B,00,05,0A"), 5)),
+      row(C::DemandSync, SAskDemandSync, write(R::DemandSync, {kXDemandSyncValue}), true),
+      row(C::MaxMinReset, SAskMaxMinReset, write(R::MaxMinReset, {kXMaxMinResetValue})),
+      row(C::AlarmFlagsReset, SAskAlarmFlagsReset, zeros(R::AlarmFlags, kXAlarmFlags)),
+      row(C::SoeFlagsReset, SAskSoeFlagsReset, zeros(R::SoeFlags, kXSoeFlags)),
+      row(C::WaveFlagsReset, SAskWaveFlagsReset, zeros(R::WaveFlags, kXWaveFlags)),
       // The word after the head is the newest record's number (ResetTrendingFlag).
-      row(C::TrendFlagReset, SAskTrendFlagReset, STrendFlagHead, false, 1),
-      row(C::RunTimeReset, SAskRunTimeReset, QStringLiteral("00,10,10,3C,00,01,02,00,01")),
-      row(C::WaveCapture, SXConfirmCapture, kXWaveCaptureCommand),
-      row(C::Relay1Off, SAskRelayOff.arg(1), QStringLiteral("00,05,00,00,00,00")),
-      row(C::Relay1On, SAskRelayOn.arg(1), QStringLiteral("00,05,00,00,FF,00")),
-      row(C::Relay2Off, SAskRelayOff.arg(2), QStringLiteral("00,05,00,01,00,00")),
-      row(C::Relay2On, SAskRelayOn.arg(2), QStringLiteral("00,05,00,01,FF,00")),
+      row(C::TrendFlagReset, SAskTrendFlagReset, KelVroXRequestText(WriteRegistersHead(R::TrendFlag, 1)), false, 1),
+      row(C::RunTimeReset, SAskRunTimeReset, write(R::RunTimeReset, {kXCommandValue})),
+      row(C::WaveCapture, SXConfirmCapture, write(R::WaveCapture, {kXCommandValue})),
+      row(C::Relay1Off, SAskRelayOff.arg(1), relay(1, false)),
+      row(C::Relay1On, SAskRelayOn.arg(1), relay(1, true)),
+      row(C::Relay2Off, SAskRelayOff.arg(2), relay(2, false)),
+      row(C::Relay2On, SAskRelayOn.arg(2), relay(2, true)),
   };
 }
 
@@ -122,7 +120,7 @@ bool SwitchRelay(TFormKelVroXForm &Window, int Relay, const QString &LabelText) 
 uint16_t TrendingFlagWord(const QString &PointerText) {
   bool ok = false;
   const int number = PointerText.trimmed().toInt(&ok);
-  return ok && number >= 0 && number < kTrendRecords ? uint16_t(number) : 0;
+  return ok && number >= 0 && number < kXTrendRecords ? uint16_t(number) : 0;
 }
 
 bool ResetTrendingFlag(TFormKelVroXForm &Window, const QString &PointerText) {
@@ -157,15 +155,16 @@ template <class TPage> TEnergyPreset<TKelVroXBlock> PagePresets(int Index, TKelV
 std::vector<TEnergyPreset<TKelVroXBlock>> PresetRows() {
   using B = TKelVroXBlock;
   constexpr TModelSet Tou = OnlyModel(kmKelvroHU - 1) | OnlyModel(kmKelvroHZ - 1);
-  return {PagePresets<TFrameYX_RTEnergy>(8, B::EnergyRealTime, kAllModels),
-          PagePresets<TFrameYX_MonthTimeEnergy>(9, B::CurrentMonthTou, Tou),
-          PagePresets<TFrameYX_MonthTimeEnergy_A>(10, B::CurrentMonthTouA, Tou),
-          PagePresets<TFrameYX_MonthTimeEnergy_B>(11, B::CurrentMonthTouB, Tou),
-          PagePresets<TFrameYX_MonthTimeEnergy_C>(12, B::CurrentMonthTouC, Tou),
-          PagePresets<TFrameYX_SumTimeEnergy>(17, B::CumulativeTou, Tou),
-          PagePresets<TFrameYX_SumTimeEnergy_A>(18, B::CumulativeTouA, Tou),
-          PagePresets<TFrameYX_SumTimeEnergy_B>(19, B::CumulativeTouB, Tou),
-          PagePresets<TFrameYX_SumTimeEnergy_C>(20, B::CumulativeTouC, Tou)};
+  namespace XP = KelVroXPage;
+  return {PagePresets<TFrameYX_RTEnergy>(XP::RealTimeEnergy, B::EnergyRealTime, kAllModels),
+          PagePresets<TFrameYX_MonthTimeEnergy>(XP::CurrentMonthTou, B::CurrentMonthTou, Tou),
+          PagePresets<TFrameYX_MonthTimeEnergy_A>(XP::CurrentMonthTouA, B::CurrentMonthTouA, Tou),
+          PagePresets<TFrameYX_MonthTimeEnergy_B>(XP::CurrentMonthTouB, B::CurrentMonthTouB, Tou),
+          PagePresets<TFrameYX_MonthTimeEnergy_C>(XP::CurrentMonthTouC, B::CurrentMonthTouC, Tou),
+          PagePresets<TFrameYX_SumTimeEnergy>(XP::CumulativeTou, B::CumulativeTou, Tou),
+          PagePresets<TFrameYX_SumTimeEnergy_A>(XP::CumulativeTouA, B::CumulativeTouA, Tou),
+          PagePresets<TFrameYX_SumTimeEnergy_B>(XP::CumulativeTouB, B::CumulativeTouB, Tou),
+          PagePresets<TFrameYX_SumTimeEnergy_C>(XP::CumulativeTouC, B::CumulativeTouC, Tou)};
 }
 
 std::optional<uint16_t> EnergyRegister(int Page, const QString &Name) {

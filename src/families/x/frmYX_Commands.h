@@ -29,8 +29,9 @@ std::vector<TCommandRow> Rows();
 // else (also before the first coil read, an empty label) switched on.
 bool SwitchRelay(TFormKelVroXForm &Window, int Relay, const QString &LabelText);
 
-// The trending-log flag: 0x1070 takes the newest trending record's number
-// shown by PointerText, a whole number below 336, else 0.
+// The trending-log flag: its register (KelVroXCommandRegister::TrendFlag)
+// takes the newest trending record's number shown by PointerText, a whole
+// number below 336, else 0.
 uint16_t TrendingFlagWord(const QString &PointerText);
 bool ResetTrendingFlag(TFormKelVroXForm &Window, const QString &PointerText);
 
@@ -44,8 +45,8 @@ const TScaledQuestion &EnergyPresetQuestion();
 std::vector<TEnergyPreset<TKelVroXBlock>> PresetRows();
 
 // The first register of the energy counter shown by label Name on readings
-// page Page (its preset row's label; KelVroXPage indexes 8, 9 to 12, 17 to
-// 20); none for another label.
+// page Page (its preset row's label; the energy pages of KelVroXPage, from
+// RealTimeEnergy to CumulativeTouC); none for another label.
 std::optional<uint16_t> EnergyRegister(int Page, const QString &Name);
 
 // The page's command controls, found by object name, bound to the commands

@@ -19,9 +19,6 @@ using B = TKelVroXBlock;
 // Angles come in tenths of a degree; sequence voltages in tenths of a volt,
 // currents in thousandths of an ampere.
 constexpr double kXAngleScale = 10, kXVoltageScale = 10, kXCurrentScale = 1000;
-// Where the meter keeps its phase angles.
-constexpr uint16_t kXPhaseAngleStart = 0x44B4;
-constexpr int kXPhaseAngleWords = 9;
 
 double Angle(const QVector<uint16_t> &Words, int Index) { return SignedWord(Words[Index]) / kXAngleScale; }
 
@@ -95,15 +92,6 @@ TSequenceView SequenceView(const TSequenceSystem &System, double PtSecondary, do
 
 } // namespace KelVroXPhasors
 
-QVector<uint16_t> KelVroXPhasors::LastBlock(const TFormKelVroXForm &Window, uint16_t Start, int Count) {
-  for (const TKelVroXBlock block : {TKelVroXBlock::PhaseAngles, TKelVroXBlock::Sequence, TKelVroXBlock::Unbalance}) {
-    const auto read = Window.Driver().Read(block);
-    if (read && read->Start == Start && read->Count == Count)
-      return Window.Block(block);
-  }
-  return {};
-}
-
 TFrameYX_PhaseAngle::TFrameYX_PhaseAngle(TFormDeviceUI *AOwner)
     : TYXReadoutPage(AOwner, Table(), QStringLiteral("TFrameYX_PhaseAngle")) {
   auto *box = new QWidget(this);
@@ -139,7 +127,7 @@ const TXReadoutTable &TFrameYX_PhaseAngle::Table() {
 }
 
 void TFrameYX_PhaseAngle::ShowPhasors() {
-  ShowPhasors(KelVroXPhasors::LastBlock(WindowAs<TFormKelVroXForm>(), kXPhaseAngleStart, kXPhaseAngleWords));
+  ShowPhasors(WindowAs<TFormKelVroXForm>().Block(B::PhaseAngles));
 }
 
 void TFrameYX_PhaseAngle::ShowPhasors(const QVector<uint16_t> &Words) {

@@ -44,10 +44,6 @@ struct TSequenceView {
 };
 TSequenceView SequenceView(const TSequenceSystem &System, double PtSecondary, double RatedCurrent, double Radius);
 
-// The window's last phase-angle or sequence block read from Start with
-// Count words; empty before the first.
-QVector<uint16_t> LastBlock(const TFormKelVroXForm &Window, uint16_t Start, int Count);
-
 } // namespace KelVroXPhasors
 
 class TFrameYX_PhaseAngle : public TYXReadoutPage {

@@ -13,8 +13,6 @@
 namespace {
 
 using B = TKelVroXBlock;
-constexpr int kSequenceWords = 12;
-constexpr uint16_t kSequenceStart = 0x44A8;
 // A sequence diagram's least side, in pixels, and its dotted circles.
 constexpr int kSequenceBoxSize = 322;
 const QVector<double> kSequenceCircles{1, 0.8, 0.6, 0.4};
@@ -109,19 +107,19 @@ void TFrameYX_PhaseSequence::BlockShown(TKelVroXBlock Block) {
     return;
   auto &window = WindowAs<TFormKelVroXForm>();
   const QVector<uint16_t> &words = window.Block(B::Unbalance);
-  for (int i = 0; i < kSequenceWords; ++i)
+  for (int i = 0; i < kXSequenceWords; ++i)
     window.SequenceComponents[size_t(i)] = int16_t(words[i]);
   window.SequenceComponentsValid = true;
   ShowSequences(words);
 }
 
 void TFrameYX_PhaseSequence::ShowSequences() {
-  ShowSequences(KelVroXPhasors::LastBlock(WindowAs<TFormKelVroXForm>(), kSequenceStart, kSequenceWords));
+  ShowSequences(WindowAs<TFormKelVroXForm>().Block(B::Unbalance));
 }
 
 void TFrameYX_PhaseSequence::ShowSequences(const QVector<uint16_t> &Words) {
   const auto &window = WindowAs<TFormKelVroXForm>();
-  if (Words.size() < kSequenceWords)
+  if (Words.size() < kXSequenceWords)
     return;
   const auto word = [&](int Index) { return int(int16_t(Words[Index])); };
   const char *suffixes[] = {"_pos", "_neg", "_zero"};

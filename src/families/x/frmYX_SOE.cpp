@@ -43,9 +43,8 @@ void TFrameYX_SOE::FillSOELogRows(int First, const QVector<uint16_t> &Values) {
 }
 
 void TFrameYX_SOE::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
-  const TFormKelVroXForm &window = WindowAs<TFormKelVroXForm>();
-  const auto first = window.Driver().Read(TKelVroXBlock::SoeLog1);
-  const auto second = window.Driver().Read(TKelVroXBlock::SoeLog2);
-  if (first && StartAddr == first->Start) FillSOELogRows(0, Values);
-  else if (second && StartAddr == second->Start) FillSOELogRows(kXSoeBlockRecords, Values);
+  // The page's row routes both blocks here: the window named the reply's block already.
+  const auto block = WindowAs<TFormKelVroXForm>().ReplyBlock(StartAddr, Values);
+  if (block == TKelVroXBlock::SoeLog1) FillSOELogRows(0, Values);
+  else if (block == TKelVroXBlock::SoeLog2) FillSOELogRows(kXSoeBlockRecords, Values);
 }

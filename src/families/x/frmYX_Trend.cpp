@@ -86,7 +86,7 @@ void TFrameYX_Trend::ButtonReadTrendClick() {
   ButtonSaveTrend->setEnabled(false);
   ShowChart(false);
   window.TrendData.clear();
-  window.QueueReadPlan(QStringList{kXTrendPointerRead});
+  window.QueueReadPlan(QStringList{window.Driver().ReadText(TKelVroXBlock::TrendPointer)});
 }
 
 void TFrameYX_Trend::TrendRetrieved() {
@@ -139,7 +139,8 @@ void TFrameYX_Trend::PointerShown(TFormDeviceUI &Frame) {
     return;
   }
   window.TrendPointer = pointer == 0 ? kXTrendRecords : pointer;
-  window.QueueReadPlan({QStringList{kXTrendHeaderRead} + reads, int(reads.size())}, window.TrendReadsPending);
+  window.QueueReadPlan({QStringList{window.Driver().ReadText(TKelVroXBlock::TrendHeader)} + reads, int(reads.size())},
+                      window.TrendReadsPending);
 }
 
 void TFrameYX_Trend::HeaderShown(TFormDeviceUI &Frame) {
