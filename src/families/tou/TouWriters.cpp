@@ -18,8 +18,6 @@ constexpr int kTouParameterWords = 14, kTouSeasonWords = 36, kTouDayScheduleWord
 // Ten blocks hold ten years.
 constexpr int kTouMostYears = kTouHolidayYears;
 
-QString TouReadText(const TTouRead &Read) { return TRegisterRead{kReadHoldingRegisters, Read.Start, Read.Count}.RequestText(); }
-
 } // namespace
 
 const QVector<TTouWrite> &TouProgrammeWrites() {
@@ -93,35 +91,6 @@ QVector<uint16_t> TouWriteWords(const TTouWrite &Write, const TTouSettings &Tou)
   return SettingsToWords(TouTable(Write.Block), Tou).mid(0, Write.Words);
 }
 
-namespace {
-
-// Every write's words converted first, then the write texts in order.
-QStringList TouWriteTexts(const TTouBases &Bases, const QVector<TTouWrite> &Writes, const TTouSettings &Tou) {
-  std::vector<QVector<uint16_t>> words;
-  for (const TTouWrite &write : Writes) words.push_back(TouWriteWords(write, Tou));
-  QStringList texts;
-  for (qsizetype i = 0; i < Writes.size(); ++i)
-    texts << WriteRegistersText(Writes[i].Function, TouRead(Bases, Writes[i].Block).Start, words[size_t(i)]);
-  return texts;
-}
-
-} // namespace
-
-QStringList TouProgrammeRequests(const TTouInstance &Instance, const TTouSettings &Tou) {
-  QStringList requests = TouWriteTexts(Instance.Bases, TouProgrammeWrites(), Tou);
-  for (const TTouReadBack &read : TouProgrammeReadBacks())
-    requests << TouReadText(read ? TouRead(Instance.Bases, *read) : Instance.ReadBeforeDaylightSaving);
-  return requests;
-}
-
-QStringList TouHolidayRequests(const TTouInstance &Instance, const TTouSettings &Tou) {
-  QStringList requests;
-  if (Instance.HolidayEnableRegister) requests << WriteRegistersText(*Instance.HolidayEnableRegister, {1});
-  requests << TouWriteTexts(Instance.Bases, TouHolidayWrites(), Tou);
-  for (const TTouBlock read : TouHolidayReadBacks()) requests << TouReadText(TouRead(Instance.Bases, read));
-  return requests;
-}
-
 bool TouHolidayWriteAccepted(const TTouSettings &Tou) {
   const QString refusal = !TouHolidaySpanFits(Tou)   ? STouHolidaySpanTooLong
                           : !TouHolidayCodesFit(Tou) ? STouHolidayCodeMissing
@@ -129,14 +98,4 @@ bool TouHolidayWriteAccepted(const TTouSettings &Tou) {
   if (refusal.isEmpty()) return true;
   Dialogs().MessageBox(refusal, SCaptionConfirm, TMsgButtons::OK, TMsgIcon::None);
   return false;
-}
-
-void WriteTOUSection(const TTouInstance &Instance, const TTouSettings &Tou, QStringList &Queue) {
-  Queue << TouProgrammeRequests(Instance, Tou);
-}
-
-bool WriteTOUHolidaySection(const TTouInstance &Instance, const TTouSettings &Tou, QStringList &Queue) {
-  if (!TouHolidayWriteAccepted(Tou)) return false;
-  Queue << TouHolidayRequests(Instance, Tou);
-  return true;
 }
