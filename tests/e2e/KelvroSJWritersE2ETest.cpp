@@ -90,7 +90,7 @@ TEST_P(KelvroSJWritersE2E, TheProgrammeTenYearsAndRulesReachTheMeterAndComeBack)
   EXPECT_EQ(Held(0xF600 + 98, 2), (QList<quint16>{0x0C19, 0x1406}));
   EXPECT_EQ(Held(0xF664, 1), QList<quint16>{5});
   EXPECT_EQ(Held(0xF664 + 49, 1), QList<quint16>{13});
-  EXPECT_EQ(TouWrittenWords(window.Tou), TouWrittenWords(tou));
+  EXPECT_EQ(TouWriterWords(window.Tou), TouWriterWords(tou));
 }
 
 TEST_P(KelvroSJWritersE2E, ASpanOfElevenYearsSendsNothing) {
@@ -203,7 +203,7 @@ TEST_P(KelvroVQTTouWritersE2E, TheProgrammeTenYearsAndRulesReachTheMeterAndComeB
   EXPECT_EQ(Held(0xF764, 1), QList<quint16>{0xFFFF});
   // The rule's -1 comes back as the word the meter holds.
   tou.HolidayRules[0].Sched = 0xFFFF;
-  EXPECT_EQ(TouWrittenWords(window.Tou), TouWrittenWords(tou));
+  EXPECT_EQ(TouWriterWords(window.Tou), TouWriterWords(tou));
 }
 
 TEST_P(KelvroVQTTouWritersE2E, ARuleCodeThatIsNoByteLeavesTheMetersRules) {

@@ -35,7 +35,7 @@ inline TTouSettings TouFilledSettings() {
 
 // The words each write of both writers sends of Tou, in order: two
 // programmes the meter is given alike give the same.
-inline std::vector<QVector<uint16_t>> TouWrittenWords(const TTouSettings &Tou) {
+inline std::vector<QVector<uint16_t>> TouWriterWords(const TTouSettings &Tou) {
   std::vector<QVector<uint16_t>> words;
   for (const TTouWrite &write : TouProgrammeWrites() + TouHolidayWrites()) words.push_back(TouWriteWords(write, Tou));
   return words;

@@ -10,11 +10,7 @@
 namespace {
 
 using TouWriteK = TTouBlockKind;
-
-// The words a block is written with; its read takes one more where the
-// meter keeps a word of its own after it (the fault word, a spare word).
-constexpr int kTouParameterWords = 14, kTouSeasonWords = 36, kTouDayScheduleWords = 42, kTouHolidayWords = 45,
-              kTouDaylightSavingWords = 24, kTouSpanWords = 3, kTouYearWords = 92;
+namespace N = TouWrittenWords;
 // Ten blocks hold ten years.
 constexpr int kTouMostYears = kTouHolidayYears;
 
@@ -22,11 +18,11 @@ constexpr int kTouMostYears = kTouHolidayYears;
 
 const QVector<TTouWrite> &TouProgrammeWrites() {
   static const QVector<TTouWrite> writes = [] {
-    QVector<TTouWrite> all{{{TouWriteK::Parameters}, kTouParameterWords}, {{TouWriteK::Seasons}, kTouSeasonWords}};
-    for (int d = 0; d < kTouDaySchedules; ++d) all.push_back({{TouWriteK::DaySchedule, d}, kTouDayScheduleWords});
-    all.push_back({{TouWriteK::Holidays1}, kTouHolidayWords});
-    all.push_back({{TouWriteK::Holidays2}, kTouHolidayWords});
-    all.push_back({{TouWriteK::DaylightSaving}, kTouDaylightSavingWords});
+    QVector<TTouWrite> all{{{TouWriteK::Parameters}, N::Parameters}, {{TouWriteK::Seasons}, N::Seasons}};
+    for (int d = 0; d < kTouDaySchedules; ++d) all.push_back({{TouWriteK::DaySchedule, d}, N::DaySchedule});
+    all.push_back({{TouWriteK::Holidays1}, N::Holidays});
+    all.push_back({{TouWriteK::Holidays2}, N::Holidays});
+    all.push_back({{TouWriteK::DaylightSaving}, N::DaylightSaving});
     return all;
   }();
   return writes;
@@ -47,8 +43,8 @@ const QVector<TTouReadBack> &TouProgrammeReadBacks() {
 
 const QVector<TTouWrite> &TouHolidayWrites() {
   static const QVector<TTouWrite> writes = [] {
-    QVector<TTouWrite> all{{{TouWriteK::TenYearHolidays}, kTouSpanWords}};
-    for (int k = 0; k < kTouHolidayYears; ++k) all.push_back({{TouWriteK::HolidayYear, k}, kTouYearWords});
+    QVector<TTouWrite> all{{{TouWriteK::TenYearHolidays}, N::Span}};
+    for (int k = 0; k < kTouHolidayYears; ++k) all.push_back({{TouWriteK::HolidayYear, k}, N::Year});
     all.push_back({{TouWriteK::RuleDates}, 2 * kTouHolidayRules, kWriteRegisters6A});
     all.push_back({{TouWriteK::RuleSchedules}, kTouHolidayRules, kWriteRegisters6A});
     return all;

@@ -74,7 +74,7 @@ template <typename TBlock> struct TTouRestoreBlocks {
 };
 
 // The words of the restore command: the counts and the billing block.
-inline constexpr int kTouRestoreWords = 14;
+inline constexpr int kTouRestoreWords = TouWrittenWords::Parameters;
 
 // "Restore to Defaults" as a command row of the family's declaration: the
 // words the page gives written at the parameters block, then the read-backs.
