@@ -29,7 +29,8 @@ struct TouWInstance {
   const char *Name;
   std::unique_ptr<TFormDeviceLogic> (*NewWindow)(const TTouSettings &Tou);
   const TTouPageFamily &(*Page)();
-  uint16_t Shift; // subtracted from the VQT's registers
+  uint16_t Shift;     // subtracted from the VQT's registers
+  bool HolidaySwitch; // the holiday tables turned on first (the VQT's 0x1039)
 };
 
 // A window of W's Model that holds Tou as a loaded file gives it.
@@ -41,8 +42,8 @@ template <class W, int Model> std::unique_ptr<TFormDeviceLogic> TouWWindow(const
 }
 
 const TouWInstance kTouWInstances[] = {
-    {"VQT", TouWWindow<TFormKelvroVQForm, vqVQT>, TFrameYQT_TOUSettings::Family, 0},
-    {"SJ", TouWWindow<TFormKelvroSJForm, sjKelvroSJ>, TFrameYJ_TOUSettings::Family, 0x7000}};
+    {"VQT", TouWWindow<TFormKelvroVQForm, vqVQT>, TFrameYQT_TOUSettings::Family, 0, true},
+    {"SJ", TouWWindow<TFormKelvroSJForm, sjKelvroSJ>, TFrameYJ_TOUSettings::Family, 0x7000, false}};
 
 // The requests the page's programme writer queues for Tou.
 QStringList TouProgrammeSent(const TouWInstance &I, const TTouSettings &Tou) {
@@ -194,7 +195,7 @@ TEST(TouWriters, HolidayRequestsOfEachInstance) {
     SCOPED_TRACE(i.Name);
     const auto [queued, requests] = TouHolidaySent(i, tou);
     ASSERT_TRUE(queued);
-    const int enable = i.Shift ? 0 : 1; // the VQT's switch
+    const int enable = i.HolidaySwitch ? 1 : 0;
     ASSERT_EQ(requests.size(), enable + 13 + 13);
     if (enable) {
       EXPECT_EQ(requests[0], "01,10,10,39,00,01,02,00,01");
