@@ -361,12 +361,8 @@ template <class W, typename TBlock> struct TSectionWrite {
   // The facts under which the write-all sends the section (its page's
   // writer sends it whatever they are).
   TFactsWhen InWriteAll;
-  // The requests of a writer the family shares with other windows (the
-  // time-of-use writers), in place of Writes: converted and checked whole,
-  // raising on a refusal.
-  std::function<QStringList(const W &)> Requests;
   // The blocks whose replies hold the section's values, where not the
-  // blocks its writes start at (a shared writer's Requests).
+  // blocks its writes start at (a block written but never read).
   QVector<TBlock> HeldBlocks;
 };
 

@@ -100,17 +100,6 @@ std::function<void(TFormDeviceUI &)> ShowWiringOf(R W::*Record, bool R::*LineLin
 }
 
 
-// What hands request texts to a list Queue: a list of texts takes them as
-// they are, a list of TFamilyRequestText each to the device's address (a
-// test's stand-in queue; a window takes its requests by QueueRequests).
-template <class Q> std::function<void(const QStringList &)> RequestSink(Q &Queue) {
-  return [&Queue](const QStringList &Requests) {
-    if constexpr (std::is_same_v<typename Q::value_type, QString>) Queue << Requests;
-    else
-      for (const QString &request : Requests) Queue << TFamilyRequestText{request};
-  };
-}
-
 // M: the settings mirror the declaration's tables are over (a framework
 // window, or the -X window's settings record).
 template <class M, typename TBlock, std::size_t Models, typename TFacts = TNoFacts>
@@ -268,11 +257,6 @@ public:
   // costly change declined, TSectionChange).
   QStringList SectionWrites(const TSectionWrite<M, TBlock> &Section, const M &Mirror, const QString *Password,
                             bool Kept) const {
-    if (Section.Requests) {
-      QStringList requests;
-      for (const QString &request : Section.Requests(Mirror)) requests << host_.FamilyRequest(request);
-      return requests;
-    }
     std::vector<std::pair<const TTableWrite<M, TBlock> *, QVector<uint16_t>>> writes;
     for (const TTableWrite<M, TBlock> *made : WritesMade(Section, Mirror)) {
       const TTableWrite<M, TBlock> &write = *made;

@@ -141,11 +141,7 @@ TEST_P(KelvroLCommandsRequestLog, CommandsSendTheRecordedRequests) {
   ASSERT_NO_FATAL_FAILURE(OpenRun(FamilyTypeRow<TFormKelvroLForm>(GetParam().Model), UIFrameClassOf<TFormKelvroL>()));
   TRequestLogRun<TFormKelvroLForm> &w = *run;
 
-  const auto yes = [&] {
-    dialogs.Replies.clear();
-    dialogs.Answer(TMsgResult::Yes);
-    w.PasswordEntered = true;
-  };
+  const auto yes = w.AnswerYes(dialogs);
   for (QTreeWidgetItemIterator it(w.Frame()->TreeViewData); *it; ++it) {
     if (TFormDeviceUI::NodePageIndex(*it) < 0) continue;
     QString path;
@@ -162,11 +158,7 @@ TEST_P(KelvroLCommandsRequestLog, CommandsSendTheRecordedRequests) {
     w.ThenClick(QStringLiteral("ButtonClearEnergy|ButtonReset|ButtonResetDevRunTime|ButtonResetLoadRunTime|"
                                "ButtonSetDeviceClock"),
                 yes);
-    w.ThenPresetFirstAndLast([&] {
-      dialogs.Replies.clear();
-      dialogs.AnswerText(QStringLiteral("1234.5"));
-      w.PasswordEntered = true;
-    });
+    w.ThenPresetFirstAndLast(w.AnswerTyped(dialogs, QStringLiteral("1234.5")));
   }
   w.Then(0, [&] { w.Frame()->ShowFirstReadingsPage(); });
 

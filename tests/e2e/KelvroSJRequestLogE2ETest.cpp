@@ -42,18 +42,7 @@ TEST_P(KelvroSJCommandsRequestLog, CommandsSendTheRecordedRequests) {
   // The computer's time as the clock write goes out.
   w.PcClock = [] { return QDateTime(QDate(2026, 3, 15), QTime(9, 5, 30)); };
 
-  const auto yes = [&] {
-    dialogs.Replies.clear();
-    dialogs.Answer(TMsgResult::Yes);
-    w.PasswordEntered = true;
-  };
-  const auto typed = [&](const QString &Value) {
-    return [&, Value] {
-      dialogs.Replies.clear();
-      dialogs.AnswerText(Value);
-      w.PasswordEntered = true;
-    };
-  };
+  const auto yes = w.AnswerYes(dialogs);
   const auto under = [](const QString &Parent, const QString &Child) { return Parent + QStringLiteral(" > ") + Child; };
 
   if (w.Node(SKelvroSJNodeDigitalIO)) {
@@ -65,12 +54,12 @@ TEST_P(KelvroSJCommandsRequestLog, CommandsSendTheRecordedRequests) {
                              ? under(SKelvroSJNodeEnergy, SKelvroSJNodeRealTime)
                              : SKelvroSJNodeEnergy;
   w.ThenOpen(energy);
-  w.ThenPresetFirstAndLast(typed(QStringLiteral("1234.5")));
+  w.ThenPresetFirstAndLast(w.AnswerTyped(dialogs, QStringLiteral("1234.5")));
   w.ThenClick(QStringLiteral("ButtonClearEnergy"), yes);
   for (const QString &month : {SKelvroSJNodeCurrentMonthTou, SKelvroSJNodePriorMonthTou}) {
     if (!w.Node(under(SKelvroSJNodeEnergy, month))) continue;
     w.ThenOpen(under(SKelvroSJNodeEnergy, month));
-    w.ThenPresetFirstAndLast(typed(QStringLiteral("77.7")));
+    w.ThenPresetFirstAndLast(w.AnswerTyped(dialogs, QStringLiteral("77.7")));
     w.ThenClick(QStringLiteral("ButtonClear(Sharp|Peak|Valley|Normal|Total)"), yes);
   }
   if (w.Node(SKelvroSJNodeMaxMin)) {

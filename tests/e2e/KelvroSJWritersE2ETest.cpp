@@ -19,6 +19,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestEnv.h"
+#include "support/TouSettingsFixture.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -89,8 +90,7 @@ TEST_P(KelvroSJWritersE2E, TheProgrammeTenYearsAndRulesReachTheMeterAndComeBack)
   EXPECT_EQ(Held(0xF600 + 98, 2), (QList<quint16>{0x0C19, 0x1406}));
   EXPECT_EQ(Held(0xF664, 1), QList<quint16>{5});
   EXPECT_EQ(Held(0xF664 + 49, 1), QList<quint16>{13});
-  EXPECT_EQ(TouProgrammeRequests(kTouSJ, window.Tou), TouProgrammeRequests(kTouSJ, tou));
-  EXPECT_EQ(TouHolidayRequests(kTouSJ, window.Tou), TouHolidayRequests(kTouSJ, tou));
+  EXPECT_EQ(TouWriterWords(window.Tou), TouWriterWords(tou));
 }
 
 TEST_P(KelvroSJWritersE2E, ASpanOfElevenYearsSendsNothing) {
@@ -189,10 +189,8 @@ TEST_P(KelvroVQTTouWritersE2E, TheProgrammeTenYearsAndRulesReachTheMeterAndComeB
   tou.YearHolidays[9].Hiliday[29] = "12-31 01";
   tou.HolidayRules[0] = {"07/04/2013", 1, -1};
   window.Tou = tou;
-  QStringList requests;
-  WriteTOUSection(kTouVQT, window.Tou, requests);
-  ASSERT_TRUE(WriteTOUHolidaySection(kTouVQT, window.Tou, requests));
-  window.QueueRequests(requests);
+  ASSERT_TRUE(window.WriteSection(TKelvroVQSection::Tou));
+  ASSERT_TRUE(window.WriteSection(TKelvroVQSection::TouHoliday));
   window.Tou = TTouSettings{};
   ASSERT_TRUE(WaitForQueueHandled(window, kVQTWMarker));
 
@@ -203,10 +201,9 @@ TEST_P(KelvroVQTTouWritersE2E, TheProgrammeTenYearsAndRulesReachTheMeterAndComeB
   EXPECT_EQ(Held(0x7E3C + 87, 3), (QList<quint16>{12, 31, 1}));
   EXPECT_EQ(Held(0xF700, 2), (QList<quint16>{0x0704, 0x0D01}));
   EXPECT_EQ(Held(0xF764, 1), QList<quint16>{0xFFFF});
-  EXPECT_EQ(TouProgrammeRequests(kTouVQT, window.Tou), TouProgrammeRequests(kTouVQT, tou));
   // The rule's -1 comes back as the word the meter holds.
   tou.HolidayRules[0].Sched = 0xFFFF;
-  EXPECT_EQ(TouHolidayRequests(kTouVQT, window.Tou), TouHolidayRequests(kTouVQT, tou));
+  EXPECT_EQ(TouWriterWords(window.Tou), TouWriterWords(tou));
 }
 
 TEST_P(KelvroVQTTouWritersE2E, ARuleCodeThatIsNoByteLeavesTheMetersRules) {
@@ -214,9 +211,7 @@ TEST_P(KelvroVQTTouWritersE2E, ARuleCodeThatIsNoByteLeavesTheMetersRules) {
   const QList<quint16> rules = Held(0xF700, 100);
   window.Tou.HolidayRules[2].HolidayCode = 256;
   ScriptedDialogs dialogs;
-  QStringList requests;
-  EXPECT_FALSE(WriteTOUHolidaySection(kTouVQT, window.Tou, requests));
-  window.QueueRequests(requests);
+  EXPECT_FALSE(window.WriteSection(TKelvroVQSection::TouHoliday));
   EXPECT_EQ(dialogs.Messages(),
             QStringList{"Confirm: The HolidayCode and SchedNum should not be null, please set the code."});
   EXPECT_TRUE(window.QueuedRequests().isEmpty());

@@ -68,30 +68,17 @@ TEST_P(KelvroVQRequestLog, ScriptedRunSendsTheRecordedRequests) {
                                   UIFrameClassOf<TKelvroVQRequestLogFrame>()));
   TRequestLogRun<TFormKelvroVQForm> &w = *run;
 
-  // Opens the Readings node of Path.
-  const auto open = [&](const QString &Path) {
-    w.Then(0, [&w, Path] {
-      QTreeWidget *tree = w.Frame()->TreeViewData;
-      if (QTreeWidgetItem *node = TFormDeviceUI::FindNodeByPath(tree, Path)) {
-        tree->setCurrentItem(nullptr);
-        tree->setCurrentItem(node);
-      }
-    });
-    w.Then(2, [] {});
-  };
   // Clicks each enabled button of the page on show whose name matches
   // Names, answering Yes to its question. The password gate of a network
   // connection (which asks before every write unless told otherwise) is
   // passed for each.
   const auto click = [&](const QString &Names) {
-    w.Then(0, [&w, &dialogs, Names] {
+    w.Then(0, [&w, yes = w.AnswerYes(dialogs), Names] {
       const QRegularExpression names(QStringLiteral("^(%1)$").arg(Names));
       if (!w.Frame()->CurrentPage) return;
       for (QPushButton *button : w.Frame()->CurrentPage->findChildren<QPushButton *>()) {
         if (!names.match(button->objectName()).hasMatch() || !button->isEnabled()) continue;
-        dialogs.Replies.clear();
-        dialogs.Answer(TMsgResult::Yes);
-        w.PasswordEntered = true;
+        yes();
         button->click();
       }
     });
@@ -99,15 +86,15 @@ TEST_P(KelvroVQRequestLog, ScriptedRunSendsTheRecordedRequests) {
 
   w.ThenEveryPage(false, 3);
   w.Then(0, [&] { w.StartLoggingCycle(); });
-  open(SKelvroVQNodeRealTimeMetering);
+  w.ThenOpen(SKelvroVQNodeRealTimeMetering);
   click(QStringLiteral("ButtonResetDemand"));
-  open(SKelvroVQNodeEnergy + QStringLiteral(" > ") + SKelvroVQNodeRealTime);
+  w.ThenOpen(SKelvroVQNodeEnergy + QStringLiteral(" > ") + SKelvroVQNodeRealTime);
   click(QStringLiteral("ButtonClearEnergy"));
-  open(SKelvroVQNodeMaxMin);
+  w.ThenOpen(SKelvroVQNodeMaxMin);
   click(QStringLiteral("ButtonClearMaxMin"));
-  open(SKelvroVQNodeAlarmLog);
+  w.ThenOpen(SKelvroVQNodeAlarmLog);
   click(QStringLiteral("ButtonClearAlarmFlag"));
-  open(SKelvroVQNodeSystemStatus);
+  w.ThenOpen(SKelvroVQNodeSystemStatus);
   w.Then(0, [&] {
     auto *page = qobject_cast<TFrameYQ_SystemStatus *>(w.Frame()->CurrentPage);
     ASSERT_NE(page, nullptr);
@@ -120,7 +107,7 @@ TEST_P(KelvroVQRequestLog, ScriptedRunSendsTheRecordedRequests) {
   click(QStringLiteral("ButtonResetDICounters"));
   click(QStringLiteral("ButtonRestartNetModule"));
   for (const QString &modules : {SKelvroVQNodeIOModules1, SKelvroVQNodeIOModules2}) {
-    open(modules);
+    w.ThenOpen(modules);
     click(QStringLiteral("SpeedM\\d+_RO\\d"));
   }
   w.ThenEveryPage(true, 0);
@@ -146,26 +133,15 @@ TEST_P(KelvroVQRequestLog, CommandsSendTheRecordedRequests) {
                                   UIFrameClassOf<TKelvroVQRequestLogFrame>()));
   TRequestLogRun<TFormKelvroVQForm> &w = *run;
 
-  const auto yes = [&] {
-    dialogs.Replies.clear();
-    dialogs.Answer(TMsgResult::Yes);
-    w.PasswordEntered = true;
-  };
-  const auto typed = [&](const QString &Value) {
-    return [&, Value] {
-      dialogs.Replies.clear();
-      dialogs.AnswerText(Value);
-      w.PasswordEntered = true;
-    };
-  };
+  const auto yes = w.AnswerYes(dialogs);
   const auto under = [](const QString &Parent, const QString &Child) { return Parent + QStringLiteral(" > ") + Child; };
 
   w.ThenOpen(under(SKelvroVQNodeEnergy, SKelvroVQNodeRealTime));
-  w.ThenPresetFirstAndLast(typed(QStringLiteral("1234.5")));
+  w.ThenPresetFirstAndLast(w.AnswerTyped(dialogs, QStringLiteral("1234.5")));
   for (const QString &month : {SKelvroVQNodeCurrentMonthTou, SKelvroVQNodePriorMonthTou}) {
     if (!w.Node(under(SKelvroVQNodeEnergy, month))) continue;
     w.ThenOpen(under(SKelvroVQNodeEnergy, month));
-    w.ThenPresetFirstAndLast(typed(QStringLiteral("77.7")));
+    w.ThenPresetFirstAndLast(w.AnswerTyped(dialogs, QStringLiteral("77.7")));
     w.ThenClick(QStringLiteral("ButtonClear(Sharp|Peak|Valley|Normal|Total)"), yes);
   }
   // The Settings page polls nothing: each module chosen and its reset clicked in one step.
@@ -265,11 +241,7 @@ TEST_P(KelvroVQRetrievalRequestLog, RetrievalsSendTheRecordedRequests) {
   ASSERT_NO_FATAL_FAILURE(OpenRun(FamilyTypeRow<TFormKelvroVQForm>(GetParam().Model),
                                   UIFrameClassOf<TKelvroVQRequestLogFrame>()));
   TRequestLogRun<TFormKelvroVQForm> &w = *run;
-  const auto yes = [&] {
-    dialogs.Replies.clear();
-    dialogs.Answer(TMsgResult::Yes);
-    w.PasswordEntered = true;
-  };
+  const auto yes = w.AnswerYes(dialogs);
   const auto choose = [&w](const QString &Combo, int Index) {
     if (auto *combo = w.PageControl<QComboBox>(Combo)) combo->setCurrentIndex(Index);
   };

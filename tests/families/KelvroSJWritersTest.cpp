@@ -66,12 +66,20 @@ TEST(KelvroSJWriters, RequestsOfEachSection) {
   EXPECT_EQ(io.mid(3), (QStringList{"01,03,03,D0,00,02", "01,03,03,C0,00,0D", "01,03,03,CD,00,03",
                                     "01,03,01,00,00,14"}));
 
-  // The time-of-use sections are the shared writers' requests at the SJ's registers.
-  EXPECT_EQ(SJWSection(*sj, SJWS::Tou), TouProgrammeRequests(kTouSJ, sj->Tou));
-  EXPECT_EQ(SJWSection(*sj, SJWS::TouHoliday), TouHolidayRequests(kTouSJ, sj->Tou));
+  // The time-of-use sections are the shared writers' requests at the SJ's
+  // registers (TouWritersTest.cpp types each), the clock read before
+  // daylight saving's; the page's writer sends the same.
+  const QStringList tou = SJWSection(*sj, SJWS::Tou);
+  ASSERT_EQ(tou.size(), 39) << "19 writes, 20 reads";
+  EXPECT_EQ(WriteRequestHead(tou[0]), "01,10,08,00,00,0E,1C");
+  EXPECT_EQ(tou.mid(37), (QStringList{"01,03,01,84,00,07", "01,03,07,00,00,18"}));
+  const QStringList holidays = SJWSection(*sj, SJWS::TouHoliday);
+  ASSERT_EQ(holidays.size(), 13 + 13);
+  EXPECT_EQ(WriteRequestHead(holidays[0]), "01,10,0A,EA,00,03,06");
+  EXPECT_EQ(holidays.last(), "01,03,F6,64,00,32");
   sj->ClearRequests();
   sj->WriteTOUSection();
-  EXPECT_EQ(sj->QueuedRequests().size(), 39);
+  EXPECT_EQ(sj->QueuedRequests(), tou);
 
   auto sg = SJWWindow(sjKelvroSG);
   const QStringList sgGeneral = SJWSection(*sg, SJWS::General);

@@ -232,18 +232,23 @@ TEST(KelvroVQWriters, TheAlarmAndWaveformBlocks) {
             (QStringList{VQWrite(0x8001, {0x0030, 0, 0, 220, 0, 90, 4, 0, 110, 0, 5000, 0, 120}), VQRead(0x8001, 13)}));
 }
 
-// The VQT's time-of-use rows send what the shared writers spell from its
-// bases: the holiday switch first, the clock read before daylight saving's.
+// The VQT's time-of-use rows on a firmware the meter named: the shared
+// writers' requests at its blocks (TouWritersTest.cpp types each), the
+// clock's neighbour read before daylight saving's, the holiday switch first.
 TEST(KelvroVQWriters, TheTimeOfUseRowsSendTheSharedWritersRequests) {
   auto w = VQWritersWindow(vqVQT, "2.21");
   w->Tou = TouFilledSettings();
   w->SettingsLoaded();
   ASSERT_TRUE(w->WriteSection(TKelvroVQSection::Tou));
-  EXPECT_EQ(w->QueuedRequests(), TouProgrammeRequests(kTouVQT, w->Tou));
+  ASSERT_EQ(w->QueuedRequests().size(), 39) << "19 writes, 20 reads";
+  EXPECT_EQ(w->QueuedRequests().first(), VQWrite(0x7800, TouWriteWords(TouProgrammeWrites().first(), w->Tou)));
+  EXPECT_EQ(w->QueuedRequests().mid(37), (QStringList{VQRead(0x7184, 7), VQRead(0x7700, 24)}));
   w->ClearRequests();
   ASSERT_TRUE(w->WriteSection(TKelvroVQSection::TouHoliday));
-  EXPECT_EQ(w->QueuedRequests(), TouHolidayRequests(kTouVQT, w->Tou));
+  ASSERT_EQ(w->QueuedRequests().size(), 1 + 13 + 13);
   EXPECT_EQ(w->QueuedRequests().first(), VQWrite(0x1039, {1}));
+  EXPECT_EQ(w->QueuedRequests()[1], VQWrite(0x7AEA, {0, 2013, 2022}));
+  EXPECT_EQ(w->QueuedRequests().last(), VQRead(0xF764, 50));
 }
 
 TEST(KelvroVQWriters, AValueThatDoesNotFitIsRefusedByNameWithNothingQueued) {

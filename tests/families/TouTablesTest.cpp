@@ -2,6 +2,7 @@
 // decode them, at the VQT's registers and at the SJ meters' (0x7000 lower,
 // rules at 0xF600), the words the tables build from the texts again, and
 // the VQT window's decoding of its replies.
+#include "families/sj/KelvroSJRegisters.h"
 #include "families/tou/TouTables.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "support/FamilyLogicFixture.h"
@@ -18,7 +19,7 @@ struct Family {
   const char *Name;
   TTouBases Bases;
 };
-const Family kFamilies[] = {{"VQT", kTouBasesVQT}, {"SJ", kTouBasesSJ}};
+const Family kFamilies[] = {{"VQT", kKelvroVQTouBases}, {"SJ", kKelvroSJTouBases}};
 
 // A reply of Kind's block at Bases with Words put at its start, the rest 0.
 TTouSettings Decoded(const TTouBases &Bases, TTouBlock Block, const QVector<uint16_t> &Words) {
@@ -47,10 +48,10 @@ TEST(TouBlocks, WhereEachFamilysBlocksLie) {
       {{TouTablesK::RuleSchedules}, {0xF764, 50}, {0xF664, 50}},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(TouRead(kTouBasesVQT, c.Block), c.VQT) << int(c.Block.Kind) << " " << c.Block.Index;
-    EXPECT_EQ(TouRead(kTouBasesSJ, c.Block), c.SJ) << int(c.Block.Kind) << " " << c.Block.Index;
-    EXPECT_EQ(TouBlockAt(kTouBasesVQT, c.VQT.Start, c.VQT.Count), c.Block);
-    EXPECT_EQ(TouBlockAt(kTouBasesSJ, c.SJ.Start, c.SJ.Count), c.Block);
+    EXPECT_EQ(TouRead(kKelvroVQTouBases, c.Block), c.VQT) << int(c.Block.Kind) << " " << c.Block.Index;
+    EXPECT_EQ(TouRead(kKelvroSJTouBases, c.Block), c.SJ) << int(c.Block.Kind) << " " << c.Block.Index;
+    EXPECT_EQ(TouBlockAt(kKelvroVQTouBases, c.VQT.Start, c.VQT.Count), c.Block);
+    EXPECT_EQ(TouBlockAt(kKelvroSJTouBases, c.SJ.Start, c.SJ.Count), c.Block);
   }
 }
 
@@ -62,7 +63,7 @@ TEST(TouBlocks, AReplyOfAnotherCountIsNoBlock) {
     EXPECT_EQ(TouBlockAt(f.Bases, f.Bases.Seasons, 35), std::nullopt) << f.Name;
     EXPECT_EQ(TouBlockAt(f.Bases, f.Bases.Seasons + 3, 36), std::nullopt) << f.Name;
   }
-  EXPECT_EQ(TouBlockAt(kTouBasesSJ, 0x7820, 36), std::nullopt) << "the VQT's seasons are no SJ block";
+  EXPECT_EQ(TouBlockAt(kKelvroSJTouBases, 0x7820, 36), std::nullopt) << "the VQT's seasons are no SJ block";
 }
 
 TEST(TouBlocks, AReplyOfATouReadFillsTheMirrorAndNoOtherChangesIt) {

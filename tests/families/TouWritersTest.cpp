@@ -1,10 +1,16 @@
-// The time-of-use writers built once for the VQT and the SJ meters: the
-// request texts of each instance typed from the meters' request tables,
-// where each text's fields land, and the refusals that queue nothing (a
-// field of three digits, an empty holiday, a span of more than ten years, a
-// rule code that is not one byte).
+// The time-of-use writers built once for the VQT and the SJ meters, driven
+// as the time-of-use pages drive them (each family's page adapter over a
+// window of its edition with tariffs): the request texts of each family
+// typed from the meters' request tables, where each text's fields land,
+// and the refusals that queue nothing (a field of three digits, an empty
+// holiday, a span of more than ten years, a rule code that is not one byte).
+#include "families/sj/frmKelvroSJForm.h"
+#include "families/sj/frmYJ_TOUSettings.h"
 #include "families/tou/TouWriters.h"
 #include "families/tou/cstTou.h"
+#include "families/vq/frmKelvroVQForm.h"
+#include "families/vq/frmYQT_TOUSettings.h"
+#include "support/FamilyLogicFixture.h"
 #include "support/RequestWords.h"
 #include "support/ScriptedDialogs.h"
 
@@ -13,16 +19,49 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-using TouWK = TTouBlockKind;
-
+// A family's edition with tariffs: a window holding a programme, and the
+// page adapter whose writers the time-of-use pages call.
 struct TouWInstance {
   const char *Name;
-  const TTouInstance &Instance;
-  uint16_t Shift; // subtracted from the VQT's registers
+  std::unique_ptr<TFormDeviceLogic> (*NewWindow)(const TTouSettings &Tou);
+  const TTouPageFamily &(*Page)();
+  uint16_t Shift;     // subtracted from the VQT's registers
+  bool HolidaySwitch; // the holiday tables turned on first (the VQT's 0x1039)
 };
-const TouWInstance kTouWInstances[] = {{"VQT", kTouVQT, 0}, {"SJ", kTouSJ, 0x7000}};
+
+// A window of W's Model that holds Tou as a loaded file gives it.
+template <class W, int Model> std::unique_ptr<TFormDeviceLogic> TouWWindow(const TTouSettings &Tou) {
+  auto window = NewFamilyWindow<W>(Model);
+  window->Tou = Tou;
+  window->SettingsLoaded();
+  return window;
+}
+
+const TouWInstance kTouWInstances[] = {
+    {"VQT", TouWWindow<TFormKelvroVQForm, vqVQT>, TFrameYQT_TOUSettings::Family, 0, true},
+    {"SJ", TouWWindow<TFormKelvroSJForm, sjKelvroSJ>, TFrameYJ_TOUSettings::Family, 0x7000, false}};
+
+// The requests the page's programme writer queues for Tou.
+QStringList TouProgrammeSent(const TouWInstance &I, const TTouSettings &Tou) {
+  const auto window = I.NewWindow(Tou);
+  I.Page().Write(*window);
+  return window->QueuedRequests();
+}
+// The page's holiday writer for Tou: whether it queued, and what.
+std::pair<bool, QStringList> TouHolidaySent(const TouWInstance &I, const TTouSettings &Tou) {
+  const auto window = I.NewWindow(Tou);
+  const bool queued = I.Page().WriteHolidays(*window);
+  return {queued, window->QueuedRequests()};
+}
+// Every holiday write's words converted, as the write-all converts them
+// (where a refusal raises instead of being shown).
+void TouHolidayWordsOf(const TTouSettings &Tou) {
+  for (const TTouWrite &write : TouHolidayWrites()) TouWriteWords(write, Tou);
+}
 
 // A programme every field of which converts: no seasons, holidays or
 // segments in use ("00-00 00"), the billing on the 1st, DST format 1 off,
@@ -72,7 +111,7 @@ TEST(TouWriters, ProgrammeRequestsOfEachInstance) {
     for (const QString &h : vqtHeads) heads << TouWAt(i, h);
     for (const QString &r : vqtReads) reads << TouWAt(i, r);
     reads << (i.Shift ? "01,03,01,84,00,07" : "01,03,71,84,00,07") << TouWAt(i, "01,03,77,00,00,18");
-    const QStringList requests = TouProgrammeRequests(i.Instance, tou);
+    const QStringList requests = TouProgrammeSent(i, tou);
     ASSERT_EQ(requests.size(), 39) << "19 writes, 20 reads";
     QStringList gotHeads, gotReads;
     for (qsizetype n = 0; n < 19; ++n) gotHeads << WriteRequestHead(requests[n]);
@@ -81,11 +120,6 @@ TEST(TouWriters, ProgrammeRequestsOfEachInstance) {
     EXPECT_EQ(requests[19 + 18], i.Shift ? "01,03,01,84,00,07" : "01,03,71,84,00,07") << "the 19th read";
     for (qsizetype n = 0; n < 19; ++n)
       EXPECT_EQ(WriteRequestWords(requests[n]).size(), WriteRequestHead(requests[n]).section(',', 5, 5).toInt(nullptr, 16));
-
-    // The same requests through the page's writer.
-    QStringList queue;
-    WriteTOUSection(i.Instance, tou, queue);
-    EXPECT_EQ(queue, requests);
   }
 }
 
@@ -130,7 +164,7 @@ TEST(TouWriters, WhereTheProgrammeTextsLand) {
       SCOPED_TRACE(std::string(i.Name) + ": " + c.What);
       TTouSettings tou = TouWFilled();
       c.Set(tou);
-      const QVector<uint16_t> words = WriteRequestWords(TouWWriteAt(TouProgrammeRequests(i.Instance, tou), i, c.Write));
+      const QVector<uint16_t> words = WriteRequestWords(TouWWriteAt(TouProgrammeSent(i, tou), i, c.Write));
       EXPECT_EQ(words.mid(c.Word, c.Words.size()), c.Words);
     }
 }
@@ -146,9 +180,9 @@ TEST(TouWriters, ATextThatDoesNotConvertQueuesNothing) {
     for (const auto &set : refused) {
       TTouSettings tou = TouWFilled();
       set(tou);
-      QStringList queue;
-      EXPECT_THROW(WriteTOUSection(i.Instance, tou, queue), EConvertError) << i.Name;
-      EXPECT_TRUE(queue.isEmpty());
+      const auto window = i.NewWindow(tou);
+      EXPECT_THROW(i.Page().Write(*window), EConvertError) << i.Name;
+      EXPECT_TRUE(window->QueuedRequests().isEmpty());
     }
 }
 
@@ -159,8 +193,9 @@ TEST(TouWriters, HolidayRequestsOfEachInstance) {
   tou.HolidayRules[1].Sched = -1;
   for (const TouWInstance &i : kTouWInstances) {
     SCOPED_TRACE(i.Name);
-    const QStringList requests = TouHolidayRequests(i.Instance, tou);
-    const int enable = i.Instance.HolidayEnableRegister ? 1 : 0;
+    const auto [queued, requests] = TouHolidaySent(i, tou);
+    ASSERT_TRUE(queued);
+    const int enable = i.HolidaySwitch ? 1 : 0;
     ASSERT_EQ(requests.size(), enable + 13 + 13);
     if (enable) {
       EXPECT_EQ(requests[0], "01,10,10,39,00,01,02,00,01");
@@ -204,14 +239,14 @@ TEST(TouWriters, TheSpanCoversTenYearsAtMost) {
       tou.HolidayStartYear = c.Start;
       tou.HolidayEndYear = c.End;
       ScriptedDialogs dialogs;
-      QStringList queue;
-      EXPECT_EQ(WriteTOUHolidaySection(i.Instance, tou, queue), c.Written);
+      const auto [queued, queue] = TouHolidaySent(i, tou);
+      EXPECT_EQ(queued, c.Written);
       EXPECT_EQ(queue.isEmpty(), !c.Written);
       EXPECT_EQ(dialogs.Messages(),
                 c.Written ? QStringList() : QStringList{"Confirm: The scope of Holiday-setting is more than 10!"});
       if (!c.Written) {
         EXPECT_EQ(dialogs.Shown[0].Buttons, TMsgButtons::OK);
-        EXPECT_THROW(TouHolidayRequests(i.Instance, tou), ERangeError);
+        EXPECT_THROW(TouHolidayWordsOf(tou), ERangeError);
       }
     }
 }
@@ -223,13 +258,13 @@ TEST(TouWriters, ARuleCodeThatIsNoByteQueuesNothing) {
       TTouSettings tou = TouWFilled();
       tou.HolidayRules[49].HolidayCode = code;
       ScriptedDialogs dialogs;
-      QStringList queue;
-      EXPECT_FALSE(WriteTOUHolidaySection(i.Instance, tou, queue));
+      const auto [queued, queue] = TouHolidaySent(i, tou);
+      EXPECT_FALSE(queued);
       EXPECT_TRUE(queue.isEmpty());
       EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: " + STouHolidayCodeMissing});
       try {
-        TouHolidayRequests(i.Instance, tou);
-        ADD_FAILURE() << "sent";
+        TouHolidayWordsOf(tou);
+        ADD_FAILURE() << "converted";
       } catch (const ERangeError &e) {
         EXPECT_EQ(e.Message(), STouHolidayCodeMissing);
       }
@@ -243,8 +278,8 @@ TEST(TouWriters, ARuleDateOfAnySeparatorIsWritten) {
     for (const char *date : {"07-04-2013", "7:4:2013", "07 04 2013"}) {
       TTouSettings tou = TouWFilled();
       tou.HolidayRules[3].ActualDate = QString::fromLatin1(date);
-      QStringList queue;
-      EXPECT_TRUE(WriteTOUHolidaySection(i.Instance, tou, queue)) << i.Name << " " << date;
+      const auto [queued, queue] = TouHolidaySent(i, tou);
+      EXPECT_TRUE(queued) << i.Name << " " << date;
       const QStringList rules = queue.filter(QRegularExpression(",6A,F[67],00,"));
       ASSERT_EQ(rules.size(), 1) << i.Name;
       // Rule 4's words: month and day, then the year - 2000 over the code.
@@ -256,9 +291,9 @@ TEST(TouWriters, ARuleDateThatDoesNotConvertQueuesNothing) {
   for (const TouWInstance &i : kTouWInstances) {
     TTouSettings tou = TouWFilled();
     tou.HolidayRules[3].ActualDate = "7/4/13x";
-    QStringList queue;
-    EXPECT_THROW(WriteTOUHolidaySection(i.Instance, tou, queue), EConvertError) << i.Name;
-    EXPECT_TRUE(queue.isEmpty());
+    const auto window = i.NewWindow(tou);
+    EXPECT_THROW(i.Page().WriteHolidays(*window), EConvertError) << i.Name;
+    EXPECT_TRUE(window->QueuedRequests().isEmpty());
   }
 }
 

@@ -1,10 +1,10 @@
 // The small row kinds and helpers a family declaration and its windows use:
 // routes of a page's reads, command rows that read blocks back or take a
-// page's words, preset rows of a page, rows joined from two places, controls busy while a retrieval is pending, the node
-// stamp of a stored data set, the write-all's entries (a bad address
-// refuses the whole write-all, an address check skips its section), the
-// request sink of either kind of queue, log values emptied by range and the
-// meter's password kept from a settings block.
+// page's words, preset rows of a page, rows joined from two places,
+// controls busy while a retrieval is pending, the node stamp of a stored
+// data set, the write-all's entries (a bad address refuses the whole
+// write-all, an address check skips its section), log values emptied by
+// range and the meter's password kept from a settings block.
 #include "framework/DeviceLogging.h"
 #include "framework/FamilyDriver.h"
 #include "framework/LogRuns.h"
@@ -100,8 +100,11 @@ public:
   QString FamilyRequest(const QString &Text) const override { return QStringLiteral("00") + Text.mid(2); }
 
   THelperRecord Record;
-  QList<TFamilyRequestText> Queue;
+  QStringList Queue;
   TFamilyDriver<THelperRecord, B, 1> Driver{HelperFamily(), *this};
+  TFamilyDriver<THelperRecord, B, 1>::TRequestSink Sink() {
+    return [this](const QStringList &Requests) { Queue << Requests; };
+  }
 };
 
 // The owner of a frame, with a counter of pending reads and a stamp block's words.
@@ -209,12 +212,12 @@ TEST(FamilyRowHelpers, ABadAddressRefusesTheWholeWriteAllWhereACheckSkipsItsSect
   ScriptedDialogs dialogs;
   THelperWindow window;
   QString current;
-  const auto entries = [&] { return window.Driver.WriteAllEntries(window.Record, nullptr, RequestSink(window.Queue)); };
+  const auto entries = [&] { return window.Driver.WriteAllEntries(window.Record, nullptr, window.Sink()); };
   ASSERT_EQ(entries().size(), 3u);
 
   const TSettingsSend sent = WriteSettingsSections(entries(), current, {});
   EXPECT_EQ(sent.Sent, (QStringList{"Refusing", "Checked", "Plain"}));
-  EXPECT_EQ(Texts(window.Queue), (QStringList{"00,10,01,00,00,02,04,00,07,00,05", "00,03,01,00,00,02",
+  EXPECT_EQ(window.Queue, (QStringList{"00,10,01,00,00,02,04,00,07,00,05", "00,03,01,00,00,02",
                                                "00,10,01,00,00,02,04,00,07,00,05", "00,03,01,00,00,02",
                                                "00,10,02,01,00,01,02,00,05", "00,03,02,00,00,01"}));
 
@@ -228,23 +231,14 @@ TEST(FamilyRowHelpers, AnAddressCheckSkipsItsSectionWithItsMessage) {
   ScriptedDialogs dialogs;
   THelperWindow window;
   window.Record.Address = QStringLiteral("300");
-  auto entries = window.Driver.WriteAllEntries(window.Record, nullptr, RequestSink(window.Queue));
+  auto entries = window.Driver.WriteAllEntries(window.Record, nullptr, window.Sink());
   entries.erase(entries.begin());
   QString current;
   const TSettingsSend sent = WriteSettingsSections(entries, current, {});
   EXPECT_EQ(sent.Sent, QStringList{"Plain"});
   EXPECT_EQ(sent.Skipped, QStringList{"Checked"});
   EXPECT_EQ(dialogs.Messages().size(), 1);
-  EXPECT_EQ(Texts(window.Queue), (QStringList{"00,10,02,01,00,01,02,00,05", "00,03,02,00,00,01"}));
-}
-
-TEST(FamilyRowHelpers, ASinkTakesRequestsOntoEitherKindOfQueue) {
-  QStringList texts;
-  RequestSink(texts)({"01,03,00,00,00,01"});
-  EXPECT_EQ(texts, QStringList{"01,03,00,00,00,01"});
-  QList<TFamilyRequestText> requests;
-  RequestSink(requests)({"00,03,00,00,00,01", "00,03,00,01,00,01"});
-  EXPECT_EQ(Texts(requests), (QStringList{"00,03,00,00,00,01", "00,03,00,01,00,01"}));
+  EXPECT_EQ(window.Queue, (QStringList{"00,10,02,01,00,01,02,00,05", "00,03,02,00,00,01"}));
 }
 
 TEST(FamilyRowHelpers, LogValuesAreEmptiedByRangeAndGrownToHoldThem) {

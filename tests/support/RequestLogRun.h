@@ -8,9 +8,11 @@
 // queues shows as a changed line, not as a shifted script.
 //   class TRun : public TRequestLogRun<TFormKelVroXForm> { ... };
 //   w.Then(0, [&] { w.WriteSection(TKelVroXSection::General); });
+//   w.ThenClick(QStringLiteral("ButtonClearEnergy"), w.AnswerYes(dialogs));
 // TRequestLogFixture runs one model of a table of TRequestLogCase.
 #include "framework/frmDeviceUI.h"
 #include "logging/LogCategories.h"
+#include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
 #include <QAbstractButton>
@@ -165,6 +167,16 @@ public:
     });
   }
 
+  // The answers of a step's dialogs, run before each action: the replies
+  // left over dropped, Yes queued (or Text typed), and the password gate
+  // passed as by a user who entered the password.
+  std::function<void()> AnswerYes(ScriptedDialogs &Dialogs) {
+    return Answering(Dialogs, {TMsgResult::Yes, QString(), 1});
+  }
+  std::function<void()> AnswerTyped(ScriptedDialogs &Dialogs, const QString &Text) {
+    return Answering(Dialogs, {TMsgResult::OK, Text, 1});
+  }
+
   // Exchanges with empty queues after the last step that are still compared.
   int Tail = 6;
   int Exchanges = 0;
@@ -172,6 +184,13 @@ public:
   int Finished = 0;
 
 private:
+  std::function<void()> Answering(ScriptedDialogs &Dialogs, ScriptedDialogs::Reply Reply) {
+    return [this, &Dialogs, Reply] {
+      Dialogs.Replies = {Reply};
+      this->PasswordEntered = true;
+    };
+  }
+
   std::vector<std::pair<int, std::function<void()>>> steps_;
   size_t next_ = 0;
   int idle_ = 0;

@@ -19,11 +19,7 @@
 template <class TForm>
 void ThenTouWrites(TRequestLogRun<TForm> &w, ScriptedDialogs &Dialogs, const QString &TouPath,
                    const QString &HolidayPath) {
-  const auto yes = [&w, &Dialogs] {
-    Dialogs.Replies.clear();
-    Dialogs.Answer(TMsgResult::Yes);
-    w.PasswordEntered = true;
-  };
+  const auto yes = w.AnswerYes(Dialogs);
   w.ThenOpen(TouPath, true, 0);
   w.ThenClick(QStringLiteral("ButtonSetTOUSetting"), yes);
   // The page polls nothing: a step that queues nothing would wait for ever,

@@ -3,6 +3,9 @@
 // holiday and segment "00"-filled, the DST fields 0, the holiday years 2013
 // to 2022 with their year texts, every rule dated 01/01/2013.
 #include "families/tou/TouSettings.h"
+#include "families/tou/TouWriters.h"
+
+#include <vector>
 
 inline TTouSettings TouFilledSettings() {
   TTouSettings t;
@@ -28,4 +31,12 @@ inline TTouSettings TouFilledSettings() {
   }
   for (TTouHolidayRule &rule : t.HolidayRules) rule.ActualDate = QStringLiteral("01/01/2013");
   return t;
+}
+
+// The words each write of both writers sends of Tou, in order: two
+// programmes the meter is given alike give the same.
+inline std::vector<QVector<uint16_t>> TouWriterWords(const TTouSettings &Tou) {
+  std::vector<QVector<uint16_t>> words;
+  for (const TTouWrite &write : TouProgrammeWrites() + TouHolidayWrites()) words.push_back(TouWriteWords(write, Tou));
+  return words;
 }

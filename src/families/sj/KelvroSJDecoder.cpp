@@ -26,7 +26,7 @@ constexpr TQuantityKind kSJEnergyKinds[kKelvroSJEnergies]{TQuantityKind::ActiveE
 void TFormKelvroSJForm::DecodeBlock(TKelvroSJBlock Which, const QVector<uint16_t> &Values) {
   using B = TKelvroSJBlock;
   // The time-of-use blocks through the shared tables, known by where the SJ's bases put them.
-  if (DecodeTouReply(kTouBasesSJ, KelvroSJRead(Which, ModelIndex), Values, Tou, TouFaultWord, HolidayRulesEnabled))
+  if (DecodeTouReply(kKelvroSJTouBases, KelvroSJRead(Which, ModelIndex), Values, Tou, TouFaultWord, HolidayRulesEnabled))
     return;
   switch (Which) {
   case B::General: DecodeGeneral(Values); break;

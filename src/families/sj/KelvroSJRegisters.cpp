@@ -1,7 +1,6 @@
 #include "families/sj/KelvroSJRegisters.h"
 
 #include "families/sj/KelvroSJScaling.h"
-#include "families/tou/TouBlocks.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ TSJMap::TRow SJOnly(B Block, uint16_t Start, uint16_t Count, uint8_t Function = 
 }
 // A time-of-use block where the SJ's bases put it.
 TSJMap::TRow SJTou(B Block, TTouBlockKind Kind, int Index = 0) {
-  const TTouRead read = TouRead(kTouBasesSJ, {Kind, Index});
+  const TTouRead read = TouRead(kKelvroSJTouBases, {Kind, Index});
   return SJOnly(Block, read.Start, read.Count);
 }
 TSJMap::TRow SJDaySchedule(int k) { return SJTou(B(int(B::DaySchedule1) + k), TTouBlockKind::DaySchedule, k); }
@@ -31,7 +30,7 @@ const TKelvroSJMap &KelvroSJMap() {
   static const TSJMap map{
       {B::General, {TRegisterRead{kSJF03, kKelvroSJGeneralStart, G::Count}, TRegisterRead{kSJF03, kKelvroSJGeneralStart, G::CountSG}}},
       SJBoth(B::RealTime, 0x0130, 37),
-      SJBoth(B::EnergyTotals, 0x0156, 10),
+      SJBoth(B::EnergyTotals, kKelvroSJEnergyTotalsStart, 10),
       SJOnly(B::EnergyPhases, 0x0160, 30),
       SJBoth(B::RunTimes, 0x0180, 4),
       SJOnly(B::Clock, 0x0184, 7),

@@ -8,6 +8,7 @@
 // declaration (KelvroSJFamily.cpp). Nothing else knows a register address
 // or a word count of this family.
 #include "families/sj/KelvroSJScaling.h"
+#include "families/tou/TouBlocks.h"
 #include "framework/BlockMap.h"
 #include "framework/RegisterWords.h"
 
@@ -119,6 +120,39 @@ inline constexpr int kKelvroSJDigitalInputs = 4;
 // The pulse width counts 20 ms, the alarm delay 300 ms.
 inline constexpr int kKelvroSJPulseWidthUnitMs = 20;
 inline constexpr int kKelvroSJAlarmDelayUnitMs = 300;
+
+// ---- Commands and energy presets ------------------------------------------------------
+// The command registers: each takes kKelvroSJCommandValue; the energy reset
+// two words, 0x0001 then the value.
+inline constexpr uint16_t kKelvroSJResetMaxMinRegister = 0x010D;
+inline constexpr uint16_t kKelvroSJResetEnergyRegister = 0x010E;
+inline constexpr uint16_t kKelvroSJResetDeviceRunTimeRegister = 0x0110;
+inline constexpr uint16_t kKelvroSJResetLoadRunTimeRegister = 0x0111;
+inline constexpr uint16_t kKelvroSJClearDICountersRegister = 0x03D2;
+inline constexpr uint16_t kKelvroSJCommandValue = 0x000A;
+inline constexpr uint16_t kKelvroSJResetEnergyFlag = 0x0001;
+// The energy counters a preset writes: the five totals from 0x0156, then
+// the fifteen per-phase counters from 0x0160 (two words each, so counter
+// 5 + k is the per-phase counter at 0x0160 + 2k). The SG has the totals only.
+inline constexpr uint16_t kKelvroSJEnergyTotalsStart = 0x0156;
+inline constexpr int kKelvroSJTotalCounters = 5;
+inline constexpr int kKelvroSJEnergyCounters = 20;
+
+// ---- Time of use (Kelvro-SJ) -----------------------------------------------------------
+// Where the Kelvro-SJ keeps its time-of-use blocks (the layout of each:
+// TouBlocks.h): the VQT's blocks 0x7000 lower, its rules 0x100 lower.
+inline constexpr TTouBases kKelvroSJTouBases{.DaylightSaving = 0x0700,
+                                             .Parameters = 0x0800,
+                                             .Seasons = 0x0820,
+                                             .DaySchedules = 0x0844,
+                                             .Holidays1 = 0x0A90,
+                                             .Holidays2 = 0x0ABD,
+                                             .TenYearHolidays = 0x0AEA,
+                                             .HolidayYears = 0x0B00,
+                                             .RuleDates = 0xF600,
+                                             .RuleSchedules = 0xF664};
+// The tariffs' demand reset registers, Sharp to Total.
+inline constexpr std::array<uint16_t, 5> kKelvroSJTariffDemandResets{0x0114, 0x0115, 0x0116, 0x0117, 0x0118};
 
 // ---- Readings ------------------------------------------------------------------------
 // The real-time block (0x0130), the kind of each of its 37 words: frequency,

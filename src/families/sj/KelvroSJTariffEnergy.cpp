@@ -7,8 +7,6 @@
 
 namespace {
 
-// The tariffs' demand reset registers, Sharp to Total.
-constexpr std::array<uint16_t, kTariffCount> kSJDemandResets{0x0114, 0x0115, 0x0116, 0x0117, 0x0118};
 // Energy quantity q's kind: Ep_imp, Ep_exp, Eq_imp, Eq_exp, Es.
 constexpr std::array<TQuantityKind, kTariffEnergyQuantities> kSJTariffEnergyKinds{
     TQuantityKind::ActiveEnergy, TQuantityKind::ActiveEnergy, TQuantityKind::ReactiveEnergy,
@@ -34,7 +32,7 @@ const TTariffEnergyFamily &KelvroSJTariffEnergy() {
                      {QStringLiteral("I B"), TTariffDemandKind::Current, TariffStems(QStringLiteral("labelIb")), {}},
                      {QStringLiteral("I C"), TTariffDemandKind::Current, TariffStems(QStringLiteral("labelIc")), {}}},
       .DemandBlocks = {{demands.Start, demands.Count, 0}},
-      .ResetRegisters = kSJDemandResets,
+      .ResetRegisters = kKelvroSJTariffDemandResets,
       .EnergyText =
           [](const TUIFrameOwner &Window, int Quantity, uint16_t High, uint16_t Low) {
             return FamilyWindow<TFormKelvroSJForm>(Window).ValueText(kSJTariffEnergyKinds[Quantity],

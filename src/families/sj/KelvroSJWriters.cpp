@@ -22,30 +22,26 @@ using SJS = TKelvroSJSection;
 constexpr TModelSet kSJWriterSJ = OnlyModel(sjKelvroSJ);
 constexpr TModelSet kSJWriterSG = OnlyModel(sjKelvroSG);
 
-// The SJ block of a time-of-use block.
-SJB SJTouBlock(TTouBlock Block) {
-  using K = TTouBlockKind;
-  switch (Block.Kind) {
-  case K::DaylightSaving: return SJB::DaylightSaving;
-  case K::Parameters: return SJB::TouParameters;
-  case K::Seasons: return SJB::Seasons;
-  case K::DaySchedule: return SJB(int(SJB::DaySchedule1) + Block.Index);
-  case K::Holidays1: return SJB::Holidays1;
-  case K::Holidays2: return SJB::Holidays2;
-  case K::TenYearHolidays: return SJB::TenYearHolidays;
-  case K::HolidayYear: return SJB(int(SJB::HolidayYear1) + Block.Index);
-  case K::RuleDates: return SJB::HolidayRuleDates;
-  case K::RuleSchedules: break;
-  }
-  return SJB::HolidayRuleSchedules;
-}
+// The SJ's time-of-use blocks for the shared writers' section rows: the
+// clock read before daylight saving's, no holiday switch.
+const TTouSectionBlocks<SJB> kSJTouBlocks{.DaylightSaving = SJB::DaylightSaving,
+                                          .Parameters = SJB::TouParameters,
+                                          .Seasons = SJB::Seasons,
+                                          .DaySchedule1 = SJB::DaySchedule1,
+                                          .Holidays1 = SJB::Holidays1,
+                                          .Holidays2 = SJB::Holidays2,
+                                          .TenYearHolidays = SJB::TenYearHolidays,
+                                          .HolidayYear1 = SJB::HolidayYear1,
+                                          .RuleDates = SJB::HolidayRuleDates,
+                                          .RuleSchedules = SJB::HolidayRuleSchedules,
+                                          .ReadBeforeDaylightSaving = SJB::Clock,
+                                          .HolidayEnable = {}};
 
 QString SJAddressOf(const SJW &Window) { return Window.General.Address; }
 
 } // namespace
 
 std::vector<TSectionWrite<SJW, SJB>> KelvroSJSectionWrites() {
-  const TTouSectionBlocks<SJB> tou{.Of = SJTouBlock, .ReadBeforeDaylightSaving = SJB::Clock, .HolidayEnable = {}};
   const auto generalWords = [](const TKelvroSJTable &(*Table)()) {
     return TableWords(Table, KelvroSJField::General(&TKelvroSJGeneral::Password));
   };
@@ -65,8 +61,8 @@ std::vector<TSectionWrite<SJW, SJB>> KelvroSJSectionWrites() {
         {SJB::DigitalInputConfig, TableWords(KelvroSJInputSettings)}},
        {},
        {SJB::DigitalInputConfig, SJB::DigitalOutputs, SJB::ModuleCommunication, SJB::General}},
-      TouProgrammeSection(int(SJS::Tou), SKelvroSJSectionTou, kSJWriterSJ, &SJW::Tou, tou),
-      TouHolidaySection(int(SJS::TouHoliday), SKelvroSJSectionTouHoliday, kSJWriterSJ, &SJW::Tou, tou),
+      TouProgrammeSection(int(SJS::Tou), SKelvroSJSectionTou, kSJWriterSJ, &SJW::Tou, kSJTouBlocks),
+      TouHolidaySection(int(SJS::TouHoliday), SKelvroSJSectionTouHoliday, kSJWriterSJ, &SJW::Tou, kSJTouBlocks),
   };
 }
 

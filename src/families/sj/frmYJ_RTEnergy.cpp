@@ -19,17 +19,17 @@ using K = TQuantityKind;
 
 const char *const kTagProperty = "Tag";
 const QString SEnergyHint = QStringLiteral("Click and modify it!");
-// A total's Tag is its register (0x0156 on); a per-phase energy's Tag its
-// offset from 0x0160, where the per-phase energies start.
-constexpr int kTotalsRegister = 0x0156;
-
 // The counter a label's Tag names: the totals are counters 0 to 4, the
-// per-phase energies 5 on.
+// per-phase energies 5 on. A total's Tag is its register
+// (kKelvroSJEnergyTotalsStart on); a per-phase energy's Tag its offset from
+// where the per-phase energies start.
 int CounterOfTag(int Tag) {
-  return Tag >= kTotalsRegister ? (Tag - kTotalsRegister) / 2 : kKelvroSJTotalCounters + Tag / 2;
+  return Tag >= kKelvroSJEnergyTotalsStart ? (Tag - kKelvroSJEnergyTotalsStart) / 2
+                                           : kKelvroSJTotalCounters + Tag / 2;
 }
 int TagOfCounter(int Counter) {
-  return Counter < kKelvroSJTotalCounters ? kTotalsRegister + 2 * Counter : 2 * (Counter - kKelvroSJTotalCounters);
+  return Counter < kKelvroSJTotalCounters ? kKelvroSJEnergyTotalsStart + 2 * Counter
+                                          : 2 * (Counter - kKelvroSJTotalCounters);
 }
 
 // Energy counter Counter (a dword of the totals or of the per-phase block):

@@ -8,7 +8,6 @@ TFrameYJ_TOUSettings::TFrameYJ_TOUSettings(TFormDeviceUI *AOwner) : TTouSettings
 
 const TTouPageFamily &TFrameYJ_TOUSettings::Family() {
   static const TTouPageFamily family = TouPageFamilyOf<TFormKelvroSJForm>(
-      kTouSJ,
       [](TUIFrameOwner &Window, const QVector<uint16_t> &Words) {
         FamilyWindow<TFormKelvroSJForm>(Window).RunCommand(TKelvroSJCommand::RestoreTouDefaults, Words);
       },

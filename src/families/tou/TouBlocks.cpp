@@ -7,22 +7,38 @@ constexpr uint16_t kDayScheduleStride = 0x2A;
 constexpr uint16_t kHolidayYearStride = 0x5C;
 } // namespace
 
-TTouRead TouRead(const TTouBases &Bases, TTouBlock Block) {
+uint16_t TouReadCount(TTouBlock Block) {
   using K = TTouBlockKind;
   const bool even = Block.Index % 2 == 0;
   switch (Block.Kind) {
-  case K::DaylightSaving: return {Bases.DaylightSaving, 24};
-  case K::Parameters: return {Bases.Parameters, 15};
-  case K::Seasons: return {Bases.Seasons, 36};
-  case K::DaySchedule:
-    return {uint16_t(Bases.DaySchedules + kDayScheduleStride * Block.Index), uint16_t(even ? 43 : 42)};
-  case K::Holidays1: return {Bases.Holidays1, 46};
-  case K::Holidays2: return {Bases.Holidays2, 45};
-  case K::TenYearHolidays: return {Bases.TenYearHolidays, 3};
-  case K::HolidayYear:
-    return {uint16_t(Bases.HolidayYears + kHolidayYearStride * Block.Index), uint16_t(even ? 93 : 92)};
-  case K::RuleDates: return {Bases.RuleDates, 2 * kTouHolidayRules};
-  case K::RuleSchedules: return {Bases.RuleSchedules, kTouHolidayRules};
+  case K::DaylightSaving: return 24;
+  case K::Parameters: return 15;
+  case K::Seasons: return 36;
+  case K::DaySchedule: return even ? 43 : 42;
+  case K::Holidays1: return 46;
+  case K::Holidays2: return 45;
+  case K::TenYearHolidays: return 3;
+  case K::HolidayYear: return even ? 93 : 92;
+  case K::RuleDates: return 2 * kTouHolidayRules;
+  case K::RuleSchedules: return kTouHolidayRules;
+  }
+  return 0;
+}
+
+TTouRead TouRead(const TTouBases &Bases, TTouBlock Block) {
+  using K = TTouBlockKind;
+  const uint16_t count = TouReadCount(Block);
+  switch (Block.Kind) {
+  case K::DaylightSaving: return {Bases.DaylightSaving, count};
+  case K::Parameters: return {Bases.Parameters, count};
+  case K::Seasons: return {Bases.Seasons, count};
+  case K::DaySchedule: return {uint16_t(Bases.DaySchedules + kDayScheduleStride * Block.Index), count};
+  case K::Holidays1: return {Bases.Holidays1, count};
+  case K::Holidays2: return {Bases.Holidays2, count};
+  case K::TenYearHolidays: return {Bases.TenYearHolidays, count};
+  case K::HolidayYear: return {uint16_t(Bases.HolidayYears + kHolidayYearStride * Block.Index), count};
+  case K::RuleDates: return {Bases.RuleDates, count};
+  case K::RuleSchedules: return {Bases.RuleSchedules, count};
   }
   return {0, 0};
 }

@@ -1,10 +1,12 @@
 #pragma once
-// Where the time-of-use blocks of a meter with tariffs lie: one set of
-// register bases per family (the VQT's at 0x7700 to 0x7B00 and its rules at
-// 0xF700; the SJ meters' blocks 0x7000 lower and their rules at 0xF600),
-// the words each block is read with, and which block a reply is. The
-// day schedules and the ten-year tables alternate in length (43 and 42
-// words, 93 and 92), as the pages read them.
+// The layout of the time-of-use blocks of a meter with tariffs, the one
+// registers file of the shared time-of-use pieces: the words each block is
+// read and written with, how far apart the day schedules and the holiday
+// years lie, and which block a reply is. Where the blocks lie is each
+// family's (TTouBases in its registers file: the VQT's at 0x7700 to 0x7B00
+// and its rules at 0xF700, the SJ meters' blocks 0x7000 lower and their
+// rules at 0xF600). The day schedules and the ten-year tables alternate in
+// length (43 and 42 words, 93 and 92), as the pages read them.
 #include <cstdint>
 #include <optional>
 
@@ -20,16 +22,6 @@ struct TTouBases {
   uint16_t RuleDates;       // 100 words: two per holiday-code rule
   uint16_t RuleSchedules;   // 50 words: one per rule
 };
-
-inline constexpr TTouBases kTouBasesVQT{0x7700, 0x7800, 0x7820, 0x7844, 0x7A90,
-                                        0x7ABD, 0x7AEA, 0x7B00, 0xF700, 0xF764};
-inline constexpr uint16_t kTouSJBlockShift = 0x7000;
-inline constexpr TTouBases kTouBasesSJ{
-    kTouBasesVQT.DaylightSaving - kTouSJBlockShift, kTouBasesVQT.Parameters - kTouSJBlockShift,
-    kTouBasesVQT.Seasons - kTouSJBlockShift,        kTouBasesVQT.DaySchedules - kTouSJBlockShift,
-    kTouBasesVQT.Holidays1 - kTouSJBlockShift,      kTouBasesVQT.Holidays2 - kTouSJBlockShift,
-    kTouBasesVQT.TenYearHolidays - kTouSJBlockShift, kTouBasesVQT.HolidayYears - kTouSJBlockShift,
-    0xF600,                                         0xF664};
 
 enum class TTouBlockKind {
   DaylightSaving,
@@ -56,8 +48,17 @@ struct TTouRead {
   bool operator==(const TTouRead &) const = default;
 };
 
+// The words Block is read with.
+uint16_t TouReadCount(TTouBlock Block);
 // The start and word count Block is read with at Bases.
 TTouRead TouRead(const TTouBases &Bases, TTouBlock Block);
+
+// The words each block is written with; its read takes one more where the
+// meter keeps a word of its own after it (the fault word, a spare word).
+namespace TouWrittenWords {
+inline constexpr int Parameters = 14, Seasons = 36, DaySchedule = 42, Holidays = 45, DaylightSaving = 24, Span = 3,
+                     Year = 92;
+} // namespace TouWrittenWords
 // The block a reply of Count words from Start is, or none: only at a
 // block's start with its exact count (a 43-word reply at the second day
 // schedule is none).

@@ -120,7 +120,7 @@ const TTouTable &TouDayScheduleSettings(int Index) {
   static const std::vector<TTouTable> tables = [] {
     std::vector<TTouTable> all;
     for (int d = 0; d < kTouDaySchedules; ++d)
-      all.push_back({TouRead(kTouBasesVQT, {TTouBlockKind::DaySchedule, d}).Count,
+      all.push_back({TouReadCount({TTouBlockKind::DaySchedule, d}),
                      RecordRows<T>(kTouDaySegments, [d](int g) -> std::vector<S> {
                        return {PackedRow(kFieldWords * g, QStringLiteral("DayTime%1_%2").arg(d + 1).arg(g + 1),
                                          [d, g](T &t) -> QString & { return t.DayTime[size_t(d)][size_t(g)]; },
@@ -135,7 +135,7 @@ const TTouTable &TouHolidaySettings(int Half) {
   static const std::vector<TTouTable> tables = [] {
     std::vector<TTouTable> all;
     for (int half = 0; half < 2; ++half)
-      all.push_back({TouRead(kTouBasesVQT, {half == 0 ? TTouBlockKind::Holidays1 : TTouBlockKind::Holidays2}).Count,
+      all.push_back({TouReadCount({half == 0 ? TTouBlockKind::Holidays1 : TTouBlockKind::Holidays2}),
                      RecordRows<T>(kHolidaysPerBlock, [half](int n) -> std::vector<S> {
                        const int h = kHolidaysPerBlock * half + n;
                        return {PackedRow(kFieldWords * n, QStringLiteral("OfficialHoliday%1").arg(h + 1),
@@ -190,7 +190,7 @@ const TTouTable &TouHolidayYearSettings(int Index) {
     for (int k = 0; k < kTouHolidayYears; ++k) {
       const auto year = [k](T &t) -> TTouYearHolidays & { return t.YearHolidays[size_t(k)]; };
       all.push_back(
-          {TouRead(kTouBasesVQT, {TTouBlockKind::HolidayYear, k}).Count,
+          {TouReadCount({TTouBlockKind::HolidayYear, k}),
            JoinRows<T>({RecordRows<T>(kTouHolidays,
                                       [k, year](int h) -> std::vector<S> {
                                         return {PackedRow(kFieldWords * h,

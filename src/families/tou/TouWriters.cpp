@@ -10,25 +10,19 @@
 namespace {
 
 using TouWriteK = TTouBlockKind;
-
-// The words a block is written with; its read takes one more where the
-// meter keeps a word of its own after it (the fault word, a spare word).
-constexpr int kTouParameterWords = 14, kTouSeasonWords = 36, kTouDayScheduleWords = 42, kTouHolidayWords = 45,
-              kTouDaylightSavingWords = 24, kTouSpanWords = 3, kTouYearWords = 92;
+namespace N = TouWrittenWords;
 // Ten blocks hold ten years.
 constexpr int kTouMostYears = kTouHolidayYears;
-
-QString TouReadText(const TTouRead &Read) { return TRegisterRead{kReadHoldingRegisters, Read.Start, Read.Count}.RequestText(); }
 
 } // namespace
 
 const QVector<TTouWrite> &TouProgrammeWrites() {
   static const QVector<TTouWrite> writes = [] {
-    QVector<TTouWrite> all{{{TouWriteK::Parameters}, kTouParameterWords}, {{TouWriteK::Seasons}, kTouSeasonWords}};
-    for (int d = 0; d < kTouDaySchedules; ++d) all.push_back({{TouWriteK::DaySchedule, d}, kTouDayScheduleWords});
-    all.push_back({{TouWriteK::Holidays1}, kTouHolidayWords});
-    all.push_back({{TouWriteK::Holidays2}, kTouHolidayWords});
-    all.push_back({{TouWriteK::DaylightSaving}, kTouDaylightSavingWords});
+    QVector<TTouWrite> all{{{TouWriteK::Parameters}, N::Parameters}, {{TouWriteK::Seasons}, N::Seasons}};
+    for (int d = 0; d < kTouDaySchedules; ++d) all.push_back({{TouWriteK::DaySchedule, d}, N::DaySchedule});
+    all.push_back({{TouWriteK::Holidays1}, N::Holidays});
+    all.push_back({{TouWriteK::Holidays2}, N::Holidays});
+    all.push_back({{TouWriteK::DaylightSaving}, N::DaylightSaving});
     return all;
   }();
   return writes;
@@ -49,8 +43,8 @@ const QVector<TTouReadBack> &TouProgrammeReadBacks() {
 
 const QVector<TTouWrite> &TouHolidayWrites() {
   static const QVector<TTouWrite> writes = [] {
-    QVector<TTouWrite> all{{{TouWriteK::TenYearHolidays}, kTouSpanWords}};
-    for (int k = 0; k < kTouHolidayYears; ++k) all.push_back({{TouWriteK::HolidayYear, k}, kTouYearWords});
+    QVector<TTouWrite> all{{{TouWriteK::TenYearHolidays}, N::Span}};
+    for (int k = 0; k < kTouHolidayYears; ++k) all.push_back({{TouWriteK::HolidayYear, k}, N::Year});
     all.push_back({{TouWriteK::RuleDates}, 2 * kTouHolidayRules, kWriteRegisters6A});
     all.push_back({{TouWriteK::RuleSchedules}, kTouHolidayRules, kWriteRegisters6A});
     return all;
@@ -93,35 +87,6 @@ QVector<uint16_t> TouWriteWords(const TTouWrite &Write, const TTouSettings &Tou)
   return SettingsToWords(TouTable(Write.Block), Tou).mid(0, Write.Words);
 }
 
-namespace {
-
-// Every write's words converted first, then the write texts in order.
-QStringList TouWriteTexts(const TTouBases &Bases, const QVector<TTouWrite> &Writes, const TTouSettings &Tou) {
-  std::vector<QVector<uint16_t>> words;
-  for (const TTouWrite &write : Writes) words.push_back(TouWriteWords(write, Tou));
-  QStringList texts;
-  for (qsizetype i = 0; i < Writes.size(); ++i)
-    texts << WriteRegistersText(Writes[i].Function, TouRead(Bases, Writes[i].Block).Start, words[size_t(i)]);
-  return texts;
-}
-
-} // namespace
-
-QStringList TouProgrammeRequests(const TTouInstance &Instance, const TTouSettings &Tou) {
-  QStringList requests = TouWriteTexts(Instance.Bases, TouProgrammeWrites(), Tou);
-  for (const TTouReadBack &read : TouProgrammeReadBacks())
-    requests << TouReadText(read ? TouRead(Instance.Bases, *read) : Instance.ReadBeforeDaylightSaving);
-  return requests;
-}
-
-QStringList TouHolidayRequests(const TTouInstance &Instance, const TTouSettings &Tou) {
-  QStringList requests;
-  if (Instance.HolidayEnableRegister) requests << WriteRegistersText(*Instance.HolidayEnableRegister, {1});
-  requests << TouWriteTexts(Instance.Bases, TouHolidayWrites(), Tou);
-  for (const TTouBlock read : TouHolidayReadBacks()) requests << TouReadText(TouRead(Instance.Bases, read));
-  return requests;
-}
-
 bool TouHolidayWriteAccepted(const TTouSettings &Tou) {
   const QString refusal = !TouHolidaySpanFits(Tou)   ? STouHolidaySpanTooLong
                           : !TouHolidayCodesFit(Tou) ? STouHolidayCodeMissing
@@ -129,14 +94,4 @@ bool TouHolidayWriteAccepted(const TTouSettings &Tou) {
   if (refusal.isEmpty()) return true;
   Dialogs().MessageBox(refusal, SCaptionConfirm, TMsgButtons::OK, TMsgIcon::None);
   return false;
-}
-
-void WriteTOUSection(const TTouInstance &Instance, const TTouSettings &Tou, QStringList &Queue) {
-  Queue << TouProgrammeRequests(Instance, Tou);
-}
-
-bool WriteTOUHolidaySection(const TTouInstance &Instance, const TTouSettings &Tou, QStringList &Queue) {
-  if (!TouHolidayWriteAccepted(Tou)) return false;
-  Queue << TouHolidayRequests(Instance, Tou);
-  return true;
 }

@@ -1,28 +1,30 @@
 #pragma once
-// The time-of-use writers of a meter with tariffs, built once for the VQT
-// and the SJ meters, which differ only in where the blocks lie and in two
-// requests: the VQT turns its holiday tables on through 0x1039 before
-// writing them, and both read seven words between the holiday and the
-// daylight-saving read-backs (the SJ's clock at 0x0184; the VQT's 0x7184,
+// The time-of-use writers of a meter with tariffs as section rows, built
+// once for the VQT and the SJ meters, which differ only in their blocks
+// (the family's register map places them) and in two requests: the VQT
+// turns its holiday tables on (a one-word block written 1) before writing
+// them, and both read seven words between the holiday and the
+// daylight-saving read-backs (the SJ's clock; the VQT's block beside it,
 // which nothing decodes).
 //
-// The programme writer (WriteTOUSection) sends the counts and billing block
-// (14 words, its fault word is the meter's), the seasons, the fourteen day
-// schedules (42 words each), the holidays in two blocks of 45 words and the
-// daylight-saving block, then reads them back with the counts the decoder
-// knows them by (15; 43 and 42 in turn; 46 and 45). The holiday writer
-// (WriteTOUHolidaySection) sends the enable and span block, the ten year
-// blocks (92 words each) and the two rule tables with the maker's function
-// 6A, then reads them back (93 and 92 in turn). Every text is converted
-// through the time-of-use tables (TouTables.h) before anything is queued;
-// a text that does not convert raises and nothing is queued.
+// The programme row (TouProgrammeSection) sends the counts and billing
+// block (14 words, its fault word is the meter's), the seasons, the
+// fourteen day schedules (42 words each), the holidays in two blocks of 45
+// words and the daylight-saving block, then reads them back with the
+// counts the decoder knows them by (15; 43 and 42 in turn; 46 and 45). The
+// holiday row (TouHolidaySection) sends the enable and span block, the ten
+// year blocks (92 words each) and the two rule tables with the maker's
+// function 6A, then reads them back (93 and 92 in turn). Every text is
+// converted through the time-of-use tables (TouTables.h) before anything
+// is queued; a text that does not convert raises and nothing is queued.
 //
 // Two refusals belong to the holiday writer: a span of more than ten years
 // (end - start + 1 > 10: ten blocks hold ten years) and a rule whose
 // holiday code is not one byte (-1, none chosen, or above 255: the 6A
 // request would not be valid and the rules would silently not be written).
 // A writer called from a page shows them in a "Confirm" box and queues
-// nothing; inside the write-all they raise as a refused value does.
+// nothing (TouHolidayWriteAccepted); inside the write-all they raise as a
+// refused value does.
 #include "families/tou/TouBlocks.h"
 #include "families/tou/TouSettings.h"
 #include "families/tou/TouTables.h"
@@ -36,24 +38,13 @@
 #include <functional>
 #include <optional>
 
-// Where one family's meters keep the programme, and its two extra requests.
-struct TTouInstance {
-  TTouBases Bases;
-  // Written 1 before the holiday blocks; none where the meter has no switch.
-  std::optional<uint16_t> HolidayEnableRegister;
-  // Read between the holiday and the daylight-saving read-backs.
-  TTouRead ReadBeforeDaylightSaving;
-};
-inline constexpr TTouInstance kTouVQT{kTouBasesVQT, 0x1039, {0x7184, 7}};
-inline constexpr TTouInstance kTouSJ{kTouBasesSJ, std::nullopt, {0x0184, 7}};
-
 // One write of a writer: Words words of Block's table from its start, with Function.
 struct TTouWrite {
   TTouBlock Block;
   int Words;
   uint8_t Function = kWriteMultipleRegisters;
 };
-// A read-back: a block, or none for the instance's ReadBeforeDaylightSaving.
+// A read-back: a block, or none for the family's ReadBeforeDaylightSaving.
 using TTouReadBack = std::optional<TTouBlock>;
 
 // The programme writer's 19 writes and 20 read-backs, in order.
@@ -77,29 +68,37 @@ void CheckTouHolidayCodes(const TTouSettings &Tou);
 // (the span with the enable block, the codes with the rule dates).
 QVector<uint16_t> TouWriteWords(const TTouWrite &Write, const TTouSettings &Tou);
 
-// The request texts of each writer for Instance, everything converted first.
-QStringList TouProgrammeRequests(const TTouInstance &Instance, const TTouSettings &Tou);
-QStringList TouHolidayRequests(const TTouInstance &Instance, const TTouSettings &Tou);
-
 // Whether the holiday writer may run: a span or code refusal is shown with
 // the caption "Confirm" (OK only) and the answer is false.
 bool TouHolidayWriteAccepted(const TTouSettings &Tou);
 
-// The writers as a page calls them (after the password gate and its
-// question): the requests appended to Queue. WriteTOUSection raises a
-// conversion error with nothing queued; WriteTOUHolidaySection answers
-// false, queueing nothing, after a refusal TouHolidayWriteAccepted showed.
-void WriteTOUSection(const TTouInstance &Instance, const TTouSettings &Tou, QStringList &Queue);
-bool WriteTOUHolidaySection(const TTouInstance &Instance, const TTouSettings &Tou, QStringList &Queue);
-
 // ---- The writers as rows of a family's declaration -------------------------------
-// The family's blocks of its time-of-use blocks: Of names the block of each
-// (its map reads it with the counts above), ReadBeforeDaylightSaving the
-// instance's extra read, HolidayEnable a one-word block written 1 first.
+// The family's blocks of its time-of-use blocks (its map reads each with
+// the counts above): the day schedules and the holiday years are
+// consecutive blocks from the first; ReadBeforeDaylightSaving is the
+// family's extra read, HolidayEnable a one-word block written 1 first.
 template <typename TBlock> struct TTouSectionBlocks {
-  std::function<TBlock(TTouBlock)> Of;
+  TBlock DaylightSaving, Parameters, Seasons, DaySchedule1, Holidays1, Holidays2, TenYearHolidays, HolidayYear1,
+      RuleDates, RuleSchedules;
   TBlock ReadBeforeDaylightSaving;
   std::optional<TBlock> HolidayEnable;
+
+  TBlock Of(TTouBlock Block) const {
+    using K = TTouBlockKind;
+    switch (Block.Kind) {
+    case K::DaylightSaving: return DaylightSaving;
+    case K::Parameters: return Parameters;
+    case K::Seasons: return Seasons;
+    case K::DaySchedule: return TBlock(int(DaySchedule1) + Block.Index);
+    case K::Holidays1: return Holidays1;
+    case K::Holidays2: return Holidays2;
+    case K::TenYearHolidays: return TenYearHolidays;
+    case K::HolidayYear: return TBlock(int(HolidayYear1) + Block.Index);
+    case K::RuleDates: return RuleDates;
+    case K::RuleSchedules: break;
+    }
+    return RuleSchedules;
+  }
 };
 
 namespace TouSectionRows {
@@ -119,10 +118,18 @@ std::vector<TTableWrite<W, TBlock>> Writes(const QVector<TTouWrite> &Writes, TTo
                     .Runs = {{0, write.Words}}});
   return rows;
 }
+// The family's blocks of Writes: those that hold a writer's values (the
+// holiday switch, which is never read, is none of them).
+template <typename TBlock>
+QVector<TBlock> Held(const QVector<TTouWrite> &Writes, const TTouSectionBlocks<TBlock> &Blocks) {
+  QVector<TBlock> blocks;
+  for (const TTouWrite &write : Writes) blocks << Blocks.Of(write.Block);
+  return blocks;
+}
 } // namespace TouSectionRows
 
-// The programme writer as a section row: the writes and read-backs of
-// TouProgrammeRequests on the family's blocks.
+// The programme writer as a section row on the family's blocks, held where
+// the meter answered the blocks it writes.
 template <class W, typename TBlock>
 TSectionWrite<W, TBlock> TouProgrammeSection(int Section, QString Caption, TModelSet Models, TTouSettings W::*Tou,
                                              const TTouSectionBlocks<TBlock> &Blocks) {
@@ -134,12 +141,14 @@ TSectionWrite<W, TBlock> TouProgrammeSection(int Section, QString Caption, TMode
           .Models = Models,
           .Writes = TouSectionRows::Writes(TouProgrammeWrites(), Tou, Models, Blocks),
           .Address = {},
-          .ReadBacks = reads};
+          .ReadBacks = reads,
+          .HeldBlocks = TouSectionRows::Held(TouProgrammeWrites(), Blocks)};
 }
 
-// The holiday writer as a section row: the writes and read-backs of
-// TouHolidayRequests on the family's blocks; the span and code refusals
-// raise while its words are converted.
+// The holiday writer as a section row on the family's blocks (the switch
+// written first where the family has one), held where the meter answered
+// the holiday blocks; the span and code refusals raise while its words are
+// converted.
 template <class W, typename TBlock>
 TSectionWrite<W, TBlock> TouHolidaySection(int Section, QString Caption, TModelSet Models, TTouSettings W::*Tou,
                                            const TTouSectionBlocks<TBlock> &Blocks) {
@@ -158,5 +167,13 @@ TSectionWrite<W, TBlock> TouHolidaySection(int Section, QString Caption, TModelS
           .Models = Models,
           .Writes = std::move(writes),
           .Address = {},
-          .ReadBacks = reads};
+          .ReadBacks = reads,
+          .HeldBlocks = TouSectionRows::Held(TouHolidayWrites(), Blocks)};
+}
+
+// The holiday row's checks where a page's writer shows a refusal
+// (TouHolidayWriteAccepted) instead of raising it.
+template <class W> std::vector<TSectionCheck<W>> TouHolidayChecks(TTouSettings W::*Tou) {
+  return {{[Tou](const W &Window) { return TouHolidaySpanFits(Window.*Tou) && TouHolidayCodesFit(Window.*Tou); },
+           [Tou](const W &Window) { return TouHolidayWriteAccepted(Window.*Tou); }}};
 }

@@ -28,8 +28,6 @@
 
 // What the page reaches of a family's window.
 struct TTouPageFamily {
-  // The family's blocks.
-  TTouInstance Instance;
   TTouSettings &(*Tou)(TUIFrameOwner &Window) = nullptr;
   QString &(*FaultWord)(TUIFrameOwner &Window) = nullptr;
   // The window's restore command (TouRestoreCommand's row) with the
@@ -37,7 +35,7 @@ struct TTouPageFamily {
   void (*Restore)(TUIFrameOwner &Window, const QVector<uint16_t> &Words) = nullptr;
   // The family's programme writer.
   void (*Write)(TUIFrameOwner &Window) = nullptr;
-  // The holiday page's: the family's WriteTOUHolidaySection (false after a
+  // The holiday page's: the family's holiday writer (false after a
   // refusal it showed), the window's HolidayRulesEnabled, and the rule
   // dialog's message of the years whose table became full.
   bool (*WriteHolidays)(TUIFrameOwner &Window) = nullptr;
@@ -48,11 +46,10 @@ struct TTouPageFamily {
 // The adapter of window class W (its Tou, TouFaultWord and
 // HolidayRulesEnabled) with its restore command and writers.
 template <class W>
-TTouPageFamily TouPageFamilyOf(const TTouInstance &Instance, void (*Restore)(TUIFrameOwner &, const QVector<uint16_t> &),
+TTouPageFamily TouPageFamilyOf(void (*Restore)(TUIFrameOwner &, const QVector<uint16_t> &),
                                void (*Write)(TUIFrameOwner &), bool (*WriteHolidays)(TUIFrameOwner &),
                                const QString &FullYearsMessage) {
-  return {Instance,
-          [](TUIFrameOwner &Window) -> TTouSettings & { return FamilyWindow<W>(Window).Tou; },
+  return {[](TUIFrameOwner &Window) -> TTouSettings & { return FamilyWindow<W>(Window).Tou; },
           [](TUIFrameOwner &Window) -> QString & { return FamilyWindow<W>(Window).TouFaultWord; },
           Restore,
           Write,
@@ -77,7 +74,7 @@ template <typename TBlock> struct TTouRestoreBlocks {
 };
 
 // The words of the restore command: the counts and the billing block.
-inline constexpr int kTouRestoreWords = 14;
+inline constexpr int kTouRestoreWords = TouWrittenWords::Parameters;
 
 // "Restore to Defaults" as a command row of the family's declaration: the
 // words the page gives written at the parameters block, then the read-backs.

@@ -1,7 +1,5 @@
 #include "families/vq/KelvroVQRegisters.h"
 
-#include "families/tou/TouBlocks.h"
-
 namespace {
 
 constexpr uint8_t F03 = kReadHoldingRegisters;
@@ -17,7 +15,7 @@ constexpr uint16_t kWaveSamplesFirst = 0x8021, kWaveSamplesLast = 0x8C2E, kWaveS
 TMap::TRow Same(B Block, uint16_t Start, uint16_t Count) { return TMap::Same(Block, F03, Start, Count); }
 // A time-of-use block where the VQT's bases put it, on the time-of-use edition only.
 TMap::TRow Tou(B Block, TTouBlockKind Kind, int Index = 0) {
-  const TTouRead read = TouRead(kTouBasesVQT, {Kind, Index});
+  const TTouRead read = TouRead(kKelvroVQTouBases, {Kind, Index});
   return TMap::On(Block, {vqVQT}, F03, read.Start, read.Count);
 }
 // Day schedule k (0-based): 43 words for even k, 42 for odd, 0x2A apart.

@@ -7,6 +7,7 @@
 // and commands address. The pages' reads are rows of the family's
 // declaration (KelvroVQFamily.cpp). Nothing else knows a register address or
 // a word count of this family.
+#include "families/tou/TouBlocks.h"
 #include "families/vq/KelvroVQIdentityFormat.h"
 #include "framework/BlockMap.h"
 #include "framework/FactsGates.h"
@@ -15,6 +16,7 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -234,6 +236,21 @@ inline constexpr int RunTime = 6, Temperature = 9;
 // Clears the waveform records and the event records.
 inline constexpr uint16_t kKelvroVQClearWaveforms = 0x800E;
 inline constexpr uint16_t kKelvroVQClearEvents = 0x800F;
+
+// ---- Time of use (VQT) ---------------------------------------------------------------
+// Where the VQT keeps its time-of-use blocks (the layout of each: TouBlocks.h).
+inline constexpr TTouBases kKelvroVQTouBases{.DaylightSaving = 0x7700,
+                                             .Parameters = 0x7800,
+                                             .Seasons = 0x7820,
+                                             .DaySchedules = 0x7844,
+                                             .Holidays1 = 0x7A90,
+                                             .Holidays2 = 0x7ABD,
+                                             .TenYearHolidays = 0x7AEA,
+                                             .HolidayYears = 0x7B00,
+                                             .RuleDates = 0xF700,
+                                             .RuleSchedules = 0xF764};
+// The tariffs' demand reset registers, Sharp to Total.
+inline constexpr std::array<uint16_t, 5> kKelvroVQTariffDemandResets{0x103A, 0x103B, 0x103C, 0x103D, 0x103E};
 
 // ---- The log pages: status words and clear commands ------------------------------
 // Status block (0x102E): word 0 bit 0 a new alarm record came; word 4 the

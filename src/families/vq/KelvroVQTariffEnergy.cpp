@@ -29,8 +29,7 @@ const TTariffEnergyFamily &KelvroVQTariffEnergy() {
       // Sharp, Peak and Valley, then Normal and Total.
       .DemandBlocks = {TariffDemandBlockOf(*KelvroVQMap().Read(B::TouEnergySums1, vqVQT), 0),
                        TariffDemandBlockOf(*KelvroVQMap().Read(B::TouEnergySums2, vqVQT), 3)},
-      // The tariffs' demand reset registers, Sharp to Total.
-      .ResetRegisters = {0x103A, 0x103B, 0x103C, 0x103D, 0x103E},
+      .ResetRegisters = kKelvroVQTariffDemandResets,
       .EnergyText = [](const TUIFrameOwner &Window, int Quantity, uint16_t High,
                        uint16_t Low) { return KelvroVQ::FormatTariffEnergy(Quantity, High, Low, VQTContext(Window)); },
       .DemandText = [](const TUIFrameOwner &Window, TTariffDemandKind Kind,

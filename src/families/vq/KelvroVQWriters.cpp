@@ -57,47 +57,26 @@ TTableWords<W> VQNetModuleWords() {
                                              kVQNoAddress));
 }
 
-// The VQT's block of a time-of-use block: the replies that hold the shared writers' values.
-B VQTouBlock(TTouBlock Block) {
-  using K = TTouBlockKind;
-  switch (Block.Kind) {
-  case K::DaylightSaving: return B::DaylightSaving;
-  case K::Parameters: return B::TouParameters;
-  case K::Seasons: return B::Seasons;
-  case K::DaySchedule: return B(int(B::DaySchedule1) + Block.Index);
-  case K::Holidays1: return B::Holidays1;
-  case K::Holidays2: return B::Holidays2;
-  case K::TenYearHolidays: return B::TenYearHolidays;
-  case K::HolidayYear: return B(int(B::HolidayYear1) + Block.Index);
-  case K::RuleDates: return B::HolidayRuleDates;
-  case K::RuleSchedules: return B::HolidayRuleSchedules;
-  }
-  return B::TouParameters;
-}
-QVector<B> VQTouBlocks(const QVector<TTouWrite> &Writes) {
-  QVector<B> blocks;
-  for (const TTouWrite &write : Writes) blocks << VQTouBlock(write.Block);
-  return blocks;
-}
-
 // The VQT's time-of-use blocks for the shared writers' section rows: the
 // clock read before daylight saving's, the holiday switch written first.
-const TTouSectionBlocks<B> kVQTouBlocks{
-    .Of = VQTouBlock, .ReadBeforeDaylightSaving = B::TouClock, .HolidayEnable = B::TouHolidaySwitch};
-
-// A shared writer's section row, held where the meter answered its blocks
-// (the holiday switch is never read).
-TSectionWrite<W, B> VQTouSection(TSectionWrite<W, B> Row, const QVector<TTouWrite> &Writes) {
-  Row.HeldBlocks = VQTouBlocks(Writes);
-  return Row;
-}
+const TTouSectionBlocks<B> kVQTouBlocks{.DaylightSaving = B::DaylightSaving,
+                                        .Parameters = B::TouParameters,
+                                        .Seasons = B::Seasons,
+                                        .DaySchedule1 = B::DaySchedule1,
+                                        .Holidays1 = B::Holidays1,
+                                        .Holidays2 = B::Holidays2,
+                                        .TenYearHolidays = B::TenYearHolidays,
+                                        .HolidayYear1 = B::HolidayYear1,
+                                        .RuleDates = B::HolidayRuleDates,
+                                        .RuleSchedules = B::HolidayRuleSchedules,
+                                        .ReadBeforeDaylightSaving = B::TouClock,
+                                        .HolidayEnable = B::TouHolidaySwitch};
 
 // The holiday writer's row; its check shows a span or code refusal from a page.
 TSectionWrite<W, B> VQTouHolidaySection() {
   TSectionWrite<W, B> row = TouHolidaySection(int(S::TouHoliday), VQMeterSection(SKelvroVQSectionTenYearsHoliday),
                                               OnlyModel(vqVQT), &W::Tou, kVQTouBlocks);
-  row.Checks = {{[](const W &Window) { return TouHolidaySpanFits(Window.Tou) && TouHolidayCodesFit(Window.Tou); },
-                 [](const W &Window) { return TouHolidayWriteAccepted(Window.Tou); }}};
+  row.Checks = TouHolidayChecks(&W::Tou);
   return row;
 }
 
@@ -224,10 +203,8 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
       DataLogSection(0),
       DataLogSection(1),
       DataLogSection(2),
-      VQTouSection(TouProgrammeSection(int(S::Tou), VQMeterSection(SKelvroVQSectionTou), OnlyModel(vqVQT), &W::Tou,
-                                       kVQTouBlocks),
-                   TouProgrammeWrites()),
-      VQTouSection(VQTouHolidaySection(), TouHolidayWrites()),
+      TouProgrammeSection(int(S::Tou), VQMeterSection(SKelvroVQSectionTou), OnlyModel(vqVQT), &W::Tou, kVQTouBlocks),
+      VQTouHolidaySection(),
       {.Section = int(S::Waveform),
        .Caption = VQMeterSection(SKelvroVQSectionWaveform),
        .Models = OnlyModel(vqVQF),

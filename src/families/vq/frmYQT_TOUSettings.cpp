@@ -10,7 +10,6 @@ TFrameYQT_TOUSettings::TFrameYQT_TOUSettings(TFormDeviceUI *AOwner) : TTouSettin
 // refusal and answers false.
 const TTouPageFamily &TFrameYQT_TOUSettings::Family() {
   static const TTouPageFamily family = TouPageFamilyOf<TFormKelvroVQForm>(
-      kTouVQT,
       [](TUIFrameOwner &Window, const QVector<uint16_t> &Words) {
         FamilyWindow<TFormKelvroVQForm>(Window).RunCommand(TKelvroVQCommand::RestoreTouDefaults, Words);
       },
