@@ -63,7 +63,7 @@ QString FormatAnalogOutputReg(const QVector<uint16_t> &Values, int Index, int Mo
 }
 
 QString FormatEnergyReg(const QVector<uint16_t> &Values, int Index) {
-  return HundredthsText(Values, Index) + QLatin1String(" kWh");
+  return HundredthsText(Values, Index) + QLatin1String(QuantityRule(K::ActiveEnergy).Unit);
 }
 
 QString FormatRunTimeReg(const QVector<uint16_t> &Values, int Index) { return HundredthsText(Values, Index); }
