@@ -211,10 +211,10 @@ TEST(KelVroXDemandPage, PhaseRowsTotalsPredictionsAndCurrents) {
   // Row 1 "Received Watt A" is group 3; row 6 "Delivered VAR B" group 7.
   EXPECT_EQ(List(shown).CellText(1, 0), "Received Watt A");
   const TMeterRatios ratios = shown.Window->Settings.Ratios();
-  EXPECT_EQ(List(shown).CellText(1, 1), KelVroX::FormatActivePower(30, ratios));
-  EXPECT_EQ(List(shown).CellText(1, 3), KelVroX::FormatActivePower(32, ratios));
+  EXPECT_EQ(List(shown).CellText(1, 1), QuantityText(TQuantityKind::ActivePower, 30, ratios));
+  EXPECT_EQ(List(shown).CellText(1, 3), QuantityText(TQuantityKind::ActivePower, 32, ratios));
   EXPECT_EQ(List(shown).CellText(1, 4), FormatDeviceDateTime(2026, 3, 4, 8, 0, 0));
-  EXPECT_EQ(List(shown).CellText(6, 2), KelVroX::FormatReactivePower(71, ratios));
+  EXPECT_EQ(List(shown).CellText(6, 2), QuantityText(TQuantityKind::ReactivePower, 71, ratios));
   EXPECT_EQ(List(shown).CellText(12, 1), "");
   // A second identical block writes nothing.
   QSignalSpy changed(List(shown).ListViewMaxMin->model(), &QAbstractItemModel::dataChanged);
@@ -227,7 +227,7 @@ TEST(KelVroXDemandPage, PhaseRowsTotalsPredictionsAndCurrents) {
   for (int p = 0; p < 5; ++p)
     totals[81 + p] = uint16_t(200 + p);
   shown.Decode(0x4190, totals);
-  EXPECT_EQ(List(shown).CellText(16, 2), KelVroX::FormatApparentPower(104, ratios));
+  EXPECT_EQ(List(shown).CellText(16, 2), QuantityText(TQuantityKind::ApparentPower, 104, ratios));
   for (int row = 17; row <= 21; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(List(shown).CellText(row, 1), SNoValue);
@@ -235,10 +235,10 @@ TEST(KelVroXDemandPage, PhaseRowsTotalsPredictionsAndCurrents) {
     EXPECT_EQ(List(shown).CellText(row, 4), SNoValue);
   }
   EXPECT_EQ(SNoValue, "  --");
-  EXPECT_EQ(List(shown).CellText(17, 2), KelVroX::FormatActivePower(200, ratios));
-  EXPECT_EQ(List(shown).CellText(21, 2), KelVroX::FormatApparentPower(204, ratios));
-  EXPECT_EQ(List(shown).CellText(22, 2), KelVroX::FormatCurrent(105, ratios));
-  EXPECT_EQ(List(shown).CellText(25, 2), KelVroX::FormatCurrent(108, ratios));
+  EXPECT_EQ(List(shown).CellText(17, 2), QuantityText(TQuantityKind::ActivePower, 200, ratios));
+  EXPECT_EQ(List(shown).CellText(21, 2), QuantityText(TQuantityKind::ApparentPower, 204, ratios));
+  EXPECT_EQ(List(shown).CellText(22, 2), QuantityText(TQuantityKind::Current, 105, ratios));
+  EXPECT_EQ(List(shown).CellText(25, 2), QuantityText(TQuantityKind::Current, 108, ratios));
 
   shown.Decode(0x411E, {2026, 3, 14, 9, 15, 0});
   EXPECT_EQ(shown.Text("LabelLastDemandRecTime"), FormatDeviceDateTime(2026, 3, 14, 9, 15, 0));
@@ -257,13 +257,13 @@ TEST(KelVroXMaxMinPages, EachBlockFillsItsRowsAndColumns) {
   };
   shown.Decode(0x4241, rows(12));
   EXPECT_EQ(List(shown).CellText(12, 1), "");
-  EXPECT_EQ(List(shown).CellText(13, 1), KelVroX::FormatFrequency(1000)); // "Frequency"
+  EXPECT_EQ(List(shown).CellText(13, 1), QuantityText(TQuantityKind::Frequency, 1000, {})); // "Frequency"
   EXPECT_EQ(List(shown).CellText(13, 2), FormatDeviceDateTime(2026, 3, 14, 10, 0, 0));
-  EXPECT_EQ(List(shown).CellText(24, 1), KelVroX::FormatHarmonicPercent(1011));
+  EXPECT_EQ(List(shown).CellText(24, 1), QuantityText(TQuantityKind::HarmonicPercent, 1011, {}));
   EXPECT_EQ(List(shown).CellText(13, 3), "");
   shown.Decode(0x4295, rows(13));
-  EXPECT_EQ(List(shown).CellText(0, 3), KelVroX::FormatVoltage(1000, shown.Window->Settings.Ratios()));
-  EXPECT_EQ(List(shown).CellText(12, 3), KelVroX::FormatPowerFactor(1012));
+  EXPECT_EQ(List(shown).CellText(0, 3), QuantityText(TQuantityKind::Voltage, 1000, shown.Window->Settings.Ratios()));
+  EXPECT_EQ(List(shown).CellText(12, 3), QuantityText(TQuantityKind::PowerFactor, 1012, {}));
   EXPECT_EQ(List(shown).CellText(12, 4), FormatDeviceDateTime(2026, 3, 14, 10, 12, 0));
   EXPECT_EQ(List(shown).CellText(0, 1), "");
   EXPECT_EQ(List(shown).CellColor(0, 3), QColor(Qt::blue));
@@ -273,7 +273,7 @@ TEST(KelVroXMaxMinPages, EachBlockFillsItsRowsAndColumns) {
   shown.Open("Max and Min > Prior");
   EXPECT_NE(shown.Frame->CurrentPage->findChild<QTreeWidget *>("ListViewLastMaxMin"), nullptr);
   shown.Decode(0x434A, rows(13));
-  EXPECT_EQ(List(shown).CellText(6, 1), KelVroX::FormatCurrent(1006, shown.Window->Settings.Ratios()));
+  EXPECT_EQ(List(shown).CellText(6, 1), QuantityText(TQuantityKind::Current, 1006, shown.Window->Settings.Ratios()));
 }
 
 TEST(KelVroXHarmonicsPages, ThdLabelsSpectraAndTheHwPanels) {

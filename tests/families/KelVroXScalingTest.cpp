@@ -16,6 +16,7 @@ namespace KelVroXScalingTest {
 namespace {
 
 using namespace KelVroX;
+using K = TQuantityKind;
 
 const TMeterRatios kOne{1, 1};
 
@@ -35,33 +36,33 @@ void ExpectTexts(const std::vector<KelVroXScalingTextCase> &Cases) {
 TEST(KelVroXScaling, RegistersWithUnit) {
   const TMeterRatios pt100{100, 1}, ct100{1, 100};
   ExpectTexts({
-      {"FormatVoltage 2200", [] { return FormatVoltage(2200, kOne); }, "220.0 V"},
-      {"FormatVoltage 2200 PT 100", [&] { return FormatVoltage(2200, pt100); }, "22000 V"},
-      {"FormatVoltage 9999", [] { return FormatVoltage(9999, kOne); }, "999.9 V"},
-      {"FormatCurrent 1234", [] { return FormatCurrent(1234, kOne); }, "1.234 A"},
-      {"FormatCurrent 1234 CT 100", [&] { return FormatCurrent(1234, ct100); }, "123.4 A"},
-      {"FormatCurrent 10000 (a threshold is the coarser class)", [] { return FormatCurrent(10000, kOne); }, "10.00 A"},
-      {"FormatActivePower FFFF", [] { return FormatActivePower(0xFFFF, kOne); }, "-0.001 kW"},
-      {"FormatReactivePower 8000", [] { return FormatReactivePower(0x8000, kOne); }, "-32.77 kvar"},
-      {"FormatApparentPower 8000 (unsigned)", [] { return FormatApparentPower(0x8000, kOne); }, "32.77 kVA"},
-      {"FormatPowerFactor FC18", [] { return FormatPowerFactor(0xFC18); }, "-1.000"},
-      {"FormatFrequency 5002", [] { return FormatFrequency(5002); }, "50.02 Hz"},
-      {"FormatUnbalance 1000", [] { return FormatUnbalance(1000); }, "100 %"},
-      {"FormatUnbalance 999", [] { return FormatUnbalance(999); }, "99.9 %"},
-      {"FormatHarmonicPercent 10000", [] { return FormatHarmonicPercent(10000); }, "100 %"},
-      {"FormatHarmonicPercent 9999", [] { return FormatHarmonicPercent(9999); }, "99.99 %"},
-      {"FormatCrestFactor 1414", [] { return FormatCrestFactor(1414); }, "1.414"},
-      {"FormatKFactor 25", [] { return FormatKFactor(25); }, "2.5"},
-      {"FormatLoadType 76", [] { return FormatLoadType(76); }, "L"},
-      {"FormatLoadType 7 (no printable character)", [] { return FormatLoadType(7); }, ""},
-      {"FormatLoadTypePlain 76", [] { return FormatLoadTypePlain(76); }, "76"},
-      {"FormatHarmonicPercentPlain 10000", [] { return FormatHarmonicPercentPlain(10000); }, "100"},
-      {"FormatHarmonicPercentPlain 125", [] { return FormatHarmonicPercentPlain(125); }, "1.25"},
-      {"FormatActiveEnergy FFFFFFFF", [] { return FormatActiveEnergy(Pair(0xFFFFFFFF), 0); }, "429496729.5 kWh"},
-      {"FormatReactiveEnergy 10000", [] { return FormatReactiveEnergy(Pair(0x10000), 0); }, "6553.6 kvarh"},
-      {"FormatApparentEnergy 0", [] { return FormatApparentEnergy(Pair(0), 0); }, "0.0 kVAh"},
-      {"FormatAngle 1200", [] { return FormatAngle(1200); }, "120.0 " + DegreeSignText()},
-      {"FormatAngle -1205", [] { return FormatAngle(-1205); }, "-120.5 " + DegreeSignText()},
+      {"Voltage 2200", [] { return QuantityText(K::Voltage, 2200, kOne); }, "220.0 V"},
+      {"Voltage 2200 PT 100", [&] { return QuantityText(K::Voltage, 2200, pt100); }, "22000 V"},
+      {"Voltage 9999", [] { return QuantityText(K::Voltage, 9999, kOne); }, "999.9 V"},
+      {"Current 1234", [] { return QuantityText(K::Current, 1234, kOne); }, "1.234 A"},
+      {"Current 1234 CT 100", [&] { return QuantityText(K::Current, 1234, ct100); }, "123.4 A"},
+      {"Current 10000 (a threshold is the coarser class)", [] { return QuantityText(K::Current, 10000, kOne); }, "10.00 A"},
+      {"ActivePower FFFF", [] { return QuantityText(K::ActivePower, 0xFFFF, kOne); }, "-0.001 kW"},
+      {"ReactivePower 8000", [] { return QuantityText(K::ReactivePower, 0x8000, kOne); }, "-32.77 kvar"},
+      {"ApparentPower 8000 (unsigned)", [] { return QuantityText(K::ApparentPower, 0x8000, kOne); }, "32.77 kVA"},
+      {"PowerFactor FC18", [] { return QuantityText(K::PowerFactor, 0xFC18, kOne); }, "-1.000"},
+      {"Frequency 5002", [] { return QuantityText(K::Frequency, 5002, kOne); }, "50.02 Hz"},
+      {"Unbalance 1000", [] { return QuantityText(K::Unbalance, 1000, kOne); }, "100 %"},
+      {"Unbalance 999", [] { return QuantityText(K::Unbalance, 999, kOne); }, "99.9 %"},
+      {"HarmonicPercent 10000", [] { return QuantityText(K::HarmonicPercent, 10000, kOne); }, "100 %"},
+      {"HarmonicPercent 9999", [] { return QuantityText(K::HarmonicPercent, 9999, kOne); }, "99.99 %"},
+      {"CrestFactor 1414", [] { return QuantityText(K::CrestFactor, 1414, kOne); }, "1.414"},
+      {"KFactor 25", [] { return QuantityText(K::KFactor, 25, kOne); }, "2.5"},
+      {"LoadType 76", [] { return LoadTypeCharText(76); }, "L"},
+      {"LoadType 7 (no printable character)", [] { return LoadTypeCharText(7); }, ""},
+      {"LoadTypePlain 76", [] { return QuantitySetpointText(K::LoadType, 76, kOne); }, "76"},
+      {"HarmonicPercentPlain 10000", [] { return QuantitySetpointText(K::HarmonicPercent, 10000, kOne); }, "100"},
+      {"HarmonicPercentPlain 125", [] { return QuantitySetpointText(K::HarmonicPercent, 125, kOne); }, "1.25"},
+      {"ActiveEnergy FFFFFFFF", [] { return QuantityText(K::ActiveEnergy, DWordAt(Pair(0xFFFFFFFF), 0), kOne); }, "429496729.5 kWh"},
+      {"ReactiveEnergy 10000", [] { return QuantityText(K::ReactiveEnergy, DWordAt(Pair(0x10000), 0), kOne); }, "6553.6 kvarh"},
+      {"ApparentEnergy 0", [] { return QuantityText(K::ApparentEnergy, DWordAt(Pair(0), 0), kOne); }, "0.0 kVAh"},
+      {"Angle 1200", [] { return QuantityText(K::Angle, uint16_t(1200), kOne); }, "120.0 " + DegreeSignText()},
+      {"Angle -1205", [] { return QuantityText(K::Angle, uint16_t(-1205), kOne); }, "-120.5 " + DegreeSignText()},
   });
 }
 
@@ -70,28 +71,28 @@ TEST(KelVroXScaling, FloatPairs) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   ExpectTexts({
-      {"FormatFloatVoltageScaled 100", [&] { return FormatFloatVoltageScaled(Float(100), 0, ratios10); }, "1000.0 V"},
-      {"FormatFloatVoltageScaled 230.5", [] { return FormatFloatVoltageScaled(Float(230.5f), 0, kOne); }, "230.50 V"},
-      {"FormatFloatCurrentScaled 5 CT 200", [] { return FormatFloatCurrentScaled(Float(5), 0, {1, 200}); }, "1000.0 A"},
-      {"FormatFloatActivePowerScaled 5", [&] { return FormatFloatActivePowerScaled(Float(5), 0, ratios10); }, "0.50000 kW"},
-      {"FormatFloatReactivePowerScaled -500", [] { return FormatFloatReactivePowerScaled(Float(-500), 0, kOne); }, "-0.50000 kvar"},
-      {"FormatFloatApparentPowerScaled 1e6", [] { return FormatFloatApparentPowerScaled(Float(1e6f), 0, kOne); }, "1000.00 kVA"},
-      {"FormatFloatPowerFactor -0.5", [] { return FormatFloatPowerFactor(Float(-0.5f), 0); }, "-0.500"},
-      {"FormatFloatFrequency 50", [] { return FormatFloatFrequency(Float(50), 0); }, "50.00 Hz"},
-      {"FormatFloatUnbalance 1", [] { return FormatFloatUnbalance(Float(1), 0); }, "100 %"},
-      {"FormatFloatUnbalance 0.5", [] { return FormatFloatUnbalance(Float(0.5f), 0); }, "50.0 %"},
-      {"FormatFloatLoadType 76", [] { return FormatFloatLoadType(Float(76), 0); }, "L"},
-      {"FormatFloatLoadType 1e9", [] { return FormatFloatLoadType(Float(1e9f), 0); }, ""},
-      {"FormatFloatVoltageScaled NaN", [&] { return FormatFloatVoltageScaled(Float(nan), 0, ratios10); }, ""},
-      {"FormatFloatCurrentScaled infinity", [&] { return FormatFloatCurrentScaled(Float(inf), 0, ratios10); }, ""},
-      {"FormatFloatActivePowerScaled -infinity", [&] { return FormatFloatActivePowerScaled(Float(-inf), 0, ratios10); }, ""},
-      {"FormatFloatReactivePowerScaled NaN", [&] { return FormatFloatReactivePowerScaled(Float(nan), 0, ratios10); }, ""},
-      {"FormatFloatApparentPowerScaled NaN", [&] { return FormatFloatApparentPowerScaled(Float(nan), 0, ratios10); }, ""},
-      {"FormatFloatPowerFactor NaN", [&] { return FormatFloatPowerFactor(Float(nan), 0); }, ""},
-      {"FormatFloatFrequency infinity", [&] { return FormatFloatFrequency(Float(inf), 0); }, ""},
-      {"FormatFloatUnbalance NaN", [&] { return FormatFloatUnbalance(Float(nan), 0); }, ""},
-      {"FormatFloatLoadType NaN", [&] { return FormatFloatLoadType(Float(nan), 0); }, ""},
-      {"a pair further in a block", [] { return FormatFloatFrequency(QVector<uint16_t>{7, 7} + Float(60), 2); }, "60.00 Hz"},
+      {"FloatVoltage 100", [&] { return FloatReadingText(K::Voltage, Float(100), 0, ratios10); }, "1000.0 V"},
+      {"FloatVoltage 230.5", [] { return FloatReadingText(K::Voltage, Float(230.5f), 0, kOne); }, "230.50 V"},
+      {"FloatCurrent 5 CT 200", [] { return FloatReadingText(K::Current, Float(5), 0, {1, 200}); }, "1000.0 A"},
+      {"FloatActivePower 5", [&] { return FloatReadingText(K::ActivePower, Float(5), 0, ratios10); }, "0.50000 kW"},
+      {"FloatReactivePower -500", [] { return FloatReadingText(K::ReactivePower, Float(-500), 0, kOne); }, "-0.50000 kvar"},
+      {"FloatApparentPower 1e6", [] { return FloatReadingText(K::ApparentPower, Float(1e6f), 0, kOne); }, "1000.00 kVA"},
+      {"FloatPowerFactor -0.5", [] { return FloatReadingText(K::PowerFactor, Float(-0.5f), 0, kOne); }, "-0.500"},
+      {"FloatFrequency 50", [] { return FloatReadingText(K::Frequency, Float(50), 0, kOne); }, "50.00 Hz"},
+      {"FloatUnbalance 1", [] { return FloatReadingText(K::Unbalance, Float(1), 0, kOne); }, "100 %"},
+      {"FloatUnbalance 0.5", [] { return FloatReadingText(K::Unbalance, Float(0.5f), 0, kOne); }, "50.0 %"},
+      {"FloatLoadType 76", [] { return FloatReadingText(K::LoadType, Float(76), 0, kOne); }, "L"},
+      {"FloatLoadType 1e9", [] { return FloatReadingText(K::LoadType, Float(1e9f), 0, kOne); }, ""},
+      {"FloatVoltage NaN", [&] { return FloatReadingText(K::Voltage, Float(nan), 0, ratios10); }, ""},
+      {"FloatCurrent infinity", [&] { return FloatReadingText(K::Current, Float(inf), 0, ratios10); }, ""},
+      {"FloatActivePower -infinity", [&] { return FloatReadingText(K::ActivePower, Float(-inf), 0, ratios10); }, ""},
+      {"FloatReactivePower NaN", [&] { return FloatReadingText(K::ReactivePower, Float(nan), 0, ratios10); }, ""},
+      {"FloatApparentPower NaN", [&] { return FloatReadingText(K::ApparentPower, Float(nan), 0, ratios10); }, ""},
+      {"FloatPowerFactor NaN", [&] { return FloatReadingText(K::PowerFactor, Float(nan), 0, kOne); }, ""},
+      {"FloatFrequency infinity", [&] { return FloatReadingText(K::Frequency, Float(inf), 0, kOne); }, ""},
+      {"FloatUnbalance NaN", [&] { return FloatReadingText(K::Unbalance, Float(nan), 0, kOne); }, ""},
+      {"FloatLoadType NaN", [&] { return FloatReadingText(K::LoadType, Float(nan), 0, kOne); }, ""},
+      {"a pair further in a block", [] { return FloatReadingText(K::Frequency, QVector<uint16_t>{7, 7} + Float(60), 2, kOne); }, "60.00 Hz"},
   });
 }
 
@@ -121,19 +122,19 @@ TEST(KelVroXScaling, Parsers) {
   };
   const Case cases[] = {
       {"ParseVoltage 220.5 V", [] { return ParseVoltage("220.5 V", kOne); }, 2205},
-      {"ParseCrestFactor 1.414", [] { return ParseCrestFactor("1.414"); }, 1414},
-      {"ParseCrestFactor 0.0005 (half to even)", [] { return ParseCrestFactor("0.0005"); }, 0},
-      {"ParseKFactor 2.5", [] { return ParseKFactor("2.5"); }, 25},
-      {"ParseKFactor 0.25 (half to even)", [] { return ParseKFactor("0.25"); }, 2},
+      {"CrestFactor 1.414", [] { return ParseQuantity(K::CrestFactor, "1.414", kOne); }, 1414},
+      {"CrestFactor 0.0005 (half to even)", [] { return ParseQuantity(K::CrestFactor, "0.0005", kOne); }, 0},
+      {"KFactor 2.5", [] { return ParseQuantity(K::KFactor, "2.5", kOne); }, 25},
+      {"KFactor 0.25 (half to even)", [] { return ParseQuantity(K::KFactor, "0.25", kOne); }, 2},
       {"ParseAlarmDelay 1234", [] { return ParseAlarmDelay("1234"); }, 123},
       {"ParseAlarmDelay 1235", [] { return ParseAlarmDelay("1235"); }, 124},
       {"ParseAlarmDelay 1225", [] { return ParseAlarmDelay("1225"); }, 122},
   };
   for (const Case &c : cases) EXPECT_EQ(c.Parse(), c.Expected) << c.Name;
   EXPECT_EQ(FormatAlarmDelay(3000), "30000");
-  EXPECT_THROW(ParseKFactor("K"), EConvertError);
+  EXPECT_THROW(ParseQuantity(K::KFactor, "K", kOne), EConvertError);
   EXPECT_THROW(ParseVoltage("220", {0, 1}), EConvertError) << "a PT ratio of 0 divides nothing";
-  EXPECT_THROW(ParseCrestFactor("1e30"), ERangeError) << "beyond 32 bits";
+  EXPECT_THROW(ParseQuantity(K::CrestFactor, "1e30", kOne), ERangeError) << "beyond 32 bits";
 }
 
 TEST(KelVroXScaling, AlarmItemsByClass) {

@@ -179,34 +179,36 @@ QVector<uint16_t> SingleWordsOf(float Value) {
 }
 
 TEST(Quvex200Scaling, PlainTextsByMagnitude) {
+  using K = TQuantityKind;
   struct Case {
-    QString (*Format)(double);
+    K Kind;
     double Value;
     const char *Text;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   const Case cases[] = {
-      {FormatVoltagePlain, 99.9, "99.90"},   {FormatVoltagePlain, 100, "100.0"},     {FormatVoltagePlain, 1000, "1000"},
-      {FormatVoltagePlain, -5, "-5.00"},     {FormatVoltagePlain, 100.25, "100.2"},  {FormatVoltagePlain, 100.75, "100.8"},
-      {FormatCurrentPlain, 9.5, "9.500"},    {FormatCurrentPlain, 45.25, "45.25"},   {FormatCurrentPlain, 999.9, "999.9"},
-      {FormatCurrentPlain, 1000, "1000"},    {FormatCurrentPlain, 0.0625, "0.062"},  {FormatPowerPlain, 12.5, "12.5000"},
-      {FormatPowerPlain, 9.5, "9.50000"},    {FormatPowerPlain, 999.5, "999.500"},   {FormatPowerPlain, 1234.5, "1234.50"},
-      {FormatPowerPlain, 12345.5, "12345.5"}, {FormatPowerPlain, 123456, "123456"},  {FormatVoltagePlain, nan, ""},
-      {FormatCurrentPlain, inf, ""},         {FormatPowerPlain, -inf, ""},
+      {K::Voltage, 99.9, "99.90"},   {K::Voltage, 100, "100.0"},     {K::Voltage, 1000, "1000"},
+      {K::Voltage, -5, "-5.00"},     {K::Voltage, 100.25, "100.2"},  {K::Voltage, 100.75, "100.8"},
+      {K::Current, 9.5, "9.500"},    {K::Current, 45.25, "45.25"},   {K::Current, 999.9, "999.9"},
+      {K::Current, 1000, "1000"},    {K::Current, 0.0625, "0.062"},  {K::ActivePower, 12.5, "12.5000"},
+      {K::ActivePower, 9.5, "9.50000"},    {K::ActivePower, 999.5, "999.500"},   {K::ActivePower, 1234.5, "1234.50"},
+      {K::ActivePower, 12345.5, "12345.5"}, {K::ActivePower, 123456, "123456"},  {K::Voltage, nan, ""},
+      {K::Current, inf, ""},         {K::ActivePower, -inf, ""},
   };
-  for (const Case &c : cases) EXPECT_EQ(c.Format(c.Value), QString::fromLatin1(c.Text)) << c.Value;
+  for (const Case &c : cases) EXPECT_EQ(PlainText(c.Kind, c.Value), QString::fromLatin1(c.Text)) << c.Value;
 }
 
 TEST(Quvex200Scaling, RegisterTextsFromSinglesAndHundredths) {
+  using K = TQuantityKind;
   // 1.5 as a single is 0x3FC0,0x0000.
   EXPECT_EQ(SingleAt({0x3FC0, 0x0000}, 0), 1.5f);
   QVector<uint16_t> readings = SingleWordsOf(220.5f) + SingleWordsOf(45.25f) + SingleWordsOf(12.5f) +
                                SingleWordsOf(14.0f) + SingleWordsOf(std::numeric_limits<float>::quiet_NaN());
-  EXPECT_EQ(FormatVoltageReg(readings, 0), "220.5 V");
-  EXPECT_EQ(FormatCurrentReg(readings, 2), "45.25 A");
-  EXPECT_EQ(FormatPowerReg(readings, 4), "12.5000 kW");
-  EXPECT_EQ(FormatVoltageReg(readings, 8), "") << "NaN shows empty, without its unit";
-  EXPECT_EQ(FormatPowerReg(SingleWordsOf(std::numeric_limits<float>::infinity()), 0), "");
+  EXPECT_EQ(ReadingText(K::Voltage, readings, 0), "220.5 V");
+  EXPECT_EQ(ReadingText(K::Current, readings, 2), "45.25 A");
+  EXPECT_EQ(ReadingText(K::ActivePower, readings, 4), "12.5000 kW");
+  EXPECT_EQ(ReadingText(K::Voltage, readings, 8), "") << "NaN shows empty, without its unit";
+  EXPECT_EQ(ReadingText(K::ActivePower, SingleWordsOf(std::numeric_limits<float>::infinity()), 0), "");
   // The analog output's unit follows the model and its hardware type.
   EXPECT_EQ(FormatAnalogOutputReg(readings, 6, kmQuvex240, 1), "14.000 mA");
   EXPECT_EQ(FormatAnalogOutputReg(readings, 6, kmQuvex240, 0), "14.000 V");
@@ -228,8 +230,8 @@ TEST(Quvex200Scaling, RegisterTextsFromSinglesAndHundredths) {
   EXPECT_EQ(FormatLimitByChannel(2, setpoint, 0), "12.5000");
   EXPECT_EQ(FormatLimitByChannel(3, setpoint, 0), "");
   // A log keeps the text read back; the empty text of a NaN is logged as NaN.
-  EXPECT_EQ(Quvex200LoggedValue(FormatPowerReg(SingleWordsOf(9.977625f), 0)), 9.97762);
-  EXPECT_TRUE(std::isnan(Quvex200LoggedValue(FormatVoltageReg(readings, 8))));
+  EXPECT_EQ(Quvex200LoggedValue(ReadingText(K::ActivePower, SingleWordsOf(9.977625f), 0)), 9.97762);
+  EXPECT_TRUE(std::isnan(Quvex200LoggedValue(ReadingText(K::Voltage, readings, 8))));
 }
 
 TEST(Quvex200Scaling, UmaxTextBySensorCode) {

@@ -60,23 +60,23 @@ constexpr TLogValueRange kLogBuffers[] = {{lcRealTime, 0, 32}, {lcDemand, 0, 26}
 // phases' THD values of blocks 0x404A and 0x40B0 (THD 8-28).
 constexpr TLogValueRange kUnflaggedValues[] = {{lcDemand, 12, 14}, {lcTHD, 8, 21}};
 
-template <auto F> constexpr TLogText<TMeterRatios> XLogText = LogTextOf<F, TMeterRatios>;
-constexpr TLogText<TMeterRatios> kActive = XLogText<FormatActivePower>, kReactive = XLogText<FormatReactivePower>,
-                                 kApparent = XLogText<FormatApparentPower>, kPercent = XLogText<FormatHarmonicPercent>,
-                                 kCrest = XLogText<FormatCrestFactor>, kKFactor = XLogText<FormatKFactor>;
+using K = TQuantityKind;
+constexpr TLogText<TMeterRatios> kActive = WordRunText<K::ActivePower>, kReactive = WordRunText<K::ReactivePower>,
+                                 kApparent = WordRunText<K::ApparentPower>, kPercent = WordRunText<K::HarmonicPercent>,
+                                 kCrest = WordRunText<K::CrestFactor>, kKFactor = WordRunText<K::KFactor>;
 
 // The logged values by block, in the order they are stored.
 const TLogRun<B, TMeterRatios> kLogRuns[] = {
     // Real-time block 0x4000: floats 1-8, 9-12, 14-17, 18-21, 22-25, 26-29, 0, 13, 30, 31.
-    {B::RealTime, liRealTime, lcRealTime, 0, 8, 2, 2, XLogText<FormatFloatVoltageScaled>},
-    {B::RealTime, liRealTime, lcRealTime, 8, 4, 18, 2, XLogText<FormatFloatCurrentScaled>},
-    {B::RealTime, liRealTime, lcRealTime, 12, 4, 28, 2, XLogText<FormatFloatActivePowerScaled>},
-    {B::RealTime, liRealTime, lcRealTime, 16, 4, 36, 2, XLogText<FormatFloatReactivePowerScaled>},
-    {B::RealTime, liRealTime, lcRealTime, 20, 4, 44, 2, XLogText<FormatFloatApparentPowerScaled>},
-    {B::RealTime, liRealTime, lcRealTime, 24, 4, 52, 2, XLogText<FormatFloatPowerFactor>},
-    {B::RealTime, liRealTime, lcRealTime, 28, 1, 0, 2, XLogText<FormatFloatFrequency>},
-    {B::RealTime, liRealTime, lcRealTime, 29, 1, 26, 2, XLogText<FormatFloatCurrentScaled>},
-    {B::RealTime, liRealTime, lcRealTime, 30, 2, 60, 2, XLogText<FormatFloatUnbalance>, true},
+    {B::RealTime, liRealTime, lcRealTime, 0, 8, 2, 2, FloatRunText<K::Voltage>},
+    {B::RealTime, liRealTime, lcRealTime, 8, 4, 18, 2, FloatRunText<K::Current>},
+    {B::RealTime, liRealTime, lcRealTime, 12, 4, 28, 2, FloatRunText<K::ActivePower>},
+    {B::RealTime, liRealTime, lcRealTime, 16, 4, 36, 2, FloatRunText<K::ReactivePower>},
+    {B::RealTime, liRealTime, lcRealTime, 20, 4, 44, 2, FloatRunText<K::ApparentPower>},
+    {B::RealTime, liRealTime, lcRealTime, 24, 4, 52, 2, FloatRunText<K::PowerFactor>},
+    {B::RealTime, liRealTime, lcRealTime, 28, 1, 0, 2, FloatRunText<K::Frequency>},
+    {B::RealTime, liRealTime, lcRealTime, 29, 1, 26, 2, FloatRunText<K::Current>},
+    {B::RealTime, liRealTime, lcRealTime, 30, 2, 60, 2, FloatRunText<K::Unbalance>, true},
     // Demand block 0x4124: word 1 of records 0, 3, 6, 9, 1, 4, 7, 10, 2, 5, 8, 11 (9 words each).
     {B::Demand, liDemand, lcDemand, 0, 1, 1, 27, kActive, true},
     {B::Demand, liDemand, lcDemand, 1, 1, 28, 27, kActive},
@@ -92,7 +92,7 @@ const TLogRun<B, TMeterRatios> kLogRuns[] = {
     {B::PeakDemand, liDemand, lcDemand, 17, 2, 81, 1, kActive},
     {B::PeakDemand, liDemand, lcDemand, 19, 2, 83, 1, kReactive},
     {B::PeakDemand, liDemand, lcDemand, 21, 1, 85, 1, kApparent},
-    {B::PeakDemand, liDemand, lcDemand, 22, 4, 46, 9, XLogText<FormatCurrent>},
+    {B::PeakDemand, liDemand, lcDemand, 22, 4, 46, 9, WordRunText<K::Current>},
     // THD block 0x4042.
     {B::Thd, liTHD, lcTHD, 0, 8, 0, 1, kPercent, true},
     // Voltage spectra 0x404A, 34 words a phase: harmonics 2 to 31, then THD, TOHD, crest factor, TEHD.
@@ -119,11 +119,11 @@ const TLogRun<B, TMeterRatios> kLogRuns[] = {
     {B::CurrentSpectrum, liTHD, lcTHD, 26, 2, 96, 1, kPercent},
     {B::CurrentSpectrum, liTHD, lcTHD, 28, 1, 98, 1, kKFactor},
     // Energy block 0x11B2: values 0, 1, 2, 3, 8, 4, 5, 6, 7 (two words each).
-    {B::EnergyRealTime, liEnergy, lcEnergy, 0, 2, 0, 2, XLogText<FormatActiveEnergy>},
-    {B::EnergyRealTime, liEnergy, lcEnergy, 2, 2, 4, 2, XLogText<FormatReactiveEnergy>},
-    {B::EnergyRealTime, liEnergy, lcEnergy, 4, 1, 16, 2, XLogText<FormatApparentEnergy>},
-    {B::EnergyRealTime, liEnergy, lcEnergy, 5, 2, 8, 2, XLogText<FormatActiveEnergy>},
-    {B::EnergyRealTime, liEnergy, lcEnergy, 7, 2, 12, 2, XLogText<FormatReactiveEnergy>, true},
+    {B::EnergyRealTime, liEnergy, lcEnergy, 0, 2, 0, 2, PairRunText<K::ActiveEnergy>},
+    {B::EnergyRealTime, liEnergy, lcEnergy, 2, 2, 4, 2, PairRunText<K::ReactiveEnergy>},
+    {B::EnergyRealTime, liEnergy, lcEnergy, 4, 1, 16, 2, PairRunText<K::ApparentEnergy>},
+    {B::EnergyRealTime, liEnergy, lcEnergy, 5, 2, 8, 2, PairRunText<K::ActiveEnergy>},
+    {B::EnergyRealTime, liEnergy, lcEnergy, 7, 2, 12, 2, PairRunText<K::ReactiveEnergy>, true},
 };
 
 // The model code of each variant (ModelVariant - 1); "BD" fits every one.

@@ -16,6 +16,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace KelVroX {
@@ -23,22 +24,6 @@ namespace KelVroX {
 namespace {
 
 constexpr double kMillisecondsPerDay = 86400000.0;
-
-double Signed(uint16_t Raw) { return double(int16_t(Raw)); }
-
-QString WithUnit(const QString &Number, const char *Unit) { return Number + QLatin1String(Unit); }
-
-// The text of a finite float only: NaN and infinity show as nothing.
-template <class F> QString FloatText(const QVector<uint16_t> &Values, int Index, F Text) {
-  const double value = SingleAt(Values, Index);
-  return std::isfinite(value) ? Text(value) : QString();
-}
-
-QString PowerFactorText(double Value) { return FixedText(Value, 3); }
-QString FrequencyText(double Value) { return FixedText(Value, 2); }
-QString UnbalanceText(double Value) { return PercentText(Value, 1); }
-QString HarmonicText(double Value) { return PercentText(Value, 2); }
-QString EnergyText(double Value) { return FixedText(Value, 1); }
 
 // "hh:mm:ss" of Milliseconds within one day.
 QString TimeOfDayText(double Milliseconds) {
@@ -54,82 +39,17 @@ QString LoadTypeCharText(double Value) {
   return QString(QChar(char16_t(code)));
 }
 
-QString FormatVoltage(uint16_t Raw, const TMeterRatios &Ratios) {
-  return WithUnit(VoltageText(ScaledVoltage(Raw, Ratios)), " V");
+QString FloatReadingText(TQuantityKind Kind, const QVector<uint16_t> &Values, int Index, const TMeterRatios &Ratios) {
+  double value = SingleAt(Values, Index);
+  if (Kind == TQuantityKind::LoadType) return std::isfinite(value) ? LoadTypeCharText(value) : QString();
+  const TQuantityRule &rule = QuantityRule(Kind);
+  if (rule.UsesPt()) value *= Ratios.PtRatio;
+  if (rule.UsesCt()) value *= Ratios.CtRatio;
+  // The meter reads its powers in watts, its unbalances as fractions.
+  if (rule.Ratios == TRatioUse::PtCt) value /= 1000;
+  if (Kind == TQuantityKind::Unbalance) value *= 100;
+  return FloatQuantityText(Kind, value);
 }
-QString FormatCurrent(uint16_t Raw, const TMeterRatios &Ratios) {
-  return WithUnit(MagnitudeText(ScaledCurrent(Raw, Ratios)), " A");
-}
-QString FormatActivePower(uint16_t Raw, const TMeterRatios &Ratios) {
-  return WithUnit(MagnitudeText(ScaledPower(int16_t(Raw), Ratios)), " kW");
-}
-QString FormatReactivePower(uint16_t Raw, const TMeterRatios &Ratios) {
-  return WithUnit(MagnitudeText(ScaledPower(int16_t(Raw), Ratios)), " kvar");
-}
-QString FormatApparentPower(uint16_t Raw, const TMeterRatios &Ratios) {
-  return WithUnit(MagnitudeText(ScaledPower(Raw, Ratios)), " kVA");
-}
-QString FormatPowerFactor(uint16_t Raw) { return PowerFactorText(Signed(Raw) / 1000); }
-QString FormatFrequency(uint16_t Raw) { return WithUnit(FrequencyText(Raw / 100.0), " Hz"); }
-QString FormatUnbalance(uint16_t Raw) { return WithUnit(UnbalanceText(Raw / 10.0), " %"); }
-QString FormatLoadType(uint16_t Raw) { return LoadTypeCharText(Raw); }
-QString FormatHarmonicPercent(uint16_t Raw) { return WithUnit(HarmonicText(Raw / 100.0), " %"); }
-QString FormatCrestFactor(uint16_t Raw) { return FixedText(Raw / 1000.0, 3); }
-QString FormatKFactor(uint16_t Raw) { return FixedText(Raw / 10.0, 1); }
-
-QString FormatActiveEnergy(const QVector<uint16_t> &Values, int Index) {
-  return WithUnit(EnergyText(DWordAt(Values, Index) / 10.0), " kWh");
-}
-QString FormatReactiveEnergy(const QVector<uint16_t> &Values, int Index) {
-  return WithUnit(EnergyText(DWordAt(Values, Index) / 10.0), " kvarh");
-}
-QString FormatApparentEnergy(const QVector<uint16_t> &Values, int Index) {
-  return WithUnit(EnergyText(DWordAt(Values, Index) / 10.0), " kVAh");
-}
-
-QString FormatFloatVoltageScaled(const QVector<uint16_t> &Values, int Index, const TMeterRatios &Ratios) {
-  return FloatText(Values, Index, [&](double v) { return WithUnit(FloatVoltageText(v * Ratios.PtRatio), " V"); });
-}
-QString FormatFloatCurrentScaled(const QVector<uint16_t> &Values, int Index, const TMeterRatios &Ratios) {
-  return FloatText(Values, Index, [&](double v) { return WithUnit(FloatCurrentText(v * Ratios.CtRatio), " A"); });
-}
-namespace {
-QString FloatPower(const QVector<uint16_t> &Values, int Index, const TMeterRatios &Ratios, const char *Unit) {
-  return FloatText(Values, Index, [&](double v) {
-    return WithUnit(FloatPowerText(v * Ratios.PtRatio * Ratios.CtRatio / 1000), Unit);
-  });
-}
-} // namespace
-QString FormatFloatActivePowerScaled(const QVector<uint16_t> &Values, int Index, const TMeterRatios &Ratios) {
-  return FloatPower(Values, Index, Ratios, " kW");
-}
-QString FormatFloatReactivePowerScaled(const QVector<uint16_t> &Values, int Index, const TMeterRatios &Ratios) {
-  return FloatPower(Values, Index, Ratios, " kvar");
-}
-QString FormatFloatApparentPowerScaled(const QVector<uint16_t> &Values, int Index, const TMeterRatios &Ratios) {
-  return FloatPower(Values, Index, Ratios, " kVA");
-}
-QString FormatFloatPowerFactor(const QVector<uint16_t> &Values, int Index) {
-  return FloatText(Values, Index, PowerFactorText);
-}
-QString FormatFloatFrequency(const QVector<uint16_t> &Values, int Index) {
-  return FloatText(Values, Index, [](double v) { return WithUnit(FrequencyText(v), " Hz"); });
-}
-QString FormatFloatUnbalance(const QVector<uint16_t> &Values, int Index) {
-  return FloatText(Values, Index, [](double v) { return WithUnit(UnbalanceText(v * 100), " %"); });
-}
-QString FormatFloatLoadType(const QVector<uint16_t> &Values, int Index) {
-  return FloatText(Values, Index, LoadTypeCharText);
-}
-
-QString FormatLoadTypePlain(uint16_t Raw) { return QString::number(Raw); }
-QString FormatHarmonicPercentPlain(uint16_t Raw) { return HarmonicText(Raw / 100.0); }
-
-// The shared parsers of the same factors, with their refusal of a value beyond 32 bits.
-qint64 ParseCrestFactor(const QString &Text) { return ParsePowerFactor(Text); }
-qint64 ParseKFactor(const QString &Text) { return ParseUnbalance(Text); }
-
-QString FormatAngle(int Raw) { return FixedText(Raw / 10.0, 1) + QLatin1Char(' ') + DegreeSignText(); }
 
 QString FormatDuration(const QVector<uint16_t> &Values, int Index, bool DayMode) {
   const double ms = SingleAt(Values, Index);
@@ -150,101 +70,12 @@ QString FormatEligibilityRatio(const QVector<uint16_t> &Values, int Index) {
 // ---- Alarm items ------------------------------------------------------------------
 namespace {
 
-enum class TItemKind {
-  Frequency,
-  Voltage,
-  Current,
-  ActivePower,
-  ReactivePower,
-  ApparentPower,
-  PowerFactor,
-  Unbalance,
-  LoadType,
-  Harmonic,    // THD, harmonic ratios, odd and even THD
-  Thff,        // scaled as a harmonic ratio; listed without unit
-  CrestFactor,
-  KFactor,
-};
-using K = TItemKind;
+using K = TQuantityKind;
 
-QString SetpointText(TItemKind Kind, uint16_t Raw, const TMeterRatios &Ratios) {
-  switch (Kind) {
-  case K::Frequency: return FormatFrequencyPlain(Raw);
-  case K::Voltage: return FormatVoltagePlain(Raw, Ratios);
-  case K::Current: return FormatCurrentPlain(Raw, Ratios);
-  case K::ActivePower: return FormatActivePowerPlain(Raw, Ratios);
-  case K::ReactivePower: return FormatReactivePowerPlain(Raw, Ratios);
-  case K::ApparentPower: return FormatApparentPowerPlain(Raw, Ratios);
-  case K::PowerFactor: return FormatPowerFactorPlain(Raw);
-  case K::Unbalance: return FormatUnbalancePlain(Raw);
-  case K::LoadType: return FormatLoadTypePlain(Raw);
-  case K::Harmonic:
-  case K::Thff: return FormatHarmonicPercentPlain(Raw);
-  case K::CrestFactor: return FormatCrestFactor(Raw);
-  case K::KFactor: return FormatKFactor(Raw);
-  }
-  return {};
-}
-
-qint64 Parse(TItemKind Kind, const QString &Text, const TMeterRatios &Ratios) {
-  switch (Kind) {
-  case K::Frequency: return ParseFrequency(Text);
-  case K::Voltage: return ParseVoltage(Text, Ratios);
-  case K::Current: return ParseCurrent(Text, Ratios);
-  case K::ActivePower:
-  case K::ReactivePower:
-  case K::ApparentPower: return ParsePower(Text, Ratios);
-  case K::PowerFactor: return ParsePowerFactor(Text);
-  case K::Unbalance: return ParseUnbalance(Text);
-  case K::LoadType: return ParseLoadType(Text);
-  case K::Harmonic:
-  case K::Thff: return ParseHarmonicPercent(Text);
-  case K::CrestFactor: return ParseCrestFactor(Text);
-  case K::KFactor: return ParseKFactor(Text);
-  }
-  return 0;
-}
-
-double Value(TItemKind Kind, qint64 Raw, const TMeterRatios &Ratios) {
-  switch (Kind) {
-  case K::Voltage: return ScaledVoltage(Raw, Ratios);
-  case K::Current: return ScaledCurrent(Raw, Ratios);
-  case K::ActivePower:
-  case K::ReactivePower:
-  case K::ApparentPower: return ScaledPower(Raw, Ratios);
-  case K::Frequency:
-  case K::Harmonic:
-  case K::Thff: return Raw / 100.0;
-  case K::PowerFactor:
-  case K::CrestFactor: return Raw / 1000.0;
-  case K::Unbalance:
-  case K::KFactor: return Raw / 10.0;
-  case K::LoadType: return double(Raw);
-  }
-  return double(Raw);
-}
-
-bool IsSigned(TItemKind Kind) { return Kind == K::ActivePower || Kind == K::ReactivePower || Kind == K::PowerFactor; }
-
-std::optional<QString> OwnReadingText(TItemKind Kind, uint16_t Raw, const TMeterRatios &) {
-  if (Kind == K::LoadType) return FormatLoadType(Raw);
+// A load type's reading is its printable character only.
+std::optional<QString> LoadTypeReading(TQuantityKind Kind, uint16_t Raw, const TMeterRatios &) {
+  if (Kind == K::LoadType) return LoadTypeCharText(Raw);
   return std::nullopt;
-}
-
-// The unit a class shows in brackets in the item list.
-const char *ListUnit(TItemKind Kind) {
-  switch (Kind) {
-  case K::Frequency: return " (Hz)";
-  case K::Voltage: return " (V)";
-  case K::Current: return " (A)";
-  case K::ActivePower: return " (kW)";
-  case K::ReactivePower: return " (kvar)";
-  case K::ApparentPower: return " (kVA)";
-  case K::LoadType: return " (Integer)";
-  case K::Unbalance:
-  case K::Harmonic: return " (%)";
-  default: return "";
-  }
 }
 
 QByteArray Ordinal(int Order) {
@@ -253,55 +84,76 @@ QByteArray Ordinal(int Order) {
   return QByteArray::number(Order) + suffix;
 }
 
-using TItem = TAlarmItem<TItemKind>;
+using TItem = TAlarmItem<TQuantityKind>;
+
+// An item of the family's own, after the shared 32. Its reading has its
+// kind's unit; the item list shows that unit unless UnitListed is false
+// (a THFF, scaled as a harmonic ratio).
+struct TOwnItem {
+  QByteArray Text;
+  TQuantityKind Kind;
+  bool UnitListed = true;
+};
 
 // The family's items after the shared 32: load type, THD, then per voltage
 // phase its harmonics 2 to 31, odd and even THD, crest factor and THFF, per
 // current phase its harmonics, odd and even THD and K factor, then the
 // predicted demands.
-const std::vector<TItem> &Items() {
-  static std::vector<QByteArray> names; // the texts the items point into
-  static const std::vector<TItem> items = [] {
-    std::vector<std::pair<QByteArray, std::pair<const char *, TItemKind>>> own;
-    own.push_back({"Load Type", {"", K::LoadType}});
+const std::vector<TOwnItem> &OwnItems() {
+  static const std::vector<TOwnItem> own = [] {
+    std::vector<TOwnItem> items{{"Load Type", K::LoadType}};
     for (const char *name : {"THD Volts AN/AB", "THD Volts BN/CA", "THD Volts CN/BC", "THD Volts Average", "THD I A",
                              "THD I B", "THD I C", "THD I Average"})
-      own.push_back({name, {" %", K::Harmonic}});
+      items.push_back({name, K::HarmonicPercent});
     for (const char *phase : {"V A", "V B", "V C", "I A", "I B", "I C"}) {
       const bool voltage = phase[0] == 'V';
-      for (int order = 2; order <= 31; ++order) own.push_back({Ordinal(order) + " Harmonic " + phase, {" %", K::Harmonic}});
-      own.push_back({QByteArray("Odd THD ") + phase, {" %", K::Harmonic}});
-      own.push_back({QByteArray("Even THD ") + phase, {" %", K::Harmonic}});
+      for (int order = 2; order <= 31; ++order) items.push_back({Ordinal(order) + " Harmonic " + phase, K::HarmonicPercent});
+      items.push_back({QByteArray("Odd THD ") + phase, K::HarmonicPercent});
+      items.push_back({QByteArray("Even THD ") + phase, K::HarmonicPercent});
       if (voltage) {
-        own.push_back({QByteArray("Crest Factor ") + phase, {"", K::CrestFactor}});
-        own.push_back({QByteArray("THFF ") + phase, {" %", K::Thff}});
+        items.push_back({QByteArray("Crest Factor ") + phase, K::CrestFactor});
+        items.push_back({QByteArray("THFF ") + phase, K::HarmonicPercent, false});
       } else {
-        own.push_back({QByteArray("K Factor ") + phase, {"", K::KFactor}});
+        items.push_back({QByteArray("K Factor ") + phase, K::KFactor});
       }
     }
-    own.push_back({"Pred. Del. Watt Total", {" kW", K::ActivePower}});
-    own.push_back({"Pred. Rec. Watt Total", {" kW", K::ActivePower}});
-    own.push_back({"Pred. Del. VAR Total", {" kvar", K::ReactivePower}});
-    own.push_back({"Pred. Rec. VAR Total", {" kvar", K::ReactivePower}});
-    own.push_back({"Pred. VA Total", {" kVA", K::ApparentPower}});
+    items.push_back({"Pred. Del. Watt Total", K::ActivePower});
+    items.push_back({"Pred. Rec. Watt Total", K::ActivePower});
+    items.push_back({"Pred. Del. VAR Total", K::ReactivePower});
+    items.push_back({"Pred. Rec. VAR Total", K::ReactivePower});
+    items.push_back({"Pred. VA Total", K::ApparentPower});
+    return items;
+  }();
+  return own;
+}
 
-    names.reserve(own.size());
-    for (const auto &item : own) names.push_back(item.first);
-    const std::array<TItemKind, kThreePhaseQuantityCount> kindOf{
+const std::vector<TItem> &Items() {
+  static const std::vector<TItem> items = [] {
+    const std::array<TQuantityKind, kThreePhaseQuantityCount> kindOf{
         K::Frequency, K::Voltage, K::Current, K::ActivePower, K::ReactivePower, K::ApparentPower, K::PowerFactor,
         K::Unbalance};
     const auto shared = ThreePhaseAlarmItems(kindOf, std::array<TItem, 0>{});
     std::vector<TItem> all(shared.begin(), shared.end());
-    for (size_t i = 0; i < own.size(); ++i) all.push_back({names[i].constData(), own[i].second.first, own[i].second.second});
+    for (const TOwnItem &item : OwnItems()) all.push_back({item.Text.constData(), QuantityRule(item.Kind).Unit, item.Kind});
     return all;
   }();
   return items;
 }
 
-const TAlarmItemTable<TItemKind, TMeterRatios> &Table() {
-  static const TAlarmItemTable<TItemKind, TMeterRatios> table(
-      Items(), {.SetpointText = SetpointText, .Parse = Parse, .Value = Value, .IsSigned = IsSigned,
-                .OwnReadingText = OwnReadingText});
+// The unit an item shows in brackets in the item list: its kind's unit, a
+// load type's "Integer".
+QString ListUnit(const TItem &Item, bool UnitListed) {
+  if (Item.Kind == K::LoadType) return QStringLiteral(" (Integer)");
+  const QString unit = QString::fromUtf8(QuantityRule(Item.Kind).Unit).trimmed();
+  return UnitListed && !unit.isEmpty() ? QStringLiteral(" (%1)").arg(unit) : QString();
+}
+
+const TAlarmItemTable<TQuantityKind, TMeterRatios> &Table() {
+  static const TAlarmItemTable<TQuantityKind, TMeterRatios> table(Items(), [] {
+    TAlarmKindRules<TQuantityKind, TMeterRatios> rules = QuantityAlarmRules();
+    rules.OwnReadingText = LoadTypeReading;
+    return rules;
+  }());
   return table;
 }
 
@@ -309,7 +161,11 @@ const TAlarmItemTable<TItemKind, TMeterRatios> &Table() {
 
 QStringList AlarmItemTexts() {
   QStringList texts;
-  for (const TItem &item : Items()) texts << QString::fromUtf8(item.Text) + QLatin1String(ListUnit(item.Kind));
+  const std::vector<TItem> &items = Items();
+  for (size_t i = 0; i < items.size(); ++i) {
+    const bool listed = i < kThreePhaseAlarmItemCount || OwnItems()[i - kThreePhaseAlarmItemCount].UnitListed;
+    texts << QString::fromUtf8(items[i].Text) + ListUnit(items[i], listed);
+  }
   return texts;
 }
 
@@ -330,7 +186,7 @@ uint16_t ParseAlarmItem(int Item, const QString &Text, const TMeterRatios &Ratio
 }
 
 uint16_t EligibilityLimitWord(const QString &Caption, const QString &Text, const TMeterRatios &Ratios) {
-  const qint64 raw = ParseVoltage(Text, Ratios);
+  const qint64 raw = ParseQuantity(K::Voltage, Text, Ratios);
   CheckSettingRange(Caption, double(raw), 0, std::numeric_limits<uint16_t>::max());
   return uint16_t(raw);
 }
@@ -387,7 +243,7 @@ void HoldEligibilityLimits(const QVector<uint16_t> &Values, TKelVroXSettingsReco
 uint16_t EligibilityLimitWord(const TKelVroXSettingsRecord &Record, int Limit, const QString &Caption,
                               const QString &Text) {
   const QVector<uint16_t> &held = Record.HeldEligibilityLimits;
-  if (Limit < held.size() && FormatVoltagePlain(held[Limit], Record.Ratios()) == Text) return held[Limit];
+  if (Limit < held.size() && QuantitySetpointText(TQuantityKind::Voltage, held[Limit], Record.Ratios()) == Text) return held[Limit];
   return KelVroX::EligibilityLimitWord(Caption, Text, Record.Ratios());
 }
 

@@ -2,6 +2,8 @@
 // log's text, and the lines of a saved log (declared in KelVroXTrend.h).
 #include "families/x/KelVroXTrend.h"
 
+#include "families/common/QuantityKind.h"
+
 #include "platform/NumberText.h"
 #include "platform/SysUtils.h"
 
@@ -17,13 +19,11 @@ QString TrendRule() { return QLatin1Char('\'') + QString(72, QLatin1Char('-')); 
 } // namespace
 
 double KelVroXTrendValue(int Word, uint16_t Value, double PtRatio, double CtRatio) {
-  switch (Word % kXTrendRecordWords) {
-  case 0: return Value / 100.0;
-  case 1:
-  case 3:
-  case 5: return Value * PtRatio / 10.0;
-  default: return Value * CtRatio / 1000.0;
-  }
+  using K = TQuantityKind;
+  // A record: the frequency, then a voltage and a current per phase.
+  static constexpr K kRecordKinds[kXTrendRecordWords] = {K::Frequency, K::Voltage, K::Current, K::Voltage,
+                                                         K::Current,   K::Voltage, K::Current};
+  return QuantityValue(kRecordKinds[Word % kXTrendRecordWords], Value, {PtRatio, CtRatio});
 }
 
 QString KelVroXTrendText(double Value) {

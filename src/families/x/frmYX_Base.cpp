@@ -8,29 +8,15 @@
 namespace {
 
 using W = TFormKelVroXForm;
-using namespace KelVroX;
+using K = TQuantityKind;
 
-using TScaledFormat = QString (*)(const QVector<uint16_t> &, int, const TMeterRatios &);
-using TPlainFormat = QString (*)(const QVector<uint16_t> &, int);
-
-// The float pair at word 2 × Float of the window's last real-time block as
-// Format shows it; empty before the block has come.
-QString RealTimeText(const W &Window, int Float, const std::function<QString(const QVector<uint16_t> &, int)> &Format) {
-  const QVector<uint16_t> &words = Window.Block(TKelVroXBlock::RealTime);
-  return words.size() >= 2 * Float + 2 ? Format(words, 2 * Float) : QString();
-}
-
-TPageField Scaled(const char *Caption, const char *Name, int Float, TScaledFormat Format) {
-  return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), [Float, Format](const W &w) {
-    return RealTimeText(w, Float, [&](const QVector<uint16_t> &Words, int Index) {
-      return Format(Words, Index, w.Settings.Ratios());
-    });
+// The float pair at word 2 × Float of the window's last real-time block as a
+// reading of Kind; empty before the block has come.
+TPageField Reading(const char *Caption, const char *Name, int Float, TQuantityKind Kind) {
+  return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), [Float, Kind](const W &w) {
+    const QVector<uint16_t> &words = w.Block(TKelVroXBlock::RealTime);
+    return words.size() >= 2 * Float + 2 ? KelVroX::FloatReadingText(Kind, words, 2 * Float, w.Settings.Ratios()) : QString();
   });
-}
-
-TPageField Plain(const char *Caption, const char *Name, int Float, TPlainFormat Format) {
-  return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name),
-                        [Float, Format](const W &w) { return RealTimeText(w, Float, Format); });
 }
 
 } // namespace
@@ -44,43 +30,43 @@ const TPageTable &TFrameYX_Base::Table() {
   static const TPageTable table{
       .Groups = {{QString(),
                   QStringLiteral("PanelVoltageCurrent"),
-                  {Scaled("Volts AN", "LabelVa_float", 1, FormatFloatVoltageScaled),
-                   Scaled("Volts BN", "LabelVb_float", 2, FormatFloatVoltageScaled),
-                   Scaled("Volts CN", "LabelVc_float", 3, FormatFloatVoltageScaled),
-                   Scaled("Volts LN Average", "LabelVnavg_float", 4, FormatFloatVoltageScaled),
-                   Scaled("Volts AB", "LabelVab_float", 5, FormatFloatVoltageScaled),
-                   Scaled("Volts BC", "LabelVbc_float", 6, FormatFloatVoltageScaled),
-                   Scaled("Volts CA", "LabelVca_float", 7, FormatFloatVoltageScaled),
-                   Scaled("Volts LL Average", "LabelVlavg_float", 8, FormatFloatVoltageScaled),
-                   Scaled("I A", "LabelIa_float", 9, FormatFloatCurrentScaled),
-                   Scaled("I B", "LabelIb_float", 10, FormatFloatCurrentScaled),
-                   Scaled("I C", "LabelIc_float", 11, FormatFloatCurrentScaled),
-                   Scaled("I Average", "LabelIavg_float", 12, FormatFloatCurrentScaled)}},
+                  {Reading("Volts AN", "LabelVa_float", 1, K::Voltage),
+                   Reading("Volts BN", "LabelVb_float", 2, K::Voltage),
+                   Reading("Volts CN", "LabelVc_float", 3, K::Voltage),
+                   Reading("Volts LN Average", "LabelVnavg_float", 4, K::Voltage),
+                   Reading("Volts AB", "LabelVab_float", 5, K::Voltage),
+                   Reading("Volts BC", "LabelVbc_float", 6, K::Voltage),
+                   Reading("Volts CA", "LabelVca_float", 7, K::Voltage),
+                   Reading("Volts LL Average", "LabelVlavg_float", 8, K::Voltage),
+                   Reading("I A", "LabelIa_float", 9, K::Current),
+                   Reading("I B", "LabelIb_float", 10, K::Current),
+                   Reading("I C", "LabelIc_float", 11, K::Current),
+                   Reading("I Average", "LabelIavg_float", 12, K::Current)}},
                  {QString(),
                   QStringLiteral("PanelPower"),
-                  {Scaled("Watt A", "LabelPa_float", 14, FormatFloatActivePowerScaled),
-                   Scaled("Watt B", "LabelPb_float", 15, FormatFloatActivePowerScaled),
-                   Scaled("Watt C", "LabelPc_float", 16, FormatFloatActivePowerScaled),
-                   Scaled("Watt Total", "LabelPsum_float", 17, FormatFloatActivePowerScaled),
-                   Scaled("VAR A", "LabelQa_float", 18, FormatFloatReactivePowerScaled),
-                   Scaled("VAR B", "LabelQb_float", 19, FormatFloatReactivePowerScaled),
-                   Scaled("VAR C", "LabelQc_float", 20, FormatFloatReactivePowerScaled),
-                   Scaled("VAR Total", "LabelQsum_float", 21, FormatFloatReactivePowerScaled),
-                   Scaled("VA A", "LabelSa_float", 22, FormatFloatApparentPowerScaled),
-                   Scaled("VA B", "LabelSb_float", 23, FormatFloatApparentPowerScaled),
-                   Scaled("VA C", "LabelSc_float", 24, FormatFloatApparentPowerScaled),
-                   Scaled("VA Total", "LabelSsum_float", 25, FormatFloatApparentPowerScaled)}},
+                  {Reading("Watt A", "LabelPa_float", 14, K::ActivePower),
+                   Reading("Watt B", "LabelPb_float", 15, K::ActivePower),
+                   Reading("Watt C", "LabelPc_float", 16, K::ActivePower),
+                   Reading("Watt Total", "LabelPsum_float", 17, K::ActivePower),
+                   Reading("VAR A", "LabelQa_float", 18, K::ReactivePower),
+                   Reading("VAR B", "LabelQb_float", 19, K::ReactivePower),
+                   Reading("VAR C", "LabelQc_float", 20, K::ReactivePower),
+                   Reading("VAR Total", "LabelQsum_float", 21, K::ReactivePower),
+                   Reading("VA A", "LabelSa_float", 22, K::ApparentPower),
+                   Reading("VA B", "LabelSb_float", 23, K::ApparentPower),
+                   Reading("VA C", "LabelSc_float", 24, K::ApparentPower),
+                   Reading("VA Total", "LabelSsum_float", 25, K::ApparentPower)}},
                  {QString(),
                   QStringLiteral("PanelOther"),
-                  {Plain("Pwr Factor A", "LabelPFa_float", 26, FormatFloatPowerFactor),
-                   Plain("Pwr Factor B", "LabelPFb_float", 27, FormatFloatPowerFactor),
-                   Plain("Pwr Factor C", "LabelPFc_float", 28, FormatFloatPowerFactor),
-                   Plain("Pwr Factor Total", "LabelPFavg_float", 29, FormatFloatPowerFactor),
-                   Scaled("I N", "LabelIn_float", 13, FormatFloatCurrentScaled),
-                   Plain("Frequency", "LabelF_float", 0, FormatFloatFrequency),
-                   Plain("Unbalance V", "LabelU_unbl_float", 30, FormatFloatUnbalance),
-                   Plain("Load Type", "LabelRT_float", 32, FormatFloatLoadType),
-                   Plain("Unbalance I", "LabelI_unbl_float", 31, FormatFloatUnbalance)}}},
+                  {Reading("Pwr Factor A", "LabelPFa_float", 26, K::PowerFactor),
+                   Reading("Pwr Factor B", "LabelPFb_float", 27, K::PowerFactor),
+                   Reading("Pwr Factor C", "LabelPFc_float", 28, K::PowerFactor),
+                   Reading("Pwr Factor Total", "LabelPFavg_float", 29, K::PowerFactor),
+                   Reading("I N", "LabelIn_float", 13, K::Current),
+                   Reading("Frequency", "LabelF_float", 0, K::Frequency),
+                   Reading("Unbalance V", "LabelU_unbl_float", 30, K::Unbalance),
+                   Reading("Load Type", "LabelRT_float", 32, K::LoadType),
+                   Reading("Unbalance I", "LabelI_unbl_float", 31, K::Unbalance)}}},
       .GroupColumns = 3};
   return table;
 }

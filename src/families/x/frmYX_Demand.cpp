@@ -22,31 +22,20 @@ constexpr int kFirstTotalRow = kPhaseRows, kFirstPredictedRow = kFirstTotalRow +
 // predicted totals at 81 to 85.
 constexpr int kCurrentGroupsWord = 45, kPredictedWord = 81;
 
-enum class TDemandKind { Active, Reactive, Apparent, Current };
+using K = TQuantityKind;
 
-QString DemandText(const TFormKelVroXForm &Window, TDemandKind Kind, uint16_t Raw) {
-  const TMeterRatios ratios = Window.Settings.Ratios();
-  switch (Kind) {
-  case TDemandKind::Active:
-    return KelVroX::FormatActivePower(Raw, ratios);
-  case TDemandKind::Reactive:
-    return KelVroX::FormatReactivePower(Raw, ratios);
-  case TDemandKind::Apparent:
-    return KelVroX::FormatApparentPower(Raw, ratios);
-  case TDemandKind::Current:
-    break;
-  }
-  return KelVroX::FormatCurrent(Raw, ratios);
+QString DemandText(const TFormKelVroXForm &Window, TQuantityKind Kind, uint16_t Raw) {
+  return QuantityText(Kind, Raw, Window.Settings.Ratios());
 }
 
 // The totals and the predicted totals: delivered and received watt, delivered
 // and received VAR, VA.
-const TDemandKind kTotalKinds[] = {TDemandKind::Active, TDemandKind::Active, TDemandKind::Reactive,
-                                   TDemandKind::Reactive, TDemandKind::Apparent};
+const TQuantityKind kTotalKinds[] = {K::ActivePower, K::ActivePower, K::ReactivePower, K::ReactivePower,
+                                     K::ApparentPower};
 
 // Row of the list from the group at word At: its three demands and the peak's
 // time stamp.
-void ShowDemandGroup(TMaxMinList &List, const TFormKelVroXForm &Window, int Row, TDemandKind Kind,
+void ShowDemandGroup(TMaxMinList &List, const TFormKelVroXForm &Window, int Row, TQuantityKind Kind,
                      const QVector<uint16_t> &Values, int At) {
   for (int d = 0; d < 3; ++d)
     List.SetCell(Row, 1 + d, DemandText(Window, Kind, Values[At + d]));
@@ -114,7 +103,7 @@ void TFrameYX_Demand::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> 
     // VAR); the block's groups by quantity (delivered watt A, B, C, ...).
     for (int row = 0; row < kPhaseRows; ++row) {
       const int group = (row % 4) * 3 + row / 4;
-      ShowDemandGroup(*List, window, row, group < 6 ? TDemandKind::Active : TDemandKind::Reactive, Values,
+      ShowDemandGroup(*List, window, row, group < 6 ? K::ActivePower : K::ReactivePower, Values,
                       group * kDemandGroupWords);
     }
     break;
@@ -130,7 +119,7 @@ void TFrameYX_Demand::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> 
       List->SetCell(row, 4, SNoValue);
     }
     for (int c = 0; c < kCurrentRows; ++c)
-      ShowDemandGroup(*List, window, kFirstCurrentRow + c, TDemandKind::Current, Values,
+      ShowDemandGroup(*List, window, kFirstCurrentRow + c, K::Current, Values,
                       kCurrentGroupsWord + c * kDemandGroupWords);
     break;
   default:

@@ -4,21 +4,21 @@
 
 namespace {
 
-using TEnergyFormat = QString (*)(const QVector<uint16_t> &, int);
+using K = TQuantityKind;
 
 struct TEnergyQuantity {
   const char *Caption; // "Ep_imp"
-  const char *Kind;    // "Ep" or "Eq" ("" for Es), before the phase letter
+  const char *Name;    // "Ep" or "Eq" ("" for Es), before the phase letter
   const char *Part;    // "_pos": after the phase letter
-  TEnergyFormat Format;
+  TQuantityKind Kind;
 };
 
 // A tariff group's quantities in word order: Ep_imp, Ep_exp, Eq_imp, Eq_exp,
 // then Es.
 const TEnergyQuantity kTariffQuantities[] = {
-    {"Ep_imp", "Ep", "_pos", KelVroX::FormatActiveEnergy}, {"Ep_exp", "Ep", "_neg", KelVroX::FormatActiveEnergy},
-    {"Eq_imp", "Eq", "_L", KelVroX::FormatReactiveEnergy}, {"Eq_exp", "Eq", "_C", KelVroX::FormatReactiveEnergy},
-    {"Es", "Es", "", KelVroX::FormatApparentEnergy},
+    {"Ep_imp", "Ep", "_pos", K::ActiveEnergy}, {"Ep_exp", "Ep", "_neg", K::ActiveEnergy},
+    {"Eq_imp", "Eq", "_L", K::ReactiveEnergy}, {"Eq_exp", "Eq", "_C", K::ReactiveEnergy},
+    {"Es", "Es", "", K::ApparentEnergy},
 };
 
 struct TTariff {
@@ -28,9 +28,9 @@ struct TTariff {
 const TTariff kEnergyTariffs[] = {
     {"Sharp", "spike"}, {"Peak", "peak"}, {"Valley", "valley"}, {"Normal", "usual"}, {"Total", "total"}};
 
-TXReadout EnergyPair(const QString &Caption, const QString &Name, TKelVroXBlock Block, int Word, TEnergyFormat Format) {
-  return XReadout(Caption, Name, Block, [Word, Format](const TFormKelVroXForm &, const QVector<uint16_t> &Words) {
-    return Format(Words, Word);
+TXReadout EnergyPair(const QString &Caption, const QString &Name, TKelVroXBlock Block, int Word, TQuantityKind Kind) {
+  return XReadout(Caption, Name, Block, [Word, Kind](const TFormKelVroXForm &, const QVector<uint16_t> &Words) {
+    return QuantityText(Kind, DWordAt(Words, Word), {});
   });
 }
 
@@ -46,9 +46,9 @@ TXReadoutTable TariffTable(const QString &Prefix, QChar Phase, TKelVroXBlock Blo
       const TEnergyQuantity &quantity = kTariffQuantities[q];
       const QString caption = QString::fromLatin1(quantity.Caption) + (phase.isEmpty() ? QString() : " " + phase) +
                               QStringLiteral(" (%1)").arg(tariff.Caption);
-      const QString name = QStringLiteral("Label") + Prefix + QLatin1Char('_') + quantity.Kind + phase + quantity.Part +
+      const QString name = QStringLiteral("Label") + Prefix + QLatin1Char('_') + quantity.Name + phase + quantity.Part +
                            QLatin1Char('_') + tariff.Part;
-      group.Readouts.push_back(EnergyPair(caption, name, Block, 2 * (Quantities * t + q), quantity.Format));
+      group.Readouts.push_back(EnergyPair(caption, name, Block, 2 * (Quantities * t + q), quantity.Kind));
     }
     groups.push_back(std::move(group));
   }
@@ -61,22 +61,22 @@ TXReadoutTable XRealTimeEnergyTable(TKelVroXBlock Block, const QString &Suffix) 
   struct TRow {
     const char *Caption;
     const char *Name;
-    TEnergyFormat Format;
+    TQuantityKind Kind;
   };
-  static const TRow rows[] = {{"Ep_imp", "LabelEp_pos", KelVroX::FormatActiveEnergy},
-                              {"Ep_exp", "LabelEp_neg", KelVroX::FormatActiveEnergy},
-                              {"Eq_imp", "LabelEq_L", KelVroX::FormatReactiveEnergy},
-                              {"Eq_exp", "LabelEq_C", KelVroX::FormatReactiveEnergy},
-                              {"Ep_total", "LabelEp_total", KelVroX::FormatActiveEnergy},
-                              {"Ep_net", "LabelEp_net", KelVroX::FormatActiveEnergy},
-                              {"Eq_total", "LabelEq_total", KelVroX::FormatReactiveEnergy},
-                              {"Eq_net", "LabelEq_net", KelVroX::FormatReactiveEnergy},
-                              {"Es", "LabelEs", KelVroX::FormatApparentEnergy}};
+  static const TRow rows[] = {{"Ep_imp", "LabelEp_pos", K::ActiveEnergy},
+                              {"Ep_exp", "LabelEp_neg", K::ActiveEnergy},
+                              {"Eq_imp", "LabelEq_L", K::ReactiveEnergy},
+                              {"Eq_exp", "LabelEq_C", K::ReactiveEnergy},
+                              {"Ep_total", "LabelEp_total", K::ActiveEnergy},
+                              {"Ep_net", "LabelEp_net", K::ActiveEnergy},
+                              {"Eq_total", "LabelEq_total", K::ReactiveEnergy},
+                              {"Eq_net", "LabelEq_net", K::ReactiveEnergy},
+                              {"Es", "LabelEs", K::ApparentEnergy}};
   TXReadoutGroup group{QString(), QStringLiteral("PanelEnergy"), {}};
   int word = 0;
   for (const TRow &row : rows) {
     group.Readouts.push_back(
-        EnergyPair(QString::fromLatin1(row.Caption), QString::fromLatin1(row.Name) + Suffix, Block, word, row.Format));
+        EnergyPair(QString::fromLatin1(row.Caption), QString::fromLatin1(row.Name) + Suffix, Block, word, row.Kind));
     word += 2;
   }
   return XReadoutTable({std::move(group)});

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -18,35 +19,14 @@ constexpr int kExtremeWords = 7;
 // The first block of each kind holds rows 0 to 12, the second rows 13 to 24.
 constexpr int kSecondBlockRow = 13, kMaxMinRows = 25;
 
-QString ExtremeText(const TFormKelVroXForm &Window, int Row, uint16_t Raw) {
-  using namespace KelVroX;
-  const TMeterRatios ratios = Window.Settings.Ratios();
-  if (Row <= 5)
-    return FormatVoltage(Raw, ratios);
-  if (Row <= 8)
-    return FormatCurrent(Raw, ratios);
-  switch (Row) {
-  case 9:
-  case 14:
-    return FormatActivePower(Raw, ratios);
-  case 10:
-  case 15:
-    return FormatReactivePower(Raw, ratios);
-  case 11:
-  case 16:
-    return FormatApparentPower(Raw, ratios);
-  case 12:
-    return FormatPowerFactor(Raw);
-  case 13:
-    return FormatFrequency(Raw);
-  case 17:
-  case 18:
-    return FormatUnbalance(Raw);
-  default:
-    break;
-  }
-  return FormatHarmonicPercent(Raw);
-}
+// The kind of each row's value, in the order of Channels().
+using K = TQuantityKind;
+constexpr std::array<TQuantityKind, kMaxMinRows> kRowKinds{
+    K::Voltage,         K::Voltage,         K::Voltage,         K::Voltage,         K::Voltage,
+    K::Voltage,         K::Current,         K::Current,         K::Current,         K::ActivePower,
+    K::ReactivePower,   K::ApparentPower,   K::PowerFactor,     K::Frequency,       K::ActivePower,
+    K::ReactivePower,   K::ApparentPower,   K::Unbalance,       K::Unbalance,       K::HarmonicPercent,
+    K::HarmonicPercent, K::HarmonicPercent, K::HarmonicPercent, K::HarmonicPercent, K::HarmonicPercent};
 
 } // namespace
 
@@ -102,7 +82,7 @@ void TFrameYX_MaxMinList::ShowRegisters(uint16_t StartAddr, const QVector<uint16
   const int column = which < 2 ? 1 : 3;
   for (int i = 0; i < rows && (i + 1) * kExtremeWords <= Values.size(); ++i) {
     const uint16_t *row = Values.constData() + i * kExtremeWords;
-    List->SetStamped(firstRow + i, column, ExtremeText(window, firstRow + i, row[0]),
+    List->SetStamped(firstRow + i, column, QuantityText(kRowKinds[size_t(firstRow + i)], row[0], window.Settings.Ratios()),
                      FormatDeviceDateTime(row[1], row[2], row[3], row[4], row[5], row[6]));
   }
 }

@@ -33,7 +33,7 @@ double VectorAngle(double Re, double Im, double Magnitude) {
 TXReadout AngleReadout(const char *Caption, const char *Name, int Word) {
   return XReadout(QString::fromLatin1(Caption), QString::fromLatin1(Name), B::PhaseAngles,
                   [Word](const TFormKelVroXForm &, const QVector<uint16_t> &Words) {
-                    return KelVroX::FormatAngle(Word < 0 ? 0 : int16_t(Words[Word]));
+                    return QuantityText(TQuantityKind::Angle, Word < 0 ? 0 : Words[Word], {});
                   });
 }
 

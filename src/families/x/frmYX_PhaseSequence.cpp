@@ -34,7 +34,7 @@ TXReadout ComplexReadout(const char *Caption, const char *Name, int Word, bool V
 TXReadout UnbalanceReadout(const char *Caption, const char *Name, int Pair) {
   return XReadout(QString::fromLatin1(Caption), QString::fromLatin1(Name), B::Sequence,
                   [Pair](const TFormKelVroXForm &, const QVector<uint16_t> &Words) {
-                    return KelVroX::FormatFloatUnbalance(Words, 2 * Pair);
+                    return KelVroX::FloatReadingText(TQuantityKind::Unbalance, Words, 2 * Pair, {});
                   });
 }
 

@@ -9,7 +9,7 @@
 namespace {
 
 using B = TKelVroXBlock;
-using TThdFormat = QString (*)(uint16_t);
+using K = TQuantityKind;
 
 // The spectrum blocks: a group per phase, orders 2 to 31 at words 0 to 29,
 // then odd THD, even THD and the voltages' crest factor and THFF or the
@@ -20,10 +20,10 @@ constexpr int kOddWord = 30, kEvenWord = 31, kCrestOrKWord = 32, kThffWord = 33;
 // Harmonic contents come in hundredths of a percent.
 constexpr double kSpectrumScale = 100.0;
 
-TXReadout ThdWord(const char *Caption, const char *Name, B Block, int Word, TThdFormat Format) {
-  return XReadout(
-      QString::fromLatin1(Caption), QString::fromLatin1(Name), Block,
-      [Word, Format](const TFormKelVroXForm &, const QVector<uint16_t> &Words) { return Format(Words[Word]); });
+TXReadout ThdWord(const QString &Caption, const QString &Name, B Block, int Word, TQuantityKind Kind) {
+  return XReadout(Caption, Name, Block, [Word, Kind](const TFormKelVroXForm &, const QVector<uint16_t> &Words) {
+    return QuantityText(Kind, Words[Word], {});
+  });
 }
 
 // A phase's odd and even THD and its crest factor and THFF (voltages) or K
@@ -32,19 +32,14 @@ std::vector<TXReadout> PhaseParts(const char *Quantity, const char *Suffix, int 
   const B block = Voltage ? B::VoltageSpectrum : B::CurrentSpectrum;
   const int at = Phase * (Voltage ? kVoltageGroupWords : kCurrentGroupWords);
   const QString quantity = QString::fromLatin1(Quantity), name = QStringLiteral("LabelTHD_") + QLatin1String(Suffix);
-  const auto word = [&](const QString &Caption, const QString &Name, int Word, TThdFormat Format) {
-    return XReadout(Caption, Name, block, [Word, Format](const TFormKelVroXForm &, const QVector<uint16_t> &Words) {
-      return Format(Words[Word]);
-    });
-  };
   std::vector<TXReadout> parts{
-      word("Odd THD " + quantity, name + "_odd", at + kOddWord, KelVroX::FormatHarmonicPercent),
-      word("Even THD " + quantity, name + "_even", at + kEvenWord, KelVroX::FormatHarmonicPercent)};
+      ThdWord("Odd THD " + quantity, name + "_odd", block, at + kOddWord, K::HarmonicPercent),
+      ThdWord("Even THD " + quantity, name + "_even", block, at + kEvenWord, K::HarmonicPercent)};
   if (Voltage) {
-    parts.push_back(word("Crest Factor " + quantity, name + "_crest", at + kCrestOrKWord, KelVroX::FormatCrestFactor));
-    parts.push_back(word("THFF " + quantity, name + "_thff", at + kThffWord, KelVroX::FormatHarmonicPercent));
+    parts.push_back(ThdWord("Crest Factor " + quantity, name + "_crest", block, at + kCrestOrKWord, K::CrestFactor));
+    parts.push_back(ThdWord("THFF " + quantity, name + "_thff", block, at + kThffWord, K::HarmonicPercent));
   } else {
-    parts.push_back(word("K Factor " + quantity, name + "_K", at + kCrestOrKWord, KelVroX::FormatKFactor));
+    parts.push_back(ThdWord("K Factor " + quantity, name + "_K", block, at + kCrestOrKWord, K::KFactor));
   }
   return parts;
 }
@@ -68,18 +63,17 @@ TFrameYX_THD_total::TFrameYX_THD_total(TFormDeviceUI *AOwner)
 }
 
 const TXReadoutTable &TFrameYX_THD_total::Table() {
-  using KelVroX::FormatHarmonicPercent;
   static const TXReadoutTable table = XReadoutTable(
       {{QStringLiteral("THD"),
         QStringLiteral("PanelTHD"),
-        {ThdWord("THD Volts AN/AB", "LabelTHD_Va", B::Thd, 0, FormatHarmonicPercent),
-         ThdWord("THD Volts BN/CA", "LabelTHD_Vb", B::Thd, 1, FormatHarmonicPercent),
-         ThdWord("THD Volts CN/BC", "LabelTHD_Vc", B::Thd, 2, FormatHarmonicPercent),
-         ThdWord("THD Volts Average", "LabelTHD_Vavg", B::Thd, 3, FormatHarmonicPercent),
-         ThdWord("THD I A", "LabelTHD_Ia", B::Thd, 4, FormatHarmonicPercent),
-         ThdWord("THD I B", "LabelTHD_Ib", B::Thd, 5, FormatHarmonicPercent),
-         ThdWord("THD I C", "LabelTHD_Ic", B::Thd, 6, FormatHarmonicPercent),
-         ThdWord("THD I Average", "LabelTHD_Iavg", B::Thd, 7, FormatHarmonicPercent)},
+        {ThdWord("THD Volts AN/AB", "LabelTHD_Va", B::Thd, 0, K::HarmonicPercent),
+         ThdWord("THD Volts BN/CA", "LabelTHD_Vb", B::Thd, 1, K::HarmonicPercent),
+         ThdWord("THD Volts CN/BC", "LabelTHD_Vc", B::Thd, 2, K::HarmonicPercent),
+         ThdWord("THD Volts Average", "LabelTHD_Vavg", B::Thd, 3, K::HarmonicPercent),
+         ThdWord("THD I A", "LabelTHD_Ia", B::Thd, 4, K::HarmonicPercent),
+         ThdWord("THD I B", "LabelTHD_Ib", B::Thd, 5, K::HarmonicPercent),
+         ThdWord("THD I C", "LabelTHD_Ic", B::Thd, 6, K::HarmonicPercent),
+         ThdWord("THD I Average", "LabelTHD_Iavg", B::Thd, 7, K::HarmonicPercent)},
         2},
        {QStringLiteral("Voltage"), QStringLiteral("PanelTHD_V_part"),
         Joined({PhaseParts("V A", "Va", 0, true), PhaseParts("V B", "Vb", 1, true), PhaseParts("V C", "Vc", 2, true)}),

@@ -52,9 +52,9 @@ void TFormQuvex200Form::LogReadings(const QVector<uint16_t> &Values) {
   // The shown texts parsed back: a log keeps the precision of the page, and
   // a NaN reading stays NaN (an empty field).
   QVector<double> &log = LogValues[lcRealTime];
-  log[0] = Quvex200LoggedValue(FormatVoltageReg(Values, words.Voltage));
-  log[1] = Quvex200LoggedValue(FormatCurrentReg(Values, words.Current));
-  log[2] = Quvex200LoggedValue(FormatPowerReg(Values, words.Power));
+  log[0] = Quvex200LoggedValue(ReadingText(TQuantityKind::Voltage, Values, words.Voltage));
+  log[1] = Quvex200LoggedValue(ReadingText(TQuantityKind::Current, Values, words.Current));
+  log[2] = Quvex200LoggedValue(ReadingText(TQuantityKind::ActivePower, Values, words.Power));
   CategoryReceived[lcRealTime] = true;
 }
 

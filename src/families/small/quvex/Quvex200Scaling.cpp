@@ -12,30 +12,18 @@
 
 namespace {
 
-using PlainFormat = QString (*)(double);
+using K = TQuantityKind;
 
-QString PlainOrEmpty(double Value, double FirstBound, int Most) {
-  return std::isfinite(Value) ? FixedText(Value, DecadeDecimals(Value, FirstBound, Most)) : QString();
-}
-
-QString WithUnit(const QString &Text, const char *Unit) {
-  return Text.isEmpty() ? Text : Text + QLatin1String(Unit);
-}
-
-QString SingleText(PlainFormat Format, const QVector<uint16_t> &Values, int Index, const char *Unit) {
-  return WithUnit(Format(SingleAt(Values, Index)), Unit);
-}
-
-// The plain format of alarm quantity Item (1 voltage, 2 current, 3 power),
-// or of analog-output source Channel (0, 1, 2) shifted by one.
-PlainFormat QuantityFormat(int Quantity) {
-  switch (Quantity) {
-  case 1: return Quvex200Format::FormatVoltagePlain;
-  case 2: return Quvex200Format::FormatCurrentPlain;
-  case 3: return Quvex200Format::FormatPowerPlain;
-  default: return nullptr;
-  }
-}
+// The family's digit rules: Most decimals below FirstBound, one fewer per
+// tenfold (DecadeDecimals). They differ from the float rules of the shared
+// table (a voltage keeps two decimals below 100 only, a current three below 10).
+struct TDigitRule {
+  TQuantityKind Kind;
+  double FirstBound;
+  int Most;
+};
+// In the order of the alarm quantities 1 to 3.
+constexpr TDigitRule kDigitRules[] = {{K::Voltage, 100, 2}, {K::Current, 10, 3}, {K::ActivePower, 10, 5}};
 
 QString HundredthsText(const QVector<uint16_t> &Values, int Index) {
   return FixedText(Int32At(Values, Index) / 100.0, 2);
@@ -49,18 +37,21 @@ TWordPair SingleOrZero(const QString &Caption, bool HasValue, const QString &Tex
 
 namespace Quvex200Format {
 
-QString FormatVoltagePlain(double Volts) { return PlainOrEmpty(Volts, 100, 2); }
-QString FormatCurrentPlain(double Amperes) { return PlainOrEmpty(Amperes, 10, 3); }
-QString FormatPowerPlain(double Kilowatts) { return PlainOrEmpty(Kilowatts, 10, 5); }
+std::optional<TQuantityKind> AlarmQuantityKind(int Item) {
+  if (Item < kQuvex200FirstAlarmItem || Item > kQuvex200LastAlarmItem) return std::nullopt;
+  return kDigitRules[Item - kQuvex200FirstAlarmItem].Kind;
+}
 
-QString FormatVoltageReg(const QVector<uint16_t> &Values, int Index) {
-  return SingleText(FormatVoltagePlain, Values, Index, " V");
+QString PlainText(TQuantityKind Kind, double Value) {
+  if (!std::isfinite(Value)) return QString();
+  for (const TDigitRule &rule : kDigitRules)
+    if (rule.Kind == Kind) return FixedText(Value, DecadeDecimals(Value, rule.FirstBound, rule.Most));
+  return QString();
 }
-QString FormatCurrentReg(const QVector<uint16_t> &Values, int Index) {
-  return SingleText(FormatCurrentPlain, Values, Index, " A");
-}
-QString FormatPowerReg(const QVector<uint16_t> &Values, int Index) {
-  return SingleText(FormatPowerPlain, Values, Index, " kW");
+
+QString ReadingText(TQuantityKind Kind, const QVector<uint16_t> &Values, int Index) {
+  const QString text = PlainText(Kind, SingleAt(Values, Index));
+  return text.isEmpty() ? text : text + QLatin1String(QuantityRule(Kind).Unit);
 }
 
 QString FormatAnalogOutputReg(const QVector<uint16_t> &Values, int Index, int Model, int AOTypeCode) {
@@ -72,14 +63,14 @@ QString FormatAnalogOutputReg(const QVector<uint16_t> &Values, int Index, int Mo
 }
 
 QString FormatEnergyReg(const QVector<uint16_t> &Values, int Index) {
-  return HundredthsText(Values, Index) + QLatin1String(" kWh");
+  return HundredthsText(Values, Index) + QLatin1String(QuantityRule(K::ActiveEnergy).Unit);
 }
 
 QString FormatRunTimeReg(const QVector<uint16_t> &Values, int Index) { return HundredthsText(Values, Index); }
 
 QString FormatSetpointByItem(int Item, const QVector<uint16_t> &Values, int Index) {
-  const PlainFormat format = QuantityFormat(Item);
-  return format ? format(SingleAt(Values, Index)) : QString();
+  const std::optional<TQuantityKind> kind = AlarmQuantityKind(Item);
+  return kind ? PlainText(*kind, SingleAt(Values, Index)) : QString();
 }
 
 QString FormatLimitByChannel(int Channel, const QVector<uint16_t> &Values, int Index) {

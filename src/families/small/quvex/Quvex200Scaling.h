@@ -4,25 +4,31 @@
 // words. Measurements are IEEE 754 singles, energies and run times signed
 // 32-bit hundredths, both high word first. A NaN or infinite single shows as
 // the empty text (a meter may report NaN at no load) and is logged as NaN.
-// Pure functions of the raw words and a small context.
+// Pure functions of the raw words and a small context. Its quantities are
+// kinds of the shared quantity table (families/common/QuantityKind.h), whose
+// rows give their units; their digits are the family's own.
+#include "families/common/QuantityKind.h"
 #include "framework/RegisterWords.h"
 
 #include <QString>
 #include <QVector>
 
 #include <cstdint>
+#include <optional>
 
 namespace Quvex200Format {
-// Digits by the absolute value; the empty text for NaN or infinity.
-QString FormatVoltagePlain(double Volts);   // below 100 two decimals, below 1000 one, else none
-QString FormatCurrentPlain(double Amperes); // below 10 three decimals, down to none from 1000
-QString FormatPowerPlain(double Kilowatts); // below 10 five decimals, down to none from 100000
-
-// The single at Values[Index], Values[Index + 1] with its unit; the empty
-// text (no unit) for NaN or infinity.
-QString FormatVoltageReg(const QVector<uint16_t> &Values, int Index); // " V"
-QString FormatCurrentReg(const QVector<uint16_t> &Values, int Index); // " A"
-QString FormatPowerReg(const QVector<uint16_t> &Values, int Index);   // " kW"
+// The kind of alarm quantity Item: 1 voltage, 2 current, 3 (active) power;
+// none for any other item.
+std::optional<TQuantityKind> AlarmQuantityKind(int Item);
+// Value of Kind with the family's digits by the absolute value; the empty
+// text for NaN or infinity, and for a kind the family does not measure.
+//   Voltage: below 100 two decimals, below 1000 one, else none
+//   Current: below 10 three decimals, down to none from 1000
+//   ActivePower (kW): below 10 five decimals, down to none from 100000
+QString PlainText(TQuantityKind Kind, double Value);
+// The single at Values[Index], Values[Index + 1] as Kind with its unit (" V",
+// " A", " kW"); the empty text (no unit) for NaN or infinity.
+QString ReadingText(TQuantityKind Kind, const QVector<uint16_t> &Values, int Index);
 // Three decimals and the unit of the output's hardware: on the 240 " mA"
 // when AOTypeCode is 1, else " V"; on the 220 " V" when AOTypeCode is 1, else " mA".
 QString FormatAnalogOutputReg(const QVector<uint16_t> &Values, int Index, int Model, int AOTypeCode);

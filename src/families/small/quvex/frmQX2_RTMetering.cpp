@@ -19,14 +19,13 @@ using namespace Quvex200Format;
 constexpr int kRelays = 2;
 constexpr int kDigitalInputs = 4;
 
-// The single at a word of the readings block, as Format shows it; empty
+// The single at a word of the readings block as a reading of Kind; empty
 // before the block has come and for a word the model does not have.
-TPageField Reading(const char *Caption, const char *Name, QString (*Format)(const QVector<uint16_t> &, int),
-                   int TQuvex200ReadingWords::*Word) {
-  return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), [Format, Word](const W &w) {
+TPageField Reading(const char *Caption, const char *Name, TQuantityKind Kind, int TQuvex200ReadingWords::*Word) {
+  return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), [Kind, Word](const W &w) {
     const QVector<uint16_t> &words = w.Block(B::Readings);
     const int at = Quvex200ReadingWords(w.ModelIndex).*Word;
-    return at >= 0 && words.size() >= at + 2 ? Format(words, at) : QString();
+    return at >= 0 && words.size() >= at + 2 ? ReadingText(Kind, words, at) : QString();
   });
 }
 
@@ -95,9 +94,9 @@ const TPageTable &TFrameQX2_RTMetering::Table() {
   static const TPageTable table{
       .Groups = {{QString(),
                   QStringLiteral("PanelMeasurement"),
-                  {Reading("Voltage", "LabelVa", FormatVoltageReg, &TQuvex200ReadingWords::Voltage),
-                   Reading("Current", "LabelIa", FormatCurrentReg, &TQuvex200ReadingWords::Current),
-                   Reading("Watt", "LabelPsum", FormatPowerReg, &TQuvex200ReadingWords::Power)}},
+                  {Reading("Voltage", "LabelVa", TQuantityKind::Voltage, &TQuvex200ReadingWords::Voltage),
+                   Reading("Current", "LabelIa", TQuantityKind::Current, &TQuvex200ReadingWords::Current),
+                   Reading("Watt", "LabelPsum", TQuantityKind::ActivePower, &TQuvex200ReadingWords::Power)}},
                  {QString(),
                   QStringLiteral("PanelEnergy"),
                   {Energy("E_imp", "LabelE_imp", B::Energy240, 0), Energy("E_total", "LabelE_total", B::Energy240, 4),
