@@ -91,16 +91,8 @@ TEST_P(KelVroXRequestLog, CommandsSendTheRecordedRequests) {
   ASSERT_NO_FATAL_FAILURE(OpenRun(GetParam().Model, UIFrameClassOf<TFormKelVroX>()));
   TRequestLogRun<TFormKelVroXForm> &w = *run;
 
-  const auto yes = [&] {
-    dialogs.Replies.clear();
-    dialogs.Answer(TMsgResult::Yes);
-    w.PasswordEntered = true;
-  };
-  const auto typed = [&] {
-    dialogs.Replies.clear();
-    dialogs.AnswerText(QStringLiteral("1234.5"));
-    w.PasswordEntered = true;
-  };
+  const auto yes = w.AnswerYes(dialogs);
+  const auto typed = w.AnswerTyped(dialogs, QStringLiteral("1234.5"));
   const QString commands = QStringLiteral(
       "ButtonClearDemandMemory|ButtonClearDemandPeak|ButtonSyncDemand|ButtonClearMaxMin|ButtonClearAlarmFlag|"
       "ButtonClearSOEFlag|ButtonClearWaveFlag|ButtonTimeRecStat|ButtonDevRunTimeClear|SpeedDO[12]|"
