@@ -10,8 +10,8 @@
 // as NaN, an empty field, and the rest of the block is still taken. A run
 // that Marks counts its category as received after it.
 //   const TLogRun<B, TMeterRatios> kLogRuns[] = {
-//       {B::RealTime, liRealTime, lcRealTime, 0, 8, 2, 2, LogTextOf<FormatFloatVoltageScaled, TMeterRatios>},
-//       {B::Thd, liTHD, lcTHD, 0, 8, 0, 1, LogTextOf<FormatHarmonicPercent, TMeterRatios>, true},
+//       {B::RealTime, liRealTime, lcRealTime, 0, 8, 2, 2, FloatRunText<TQuantityKind::Voltage>},
+//       {B::Thd, liTHD, lcTHD, 0, 8, 0, 1, WordRunText<TQuantityKind::HarmonicPercent>, true},
 //   };
 //   if (LoggingCyclePending) CaptureLogRuns(kLogRuns, Which, Values, Ratios, *this);
 // C is what the family's formatters read besides the words (its ratios, a
