@@ -16,16 +16,16 @@ const TTariffEnergyFamily &KelvroVQTariffEnergy() {
   static const TTariffEnergyFamily family{
       .EnergyBase = KelvroVQMap().Read(B::TouEnergy, vqVQT)->Start,
       .PriorEnergyBase = KelvroVQMap().Read(B::TouLastMonthEnergy, vqVQT)->Start,
-      .DemandRows = {{QStringLiteral("Watt (imp)"), TTariffDemandKind::ActivePower, TariffStems(QStringLiteral("labelWatt")),
+      .DemandRows = {{QStringLiteral("Watt (imp)"), TQuantityKind::ActivePower, TariffStems(QStringLiteral("labelWatt")),
                       QStringLiteral("_imp")},
-                     {QStringLiteral("Watt (exp)"), TTariffDemandKind::ActivePower, TariffStems(QStringLiteral("labelWatt")),
+                     {QStringLiteral("Watt (exp)"), TQuantityKind::ActivePower, TariffStems(QStringLiteral("labelWatt")),
                       QStringLiteral("_exp")},
-                     {QStringLiteral("VAR (imp)"), TTariffDemandKind::ReactivePower, TariffVarStems(), QStringLiteral("_L")},
-                     {QStringLiteral("VAR (exp)"), TTariffDemandKind::ReactivePower, TariffVarStems(), QStringLiteral("_C")},
-                     {QStringLiteral("VA"), TTariffDemandKind::ApparentPower, TariffVaStems(), {}},
-                     {QStringLiteral("I A "), TTariffDemandKind::Current, TariffIaStems(), {}},
-                     {QStringLiteral("I B"), TTariffDemandKind::Current, TariffStems(QStringLiteral("labelIb")), {}},
-                     {QStringLiteral("I C"), TTariffDemandKind::Current, TariffStems(QStringLiteral("labelIc")), {}}},
+                     {QStringLiteral("VAR (imp)"), TQuantityKind::ReactivePower, TariffVarStems(), QStringLiteral("_L")},
+                     {QStringLiteral("VAR (exp)"), TQuantityKind::ReactivePower, TariffVarStems(), QStringLiteral("_C")},
+                     {QStringLiteral("VA"), TQuantityKind::ApparentPower, TariffVaStems(), {}},
+                     {QStringLiteral("I A "), TQuantityKind::Current, TariffIaStems(), {}},
+                     {QStringLiteral("I B"), TQuantityKind::Current, TariffStems(QStringLiteral("labelIb")), {}},
+                     {QStringLiteral("I C"), TQuantityKind::Current, TariffStems(QStringLiteral("labelIc")), {}}},
       // Sharp, Peak and Valley, then Normal and Total.
       .DemandBlocks = {TariffDemandBlockOf(*KelvroVQMap().Read(B::TouEnergySums1, vqVQT), 0),
                        TariffDemandBlockOf(*KelvroVQMap().Read(B::TouEnergySums2, vqVQT), 3)},
@@ -33,8 +33,8 @@ const TTariffEnergyFamily &KelvroVQTariffEnergy() {
       .ResetRegisters = {0x103A, 0x103B, 0x103C, 0x103D, 0x103E},
       .EnergyText = [](const TUIFrameOwner &Window, int Quantity, uint16_t High,
                        uint16_t Low) { return KelvroVQ::FormatTariffEnergy(Quantity, High, Low, VQTContext(Window)); },
-      .DemandText = [](const TUIFrameOwner &Window, TTariffDemandKind Kind,
-                       uint16_t Raw) { return KelvroVQ::FormatTariffDemand(Kind, Raw, VQTContext(Window)); },
+      .DemandText = [](const TUIFrameOwner &Window, TQuantityKind Kind,
+                       uint16_t Raw) { return KelvroVQ::FormatQuantity(Kind, Raw, VQTContext(Window)); },
       .PresetFactor = [](const TUIFrameOwner &Window) {
         return KelvroVQ::TariffPresetFactor(FamilyWindow<TFormKelvroVQForm>(Window).MeterEnergyReadingType);
       }};
