@@ -2,25 +2,10 @@
 
 #include "families/common/DigitalOutputAlarmItems.h"
 #include "families/sj/KelvroSJRegisters.h"
-#include "framework/RegisterWords.h"
-#include "framework/ValueText.h"
 #include "platform/SysUtils.h"
 
-#include <array>
-#include <cmath>
-
-namespace {
-
-using SJK = TQuantityKind;
-
-constexpr std::array<TAlarmItem<SJK>, kDigitalOutputAlarmItemCount> kSJAlarmItems =
-    DigitalOutputAlarmItems<SJK>({SJK::Frequency, SJK::Voltage, SJK::Current, SJK::ActivePower, SJK::ReactivePower,
-                                            SJK::ApparentPower, SJK::PowerFactor, SJK::Unbalance});
-
-} // namespace
-
 const TAlarmItemTable<TQuantityKind, TMeterRatios> &KelvroSJAlarmItems() {
-  static const TAlarmItemTable<SJK, TMeterRatios> table(kSJAlarmItems, QuantityAlarmRules());
+  static const TAlarmItemTable<TQuantityKind, TMeterRatios> table(DigitalOutputAlarm::kItems, QuantityAlarmRules());
   return table;
 }
 

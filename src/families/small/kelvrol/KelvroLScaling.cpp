@@ -15,10 +15,6 @@ namespace {
 
 using K = TQuantityKind;
 
-constexpr std::array<TAlarmItem<K>, kKelvroLAlarmItemCount> kAlarmItems =
-    DigitalOutputAlarmItems<K>({K::Frequency, K::Voltage, K::Current, K::ActivePower, K::ReactivePower,
-                                K::ApparentPower, K::PowerFactor, K::Unbalance});
-
 // A text that is no number is refused first; then a ratio of 0, which comes
 // only from a meter set up with a PT1 or CT1 of 0: no register value gives
 // back a setpoint then.
@@ -45,7 +41,7 @@ qint64 ParseSetpoint(K Kind, const QString &Text, const TKelvroLRatios &Ratios) 
 } // namespace
 
 const TAlarmItemTable<TQuantityKind, TKelvroLRatios> &KelvroLAlarmItems() {
-  static const TAlarmItemTable<K, TKelvroLRatios> table(kAlarmItems, [] {
+  static const TAlarmItemTable<K, TKelvroLRatios> table(DigitalOutputAlarm::kItems, [] {
     TAlarmKindRules<K, TKelvroLRatios> rules = QuantityAlarmRules();
     rules.Parse = ParseSetpoint;
     rules.OwnReadingText = nullptr;
