@@ -1,4 +1,5 @@
-// The VQ family's value texts: the documented examples of every group of
+// The VQ family's value texts (the shared quantity table at the window's
+// ratios and the VQ's own rules): the documented examples of every group of
 // routines, ties to even, floats that are not numbers shown empty with or
 // without ratios, and the 51 alarm items against the routines each item names.
 #include "families/vq/KelvroVQFormat.h"
@@ -16,6 +17,7 @@ namespace KelvroVQFormatTest {
 namespace {
 
 using namespace KelvroVQ;
+using K = TQuantityKind;
 
 TKelvroVQContext Context(double Pt = 1, double Ct = 1, const char *Firmware = "1.40", int EnergyReadingType = 0) {
   return {{Pt, Ct}, QString::fromLatin1(Firmware), EnergyReadingType};
@@ -37,93 +39,95 @@ void KelvroVQFormatExpectTexts(const std::vector<KelvroVQFormatTextCase> &Cases)
 TEST(KelvroVQFormat, IntegerRegistersWithUnit) {
   const TKelvroVQContext one = Context();
   const TKelvroVQContext pt100 = Context(100, 1);
+  const TKelvroVQContext fine = Context(1, 1, "1.40", 1);
   KelvroVQFormatExpectTexts({
-      {"FormatActivePower 0xFFFF", [&] { return FormatActivePower(0xFFFF, one); }, "-0.001 kW"},
-      {"FormatActivePower 0x8000", [&] { return FormatActivePower(0x8000, one); }, "-32.77 kW"},
-      {"FormatReactivePower 0xFF38", [&] { return FormatReactivePower(0xFF38, Context(2, 10)); }, "-4.000 kvar"},
-      {"FormatApparentPower 0x8000", [&] { return FormatApparentPower(0x8000, one); }, "32.77 kVA"},
-      {"FormatPowerFactor 0xFC18", [] { return FormatPowerFactor(0xFC18); }, "-1.000"},
-      {"FormatVoltage 2200", [&] { return FormatVoltage(2200, one); }, "220.0 V"},
-      {"FormatVoltage 2200 PT 100", [&] { return FormatVoltage(2200, pt100); }, "22000 V"},
-      {"FormatVoltage 10005", [&] { return FormatVoltage(10005, one); }, "1000 V"}, // a half to even
-      {"FormatCurrent 9999", [&] { return FormatCurrent(9999, one); }, "9.999 A"},
-      {"FormatCurrent 10000", [&] { return FormatCurrent(10000, one); }, "10.00 A"},
-      {"FormatFrequency 5002", [] { return FormatFrequency(5002); }, "50.02 Hz"},
-      {"FormatUnbalance 1000", [] { return FormatUnbalance(1000); }, "100 %"},
-      {"FormatUnbalance 999", [] { return FormatUnbalance(999); }, "99.9 %"},
-      {"FormatUnbalance 1001", [] { return FormatUnbalance(1001); }, "100.1 %"},
-      {"FormatLoadType 76", [] { return FormatLoadType(76); }, "L"},
-      {"FormatLoadType 0x1243", [] { return FormatLoadType(0x1243); }, "C"},
-      {"FormatHarmonicPercent 10000", [] { return FormatHarmonicPercent(10000); }, "100 %"},
-      {"FormatHarmonicPercent 235", [] { return FormatHarmonicPercent(235); }, "2.35 %"},
-      {"FormatCrestFactor 1414", [] { return FormatCrestFactor(1414); }, "1.414"},
-      {"FormatKFactor 25", [] { return FormatKFactor(25); }, "2.5"},
-      {"FormatAngle -1205", [] { return FormatAngle(-1205); }, "-120.5 " + DegreeSignText()},
-      {"FormatAngle 1800", [] { return FormatAngle(1800); }, "180.0 " + DegreeSignText()},
-      {"FormatActiveEnergy FFFF FFFF", [] { return FormatActiveEnergy(0xFFFF, 0xFFFF); }, "429496729.5 kWh"},
-      {"FormatReactiveEnergy 1 0", [] { return FormatReactiveEnergy(1, 0); }, "6553.6 kvarh"},
-      {"FormatApparentEnergy 0 0", [] { return FormatApparentEnergy(0, 0); }, "0.0 kVAh"},
-      {"FormatActiveEnergyFine 0 3039", [] { return FormatActiveEnergyFine(0, 0x3039); }, "12.345 kWh"},
-      {"FormatReactiveEnergyFine FFFF FFFF", [] { return FormatReactiveEnergyFine(0xFFFF, 0xFFFF); }, "4294967.295 kvarh"},
-      {"FormatApparentEnergyFine 0 1", [] { return FormatApparentEnergyFine(0, 1); }, "0.001 kVAh"},
-      {"FormatCounter FFFF FFFF", [] { return FormatCounter(0xFFFF, 0xFFFF); }, "4294967295"},
-      {"FormatMeterEnergy type 0", [] { return FormatMeterEnergy(TEnergyKind::Active, 0, 0x3039, Context(1, 1, "1.40", 0)); }, "1234.5 kWh"},
-      {"FormatMeterEnergy type 1", [] { return FormatMeterEnergy(TEnergyKind::Reactive, 0, 0x3039, Context(1, 1, "1.40", 1)); }, "12.345 kvarh"},
-      {"FormatMeterEnergy type 2", [] { return FormatMeterEnergy(TEnergyKind::Apparent, 0, 0x3039, Context(1, 1, "1.40", 2)); }, "1234.5 kVAh"},
+      {"ActivePower 0xFFFF", [&] { return FormatQuantity(K::ActivePower, 0xFFFF, one); }, "-0.001 kW"},
+      {"ActivePower 0x8000", [&] { return FormatQuantity(K::ActivePower, 0x8000, one); }, "-32.77 kW"},
+      {"ReactivePower 0xFF38", [&] { return FormatQuantity(K::ReactivePower, 0xFF38, Context(2, 10)); }, "-4.000 kvar"},
+      {"ApparentPower 0x8000", [&] { return FormatQuantity(K::ApparentPower, 0x8000, one); }, "32.77 kVA"},
+      {"PowerFactor 0xFC18", [&] { return FormatQuantity(K::PowerFactor, 0xFC18, one); }, "-1.000"},
+      {"Voltage 2200", [&] { return FormatQuantity(K::Voltage, 2200, one); }, "220.0 V"},
+      {"Voltage 2200 PT 100", [&] { return FormatQuantity(K::Voltage, 2200, pt100); }, "22000 V"},
+      {"Voltage 10005", [&] { return FormatQuantity(K::Voltage, 10005, one); }, "1000 V"}, // a half to even
+      {"Current 9999", [&] { return FormatQuantity(K::Current, 9999, one); }, "9.999 A"},
+      {"Current 10000", [&] { return FormatQuantity(K::Current, 10000, one); }, "10.00 A"},
+      {"Frequency 5002", [&] { return FormatQuantity(K::Frequency, 5002, one); }, "50.02 Hz"},
+      {"Unbalance 1000", [&] { return FormatQuantity(K::Unbalance, 1000, one); }, "100 %"},
+      {"Unbalance 999", [&] { return FormatQuantity(K::Unbalance, 999, one); }, "99.9 %"},
+      {"Unbalance 1001", [&] { return FormatQuantity(K::Unbalance, 1001, one); }, "100.1 %"},
+      {"LoadType 76", [&] { return FormatQuantity(K::LoadType, 76, one); }, "L"},
+      {"LoadType 0x1243", [&] { return FormatQuantity(K::LoadType, 0x1243, one); }, "C"},
+      {"HarmonicPercent 10000", [&] { return FormatQuantity(K::HarmonicPercent, 10000, one); }, "100 %"},
+      {"HarmonicPercent 235", [&] { return FormatQuantity(K::HarmonicPercent, 235, one); }, "2.35 %"},
+      {"CrestFactor 1414", [&] { return FormatQuantity(K::CrestFactor, 1414, one); }, "1.414"},
+      {"KFactor 25", [&] { return FormatQuantity(K::KFactor, 25, one); }, "2.5"},
+      {"Angle -1205", [&] { return FormatQuantity(K::Angle, uint16_t(-1205), one); }, "-120.5 " + DegreeSignText()},
+      {"Angle 1800", [&] { return FormatQuantity(K::Angle, uint16_t(1800), one); }, "180.0 " + DegreeSignText()},
+      {"ActiveEnergy FFFF FFFF", [&] { return FormatMeterEnergy(K::ActiveEnergy, 0xFFFF, 0xFFFF, one); }, "429496729.5 kWh"},
+      {"ReactiveEnergy 1 0", [&] { return FormatMeterEnergy(K::ReactiveEnergy, 1, 0, one); }, "6553.6 kvarh"},
+      {"ApparentEnergy 0 0", [&] { return FormatMeterEnergy(K::ApparentEnergy, 0, 0, one); }, "0.0 kVAh"},
+      {"ActiveEnergyFine 0 3039", [&] { return FormatMeterEnergy(K::ActiveEnergy, 0, 0x3039, fine); }, "12.345 kWh"},
+      {"ReactiveEnergyFine FFFF FFFF", [&] { return FormatMeterEnergy(K::ReactiveEnergy, 0xFFFF, 0xFFFF, fine); }, "4294967.295 kvarh"},
+      {"ApparentEnergyFine 0 1", [&] { return FormatMeterEnergy(K::ApparentEnergy, 0, 1, fine); }, "0.001 kVAh"},
+      {"Counter FFFF FFFF", [] { return FormatCounter(0xFFFF, 0xFFFF); }, "4294967295"},
+      {"MeterEnergy type 0", [] { return FormatMeterEnergy(K::ActiveEnergy, 0, 0x3039, Context(1, 1, "1.40", 0)); }, "1234.5 kWh"},
+      {"MeterEnergy type 1", [] { return FormatMeterEnergy(K::ReactiveEnergy, 0, 0x3039, Context(1, 1, "1.40", 1)); }, "12.345 kvarh"},
+      {"MeterEnergy type 2", [] { return FormatMeterEnergy(K::ApparentEnergy, 0, 0x3039, Context(1, 1, "1.40", 2)); }, "1234.5 kVAh"},
   });
 }
 
 TEST(KelvroVQFormat, FloatRegisters) {
   const TKelvroVQContext ratios10 = Context(10, 10);
+  const TKelvroVQContext current200 = Context(1, 200);
   const float half = 230.125f; // its second decimal is an exact half
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   KelvroVQFormatExpectTexts({
-      {"FormatFloatVoltage 230.5", [] { return FormatFloatVoltage(0x4366, 0x8000); }, "230.50 V"},
-      {"FormatFloatVoltage NaN", [] { return FormatFloatVoltage(0x7FC0, 0); }, ""},
-      {"FormatFloatVoltage infinity", [] { return FormatFloatVoltage(0x7F80, 0); }, ""},
-      {"FormatFloatVoltage -infinity", [] { return FormatFloatVoltage(0xFF80, 0); }, ""},
-      {"FormatFloatVoltage 230.125", [&] { return FormatFloatVoltage(HighOf(half), LowOf(half)); }, "230.12 V"},
-      {"FormatFloatVoltage 230.375", [] { return FormatFloatVoltage(HighOf(230.375f), LowOf(230.375f)); }, "230.38 V"},
-      {"FormatFloatCurrent 9999.95", [] { return FormatFloatCurrent(HighOf(9999.95f), LowOf(9999.95f)); }, "10000.0 A"},
-      {"FormatFloatCurrent 10000", [] { return FormatFloatCurrent(HighOf(10000.f), LowOf(10000.f)); }, "10000 A"},
-      {"FormatFloatActivePower 12345.6", [] { return FormatFloatActivePower(HighOf(12345.6f), LowOf(12345.6f)); }, "12.3456 kW"},
-      {"FormatFloatReactivePower -500", [] { return FormatFloatReactivePower(HighOf(-500.f), LowOf(-500.f)); }, "-0.50000 kvar"},
-      {"FormatFloatApparentPower 1e6", [] { return FormatFloatApparentPower(HighOf(1e6f), LowOf(1e6f)); }, "1000.00 kVA"},
-      {"FormatFloatActivePowerScaled 5", [&] { return FormatFloatActivePowerScaled(HighOf(5.f), LowOf(5.f), ratios10); }, "0.50000 kW"},
-      {"FormatFloatReactivePowerScaled 5", [&] { return FormatFloatReactivePowerScaled(HighOf(5.f), LowOf(5.f), ratios10); }, "0.50000 kvar"},
-      {"FormatFloatApparentPowerScaled 5", [&] { return FormatFloatApparentPowerScaled(HighOf(5.f), LowOf(5.f), ratios10); }, "0.50000 kVA"},
-      {"FormatFloatVoltageScaled 100", [&] { return FormatFloatVoltageScaled(HighOf(100.f), LowOf(100.f), ratios10); }, "1000.0 V"},
-      {"FormatFloatCurrentScaled 5", [&] { return FormatFloatCurrentScaled(HighOf(5.f), LowOf(5.f), Context(1, 200)); }, "1000.0 A"},
+      {"FloatVoltage 230.5", [] { return FormatFloatQuantity(K::Voltage, 0x4366, 0x8000, nullptr); }, "230.50 V"},
+      {"FloatVoltage NaN", [] { return FormatFloatQuantity(K::Voltage, 0x7FC0, 0, nullptr); }, ""},
+      {"FloatVoltage infinity", [] { return FormatFloatQuantity(K::Voltage, 0x7F80, 0, nullptr); }, ""},
+      {"FloatVoltage -infinity", [] { return FormatFloatQuantity(K::Voltage, 0xFF80, 0, nullptr); }, ""},
+      {"FloatVoltage 230.125", [&] { return FormatFloatQuantity(K::Voltage, HighOf(half), LowOf(half), nullptr); }, "230.12 V"},
+      {"FloatVoltage 230.375", [] { return FormatFloatQuantity(K::Voltage, HighOf(230.375f), LowOf(230.375f), nullptr); }, "230.38 V"},
+      {"FloatCurrent 9999.95", [] { return FormatFloatQuantity(K::Current, HighOf(9999.95f), LowOf(9999.95f), nullptr); }, "10000.0 A"},
+      {"FloatCurrent 10000", [] { return FormatFloatQuantity(K::Current, HighOf(10000.f), LowOf(10000.f), nullptr); }, "10000 A"},
+      {"FloatActivePower 12345.6", [] { return FormatFloatQuantity(K::ActivePower, HighOf(12345.6f), LowOf(12345.6f), nullptr); }, "12.3456 kW"},
+      {"FloatReactivePower -500", [] { return FormatFloatQuantity(K::ReactivePower, HighOf(-500.f), LowOf(-500.f), nullptr); }, "-0.50000 kvar"},
+      {"FloatApparentPower 1e6", [] { return FormatFloatQuantity(K::ApparentPower, HighOf(1e6f), LowOf(1e6f), nullptr); }, "1000.00 kVA"},
+      {"FloatActivePowerScaled 5", [&] { return FormatFloatQuantity(K::ActivePower, HighOf(5.f), LowOf(5.f), &ratios10); }, "0.50000 kW"},
+      {"FloatReactivePowerScaled 5", [&] { return FormatFloatQuantity(K::ReactivePower, HighOf(5.f), LowOf(5.f), &ratios10); }, "0.50000 kvar"},
+      {"FloatApparentPowerScaled 5", [&] { return FormatFloatQuantity(K::ApparentPower, HighOf(5.f), LowOf(5.f), &ratios10); }, "0.50000 kVA"},
+      {"FloatVoltageScaled 100", [&] { return FormatFloatQuantity(K::Voltage, HighOf(100.f), LowOf(100.f), &ratios10); }, "1000.0 V"},
+      {"FloatCurrentScaled 5", [&] { return FormatFloatQuantity(K::Current, HighOf(5.f), LowOf(5.f), &current200); }, "1000.0 A"},
       // Not a number with ratios too: empty, like the unscaled routines.
-      {"FormatFloatVoltageScaled NaN", [&] { return FormatFloatVoltageScaled(HighOf(nan), LowOf(nan), ratios10); }, ""},
-      {"FormatFloatCurrentScaled infinity", [&] { return FormatFloatCurrentScaled(HighOf(inf), LowOf(inf), ratios10); }, ""},
-      {"FormatFloatActivePowerScaled -infinity", [&] { return FormatFloatActivePowerScaled(HighOf(-inf), LowOf(-inf), ratios10); }, ""},
-      {"FormatFloatReactivePowerScaled NaN", [&] { return FormatFloatReactivePowerScaled(HighOf(nan), LowOf(nan), ratios10); }, ""},
-      {"FormatFloatApparentPowerScaled NaN", [&] { return FormatFloatApparentPowerScaled(HighOf(nan), LowOf(nan), ratios10); }, ""},
-      {"FormatFloatPowerFactor -0.5", [] { return FormatFloatPowerFactor(HighOf(-0.5f), LowOf(-0.5f)); }, "-0.500"},
-      {"FormatFloatFrequency 50", [] { return FormatFloatFrequency(HighOf(50.f), LowOf(50.f)); }, "50.00 Hz"},
-      {"FormatFloatUnbalance 1.0", [] { return FormatFloatUnbalance(HighOf(1.f), LowOf(1.f)); }, "100 %"},
-      {"FormatFloatUnbalance 0.5", [] { return FormatFloatUnbalance(HighOf(.5f), LowOf(.5f)); }, "50.0 %"},
-      {"FormatFloatLoadType 76", [] { return FormatFloatLoadType(HighOf(76.f), LowOf(76.f)); }, "L"},
-      {"FormatFloatLoadType 1e9", [] { return FormatFloatLoadType(HighOf(1e9f), LowOf(1e9f)); }, ""},
-      {"FormatFloatAnalogValue mA", [] { return FormatFloatAnalogValue(HighOf(12.f), LowOf(12.f), true); }, "12.000 mA"},
-      {"FormatFloatAnalogValue V", [] { return FormatFloatAnalogValue(HighOf(5.f), LowOf(5.f), false); }, "5.000 V"},
-      {"FormatFloatPowerFactor NaN", [&] { return FormatFloatPowerFactor(HighOf(nan), LowOf(nan)); }, ""},
-      {"FormatFloatFrequency NaN", [&] { return FormatFloatFrequency(HighOf(nan), LowOf(nan)); }, ""},
-      {"FormatFloatUnbalance infinity", [&] { return FormatFloatUnbalance(HighOf(inf), LowOf(inf)); }, ""},
-      {"FormatFloatLoadType NaN", [&] { return FormatFloatLoadType(HighOf(nan), LowOf(nan)); }, ""},
-      {"FormatFloatAnalogValue NaN", [&] { return FormatFloatAnalogValue(HighOf(nan), LowOf(nan), true); }, ""},
+      {"FloatVoltageScaled NaN", [&] { return FormatFloatQuantity(K::Voltage, HighOf(nan), LowOf(nan), &ratios10); }, ""},
+      {"FloatCurrentScaled infinity", [&] { return FormatFloatQuantity(K::Current, HighOf(inf), LowOf(inf), &ratios10); }, ""},
+      {"FloatActivePowerScaled -infinity", [&] { return FormatFloatQuantity(K::ActivePower, HighOf(-inf), LowOf(-inf), &ratios10); }, ""},
+      {"FloatReactivePowerScaled NaN", [&] { return FormatFloatQuantity(K::ReactivePower, HighOf(nan), LowOf(nan), &ratios10); }, ""},
+      {"FloatApparentPowerScaled NaN", [&] { return FormatFloatQuantity(K::ApparentPower, HighOf(nan), LowOf(nan), &ratios10); }, ""},
+      {"FloatPowerFactor -0.5", [] { return FormatFloatQuantity(K::PowerFactor, HighOf(-0.5f), LowOf(-0.5f), nullptr); }, "-0.500"},
+      {"FloatFrequency 50", [] { return FormatFloatQuantity(K::Frequency, HighOf(50.f), LowOf(50.f), nullptr); }, "50.00 Hz"},
+      {"FloatUnbalance 1.0", [] { return FormatFloatQuantity(K::Unbalance, HighOf(1.f), LowOf(1.f), nullptr); }, "100 %"},
+      {"FloatUnbalance 0.5", [] { return FormatFloatQuantity(K::Unbalance, HighOf(.5f), LowOf(.5f), nullptr); }, "50.0 %"},
+      {"FloatLoadType 76", [] { return FormatFloatLoadType(HighOf(76.f), LowOf(76.f)); }, "L"},
+      {"FloatLoadType 1e9", [] { return FormatFloatLoadType(HighOf(1e9f), LowOf(1e9f)); }, ""},
+      {"FloatAnalogValue mA", [] { return FormatFloatAnalogValue(HighOf(12.f), LowOf(12.f), true); }, "12.000 mA"},
+      {"FloatAnalogValue V", [] { return FormatFloatAnalogValue(HighOf(5.f), LowOf(5.f), false); }, "5.000 V"},
+      {"FloatPowerFactor NaN", [&] { return FormatFloatQuantity(K::PowerFactor, HighOf(nan), LowOf(nan), nullptr); }, ""},
+      {"FloatFrequency NaN", [&] { return FormatFloatQuantity(K::Frequency, HighOf(nan), LowOf(nan), nullptr); }, ""},
+      {"FloatUnbalance infinity", [&] { return FormatFloatQuantity(K::Unbalance, HighOf(inf), LowOf(inf), nullptr); }, ""},
+      {"FloatLoadType NaN", [&] { return FormatFloatLoadType(HighOf(nan), LowOf(nan)); }, ""},
+      {"FloatAnalogValue NaN", [&] { return FormatFloatAnalogValue(HighOf(nan), LowOf(nan), true); }, ""},
   });
 }
 
 TEST(KelvroVQFormat, SetpointsAndAlarmDelays) {
   KelvroVQFormatExpectTexts({
-      {"FormatLoadTypePlain 76", [] { return FormatLoadTypePlain(76); }, "76"},
-      {"FormatHarmonicPercentPlain 10000", [] { return FormatHarmonicPercentPlain(10000); }, "100"},
-      {"FormatHarmonicPercentPlain 10001", [] { return FormatHarmonicPercentPlain(10001); }, "100.01"},
-      {"FormatAlarmDelay 3000", [] { return FormatAlarmDelay(3000); }, "30000"},
-      {"FormatAlarmDelay 65535", [] { return FormatAlarmDelay(65535); }, "655350"},
+      {"LoadTypePlain 76", [] { return QuantitySetpointText(K::LoadType, 76, {}); }, "76"},
+      {"HarmonicPercentPlain 10000", [] { return QuantitySetpointText(K::HarmonicPercent, 10000, {}); }, "100"},
+      {"HarmonicPercentPlain 10001", [] { return QuantitySetpointText(K::HarmonicPercent, 10001, {}); }, "100.01"},
+      {"AlarmDelay 3000", [] { return FormatAlarmDelay(3000); }, "30000"},
+      {"AlarmDelay 65535", [] { return FormatAlarmDelay(65535); }, "655350"},
   });
   EXPECT_EQ(ParseAlarmDelay("1000"), 100);
   EXPECT_EQ(ParseAlarmDelay("1005"), 100); // a half to even
@@ -143,26 +147,30 @@ struct ItemRoutines {
 
 std::vector<ItemRoutines> ItemTable() {
   using C = const TKelvroVQContext &;
-  const auto current = [](uint16_t r, C c) { return FirmwareAtLeast(c, "1.40") ? FormatCurrent(r, c) : QString(); };
+  // The quantity table's reading of Kind at the context's ratios.
+  const auto reading = [](K Kind) { return [Kind](uint16_t r, C c) { return FormatQuantity(Kind, r, c); }; };
+  const auto current = [](uint16_t r, C c) {
+    return FirmwareAtLeast(c, "1.40") ? FormatQuantity(K::Current, r, c) : QString();
+  };
   const auto currentPlain = [](uint16_t r, C c) {
     return FirmwareAtLeast(c, "1.40") ? FormatCurrentPlain(r, c.Ratios) : QString();
   };
   const auto decimal = [](uint16_t r, C) { return QString::number(r); };
   return {
-      {0, 0, [](uint16_t r, C) { return FormatFrequency(r); }, [](uint16_t r, C) { return FormatFrequencyPlain(r); }},
-      {1, 8, FormatVoltage, [](uint16_t r, C c) { return FormatVoltagePlain(r, c.Ratios); }},
-      {9, 13, FormatCurrent, [](uint16_t r, C c) { return FormatCurrentPlain(r, c.Ratios); }},
-      {14, 17, FormatActivePower, [](uint16_t r, C c) { return FormatActivePowerPlain(r, c.Ratios); }},
-      {18, 21, FormatReactivePower, [](uint16_t r, C c) { return FormatReactivePowerPlain(r, c.Ratios); }},
-      {22, 25, FormatApparentPower, [](uint16_t r, C c) { return FormatApparentPowerPlain(r, c.Ratios); }},
-      {26, 29, [](uint16_t r, C) { return FormatPowerFactor(r); }, [](uint16_t r, C) { return FormatPowerFactorPlain(r); }},
-      {30, 31, [](uint16_t r, C) { return FormatUnbalance(r); }, [](uint16_t r, C) { return FormatUnbalancePlain(r); }},
-      {32, 32, [](uint16_t r, C) { return FormatLoadType(r); }, [](uint16_t r, C) { return FormatLoadTypePlain(r); }},
-      {33, 40, [](uint16_t r, C) { return FormatHarmonicPercent(r); }, [](uint16_t r, C) { return FormatHarmonicPercentPlain(r); }},
+      {0, 0, reading(K::Frequency), [](uint16_t r, C) { return FormatFrequencyPlain(r); }},
+      {1, 8, reading(K::Voltage), [](uint16_t r, C c) { return FormatVoltagePlain(r, c.Ratios); }},
+      {9, 13, reading(K::Current), [](uint16_t r, C c) { return FormatCurrentPlain(r, c.Ratios); }},
+      {14, 17, reading(K::ActivePower), [](uint16_t r, C c) { return FormatActivePowerPlain(r, c.Ratios); }},
+      {18, 21, reading(K::ReactivePower), [](uint16_t r, C c) { return FormatReactivePowerPlain(r, c.Ratios); }},
+      {22, 25, reading(K::ApparentPower), [](uint16_t r, C c) { return FormatApparentPowerPlain(r, c.Ratios); }},
+      {26, 29, reading(K::PowerFactor), [](uint16_t r, C) { return FormatPowerFactorPlain(r); }},
+      {30, 31, reading(K::Unbalance), [](uint16_t r, C) { return FormatUnbalancePlain(r); }},
+      {32, 32, reading(K::LoadType), [](uint16_t r, C) { return QuantitySetpointText(K::LoadType, r, {}); }},
+      {33, 40, reading(K::HarmonicPercent), [](uint16_t r, C) { return QuantitySetpointText(K::HarmonicPercent, r, {}); }},
       {41, 44, decimal, decimal},
-      {45, 45, FormatActivePower, [](uint16_t r, C c) { return FormatActivePowerPlain(r, c.Ratios); }},
-      {46, 46, FormatReactivePower, [](uint16_t r, C c) { return FormatReactivePowerPlain(r, c.Ratios); }},
-      {47, 47, FormatApparentPower, [](uint16_t r, C c) { return FormatApparentPowerPlain(r, c.Ratios); }},
+      {45, 45, reading(K::ActivePower), [](uint16_t r, C c) { return FormatActivePowerPlain(r, c.Ratios); }},
+      {46, 46, reading(K::ReactivePower), [](uint16_t r, C c) { return FormatReactivePowerPlain(r, c.Ratios); }},
+      {47, 47, reading(K::ApparentPower), [](uint16_t r, C c) { return FormatApparentPowerPlain(r, c.Ratios); }},
       {48, 50, current, currentPlain},
   };
 }

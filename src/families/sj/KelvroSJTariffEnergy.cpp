@@ -11,9 +11,6 @@ namespace {
 constexpr std::array<TQuantityKind, kTariffEnergyQuantities> kSJTariffEnergyKinds{
     TQuantityKind::ActiveEnergy, TQuantityKind::ActiveEnergy, TQuantityKind::ReactiveEnergy,
     TQuantityKind::ReactiveEnergy, TQuantityKind::ApparentEnergy};
-// The SJ kind of each demand quantity (TTariffDemandKind): Watt, VAR, VA, current.
-constexpr std::array<TQuantityKind, 4> kSJDemandKinds{TQuantityKind::ActivePower, TQuantityKind::ReactivePower,
-                                                      TQuantityKind::ApparentPower, TQuantityKind::Current};
 
 TRegisterRead SJTariffRead(TKelvroSJBlock Block) { return *KelvroSJRead(Block, sjKelvroSJ); }
 
@@ -24,13 +21,13 @@ const TTariffEnergyFamily &KelvroSJTariffEnergy() {
   static const TTariffEnergyFamily family{
       .EnergyBase = SJTariffRead(TKelvroSJBlock::TouEnergy).Start,
       .PriorEnergyBase = SJTariffRead(TKelvroSJBlock::TouLastMonthEnergy).Start,
-      .DemandRows = {{QStringLiteral("Watt Total"), TTariffDemandKind::ActivePower,
+      .DemandRows = {{QStringLiteral("Watt Total"), TQuantityKind::ActivePower,
                       TariffStems(QStringLiteral("labelWatt")), {}},
-                     {QStringLiteral("VAR Total"), TTariffDemandKind::ReactivePower, TariffVarStems(), {}},
-                     {QStringLiteral("VA Total"), TTariffDemandKind::ApparentPower, TariffVaStems(), {}},
-                     {QStringLiteral("I A "), TTariffDemandKind::Current, TariffIaStems(), {}},
-                     {QStringLiteral("I B"), TTariffDemandKind::Current, TariffStems(QStringLiteral("labelIb")), {}},
-                     {QStringLiteral("I C"), TTariffDemandKind::Current, TariffStems(QStringLiteral("labelIc")), {}}},
+                     {QStringLiteral("VAR Total"), TQuantityKind::ReactivePower, TariffVarStems(), {}},
+                     {QStringLiteral("VA Total"), TQuantityKind::ApparentPower, TariffVaStems(), {}},
+                     {QStringLiteral("I A "), TQuantityKind::Current, TariffIaStems(), {}},
+                     {QStringLiteral("I B"), TQuantityKind::Current, TariffStems(QStringLiteral("labelIb")), {}},
+                     {QStringLiteral("I C"), TQuantityKind::Current, TariffStems(QStringLiteral("labelIc")), {}}},
       .DemandBlocks = {{demands.Start, demands.Count, 0}},
       .ResetRegisters = kKelvroSJTariffDemandResets,
       .EnergyText =
@@ -39,8 +36,8 @@ const TTariffEnergyFamily &KelvroSJTariffEnergy() {
                                                                      uint32_t(High) << 16 | Low);
           },
       .DemandText =
-          [](const TUIFrameOwner &Window, TTariffDemandKind Kind, uint16_t Raw) {
-            return FamilyWindow<TFormKelvroSJForm>(Window).ValueText(kSJDemandKinds[size_t(Kind)], Raw);
+          [](const TUIFrameOwner &Window, TQuantityKind Kind, uint16_t Raw) {
+            return FamilyWindow<TFormKelvroSJForm>(Window).ValueText(Kind, Raw);
           },
       .PresetFactor = [](const TUIFrameOwner &) { return 10.0; }};
   return family;

@@ -11,6 +11,7 @@
 // offset 10 t + 2 q, the Tag its label carries. A demand record is four
 // words (value, then the packed stamp: year - 2000 and month, day and hour,
 // minute and second) at the demand base + 4 N t + 4 r, N demand quantities.
+#include "families/common/QuantityKind.h"
 #include "framework/FamilyDescriptor.h"
 
 #include <QString>
@@ -47,16 +48,14 @@ inline const QString STariffDemand = QStringLiteral("Demand");
 // %1: "sharp", "peak", "valley", "normal" or "total".
 inline const QString STariffConfirmClear = QStringLiteral("Are you sure you want to reset the %1 demand?");
 
-// The quantity a demand row shows, and so its formatter.
-enum class TTariffDemandKind { ActivePower, ReactivePower, ApparentPower, Current };
-
-// One demand row: its caption, its quantity, and the names of its value
+// One demand row: its caption, its quantity (a power or a current of the
+// shared quantity table), and the names of its value
 // labels per tariff with the suffix they share ("labelWattSharp" and "_imp":
 // value "labelWattSharp_imp", date "labelWattSharpDate_imp", time
 // "labelWattSharpTime_imp").
 struct TTariffDemandRow {
   QString Caption;
-  TTariffDemandKind Kind;
+  TQuantityKind Kind;
   std::array<QString, kTariffCount> Stems;
   QString Suffix;
 };
@@ -81,7 +80,7 @@ struct TTariffEnergyFamily {
   // Quantity q's text of a value (High, Low), with its unit.
   std::function<QString(const TUIFrameOwner &Window, int Quantity, uint16_t High, uint16_t Low)> EnergyText;
   // A demand value's text, with its unit.
-  std::function<QString(const TUIFrameOwner &Window, TTariffDemandKind Kind, uint16_t Raw)> DemandText;
+  std::function<QString(const TUIFrameOwner &Window, TQuantityKind Kind, uint16_t Raw)> DemandText;
   // What an entry is multiplied by to give the register value.
   std::function<double(const TUIFrameOwner &Window)> PresetFactor;
 };

@@ -11,6 +11,7 @@
 namespace {
 
 namespace F = KelvroVQ;
+using K = TQuantityKind;
 
 // Register ranges of the 32-bit parameters: floats and 32-bit integers.
 struct TWideRange {
@@ -25,13 +26,16 @@ constexpr const char *kOrdinalSuffixes[10] = {"th", "st", "nd", "rd", "th", "th"
 bool InRegisters(uint16_t Register, uint16_t First, uint16_t Last) { return Register >= First && Register <= Last; }
 
 QString DataLogEnergyText(uint16_t Register, const uint16_t *Words, const TDataLogFormatContext &Context) {
-  const bool fine = Context.MeterEnergyReadingType == 1;
-  const uint16_t high = Words[0], low = Words[1];
-  if (Register == 0x4058) return fine ? F::FormatApparentEnergyFine(high, low) : F::FormatApparentEnergy(high, low);
   const bool reactive = Register == 0x404C || Register == 0x404E || Register == 0x4054 || Register == 0x4056;
-  if (reactive) return fine ? F::FormatReactiveEnergyFine(high, low) : F::FormatReactiveEnergy(high, low);
-  return fine ? F::FormatActiveEnergyFine(high, low) : F::FormatActiveEnergy(high, low);
+  const K kind = Register == 0x4058 ? K::ApparentEnergy : reactive ? K::ReactiveEnergy : K::ActiveEnergy;
+  return F::FormatMeterEnergy(kind, Words[0], Words[1], {.MeterEnergyReadingType = Context.MeterEnergyReadingType});
 }
+
+// A float as read, by the quantity table's float rule.
+QString DataLogFloat(K Kind, uint16_t High, uint16_t Low) { return F::FormatFloatQuantity(Kind, High, Low, nullptr); }
+
+// A word as the quantity table shows Kind, unscaled.
+QString DataLogWord(K Kind, uint16_t Raw) { return QuantityText(Kind, Raw, {}); }
 
 // The AO and AI values, two registers each: AO 21 at 0x4389 and 0x438B, AO
 // 22 at 0x438D and 0x438F, AI 31 at 0x4391 and 0x4393, AI 32 at 0x4395 and
@@ -86,24 +90,24 @@ QStringList DataLogRecordCells(const uint16_t *Record) {
 QString FormatDataLogValue(uint16_t Register, const uint16_t *Words, const TDataLogFormatContext &Context) {
   const uint16_t high = Words[0];
   const uint16_t low = F::GetDataLogRegisterWidth(Register) == 2 ? Words[1] : 0;
-  if (Register == 0x4000) return F::FormatFloatFrequency(high, low);
-  if (InRegisters(Register, 0x4002, 0x4010)) return F::FormatFloatVoltage(high, low);
+  if (Register == 0x4000) return DataLogFloat(K::Frequency, high, low);
+  if (InRegisters(Register, 0x4002, 0x4010)) return DataLogFloat(K::Voltage, high, low);
   if (InRegisters(Register, 0x4012, 0x401A) || InRegisters(Register, 0x4600, 0x4604))
-    return F::FormatFloatCurrent(high, low);
-  if (InRegisters(Register, 0x401C, 0x4022) || Register == 0x4042) return F::FormatFloatActivePower(high, low);
-  if (InRegisters(Register, 0x4024, 0x402A) || Register == 0x4044) return F::FormatFloatReactivePower(high, low);
-  if (InRegisters(Register, 0x402C, 0x4032) || Register == 0x4046) return F::FormatFloatApparentPower(high, low);
-  if (InRegisters(Register, 0x4034, 0x403A)) return F::FormatFloatPowerFactor(high, low);
-  if (Register == 0x403C || Register == 0x403E) return F::FormatFloatUnbalance(high, low);
-  if (Register == 0x4040) return F::FormatFloatLoadType(high, low);
+    return DataLogFloat(K::Current, high, low);
+  if (InRegisters(Register, 0x401C, 0x4022) || Register == 0x4042) return DataLogFloat(K::ActivePower, high, low);
+  if (InRegisters(Register, 0x4024, 0x402A) || Register == 0x4044) return DataLogFloat(K::ReactivePower, high, low);
+  if (InRegisters(Register, 0x402C, 0x4032) || Register == 0x4046) return DataLogFloat(K::ApparentPower, high, low);
+  if (InRegisters(Register, 0x4034, 0x403A)) return DataLogFloat(K::PowerFactor, high, low);
+  if (Register == 0x403C || Register == 0x403E) return DataLogFloat(K::Unbalance, high, low);
+  if (Register == 0x4040) return DataLogFloat(K::LoadType, high, low);
   if (InRegisters(Register, 0x4048, 0x4058)) return DataLogEnergyText(Register, Words, Context);
-  if (Register == 0x4082 || Register == 0x40A4 || Register == 0x40C6) return F::FormatCrestFactor(high);
-  if (Register == 0x40E8 || Register == 0x4109 || Register == 0x412A) return F::FormatKFactor(high);
+  if (Register == 0x4082 || Register == 0x40A4 || Register == 0x40C6) return DataLogWord(K::CrestFactor, high);
+  if (Register == 0x40E8 || Register == 0x4109 || Register == 0x412A) return DataLogWord(K::KFactor, high);
   if (InRegisters(Register, 0x405A, 0x412A) || InRegisters(Register, 0x4500, 0x45BF))
-    return F::FormatHarmonicPercent(high);
+    return DataLogWord(K::HarmonicPercent, high);
   if (InRegisters(Register, 0x4294, 0x4299)) return FixedText(SignedWord(high) / 10.0, 1);
   if (InRegisters(Register, 0x429A, 0x429F)) return FixedText(SignedWord(high) / 1000.0, 3);
-  if (InRegisters(Register, 0x42A0, 0x42A8)) return F::FormatAngle(SignedWord(high));
+  if (InRegisters(Register, 0x42A0, 0x42A8)) return DataLogWord(K::Angle, high);
   if (InRegisters(Register, 0x4349, 0x4380)) return F::FormatCounter(high, low);
   if (InRegisters(Register, 0x4381, 0x4388)) return QString::number(high);
   if (InRegisters(Register, 0x4389, 0x4397)) return DataLogAnalogText(Register, Words, Context);

@@ -34,65 +34,34 @@ namespace KelvroVQ {
 // The firmware is Version or later (compared as text, like "1.40" with "2.10").
 bool FirmwareAtLeast(const TKelvroVQContext &Context, const QString &Version);
 
-// ---- 16-bit and 32-bit integer registers, with unit -------------------------
-QString FormatVoltage(uint16_t Raw, const TKelvroVQContext &Context);       // × PT / 10, " V"
-QString FormatCurrent(uint16_t Raw, const TKelvroVQContext &Context);       // × CT / 1000, " A"
-QString FormatActivePower(uint16_t Raw, const TKelvroVQContext &Context);   // signed × PT × CT / 1000, " kW"
-QString FormatReactivePower(uint16_t Raw, const TKelvroVQContext &Context); // as active power, " kvar"
-QString FormatApparentPower(uint16_t Raw, const TKelvroVQContext &Context); // unsigned, " kVA"
-QString FormatPowerFactor(uint16_t Raw);     // signed / 1000, three decimals
-QString FormatFrequency(uint16_t Raw);       // / 100, " Hz"
-QString FormatUnbalance(uint16_t Raw);       // / 10, exactly 100 as "100", " %"
-QString FormatLoadType(uint16_t Raw);        // the character of the low byte
-QString FormatHarmonicPercent(uint16_t Raw); // / 100, exactly 100 as "100", " %"
-QString FormatCrestFactor(uint16_t Raw);     // / 1000, three decimals
-QString FormatKFactor(uint16_t Raw);         // / 10, one decimal
-QString FormatAngle(int Raw);                // signed / 10, one decimal, a blank and the degree sign
-QString FormatActiveEnergy(uint16_t High, uint16_t Low);       // / 10, " kWh"
-QString FormatReactiveEnergy(uint16_t High, uint16_t Low);     // / 10, " kvarh"
-QString FormatApparentEnergy(uint16_t High, uint16_t Low);     // / 10, " kVAh"
-QString FormatActiveEnergyFine(uint16_t High, uint16_t Low);   // / 1000, " kWh"
-QString FormatReactiveEnergyFine(uint16_t High, uint16_t Low); // / 1000, " kvarh"
-QString FormatApparentEnergyFine(uint16_t High, uint16_t Low); // / 1000, " kVAh"
-QString FormatCounter(uint16_t High, uint16_t Low);            // unsigned decimal, no unit
-
-// The energy routines the meter's energy reading type selects: the Fine ones for type 1.
-enum class TEnergyKind { Active, Reactive, Apparent };
-QString FormatMeterEnergy(TEnergyKind Kind, uint16_t High, uint16_t Low, const TKelvroVQContext &Context);
+// ---- Integer registers ----------------------------------------------------------
+// The texts are the shared quantity table's (families/common/QuantityKind.h);
+// what the table lacks is here.
+// Raw (a dword for the energies) as the table shows Kind at the window's
+// ratios, with its unit.
+QString FormatQuantity(TQuantityKind Kind, uint32_t Raw, const TKelvroVQContext &Context);
+// An energy counter (two words) as the meter's energy reading type shows it:
+// thousandths with three decimals for type 1, else the table's tenths.
+QString FormatMeterEnergy(TQuantityKind Kind, uint16_t High, uint16_t Low, const TKelvroVQContext &Context);
+QString FormatCounter(uint16_t High, uint16_t Low); // unsigned decimal, no unit
 
 // ---- IEEE single registers ----------------------------------------------------
 // The single of two registers, high word first.
 float WordsToFloat(uint16_t High, uint16_t Low);
-// Secondary readings scaled by the ratios (powers in watts to kW).
-QString FormatFloatVoltageScaled(uint16_t High, uint16_t Low, const TKelvroVQContext &Context);
-QString FormatFloatCurrentScaled(uint16_t High, uint16_t Low, const TKelvroVQContext &Context);
-QString FormatFloatActivePowerScaled(uint16_t High, uint16_t Low, const TKelvroVQContext &Context);
-QString FormatFloatReactivePowerScaled(uint16_t High, uint16_t Low, const TKelvroVQContext &Context);
-QString FormatFloatApparentPowerScaled(uint16_t High, uint16_t Low, const TKelvroVQContext &Context);
-// Primary readings and floats that need no ratio.
-QString FormatFloatVoltage(uint16_t High, uint16_t Low);
-QString FormatFloatCurrent(uint16_t High, uint16_t Low);
-QString FormatFloatActivePower(uint16_t High, uint16_t Low); // watts to kW
-QString FormatFloatReactivePower(uint16_t High, uint16_t Low);
-QString FormatFloatApparentPower(uint16_t High, uint16_t Low);
-QString FormatFloatPowerFactor(uint16_t High, uint16_t Low);
-QString FormatFloatFrequency(uint16_t High, uint16_t Low);
-QString FormatFloatUnbalance(uint16_t High, uint16_t Low); // a fraction, × 100 " %"
+// The float of a real-time quantity as the pages show it and the logs keep
+// it, by the table's float rule: the voltages, currents and powers scaled by
+// Context's ratios, or as read without Context (primary readings); powers
+// arrive in watts, var and VA, an unbalance as a fraction.
+QString FormatFloatQuantity(TQuantityKind Kind, uint16_t High, uint16_t Low, const TKelvroVQContext *Context);
 // The character whose code is the value rounded; the empty text when the
 // value is no character code.
 QString FormatFloatLoadType(uint16_t High, uint16_t Low);
-// The float of a real-time quantity as the pages show it and the logs keep
-// it: scaled by Context's ratios (the voltages, currents and powers), or as
-// read without Context (primary readings).
-QString FormatFloatQuantity(TQuantityKind Kind, uint16_t High, uint16_t Low, const TKelvroVQContext *Context);
 // Three decimals and " mA" for a current output, " V" otherwise.
 QString FormatFloatAnalogValue(uint16_t High, uint16_t Low, bool CurrentOutput);
 
-// ---- Setpoints of the alarm rules, without unit ------------------------------
-// (FormatVoltagePlain to FormatUnbalancePlain are the shared ones, over Context.Ratios.)
-QString FormatLoadTypePlain(uint16_t Raw);        // the decimal number
-QString FormatHarmonicPercentPlain(uint16_t Raw); // / 100, exactly 100 as "100"
-// The alarm delay: FormatAlarmDelay and ParseAlarmDelay of families/common/AlarmDelay.h.
+// ---- Setpoints of the alarm rules -----------------------------------------------
+// QuantitySetpointText and ParseQuantity of the table; the alarm delay:
+// FormatAlarmDelay and ParseAlarmDelay of families/common/AlarmDelay.h.
 
 // ---- The 51 alarm items -------------------------------------------------------
 inline constexpr int kAlarmItemCount = 51;

@@ -20,16 +20,17 @@ using B = TKelvroVQBlock;
 using QK = TQuantityKind;
 using LC = TKelvroVQReadingContext;
 
-template <auto F> constexpr TLogText<LC> VQLogText = LogTextOf<F, LC>;
 // Fk of the real-time block (words 2k, 2k + 1) as its page shows it.
 template <QK Kind> constexpr TLogText<LC> ShownFloat = LogTextOfKind<FormatReading, Kind, LC>;
-// Dk (words 2k, 2k + 1) by the energy formatters of the meter's reading type.
-template <TEnergyKind Kind> constexpr TLogText<LC> MeterEnergyText = LogTextOfKind<FormatMeterEnergy, Kind, LC>;
+// Dk (words 2k, 2k + 1) by the meter's energy reading type.
+template <QK Kind> constexpr TLogText<LC> MeterEnergyText = LogTextOfKind<FormatMeterEnergy, Kind, LC>;
+// A word as the quantity table shows Kind.
+template <QK Kind> constexpr TLogText<LC> ShownWord = LogTextOfKind<FormatQuantity, Kind, LC>;
 
-constexpr TLogText<LC> kPercent = VQLogText<FormatHarmonicPercent>, kActiveEnergy = MeterEnergyText<TEnergyKind::Active>,
-                       kReactiveEnergy = MeterEnergyText<TEnergyKind::Reactive>,
-                       kApparentEnergy = MeterEnergyText<TEnergyKind::Apparent>,
-                       kAngle = VQLogText<FormatPhaseAngle>, kReferenceAngle = VQLogText<FormatReferenceAngle>;
+constexpr TLogText<LC> kPercent = ShownWord<QK::HarmonicPercent>, kActiveEnergy = MeterEnergyText<QK::ActiveEnergy>,
+                       kReactiveEnergy = MeterEnergyText<QK::ReactiveEnergy>,
+                       kApparentEnergy = MeterEnergyText<QK::ApparentEnergy>, kAngle = ShownWord<QK::Angle>,
+                       kReferenceAngle = LogTextOf<FormatReferenceAngle, LC>, kCounter = LogTextOf<FormatCounter, LC>;
 
 // The logged values by block, in the order they are stored.
 const TLogRun<B, LC> kVQLogRuns[] = {
@@ -48,7 +49,7 @@ const TLogRun<B, LC> kVQLogRuns[] = {
     {B::RealTime, liDemand, lcDemand, 0, 1, 66, 2, ShownFloat<QK::ActivePower>},
     {B::RealTime, liDemand, lcDemand, 1, 1, 68, 2, ShownFloat<QK::ReactivePower>},
     {B::RealTime, liDemand, lcDemand, 2, 1, 70, 2, ShownFloat<QK::ApparentPower>},
-    {B::DemandCurrents, liDemand, lcDemand, 3, 3, 0, 2, VQLogText<FormatFloatCurrentScaled>},
+    {B::DemandCurrents, liDemand, lcDemand, 3, 3, 0, 2, LogTextOfKind<FormatScaledReading, QK::Current, LC>},
     // Energy block 0x4048: D0, D1, D2, D3, D8, D4, D5, D6, D7.
     {B::Energy, liEnergy, lcEnergy, 0, 2, 0, 2, kActiveEnergy},
     {B::Energy, liEnergy, lcEnergy, 2, 2, 4, 2, kReactiveEnergy},
@@ -72,10 +73,10 @@ const TLogRun<B, LC> kVQLogRuns[] = {
     {B::TouEnergy, liEnergyTou, lcEnergyTou, 22, 2, 44, 2, kReactiveEnergy},
     {B::TouEnergy, liEnergyTou, lcEnergyTou, 24, 1, 48, 2, kApparentEnergy, true},
     // The pulse counters of 0x4349, two words each.
-    {B::PulseCounters, liCounter, lcCounter, 0, kKelvroVQPulseInputs, 0, 2, VQLogText<FormatCounter>, true},
+    {B::PulseCounters, liCounter, lcCounter, 0, kKelvroVQPulseInputs, 0, 2, kCounter, true},
     // The same counters times their channels' ratios; a state input (no
     // name) keeps its value, its column reads "Unused".
-    {B::PulseCounters, liPulseInput, lcPulseInput, 0, kKelvroVQPulseInputs, 0, 2, VQLogText<FormatCounter>, true,
+    {B::PulseCounters, liPulseInput, lcPulseInput, 0, kKelvroVQPulseInputs, 0, 2, kCounter, true,
      TLogChannels::PulseRatio},
     // The analog inputs of the module readings from word 4: ratio x register - offset.
     {B::ModuleReadings, liAnalogInput, lcAnalogInput, 0, kKelvroVQAnalogInputs, 4, 1, nullptr, true,
@@ -95,24 +96,24 @@ const TLogRun<B, LC> kVQLogRuns[] = {
     {B::VoltageHarmonics, liSpectrum, lcVHS, 60, 30, 68, 1, nullptr, true},
     {B::VoltageHarmonics, liTHD, lcTHD, 8, 2, 30, 1, kPercent},
     {B::VoltageHarmonics, liTHD, lcTHD, 10, 1, 33, 1, kPercent},
-    {B::VoltageHarmonics, liTHD, lcTHD, 11, 1, 32, 1, VQLogText<FormatCrestFactor>},
+    {B::VoltageHarmonics, liTHD, lcTHD, 11, 1, 32, 1, ShownWord<QK::CrestFactor>},
     {B::VoltageHarmonics, liTHD, lcTHD, 12, 2, 64, 1, kPercent},
     {B::VoltageHarmonics, liTHD, lcTHD, 14, 1, 67, 1, kPercent},
-    {B::VoltageHarmonics, liTHD, lcTHD, 15, 1, 66, 1, VQLogText<FormatCrestFactor>},
+    {B::VoltageHarmonics, liTHD, lcTHD, 15, 1, 66, 1, ShownWord<QK::CrestFactor>},
     {B::VoltageHarmonics, liTHD, lcTHD, 16, 2, 98, 1, kPercent},
     {B::VoltageHarmonics, liTHD, lcTHD, 18, 1, 101, 1, kPercent},
-    {B::VoltageHarmonics, liTHD, lcTHD, 19, 1, 100, 1, VQLogText<FormatCrestFactor>},
+    {B::VoltageHarmonics, liTHD, lcTHD, 19, 1, 100, 1, ShownWord<QK::CrestFactor>},
     // Current harmonics 0x40C8, 33 words a phase: the 2nd to the 31st
     // harmonic, odd THD, even THD, K factor.
     {B::CurrentHarmonics, liSpectrum, lcIHS, 0, 30, 0, 1, nullptr},
     {B::CurrentHarmonics, liSpectrum, lcIHS, 30, 30, 33, 1, nullptr},
     {B::CurrentHarmonics, liSpectrum, lcIHS, 60, 30, 66, 1, nullptr, true},
     {B::CurrentHarmonics, liTHD, lcTHD, 20, 2, 30, 1, kPercent},
-    {B::CurrentHarmonics, liTHD, lcTHD, 22, 1, 32, 1, VQLogText<FormatKFactor>},
+    {B::CurrentHarmonics, liTHD, lcTHD, 22, 1, 32, 1, ShownWord<QK::KFactor>},
     {B::CurrentHarmonics, liTHD, lcTHD, 23, 2, 63, 1, kPercent},
-    {B::CurrentHarmonics, liTHD, lcTHD, 25, 1, 65, 1, VQLogText<FormatKFactor>},
+    {B::CurrentHarmonics, liTHD, lcTHD, 25, 1, 65, 1, ShownWord<QK::KFactor>},
     {B::CurrentHarmonics, liTHD, lcTHD, 26, 2, 96, 1, kPercent},
-    {B::CurrentHarmonics, liTHD, lcTHD, 28, 1, 98, 1, VQLogText<FormatKFactor>},
+    {B::CurrentHarmonics, liTHD, lcTHD, 28, 1, 98, 1, ShownWord<QK::KFactor>},
     // The 32nd to the 63rd harmonic blocks, read with VHS+IHS: the
     // VHS32+IHS32 item plays no part in this family.
     {B::VoltageHarmonics2, liSpectrum, lcVHS32, 0, 96, 0, 1, nullptr, true},

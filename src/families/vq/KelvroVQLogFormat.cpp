@@ -4,6 +4,7 @@
 #include "framework/LogRecordRows.h"
 #include "platform/SysUtils.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace KelvroVQ {
@@ -24,37 +25,33 @@ QString StampText(const uint16_t *Words) {
 } // namespace
 
 QString MaxMinValueText(int Row, uint16_t Raw, const TKelvroVQContext &Context) {
-  if (Row <= 5) return FormatVoltage(Raw, Context);
-  if (Row <= 8) return FormatCurrent(Raw, Context);
-  switch (Row) {
-  case 9:
-  case 14: return FormatActivePower(Raw, Context);
-  case 10:
-  case 15: return FormatReactivePower(Raw, Context);
-  case 11:
-  case 16: return FormatApparentPower(Raw, Context);
-  case 12: return FormatPowerFactor(Raw);
-  case 13: return FormatFrequency(Raw);
-  case 17:
-  case 18: return FormatUnbalance(Raw);
-  default: return FormatHarmonicPercent(Raw);
-  }
+  using K = TQuantityKind;
+  // Rows 0 to 18 by kind (a row before them a voltage's); the THDs after them.
+  static constexpr K kRowKinds[] = {
+      K::Voltage,     K::Voltage,       K::Voltage,       K::Voltage,       K::Voltage,       K::Voltage,
+      K::Current,     K::Current,       K::Current,       K::ActivePower,   K::ReactivePower, K::ApparentPower,
+      K::PowerFactor, K::Frequency,     K::ActivePower,   K::ReactivePower, K::ApparentPower, K::Unbalance,
+      K::Unbalance};
+  const K kind = Row < int(std::size(kRowKinds)) ? kRowKinds[std::max(Row, 0)] : K::HarmonicPercent;
+  return FormatQuantity(kind, Raw, Context);
 }
 
 QString FormatReading(TQuantityKind Kind, uint16_t High, uint16_t Low, const TKelvroVQReadingContext &Context) {
   return FormatFloatQuantity(Kind, High, Low, Context.Primary ? nullptr : &Context);
 }
 
-QString FormatPhaseAngle(uint16_t Raw) { return FormatAngle(int16_t(Raw)); }
+QString FormatScaledReading(TQuantityKind Kind, uint16_t High, uint16_t Low, const TKelvroVQReadingContext &Context) {
+  return FormatFloatQuantity(Kind, High, Low, &Context);
+}
 
-QString FormatReferenceAngle(uint16_t) { return FormatAngle(0); }
+QString FormatReferenceAngle(uint16_t) { return QuantityText(TQuantityKind::Angle, 0, {}); }
 
 QStringList MaxMinCells(const TKelvroVQContext &Context, const uint16_t *Record, int Row) {
   return {MaxMinValueText(Row, Record[0], Context), StampText(Record + 1)};
 }
 
 QStringList MaxMinDemandCells(const TKelvroVQContext &Context, const uint16_t *Record, int) {
-  return {FormatCurrent(Record[0], Context), StampText(Record + 1), SNoMinimum, SNoMinimum};
+  return {FormatQuantity(TQuantityKind::Current, Record[0], Context), StampText(Record + 1), SNoMinimum, SNoMinimum};
 }
 
 QStringList SoeCells(const uint16_t *Record, int) {

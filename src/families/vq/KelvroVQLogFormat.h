@@ -1,6 +1,6 @@
 #pragma once
 // How the VQ family's logs show their words: a real-time reading as its
-// page shows it, the phase angles, the value of a max/min row by the row's
+// page shows it, a reference phase's angle, the value of a max/min row by the row's
 // formatter, the cells of a record of each log (KelvroVQLogRows.h lays them
 // into the lists), the module an SOE log records, a log pointer. Pure
 // functions of the words and the window's context.
@@ -22,10 +22,11 @@ namespace KelvroVQ {
 // A real-time float of Kind as the pages show it and the logs keep it: as
 // read when the readings are primary, else times the ratios.
 QString FormatReading(TQuantityKind Kind, uint16_t High, uint16_t Low, const TKelvroVQReadingContext &Context);
-// A phase-angle word as the phase-angle page shows it (signed tenths of a
-// degree), and the angle of a diagram's reference phase, which the meter
-// does not report: 0.
-QString FormatPhaseAngle(uint16_t Raw);
+// A real-time float of Kind times the ratios whatever the readings are (the
+// demand currents, which the meter keeps as secondary values).
+QString FormatScaledReading(TQuantityKind Kind, uint16_t High, uint16_t Low, const TKelvroVQReadingContext &Context);
+// The angle of a diagram's reference phase, which the meter does not
+// report: 0 (a phase-angle word is the table's Angle).
 QString FormatReferenceAngle(uint16_t Raw);
 
 // The value of max/min row Row (0 to 24) by its row's formatter: the

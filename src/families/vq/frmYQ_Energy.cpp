@@ -19,7 +19,6 @@ namespace {
 
 using W = TFormKelvroVQForm;
 using B = TKelvroVQBlock;
-using KelvroVQ::TEnergyKind;
 
 // The meter counts in tenths, or in thousandths with energy reading type 1.
 constexpr double kEnergyScale = 10.0;
@@ -37,7 +36,7 @@ constexpr int kReadingColumn = 2;
 // reading type and written to the counter's two registers. The counters are
 // unsigned: a negative number or one past the counter is refused before
 // anything is queued.
-TPageField Energy(const char *Caption, const char *Name, int Counter, TEnergyKind Kind) {
+TPageField Energy(const char *Caption, const char *Name, int Counter, TQuantityKind Kind) {
   return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name),
                         [Counter, Kind](const W &w) {
                           const QVector<uint16_t> &words = w.Block(B::Energy);
@@ -121,17 +120,20 @@ void TFrameYQ_Energy::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> 
 }
 
 const TPageTable &TFrameYQ_Energy::Table() {
-  using K = TEnergyKind;
+  using K = TQuantityKind;
   // Two columns: active energies left, reactive right, apparent last.
   static const TPageTable table{
       .Groups = {{QStringLiteral("Power Meter"),
                   QStringLiteral("Panel25"),
-                  {Energy("Ep_imp", "LabelEp_pos", 0, K::Active), Energy("Eq_imp", "LabelEq_L", 2, K::Reactive),
-                   Energy("Ep_exp", "LabelEp_neg", 1, K::Active), Energy("Eq_exp", "LabelEq_C", 3, K::Reactive),
-                   Energy("Ep_total", "LabelEp_total", 4, K::Active),
-                   Energy("Eq_total", "LabelEq_total", 6, K::Reactive),
-                   Energy("Ep_net", "LabelEp_net", 5, K::Active), Energy("Eq_net", "LabelEq_net", 7, K::Reactive),
-                   Energy("Es", "LabelEs", 8, K::Apparent)},
+                  {Energy("Ep_imp", "LabelEp_pos", 0, K::ActiveEnergy),
+                   Energy("Eq_imp", "LabelEq_L", 2, K::ReactiveEnergy),
+                   Energy("Ep_exp", "LabelEp_neg", 1, K::ActiveEnergy),
+                   Energy("Eq_exp", "LabelEq_C", 3, K::ReactiveEnergy),
+                   Energy("Ep_total", "LabelEp_total", 4, K::ActiveEnergy),
+                   Energy("Eq_total", "LabelEq_total", 6, K::ReactiveEnergy),
+                   Energy("Ep_net", "LabelEp_net", 5, K::ActiveEnergy),
+                   Energy("Eq_net", "LabelEq_net", 7, K::ReactiveEnergy),
+                   Energy("Es", "LabelEs", 8, K::ApparentEnergy)},
                   2}},
       .Buttons = {{QStringLiteral("ButtonClearEnergy"), QStringLiteral("Reset Energy"),
                    [](TTablePage &Page) {

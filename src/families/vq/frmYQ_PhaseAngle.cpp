@@ -17,7 +17,8 @@ enum TAngle : int { VbnVan, VcnVan, IaVan, IbVan, IcVan, VbcVab, IaVab, IbVab, I
 TPageField Angle(const char *Caption, const char *Name, int Index) {
   return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), [Index](const W &w) {
     if (!w.PhaseAnglesValid) return QString();
-    return KelvroVQ::FormatAngle(Index == Reference ? 0 : w.PhaseAngles[size_t(Index)]);
+    // Signed tenths of a degree, as the meter's word holds them.
+    return QuantityText(TQuantityKind::Angle, uint16_t(Index == Reference ? 0 : w.PhaseAngles[size_t(Index)]), {});
   });
 }
 

@@ -46,7 +46,8 @@ QString ComplexText(int Re, int Im, double Scale, int Decimals) {
 TPageField Unbalance(const char *Caption, const char *Name, int Word) {
   return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), [Word](const W &w) {
     const QVector<uint16_t> &words = w.Block(B::PhaseSequence);
-    return Word + 1 < words.size() ? KelvroVQ::FormatFloatUnbalance(words[Word], words[Word + 1]) : QString();
+    if (Word + 1 >= words.size()) return QString();
+    return KelvroVQ::FormatFloatQuantity(TQuantityKind::Unbalance, words[Word], words[Word + 1], nullptr);
   });
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 using W = TFormKelvroVQForm;
 using B = TKelvroVQBlock;
-using namespace KelvroVQ;
+using K = TQuantityKind;
 
 // The lower block holds orders 2 to 31 of a phase, then its factors; the
 // upper block orders 32 to 63.
@@ -22,11 +22,11 @@ constexpr int kVoltageGroupWords = 34, kCurrentGroupWords = 33;
 
 // ---- THD --------------------------------------------------------------------------
 
-// Word Word of Block shown by Format; empty before the block came.
-TPageField Word(const QString &Caption, const QString &Name, B Block, int Word, QString (*Format)(uint16_t)) {
-  return ReadoutText<W>(Caption, Name, [Block, Word, Format](const W &w) {
+// Word Word of Block shown as the quantity table shows Kind; empty before the block came.
+TPageField Word(const QString &Caption, const QString &Name, B Block, int Word, K Kind) {
+  return ReadoutText<W>(Caption, Name, [Block, Word, Kind](const W &w) {
     const QVector<uint16_t> &words = w.Block(Block);
-    return Word < words.size() ? Format(words[Word]) : QString();
+    return Word < words.size() ? QuantityText(Kind, words[Word], {}) : QString();
   });
 }
 
@@ -34,7 +34,7 @@ struct TPhaseFactor {
   const char *Caption; // "Odd THD V %1"
   const char *Suffix;  // "_odd"
   int Word;            // after the phase's 30 orders
-  QString (*Format)(uint16_t);
+  K Kind;
 };
 
 // Each phase's factors of a harmonic block, phase by phase.
@@ -47,7 +47,7 @@ std::vector<TPageField> PhaseFactors(B Block, int GroupWords, const char *Quanti
       fields.push_back(Word(QString::fromLatin1(factor.Caption).arg(QChar(phases[phase][0]).toUpper()),
                             QStringLiteral("LabelTHD_%1%2%3")
                                 .arg(QLatin1String(Quantity), QLatin1String(phases[phase]), QLatin1String(factor.Suffix)),
-                            Block, phase * GroupWords + kLowerOrders + factor.Word, factor.Format));
+                            Block, phase * GroupWords + kLowerOrders + factor.Word, factor.Kind));
   return fields;
 }
 
@@ -60,27 +60,27 @@ const TPageTable &TFrameYQ_THD_total::Table() {
       .Groups = {
           {QString(),
            QStringLiteral("Panel10"),
-           {Word("THD Volts AN/AB", "LabelTHD_Va", B::Thd, 0, FormatHarmonicPercent),
-            Word("THD Volts BN/CA", "LabelTHD_Vb", B::Thd, 1, FormatHarmonicPercent),
-            Word("THD Volts CN/BC", "LabelTHD_Vc", B::Thd, 2, FormatHarmonicPercent),
-            Word("THD Volts Average", "LabelTHD_Vavg", B::Thd, 3, FormatHarmonicPercent),
-            Word("THD I A", "LabelTHD_Ia", B::Thd, 4, FormatHarmonicPercent),
-            Word("THD I B", "LabelTHD_Ib", B::Thd, 5, FormatHarmonicPercent),
-            Word("THD I C", "LabelTHD_Ic", B::Thd, 6, FormatHarmonicPercent),
-            Word("THD I Average", "LabelTHD_Iavg", B::Thd, 7, FormatHarmonicPercent)},
+           {Word("THD Volts AN/AB", "LabelTHD_Va", B::Thd, 0, K::HarmonicPercent),
+            Word("THD Volts BN/CA", "LabelTHD_Vb", B::Thd, 1, K::HarmonicPercent),
+            Word("THD Volts CN/BC", "LabelTHD_Vc", B::Thd, 2, K::HarmonicPercent),
+            Word("THD Volts Average", "LabelTHD_Vavg", B::Thd, 3, K::HarmonicPercent),
+            Word("THD I A", "LabelTHD_Ia", B::Thd, 4, K::HarmonicPercent),
+            Word("THD I B", "LabelTHD_Ib", B::Thd, 5, K::HarmonicPercent),
+            Word("THD I C", "LabelTHD_Ic", B::Thd, 6, K::HarmonicPercent),
+            Word("THD I Average", "LabelTHD_Iavg", B::Thd, 7, K::HarmonicPercent)},
            4},
           {QString(), QStringLiteral("PanelTHD_V_part"),
            PhaseFactors(B::VoltageHarmonics, kVoltageGroupWords, "V",
-                        {{"Odd THD V %1", "_odd", 0, FormatHarmonicPercent},
-                         {"Even THD V %1", "_even", 1, FormatHarmonicPercent},
-                         {"Crest Factor V %1", "_crest", 2, FormatCrestFactor},
-                         {"THFF V %1", "_thff", 3, FormatHarmonicPercent}}),
+                        {{"Odd THD V %1", "_odd", 0, K::HarmonicPercent},
+                         {"Even THD V %1", "_even", 1, K::HarmonicPercent},
+                         {"Crest Factor V %1", "_crest", 2, K::CrestFactor},
+                         {"THFF V %1", "_thff", 3, K::HarmonicPercent}}),
            4},
           {QString(), QStringLiteral("PanelTHD_I_part"),
            PhaseFactors(B::CurrentHarmonics, kCurrentGroupWords, "I",
-                        {{"Odd THD I %1", "_odd", 0, FormatHarmonicPercent},
-                         {"Even THD I %1", "_even", 1, FormatHarmonicPercent},
-                         {"K Factor I %1", "_K", 2, FormatKFactor}}),
+                        {{"Odd THD I %1", "_odd", 0, K::HarmonicPercent},
+                         {"Even THD I %1", "_even", 1, K::HarmonicPercent},
+                         {"K Factor I %1", "_K", 2, K::KFactor}}),
            3},
       }};
   return table;
