@@ -278,8 +278,8 @@ TEST_P(KelVroXSettingsPagesOnLines, EachPageFillsFromTheMeterAndWritesAChangeBac
   ASSERT_NE(OpenPage<TFrameYX_VEligibilitySettings>("Voltage Eligibility Ratio",
                                                     [&] { return !EditText("EditVaLimitAbove").isEmpty(); }),
             nullptr);
-  EXPECT_EQ(EditText("EditVaLimitAbove"), FormatVoltagePlain(2420, x->Settings.Ratios()));
-  EXPECT_EQ(EditText("EditVcLimitBelow"), FormatVoltagePlain(1980, x->Settings.Ratios()));
+  EXPECT_EQ(EditText("EditVaLimitAbove"), QuantitySetpointText(TQuantityKind::Voltage, 2420, x->Settings.Ratios()));
+  EXPECT_EQ(EditText("EditVcLimitBelow"), QuantitySetpointText(TQuantityKind::Voltage, 1980, x->Settings.Ratios()));
   EXPECT_TRUE(Checked("RadioButtonVEligibilityClearMode1"));
   EXPECT_EQ(Find<QDateEdit>(x, "DatePickerVEligibilityFreezeMode1")->date(), QDate(2026, 6, 30));
   EXPECT_EQ(TimeText("TimePickerVEligibilityFreezeMode1"), "23:59:59");

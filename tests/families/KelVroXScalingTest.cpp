@@ -121,7 +121,7 @@ TEST(KelVroXScaling, Parsers) {
     qint64 Expected;
   };
   const Case cases[] = {
-      {"ParseVoltage 220.5 V", [] { return ParseVoltage("220.5 V", kOne); }, 2205},
+      {"ParseVoltage 220.5 V", [] { return ParseQuantity(TQuantityKind::Voltage, "220.5 V", kOne); }, 2205},
       {"CrestFactor 1.414", [] { return ParseQuantity(K::CrestFactor, "1.414", kOne); }, 1414},
       {"CrestFactor 0.0005 (half to even)", [] { return ParseQuantity(K::CrestFactor, "0.0005", kOne); }, 0},
       {"KFactor 2.5", [] { return ParseQuantity(K::KFactor, "2.5", kOne); }, 25},
@@ -133,7 +133,7 @@ TEST(KelVroXScaling, Parsers) {
   for (const Case &c : cases) EXPECT_EQ(c.Parse(), c.Expected) << c.Name;
   EXPECT_EQ(FormatAlarmDelay(3000), "30000");
   EXPECT_THROW(ParseQuantity(K::KFactor, "K", kOne), EConvertError);
-  EXPECT_THROW(ParseVoltage("220", {0, 1}), EConvertError) << "a PT ratio of 0 divides nothing";
+  EXPECT_THROW(ParseQuantity(TQuantityKind::Voltage, "220", {0, 1}), EConvertError) << "a PT ratio of 0 divides nothing";
   EXPECT_THROW(ParseQuantity(K::CrestFactor, "1e30", kOne), ERangeError) << "beyond 32 bits";
 }
 

@@ -152,25 +152,27 @@ std::vector<ItemRoutines> ItemTable() {
   const auto current = [](uint16_t r, C c) {
     return FirmwareAtLeast(c, "1.40") ? FormatQuantity(K::Current, r, c) : QString();
   };
+  // The table's setpoint text of Kind at the context's ratios.
+  const auto plain = [](K Kind) { return [Kind](uint16_t r, C c) { return QuantitySetpointText(Kind, r, c.Ratios); }; };
   const auto currentPlain = [](uint16_t r, C c) {
-    return FirmwareAtLeast(c, "1.40") ? FormatCurrentPlain(r, c.Ratios) : QString();
+    return FirmwareAtLeast(c, "1.40") ? QuantitySetpointText(K::Current, r, c.Ratios) : QString();
   };
   const auto decimal = [](uint16_t r, C) { return QString::number(r); };
   return {
-      {0, 0, reading(K::Frequency), [](uint16_t r, C) { return FormatFrequencyPlain(r); }},
-      {1, 8, reading(K::Voltage), [](uint16_t r, C c) { return FormatVoltagePlain(r, c.Ratios); }},
-      {9, 13, reading(K::Current), [](uint16_t r, C c) { return FormatCurrentPlain(r, c.Ratios); }},
-      {14, 17, reading(K::ActivePower), [](uint16_t r, C c) { return FormatActivePowerPlain(r, c.Ratios); }},
-      {18, 21, reading(K::ReactivePower), [](uint16_t r, C c) { return FormatReactivePowerPlain(r, c.Ratios); }},
-      {22, 25, reading(K::ApparentPower), [](uint16_t r, C c) { return FormatApparentPowerPlain(r, c.Ratios); }},
-      {26, 29, reading(K::PowerFactor), [](uint16_t r, C) { return FormatPowerFactorPlain(r); }},
-      {30, 31, reading(K::Unbalance), [](uint16_t r, C) { return FormatUnbalancePlain(r); }},
-      {32, 32, reading(K::LoadType), [](uint16_t r, C) { return QuantitySetpointText(K::LoadType, r, {}); }},
-      {33, 40, reading(K::HarmonicPercent), [](uint16_t r, C) { return QuantitySetpointText(K::HarmonicPercent, r, {}); }},
+      {0, 0, reading(K::Frequency), plain(K::Frequency)},
+      {1, 8, reading(K::Voltage), plain(K::Voltage)},
+      {9, 13, reading(K::Current), plain(K::Current)},
+      {14, 17, reading(K::ActivePower), plain(K::ActivePower)},
+      {18, 21, reading(K::ReactivePower), plain(K::ReactivePower)},
+      {22, 25, reading(K::ApparentPower), plain(K::ApparentPower)},
+      {26, 29, reading(K::PowerFactor), plain(K::PowerFactor)},
+      {30, 31, reading(K::Unbalance), plain(K::Unbalance)},
+      {32, 32, reading(K::LoadType), plain(K::LoadType)},
+      {33, 40, reading(K::HarmonicPercent), plain(K::HarmonicPercent)},
       {41, 44, decimal, decimal},
-      {45, 45, reading(K::ActivePower), [](uint16_t r, C c) { return FormatActivePowerPlain(r, c.Ratios); }},
-      {46, 46, reading(K::ReactivePower), [](uint16_t r, C c) { return FormatReactivePowerPlain(r, c.Ratios); }},
-      {47, 47, reading(K::ApparentPower), [](uint16_t r, C c) { return FormatApparentPowerPlain(r, c.Ratios); }},
+      {45, 45, reading(K::ActivePower), plain(K::ActivePower)},
+      {46, 46, reading(K::ReactivePower), plain(K::ReactivePower)},
+      {47, 47, reading(K::ApparentPower), plain(K::ApparentPower)},
       {48, 50, current, currentPlain},
   };
 }

@@ -1,37 +1,20 @@
 #pragma once
-// The alarm items the three-phase meters (the classic and VQ families) share
-// as their first 32: frequency, voltages, currents, powers, power factors
-// and unbalances, each with the unit of its reading. A family's item table
-// starts with them, with its own value kind for each quantity, and goes on
-// with the family's own items.
+// The alarm items the three-phase meters (the classic, VQ and -X families)
+// share as their first 32: frequency, voltages, currents, powers, power
+// factors and unbalances, each with the unit of its reading and its quantity
+// kind. A family's item table starts with them and goes on with the
+// family's own items.
+#include "families/common/QuantityKind.h"
 #include "framework/AlarmItemTable.h"
 
 #include <array>
 #include <cstddef>
 
-enum class TThreePhaseQuantity {
-  Frequency,
-  Voltage,
-  Current,
-  ActivePower,
-  ReactivePower,
-  ApparentPower,
-  PowerFactor,
-  Unbalance,
-};
-inline constexpr std::size_t kThreePhaseQuantityCount = std::size_t(TThreePhaseQuantity::Unbalance) + 1;
-
-struct TThreePhaseAlarmItem {
-  const char *Text;
-  const char *Unit;
-  TThreePhaseQuantity Quantity;
-};
-
 inline constexpr std::size_t kThreePhaseAlarmItemCount = 32;
 
 namespace ThreePhaseAlarm {
-using Q = TThreePhaseQuantity;
-inline constexpr std::array<TThreePhaseAlarmItem, kThreePhaseAlarmItemCount> kItems{{
+using Q = TQuantityKind;
+inline constexpr std::array<TAlarmItem<Q>, kThreePhaseAlarmItemCount> kItems{{
     {"Frequency", " Hz", Q::Frequency},
     {"Volts AN", " V", Q::Voltage},
     {"Volts BN", " V", Q::Voltage},
@@ -67,17 +50,12 @@ inline constexpr std::array<TThreePhaseAlarmItem, kThreePhaseAlarmItemCount> kIt
 }};
 } // namespace ThreePhaseAlarm
 
-// The shared items, each with the family's kind of its quantity (KindOf in
-// the order of TThreePhaseQuantity), followed by the family's own items Own.
-template <typename TKind, std::size_t N>
-constexpr std::array<TAlarmItem<TKind>, kThreePhaseAlarmItemCount + N>
-ThreePhaseAlarmItems(const std::array<TKind, kThreePhaseQuantityCount> &KindOf,
-                     const std::array<TAlarmItem<TKind>, N> &Own) {
-  std::array<TAlarmItem<TKind>, kThreePhaseAlarmItemCount + N> items{};
-  for (std::size_t i = 0; i < kThreePhaseAlarmItemCount; ++i) {
-    const TThreePhaseAlarmItem &shared = ThreePhaseAlarm::kItems[i];
-    items[i] = {shared.Text, shared.Unit, KindOf[std::size_t(shared.Quantity)]};
-  }
+// The shared items followed by the family's own items Own.
+template <std::size_t N>
+constexpr std::array<TAlarmItem<TQuantityKind>, kThreePhaseAlarmItemCount + N>
+ThreePhaseAlarmItems(const std::array<TAlarmItem<TQuantityKind>, N> &Own) {
+  std::array<TAlarmItem<TQuantityKind>, kThreePhaseAlarmItemCount + N> items{};
+  for (std::size_t i = 0; i < kThreePhaseAlarmItemCount; ++i) items[i] = ThreePhaseAlarm::kItems[i];
   for (std::size_t i = 0; i < N; ++i) items[kThreePhaseAlarmItemCount + i] = Own[i];
   return items;
 }

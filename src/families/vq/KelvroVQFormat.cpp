@@ -21,14 +21,9 @@ constexpr int kFirstDemandCurrent = 48;
 uint32_t DWord(uint16_t High, uint16_t Low) { return uint32_t(High) << 16 | Low; }
 
 // ---- Alarm items -----------------------------------------------------------
-// The kinds of the shared quantities, in their order.
-constexpr std::array<K, kThreePhaseQuantityCount> kQuantityKinds{
-    K::Frequency, K::Voltage, K::Current, K::ActivePower, K::ReactivePower, K::ApparentPower, K::PowerFactor,
-    K::Unbalance};
-
 // The shared three-phase items, then the load type, THDs, analog inputs and demands.
 constexpr auto kAlarmItems =
-    ThreePhaseAlarmItems(kQuantityKinds, std::array<TAlarmItem<K>, kAlarmItemCount - kThreePhaseAlarmItemCount>{{
+    ThreePhaseAlarmItems(std::array<TAlarmItem<K>, kAlarmItemCount - kThreePhaseAlarmItemCount>{{
     {"Load Type", "", K::LoadType},
     {"THD Volts AN/AB", " %", K::HarmonicPercent},
     {"THD Volts BN/CA", " %", K::HarmonicPercent},

@@ -129,11 +129,7 @@ const std::vector<TOwnItem> &OwnItems() {
 
 const std::vector<TItem> &Items() {
   static const std::vector<TItem> items = [] {
-    const std::array<TQuantityKind, kThreePhaseQuantityCount> kindOf{
-        K::Frequency, K::Voltage, K::Current, K::ActivePower, K::ReactivePower, K::ApparentPower, K::PowerFactor,
-        K::Unbalance};
-    const auto shared = ThreePhaseAlarmItems(kindOf, std::array<TItem, 0>{});
-    std::vector<TItem> all(shared.begin(), shared.end());
+    std::vector<TItem> all(ThreePhaseAlarm::kItems.begin(), ThreePhaseAlarm::kItems.end());
     for (const TOwnItem &item : OwnItems()) all.push_back({item.Text.constData(), QuantityRule(item.Kind).Unit, item.Kind});
     return all;
   }();

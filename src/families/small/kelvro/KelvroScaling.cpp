@@ -17,13 +17,8 @@ qint64 ParseSetpoint(K Kind, const QString &Text, const TMeterRatios &Ratios) {
   return Text.trimmed().isEmpty() ? 0 : ParseQuantity(Kind, Text, Ratios);
 }
 
-// The kinds of the shared quantities, in their order.
-constexpr std::array<K, kThreePhaseQuantityCount> kQuantityKinds{
-    K::Frequency, K::Voltage, K::Current, K::ActivePower, K::ReactivePower, K::ApparentPower, K::PowerFactor,
-    K::Unbalance};
-
 // The shared three-phase items, then the three demands.
-constexpr auto kAlarmItems = ThreePhaseAlarmItems(kQuantityKinds, std::array<TAlarmItem<K>, 3>{{
+constexpr auto kAlarmItems = ThreePhaseAlarmItems(std::array<TAlarmItem<K>, 3>{{
     {"Watt Demand", " kW", K::ActivePower},
     {"VAR Demand", " kvar", K::ReactivePower},
     {"VA Demand", " kVA", K::ApparentPower},
