@@ -73,6 +73,10 @@ public:
   std::optional<TBlock> ReplyBlock(uint16_t StartAddr, const QVector<uint16_t> &Values) const {
     return driver_.ReplyBlock(StartAddr, Values);
   }
+  std::optional<int> ReplyBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values) const override {
+    const std::optional<TBlock> block = ReplyBlock(StartAddr, Values);
+    return block ? std::optional<int>(int(*block)) : std::nullopt;
+  }
   // The ranged index of the reply being decoded (TFamilyDriver::ReplyIndex).
   int ReplyIndex() const { return driver_.ReplyIndex(); }
 

@@ -7,7 +7,11 @@
 // machinery (PageFrame.h, PageTable.h, TablePage.h) serve both; a page
 // reaches its family's own fields through FamilyWindow<W>.
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
+
+#include <cstdint>
+#include <optional>
 
 class QWidget;
 class TFormPModbus;
@@ -36,6 +40,12 @@ public:
   virtual bool PresetPageCounter([[maybe_unused]] int Page, [[maybe_unused]] int Counter,
                                  [[maybe_unused]] qint64 Raw) {
     return false;
+  }
+  // The block of the window's family a function-03 reply is (the match made
+  // when the window decoded it), as its number; none for a reply of no block.
+  virtual std::optional<int> ReplyBlockOf([[maybe_unused]] uint16_t StartAddr,
+                                          [[maybe_unused]] const QVector<uint16_t> &Values) const {
+    return std::nullopt;
   }
   // Command row Command of the window's family run through its driver (the
   // row's question, its request and read-backs); false when not queued.

@@ -17,10 +17,9 @@ TRegisterRead SJTariffRead(TKelvroSJBlock Block) { return *KelvroSJRead(Block, s
 } // namespace
 
 const TTariffEnergyFamily &KelvroSJTariffEnergy() {
-  static const TRegisterRead demands = SJTariffRead(TKelvroSJBlock::TouDemands);
   static const TTariffEnergyFamily family{
-      .EnergyBase = SJTariffRead(TKelvroSJBlock::TouEnergy).Start,
-      .PriorEnergyBase = SJTariffRead(TKelvroSJBlock::TouLastMonthEnergy).Start,
+      .EnergyBlock = int(TKelvroSJBlock::TouEnergy),
+      .PriorEnergyBlock = int(TKelvroSJBlock::TouLastMonthEnergy),
       .DemandRows = {{QStringLiteral("Watt Total"), TQuantityKind::ActivePower,
                       TariffStems(QStringLiteral("labelWatt")), {}},
                      {QStringLiteral("VAR Total"), TQuantityKind::ReactivePower, TariffVarStems(), {}},
@@ -28,7 +27,7 @@ const TTariffEnergyFamily &KelvroSJTariffEnergy() {
                      {QStringLiteral("I A "), TQuantityKind::Current, TariffIaStems(), {}},
                      {QStringLiteral("I B"), TQuantityKind::Current, TariffStems(QStringLiteral("labelIb")), {}},
                      {QStringLiteral("I C"), TQuantityKind::Current, TariffStems(QStringLiteral("labelIc")), {}}},
-      .DemandBlocks = {{demands.Start, demands.Count, 0}},
+      .DemandBlocks = {TariffDemandBlockOf(int(TKelvroSJBlock::TouDemands), SJTariffRead(TKelvroSJBlock::TouDemands), 0)},
       .ResetRegisters = kKelvroSJTariffDemandResets,
       .EnergyText =
           [](const TUIFrameOwner &Window, int Quantity, uint16_t High, uint16_t Low) {

@@ -43,8 +43,8 @@ QString TariffDemandLabelName(const TTariffDemandRow &Row, int Tariff, const QSt
   return Row.Stems[Tariff] + Part + Row.Suffix;
 }
 
-uint16_t TariffEnergyBase(const TTariffEnergyFamily &Family, TTariffMonth Month) {
-  return Month == TTariffMonth::Current ? Family.EnergyBase : Family.PriorEnergyBase;
+int TariffEnergyBlock(const TTariffEnergyFamily &Family, TTariffMonth Month) {
+  return Month == TTariffMonth::Current ? Family.EnergyBlock : Family.PriorEnergyBlock;
 }
 
 double TariffPresetMaximum(double Factor) { return double(std::numeric_limits<quint32>::max()) / Factor; }
@@ -62,10 +62,10 @@ std::vector<TCommandRow> TariffClearRows(const std::array<uint16_t, kTariffCount
   return rows;
 }
 
-std::optional<TTariffDemandSpan> TariffDemandSpan(const TTariffEnergyFamily &Family, uint16_t Start, int Count) {
+std::optional<TTariffDemandSpan> TariffDemandSpan(const TTariffEnergyFamily &Family, int Block) {
   const int tariffWords = kTariffDemandRecordWords * int(Family.DemandRows.size());
   for (const TTariffDemandBlock &block : Family.DemandBlocks)
-    if (block.Start == Start && block.Count == Count && tariffWords > 0)
+    if (block.Block == Block && tariffWords > 0)
       return TTariffDemandSpan{block.FirstTariff, block.Count / tariffWords};
   return std::nullopt;
 }
@@ -89,6 +89,6 @@ std::array<QString, kTariffCount> TariffIaStems() {
   return stems;
 }
 
-TTariffDemandBlock TariffDemandBlockOf(const TRegisterRead &Read, int FirstTariff) {
-  return {Read.Start, Read.Count, FirstTariff};
+TTariffDemandBlock TariffDemandBlockOf(int Block, const TRegisterRead &Read, int FirstTariff) {
+  return {Block, Read.Count, FirstTariff};
 }

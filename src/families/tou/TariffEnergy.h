@@ -60,18 +60,19 @@ struct TTariffDemandRow {
   QString Suffix;
 };
 
-// One read of the demand records: its start, its word count and the first
-// tariff it holds.
+// One read of the demand records: its block of the family's map (as a
+// number), its word count and the first tariff it holds.
 struct TTariffDemandBlock {
-  uint16_t Start;
+  int Block;
   int Count;
   int FirstTariff;
 };
 
 // The family's side: registers, layout, texts and scale.
 struct TTariffEnergyFamily {
-  uint16_t EnergyBase;      // the current month's 50 words
-  uint16_t PriorEnergyBase; // the prior month's 50 words
+  // The blocks of the family's map (as numbers) of the months' 50 words.
+  int EnergyBlock;
+  int PriorEnergyBlock;
   std::vector<TTariffDemandRow> DemandRows;
   // In order; the first is read back after a Clear.
   std::vector<TTariffDemandBlock> DemandBlocks;
@@ -99,8 +100,8 @@ constexpr int TariffEnergyTag(int Tariff, int Quantity) { return 10 * Tariff + 2
 // The demand labels of a row and tariff: value, date, time.
 QString TariffDemandLabelName(const TTariffDemandRow &Row, int Tariff, const QString &Part = QString());
 
-// The first register of the month's energy block.
-uint16_t TariffEnergyBase(const TTariffEnergyFamily &Family, TTariffMonth Month);
+// The month's energy block.
+int TariffEnergyBlock(const TTariffEnergyFamily &Family, TTariffMonth Month);
 
 // The range an entry must keep so that its register value, times Factor,
 // fits the unsigned 32-bit pair: 0 to 4294967295 / Factor.
@@ -115,12 +116,12 @@ std::vector<TCommandRow> TariffClearRows(const std::array<uint16_t, kTariffCount
                                          TModelSet Models);
 
 // The records of a demand block: the first tariff and how many, or none
-// when Start and Count are no demand block of the family.
+// when Block is no demand block of the family.
 struct TTariffDemandSpan {
   int FirstTariff;
   int Tariffs;
 };
-std::optional<TTariffDemandSpan> TariffDemandSpan(const TTariffEnergyFamily &Family, uint16_t Start, int Count);
+std::optional<TTariffDemandSpan> TariffDemandSpan(const TTariffEnergyFamily &Family, int Block);
 
 // The demand labels' stems the two families share, with their mixed case:
 // "labelVarSharp", "labelVarPeak", "labelVARValley", "labelVARNormal",
@@ -150,8 +151,8 @@ std::vector<TEnergyPreset<TBlock>> TariffPresetRows(int CurrentPage, TBlock Curr
 }
 
 // ---- Helpers of a family's adapter and its page rows
-// The demand block of a family's Read, its first tariff FirstTariff.
-TTariffDemandBlock TariffDemandBlockOf(const TRegisterRead &Read, int FirstTariff);
+// The demand block Block of a family, read by Read, its first tariff FirstTariff.
+TTariffDemandBlock TariffDemandBlockOf(int Block, const TRegisterRead &Read, int FirstTariff);
 // A page row's class: the tariff-energy page TPage over the adapter Family answers.
 template <class TPage, const TTariffEnergyFamily &(*Family)()> TPageFrame *NewTariffEnergyPage(TFormDeviceUI *Frame) {
   return new TPage(Frame, Family());

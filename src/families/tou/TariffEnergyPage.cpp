@@ -165,7 +165,10 @@ void TTariffEnergyPage::SetLabelText(const QString &Name, const QString &Text) {
 
 void TTariffEnergyPage::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
   const TUIFrameOwner &window = *Window();
-  if (StartAddr == TariffEnergyBase(family_, month_) && Values.size() == kTariffEnergyWords) {
+  // The window named the reply's block when it decoded it.
+  const std::optional<int> block = window.ReplyBlockOf(StartAddr, Values);
+  if (!block) return;
+  if (*block == TariffEnergyBlock(family_, month_) && Values.size() == kTariffEnergyWords) {
     for (int t = 0; t < kTariffCount; ++t)
       for (int q = 0; q < kTariffEnergyQuantities; ++q) {
         const int tag = TariffEnergyTag(t, q);
@@ -174,7 +177,7 @@ void TTariffEnergyPage::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t
     return;
   }
   if (month_ != TTariffMonth::Current) return;
-  const std::optional<TTariffDemandSpan> span = TariffDemandSpan(family_, StartAddr, int(Values.size()));
+  const std::optional<TTariffDemandSpan> span = TariffDemandSpan(family_, *block);
   if (!span) return;
   const int rows = int(family_.DemandRows.size());
   for (int k = 0; k < span->Tariffs; ++k) {

@@ -14,8 +14,8 @@ TKelvroVQContext VQTContext(const TUIFrameOwner &Window) { return FamilyWindow<T
 
 const TTariffEnergyFamily &KelvroVQTariffEnergy() {
   static const TTariffEnergyFamily family{
-      .EnergyBase = KelvroVQMap().Read(B::TouEnergy, vqVQT)->Start,
-      .PriorEnergyBase = KelvroVQMap().Read(B::TouLastMonthEnergy, vqVQT)->Start,
+      .EnergyBlock = int(B::TouEnergy),
+      .PriorEnergyBlock = int(B::TouLastMonthEnergy),
       .DemandRows = {{QStringLiteral("Watt (imp)"), TQuantityKind::ActivePower, TariffStems(QStringLiteral("labelWatt")),
                       QStringLiteral("_imp")},
                      {QStringLiteral("Watt (exp)"), TQuantityKind::ActivePower, TariffStems(QStringLiteral("labelWatt")),
@@ -27,8 +27,8 @@ const TTariffEnergyFamily &KelvroVQTariffEnergy() {
                      {QStringLiteral("I B"), TQuantityKind::Current, TariffStems(QStringLiteral("labelIb")), {}},
                      {QStringLiteral("I C"), TQuantityKind::Current, TariffStems(QStringLiteral("labelIc")), {}}},
       // Sharp, Peak and Valley, then Normal and Total.
-      .DemandBlocks = {TariffDemandBlockOf(*KelvroVQMap().Read(B::TouEnergySums1, vqVQT), 0),
-                       TariffDemandBlockOf(*KelvroVQMap().Read(B::TouEnergySums2, vqVQT), 3)},
+      .DemandBlocks = {TariffDemandBlockOf(int(B::TouEnergySums1), *KelvroVQMap().Read(B::TouEnergySums1, vqVQT), 0),
+                       TariffDemandBlockOf(int(B::TouEnergySums2), *KelvroVQMap().Read(B::TouEnergySums2, vqVQT), 3)},
       .ResetRegisters = kKelvroVQTariffDemandResets,
       .EnergyText = [](const TUIFrameOwner &Window, int Quantity, uint16_t High,
                        uint16_t Low) { return KelvroVQ::FormatTariffEnergy(Quantity, High, Low, VQTContext(Window)); },
