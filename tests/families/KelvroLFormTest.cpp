@@ -120,7 +120,7 @@ TEST(KelvroLForm, SettingsBlockFillsTheMirrorAndTheRatios) {
   EXPECT_DOUBLE_EQ(window->CtRatio, 80.0);
   EXPECT_DOUBLE_EQ(window->PtSecondary, 100.0);
   EXPECT_DOUBLE_EQ(window->CtSecondary, 5.0);
-  EXPECT_EQ(window->FormatVoltage(2301), "23010 V");
+  EXPECT_EQ(window->ValueText(TQuantityKind::Voltage, 2301), "23010 V");
   EXPECT_EQ(PageIndexUI(*window)->Shown, QStringList{"registers 0100 x13"});
 }
 
@@ -136,7 +136,7 @@ TEST(KelvroLForm, ZeroSecondaryKeepsTheRatioAndZeroPrimaryNeverDivides) {
   // A meter set up with a PT1 of 0: values show as 0, and a setpoint cannot be converted.
   window->DecodeRegisters(0x0100, {0, 17, 19200, 0, 0, 0, 0, 1000, 100, 5, 0, 5, 15});
   EXPECT_DOUBLE_EQ(window->PtRatio, 0.0);
-  EXPECT_EQ(window->FormatVoltage(2301), "0.0 V");
+  EXPECT_EQ(window->ValueText(TQuantityKind::Voltage, 2301), "0.0 V");
   EXPECT_THROW(window->ParseAlarmItem(1, QStringLiteral("230")), EConvertError);
 }
 

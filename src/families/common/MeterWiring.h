@@ -48,22 +48,6 @@ struct TMeterValueTexts : TMeterWiring {
   QString ValueText(TKind Kind, uint32_t Raw) const { return QuantityText(Kind, Raw, Ratios(), Style); }
   // The value a log keeps: the display text read back.
   double LoggedValue(TKind Kind, uint32_t Raw) const { return QuantityLoggedValue(Kind, Raw, Ratios(), Style); }
-  QString FormatVoltage(uint16_t Raw) const { return ValueText(TKind::Voltage, Raw); }
-  QString FormatCurrent(uint16_t Raw) const { return ValueText(TKind::Current, Raw); }
-  QString FormatActivePower(uint16_t Raw) const { return ValueText(TKind::ActivePower, Raw); }
-  QString FormatReactivePower(uint16_t Raw) const { return ValueText(TKind::ReactivePower, Raw); }
-  QString FormatApparentPower(uint16_t Raw) const { return ValueText(TKind::ApparentPower, Raw); }
-  QString FormatPowerFactor(uint16_t Raw) const { return ValueText(TKind::PowerFactor, Raw); }
-  QString FormatFrequency(uint16_t Raw) const { return ValueText(TKind::Frequency, Raw); }
-  QString FormatUnbalance(uint16_t Raw) const { return ValueText(TKind::Unbalance, Raw); }
-  QString FormatLoadType(uint16_t Raw) const { return ValueText(TKind::LoadType, Raw); }
-  QString FormatHarmonicPercent(uint16_t Raw) const { return ValueText(TKind::HarmonicPercent, Raw); }
-  QString FormatActiveEnergy(uint32_t Raw) const { return ValueText(TKind::ActiveEnergy, Raw); }
-  QString FormatReactiveEnergy(uint32_t Raw) const { return ValueText(TKind::ReactiveEnergy, Raw); }
-  QString FormatApparentEnergy(uint32_t Raw) const { return ValueText(TKind::ApparentEnergy, Raw); }
-  QString FormatCrestFactor(uint16_t Raw) const { return ValueText(TKind::CrestFactor, Raw); }
-  QString FormatKFactor(uint16_t Raw) const { return ValueText(TKind::KFactor, Raw); }
-  QString FormatAngle(uint16_t Raw) const { return ValueText(TKind::Angle, Raw); }
 
   // An alarm item's setpoint text without unit ("" for an item the family
   // lacks), and the register value of a setpoint text (raises on a bad text).

@@ -1,5 +1,6 @@
 #include "families/sj/frmYJ_MaxMin.h"
 
+#include "families/common/MaxMinRowKinds.h"
 #include "families/sj/KelvroSJCommands.h"
 #include "families/sj/frmYJ_Fields.h"
 #include "framework/MaxMinList.h"
@@ -21,17 +22,6 @@ constexpr int kSoeRecords = 20, kSoeBlockRecords = 10, kSoeRecordWords = 5;
 // The SOE list's columns from 1: time stamp, milliseconds, the inputs.
 constexpr int kSoeStampColumn = 1, kSoeMillisecondsColumn = 2, kSoeFirstInputColumn = 3;
 const QColor kSoeLime(0, 255, 0);
-
-// A max/min row's value in its kind: voltages, currents, then the demands.
-QString MaxMinValueText(const W &w, int Row, uint16_t Raw) {
-  switch (Row) {
-  case 0: case 1: case 2: case 3: case 4: case 5: return w.FormatVoltage(Raw);
-  case 9: return w.FormatActivePower(Raw);
-  case 10: return w.FormatReactivePower(Raw);
-  case 11: return w.FormatApparentPower(Raw);
-  default: return w.FormatCurrent(Raw);
-  }
-}
 
 // An input column "ON" in red, else lime; the stamp and milliseconds in blue.
 QColor SoeColor(int Column, const QString &Text) {
@@ -65,7 +55,7 @@ QString TFrameYJ_MaxMin::StampText(uint16_t YearMonth, uint16_t DayHour, uint16_
 
 void TFrameYJ_MaxMin::ShowRegisters(uint16_t, const QVector<uint16_t> &Values) {
   const W &w = WindowAs<W>();
-  StampedMaxMin::Fill(*List, Values, [&w](int Row, uint16_t Raw) { return MaxMinValueText(w, Row, Raw); },
+  StampedMaxMin::Fill(*List, Values, [&w](int Row, uint16_t Raw) { return w.ValueText(MaxMinRowKind(Row), Raw); },
                       &TFrameYJ_MaxMin::StampText);
 }
 

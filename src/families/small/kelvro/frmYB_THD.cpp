@@ -60,7 +60,7 @@ namespace {
 TPageField Angle(const char *Caption, const char *Name, int Index) {
   return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), [Index](const W &w) {
     if (!w.PhaseAnglesValid) return QString();
-    return w.FormatAngle(uint16_t(Index < 0 ? 0 : w.PhaseAngles[size_t(Index)]));
+    return w.ValueText(TQuantityKind::Angle, uint16_t(Index < 0 ? 0 : w.PhaseAngles[size_t(Index)]));
   });
 }
 

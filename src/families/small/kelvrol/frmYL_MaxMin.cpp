@@ -1,5 +1,6 @@
 #include "families/small/kelvrol/frmYL_MaxMin.h"
 
+#include "families/common/MaxMinRowKinds.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
 #include "framework/MaxMinList.h"
 #include "framework/PasswordGate.h"
@@ -38,14 +39,7 @@ void TFrameYL_MaxMinList::UpdatePageControls(bool Polling) { ButtonReset->setEna
 QString TFrameYL_MaxMinList::CellText(int Row, int Column) const { return List->CellText(Row, Column); }
 
 QString TFrameYL_MaxMinList::RowValueText(int Row, uint16_t Raw) const {
-  const auto &window = WindowAs<TFormKelvroLForm>();
-  switch (Row) {
-  case 0: case 1: case 2: case 3: case 4: case 5: return window.FormatVoltage(Raw);
-  case 9: return window.FormatActivePower(Raw);
-  case 10: return window.FormatReactivePower(Raw);
-  case 11: return window.FormatApparentPower(Raw);
-  default: return window.FormatCurrent(Raw);
-  }
+  return WindowAs<TFormKelvroLForm>().ValueText(MaxMinRowKind(Row), Raw);
 }
 
 TFrameYL_MaxMin::TFrameYL_MaxMin(TFormDeviceUI *AOwner)
