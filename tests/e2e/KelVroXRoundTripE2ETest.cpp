@@ -142,11 +142,11 @@ TEST_P(KelVroXRoundTrip, UnusualWordsGoBackAsTheyCame) {
   RoundTrip();
 }
 
-// Reals (PT1, alarm setpoints, eligibility limits) travel between locales.
+// Reals (PT1, alarm setpoints, eligibility limits of 230.5 V) travel between locales.
 TEST_P(KelVroXRoundTrip, AFileTravelsBetweenLocales) {
   const LocaleScope comma(CommaLocale());
   ASSERT_NO_FATAL_FAILURE(Start(RoundTripCase(GetParam())));
-  LocaleRoundTrip(CommaLocale(), {});
+  LocaleRoundTrip(CommaLocale(), {"PT1=0.0"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, KelVroXRoundTrip, ::testing::ValuesIn(kXModelCases),

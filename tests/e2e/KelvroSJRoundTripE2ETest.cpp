@@ -78,12 +78,12 @@ TEST_F(KelvroSJRoundTrip, AFileTravelsBetweenLocales) {
   const LocaleScope comma(CommaLocale());
   ASSERT_NO_FATAL_FAILURE(Start(
       {1, "kelvro-sj", 6, "Kelvro-SJ", sjKelvroSJ, {"General", "Digital I/O"},
-       {// PT 400.0/100.0, CT 100/5; DO1 on I A > 12346 (shown "246.9"), DO2 on U A > 2530.
-        {0x0100, {9999, 1, 3, 0, 0, 4000, 1000, 100, 5}},
+       {// PT1 400.0, PT2 100.0, CT 100/5; DO1 and DO2 on alarm items with setpoints.
+        {0x0100, {9999, 1, 3, 0, 0, 0, 4000, 1000, 100, 5}},
         {0x03C0, {1, 1, 0, 0, 0, 0, 0, 7, 1, 12346, 1, 1, 2530}}},
        {{0x0100, 20}, {0x03C0, 13}},
        0x0100}));
-  LocaleRoundTrip(CommaLocale(), {});
+  LocaleRoundTrip(CommaLocale(), {"PT1=400.0"});
 }
 
 TEST_F(KelvroSJRoundTrip, AnSGsUnusualWordsGoBackAsTheyCame) {

@@ -181,12 +181,10 @@ TEST_P(KelvroVQRoundTrip, UnusualWordsGoBackAsTheyCame) {
 // Reals (PT1, alarm setpoints, the VQF's rated current) travel between locales.
 TEST_P(KelvroVQRoundTrip, AFileTravelsBetweenLocales) {
   const LocaleScope comma(CommaLocale());
-  QStringList pages{"General", "Alarm"};
-  if (GetParam().Model == vqVQF) pages << "Waveform";
-  ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(GetParam(), pages)));
+  ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(GetParam(), ModelPages(GetParam().Model))));
   SectionAnswers = {TMsgResult::No, TMsgResult::No};
   if (GetParam().Model != vqVQ) SectionAnswers << TMsgResult::Yes;
-  LocaleRoundTrip(CommaLocale(), {"PT1=100.0"});
+  LocaleRoundTrip(CommaLocale(), {"AlarmRule2TargetValue=49.50"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, KelvroVQRoundTrip, ::testing::Values(kVQ, kVQD, kVQT, kVQF),

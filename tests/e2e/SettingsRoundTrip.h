@@ -207,7 +207,8 @@ protected:
     EXPECT_EQ(Errors(Export(commaFile)).join('\n').toStdString(), "");
     const QByteArray exported = SettingsRoundTrip::FileBytes(commaFile);
     for (const QString &line : Expected)
-      EXPECT_TRUE(exported.contains("\r\n" + line.toUtf8() + "\r\n")) << line.toStdString();
+      EXPECT_TRUE(exported.contains("\r\n" + line.toUtf8() + "\r\n")) << line.toStdString() << " in\n"
+                                                                          << exported.toStdString();
     EXPECT_FALSE(QString::fromUtf8(exported).contains(QRegularExpression(QStringLiteral("=-?\\d+,\\d+\r\n"))))
         << "a real with a decimal comma:\n" << exported.toStdString();
     const auto sendUnder = [&](const QLocale &Locale, const QString &File) {
