@@ -366,6 +366,20 @@ template <class W, typename TBlock> struct TSectionWrite {
   QVector<TBlock> HeldBlocks;
 };
 
+// The section whose settings scale other settings (the General section's
+// PT and CT ratios, by which the meters hold their alarm setpoints): a
+// setting goes to the meter in the scaling the meter will apply it in. A
+// write that sends Section converts every section it sends by what
+// Section's writes give the meter; any other write converts by what the
+// meter holds (TFamilyDriver::ScaledBy).
+template <class W> struct TScalingSection {
+  int Section = -1;
+  // Sent true: the mirror's conversions take what Section's writes give
+  // the meter (a value the writer refuses leaves them as they are: the
+  // writer names it); false: what the meter holds again.
+  std::function<void(W &Mirror, bool Sent)> ScaleBy;
+};
+
 // A one-shot command: its Yes/No question (none: the page asked already)
 // with its caption, and the request it queues on the window's models. A
 // row that takes words from the page (CallerWords) holds the head of its
@@ -555,6 +569,8 @@ template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFac
   std::vector<TFamilyAddressRegister> AddressRegisters;
   // The writes that clear a log's records on the meter (TRecordsClear).
   std::vector<TRecordsClear<W>> RecordsClears;
+  // The section whose settings scale others' (none: -1).
+  TScalingSection<W> Scaling;
 
   // The row of Page for Model, else the first row of Page (a page the
   // model's tree does not list still opens and reads, when asked for);

@@ -29,6 +29,7 @@
 #include "platform/SysUtils.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -307,7 +308,9 @@ public:
     if (Section.Address && !DeviceAddressAccepted(Section.Address(Mirror))) return false;
     for (const TSectionCheck<M> &check : Section.Checks)
       if (!check.Accepted(Mirror)) return false;
-    QueueSection(Section, ConvertSection(Section, Mirror, Password, false), Mirror, Queue);
+    const bool scaling = Section.Section == family_.Scaling.Section;
+    QueueSection(Section, ScaledBy(Mirror, scaling, [&] { return ConvertSection(Section, Mirror, Password, false); }),
+                 Mirror, Queue);
     return true;
   }
 
@@ -330,7 +333,8 @@ public:
         }
       std::optional<TConvertedSection> converted;
       if (!failed) {
-        converted = ConvertSection(Section, Mirror, Password, true);
+        converted = ScaledBy(Mirror, WriteAllSendsScaling(Mirror),
+                             [&] { return ConvertSection(Section, Mirror, Password, true); });
         if (Section.Address) CheckDeviceAddress(Section.Address(Mirror));
       }
       return [this, &Section, &Mirror, failed, converted, Queue, Notices] {
@@ -356,6 +360,33 @@ public:
     for (const TSectionWrite<M, TBlock> *section : WriteAllSections())
       sections.push_back(WriteAllEntry(*section, Mirror, Password, Queue, notices));
     return sections;
+  }
+
+  // Whether the write-all would send the scaling section (TScalingSection)
+  // now: the model's write-all has it, the window holds its values and its
+  // checks pass.
+  bool WriteAllSendsScaling(const M &Mirror) const {
+    if (!family_.Scaling.ScaleBy) return false;
+    for (const TSectionWrite<M, TBlock> *section : WriteAllSections()) {
+      if (section->Section != family_.Scaling.Section) continue;
+      try {
+        return SectionHeld(*section, Mirror) &&
+               std::all_of(section->Checks.begin(), section->Checks.end(),
+                           [&Mirror](const TSectionCheck<M> &Check) { return Check.Passes(Mirror); });
+      } catch (const EConvertError &) {
+        return false; // a check that cannot judge refuses the section's own conversion
+      }
+    }
+    return false;
+  }
+  // Convert's answer, converted while Sent by what the scaling section's
+  // writes give the meter (TScalingSection), else by what the meter holds.
+  template <class F> auto ScaledBy(M &Mirror, bool Sent, F &&Convert) const {
+    const auto &scaleBy = family_.Scaling.ScaleBy;
+    if (!Sent || !scaleBy) return Convert();
+    scaleBy(Mirror, true);
+    const auto held = qScopeGuard([&] { scaleBy(Mirror, false); });
+    return Convert();
   }
 
   // The request of Command on the model ("" when the model lacks it).
@@ -473,11 +504,15 @@ public:
     }
     for (const TParameterSection<M> &section : family_.Parameters)
       if (section.Follow && HasModel(section.Models, host_.FamilyModel())) section.Follow(Mirror);
-    if (import)
-      for (const TParameterSection<M> &section : family_.Parameters)
-        if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
-          CheckConvertedKeys(*import, section.Name, section.KeyTable(), Mirror);
     NoteLoaded(Mirror, import);
+    // What the import accepts, Import and Update sends: converted as the
+    // write-all of the values loaded converts them.
+    if (import)
+      ScaledBy(Mirror, WriteAllSendsScaling(Mirror), [&] {
+        for (const TParameterSection<M> &section : family_.Parameters)
+          if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
+            CheckConvertedKeys(*import, section.Name, section.KeyTable(), Mirror);
+      });
     return found && (!keyNeeded || keyHeld);
   }
   // The model's sections from Mirror, written once; keys the meter lacks

@@ -498,6 +498,17 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
   return words;
 }
 
+// The section's rows at Words alone, each at its place in the block (the
+// other words 0 in SettingsToWords): what a write gives the meter there,
+// apart from the section's other settings (the ratios of a General block
+// whose password a network connection does not show).
+template <class W> TSettingsTable<W> RowsAt(const TSettingsTable<W> &Table, std::initializer_list<int> Words) {
+  TSettingsTable<W> rows{Table.Count, {}};
+  for (const TSettingRow<W> &row : Table.Rows)
+    if (std::find(Words.begin(), Words.end(), row.Word) != Words.end()) rows.Rows.push_back(row);
+  return rows;
+}
+
 // Whether a loaded parameter file held the values of a section, judged by
 // the settings held as texts: a file exported by a window that never read
 // the section leaves every one empty (what the meter answered is held by

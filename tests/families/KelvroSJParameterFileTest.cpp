@@ -135,9 +135,11 @@ TEST(KelvroSJParameterValues, AnImportRefusedPutsTheInputsAndTheirChannelsBack) 
   const TKelvroSJPulseInput input = window->PulseInputs[0];
   const TLogChannel channel = window->PulseChannels[0];
   ASSERT_NE(input.Name, "Steam");
-  // Every key reads; the setpoint then does not convert at the item and ratios the file gives.
+  // Every key reads; the setpoint then does not convert at the item the file gives and the
+  // ratios of the General settings the window holds (PT 1000000.0 / 57.7 V), which Import
+  // and Update sends with it.
   const QString file = TestDir() + QStringLiteral("/refused.pmt");
-  WriteFileBytes(file, "[KelVro-SJ]\r\nDI1Type=1\r\nDO1AlarmItems=1\r\nDO1AlarmSetpoint=99999999\r\n"
+  WriteFileBytes(file, "[KelVro-SJ]\r\nDI1Type=1\r\nDO1AlarmItems=1\r\nDO1AlarmSetpoint=9999999999\r\n"
                        "[KelVroSJ_PulseInput]\r\nDI1_Name=Steam\r\nDI1_Ratio=3\r\n");
   EXPECT_THROW(ImportParameterFile(file, [&] { return window->LoadParameterFile(file); }), EParameterFileError);
   EXPECT_EQ(window->PulseInputs[0].Name, input.Name);

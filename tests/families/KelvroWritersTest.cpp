@@ -25,8 +25,10 @@ const QString kGeneralWrite = QStringLiteral(
     "00,01,01,F4,00,00,03,E8,00,03");
 const QString kDemandWrite = QStringLiteral("01,10,01,13,00,01,02,00,0F");
 const QString kDemandRead = QStringLiteral("01,03,01,13,00,01");
-const QString kAlarmWrite1 = QStringLiteral("01,10,03,30,00,10,20,00,03,00,07,00,01,01,00,00,0E,00,01,FE,0C,00,01,"
-                                            "00,00,08,FC,00,00,00,00,00,00,00,00,00,00,00,00");
+// The write-all sends PT 10000 / 100 V with the alarm: rule 1 (Watt A > -0.5 kW) and rule 2
+// (230.0 V) are written for PT 100 (CT 1 while no identity gave the rating).
+const QString kAlarmWrite1 = QStringLiteral("01,10,03,30,00,10,20,00,03,00,07,00,01,01,00,00,0E,00,01,FF,FB,00,01,"
+                                            "00,00,00,17,00,00,00,00,00,00,00,00,00,00,00,00");
 const QString kAlarmWrite2 = QStringLiteral("01,10,03,40,00,0F,1E,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00"
                                             ",00,1F,00,01,03,E8");
 const QString kAlarmRead = QStringLiteral("01,03,03,30,00,1F");

@@ -1,6 +1,7 @@
 #include "families/common/MeterConversions.h"
 
 #include "families/common/cstCommon.h"
+#include "framework/RegisterWords.h"
 #include "framework/ValueText.h"
 #include "platform/SysUtils.h"
 
@@ -39,3 +40,12 @@ qint64 ParseRegisterValue(const QString &Text, const TMeterRatios &Ratios, bool 
   return RegisterInteger(Text, value * Factor);
 }
 
+
+TMeterRatios RatiosOf(const QVector<uint16_t> &General, const TRatioWords &Words, double CtSecondary,
+                      TMeterRatios Held) {
+  const double pt1 = Words.SignedPT1 ? double(Int32At(General, Words.PT1High)) : double(DWordAt(General, Words.PT1High));
+  if (const double pt2 = General[Words.PT2] / Words.PtUnits; pt2 != 0) Held.PtRatio = pt1 / Words.PtUnits / pt2;
+  if (const double ct2 = Words.CT2 >= 0 ? General[Words.CT2] : CtSecondary; ct2 != 0)
+    Held.CtRatio = General[Words.CT1] / ct2;
+  return Held;
+}

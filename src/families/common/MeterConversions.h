@@ -10,11 +10,15 @@
 // could hold (beyond -2147483648 to 4294967295) raises ERangeError, and a
 // ratio of 0 read from the meter, which no value can be divided by, raises
 // EConvertError.
+#include "platform/SysUtils.h"
+
 #include <QString>
+#include <QVector>
 
 #include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
 
 // The meter's voltage and current transformer ratios, PT1 / PT2 and CT1 /
 // CT2 from its General block; 1 until that block has been read.
@@ -22,6 +26,39 @@ struct TMeterRatios {
   double PtRatio = 1.0;
   double CtRatio = 1.0;
 };
+
+// Where a General block holds the ratios: PT1 (two words from PT1High,
+// high first; read signed where SignedPT1) and PT2 counting 1 / PtUnits
+// volt (10: tenths), CT1 and CT2 in amperes. A block without CT2 (-1) takes
+// the CT secondary from elsewhere (the classic and -X meters' rating, from
+// their identity).
+struct TRatioWords {
+  int PT1High, PT2, CT1, CT2 = -1;
+  double PtUnits = 10;
+  bool SignedPT1 = false;
+};
+
+// The ratios of General (a block laid out as Words say), with CtSecondary
+// where the block holds none; a secondary of 0 keeps Held's ratio.
+TMeterRatios RatiosOf(const QVector<uint16_t> &General, const TRatioWords &Words, double CtSecondary,
+                      TMeterRatios Held);
+
+// TScalingSection::ScaleBy (framework/FamilyDescriptor.h) of a mirror that
+// keeps the ratios a write sends in RatiosSent: Sent(Mirror), the ratios its
+// PT and CT settings give the meter, while they are sent, so a setpoint
+// sent with them is converted for the meter that applies it. A ratio
+// setting the writer refuses leaves the ratios held: the writer names it.
+template <class M> std::function<void(M &, bool)> ScaleByRatios(std::function<TMeterRatios(const M &)> Sent) {
+  return [Sent](M &Mirror, bool Sending) {
+    Mirror.RatiosSent.reset();
+    if (!Sending) return;
+    try {
+      Mirror.RatiosSent = Sent(Mirror);
+    } catch (const EConvertError &) {
+    } catch (const ERangeError &) {
+    }
+  };
+}
 
 // The value of Text over the PT ratio (OverPt), over the CT ratio (OverCt),
 // times Factor, as a register integer (families/common/QuantityKind.h

@@ -46,8 +46,7 @@ void TFormKelvroSJForm::DecodeGeneral(const QVector<uint16_t> &Values) {
   namespace W = KelvroSJGeneralWord;
   LineLineWiring = Values[W::VoltageWiring] == kKelvroSJVoltageWiring2LL;
   // A secondary of 0 keeps the ratio.
-  SetPtRatio(Int32At(Values, W::PT1High) / 10.0, Values[W::PT2] / 10.0);
-  SetCtRatio(Values[W::CT1], Values[W::CT2]);
+  SetRatios(Values, kKelvroSJRatioWords);
   WordsToSettings(KelvroSJGeneralSettingsOf(ModelIndex), Values, *this);
   DevicePassword = QStringLiteral("%1").arg(Values[W::Password], kDevicePasswordDigits, 10, QLatin1Char('0'));
   // A network connection asks for the password instead of showing or saving it.

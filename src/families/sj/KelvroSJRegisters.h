@@ -102,6 +102,9 @@ inline constexpr int Password = 0, Address = 1, Baudrate = 2, VoltageWiring = 3,
 // The words each model reads: the SG has no VAR/PF convention word.
 inline constexpr int Count = 20, CountSG = 19;
 } // namespace KelvroSJGeneralWord
+// PT1 read signed.
+inline constexpr TRatioWords kKelvroSJRatioWords{KelvroSJGeneralWord::PT1High, KelvroSJGeneralWord::PT2,
+                                                 KelvroSJGeneralWord::CT1, KelvroSJGeneralWord::CT2, 10, true};
 // Voltage wiring "2LL": the per-phase voltages mean nothing.
 inline constexpr int kKelvroSJVoltageWiring2LL = 2;
 

@@ -28,8 +28,7 @@ namespace MW = KelvroVQModuleWord;
 
 // The ratios (a secondary of 0 keeps its ratio) and the voltage wiring.
 void DeriveGeneralWiring(const QVector<uint16_t> &Values, W &Window) {
-  Window.SetPtRatio(DWordAt(Values, GW::PT1High) / 10.0, Values[GW::PT2] / 10.0);
-  Window.SetCtRatio(Values[GW::CT1], Values[GW::CT2]);
+  Window.SetRatios(Values, kKelvroVQRatioWords);
   Window.LineLineWiring = Values[GW::VoltageWiring] == kKelvroVQVoltageWiring2LL;
 }
 

@@ -338,6 +338,9 @@ const W::TFamily &TFormKelvroVQForm::Family() {
       // queued (they would read the records just cleared).
       .RecordsClears = {{kKelvroVQClearWaveforms, &W::WaveformRecordCount},
                         {kKelvroVQClearEvents, &W::EventRecordCount}},
+      // The alarm setpoints are held in the meter's scaling by the PT and CT ratios.
+      .Scaling = {int(TKelvroVQSection::General), ScaleByRatios<W>([](const W &w) {
+                    return WrittenRatios(KelvroVQGeneralSettings(), w.General, kKelvroVQRatioWords, w); })},
   };
   return family;
 }

@@ -7,6 +7,7 @@
 // and commands address. The pages' reads are rows of the family's
 // declaration (KelvroVQFamily.cpp). Nothing else knows a register address or
 // a word count of this family.
+#include "families/common/MeterConversions.h"
 #include "families/common/QuantityKind.h"
 #include "families/tou/TouBlocks.h"
 #include "families/vq/KelvroVQIdentityFormat.h"
@@ -174,6 +175,8 @@ inline constexpr int Password = 0, Address = 1, Baudrate = 2, VoltageWiring = 3,
                      EnergyReadingType = 25, ModuleSOEEnabled = 27;
 inline constexpr int Count = 29;
 } // namespace KelvroVQGeneralWord
+inline constexpr TRatioWords kKelvroVQRatioWords{KelvroVQGeneralWord::PT1High, KelvroVQGeneralWord::PT2,
+                                                 KelvroVQGeneralWord::CT1, KelvroVQGeneralWord::CT2};
 // Voltage wiring "2LL": the pages show line-line layouts.
 inline constexpr int kKelvroVQVoltageWiring2LL = 2;
 

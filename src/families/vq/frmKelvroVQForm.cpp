@@ -9,7 +9,7 @@ TKelvroVQFacts TFormKelvroVQForm::Facts() const {
 }
 
 TKelvroVQContext TFormKelvroVQForm::Context() const {
-  return {{PtRatio, CtRatio}, FirmwareVersion, MeterEnergyReadingType};
+  return {SettingRatios(), FirmwareVersion, MeterEnergyReadingType};
 }
 
 void TFormKelvroVQForm::ResetRequests() {

@@ -55,7 +55,8 @@ public:
   static std::vector<TParameterSection<TFormKelvroVQForm>> ParameterSections();
   // What the map's gated rows ask: model, firmware, connection.
   TKelvroVQFacts Facts() const;
-  // What the value formatters read of the window.
+  // What the value formatters read of the window: the ratios held, or
+  // while a write that sends new ratios is converted, those (SettingRatios).
   TKelvroVQContext Context() const;
 
   // ---- Identity and scaling -------------------------------------------------

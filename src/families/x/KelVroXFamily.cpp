@@ -362,6 +362,8 @@ const TKelVroXFamily &KelVroXFamily() {
               {B::TrendRecords, kAllModels, TFrameYX_Trend::RecordsShown},
               {B::WaveformSamples, kAllModels, TFrameYX_Wave::SamplesShown},
           },
+      // The alarm setpoints and eligibility limits are held in the meter's scaling by the PT and CT ratios.
+      .Scaling = {int(S::General), ScaleByRatios<R>(GeneralRatiosWritten)},
   };
   return family;
 }

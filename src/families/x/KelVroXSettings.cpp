@@ -27,7 +27,7 @@ XRow EligibilityLimit(int Word, const char *Key, QString R::*Field, const char *
   return XRow::Custom(
       Word, Key, Field, Caption,
       [Word, Caption](const R &r, const QString &Text) { return EligibilityLimitWord(r, Word, Caption, Text); },
-      [](const R &r, uint16_t Raw) { return QuantitySetpointText(TQuantityKind::Voltage, Raw, r.Ratios()); });
+      [](const R &r, uint16_t Raw) { return QuantitySetpointText(TQuantityKind::Voltage, Raw, r.SettingRatios()); });
 }
 
 } // namespace

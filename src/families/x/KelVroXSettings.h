@@ -140,8 +140,14 @@ struct TKelVroXSettingsRecord {
   bool LineLineWiring = false;
   QString DevicePassword; // the password as read, before a network connection blanks it
   int TrendIntervalMinutes = 0;
+  // While a write that sends PT and CT settings is converted: the ratios
+  // they give the meter (ScaleByRatios).
+  std::optional<TMeterRatios> RatiosSent;
 
   TMeterRatios Ratios() const { return {PtRatio, CtRatio}; }
+  // The ratios the alarm setpoints and eligibility limits convert by: those
+  // sent with them, else those held.
+  TMeterRatios SettingRatios() const { return RatiosSent.value_or(Ratios()); }
 };
 
 using TKelVroXSettingsTable = TSettingsTable<TKelVroXSettingsRecord>;
@@ -209,10 +215,16 @@ uint16_t EligibilityLimitWord(const TKelVroXSettingsRecord &Record, int Limit, c
 // day 0 of the date type) become 2000-01-01.
 void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record);
 
+// Where the general block holds the ratios: PT1 (tenths, two words, read
+// signed), PT2 (tenths) and CT1; the CT secondary is the rated current.
+inline constexpr TRatioWords kKelVroXRatioWords{5, 7, 8, -1, 10, true};
 // The derived values of a general block reply (19 words): LineLineWiring,
 // PtSecondary, PtRatio (when PtSecondary is not 0) and CtRatio (when
 // RatedCurrent is not 0).
 void DeriveGeneralValues(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
+// The PT and CT ratios a write of Record's general settings gives the
+// meter, by its rated current; raises as the writer does.
+TMeterRatios GeneralRatiosWritten(const TKelVroXSettingsRecord &Record);
 // RatedCurrent from the 20 identity characters: 1.0 for a model code "BA"
 // to "BD" with '2' or '4' in fourth place, otherwise 5.0.
 double RatedCurrentOf(const QString &Identity);

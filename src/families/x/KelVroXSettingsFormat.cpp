@@ -2,6 +2,7 @@
 // the alarm setpoints, the demand method and the eligibility limits as the
 // meter held them, the eligibility dates mended, the general block's
 // derived values and the rated current of an identity.
+#include "families/common/MeterWiring.h"
 #include "families/x/KelVroXScaling.h"
 #include "families/x/KelVroXSettings.h"
 #include "framework/RegisterWords.h"
@@ -23,13 +24,13 @@ void HoldAlarmSetpoints(const QVector<uint16_t> &Values, TKelVroXSettingsRecord 
 uint16_t AlarmSetpointWord(const TKelVroXSettingsRecord &Record, int Rule, const QString &Text) {
   const TKelVroXAlarmRule &held = Record.AlarmRules[size_t(Rule)];
   if (held.HeldItems >= 0 && held.HeldItems == held.Items &&
-      KelVroX::AlarmItemToText(held.Items, held.HeldTarget, Record.Ratios()) == Text)
+      KelVroX::AlarmItemToText(held.Items, held.HeldTarget, Record.SettingRatios()) == Text)
     return held.HeldTarget;
-  return KelVroX::ParseAlarmItem(held.Items, Text, Record.Ratios());
+  return KelVroX::ParseAlarmItem(held.Items, Text, Record.SettingRatios());
 }
 
 QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16_t Raw) {
-  return KelVroX::AlarmItemToText(Record.AlarmRules[size_t(Rule)].Items, Raw, Record.Ratios());
+  return KelVroX::AlarmItemToText(Record.AlarmRules[size_t(Rule)].Items, Raw, Record.SettingRatios());
 }
 
 namespace {
@@ -62,8 +63,9 @@ void HoldEligibilityLimits(const QVector<uint16_t> &Values, TKelVroXSettingsReco
 uint16_t EligibilityLimitWord(const TKelVroXSettingsRecord &Record, int Limit, const QString &Caption,
                               const QString &Text) {
   const QVector<uint16_t> &held = Record.HeldEligibilityLimits;
-  if (Limit < held.size() && QuantitySetpointText(TQuantityKind::Voltage, held[Limit], Record.Ratios()) == Text) return held[Limit];
-  return KelVroX::EligibilityLimitWord(Caption, Text, Record.Ratios());
+  if (Limit < held.size() && QuantitySetpointText(TQuantityKind::Voltage, held[Limit], Record.SettingRatios()) == Text)
+    return held[Limit];
+  return KelVroX::EligibilityLimitWord(Caption, Text, Record.SettingRatios());
 }
 
 void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record) {
@@ -75,9 +77,14 @@ void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record) {
 
 void DeriveGeneralValues(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {
   Record.LineLineWiring = Values.at(3) == 2;
-  Record.PtSecondary = Values.at(7) / 10.0;
-  if (Record.PtSecondary != 0) Record.PtRatio = Int32At(Values, 5) / 10.0 / Record.PtSecondary;
-  if (Record.RatedCurrent != 0) Record.CtRatio = Values.at(8) / Record.RatedCurrent;
+  Record.PtSecondary = Values.at(kKelVroXRatioWords.PT2) / kKelVroXRatioWords.PtUnits;
+  const TMeterRatios ratios = RatiosOf(Values, kKelVroXRatioWords, Record.RatedCurrent, Record.Ratios());
+  Record.PtRatio = ratios.PtRatio;
+  Record.CtRatio = ratios.CtRatio;
+}
+
+TMeterRatios GeneralRatiosWritten(const TKelVroXSettingsRecord &Record) {
+  return WrittenRatios(KelVroXGeneralSettings(), Record, kKelVroXRatioWords, Record.RatedCurrent, Record.Ratios());
 }
 
 double RatedCurrentOf(const QString &Identity) {

@@ -36,8 +36,7 @@ void TFormKelvroForm::DecodeBlock(TKelvroBlock Which, const QVector<uint16_t> &V
 void TFormKelvroForm::DecodeGeneral(const QVector<uint16_t> &Values) {
   namespace W = KelvroGeneralWord;
   LineLineWiring = Values[W::VoltageWiring] == kKelvroVoltageWiring2LL;
-  SetPtRatio(DWordAt(Values, W::PT1High), Values[W::PT2]);
-  UpdateCtRatio();
+  SetRatios(Values, kKelvroRatioWords);
   WordsToSettings(KelvroGeneralSettings(), Values, *this);
   KeepDevicePassword(General.Password);
 }

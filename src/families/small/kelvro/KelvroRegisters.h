@@ -63,6 +63,9 @@ inline constexpr int Password = 0, Address = 1, Baudrate = 2, VoltageWiring = 3,
                      BacklightTime = 18;
 inline constexpr int Count = 19;
 } // namespace KelvroGeneralWord
+// PT1 and PT2 in volts; the CT secondary is the rating the identity gives.
+inline constexpr TRatioWords kKelvroRatioWords{KelvroGeneralWord::PT1High, KelvroGeneralWord::PT2, KelvroGeneralWord::CT1,
+                                               -1, 1};
 // Voltage wiring "2LL": the pages show line-line values.
 inline constexpr int kKelvroVoltageWiring2LL = 2;
 // The pulse width counts 20 ms, the alarm delay 300 ms.

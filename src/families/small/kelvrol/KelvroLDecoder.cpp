@@ -27,8 +27,7 @@ void TFormKelvroLForm::DecodeBlock(TKelvroLBlock Which, const QVector<uint16_t> 
 void TFormKelvroLForm::DecodeSettings(const QVector<uint16_t> &Values) {
   namespace W = KelvroLSettingsWord;
   LineLineWiring = Values[W::VoltageWiring] == kVoltageWiring2LL;
-  SetPtRatio(DWordAt(Values, W::PT1High) / 10.0, Values[W::PT2] / 10.0);
-  SetCtRatio(Values[W::CT1], Values[W::CT2]);
+  SetRatios(Values, kKelvroLRatioWords);
   WordsToSettings(KelvroLGeneralSettings(), Values, *this);
   KeepDevicePassword(General.Password);
 }

@@ -70,6 +70,8 @@ inline constexpr int Password = 0, Address = 1, Baudrate = 2, VoltageWiring = 3,
                      DemandWndInterval = 12;
 inline constexpr int Count = 13;
 } // namespace KelvroLSettingsWord
+inline constexpr TRatioWords kKelvroLRatioWords{KelvroLSettingsWord::PT1High, KelvroLSettingsWord::PT2,
+                                                KelvroLSettingsWord::CT1, KelvroLSettingsWord::CT2};
 // The register the meter keeps its own address in.
 uint16_t KelvroLAddressRegister();
 // Voltage wiring "2LL": phase-to-neutral values have no meaning.

@@ -1,0 +1,314 @@
+// Settings held in the meter's own scaling (the alarm setpoints, the -X
+// voltage eligibility limits) go to the meter for the PT and CT ratios it
+// will apply them with. For every family whose setpoints scale with the
+// ratios (the Quvex's are plain values), pelora-sim serves a meter; the user
+// reads its settings pages and exports them, changes PT1 and CT1 in the
+// file and sends it with "Import and Update Device": each setpoint word the
+// meter stores is the file's value at the new ratios. The setpoint page's
+// own "Update Device" then converts a typed value by the ratios the meter
+// holds since that write. Last the unchanged export goes back with "Import
+// and Update Device": every setpoint word is again the one the meter served.
+#include "families/small/kelvro/frmKelvro.h"
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "families/small/kelvrol/frmKelvroL.h"
+#include "families/small/kelvrol/frmKelvroLForm.h"
+#include "families/sj/frmKelvroSJ.h"
+#include "families/sj/frmKelvroSJForm.h"
+#include "families/vq/frmKelvroVQ.h"
+#include "families/vq/frmKelvroVQForm.h"
+#include "families/x/frmKelVroX.h"
+#include "families/x/frmKelVroXForm.h"
+#include "SettingsRoundTrip.h"
+#include "support/LogPrinters.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <string>
+#include <vector>
+
+// The file's own namespace keeps its helpers apart from its neighbours'
+// in a unity batch.
+namespace RatioChangeSetpointsE2ETest {
+namespace {
+
+using namespace SettingsRoundTrip;
+
+// A setpoint register: the word the meter serves (and stores again once the
+// unchanged file is sent), and the word of the same value at the new ratios.
+struct TSetpointWord {
+  quint16 Register;
+  quint16 Served;
+  quint16 AtNewRatios;
+};
+
+struct TRatioCase {
+  TRoundTripCase Meter;
+  // The file's new PT1 and CT1 texts; where the meter keeps CT1, and the word before and after.
+  QString NewPT1;
+  QString NewCT1;
+  quint16 CT1Register;
+  quint16 CT1Served;
+  quint16 CT1New;
+  std::vector<TSetpointWord> Setpoints;
+  // The page that sends the setpoints alone, the setpoint editor typed into
+  // and its button; the text typed stands for the first setpoint's value.
+  QString SetpointPage;
+  QString SetpointEdit;
+  QString TypedText;
+  QString UpdateButton;
+};
+
+// Every family starts at PT 1 (-X: 40) and CT 20 and goes to PT 25 (-X: 100)
+// and CT 40; the expected words are the setpoint's value in secondary units:
+// volts x 10 / PT, amperes x 1000 / CT, kilowatts x 1000 / (PT x CT).
+
+// ---- The -L family (Kelvro-PY): PT 400.0 / 400.0 V, CT 100 / 5 A ---------------------
+struct KelvroPY {
+  using Form = TFormKelvroLForm;
+  using Frame = TFormKelvroL;
+  static bool Identified(const Form &) { return true; }
+  static TRatioCase Case() {
+    return {{1, "kelvro-py", 5, "Kelvro-PY", kmKelvroPY, {"General", "Digital I/O"}, {}, {}, 0x0100},
+            "10000.0",
+            "200",
+            0x0108,
+            100,
+            200,
+            // DO1 Volts AN 253.0 V; DO2 Watt Total 30 kW.
+            {{0x03C9, 2530, 101}, {0x03CC, 1500, 30}},
+            "Digital I/O",
+            "EditDO1AlarmSetpoint",
+            "253.0",
+            "ButtonSetOutputSettings"};
+  }
+};
+
+// ---- The classic family (Kelvro+): PT 400 / 400 V, CT 100 A at the 5 A rating ---------
+struct KelvroPlus {
+  using Form = TFormKelvroForm;
+  using Frame = TFormKelvro;
+  static bool Identified(const Form &) { return true; }
+  static TRatioCase Case() {
+    return {{1,
+             "kelvro-plus",
+             13,
+             "Kelvro+",
+             kmKelvroPlus,
+             {"General", "Alarm"},
+             // Rule 4: I A > 100 A.
+             {{0x033D, {9, 1, 5000}}},
+             {},
+             0x0100},
+            "10000",
+            "200",
+            0x0108,
+            100,
+            200,
+            // Rule 1 Volts AN 253.0 V, rule 2 Watt Total 70 kW, rule 3 Frequency 49.50 Hz
+            // (no ratio), rule 4 I A 100 A.
+            {{0x0336, 2530, 101}, {0x0339, 3500, 70}, {0x033C, 4950, 4950}, {0x033F, 5000, 2500}},
+            "Alarm",
+            "EditAlarmTarget1",
+            "253.0",
+            "ButtonSetAlarmSettings"};
+  }
+};
+
+// ---- The SJ family (Kelvro-SJ): PT 400.0 / 400.0 V, CT 100 / 5 A ---------------------
+struct KelvroSJ {
+  using Form = TFormKelvroSJForm;
+  using Frame = TFormKelvroSJ;
+  static bool Identified(const Form &) { return true; }
+  static TRatioCase Case() {
+    return {{1, "kelvro-sj", 6, "Kelvro-SJ", sjKelvroSJ, {"General", "Digital I/O"}, {}, {}, 0x0100},
+            "10000.0",
+            "200",
+            0x0108,
+            100,
+            200,
+            // DO1 I A 100 A; DO2 Watt Total 30 kW.
+            {{0x03C9, 5000, 2500}, {0x03CC, 1500, 30}},
+            "Digital I/O",
+            "EditDO1AlarmSetpoint",
+            "100.0",
+            "ButtonSetOutputSettings"};
+  }
+};
+
+// ---- The VQ family (Kelvro VQ): PT 400.0 / 400.0 V, CT 100 / 5 A ---------------------
+struct KelvroVQ {
+  using Form = TFormKelvroVQForm;
+  using Frame = TFormKelvroVQ;
+  // The firmware decides the pages' reads and writes.
+  static bool Identified(const Form &Window) { return Window.FirmwareVersion == QStringLiteral("2.21"); }
+  static TRatioCase Case() {
+    return {{3,
+             "kelvro-vq",
+             8,
+             "Kelvro VQ",
+             vqVQ,
+             {"General", "Alarm"},
+             // Rule 3: I A > 100 A; rule 4: Watt Total > 30 kW.
+             {{0x1058, {9, 2, 5000, 0, 0}}, {0x105D, {17, 2, 1500, 0, 0}}},
+             {},
+             0x1000},
+            "10000.0",
+            "200",
+            0x1008,
+            100,
+            200,
+            // Rule 1 Volts AN 253.0 V, rule 2 Frequency 49.50 Hz (no ratio), rule 3 I A
+            // 100 A, rule 4 Watt Total 30 kW.
+            {{0x1050, 2530, 101}, {0x1055, 4950, 4950}, {0x105A, 5000, 2500}, {0x105F, 1500, 30}},
+            "Alarm",
+            "EditAlarmTarget1",
+            "253.0",
+            "ButtonSetAlarmSettings"};
+  }
+};
+
+// ---- The -X family (Kelvro-HZ): PT 4000.0 / 100.0 V, CT 100 A at the 5 A rating ------
+struct KelvroHZ {
+  using Form = TFormKelVroXForm;
+  using Frame = TFormKelVroX;
+  static bool Identified(const Form &) { return true; }
+  static TRatioCase Case() {
+    return {{5,
+             "kelvro-hz",
+             3,
+             "Kelvro-HZ",
+             kmKelvroHZ,
+             {"General", "Alarm", "Voltage Eligibility Ratio"},
+             // Rule 3: I A > 50 A.
+             {{0x14FA, {9, 1, 2500, 0, 0}}},
+             {},
+             0x052D},
+            "10000.0",
+            "200",
+            0x1008,
+            100,
+            200,
+            // Rule 1 Volts AN 9680 V, rule 2 Watt Total -80 kW, rule 3 I A 50 A; the
+            // eligibility limits of phase A, 9680 V and 7920 V.
+            {{0x14F2, 2420, 968}, {0x14F7, 0xFF9C, 0xFFEC}, {0x14FC, 2500, 1250}, {0x32A8, 2420, 968}, {0x32A9, 1980, 792}},
+            "Alarm",
+            "EditAlarmTarget1",
+            "9680",
+            "ButtonSetAlarmSettings"};
+  }
+};
+
+// Text with the value of Key (a line "Key=...") replaced by Value; empty
+// when the text does not hold the key exactly once.
+QByteArray WithValue(const QByteArray &Text, const QString &Key, const QString &Value) {
+  const QRegularExpression line(QStringLiteral("^%1=[^\\r\\n]*").arg(Key), QRegularExpression::MultilineOption);
+  QString text = QString::fromUtf8(Text);
+  if (text.count(line) != 1) return {};
+  return text.replace(line, Key + QLatin1Char('=') + Value).toUtf8();
+}
+
+template <class T> class RatioChangeSetpoints : public TSettingsRoundTrip<typename T::Form, typename T::Frame> {
+protected:
+  using Base = TSettingsRoundTrip<typename T::Form, typename T::Frame>;
+
+  quint16 Word(quint16 Register) const {
+    return this->sim->bank().read(this->case_.Address, RoundTripH::HoldingRegisters, Register, 1).value(0);
+  }
+  // The setpoint words the meter stores, by register.
+  std::vector<std::pair<quint16, quint16>> Setpoints() const {
+    std::vector<std::pair<quint16, quint16>> words;
+    for (const TSetpointWord &setpoint : ratio_.Setpoints) words.emplace_back(setpoint.Register, Word(setpoint.Register));
+    return words;
+  }
+  std::vector<std::pair<quint16, quint16>> Expected(quint16 TSetpointWord::*Word) const {
+    std::vector<std::pair<quint16, quint16>> words;
+    for (const TSetpointWord &setpoint : ratio_.Setpoints) words.emplace_back(setpoint.Register, setpoint.*Word);
+    return words;
+  }
+
+  // Import and Update of File, once every request it queued is answered.
+  void Send(const QString &File) {
+    const QStringList shown = this->ImportAndUpdate(File);
+    EXPECT_EQ(Base::Errors(shown).join('\n').toStdString(), "");
+    ASSERT_TRUE(shown.contains(Base::kLoaded)) << shown.join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return this->window->QueuedRequests().isEmpty(); }, 6 * Base::kWindowWaitMs));
+    ASSERT_TRUE(this->Settled());
+  }
+
+  // The setpoint page opened anew, ratio_.TypedText typed into its editor
+  // and its "Update Device" clicked (its questions answered Yes).
+  void TypeAndUpdate() {
+    auto *ui = Base::Ui(this->window);
+    ui->PageControlIndex->setCurrentWidget(ui->TabSheetParaSet);
+    ui->TreeViewSettings->setCurrentItem(nullptr);
+    ui->TreeViewSettings->setCurrentItem(Base::Node(ui->TreeViewSettings, ratio_.SetpointPage));
+    ASSERT_TRUE(this->Settled());
+    auto *edit = Base::template Find<QLineEdit>(this->window, ratio_.SetpointEdit);
+    auto *update = Base::template Find<QPushButton>(this->window, ratio_.UpdateButton);
+    ASSERT_NE(edit, nullptr) << ratio_.SetpointEdit.toStdString();
+    ASSERT_NE(update, nullptr) << ratio_.UpdateButton.toStdString();
+    ScriptedDialogs dialogs;
+    dialogs.Answer(TMsgResult::Yes); // "Confirm"
+    edit->setText(ratio_.TypedText);
+    update->click();
+    ASSERT_TRUE(this->Settled());
+    EXPECT_EQ(Base::Errors(dialogs.Messages()).join('\n').toStdString(), "");
+  }
+
+  void Run() {
+    ratio_ = T::Case();
+    ASSERT_NO_FATAL_FAILURE(this->Start(ratio_.Meter));
+    ASSERT_TRUE(this->WaitFor([&] { return T::Identified(*this->window); }));
+    ASSERT_TRUE(this->Settled());
+    ASSERT_NO_FATAL_FAILURE(this->ReadSettingsPages());
+    ASSERT_EQ(Setpoints(), Expected(&TSetpointWord::Served)) << "the meter serves the case's setpoints";
+    ASSERT_EQ(Word(ratio_.CT1Register), ratio_.CT1Served);
+
+    const QString served = TestDir() + QStringLiteral("/Served.pmt");
+    const QString changed = TestDir() + QStringLiteral("/Changed.pmt");
+    EXPECT_EQ(Base::Errors(this->Export(served)).join('\n').toStdString(), "");
+    const QByteArray exported = SettingsRoundTrip::FileBytes(served);
+    const QByteArray edited = WithValue(WithValue(exported, "PT1", ratio_.NewPT1), "CT1", ratio_.NewCT1);
+    ASSERT_FALSE(edited.isEmpty()) << "the export holds PT1 and CT1 once each:\n" << exported.toStdString();
+    QFile file(changed);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(edited);
+    file.close();
+
+    // PT1 and CT1 changed: the setpoints go for the new ratios.
+    ASSERT_NO_FATAL_FAILURE(Send(changed));
+    EXPECT_EQ(Word(ratio_.CT1Register), ratio_.CT1New);
+    EXPECT_EQ(Setpoints(), Expected(&TSetpointWord::AtNewRatios)) << "after the file with PT1 and CT1 changed";
+
+    // The page alone converts by the ratios the meter now holds.
+    ASSERT_NO_FATAL_FAILURE(TypeAndUpdate());
+    EXPECT_EQ(Setpoints(), Expected(&TSetpointWord::AtNewRatios)) << "after the setpoint page's Update Device";
+
+    // The unchanged export: the setpoints are as the meter served them.
+    ASSERT_NO_FATAL_FAILURE(Send(served));
+    EXPECT_EQ(Word(ratio_.CT1Register), ratio_.CT1Served);
+    EXPECT_EQ(Setpoints(), Expected(&TSetpointWord::Served)) << "after the unchanged file";
+  }
+
+  TRatioCase ratio_;
+};
+
+struct FamilyName {
+  template <class T> static std::string GetName(int) {
+    if constexpr (std::is_same_v<T, KelvroPY>) return "KelvroPY";
+    else if constexpr (std::is_same_v<T, KelvroPlus>) return "KelvroPlus";
+    else if constexpr (std::is_same_v<T, KelvroSJ>) return "KelvroSJ";
+    else if constexpr (std::is_same_v<T, KelvroVQ>) return "KelvroVQ";
+    else return "KelvroHZ";
+  }
+};
+
+using Families = ::testing::Types<KelvroPY, KelvroPlus, KelvroSJ, KelvroVQ, KelvroHZ>;
+TYPED_TEST_SUITE(RatioChangeSetpoints, Families, FamilyName);
+
+TYPED_TEST(RatioChangeSetpoints, SetpointsGoForTheRatiosSentWithThem) { this->Run(); }
+
+} // namespace
+} // namespace RatioChangeSetpointsE2ETest
