@@ -145,7 +145,7 @@ public:
   // are read now.
   void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override {
     const int page = FamilyPageOnShow();
-    const QVector<TBlock> opening = driver_.OpenBlocks();
+    const QVector<TBlock> opening = page >= 0 ? driver_.OpenBlocks() : QVector<TBlock>();
     DecodeThenShow(
         [&] {
           if (const auto which = driver_.Match(StartAddr, Values)) DecodeBlock(*which, Values);

@@ -744,7 +744,8 @@ private:
       const bool listed = std::any_of(keys.begin(), keys.end(), [&Key](const TParameterKey<M> &K) {
         return K.Key.compare(Key, Qt::CaseInsensitive) == 0;
       });
-      if (listed && Import.Ini().ValueExists(section.Name, Key) && Import.Ini().ReadString(section.Name, Key, QString()).isEmpty())
+      if (listed && Import.Ini().ValueExists(section.Name, Key) &&
+          Import.Ini().ReadString(section.Name, Key, QString()).isEmpty())
         return section.Name;
     }
     return {};

@@ -478,11 +478,6 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
   return words;
 }
 
-// Whether a loaded parameter file held the values of a section, judged by
-// the settings held as texts: a file exported by a window that never read
-// the section leaves every one empty (what the meter answered is held by
-// its reads, TFamilyDriver::SectionHeld). Counts add up over the settings
-// tables a section writes.
 // A setting left empty whose writer refuses an empty text: its parameter
 // key and the writer's refusal.
 struct TEmptySetting {
@@ -490,6 +485,11 @@ struct TEmptySetting {
   QString Refusal;
 };
 
+// Whether a loaded parameter file held the values of a section, judged by
+// the settings held as texts: a file exported by a window that never read
+// the section leaves every one empty (what the meter answered is held by
+// its reads, TFamilyDriver::SectionHeld). Counts add up over the settings
+// tables a section writes.
 struct TSettingTexts {
   int Count = 0;  // settings held as texts
   int Filled = 0; // of them, those not empty
