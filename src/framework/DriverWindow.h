@@ -65,6 +65,8 @@ public:
   // The last reply of a block this model reads, as the meter sent it (empty
   // before the first); the pages show their values from these.
   const QVector<uint16_t> &Block(TBlock Which) const { return driver_.Block(Which); }
+  // Whether the meter answered Which since polling last started (TFamilyDriver::BlockRead).
+  bool BlockRead(TBlock Which) const { return driver_.BlockRead(Which); }
   // The read of Which on this window's model, and its request text ("" when the model lacks it).
   std::optional<TRegisterRead> Read(TBlock Which) const { return driver_.Read(Which); }
   QString ReadText(TBlock Which) const { return driver_.ReadText(Which); }
@@ -118,6 +120,13 @@ public:
     Sink()(driver_.OpenRequests());
     return true;
   }
+  // Polling starts: a new connection, whose meter may not be the one read
+  // before (meter after meter commissioned from one window), so no block
+  // read before counts as held (TFamilyDriver::ConnectionStarted).
+  void PollingStateChanged() override {
+    if (this->ConnectionPolling()) driver_.ConnectionStarted();
+    Base::PollingStateChanged();
+  }
 
   // ---- The logging cycle -------------------------------------------------------
   // The reads of the chosen items' blocks on the logging queue; none (false) without any.
@@ -130,8 +139,13 @@ public:
 
   // ---- Replies ---------------------------------------------------------------------
   // A function-03 reply's block named once (its words kept) and decoded by
-  // the family, then the reply handed to the frame, also when the decoding raised.
+  // the family, then the reply handed to the frame, also when the decoding
+  // raised. A reply that sets the facts (the identity's firmware) may open
+  // blocks of the page on show that it could not read when it opened: they
+  // are read now.
   void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override {
+    const int page = FamilyPageOnShow();
+    const QVector<TBlock> opening = page >= 0 ? driver_.OpenBlocks() : QVector<TBlock>();
     DecodeThenShow(
         [&] {
           if (const auto which = driver_.Match(StartAddr, Values)) DecodeBlock(*which, Values);
@@ -139,15 +153,18 @@ public:
         [&] {
           if (TFormDeviceUI *frame = this->Frame()) frame->ShowRegisters(StartAddr, Values);
         });
+    if (page < 0 || page != FamilyPageOnShow() || !this->ConnectionPolling()) return;
+    if (const QStringList added = driver_.OpenRequestsAdded(opening); !added.isEmpty()) Sink()(added);
   }
 
   // ---- The parameter file --------------------------------------------------------
   // The declaration's sections into the mirror, then the settings pages;
   // false when a section the rows need is missing: the mirror then holds
   // empty texts and zeros, which the caller must not send. An import is
-  // refused when the writer would refuse a value it gave (CheckConvertedKeys).
+  // refused when the writer would refuse a value it gave (CheckConvertedKeys,
+  // TFamilyDriver::CheckEmptySettings).
   bool LoadParameterFile(const QString &FileName) override {
-    const bool found = driver_.LoadParameters(FileName, Self().Mirror());
+    const bool found = driver_.LoadParameters(FileName, Self().Mirror(), SendPassword());
     if (TFormDeviceUI *frame = this->Frame()) frame->ParametersToPage();
     return found;
   }

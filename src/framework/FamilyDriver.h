@@ -137,9 +137,19 @@ public:
     return ReadText(read->Block);
   }
   // The reads of the page on show when it opens.
-  QStringList OpenRequests() const {
+  QStringList OpenRequests() const { return Texts(OpenBlocks()); }
+  QVector<TBlock> OpenBlocks() const {
     const TFactsOf facts(host_);
-    return Texts(family_.OpenReads(host_.FamilyPageOnShow(), host_.FamilyModel(), facts));
+    return family_.OpenReads(host_.FamilyPageOnShow(), host_.FamilyModel(), facts);
+  }
+  // The reads of the page on show's opening blocks that are not among
+  // Before (its opening blocks under the facts before a reply set them):
+  // those a firmware just identified opens.
+  QStringList OpenRequestsAdded(const QVector<TBlock> &Before) const {
+    QVector<TBlock> added;
+    for (const TBlock block : OpenBlocks())
+      if (!Before.contains(block)) added << block;
+    return Texts(added);
   }
   // The reads when polling starts.
   QStringList ConnectRequests() const {
@@ -164,10 +174,21 @@ public:
     if (!match) return std::nullopt;
     const TBlock which = match->Block;
     lastReply_ = TReply{StartAddr, Values.size(), which, match->Index};
-    if (blocks_.size() <= size_t(which)) blocks_.resize(size_t(which) + 1);
+    if (blocks_.size() <= size_t(which)) {
+      blocks_.resize(size_t(which) + 1);
+      readNow_.resize(size_t(which) + 1, false);
+    }
     blocks_[size_t(which)] = Values;
+    readNow_[size_t(which)] = true;
     return which;
   }
+  // Whether the meter answered Which on the present connection (since
+  // polling last started): only such a reply holds the meter's values. The
+  // words of an earlier connection stay for the pages (Block), but the
+  // meter may have been changed or replaced since.
+  bool BlockRead(TBlock Which) const { return size_t(Which) < readNow_.size() && readNow_[size_t(Which)]; }
+  // Polling starts on a connection: no block counts as read on it yet.
+  void ConnectionStarted() { std::fill(readNow_.begin(), readNow_.end(), false); }
   // The index of the last reply matched within its ranged block (its
   // distance from the block's first start in strides); 0 for another block.
   int ReplyIndex() const { return lastReply_ ? lastReply_->Index : 0; }
@@ -227,14 +248,17 @@ public:
   }
   // Whether Mirror holds values of Section (its page refuses to send it and
   // the write-all leaves it out otherwise): the meter answered every block
-  // that holds them (SectionRead), or a file that held them was loaded.
+  // that holds them on the present connection (SectionRead), or a file that
+  // held them was loaded.
   bool SectionHeld(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
     return SectionRead(Section, Mirror) || loaded_.contains(Section.Section);
   }
-  // Whether the meter answered each block of Section's values that the
-  // model reads under the window's facts: its HeldBlocks, else the blocks
-  // its writes start at. A block never read leaves the mirror's defaults,
-  // which are no values of the meter's.
+  // Whether the meter answered, on the present connection (BlockRead), each
+  // block of Section's values that the model reads under the window's
+  // facts: its HeldBlocks, else the blocks its writes start at. A block
+  // never read leaves the mirror's defaults, which are no values of the
+  // meter's; one read on an earlier connection, values of a meter that may
+  // have changed since.
   bool SectionRead(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
     QVector<TBlock> blocks = Section.HeldBlocks;
     if (blocks.isEmpty())
@@ -242,7 +266,7 @@ public:
     bool any = false;
     for (const TBlock block : blocks) {
       if (!Read(block)) continue;
-      if (Block(block).isEmpty()) return false;
+      if (!BlockRead(block)) return false;
       any = true;
     }
     return any;
@@ -471,8 +495,11 @@ public:
 
   // ---- The parameter file ----------------------------------------------------
   // The model's sections into Mirror, the file read once (an import has
-  // read it already); false when a section the rows need is missing (TParameterNeed).
-  bool LoadParameters(const QString &FileName, M &Mirror) {
+  // read it already); false when a section the rows need is missing
+  // (TParameterNeed). An import is refused when the writer would refuse a
+  // value it gave (CheckConvertedKeys, CheckEmptySettings; Password as the
+  // send takes it).
+  bool LoadParameters(const QString &FileName, M &Mirror, const QString *Password = nullptr) {
     TParameterImport *import = TParameterImport::Of(FileName);
     std::optional<TMemIniFile> own;
     if (!import) own.emplace(FileName);
@@ -512,6 +539,7 @@ public:
         for (const TParameterSection<M> &section : family_.Parameters)
           if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
             CheckConvertedKeys(*import, section.Name, section.KeyTable(), Mirror);
+        CheckEmptySettings(*import, Mirror, Password);
       });
     return found && (!keyNeeded || keyHeld);
   }
@@ -716,6 +744,48 @@ private:
       Queue({then->SendAsWritten ? then->Request : host_.FamilyRequest(then->Request)});
   }
 
+  // Once an import has loaded every key: a section the window holds cannot
+  // be sent with a setting its writer refuses empty (a page's block the
+  // window never read, exported so). Such a key the file holds empty
+  // refuses the file. The refusal must be the write's own as the send
+  // converts it (with Password: one a network connection's pages leave
+  // empty goes as the meter's own).
+  void CheckEmptySettings(TParameterImport &Import, const M &Mirror, const QString *Password) const {
+    const TFactsOf facts(host_);
+    for (const TSectionWrite<M, TBlock> &section : family_.Sections) {
+      if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts) ||
+          !SectionHeld(section, Mirror))
+        continue;
+      for (const TTableWrite<M, TBlock> *write : WritesMade(section, Mirror)) {
+        if (!write->Words.Texts) continue;
+        const std::vector<TEmptySetting> empty = write->Words.Texts(Mirror).Refused;
+        if (empty.empty()) continue;
+        const QString refusal = ConversionRefusal([&] { write->Words(Mirror, Password); });
+        for (const TEmptySetting &setting : empty) {
+          const QString fileSection = setting.Refusal == refusal ? EmptyInFile(Import, setting.Key) : QString();
+          if (!fileSection.isEmpty())
+            Import.RefuseValues(SParameterValueRefused.arg(fileSection, setting.Key, QString(), refusal));
+        }
+      }
+    }
+  }
+  // The section of the model's parameter file in which the import's file
+  // holds Key empty; "" when it holds it nowhere so.
+  QString EmptyInFile(const TParameterImport &Import, const QString &Key) const {
+    const TFactsOf facts(host_);
+    for (const TParameterSection<M> &section : family_.Parameters) {
+      if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
+      const TParameterKeys<M> &keys = section.KeyTable();
+      const bool listed = std::any_of(keys.begin(), keys.end(), [&Key](const TParameterKey<M> &K) {
+        return K.Key.compare(Key, Qt::CaseInsensitive) == 0;
+      });
+      if (listed && Import.Ini().ValueExists(section.Name, Key) &&
+          Import.Ini().ReadString(section.Name, Key, QString()).isEmpty())
+        return section.Name;
+    }
+    return {};
+  }
+
   // The settings of Section held as texts: its HeldBy, else those of its writes.
   TSettingTexts SectionTexts(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
     if (Section.HeldBy) return Section.HeldBy(Mirror);
@@ -758,6 +828,8 @@ private:
   const TFamily &family_;
   const THost &host_;
   std::vector<QVector<uint16_t>> blocks_;
+  // Per block: answered on the present connection (BlockRead).
+  std::vector<bool> readNow_;
   std::optional<TReply> lastReply_;
   // The sections a loaded file held (TSectionWrite::Section).
   std::set<int> loaded_;

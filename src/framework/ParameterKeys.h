@@ -235,6 +235,19 @@ TParameterKeys<W> KeyRun(const TParameterKeys<W> &Keys, const QString &First, co
   return TParameterKeys<W>(first, last + 1);
 }
 
+// Keys with the refusal Converted gives (TParameterKey::Converted) for the
+// keys Pattern names with %1 from 1 to Count ("AlarmRule%1TargetValue"):
+// Converted takes the window and the record's index from 0.
+template <class W>
+TParameterKeys<W> WithConvertedKeys(TParameterKeys<W> Keys, const char *Pattern, int Count,
+                                    const std::function<QString(W &, int)> &Converted) {
+  for (TParameterKey<W> &key : Keys)
+    for (int n = 0; n < Count; ++n)
+      if (key.Key == QString::fromLatin1(Pattern).arg(n + 1))
+        key.Converted = [Converted, n](W &Window) { return Converted(Window, n); };
+  return Keys;
+}
+
 // Pieces of a section in file order, as one table.
 template <class W> TParameterKeys<W> JoinKeys(std::initializer_list<TParameterKeys<W>> Pieces) {
   TParameterKeys<W> keys;

@@ -141,16 +141,17 @@ std::function<TSettingTexts(const W &)> HeldByTablesOf(S W::*Section, const QVec
 }
 
 // ---- Checks ---------------------------------------------------------------------------
-// A check that the window holds a reply of each of Blocks where its model
-// is one of Models and When holds for its facts (a layout that writes those
-// registers back as the meter holds them); else Text is shown.
+// A check that the meter answered each of Blocks on the present connection
+// (the window's BlockRead) where its model is one of Models and When holds
+// for its facts (a layout that writes those registers back as the meter
+// holds them); else Text is shown.
 template <class W, typename TBlock>
 TSectionCheck<W> BlocksReadCheck(QVector<TBlock> Blocks, TModelSet Models, TFactsWhen When, QString Text) {
   return MessageCheck<W>(
       [Blocks, Models, When](const W &Window) {
         const auto facts = Window.FamilyFacts();
         if (!HasModel(Models, Window.FamilyModel()) || !When.Holds(&facts)) return true;
-        return std::none_of(Blocks.begin(), Blocks.end(), [&Window](TBlock Block) { return Window.Block(Block).isEmpty(); });
+        return std::all_of(Blocks.begin(), Blocks.end(), [&Window](TBlock Block) { return Window.BlockRead(Block); });
       },
       std::move(Text));
 }

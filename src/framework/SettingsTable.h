@@ -509,6 +509,13 @@ template <class W> TSettingsTable<W> RowsAt(const TSettingsTable<W> &Table, std:
   return rows;
 }
 
+// A setting left empty whose writer refuses an empty text: its parameter
+// key and the writer's refusal.
+struct TEmptySetting {
+  QString Key;
+  QString Refusal;
+};
+
 // Whether a loaded parameter file held the values of a section, judged by
 // the settings held as texts: a file exported by a window that never read
 // the section leaves every one empty (what the meter answered is held by
@@ -517,14 +524,29 @@ template <class W> TSettingsTable<W> RowsAt(const TSettingsTable<W> &Table, std:
 struct TSettingTexts {
   int Count = 0;  // settings held as texts
   int Filled = 0; // of them, those not empty
+  // Of the empty ones, those the writer refuses (a held section cannot send them).
+  std::vector<TEmptySetting> Refused;
   TSettingTexts &operator+=(const TSettingTexts &Other) {
     Count += Other.Count;
     Filled += Other.Filled;
+    Refused.insert(Refused.end(), Other.Refused.begin(), Other.Refused.end());
     return *this;
   }
   // A section without texts cannot tell, and counts as held.
   bool Held() const { return Count == 0 || Filled > 0; }
 };
+
+// The writer's refusal of an empty text for Row, as SettingsToWords
+// converts it; empty where it takes one (a text setting) or where the
+// family converts it over several words.
+template <class W> QString EmptyTextRefusal(const TSettingRow<W> &Row, const W &Window) {
+  if (Row.EncodeWords) return {};
+  if (Row.Bit >= 0)
+    return ConversionRefusal([&] { SettingInteger(Row.Caption, QString(), int(Row.Range.Min), int(Row.Range.Max)); });
+  if (Row.Kind == TSettingKind::Custom)
+    return ConversionRefusal([&] { NamedConversion(Row.Caption, [&] { return Row.Encode(Window, QString()); }); });
+  return ConversionRefusal([&] { SettingWords(SettingSpec(Row, &Window), QString()); });
+}
 
 template <class W> TSettingTexts SettingTexts(const TSettingsTable<W> &Table, const W &Window) {
   // The accessors hand out references for reading and writing alike; the
@@ -535,6 +557,8 @@ template <class W> TSettingTexts SettingTexts(const TSettingsTable<W> &Table, co
     if (const auto *field = std::get_if<TSettingField<W, QString>>(&row.Field)) {
       ++texts.Count;
       if (!field->Access(fields).isEmpty()) ++texts.Filled;
+      else if (QString refusal = EmptyTextRefusal(row, Window); !refusal.isEmpty())
+        texts.Refused.push_back({row.Key, std::move(refusal)});
     }
   return texts;
 }

@@ -2,12 +2,12 @@
 // write-all sends all of a window's settings or nothing. A file whose later
 // section holds a value its writer refuses sends nothing at all (no write
 // reaches the meter), names the section and the setting and opens the
-// section's page, for the classic (Kelvro+) and the -X (Kelvro-HZ) windows;
-// a file exported from a window that read only its General page sends the
-// General section and says which sections it left out. A VQ file without
-// the window's meter section says which sections were taken and that
-// nothing is sent; a VQD file with a value its writer refuses names the
-// section and sends nothing.
+// section's page, for the classic (Kelvro+) window; a value left empty in a
+// section the file holds is refused at import, before anything is asked,
+// for the -X (Kelvro-HZ) and VQD windows; a file exported from a window
+// that read only its General page sends the General section and says
+// which sections it left out. A VQ file without the window's meter section
+// says which sections were taken and that nothing is sent.
 #include "families/small/kelvro/cstKelvro.h"
 #include "families/small/kelvro/frmKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
@@ -170,7 +170,11 @@ protected:
   QString Password() const { return GetParam() == TSimLine::Tcp ? x->Settings.DevicePassword : QString(); }
 };
 
-TEST_P(XWriteAllE2E, ARefusedValueInTheThirdSectionSendsNothingAndOpensItsPage) {
+// Demand is held (read, and in the file), its period left empty: the
+// writer would refuse it, so the file is refused before anything is asked.
+// The General page's password, which a network connection exports empty
+// and sends as the meter's own, refuses nothing.
+TEST_P(XWriteAllE2E, AnEmptyValueOfAHeldSectionRefusesTheFileAndSendsNothing) {
   ASSERT_NO_FATAL_FAILURE(StartHZPolled());
   ASSERT_NO_FATAL_FAILURE(Read(SXGeneral, [&] { return !x->Settings.Address.isEmpty(); }));
   ASSERT_NO_FATAL_FAILURE(Read(SXDigitalIO, [&] { return !x->Settings.DOPulseWidth.isEmpty(); }));
@@ -185,14 +189,12 @@ TEST_P(XWriteAllE2E, ARefusedValueInTheThirdSectionSendsNothingAndOpensItsPage) 
   const QStringList messages = RunImportAndUpdate(*this, file, Password(), unasked);
   EXPECT_EQ(unasked, Password().isEmpty() ? 1 : 2) << "neither confirmation nor password asked";
   QTest::qWait(300);
-  EXPECT_EQ(WritesIn(Received()), QStringList()) << "neither General nor Digital I/O reached the meter";
-  ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
-  EXPECT_EQ(messages[0], kWriteAllLoaded);
-  EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Error: Demand: "))) << messages[1].toStdString();
-  EXPECT_TRUE(messages[1].contains(QStringLiteral("'' is not a valid integer value"))) << messages[1].toStdString();
-  EXPECT_TRUE(messages[1].endsWith(kWriteAllNothingSent));
-  EXPECT_EQ(Ui(x)->TreeViewSettings->currentItem()->text(0), SXDemand) << "its page opens";
-  EXPECT_EQ(x->PageIndex, 45);
+  EXPECT_EQ(WritesIn(Received()), QStringList()) << "nothing reached the meter";
+  ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Error: The file "))) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("DemandPeriod=\"\": Averaging Interval Window: '' is not a valid integer value")))
+      << messages[0].toStdString();
+  EXPECT_EQ(x->Settings.DemandPeriod.isEmpty(), false) << "the refused file changed nothing";
 }
 
 TEST_P(XWriteAllE2E, AFileOfAWindowThatReadOnlyItsGeneralPageSendsGeneralAndSaysWhatItLeftOut) {
@@ -318,14 +320,18 @@ TEST_F(VQImportE2E, AVQDFileWithAValueTheWriterRefusesSendsNothing) {
   ASSERT_NO_FATAL_FAILURE(StartVQAndVQD());
   Activate(vqd);
   ASSERT_TRUE(WaitFor([&] { return main->ActiveDeviceWindow() == vqd; }));
-  // Polled, the window holds the General block but not the second baud
-  // rate its General page reads: the write-all refuses the whole file.
+  // Polled, the window holds the General block: a file that holds it with
+  // the second baud rate left empty is refused before anything is sent.
+  ASSERT_TRUE(WaitFor([&] { return !vqd->General.Address.isEmpty(); }));
+  const QString exported = QDir(TestDir()).filePath("exported.pmt");
+  vqd->SaveParameterFile(exported, false);
   const QString unread = QDir(TestDir()).filePath("unread.pmt");
-  vqd->SaveParameterFile(unread, false);
+  ASSERT_NO_FATAL_FAILURE(WriteFileBytes(unread, WithValue(FileBytes(exported), "Baudrate2", "")));
   sim->bank().clearRequests();
   QStringList messages = VQDImportAndUpdate(*this, vqd, unread);
-  ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
-  EXPECT_TRUE(messages[1].startsWith("Error: Power Meter > General: ")) << messages[1].toStdString();
+  ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+  EXPECT_TRUE(messages[0].startsWith("Error: The file ")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains("[KelvroVQD] Baudrate2=\"\": Baud Rate 2: ")) << messages[0].toStdString();
   QTest::qWait(300);
   EXPECT_EQ(WritesIn(Received()), QStringList());
 }

@@ -73,11 +73,11 @@ TEST_P(KelvroVQE2E, EachModelIdentifiesFirstAndFillsItsMirror) {
   ASSERT_TRUE(port->StartPolling());
   for (TFormKelvroVQForm *w : all) ASSERT_TRUE(WaitForGeneral(*w));
   // Opened before the identity came, the page read the parities (the
-  // firmware is not known to be old) but not the second port.
+  // firmware is not known to be old), and the second port, which firmware
+  // 2.01 opens, once the identity came: the page is not opened again.
   ASSERT_TRUE(WaitFor([&] { return all[vqVQD]->General.Parity2 == 1; }));
-  EXPECT_EQ(Count("02,03,10,2F"), 0);
-  OpenPage(*all[vqVQD], P::GeneralSettings);
   ASSERT_TRUE(WaitFor([&] { return all[vqVQD]->General.Baudrate2 == "19200"; }));
+  EXPECT_EQ(Count("02,03,10,2F"), 1);
 
   const QStringList received = Received();
   for (TFormKelvroVQForm *w : all) {
@@ -105,7 +105,7 @@ TEST_P(KelvroVQE2E, EachModelIdentifiesFirstAndFillsItsMirror) {
   // The VQD's General page: the parities from "2.10", the second port from "2.01".
   EXPECT_EQ(all[vqVQD]->General.Parity1, 0);
   EXPECT_EQ(all[vqVQD]->General.Parity2, 1);
-  EXPECT_EQ(Count("02,03,0F,FF,00,01"), 2);
+  EXPECT_EQ(Count("02,03,0F,FF,00,01"), 1);
   EXPECT_TRUE(dialogs.Shown.isEmpty());
   for (TFormKelvroVQForm *w : all) EXPECT_EQ(w->ErrorCount, 0);
 }

@@ -1,8 +1,9 @@
 // What a Kelvro VQ, VQD, VQT or VQF window read it writes back word for
 // word, and what it exported it imports: pelora-sim serves unusual words
-// (alarm items past the channel list, a data-log interval of 1500 and a
-// timer word of 2, parities 1 and 2, the energy mode 1 that firmware 2.21
-// keeps at 0x1017), every settings page is opened, and the round trip of
+// (alarm items past the channel list, alarm delays past the page's 30000 ms,
+// a data-log interval of 1500 and a timer word of 2, parities 1 and 2, the
+// energy mode 1 that firmware 2.21 keeps at 0x1017), every settings page is
+// opened, and the round trip of
 // SettingsRoundTrip.h follows. The settings pages' own "Update Device"
 // sends such words back unchanged too.
 #include "families/vq/frmKelvroVQ.h"
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -51,7 +53,8 @@ quint16 Bytes(int High, int Low) { return quint16(High << 8 | Low); }
 // wiring all ones, baud rate 0, demand method 0 (a list counted from 1), a
 // direction past its list and SOE module 9; the parities Odd and None 2;
 // alarm rules 13 to 16 on item 51 (past the 51 channels of firmware 2.21,
-// its setpoint the raw word) and on the demand currents 48 to 50; the alarm
+// its setpoint the raw word) and on the demand currents 48 to 50, rules 13
+// and 14 delayed by the longest word (655350 ms) and by 30010 ms; the alarm
 // and backlight-flashing flags 2 and all ones; the DI type words of modules
 // 11 and 12 with bits past the six inputs the page shows (all ones, bit 6).
 std::vector<TPoke> CommonPokes() {
@@ -67,8 +70,8 @@ std::vector<TPoke> CommonPokes() {
   return {{0x1000, general},
           {0x0FFF, {1}},
           {0x1030, {2}},
-          {AlarmRule(13), {51, 1, 4321, 10, 0}},
-          {AlarmRule(14), {48, 2, 500, 0, 8}},
+          {AlarmRule(13), {51, 1, 4321, 65535, 0}},
+          {AlarmRule(14), {48, 2, 500, 3001, 8}},
           {AlarmRule(15), {50, 3, 100, 0, 0}},
           {AlarmRule(16), {49, 1, 50, 0, 0}},
           {0x1046, {2, kOnes}},
@@ -193,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(Models, KelvroVQRoundTrip, ::testing::Values(kVQ, kVQD,
 // ---- The pages' own Update Device ------------------------------------------------------
 using KelvroVQPageWriteBack = KelvroVQRoundTrip;
 
-// An item past the channel list shows no item and goes back as the meter held it.
+// An item past the channel list shows no item and goes back as the meter
+// held it; delays past the page's 30000 ms are shown and go back as read.
 TEST_F(KelvroVQPageWriteBack, TheAlarmPageSendsAnItemPastItsListAsRead) {
   ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(kVQ, {"Alarm"})));
   ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
@@ -201,6 +205,8 @@ TEST_F(KelvroVQPageWriteBack, TheAlarmPageSendsAnItemPastItsListAsRead) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->currentIndex(), -1);
   EXPECT_EQ(Find<QComboBox>(window, "ComboAlarmVar14")->currentIndex(), 48);
+  EXPECT_EQ(Find<QLineEdit>(window, "EditAlarmDelay13")->text().toStdString(), "655350");
+  EXPECT_EQ(Find<QLineEdit>(window, "EditAlarmDelay14")->text().toStdString(), "30010");
   const QList<QList<quint16>> before = WrittenRegisters();
   const qsizetype writes = Writes();
   EXPECT_EQ(Errors(UpdateDevice("ButtonSetAlarmSettings", 1)).join('\n').toStdString(), "");

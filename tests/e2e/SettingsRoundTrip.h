@@ -63,8 +63,9 @@ template <class TForm, class TFrame> class TSettingsRoundTrip : public TFamilyWi
 protected:
   using Base = TFamilyWindowFixture<TForm, TFrame>;
 
-  // The meter serves the case's words; the main window polls it on a pty.
-  void Start(const TRoundTripCase &Case) {
+  // The meter serves the case's words; the main window polls it on a pty
+  // (with Poll false it is left for the test to start).
+  void Start(const TRoundTripCase &Case, bool Poll = true) {
     case_ = Case;
     this->StartSimulator({{Case.Address, Case.Profile, Case.DevTypeIndex, Case.DevTypeName, "Feeder"}},
                          TSimLine::Serial, [&Case](MeterBank &Bank) {
@@ -76,7 +77,7 @@ protected:
     if (this->HasFatalFailure()) return;
     window = this->Window(Case.Model);
     ASSERT_NE(window, nullptr);
-    this->StartPolling();
+    if (Poll) this->StartPolling();
     if (this->HasFatalFailure()) return;
     this->Activate(window);
     ASSERT_TRUE(this->WaitFor([&] { return this->main->ActiveDeviceWindow() == window; }));

@@ -47,7 +47,7 @@ TEST(KelvroVQParameterFile, EverySectionLoadsAndSavesBackByteForByte) {
   EXPECT_EQ(window->Modules.M12.ROOutput, -1);
   EXPECT_EQ(window->NetModule.MNet_DNS1, " 10.  0.  0.  1");
   EXPECT_EQ(window->NetModule2.MNet2_Password, "k7#Qx=9");
-  EXPECT_EQ(window->Alarm.Rules[3].TargetValue, "-0.250");
+  EXPECT_EQ(window->Alarm.Rules[3].TargetValue, "40.5");
   EXPECT_EQ(window->DataLogs[2].LoggingTimer, -1);
   EXPECT_EQ(window->DataLogs[0].StartDate, QDate(2026, 1, 2));
   EXPECT_EQ(window->DataLogs[0].StartTime, QTime(1, 5, 9));
@@ -345,9 +345,19 @@ void RulesOnlyFile() {
 }
 
 // A file the window saved imports whole: every key passes its check and
-// the meter section makes it a set of settings.
+// the meter section makes it a set of settings. The window holds General
+// as a meter answered it (a General held with a value left empty would
+// refuse the file: its writer refuses an empty value).
 void OwnFileImportsAsASetOfSettings() {
   auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQF);
+  QVector<uint16_t> general(29, 0);
+  general[1] = 1;
+  general[2] = 9600;
+  general[8] = 100;
+  general[9] = 5;
+  general[14] = 1;
+  window->DecodeRegisters(0x1000, general);
+  window->DecodeRegisters(0x102F, {19200});
   window->General.PT1 = "10000.0";
   window->NetModule.MNet_IPAddr = "192.168.  1. 20";
   window->DataLogs[0].StartDate = QDate(2026, 12, 15);

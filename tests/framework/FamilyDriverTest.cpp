@@ -208,6 +208,24 @@ TEST(FamilyDriver, OneDeclarationDrivesAFrameworkWindowAndAnXKindWindowAlike) {
   EXPECT_FALSE(x.Driver.Match(0x0100, {1, 2, 3})) << "only the exact count is the block";
 }
 
+// A section is held by what the meter answered since polling last started:
+// a new connection holds none of it until it is read again (the meter may
+// have been replaced), though the words stay for the pages.
+TEST(FamilyDriver, ASectionReadOnAnEarlierConnectionIsNotHeld) {
+  TDrvXWindow x;
+  const auto *section = x.Driver.SectionOf(dsGeneral);
+  ASSERT_NE(section, nullptr);
+  EXPECT_FALSE(x.Driver.SectionHeld(*section, x));
+  ASSERT_TRUE(x.Driver.Match(0x0200, {7, 0, 42}));
+  EXPECT_TRUE(x.Driver.SectionHeld(*section, x));
+  x.Driver.ConnectionStarted();
+  EXPECT_FALSE(x.Driver.BlockRead(TDrvBlock::General));
+  EXPECT_FALSE(x.Driver.SectionHeld(*section, x));
+  EXPECT_EQ(x.Driver.Block(TDrvBlock::General), (QVector<uint16_t>{7, 0, 42}));
+  ASSERT_TRUE(x.Driver.Match(0x0200, {7, 0, 42}));
+  EXPECT_TRUE(x.Driver.SectionHeld(*section, x));
+}
+
 TEST(FamilyDriver, BothKindsOfFrameBuildTheSameTreesAndRouteABlockToItsPage) {
   TDrvForm framework(nullptr, 0, UIFrameClassOf<TDrvUI>());
   auto *frame = dynamic_cast<TDrvUI *>(framework.UIFrame);

@@ -175,14 +175,15 @@ TEST(SectionRowKinds, AHeldSectionIsOneWithTextsInAnyOfItsTables) {
   EXPECT_EQ(HeldByTablesOf(&M::Part, writes.mid(0, 1), &TKindWrite::Table, tableOf)(mirror).Count, 1);
 }
 
-// A window-like mirror for the blocks-read check: its model, facts and replies.
+// A window-like mirror for the blocks-read check: its model, facts and the
+// blocks answered on the present connection.
 struct TReadMirror {
   int Model = 0;
   TKindFacts Facts;
   std::map<B, QVector<uint16_t>> Replies;
   int FamilyModel() const { return Model; }
   TKindFacts FamilyFacts() const { return Facts; }
-  QVector<uint16_t> Block(B Which) const { return Replies.count(Which) ? Replies.at(Which) : QVector<uint16_t>(); }
+  bool BlockRead(B Which) const { return Replies.count(Which) > 0; }
 };
 
 TEST(SectionRowKinds, BlocksMustBeReadOnlyOnTheModelsAndFactsNamed) {

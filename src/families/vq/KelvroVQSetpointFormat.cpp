@@ -4,6 +4,7 @@
 #include "families/vq/cstKelvroVQ.h"
 
 #include "framework/SettingValues.h"
+#include "framework/SettingsTable.h"
 #include "framework/cstFramework.h"
 #include "platform/SysUtils.h"
 
@@ -28,6 +29,13 @@ uint16_t AlarmSetpointWord(int Rule, const TKelvroVQAlarmRule &Values, const TKe
 }
 
 } // namespace
+
+QString AlarmSetpointRefusal(int Rule, const TKelvroVQAlarm &Alarm, const TKelvroVQContext &Context,
+                             const QVector<uint16_t> &Held) {
+  const TKelvroVQAlarmRule &rule = Alarm.Rules[size_t(Rule)];
+  if (rule.TargetValue.isEmpty()) return {};
+  return ConversionRefusal([&] { AlarmSetpointWord(Rule, rule, Context, Held); });
+}
 
 void PutAlarmSetpoints(const TKelvroVQAlarm &Alarm, const TKelvroVQContext &Context, const QVector<uint16_t> &Held,
                        QVector<uint16_t> &Words) {

@@ -18,5 +18,10 @@ namespace KelvroVQ {
 // refusal raises naming the rule's setpoint.
 void PutAlarmSetpoints(const TKelvroVQAlarm &Alarm, const TKelvroVQContext &Context, const QVector<uint16_t> &Held,
                        QVector<uint16_t> &Words);
+// Why PutAlarmSetpoints, given the same, refuses the setpoint of rule Rule
+// (0-based); empty when it takes it, or when the text is empty (a page
+// never read, which its section's holding judges).
+QString AlarmSetpointRefusal(int Rule, const TKelvroVQAlarm &Alarm, const TKelvroVQContext &Context,
+                             const QVector<uint16_t> &Held);
 
 } // namespace KelvroVQ

@@ -24,7 +24,6 @@ using NM = TKelvroVQNetModule;
 using SNM = TSettingRow<NM>;
 using N2 = TKelvroVQNetModule2;
 using SN2 = TSettingRow<N2>;
-using DL = TKelvroVQDataLogs;
 using SVQDataLog = TSettingRow<TKelvroVQDataLog>;
 
 // PT1 (tenths of a volt) is a 32-bit value, PT2 one word (kWord: what a
@@ -51,9 +50,10 @@ const QStringList kRelays{QStringLiteral("None"), QStringLiteral("RO111"), QStri
 constexpr TSettingRange kRelayOnTime{50, 3000};
 constexpr TSettingRange kPulseWidth{20, 1000};
 constexpr TSettingRange kPulseConst{1, 65535};
-// The delay register counts 10 ms.
+// The delay register counts 10 ms: any word it holds is a delay (65535 is
+// 655350 ms), though the page offers up to 30000 ms.
 constexpr int kAlarmDelayUnitMs = 10;
-constexpr TSettingRange kAlarmDelay{0, 30000};
+constexpr TSettingRange kAlarmDelay{0, kWord.Max * kAlarmDelayUnitMs};
 const QStringList kWaveTriggers{QStringLiteral("Disabled"), QStringLiteral("From OFF to ON"),
                                 QStringLiteral("From ON to OFF"), QStringLiteral("Any Change")};
 constexpr TSettingRange kByte{0, 255};
@@ -253,7 +253,8 @@ const TKelvroVQTables &KelvroVQTables() {
                                  SR::List(AW::Rule(0) + 1, "Operator", &R::Operator, SKelvroVQCaptionAlarmOperator, kOperators)
                                      .ItemsFrom(1),
                                  SR::Integer(AW::Rule(0) + 3, "Delay", &R::Delay, SKelvroVQCaptionAlarmDelay, kAlarmDelay)
-                                     .Per(kAlarmDelayUnitMs),
+                                     .Per(kAlarmDelayUnitMs)
+                                     .Offering({0, 30000}),
                                  SR::Flag(AW::DO1Bits, "ToDO1", &R::ToDO1, SKelvroVQCaptionAlarmRule).Bits(0),
                                  SR::Flag(AW::DO1Bits + 1, "ToDO2", &R::ToDO2, SKelvroVQCaptionAlarmRule).Bits(0),
                                  SR::Flag(AW::DO1Bits + 2, "ToDO3", &R::ToDO3, SKelvroVQCaptionAlarmRule).Bits(0),
