@@ -88,9 +88,9 @@ QList<quint16> SJEntries(std::initializer_list<std::array<quint16, 3>> Entries, 
 void LoadSJTou(RegisterStore &store) {
   // Three seasons, three day schedules of three segments, three tariffs,
   // weekend Sunday (bit 0) on schedule 3, one holiday, TOU on, billing on
-  // the 5th at 12:30:00 on the assigned day, fault word 0x0001 at 0x080E
-  // (a register file or a test sets another).
-  store.write(H, 0x0800, {3, 3, 3, 3, 0x01, 3, 1, 1, 0, 1, 5, 12, 30, 0, 0x0001});
+  // the 5th at 12:30:00 on the assigned day, fault word 0 at 0x080E: a
+  // clean programme (a register file or a test sets fault bits).
+  store.write(H, 0x0800, {3, 3, 3, 3, 0x01, 3, 1, 1, 0, 1, 5, 12, 30, 0, 0});
   store.write(H, 0x0820, SJEntries({{1, 1, 1}, {5, 1, 2}, {10, 1, 3}}, 36));
   for (int day = 0; day < 14; ++day) {
     const QList<quint16> segments =

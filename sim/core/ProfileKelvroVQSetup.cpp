@@ -79,8 +79,9 @@ void LoadKelvroVQDataLogs(RegisterStore &store) {
 void LoadKelvroVQTou(RegisterStore &store) {
   // Two seasons, two day schedules, four tariffs, weekend Saturday and
   // Sunday (bits 6 and 0) on schedule 2, two holidays, TOU on, billing on
-  // the 1st at 00:00:00 by the month, fault word 0x002A.
-  store.write(H, 0x7800, {2, 2, 4, 4, 0x41, 2, 2, 1, 0, 0, 1, 0, 0, 0, 0x002A});
+  // the 1st at 00:00:00 by the month, fault word 0: a clean programme (a
+  // test writes the fault bits it wants).
+  store.write(H, 0x7800, {2, 2, 4, 4, 0x41, 2, 2, 1, 0, 0, 1, 0, 0, 0, 0});
   store.write(H, 0x7820, Triples({{3, 21, 2}, {10, 1, 1}}, 36));
   for (int day = 0; day < 14; ++day) {
     QList<quint16> segments;

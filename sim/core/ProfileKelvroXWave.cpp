@@ -1,5 +1,8 @@
 #include "core/ProfileKelvroXWave.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace {
 
 constexpr quint16 kXSimWaveStart = 0x1680;
@@ -12,11 +15,18 @@ quint16 XSimCaptureStart(int Capture) { return quint16(kXSimWaveStart + kXSimWav
 
 } // namespace
 
+int KelvroXWaveSample(int Channel, int Sample) {
+  constexpr double kPi = std::numbers::pi;
+  const bool current = Channel % 2 == 1;
+  const double angle = 2 * kPi * Sample / 16 - (Channel / 2) * 2 * kPi / 3 - (current ? kPi / 6 : 0);
+  return int(std::lround((current ? 1150 : 396) * std::sin(angle)));
+}
+
 QList<quint16> KelvroXWaveCapture(const QList<quint16> &Time, quint16 Inputs, quint16 Alarms, quint16 Manual, int Tag) {
   QList<quint16> words = Time.mid(0, 7);
   words += {Inputs, Alarms, Manual};
   for (int ch = 0; ch < 6; ++ch)
-    for (int s = 0; s < 160; ++s) words += quint16(qint16((s - 80) * (ch + 1) * 10 + Tag));
+    for (int s = 0; s < 160; ++s) words += quint16(qint16(KelvroXWaveSample(ch, s) + Tag));
   return words;
 }
 

@@ -15,7 +15,12 @@
 //   2  alarm rules 1 and 16 (0x0003 triggers no input, 0x8001)
 //   3  DI 4 from OFF to ON (0x0040)
 //   4  DI 1 from ON to OFF (0x0002)
-// and sample s of channel ch is (s - 80) x (ch + 1) x 10 + c.
+// and sample s of channel ch is KelvroXWaveSample(ch, s) + c: 50 Hz sine
+// waves of 16 samples a cycle, the phases 120 degrees apart, the currents
+// 30 degrees behind their voltages, peaks of 396 steps (141.4 V of the
+// secondary, its 100.0 V rating) and 1150 steps (5.0 A of the 5 A rating),
+// so every channel stays within the meter's ratings.
+int KelvroXWaveSample(int Channel, int Sample);
 void LoadKelvroXWaveLog(RegisterStore &store);
 // The words of capture Capture taken at the header words Time (the first
 // seven) with the given triggers; Tag in place of c in the samples.

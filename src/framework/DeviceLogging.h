@@ -87,6 +87,10 @@ public:
     LogWriter.reset();
     LogWriteFailed = false;
   }
+  void DiscardLogFiles() override {
+    if (LogWriter) LogWriter->Discard();
+    CloseLogFiles();
+  }
   void FlushLogFiles() override {
     if (LogWriter) LogWriter->Flush();
   }

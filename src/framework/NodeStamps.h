@@ -17,7 +17,7 @@
 // of Frame whose text begins with Text (under a parent of text Parent, any
 // parent when empty): Text, "(", the time and ")"; six zero words (the meter
 // keeps no such set yet) leave Text alone. A node whose text changes shows
-// its tab's page anew.
+// its tab's page anew, and the explorer bar widens to show it whole.
 void StampNodeTime(TFormDeviceUI &Frame, const QVector<uint16_t> &Words, const QString &Text, const QString &Parent);
 
 // The frame effect of time block Block: its stamp into the nodes Text under Parent.

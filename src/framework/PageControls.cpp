@@ -1,8 +1,13 @@
 #include "framework/PageControls.h"
 
 #include "comm/frmPModbus.h"
+#include "framework/TablePage.h"
 
+#include <QGridLayout>
 #include <QLabel>
+
+#include <algorithm>
+#include <vector>
 
 void SetLabelColor(QLabel *Label, const QColor &Color) {
   QPalette palette = Label->palette();
@@ -29,4 +34,24 @@ void ShowPasswordControls(const TFormPModbus *Port, QWidget *PasswordEdit, QWidg
   for (QWidget *serialOnly : {PasswordEdit, Caption})
     if (serialOnly) serialOnly->setVisible(!network);
   if (ChangeButton) ChangeButton->setVisible(network);
+}
+
+void MoveIntoBox(QWidget &Page, const QString &Name, const QString &Into) {
+  auto *widget = Page.findChild<QWidget *>(Name);
+  auto *box = Page.findChild<QWidget *>(Into);
+  auto *grid = box ? qobject_cast<QGridLayout *>(box->layout()) : nullptr;
+  if (!widget || !grid) return;
+  for (QLayout *layout : Page.findChildren<QLayout *>()) layout->removeWidget(widget);
+  grid->addWidget(widget, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+}
+
+void LineUpCaptions(const TTablePage &Page, const QStringList &Names) {
+  std::vector<QLabel *> captions;
+  int widest = 0;
+  for (const QString &name : Names)
+    if (QLabel *caption = Page.CaptionLabel(name)) {
+      captions.push_back(caption);
+      widest = std::max(widest, caption->sizeHint().width());
+    }
+  for (QLabel *caption : captions) caption->setMinimumWidth(widest);
 }

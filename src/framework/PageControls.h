@@ -1,15 +1,25 @@
 #pragma once
 // Small behaviours of page controls every family shares.
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QColor;
 class QLabel;
 class QWidget;
 class TFormPModbus;
+class TTablePage;
 
 inline const QString SStateOn = QStringLiteral("ON");
 inline const QString SStateOff = QStringLiteral("OFF");
+
+// Takes the page's control or box Name out of the page's layouts and puts
+// it in a new row of box Into (a grid), across its columns.
+void MoveIntoBox(QWidget &Page, const QString &Name, const QString &Into);
+
+// The captions of the page's fields Names take the widest one's width, so
+// the rows of separate boxes line up.
+void LineUpCaptions(const TTablePage &Page, const QStringList &Names);
 
 // A read-out's text colour while it is enabled; disabled, it is greyed as
 // the style greys any disabled control.

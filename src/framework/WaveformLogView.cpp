@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -53,7 +54,15 @@ QTreeWidgetItem *SelectedWaveformRow(const QTreeWidget *List) {
 }
 
 void SetWaveformText(QTreeWidgetItem *Item, int Column, const QString &Text) {
-  if (Item->text(Column) != Text) Item->setText(Column, Text);
+  if (Item->text(Column) == Text) return;
+  Item->setText(Column, Text);
+  // The design width can cut a stamp in the fonts here: its column widens to
+  // show it whole, and never shrinks.
+  QTreeWidget *list = Item->treeWidget();
+  if (Column != WaveformLog::ColumnStamp || !list) return;
+  const int margins = 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+  const int needed = list->fontMetrics().horizontalAdvance(Text) + margins;
+  if (needed > list->columnWidth(Column)) list->setColumnWidth(Column, needed);
 }
 
 TWaveformGraph NewWaveformGraph(QWidget *Parent, int Samples, bool Bevel) {

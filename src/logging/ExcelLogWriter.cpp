@@ -71,6 +71,7 @@ int TExcelLogWriter::OpenSet(const TLogSetSpec &Spec, bool Continue, const TLogS
   }
   file_.emplace(std::move(file));
   saver_ = std::move(saver);
+  fresh_ = !continued;
   return row;
 }
 
@@ -122,6 +123,7 @@ void TExcelLogWriter::Write(const TLogRecord &Record, const TLogSettings &Settin
       for (const double value : Record.Values[c]) cells << (std::isfinite(value) ? QVariant(value) : QVariant());
     file_->AppendRow(sheets_[c], cells, Settings.MonDataStartRow, Settings.AppendEOFLine);
   }
+  fresh_ = false;
   saver_->Save(file_->TakeImage());
   // A save that failed is told with the next record; that record's save
   // writes the earlier records again.
@@ -134,4 +136,11 @@ void TExcelLogWriter::Flush() {
   saver_->Wait();
   const QString error = saver_->TakeError();
   if (!error.isEmpty()) throw ELogFileError(error);
+}
+
+void TExcelLogWriter::Discard() {
+  if (saver_ && fresh_) saver_->Discard();
+  saver_.reset();
+  file_.reset();
+  fresh_ = false;
 }

@@ -30,6 +30,7 @@ public:
   void Write(const TLogRecord &Record, const TLogSettings &Settings) override;
   // Waits for the saves; ELogFileError when the last one failed.
   void Flush() override;
+  void Discard() override;
 
 private:
   int OpenSet(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings, bool SaveLater);
@@ -42,6 +43,8 @@ private:
   std::optional<TLogWorkbookFile> file_;
   std::unique_ptr<TLogWorkbookSaver> saver_;
   TSheets sheets_{};
+  // The workbook was created by the opening and holds no record yet.
+  bool fresh_ = false;
 };
 
 // The row count of the continued sheet as the "EOF" option wants it: an

@@ -82,6 +82,10 @@ public:
   virtual void WriteLaterLogRecords() {}
   // Forgets the open set (the files keep what was written).
   virtual void CloseLogFiles() = 0;
+  // Forgets a set nothing was logged into (a start that failed or was
+  // stopped) and removes the files its opening created
+  // (TLogWriter::Discard).
+  virtual void DiscardLogFiles() { CloseLogFiles(); }
   // Returns once every record written is in the files. Throws ELogFileError
   // when the last save failed.
   virtual void FlushLogFiles() {}

@@ -209,17 +209,20 @@ void TLogScheduler::StopLogging() {
     device.Window->SetLostAtLastLog(0);
   }
   // Every window forgets its set, also one that stopped logging meanwhile;
-  // records kept for a later pass go into it first.
+  // records kept for a later pass go into it first. A start that ends
+  // before logging ran leaves no file it created: nothing was logged.
+  const bool wasStarting = start_.has_value();
   for (TDeviceWindow *window : host_.DeviceWindows()) {
     TLogDevice *log = window ? window->LogDevice() : nullptr;
     if (!log) continue;
     WriteKeptRecords({window, log});
-    log->CloseLogFiles();
+    if (wasStarting) log->DiscardLogFiles();
+    else log->CloseLogFiles();
   }
   later_.clear();
-  Summary.Close();
+  if (wasStarting) Summary.Discard();
+  else Summary.Close();
   const bool wasActive = loggingActive_;
-  const bool wasStarting = start_.has_value();
   loggingActive_ = false;
   start_.reset();
   failing_.clear();

@@ -61,6 +61,7 @@ TLogWorkbookSaver::TLogWorkbookSaver(QString FileName)
 }
 
 TLogWorkbookSaver::~TLogWorkbookSaver() {
+  if (discarded_) return;
   {
     std::lock_guard<std::mutex> registry(closedWorkbooks.Lock);
     closedWorkbooks.ByName[WorkbookKey(fileName_)] = state_;
@@ -276,9 +277,21 @@ bool TLogWorkbookSaver::Move(const QString &From, const QString &To) {
 void TLogWorkbookSaver::WaitForJobs() { TLogWorkbookPool::Instance().WaitIdle(); }
 
 void TLogWorkbookSaver::Wait() {
-  // Records are in the file once no image waits for a rewrite.
+  // Records are in the file once no image waits for a rewrite, nor the
+  // first save for a job that has not begun.
   std::unique_lock<std::mutex> lock(state_->Lock);
-  state_->Idle.wait(lock, [this] { return !state_->Queued || (!state_->Pending && !state_->Holding); });
+  state_->Idle.wait(lock,
+                    [this] { return !state_->Queued || (!state_->First && !state_->Pending && !state_->Holding); });
+}
+
+void TLogWorkbookSaver::Discard() {
+  std::unique_lock<std::mutex> lock(state_->Lock);
+  state_->Idle.wait(lock, [this] { return !state_->Queued; });
+  state_->First.reset();
+  state_->Pending.reset();
+  state_->Error.clear();
+  QFile::remove(fileName_);
+  discarded_ = true;
 }
 
 QString TLogWorkbookSaver::TakeError() {

@@ -20,7 +20,8 @@ class TLogWorkbookSaver {
 public:
   // Takes the name over from a workbook let go under it (see Claim).
   explicit TLogWorkbookSaver(QString FileName);
-  // Does not wait: the last records and the compression are left to a job.
+  // Does not wait: the last records and the compression are left to a job
+  // (none after Discard).
   ~TLogWorkbookSaver();
   TLogWorkbookSaver(const TLogWorkbookSaver &) = delete;
   TLogWorkbookSaver &operator=(const TLogWorkbookSaver &) = delete;
@@ -42,6 +43,9 @@ public:
   // The error of the last save that failed since the last call; empty when
   // every save since then succeeded.
   QString TakeError();
+  // The workbook is given up unused: once its job has ended, what still
+  // waits is dropped and the file is removed; nothing is saved after it.
+  void Discard();
 
   // The workbook FileName, let go by its saver, is about to be read again:
   // its compression stops (the file stays as it is) and the records still
@@ -67,4 +71,5 @@ private:
 
   QString fileName_;
   std::shared_ptr<TState> state_;
+  bool discarded_ = false;
 };

@@ -67,4 +67,9 @@ public:
   // Returns once every record written so far is in the files (a workbook is
   // saved off the UI thread).
   virtual void Flush() {}
+  // The set is given up before anything was logged into it (its start
+  // failed or was stopped): the files its opening created are removed once
+  // their saves have ended; a continued set's files stay as they were. The
+  // default creates no file when it opens.
+  virtual void Discard() {}
 };

@@ -136,6 +136,7 @@ int TSummaryLog::OpenWorkbook(bool Continue, const TLogSettings &Settings) {
   }
   workbook_.emplace(std::move(file));
   saver_ = std::move(saver);
+  fresh_ = !continued;
   return row;
 }
 
@@ -239,6 +240,7 @@ void TSummaryLog::WriteWorkbookRecord(const TLogSettings &Settings) {
     if (complete || Settings.InsertEmptyRow)
       workbook_->AppendRow(q, cells, Settings.MonDataStartRow, Settings.AppendEOFLine);
   }
+  fresh_ = false;
   saver_->Save(workbook_->TakeImage());
   const QString error = saver_->TakeError();
   if (!error.isEmpty()) throw ELogFileError(error);
@@ -251,7 +253,13 @@ void TSummaryLog::Flush() {
   if (!error.isEmpty()) throw ELogFileError(error);
 }
 
+void TSummaryLog::Discard() {
+  if (saver_ && fresh_) saver_->Discard();
+  Close();
+}
+
 void TSummaryLog::Close() {
+  fresh_ = false;
   saver_.reset();
   workbook_.reset();
   for (auto &file : lines_) file.reset();

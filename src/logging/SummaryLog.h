@@ -59,6 +59,9 @@ public:
   void Flush();
   // Forgets the open summary (the files keep what was written).
   void Close();
+  // Forgets a summary nothing was written into (a start that failed or was
+  // stopped) and removes the workbook its opening created.
+  void Discard();
 
   int SumFormat = 0;
   QString SumPath;
@@ -84,4 +87,6 @@ private:
   std::array<std::optional<TTextLogFile>, kSumQuantityCount> lines_;
   std::optional<TLogWorkbookFile> workbook_;
   std::unique_ptr<TLogWorkbookSaver> saver_;
+  // The workbook was created by the opening and holds no row yet.
+  bool fresh_ = false;
 };

@@ -118,6 +118,11 @@ void SetDeviceWindowClassForTests(int DevTypeIndex, TDeviceWindowClass Class) {
     TestClasses().erase(DevTypeIndex);
 }
 
+QString ParameterFolder() {
+  const QString folder = AppDir() + QStringLiteral("PMT");
+  return QDir().mkpath(folder) ? folder : AppDir();
+}
+
 QString ParameterFilePath(const QString &Caption) {
   const qsizetype close = Caption.indexOf(QLatin1Char(')'));
   return AppDir() + QStringLiteral("PMT/") + (close >= 0 ? Caption.left(close + 1) : Caption) + QStringLiteral(".pmt");

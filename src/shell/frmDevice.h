@@ -52,6 +52,9 @@ void SetDeviceWindowClassForTests(int DevTypeIndex, TDeviceWindowClass Class);
 // The parameter file of a device window: AppDir + "PMT/" + its caption up
 // to and including the first ")" + ".pmt".
 QString ParameterFilePath(const QString &Caption);
+// Where Export and Import open: AppDir + "PMT", created when first needed;
+// AppDir itself when it cannot be created.
+QString ParameterFolder();
 
 // ---- The factory -------------------------------------------------------
 // Shows a new device window as an MDI child (TFormPelora::AddDeviceWindow).

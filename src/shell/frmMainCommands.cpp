@@ -69,12 +69,6 @@ const QString SParameterFilter = QStringLiteral("Device Settings file (*.pmt *.t
 const QString SParameterExtension = QStringLiteral("pmt");
 
 TDeviceWindowShell *ShellOf(TDeviceWindow *Window) { return Window ? Window->Shell() : nullptr; }
-
-// Where the parameter-file dialogs start: "PMT/" when it exists.
-QString ParameterFolder() {
-  const QString folder = AppDir() + QStringLiteral("PMT");
-  return QFileInfo(folder).isDir() ? folder : AppDir();
-}
 } // namespace
 
 // ---- Connect and Disconnect ------------------------------------------------

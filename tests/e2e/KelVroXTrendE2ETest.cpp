@@ -20,6 +20,7 @@
 #include "core/FaultPlan.h"
 #include "core/MeterBank.h"
 #include "core/ProfileKelvroXTrend.h"
+#include "core/ProfileKelvroXWave.h"
 #include "families/x/cstKelVroX.h"
 #include "families/x/frmYX_Trend.h"
 #include "families/x/frmYX_Wave.h"
@@ -49,10 +50,7 @@ constexpr int kRetrievalWaitMs = 40000;
 // The profile: PT 4000.0/100.0 V, CT 100/5 A.
 constexpr int kPtRatio = 40, kCtRatio = 20;
 // Record r of the simulator's ring, word w, as its profile writes it.
-int SimWord(int r, int w) {
-  constexpr int base[7] = {5000, 1000, 100, 2000, 200, 3000, 300};
-  return base[w] + r;
-}
+int SimWord(int r, int w) { return KelvroXTrendWord(r, w); }
 // The record of sample n (0 the oldest): the pointer's record is the oldest.
 int RecordOf(int n) { return (kKelvroXTrendPointer + n) % 336; }
 
@@ -170,11 +168,21 @@ TEST_P(KelVroXTrendE2E, TheWholeRingIsDrawnInTimeOrderAndSavedAsTheMeterHoldsIt)
   EXPECT_NEAR(trend.TimeSpan, 335 * 15 / 1440.0, 1e-12);
   EXPECT_DOUBLE_EQ(trend.VoltageFullScale, 100.0 * kPtRatio * 4 / 3);
   EXPECT_DOUBLE_EQ(trend.CurrentFullScale, 5.0 * kCtRatio * 4 / 3);
+  // The demo's log is drawn whole: every phase within the full scale.
+  for (int series = 0; series < kTrendSeriesCount; ++series)
+    for (int n = 0; n < 336; ++n) {
+      const double value = trend.Values[size_t(series)][n];
+      EXPECT_TRUE(value > 0 && value < (series < 3 ? trend.VoltageFullScale : trend.CurrentFullScale))
+          << "series " << series << " record " << n << ": " << value;
+    }
   // Samples at their pixels: 15 pixels a record with one pane (7.5 with
   // both), back from the newest at the right edge; each pane's zero at its bottom.
+  // Each series drawn alone: the phases' curves lie close and cover each other.
   const QImage &picture = trend.Image1->Picture;
-  for (const auto &[series, n] : {std::pair{0, 335}, {0, 320}, {3, 310}, {4, 300}, {5, 290}}) {
+  for (const auto &[series, n] : {std::pair{0, 335}, {1, 320}, {2, 310}, {3, 300}, {4, 290}, {5, 280}}) {
     SCOPED_TRACE(series * 1000 + n);
+    for (int s = 0; s < kTrendSeriesCount; ++s) page->VxTrend1->SeriesVisible[size_t(s)] = s == series;
+    page->VxTrend1->Redraw();
     const bool voltage = series < 3;
     const double scale = voltage ? trend.VoltageFullScale : trend.CurrentFullScale;
     const int bottom = trend.PaneTop(voltage ? 0 : 1) + trend.PaneHeight();
@@ -186,6 +194,8 @@ TEST_P(KelVroXTrendE2E, TheWholeRingIsDrawnInTimeOrderAndSavedAsTheMeterHoldsIt)
         found = QColor(picture.pixel(px + dx, y + dy)) == trend.SeriesColors[size_t(series)];
     EXPECT_TRUE(found) << "x " << px << " y " << y << " width " << picture.width();
   }
+  for (int s = 0; s < kTrendSeriesCount; ++s) page->VxTrend1->SeriesVisible[size_t(s)] = true;
+  page->VxTrend1->Redraw();
   ASSERT_NO_FATAL_FAILURE(Screenshot("kelvro-hz-trending-log.png"));
 
   // Saved as text, CSV and a workbook.
@@ -289,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, KelVroXTrendE2E, testing::Values(TSimLine::Tcp, 
 // Sample s of channel ch of capture c as the profile writes it, scaled: volts
 // x 40 x 0.3571 to 0.1, amperes x 20 x 0.004343 to 0.001.
 double SimWave(int c, int ch, int s) {
-  const int raw = (s - 80) * (ch + 1) * 10 + c;
+  const int raw = KelvroXWaveSample(ch, s) + c;
   return ch % 2 == 0 ? QString::number(raw * kPtRatio * 0.3571, 'f', 1).toDouble()
                      : QString::number(raw * kCtRatio * 0.004343, 'f', 3).toDouble();
 }
@@ -336,12 +346,19 @@ TEST_P(KelVroXWaveE2E, CaptureTwoIsReadChartedAndSaved) {
             "Waveform Graph  [" + stamp + ".102 Trigger by Alarm ID 1; Trigger by Alarm ID 16]");
   const TVxAlarmTrend &trend = *page->VxAlarmTrend1;
   EXPECT_NEAR(trend.TriggerTime, EncodeDateTime(QDate(2026, 3, 12), QTime(8, 2, 0, 102)), 1e-9);
-  for (const int s : {0, 79, 80, 159}) {
+  for (const int s : {0, 4, 79, 80, 159}) {
     SCOPED_TRACE(s);
     EXPECT_DOUBLE_EQ(trend.Values[0][s], SimWave(2, 0, s)) << "Volts A";
     EXPECT_DOUBLE_EQ(trend.Values[2][s], SimWave(2, 4, s)) << "Volts C";
     EXPECT_DOUBLE_EQ(trend.Values[3][s], SimWave(2, 1, s)) << "I A";
     EXPECT_DOUBLE_EQ(trend.Values[5][s], SimWave(2, 5, s)) << "I C";
+  }
+  // Every channel of the demo's capture within the full scale, its peak near the ratings'.
+  for (int series = 0; series < kTrendSeriesCount; ++series) {
+    const double scale = series < 3 ? trend.VoltageFullScale : trend.CurrentFullScale;
+    double peak = 0;
+    for (int s = 0; s < 160; ++s) peak = std::max(peak, std::abs(trend.Values[size_t(series)][s]));
+    EXPECT_TRUE(peak > scale / 2 && peak < scale) << "series " << series << " peak " << peak << " scale " << scale;
   }
   EXPECT_TRUE(Cell(2, C::ColumnData).startsWith(QString::number(SimWave(2, 0, 0)) + ","));
   ASSERT_NO_FATAL_FAILURE(Screenshot("kelvro-hz-waveform-log.png"));

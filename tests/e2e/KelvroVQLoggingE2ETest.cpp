@@ -227,7 +227,7 @@ TEST_P(KelvroVQLoggingE2E, SetUpNetworkAndTimeOfUseBlocksFillTheMirror) {
   OpenPage(w, P::TOUSettings);
   // The holidays are the page's last reads.
   ASSERT_TRUE(WaitFor([&] { return w.Tou.OfficialHoliday[29] == "00-00 00"; }));
-  EXPECT_EQ(w.TouFaultWord, "002A");
+  EXPECT_EQ(w.TouFaultWord, "0000") << "the profile's programme is clean";
   EXPECT_EQ(w.Tou.TimeZone[0], "03-21 02");
   EXPECT_EQ(w.Tou.DayTime[0][1], "07:30 02");
   EXPECT_EQ(w.Tou.OfficialHoliday[1], "12-25 02");

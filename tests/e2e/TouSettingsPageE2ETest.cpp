@@ -74,11 +74,15 @@ TYPED_TEST(TouSettingsPageE2E, AFreshPageShowsTheEmptyMirrorAndTheRestoreBoxDriv
 }
 
 TYPED_TEST(TouSettingsPageE2E, ShowsTheMeterProgrammeAndSendsSeasonsTypedInThreeFormsAsTheSameNumbers) {
-  ASSERT_NO_FATAL_FAILURE(this->StartMeter());
+  // The profile's programme with a fault word (the demo's is clean).
+  const bool sj = TypeParam::Shift == 0;
+  ASSERT_NO_FATAL_FAILURE(this->StartMeter([](MeterBank &Bank) {
+    Bank.write(kTouPageAddress, Table::HoldingRegisters, quint16(0x080E + TypeParam::Shift),
+               {quint16(TypeParam::Shift == 0 ? 0x0001 : 0x002A)});
+  }));
   ScriptedDialogs dialogs;
   ASSERT_NO_FATAL_FAILURE(this->OpenTouPolled());
   // The programme of the simulator's profile.
-  const bool sj = TypeParam::Shift == 0;
   EXPECT_EQ(this->Edit("EditYearTimeZoneNum"), sj ? "3" : "2");
   EXPECT_EQ(this->Edit("EditTariffNum"), sj ? "3" : "4");
   EXPECT_EQ(this->Edit("EditTimeZone1"), sj ? "01-01 01" : "03-21 02");

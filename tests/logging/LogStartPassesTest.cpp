@@ -7,6 +7,8 @@
 #include "LogFixture.h"
 #include "logging/LogFileNames.h"
 #include "logging/LogText.h"
+#include "logging/LogWorkbookSaver.h"
+#include "platform/Workbook.h"
 
 #include <QFileInfo>
 
@@ -31,7 +33,9 @@ protected:
     return scheduler->OperateStartMonitorExecute();
   }
   // The start of the three windows A, B, C ends with B's set failing: the
-  // message names Told; A's set is closed again, C's never opened.
+  // message names Told; no set is open and none left a file (A's workbook
+  // and C's, however far C's opening went while B's save ran, are removed:
+  // nothing was logged into them).
   void ExpectStartFailed(const QString &Told) {
     BeginStart();
     EXPECT_FALSE(LoggingStarted(*scheduler));
@@ -44,8 +48,9 @@ protected:
     EXPECT_TRUE(host.ActiveChanges.isEmpty());
     EXPECT_EQ(host.StartingChanges, (QList<bool>{true, false}));
     EXPECT_FALSE(AnySetOpen());
-    EXPECT_TRUE(QDir(Folder()).entryList({"C.*"}).isEmpty()) << "C's set was never opened";
+    EXPECT_EQ(LogFilesLeft(), QStringList()) << "a failed start leaves no file of a set that never logged";
   }
+  QStringList LogFilesLeft() const { return QDir(Folder()).entryList({"A*", "B*", "C*"}, QDir::Files); }
   bool AnySetOpen() const {
     return std::any_of(windows.cbegin(), windows.cend(), [](const auto &w) { return w->LogWriter != nullptr; });
   }
@@ -91,7 +96,7 @@ TEST_P(LogStartPasses, TheFirstRecordsAreThoseOfAStartInOnePass) {
 }
 
 // B's set cannot be opened: the start ends with B's failure, told as a
-// start in one pass tells it; A's set is closed again, C's never opened,
+// start in one pass tells it; A's set is given up, C's never opened,
 // nothing logs.
 TEST_P(LogStartPasses, AMissingTemplateIsToldForItsDeviceAndNothingLogs) {
   AddIn(1, "A");
@@ -113,6 +118,31 @@ TEST_P(LogStartPasses, AWorkbookThatCannotBeSavedIsToldForItsDeviceAndNothingLog
   ExpectStartFailed(blocker.fileName());
 }
 
+// A set the failed start continued from an earlier run of the day keeps
+// its file and what was logged into it: only files the start created go.
+TEST_P(LogStartPasses, AFailedStartKeepsTheFilesItContinued) {
+  TTestFamilyForm &a = AddIn(1, "A");
+  ASSERT_TRUE(BeginStart());
+  ASSERT_TRUE(LoggingStarted(*scheduler));
+  Serve(a, -1, 100);
+  scheduler->StopLogging();
+  AddIn(2, "B").TemplateName = "Mon_Missing";
+  dialogs.Shown.clear();
+  BeginStart();
+  ASSERT_FALSE(LoggingStarted(*scheduler));
+  ASSERT_EQ(dialogs.Shown.size(), 2) << dialogs.Messages().join(" | ").toStdString();
+  TLogWorkbookSaver::WaitForJobs();
+  if (GetParam() != lfExcel) {
+    EXPECT_EQ(ReadCrlfLines(SetFile(a, lcRealTime)).value(1), LogTimeText(a.RecordTime) + "\t10\t10.1");
+    return;
+  }
+  TWorkbook book;
+  QString error;
+  ASSERT_TRUE(book.Open(RecordFile(a), &error)) << error.toStdString();
+  ASSERT_TRUE(book.Sheet(LogCategory(lcRealTime)));
+  EXPECT_EQ(book.Sheet(LogCategory(lcRealTime))->Cell(2, 2).toDouble(), 10.0);
+}
+
 TEST_P(LogStartPasses, StopDuringTheStartEndsItAndAStartAfterItLogs) {
   AddIn(1, "A");
   AddIn(2, "B");
@@ -130,7 +160,7 @@ TEST_P(LogStartPasses, StopDuringTheStartEndsItAndAStartAfterItLogs) {
   EXPECT_TRUE(host.ActiveChanges.isEmpty());
   QTest::qWait(50);
   EXPECT_FALSE(AnySetOpen()) << "what the start opened is closed, and nothing opens after the stop";
-  EXPECT_TRUE(QDir(Folder()).entryList({"C.*"}).isEmpty());
+  EXPECT_EQ(LogFilesLeft(), QStringList()) << "the stopped start leaves no file of a set that never logged";
   for (const auto &w : windows) EXPECT_FALSE(w->IsLoggingCyclePending());
 
   ASSERT_TRUE(BeginStart());

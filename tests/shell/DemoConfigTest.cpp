@@ -3,6 +3,8 @@
 // with another simulator port moves the "Demo" connection to that port.
 #include "comm/frmPModbus.h"
 #include "core/SimulatorThread.h"
+#include "families/sj/frmKelvroSJForm.h"
+#include "families/vq/frmKelvroVQForm.h"
 #include "framework/PasswordGate.h"
 #include "framework/frmDeviceLogic.h"
 #include "platform/TMemIniFile.h"
@@ -10,13 +12,22 @@
 
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
+#include "support/ScreenshotPath.h"
 #include "support/ScriptedForms.h"
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QMap>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <iostream>
 
 namespace {
 
@@ -91,6 +102,19 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
     const QStringList demo{"Demo Kelvro+", "Demo Kelvro-HZ", "Demo Kelvro-SJ", "Demo PY", "Demo Quvex 240",
                            "Demo VQT"};
     EXPECT_EQ(Memos(), demo);
+    // The demo names the inputs its VQT and SJ count or measure (the meters
+    // keep no names), so their input tables show once the meters are read.
+    QStringList named;
+    for (TDeviceWindow *window : main->DeviceWindows()) {
+      if (const auto *vq = dynamic_cast<const TFormKelvroVQForm *>(window)) {
+        for (const int k : {0, 1, 6}) named << vq->Inputs.Pulse[size_t(k)].Name; // 111, 112, 211
+        for (const int k : {0, 1}) named << vq->Inputs.Analog[size_t(k)].Name;    // 311, 312
+      } else if (const auto *sj = dynamic_cast<const TFormKelvroSJForm *>(window)) {
+        for (const int k : {0, 2, 3}) named << sj->PulseInputs[size_t(k)].Name;
+      }
+    }
+    EXPECT_EQ(named, QStringList({"Cold water", "Boiler gas", "Sub-meter", "Supply temperature", "Control voltage",
+                                  "Main water", "Gas", "PV inverter"}));
     Quit();
     const TMemIniFile written(PeloraIniPath());
     EXPECT_EQ(written.ReadInteger("Monitoring", "MonCount", 0), 6);
@@ -120,6 +144,61 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return ShownText(window, label) == value; }, kFirstValueLimitMs))
         << ShownText(window, label).toStdString();
   }
+  main->OperateStopCommExecute();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Ports[0]->Started; }, kLimitMs));
+  Quit();
+}
+
+// Not a test: a look at the demo as a new user meets it. Every page of the
+// six demo windows, connected to the demo meters, is grabbed to the build
+// folder's "screenshots/demo-<window>-<tab>-<page>.png". Run it with
+//   tests_shell --gtest_also_run_disabled_tests --gtest_filter='*DemoTour*'
+// It waits a while on each page (values fill, logs are read): a look, not
+// a check.
+TEST_F(DemoConfigTest, DISABLED_DemoTour) {
+  SimulatorThread sim(DemoSimulator());
+  ASSERT_TRUE(sim.isServing()) << sim.errorString().toStdString();
+  WriteDemoConfig(sim.tcpPort());
+  Start();
+  ScriptedDialogs dialogs;
+  main->showNormal();
+  main->resize(1280, 960);
+  ASSERT_NO_FATAL_FAILURE(ConnectDemo());
+  const auto fileName = [](QString Text) {
+    return Text.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
+  };
+  int grabbed = 0;
+  for (TDeviceWindow *window : main->DeviceWindows()) {
+    auto *form = qobject_cast<QWidget *>(window->WindowObject());
+    ASSERT_NE(form, nullptr);
+    auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    main->MdiArea->setActiveSubWindow(sub);
+    sub->showMaximized();
+    Ports[0]->ActiveDevice = window;
+    auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("PageControlIndex"));
+    ASSERT_NE(tabs, nullptr);
+    for (const auto &[tabName, treeName] : {std::pair{"TabSheetDataView", "TreeViewData"},
+                                            std::pair{"TabSheetParaSet", "TreeViewSettings"}}) {
+      auto *tab = form->findChild<QWidget *>(QLatin1String(tabName));
+      auto *tree = form->findChild<QTreeWidget *>(QLatin1String(treeName));
+      if (!tab || !tree) continue;
+      tabs->setCurrentWidget(tab);
+      QList<QTreeWidgetItem *> items;
+      for (QTreeWidgetItemIterator it(tree); *it; ++it) items << *it;
+      for (QTreeWidgetItem *item : items) {
+        tree->setCurrentItem(item);
+        QTest::qWait(1500);
+        const QString path = ScreenshotPath(QStringLiteral("demo-%1-%2-%3.png")
+                                                .arg(fileName(window->GetDevMemo()), QLatin1String(tabName).mid(8),
+                                                     fileName(item->text(0))));
+        EXPECT_TRUE(main->grab().save(path)) << path.toStdString();
+        ++grabbed;
+      }
+    }
+  }
+  std::cout << grabbed << " pages grabbed into " << QFileInfo(ScreenshotPath("x")).absolutePath().toStdString()
+            << "; dialogs: " << dialogs.Messages().join(" | ").toStdString() << std::endl;
   main->OperateStopCommExecute();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Ports[0]->Started; }, kLimitMs));
   Quit();

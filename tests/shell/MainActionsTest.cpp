@@ -191,6 +191,8 @@ TEST_F(MainActionsTest, TheEnablingRulesFollowTheConnectionsAndWindowsWhileIdle)
   port->Started = false;
 }
 
+// Both dialogs open in "PMT" beside the executable, created when first
+// needed (a first session has none yet).
 TEST_F(MainActionsTest, ExportProposesTheWindowsFileAndImportLoadsIt) {
   Start();
   TTestPagesForm *window = AddDevice(1, "Feeder");
@@ -198,6 +200,8 @@ TEST_F(MainActionsTest, ExportProposesTheWindowsFileAndImportLoadsIt) {
   window->CT1 = 640;
   main->UpdateActions();
   const QString saved = QDir(TestDir()).filePath("saved");
+  const QString pmt = QDir(AppDir() + "PMT").absolutePath();
+  ASSERT_FALSE(QFileInfo::exists(pmt));
   {
     ScriptedDialogs dialogs;
     dialogs.Answer(TMsgResult::No);
@@ -211,13 +215,20 @@ TEST_F(MainActionsTest, ExportProposesTheWindowsFileAndImportLoadsIt) {
                                                  "Are you sure you want to continue?"));
     EXPECT_EQ(dialogs.Shown[2].Kind, ScriptedDialogs::DialogKind::SaveFile);
     EXPECT_EQ(QFileInfo(dialogs.Shown[2].Text).fileName(), "Feeder (LAN,1).pmt");
+    EXPECT_EQ(QFileInfo(dialogs.Shown[2].Text).absolutePath(), pmt);
+    EXPECT_TRUE(QFileInfo(pmt).isDir());
   }
   EXPECT_EQ(TMemIniFile(saved + ".pmt").ReadInteger(TTestPagesForm::kSection, "CT1", 0), 640) << "with its extension";
 
   window->CT1 = 5;
+  ASSERT_TRUE(QDir(pmt).removeRecursively());
   ScriptedDialogs dialogs;
   dialogs.AnswerPath(saved + ".pmt");
   main->ToolsImportDevicePara->trigger();
+  ASSERT_FALSE(dialogs.Shown.isEmpty());
+  EXPECT_EQ(dialogs.Shown[0].Kind, ScriptedDialogs::DialogKind::OpenFile);
+  EXPECT_EQ(QDir(dialogs.Shown[0].Text).absolutePath(), pmt);
+  EXPECT_TRUE(QFileInfo(pmt).isDir());
   EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Load the device settings successfully."});
   EXPECT_EQ(window->CT1, 640);
 }

@@ -139,7 +139,7 @@ std::vector<BlockCheck> VQBlocks(quint16 code) {
   // The VQT's time of use: tariff energies, parameters, a season, a rule.
   if (code == 0x4347)
     blocks.insert(blocks.end(), {{0x03, 0x7200, 50, {{1, 1234}}},
-                                 {0x03, 0x7800, 15, {{14, 0x002A}}},
+                                 {0x03, 0x7800, 15, {{0, 2}, {14, 0}}}, // a clean fault word
                                  {0x03, 0x7820, 36, {{0, 3}, {1, 21}, {2, 2}}},
                                  {0x03, 0xF700, 100, {{0, 0x0C19}, {1, 0x1003}}}});
   // The logs: max/min records (value, then the stamp from the year), SOE
@@ -191,6 +191,7 @@ std::vector<BlockCheck> SJBlocks(bool SG) {
                                  {0x03, 0x03C0, 13, {{0, 0}, {1, 1}, {2, 10}, {3, 5}, {6, 10}, {7, 7}, {9, 5000}, {12, 1500}}},
                                  {0x03, 0x03CD, 3, {{0, 9600}, {1, 3}, {2, 0}}},
                                  {0x03, 0x03D0, 2, {{0, 0x000D}, {1, 1}}},
+                                 {0x03, 0x0800, 15, {{0, 3}, {14, 0}}}, // a clean fault word
                                  {0x02, 0x0000, 4, {{0, 1}, {1, 0}, {2, 1}, {3, 1}}}});
   return blocks;
 }

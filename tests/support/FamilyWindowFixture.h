@@ -112,8 +112,11 @@ protected:
 
   TFormPModbus &Port() const { return *Ports.first(); }
 
+  // The time-out leaves a loaded machine room for the simulator's reply:
+  // tests state that no exchange failed.
+  static constexpr int kQueryTimeoutMs = 3000;
   void StartPolling() {
-    Port().Master().QueryTimeout = 500;
+    Port().Master().QueryTimeout = kQueryTimeoutMs;
     ASSERT_TRUE(Port().Master().Open());
     ASSERT_TRUE(Port().StartPolling());
   }

@@ -4,6 +4,7 @@
 #include "families/vq/KelvroVQLogFormat.h"
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "framework/PageControls.h"
 #include "framework/PasswordGate.h"
 #include "platform/SysUtils.h"
 
@@ -83,15 +84,18 @@ TPageGroup Panel(const char *Caption, const char *Name, std::vector<TPageField> 
 
 TFrameYQ_Base::TFrameYQ_Base(TFormDeviceUI *AOwner) : TTablePage(AOwner, Table()) {
   // The panels' columns line up: every caption takes the widest caption's width.
-  std::vector<QLabel *> captions;
-  int widest = 0;
+  QStringList names;
   for (const TPageGroup &group : Table().Groups)
     for (const TPageField &field : group.Fields)
-      if (QLabel *caption = group.RowCount == 0 ? CaptionLabel(field.Name) : nullptr) {
-        captions.push_back(caption);
-        widest = std::max(widest, caption->sizeHint().width());
-      }
-  for (QLabel *caption : captions) caption->setMinimumWidth(widest);
+      if (group.RowCount == 0) names << field.Name;
+  LineUpCaptions(*this, names);
+  // The power, factor and demand rows are the Power Meter's: they go in its box.
+  for (const char *panel : {"Panel148", "Panel149", "Panel2", "PanelDmd_I"}) {
+    MoveIntoBox(*this, QLatin1String(panel), QStringLiteral("Panel147"));
+    // Its rows start where the box's own rows start.
+    if (auto *moved = findChild<QWidget *>(QLatin1String(panel)); moved && moved->layout())
+      moved->layout()->setContentsMargins(0, 0, 0, 0);
+  }
   // The room a panel has beyond its fields goes right of them, not between the columns.
   for (const TPageGroup &group : Table().Groups)
     if (auto *panel = findChild<QWidget *>(group.Name); panel && group.RowCount == 0)

@@ -6,6 +6,7 @@
 // the page (a group inside a group, a command beside its mode).
 #include "families/x/KelVroXFamily.h"
 #include "families/x/frmKelVroXForm.h"
+#include "framework/PageControls.h"
 #include "framework/TablePage.h"
 
 #include <QGridLayout>
@@ -49,15 +50,6 @@ inline TPageButton CommandButton(const char *Name, const char *Caption, TKelVroX
   return button;
 }
 
-// Takes the page's control or box Name out of the page's layouts and puts
-// it in a new row of box Into, across its columns.
-inline void MoveIntoBox(TTablePage &Page, const QString &Name, const QString &Into) {
-  auto *widget = Page.findChild<QWidget *>(Name);
-  auto *box = Page.findChild<QWidget *>(Into);
-  if (!widget || !box) return;
-  for (QLayout *layout : Page.findChildren<QLayout *>()) layout->removeWidget(widget);
-  auto *grid = static_cast<QGridLayout *>(box->layout());
-  grid->addWidget(widget, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
-}
+using ::MoveIntoBox; // framework/PageControls.h
 
 } // namespace KelVroXPageParts

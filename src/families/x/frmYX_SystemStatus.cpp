@@ -75,6 +75,20 @@ TFrameYX_SystemStatus::TFrameYX_SystemStatus(TFormDeviceUI *AOwner)
   KelVroXPageParts::MoveIntoBox(*this, QStringLiteral("PanelSOEWaveTrendFlag"), QStringLiteral("PanelAlarmWaveFlag"));
   KelVroXPageParts::MoveIntoBox(*this, QStringLiteral("PanelSOEWaveTrendPointer"),
                                 QStringLiteral("PanelAlarmWavePointer"));
+  // The rows of each column line up: the moved panels add no margins of
+  // their own, the captions of a column share a width and every short value
+  // keeps its design width (the run time keeps room for its hours).
+  for (const char *panel : {"PanelSOEWaveTrendFlag", "PanelSOEWaveTrendPointer"})
+    if (auto *moved = findChild<QWidget *>(QLatin1String(panel)); moved && moved->layout())
+      moved->layout()->setContentsMargins(0, 0, 0, 0);
+  const QStringList left{"LabelNewAlarm", "LabelNewSOE", "LabelNewWave", "LabelNewTimeRec",
+                         "LabelTimeZoneSettingsIsRight"};
+  const QStringList right{"LabelAlarmPointer", "LabelSOEPointer", "LabelWavePointer", "LabelTimeRecPointer",
+                          "LabelDevRunTime"};
+  LineUpCaptions(*this, left);
+  LineUpCaptions(*this, right);
+  for (const QString &name : left + right.mid(0, 4))
+    if (auto *value = ControlAs<QLabel>(name)) value->setFixedWidth(value->minimumWidth());
   ApplyModel(WindowAs<TFormKelVroXForm>().ModelVariant);
 }
 
