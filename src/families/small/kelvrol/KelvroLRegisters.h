@@ -70,8 +70,6 @@ inline constexpr int Password = 0, Address = 1, Baudrate = 2, VoltageWiring = 3,
                      DemandWndInterval = 12;
 inline constexpr int Count = 13;
 } // namespace KelvroLSettingsWord
-// The register the meter keeps its own address in.
-uint16_t KelvroLAddressRegister();
 // Voltage wiring "2LL": phase-to-neutral values have no meaning.
 inline constexpr int kVoltageWiring2LL = 2;
 
