@@ -109,11 +109,6 @@ public:
       return row;
     }
   };
-  // The blocks a page reads (in turn, or once on opening), in order.
-  struct TPageBlocks {
-    int Page;
-    QVector<TBlock> Blocks;
-  };
   // A block a logging cycle reads when any of Items is chosen.
   struct TLoggingRead {
     TBlock Block;
@@ -201,14 +196,6 @@ public:
     for (const TBlock block : Blocks)
       if (Has(block, Model, Facts)) blocks << block;
     return blocks;
-  }
-
-  // The blocks Table gives Page that Model has; empty for a page not in it.
-  QVector<TBlock> PageReads(const QVector<TPageBlocks> &Table, int Page, int Model,
-                            const TFacts *Facts = nullptr) const {
-    for (const TPageBlocks &row : Table)
-      if (row.Page == Page) return Available(row.Blocks, Model, Facts);
-    return {};
   }
 
   // The reads of one logging cycle for the chosen Items: each row's block

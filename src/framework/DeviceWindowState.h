@@ -13,11 +13,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 
 class QLineEdit;
 class TFormPModbus;
 struct TDeviceTypeRow;
+template <typename TBlock> struct TCoilSwitch;
 
 class TDeviceWindowState {
 public:
@@ -72,28 +74,31 @@ public:
   QLineEdit *EditFocus = nullptr;
 
   // ---- The one-shot requests --------------------------------------------------
-  // They wait here for the window's request turns. Requests come from the
+  // Whether one-shot requests wait for the window's request turns.
+  bool RequestsPending() const { return !requestQueue_.isEmpty(); }
+
+private:
+  // The queue is the window's own: requests reach it only through the
   // window's driver (commands, section writes, presets, the clock, the
-  // password, read plans: TDriverWindow) and the shared half's page reads;
-  // families and pages send through those, never here.
+  // password, read plans: TDriverWindow), a relay's switch (SwitchCoil) and
+  // the shared bases' page reads, retry rule and clearing. A family or a page names none of these
+  // and cannot: they are private, so a call from a family file does not
+  // compile. Tests reach them through one accessor (tests/support).
+  template <class W> friend class TDeviceWindowBase;
+  template <class W, class Base, class TDriver> friend class TDriverWindow;
+  template <class W, typename TBlock, std::size_t Models, typename TFacts> friend class TFamilyLogic;
+  template <class W, typename TBlock>
+  friend bool SwitchCoil(W &Window, const TCoilSwitch<TBlock> &Row, uint16_t Coil, const QString &ShownText,
+                         const QString &Name);
+  friend struct TRequestQueueAccess;
+
   void QueueRequests(const QList<TFamilyRequestText> &Requests) { requestQueue_ << Requests; }
   void QueueRequests(const QStringList &Requests) {
     for (const QString &request : Requests) requestQueue_ << TFamilyRequestText{request};
   }
-  bool RequestsPending() const { return !requestQueue_.isEmpty(); }
-  // The texts waiting, in the order they go out.
-  QStringList QueuedRequests() const {
-    QStringList texts;
-    for (const TFamilyRequestText &request : requestQueue_) texts << request.Text;
-    return texts;
-  }
-  // The requests waiting as queued, with which go as written.
-  const QList<TFamilyRequestText> &PendingRequests() const { return requestQueue_; }
   // Forgets every request waiting (polling stopped, a log's records
   // cleared, a retrieval given up).
   void ClearRequests() { requestQueue_.clear(); }
-
-protected:
   // The request turn's next one-shot request, and a failed one back at the
   // head (the retry rule).
   TFamilyRequestText TakeRequest() { return requestQueue_.takeFirst(); }

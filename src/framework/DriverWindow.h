@@ -237,20 +237,16 @@ public:
   }
   // TUIFrameOwner: a page that knows no window class runs a command row so.
   bool RunFamilyCommand(int Command) override { return RunCommand(Command); }
-  // The request of Command (the family's command enum) on this model; ""
-  // when the model does not have it.
-  template <class E> QString CommandRequest(E Command) const {
-    const TCommandRow *row = driver_.CommandOf(int(Command));
-    return row ? row->Request : QString();
-  }
 
   // ---- Log retrievals (framework/LogRetrieval.h) ------------------------------------
+  // The read of Which as a step of a retrieval that counts none.
+  TReadPlan ReadPlan(TBlock Which) const { return TReadPlan(QStringList{ReadText(Which)}, 0); }
   // A step of a retrieval's read plan: its reads on the one-shot queue, in order.
-  void QueueReadPlan(const TReadPlan &Plan) { Sink()(Plan.Reads); }
+  void QueueReadPlan(const TReadPlan &Plan) { Sink()(Plan.Reads()); }
   // A step whose replies the retrieval counts: Awaited, the retrieval's
   // count in the window, takes the plan's count, then the reads are queued.
   void QueueReadPlan(const TReadPlan &Plan, int &Awaited) {
-    Awaited = Plan.Counted;
+    Awaited = Plan.Counted();
     QueueReadPlan(Plan);
   }
   // Stops a retrieval read in planned windows (TLogWindowRead::Stop): the

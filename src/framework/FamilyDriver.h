@@ -222,16 +222,6 @@ public:
     const TFactsOf facts(host_);
     return family_.SectionOf(Section, host_.FamilyModel(), facts);
   }
-  // The requests of Section from Mirror, after its address check: none,
-  // after "Invalid device address", when the section's address is not 1 to
-  // 247; else SectionWrites.
-  std::optional<QStringList> SectionRequests(const TSectionWrite<M, TBlock> &Section, const M &Mirror,
-                                             const QString *Password) const {
-    if (Section.Address && !DeviceAddressAccepted(Section.Address(Mirror))) return std::nullopt;
-    for (const TSectionCheck<M> &check : Section.Checks)
-      if (!check.Accepted(Mirror)) return std::nullopt;
-    return SectionWrites(Section, Mirror, Password);
-  }
   // The sections of the model whose values the page of Row shows: a block
   // of their writes (or of their HeldBlocks) is among its opening reads.
   std::vector<const TSectionWrite<M, TBlock> *> PageSections(const TFamilyPage<TBlock> &Row, const M &Mirror) const {

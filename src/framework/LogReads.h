@@ -122,7 +122,7 @@ template <class TMode> struct TLogReadPlan {
 
 // What a status block of a running read leads to.
 struct TLogReadStep {
-  QStringList Requests;         // the next window
+  TReadPlan Requests;           // the next window
   bool ReleaseControls = false; // the read is complete, or its last window is asked for
   bool StopDisabled = false;    // no window is left to ask for
 };
@@ -210,16 +210,16 @@ public:
   // ask for the plan's first window; one window selects its first record
   // and reads it; a read from a record selects the first record of the
   // window last received, then asks for the plan's first window.
-  QStringList StartRequests(int PerWindow) {
+  TReadPlan StartRequests(int PerWindow) {
     const int log = Plan.Log;
     switch (Kind()) {
     case TLogReadKind::Newest:
-      return QStringList{declaration_.SelectRequest(log, PerWindow, std::nullopt)} + RequestWindow(log, 0);
+      return Step(QStringList{declaration_.SelectRequest(log, PerWindow, std::nullopt)} + RequestWindow(log, 0));
     case TLogReadKind::OneWindow:
-      return {declaration_.SelectRequest(log, PerWindow, Plan.StartRecord - 1), declaration_.WindowRead};
+      return Step({declaration_.SelectRequest(log, PerWindow, Plan.StartRecord - 1), declaration_.WindowRead});
     case TLogReadKind::FromRecord:
-      return QStringList{declaration_.SelectRequest(log, PerWindow, Logs[size_t(log)].WindowStart)} +
-             RequestWindow(log, 0);
+      return Step(QStringList{declaration_.SelectRequest(log, PerWindow, Logs[size_t(log)].WindowStart)} +
+                  RequestWindow(log, 0));
     }
     return {};
   }
@@ -282,11 +282,11 @@ public:
 
   // A window of log Log arrived (its WindowStart set from the header): when
   // it is the window asked for, the log's status block is asked for next.
-  QStringList WindowArrived(int Log) {
+  TReadPlan WindowArrived(int Log) {
     TLogReadRecord &log = Logs[size_t(Log)];
     if (log.WindowStart != log.RequestedRecord) return {};
     log.StatusRequested = true;
-    return {declaration_.StatusRequest(Log)};
+    return Step({declaration_.StatusRequest(Log)});
   }
 
   // The status block of log Log arrived: the read ends when the window
@@ -302,7 +302,7 @@ public:
     }
     if (log.WindowIndex < Plan.WindowCount) {
       step.ReleaseControls = log.WindowIndex == Plan.WindowCount - 1;
-      step.Requests = RequestNextWindow(Log, log.WindowIndex);
+      step.Requests = Step(RequestNextWindow(Log, log.WindowIndex));
     }
     step.StopDisabled = log.WindowIndex >= Plan.WindowCount;
     log.StatusRequested = false;
@@ -328,6 +328,8 @@ public:
 
 private:
   TLogReadKind Kind() const { return TLogReadKind(int(Plan.Mode)); }
+  // Requests the retrieval does not count, as a step of its plan.
+  static TReadPlan Step(QStringList Requests) { return TReadPlan(std::move(Requests), 0); }
   // The records the plan's mode reads.
   TLogRecordRange PlanRange() const {
     return Kind() == TLogReadKind::Newest

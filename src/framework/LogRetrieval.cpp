@@ -17,21 +17,21 @@ void EndRetrieval(TPageFrame *Page, const TLogRetrieval &Retrieval, bool Enabled
 
 } // namespace
 
-QStringList TSelectedRead::Requests(const QVector<uint16_t> &Selection) const {
-  return {WriteRegistersText(SelectRegister, Selection), Read.RequestText()};
+TReadPlan TSelectedRead::Requests(const QVector<uint16_t> &Selection) const {
+  return TReadPlan({WriteRegistersText(SelectRegister, Selection), Read.RequestText()}, 0);
 }
 
-QStringList TSelectedRead::NewRecordRequests(int Known, int Newest, int Kept) const {
-  QStringList requests;
+TReadPlan TSelectedRead::NewRecordRequests(int Known, int Newest, int Kept) const {
+  TReadPlan plan;
   for (int record = std::max(Known, 0) + 1; record <= std::min(Newest, Kept); ++record)
-    requests << Requests({uint16_t(record)});
-  return requests;
+    plan = plan + Requests({uint16_t(record)});
+  return plan;
 }
 
-QStringList ReadTexts(int Count, const std::function<TRegisterRead(int)> &Read) {
+TReadPlan ReadTexts(int Count, const std::function<TRegisterRead(int)> &Read) {
   QStringList texts;
   for (int k = 0; k < Count; ++k) texts << Read(k).RequestText();
-  return texts;
+  return TReadPlan(texts, int(texts.size()));
 }
 
 TRetrievalStep TakeRetrievalReply(int &Pending) {

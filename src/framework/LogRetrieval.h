@@ -5,7 +5,7 @@
 //
 // A retrieval goes out in steps, each a read plan (TReadPlan: its reads in
 // order, and how many of their replies carry the records the retrieval
-// counts down). A page starts and continues a retrieval only through its
+// counts down; framework/ReadPlan.h). A page starts and continues a retrieval only through its
 // window, QueueReadPlan(Plan[, Awaited]), and ends it through
 // StopReadPlan(Retrieval) (framework/DriverWindow.h); it never touches the
 // window's queues. Where the plans come from:
@@ -18,6 +18,7 @@
 // A retrieval whose reads are counted keeps its count in the window; its
 // page has a read button that stays off while reads are pending, and one
 // that cannot end is given up with its failure message (TLogRetrieval).
+#include "framework/ReadPlan.h"
 #include "framework/RegisterWords.h"
 
 #include <QString>
@@ -32,18 +33,6 @@
 class QObject;
 class TPageFrame;
 
-// ---- Read plans ---------------------------------------------------------------------
-// A step of a retrieval: its reads, in order, and how many of their
-// replies the retrieval counts (the last Counted reads: its record pages);
-// 0 for a step it does not count (a pointer, a header, a window of a
-// planned read). A list of reads is a step that counts none.
-struct TReadPlan {
-  TReadPlan() = default;
-  TReadPlan(QStringList AReads, int ACounted = 0) : Reads(std::move(AReads)), Counted(ACounted) {}
-  QStringList Reads;
-  int Counted = 0;
-};
-
 // ---- Selected records -----------------------------------------------------------------
 // A log whose meter shows one record, or one window of records, at a time
 // in a block: a write of the selection (the record's number, or the first
@@ -55,18 +44,14 @@ struct TSelectedRead {
   uint16_t SelectRegister = 0;
   TRegisterRead Read;
 
-  // The select write of Selection, then the read.
-  QStringList Requests(const QVector<uint16_t> &Selection) const;
+  // The select write of Selection, then the read (counting none).
+  TReadPlan Requests(const QVector<uint16_t> &Selection) const;
   // The records the meter added when the newest record's number (from 1)
   // goes from Known (-1 while unknown) to Newest: each record after
   // max(Known, 0) up to Newest, never past the Kept records the meter
   // keeps, selected and read in turn.
-  QStringList NewRecordRequests(int Known, int Newest, int Kept) const;
+  TReadPlan NewRecordRequests(int Known, int Newest, int Kept) const;
 };
-
-// The request texts of Count reads, Read(k) for k from 0 (the sample pages
-// a retrieval reads after a selected record's header).
-QStringList ReadTexts(int Count, const std::function<TRegisterRead(int)> &Read);
 
 // ---- Counted retrievals ---------------------------------------------------------------
 // A retrieval whose replies are counted, as its family names it.

@@ -25,12 +25,12 @@ TLogWindows SplitLogWindows(int64_t Count, int PerWindow) {
   return {PerWindow, int(Count / PerWindow), int(Count % PerWindow)};
 }
 
-QStringList RegisterLogReads(const TRegisterLog &Log, int64_t First, int64_t Count, const QString &Address) {
+TReadPlan RegisterLogReads(const TRegisterLog &Log, int64_t First, int64_t Count, const QString &Address) {
   const TLogWindows windows = SplitLogWindows(Count, Log.PerRead);
   QStringList reads;
   for (int window = 0; window < windows.Count(); ++window)
     reads << Address + HexByteText(kReadHoldingRegisters) +
                  WordToHexText(Log.Start + int64_t(Log.RecordWords) * (First + int64_t(window) * Log.PerRead)) +
                  WordToHexText(int64_t(Log.RecordWords) * windows.RecordsOf(window));
-  return reads;
+  return TReadPlan(reads, int(reads.size()));
 }

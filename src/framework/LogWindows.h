@@ -4,6 +4,8 @@
 // the records it keeps a read takes (the newest so many, or so many from a
 // record on), and the windows it asks for them in. Records are numbered
 // from 0, the oldest the meter keeps, to Used - 1.
+#include "framework/ReadPlan.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +46,6 @@ struct TRegisterLog {
   int PerRead = 1;
 };
 // The reads of Count records from record First on, in windows of PerRead
-// records (the rest in one), as request texts to address Address ("00": the
-// window puts in its device's own).
-QStringList RegisterLogReads(const TRegisterLog &Log, int64_t First, int64_t Count, const QString &Address);
+// records (the rest in one), each counted, as request texts to address
+// Address ("00": the window puts in its device's own).
+TReadPlan RegisterLogReads(const TRegisterLog &Log, int64_t First, int64_t Count, const QString &Address);

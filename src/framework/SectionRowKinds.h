@@ -2,8 +2,8 @@
 // Row kinds of a family's section writers (TSectionWrite, FamilyDescriptor.h)
 // for what a family would otherwise write around its rows by hand:
 // - edits of the copy of a section struct that a write converts (the
-//   password to send, a field a layout writes as a fixed value, fields a
-//   flag leaves unsent), SectionEdits;
+//   password to send, SendsPassword; fields a flag leaves unsent,
+//   WrittenAsWhile);
 // - a setting the meter keeps whose change is asked about: its Kept words
 //   and its change question from one row, TKeptSetting;
 // - the same blocks written under each of several write functions, each
@@ -35,22 +35,11 @@
 // Prepare of SectionTableWords): Password is the meter's own to send, or nullptr.
 template <class W, class S> using TSectionEdit = std::function<void(S &Copy, const W &Window, const QString *Password)>;
 
-// First, then each of Then, as one edit.
-template <class W, class S, class... E> TSectionEdit<W, S> SectionEdits(TSectionEdit<W, S> First, E... Then) {
-  return [edits = std::vector<TSectionEdit<W, S>>{std::move(First), TSectionEdit<W, S>(std::move(Then))...}](
-             S &Copy, const W &Window, const QString *Password) {
-    for (const TSectionEdit<W, S> &edit : edits) edit(Copy, Window, Password);
-  };
-}
 // The password to send, when there is one, in Field.
 template <class W, class S> TSectionEdit<W, S> SendsPassword(QString S::*Field) {
   return [Field](S &Copy, const W &, const QString *Password) {
     if (Password) Copy.*Field = *Password;
   };
-}
-// Field written as Value (a layout that does not carry the setting).
-template <class W, class S, class T> TSectionEdit<W, S> WrittenAs(T S::*Field, T Value) {
-  return [Field, Value](S &Copy, const W &, const QString *) { Copy.*Field = Value; };
 }
 // Fields written as Value while the copy's Flag is set (the addresses
 // automatic IP does not send, which are then not judged).

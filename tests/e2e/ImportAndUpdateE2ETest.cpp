@@ -16,6 +16,7 @@
 #include "families/x/cstKelVroX.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/FileBytes.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include "KelVroXMainWindowFixture.h"
@@ -115,7 +116,7 @@ TEST_F(ClassicWriteAllE2E, ARefusedValueInTheLastSectionSendsNothingAndOpensItsP
   qsizetype unasked = 0;
   const QStringList messages = RunImportAndUpdate(*this, file, QStringLiteral("0000"), unasked);
   EXPECT_EQ(unasked, 2) << "neither confirmation nor password asked";
-  EXPECT_TRUE(window->QueuedRequests().filter(QStringLiteral(",10,")).isEmpty()) << "nothing queued";
+  EXPECT_TRUE(QueuedRequests(*window).filter(QStringLiteral(",10,")).isEmpty()) << "nothing queued";
   QTest::qWait(300);
   EXPECT_EQ(WritesIn(Received()), QStringList()) << "nothing of the General section reached the meter";
   ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();

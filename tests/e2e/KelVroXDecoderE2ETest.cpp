@@ -10,6 +10,7 @@
 #include "core/RegisterStore.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/frmKelVroXForm.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 #include "support/KelVroXReadText.h"
@@ -46,7 +47,7 @@ protected:
     Shutdown();
   }
 
-  void Queue(TKelVroXBlock Block) { x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(Block, x->ModelVariant)}); }
+  void Queue(TKelVroXBlock Block) { QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(Block, x->ModelVariant)}); }
   QList<quint16> Registers(quint16 Start, int Count) const {
     return sim->bank().read(kKelVroXDecoderX, Table::HoldingRegisters, Start, Count);
   }

@@ -18,6 +18,7 @@
 #include "families/x/frmYX_Pages.h"
 #include "framework/PageControls.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/KelVroXReadText.h"
 
@@ -57,7 +58,7 @@ protected:
   // Writes Words at Start of the HZ meter, then has the window read Block.
   void Serve(TKelVroXBlock Block, quint16 Start, const QList<quint16> &Words) {
     sim->bank().write(hz->DevAddr, Table::HoldingRegisters, Start, Words);
-    hz->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(Block, hz->ModelVariant)});
+    QueueRequests(*hz, QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(Block, hz->ModelVariant)});
   }
 
   static QStringList Roots(QTreeWidget *tree) { return NodeTexts(tree); }
@@ -149,11 +150,11 @@ TEST_P(KelVroXFrameLines, EachModelOpensWithItsTreesAndTheHzShowsTheMetersRealTi
   EXPECT_EQ(ui->CurrentPage, cumulativeA);
   EXPECT_EQ(hz->PageIndex, 18);
   // Opening a settings page by its text queues no reads of it.
-  ASSERT_TRUE(WaitFor([&] { return hz->QueuedRequests().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*hz).isEmpty(); }));
   ui->GotoSettingsPage("Alarm");
   EXPECT_EQ(ui->CurrentPage->objectName(), "TFrameYX_AlarmSettings");
   EXPECT_EQ(hz->PageIndex, 48);
-  EXPECT_TRUE(hz->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*hz).isEmpty());
   EXPECT_EQ(hz->ErrorCount, 0);
 }
 
@@ -208,7 +209,7 @@ TEST_F(KelVroXFrameE2E, ThePriorMonthStampRenamesItsNodeOnceAndTheRelaysAndInput
   // The prior month's stamp renames "Prior Month TOU" under "Energy" and shows the page anew.
   OpenReadings(hz, "Demand");
   QPointer<TPageFrame> demand = ui->CurrentPage;
-  ASSERT_TRUE(WaitFor([&] { return hz->QueuedRequests().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*hz).isEmpty(); }));
   Serve(TKelVroXBlock::PriorMonthTime, 0x1300, {2026, 11, 30, 23, 59, 58});
   const QString stamped = "Prior Month TOU(" + FormatDeviceDateTime(2026, 11, 30, 23, 59, 58) + ")";
   ASSERT_TRUE(WaitFor([&] { return TFormDeviceUI::FindNodeByPath(ui->TreeViewData, "Energy > " + stamped); }));
@@ -218,7 +219,7 @@ TEST_F(KelVroXFrameE2E, ThePriorMonthStampRenamesItsNodeOnceAndTheRelaysAndInput
   // Again: the text is the same, nothing is renamed or rebuilt.
   demand = ui->CurrentPage;
   Serve(TKelVroXBlock::PriorMonthTime, 0x1300, {2026, 11, 30, 23, 59, 58});
-  ASSERT_TRUE(WaitFor([&] { return hz->QueuedRequests().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*hz).isEmpty(); }));
   QTest::qWait(200);
   EXPECT_FALSE(demand.isNull());
   // The stamped node still opens its page.
@@ -236,7 +237,7 @@ TEST_F(KelVroXFrameE2E, AStampOfZeroWordsLeavesTheNodeWithoutADate) {
   Activate(hz);
   TFormKelVroX *ui = Ui(hz);
   OpenReadings(hz, "Demand");
-  ASSERT_TRUE(WaitFor([&] { return hz->QueuedRequests().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*hz).isEmpty(); }));
   const auto nodeTexts = [&] {
     QStringList texts;
     for (QTreeWidgetItemIterator it(ui->TreeViewData); *it; ++it)
@@ -251,7 +252,7 @@ TEST_F(KelVroXFrameE2E, AStampOfZeroWordsLeavesTheNodeWithoutADate) {
   };
   for (const Stamp stamp : {Stamp{TKelVroXBlock::FrozenTime, 0x11C4}, Stamp{TKelVroXBlock::EligibilityFrozenTime, 0x33AC}})
     Serve(stamp.block, stamp.start, {0, 0, 0, 0, 0, 0});
-  ASSERT_TRUE(WaitFor([&] { return hz->QueuedRequests().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*hz).isEmpty(); }));
   QTest::qWait(200);
   EXPECT_EQ(nodeTexts(), plain);
   // A date, then the zeros again: the date goes.

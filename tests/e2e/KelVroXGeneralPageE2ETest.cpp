@@ -11,6 +11,7 @@
 #include "families/x/frmYX_ChangePassword.h"
 #include "framework/PasswordGate.h"
 #include "support/LogPrinters.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedForms.h"
 
@@ -60,7 +61,7 @@ protected:
     return combo ? combo->currentText() : QString();
   }
   int WritesQueued() const {
-    const QStringList queued = x->QueuedRequests();
+    const QStringList queued = QueuedRequests(*x);
     return int(std::count_if(queued.cbegin(), queued.cend(), [](const QString &r) { return r.mid(3, 2) == "10"; }));
   }
   bool PasswordEditShown() const { return !Find(x, "EditPassword")->isHidden(); }
@@ -120,7 +121,7 @@ TEST_F(KelVroXGeneralPageE2E, OnASerialLineTheChangeIsWrittenReadBackAndANewAddr
 
   // The read-back shows what the meter holds: the backlight set at its keys.
   sim->bank().write(kAddress, Table::HoldingRegisters, 0x1012, {7});
-  x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,00,00,13"});
+  QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,00,00,13"});
   ASSERT_TRUE(WaitFor([&] { return SpinText("EditLightTime") == "7"; }));
   EXPECT_EQ(EditText("EditPT1"), "400.0");
   EXPECT_TRUE(Find<QRadioButton>(x, "RadioGroupIbDirection1")->isChecked());
@@ -202,7 +203,7 @@ TEST_F(KelVroXGeneralPageE2E, OnTcpThePasswordIsChangedThroughTheDialog) {
     change->click();
     EXPECT_EQ(forms.Shown, QStringList{"Change Password"});
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('\n').toStdString();
-    const QStringList queued = x->QueuedRequests();
+    const QStringList queued = QueuedRequests(*x);
     EXPECT_EQ(queued.mid(queued.size() - 2), (QStringList{"00,10,10,00,00,01,02,00,2A", "00,03,10,00,00,13"}));
   }
   ASSERT_TRUE(WaitFor([&] { return x->Settings.DevicePassword == "0042"; })) << "written and read back";

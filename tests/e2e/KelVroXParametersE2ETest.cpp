@@ -5,6 +5,7 @@
 // serial line), "Import Device Settings" loads a file, and a file of
 // another family sends nothing.
 #include "support/LogPrinters.h"
+#include "support/RequestQueueAccess.h"
 
 #include "KelVroXMainWindowFixture.h"
 
@@ -129,7 +130,7 @@ TEST_P(KelVroXParametersE2E, AFileOfAnotherFamilySendsNothing) {
                             .arg(QDir::toNativeSeparators(foreign))});
   ASSERT_TRUE(Settled());
   EXPECT_EQ(Writes(), writes);
-  EXPECT_TRUE(x->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*x).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KelVroXParametersE2E, testing::Values(TSimLine::Tcp, TSimLine::Serial),

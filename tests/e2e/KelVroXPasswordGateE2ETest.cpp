@@ -8,6 +8,7 @@
 #include "families/x/frmKelVroXForm.h"
 #include "framework/PasswordGate.h"
 #include "core/MeterBank.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
@@ -66,7 +67,7 @@ protected:
   bool Settled() {
     const QString marker = "05" + kKelVroXPasswordGateMarker.mid(2);
     const qsizetype before = Received().count(marker);
-    x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{kKelVroXPasswordGateMarker});
+    QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{kKelVroXPasswordGateMarker});
     return WaitFor([&] { return Received().count(marker) > before; });
   }
   static int PasswordQuestions(const ScriptedDialogs &Dialogs) {

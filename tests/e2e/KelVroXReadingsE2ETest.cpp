@@ -23,6 +23,7 @@
 #include "support/FileBytes.h"
 #include "support/LogPrinters.h"
 #include "support/Openpyxl.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "KelVroXMainWindowFixture.h"
 
@@ -185,10 +186,10 @@ TEST_P(KelVroXReadingsE2E, DemandSyncGoesToEveryMeterAfterTheRequestsQueuedBefor
   const int noReplies = x->NoResponseCount;
   ScriptedDialogs dialogs;
   Answering(dialogs, TMsgResult::Yes);
-  x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{before});
+  QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{before});
   button->click();
-  ASSERT_EQ(x->QueuedRequests().size(), 2);
-  EXPECT_TRUE(x->PendingRequests().last().SendAsWritten);
+  ASSERT_EQ(QueuedRequests(*x).size(), 2);
+  EXPECT_TRUE(PendingRequests(*x).last().SendAsWritten);
   ASSERT_TRUE(Settled());
   const QStringList received = Received();
   const qsizetype queued = received.lastIndexOf(AtDevice(before));
@@ -288,7 +289,7 @@ TEST_P(KelVroXReadingsE2E, EnergyPresetsWriteTheCounterInTenths) {
     ScriptedDialogs dialogs;
     Gate(dialogs);
     dialogs.AnswerText(QString::fromLatin1(c.entered));
-    const qsizetype queued = x->QueuedRequests().size();
+    const qsizetype queued = QueuedRequests(*x).size();
     // The text offered is the label's at the click (the cyclic read may have written it anew).
     label->setText(QStringLiteral("12345.6 kWh"));
     QTest::mouseClick(label, Qt::LeftButton);
@@ -300,7 +301,7 @@ TEST_P(KelVroXReadingsE2E, EnergyPresetsWriteTheCounterInTenths) {
     EXPECT_EQ(offered->Text, "Please input new value: (kWh/kvarh/kVAh)");
     EXPECT_EQ(offered->Offered, "12345.6");
     if (c.words.isEmpty()) {
-      EXPECT_EQ(x->QueuedRequests().size(), queued);
+      EXPECT_EQ(QueuedRequests(*x).size(), queued);
       ASSERT_EQ(dialogs.Messages().size(), 1);
       EXPECT_TRUE(dialogs.Messages()[0].startsWith("Error: ")) << dialogs.Messages()[0].toStdString();
       ASSERT_TRUE(Settled());
@@ -326,11 +327,11 @@ TEST_P(KelVroXReadingsE2E, SetDeviceClockWithPcTimeFollowsTheQueueAndACustomTime
   {
     ScriptedDialogs dialogs;
     Answering(dialogs, TMsgResult::Yes);
-    x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{marker});
-    const qsizetype queued = x->QueuedRequests().size();
+    QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{marker});
+    const qsizetype queued = QueuedRequests(*x).size();
     button->click();
     EXPECT_EQ(dialogs.Messages(), QStringList({"Confirm: Are you sure you want to set device clock?"}));
-    EXPECT_EQ(x->QueuedRequests().size(), queued) << "Use PC Time queues nothing at once";
+    EXPECT_EQ(QueuedRequests(*x).size(), queued) << "Use PC Time queues nothing at once";
     EXPECT_TRUE(x->ClockSetRequested);
     ASSERT_TRUE(WaitFor([&] { return !Received().filter(QStringLiteral("05,10,10,80,00,06,0C,")).isEmpty(); }));
     ASSERT_TRUE(Settled());
@@ -352,7 +353,7 @@ TEST_P(KelVroXReadingsE2E, SetDeviceClockWithPcTimeFollowsTheQueueAndACustomTime
   ScriptedDialogs dialogs;
   Answering(dialogs, TMsgResult::No);
   button->click();
-  EXPECT_TRUE(x->QueuedRequests().isEmpty() || !x->QueuedRequests().first().startsWith("00,10,10,80"));
+  EXPECT_TRUE(QueuedRequests(*x).isEmpty() || !QueuedRequests(*x).first().startsWith("00,10,10,80"));
   Answering(dialogs, TMsgResult::Yes);
   button->click();
   ASSERT_TRUE(Settled());

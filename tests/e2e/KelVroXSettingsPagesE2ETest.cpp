@@ -17,6 +17,7 @@
 #include "families/x/frmYX_TimeEnergyZone.h"
 #include "families/x/frmYX_VEligibilitySettings.h"
 #include "support/LogPrinters.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 
 #include "KelVroXMainWindowFixture.h"
@@ -104,7 +105,7 @@ protected:
   void SetSpin(const QString &Name, int Value) { Find<QSpinBox>(x, Name)->setValue(Value); }
   void SetTime(const QString &Name, QTime Time) { Find<QTimeEdit>(x, Name)->setTime(Time); }
 
-  QStringList QueuedTexts() const { return x->QueuedRequests(); }
+  QStringList QueuedTexts() const { return QueuedRequests(*x); }
   int WritesQueued() const { return int(QueuedTexts().filter(QRegularExpression("^00,10,")).size()); }
   int WritesReceived() const { return int(Received().filter(QRegularExpression("^05,10,")).size()); }
 
@@ -114,7 +115,7 @@ protected:
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.Answer(Answer);
-    const qsizetype before = x->QueuedRequests().size();
+    const qsizetype before = QueuedRequests(*x).size();
     auto *button = Find<QPushButton>(x, Button);
     EXPECT_TRUE(button && button->isEnabled()) << Button.toStdString();
     if (button) button->click();
@@ -181,7 +182,7 @@ TEST_P(KelVroXSettingsPagesOnLines, EachPageFillsFromTheMeterAndWritesAChangeBac
   EXPECT_EQ(Registers(0x101E, 1), QList<quint16>{1});
   // The read-back shows what the meter holds.
   sim->bank().write(kAddress, Table::HoldingRegisters, 0x100D, {3});
-  x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(TKelVroXBlock::Outputs, kmKelvroHZ)});
+  QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(TKelVroXBlock::Outputs, kmKelvroHZ)});
   EXPECT_TRUE(WaitFor([&] { return EditText("EditDOPulseConst") == "3"; }));
   EXPECT_EQ(ComboText("ComboDO2Output"), "Eq_exp");
 
@@ -494,7 +495,7 @@ TEST_F(KelVroXSettingsPages, TouSeasonsReloadTogetherAndRefuseWhatTheyCannotSend
   ASSERT_TRUE(Settled());
   x->Settings.Seasons[3].ToDay = "17";
   x->Settings.Seasons[0].Sectors[0].Tariff = -1;
-  x->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(TKelVroXBlock::TouSchedule2, kmKelvroHZ)});
+  QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(TKelVroXBlock::TouSchedule2, kmKelvroHZ)});
   EXPECT_TRUE(WaitFor([&] { return SpinText("EditTimeEnergyZone4End_D") == "17"; }));
   // A tariff the list lacks (-1 from a file) shows none, stores -1 and is refused by name.
   EXPECT_EQ(ComboIndexOf("ComboTimeEnergyZone1Per1Charge"), -1);

@@ -12,6 +12,7 @@
 #include "support/LogTemplates.h"
 #include "support/FamilyTypeRow.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestEnv.h"
@@ -163,7 +164,7 @@ TEST_P(KelvroLPages, EveryPageReadsItsBlocksInTurn) {
     OpenPage(w, page);
     ASSERT_TRUE(WaitForReceived(opening, page == kpGeneral ? 2 : 1));
     const int from = sim->bank().requestCount();
-    w.QueueRequests(QStringList() << "01,03,F1,00,00,03");
+    QueueRequests(w, QStringList() << "01,03,F1,00,00,03");
     ASSERT_TRUE(WaitFor([&] { return Received().mid(from).contains(marker); }));
     EXPECT_EQ(Received().mid(from), QStringList{marker}) << "page " << page << " reads nothing cyclically";
   }

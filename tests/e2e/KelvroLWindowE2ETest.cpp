@@ -21,6 +21,7 @@
 #include "framework/PasswordGate.h"
 #include "support/ListChecks.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedForms.h"
 #include "support/ScreenshotPath.h"
 
@@ -138,7 +139,7 @@ TEST_F(KelvroLWindowE2E, TwoLineToLineWiringGreysThePhaseToNeutralValues) {
   // Someone wires the meter "2LL"; the settings read brings it in.
   const QString settingsRead = QStringLiteral("02,03,01,00,00,0D");
   sim->bank().write(kPYAddress, Table::HoldingRegisters, 0x0103, {2});
-  py->QueueRequests(QStringList() << settingsRead);
+  QueueRequests(*py, QStringList() << settingsRead);
   ASSERT_TRUE(WaitFor([&] { return !Find(py, "LabelVa")->isEnabled(); }));
   for (const QString &name : greyed) EXPECT_FALSE(Find(py, name)->isEnabled()) << name.toStdString();
   for (const QString &name : kept) EXPECT_TRUE(Find(py, name)->isEnabled()) << name.toStdString();
@@ -151,7 +152,7 @@ TEST_F(KelvroLWindowE2E, TwoLineToLineWiringGreysThePhaseToNeutralValues) {
   EXPECT_FALSE(Find(py, "LabelIn")->isEnabled());
 
   sim->bank().write(kPYAddress, Table::HoldingRegisters, 0x0103, {0});
-  py->QueueRequests(QStringList() << settingsRead);
+  QueueRequests(*py, QStringList() << settingsRead);
   ASSERT_TRUE(WaitFor([&] { return Find(py, "LabelVa")->isEnabled(); }));
   for (const QString &name : greyed) EXPECT_TRUE(Find(py, name)->isEnabled()) << name.toStdString();
 }
@@ -205,7 +206,7 @@ TEST_F(KelvroLWindowE2E, GeneralSettingsAreLoadedChangedConfirmedWrittenAndReadB
 
   // Read back: the mirror and the page show what the meter now holds.
   sim->bank().write(kPYAddress, Table::HoldingRegisters, 0x010B, {7}); // the backlight, changed at the meter's keys
-  py->QueueRequests(QStringList() << QStringLiteral("02,03,01,00,00,0D"));
+  QueueRequests(*py, QStringList() << QStringLiteral("02,03,01,00,00,0D"));
   ASSERT_TRUE(WaitFor([&] { return Find<QSpinBox>(py, "EditLightTime")->value() == 7; }));
   EXPECT_EQ(py->General.CT1, "200");
   EXPECT_EQ(Find<QLineEdit>(py, "EditCT1")->text(), "200");
@@ -254,7 +255,7 @@ TEST_F(KelvroLWindowE2E, ChangePasswordIsRefusedUntilTheMetersPasswordHasBeenRea
     return FillPasswordDialog(oldPassword, newPassword, newPassword);
   };
   const auto writesQueued = [&] {
-    const QStringList queued = py->QueuedRequests();
+    const QStringList queued = QueuedRequests(*py);
     return std::count_if(queued.cbegin(), queued.cend(),
                          [](const QString &request) { return request.mid(3, 2) == "10"; });
   };
@@ -264,10 +265,10 @@ TEST_F(KelvroLWindowE2E, ChangePasswordIsRefusedUntilTheMetersPasswordHasBeenRea
     ScriptedDialogs dialogs;
     change->click();
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: " + SPasswordUnknown});
-    EXPECT_EQ(writesQueued(), 0) << py->QueuedRequests().join(' ').toStdString();
+    EXPECT_EQ(writesQueued(), 0) << QueuedRequests(*py).join(' ').toStdString();
   }
   sim->bank().clearFaults();
-  py->QueueRequests(QStringList() << QStringLiteral("02,03,01,00,00,0D"));
+  QueueRequests(*py, QStringList() << QStringLiteral("02,03,01,00,00,0D"));
   ASSERT_TRUE(WaitFor([&] { return py->DevicePassword == "0000"; }));
   EXPECT_EQ(sim->bank().read(kPYAddress, Table::HoldingRegisters, 0x0100, 1), QList<quint16>{0}) << "nothing was written";
 

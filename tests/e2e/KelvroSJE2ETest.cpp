@@ -18,6 +18,7 @@
 #include "support/LogHost.h"
 #include "support/LogTemplates.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestEnv.h"
@@ -277,7 +278,7 @@ TEST_P(KelvroSJE2E, AnAcknowledgedGeneralWriteMovesTheWindowAndThePasswordChange
                               {{[](const TFormKelvroSJForm &w) -> const QString & { return w.General.Password; },
                                 sj.DevicePassword}}));
   const QString password = "01,10,01,00,00,01,02,00,07";
-  sj.QueueRequests(QStringList() << write << password << "01,03,01,00,00,14");
+  QueueRequests(sj, QStringList() << write << password << "01,03,01,00,00,14");
   ASSERT_TRUE(WaitFor([&] { return sj.DevAddr == 5; }));
   ASSERT_TRUE(WaitForReceived("05,03,01,00,00,14"));
   const QStringList received = Received();
@@ -303,14 +304,14 @@ TEST_P(KelvroSJE2E, DigitalIOWritesAndAnAddressOfZeroMoveNothing) {
                            "05,DC",
                            "01,10,03,CD,00,03,06,25,80,00,03,00,00", "01,10,03,D0,00,02,04,00,05,00,01"};
   for (const QString &write : writes) {
-    sj.QueueRequests(QStringList() << write);
+    QueueRequests(sj, QStringList() << write);
     ASSERT_TRUE(WaitForReceived("03" + write.mid(2)));
   }
   // An address of 0 in the General block: the meter keeps its address, and so does the window.
   QVector<uint16_t> words(20, 0);
   words[2] = 9600, words[7] = 4000, words[8] = 100, words[9] = 5;
   const QString zero = WriteRegistersText(0x0100, words);
-  sj.QueueRequests(QStringList() << zero);
+  QueueRequests(sj, QStringList() << zero);
   ASSERT_TRUE(WaitForReceived("03" + zero.mid(2)));
   ASSERT_TRUE(WaitForQueueHandled(sj, QStringLiteral("01,03,F1,00,00,03")));
   EXPECT_EQ(sj.DevAddr, kSJAddress);

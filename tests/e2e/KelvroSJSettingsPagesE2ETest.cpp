@@ -21,6 +21,7 @@
 #include "framework/frmAdvancedOptionsSettings.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/NamedPageControls.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedForms.h"
@@ -76,7 +77,7 @@ protected:
     OpenSettings(w, Node);
     ASSERT_TRUE(WaitFor([&] { return Received().count(AtMeter(LastRead)) > before; }))
         << Received().join(' ').toStdString();
-    ASSERT_TRUE(WaitFor([&] { return w->QueuedRequests().isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*w).isEmpty(); }));
     QTest::qWait(kReplyHandledMs);
   }
 
@@ -229,7 +230,7 @@ TEST_P(KelvroSJSettingsPagesE2E, ABaudRateNoListHoldsGoesBackAndAnAddressOfZeroW
     Click("ButtonSetBaseSetting");
     EXPECT_EQ(dialogs.Messages().filter("Baud Rate").join('\n').toStdString(), "");
     ASSERT_TRUE(WaitFor([&] { return Writes() > before; }));
-    ASSERT_TRUE(WaitFor([&] { return w->QueuedRequests().isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*w).isEmpty(); }));
     QTest::qWait(kReplyHandledMs);
     EXPECT_EQ(Held(0x0102), QList<quint16>{600});
     before = Writes();
@@ -270,12 +271,12 @@ TEST_P(KelvroSJSettingsPagesE2E, OverTcpThePasswordChangesAndTheNextWriteAsksAga
     ScriptedForms forms;
     forms.Then(FillPasswordDialog(c.Old, c.New, c.Repeat));
     ScriptedDialogs dialogs;
-    const QStringList queued = w->QueuedRequests();
+    const QStringList queued = QueuedRequests(*w);
     Click("ButtonChangePassword");
     EXPECT_EQ(forms.Shown, QStringList{"Change Password"});
     ASSERT_EQ(dialogs.Messages().size(), 1);
     EXPECT_TRUE(dialogs.Messages().first().contains(c.Message)) << dialogs.Messages().first().toStdString();
-    EXPECT_EQ(w->QueuedRequests(), queued);
+    EXPECT_EQ(QueuedRequests(*w), queued);
   }
   {
     // Before the meter's password is read nothing can be checked: refused, nothing queued.
@@ -284,10 +285,10 @@ TEST_P(KelvroSJSettingsPagesE2E, OverTcpThePasswordChangesAndTheNextWriteAsksAga
     ScriptedForms forms;
     forms.Then(FillPasswordDialog("", "1234", "1234"));
     ScriptedDialogs dialogs;
-    const QStringList queued = w->QueuedRequests();
+    const QStringList queued = QueuedRequests(*w);
     Click("ButtonChangePassword");
     EXPECT_EQ(dialogs.Messages().size(), 1);
-    EXPECT_EQ(w->QueuedRequests(), queued);
+    EXPECT_EQ(QueuedRequests(*w), queued);
     w->DevicePassword = read;
   }
   const qsizetype readsBefore = Received().count("01,03,01,00,00,14");

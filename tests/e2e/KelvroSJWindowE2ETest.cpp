@@ -24,6 +24,7 @@
 #include "platform/TMemIniFile.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/Openpyxl.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 
@@ -91,7 +92,7 @@ protected:
   void Exchange(TFormKelvroSJForm *Window, const QString &Request) {
     const QString sent = QStringLiteral("%1").arg(Window->DevAddr, 2, 16, QLatin1Char('0')).toUpper() + Request.mid(2);
     const qsizetype before = Received().count(sent);
-    Window->QueueRequests(QStringList() << Request);
+    QueueRequests(*Window, QStringList() << Request);
     ASSERT_TRUE(Answered(sent, before));
   }
 
@@ -138,15 +139,15 @@ TEST_P(KelvroSJWindowE2E, EachModelsTreesAndTheNodesThatOpenNothing) {
   EXPECT_EQ(Ui(sg)->LabelSheetPath->text(), "Readings > Energy");
   TFormKelvroSJ *ui = Ui(sj);
   TPageFrame *page = ui->CurrentPage;
-  const QStringList queued = sj->QueuedRequests();
+  const QStringList queued = QueuedRequests(*sj);
   OpenReadings(sj, "Energy");
   EXPECT_EQ(ui->CurrentPage, page);
-  EXPECT_EQ(sj->QueuedRequests(), queued);
+  EXPECT_EQ(QueuedRequests(*sj), queued);
   // "Real-Time" under another parent opens nothing either.
   TFormDeviceUI::AddNode(ui->TreeViewData, Node(ui->TreeViewData, "Device Information"), "Real-Time");
   ui->TreeViewData->setCurrentItem(Node(ui->TreeViewData, "Device Information")->child(0));
   EXPECT_EQ(ui->CurrentPage, page);
-  EXPECT_EQ(sj->QueuedRequests(), queued);
+  EXPECT_EQ(QueuedRequests(*sj), queued);
   OpenReadings(sj, "Real-Time");
   EXPECT_NE(Page<TFrameYJ_RTEnergy>(sj), nullptr);
   EXPECT_EQ(ui->LabelSheetPath->text(), "Readings > Energy > Real-Time");
@@ -221,12 +222,12 @@ TEST_P(KelvroSJWindowE2E, DigitalInputsColourOnTheirPageOnlyAndTheCountersClear)
   ScriptedDialogs dialogs;
   RefuseThenConfirm(dialogs);
   auto *clear = Find<QPushButton>(sj, "ButtonClearDICounters");
-  const QStringList queued = sj->QueuedRequests();
+  const QStringList queued = QueuedRequests(*sj);
   clear->click();
-  EXPECT_EQ(sj->QueuedRequests(), queued) << "No queues nothing";
+  EXPECT_EQ(QueuedRequests(*sj), queued) << "No queues nothing";
   clear->click();
   EXPECT_EQ(dialogs.Messages().last(), "Confirm: Are you sure you want to clear DI counters?");
-  EXPECT_EQ(sj->QueuedRequests(), (queued + QStringList{"01,10,03,D2,00,01,02,00,0A", "01,03,03,A0,00,08"}));
+  EXPECT_EQ(QueuedRequests(*sj), (queued + QStringList{"01,10,03,D2,00,01,02,00,0A", "01,03,03,A0,00,08"}));
   ASSERT_TRUE(WaitFor([&] { return Text(sj, "LabelDI1Counter") == "0"; }));
   EXPECT_EQ(Holding(kSJWindowSJAddress, 0x03A0, 8), QList<quint16>(8, 0));
 }
@@ -261,13 +262,13 @@ TEST_P(KelvroSJWindowE2E, EnergiesPulseRowsAndPresetsReachTheMeter) {
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.AnswerText("1000");
-    const QStringList queued = sj->QueuedRequests();
+    const QStringList queued = QueuedRequests(*sj);
     QTest::mouseClick(Find(sj, "LabelEp_pos"), Qt::LeftButton);
     const auto &input = dialogs.Shown.last();
     EXPECT_EQ(input.Caption, "Initializing energy (Are you sure?)");
     EXPECT_EQ(input.Text, "Please input new value: (kWh/kvarh/kVAh)");
     EXPECT_EQ(input.Offered, "1234.5");
-    EXPECT_EQ(sj->QueuedRequests(), (queued + QStringList{"01,10,01,56,00,02,04,00,00,27,10", "01,03,01,56,00,0A"}));
+    EXPECT_EQ(QueuedRequests(*sj), (queued + QStringList{"01,10,01,56,00,02,04,00,00,27,10", "01,03,01,56,00,0A"}));
   }
   ASSERT_TRUE(WaitFor([&] { return Text(sj, "LabelEp_pos") == "1000.0 kWh"; }));
   // A per-phase value: its register is 0x0160 plus the Tag.
@@ -275,9 +276,9 @@ TEST_P(KelvroSJWindowE2E, EnergiesPulseRowsAndPresetsReachTheMeter) {
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.AnswerText("0");
-    const QStringList queued = sj->QueuedRequests();
+    const QStringList queued = QueuedRequests(*sj);
     QTest::mouseClick(Find(sj, "LabelEqb_C"), Qt::LeftButton);
-    EXPECT_EQ(sj->QueuedRequests(), (queued + QStringList{"01,10,01,74,00,02,04,00,00,00,00", "01,03,01,60,00,1E"}));
+    EXPECT_EQ(QueuedRequests(*sj), (queued + QStringList{"01,10,01,74,00,02,04,00,00,00,00", "01,03,01,60,00,1E"}));
   }
   ASSERT_TRUE(WaitFor([&] { return Text(sj, "LabelEqb_C") == "0.0 kvarh"; }));
   // Below zero or past the counter: refused with the range, nothing queued.
@@ -285,9 +286,9 @@ TEST_P(KelvroSJWindowE2E, EnergiesPulseRowsAndPresetsReachTheMeter) {
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.AnswerText(entry);
-    const QStringList queued = sj->QueuedRequests();
+    const QStringList queued = QueuedRequests(*sj);
     QTest::mouseClick(Find(sj, "LabelEp_neg"), Qt::LeftButton);
-    EXPECT_EQ(sj->QueuedRequests(), queued) << entry;
+    EXPECT_EQ(QueuedRequests(*sj), queued) << entry;
     ASSERT_FALSE(dialogs.Messages().isEmpty()) << entry;
     EXPECT_TRUE(dialogs.Messages().last().contains("429496729.5")) << dialogs.Messages().last().toStdString();
   }
@@ -297,10 +298,10 @@ TEST_P(KelvroSJWindowE2E, EnergiesPulseRowsAndPresetsReachTheMeter) {
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::Yes);
-    const QStringList queued = sj->QueuedRequests();
+    const QStringList queued = QueuedRequests(*sj);
     Find<QPushButton>(sj, "ButtonClearEnergy")->click();
     EXPECT_EQ(dialogs.Messages().last(), "Confirm: Are you sure you want to reset energy?");
-    EXPECT_EQ(sj->QueuedRequests(), (queued + QStringList{"01,10,01,0E,00,02,04,00,01,00,0A", "01,03,01,56,00,0A",
+    EXPECT_EQ(QueuedRequests(*sj), (queued + QStringList{"01,10,01,0E,00,02,04,00,01,00,0A", "01,03,01,56,00,0A",
                                                      "01,03,01,60,00,1E"}));
   }
   ASSERT_TRUE(WaitFor([&] { return Text(sj, "LabelEpa_imp") == "0.0 kWh" && Text(sj, "LabelEs") == "0.0 kVAh"; }));
@@ -315,9 +316,9 @@ TEST_P(KelvroSJWindowE2E, EnergiesPulseRowsAndPresetsReachTheMeter) {
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::Yes);
-    const QStringList queued = sg->QueuedRequests();
+    const QStringList queued = QueuedRequests(*sg);
     Find<QPushButton>(sg, "ButtonClearEnergy")->click();
-    EXPECT_EQ(sg->QueuedRequests(), (queued + QStringList{"01,10,01,0E,00,02,04,00,01,00,0A", "01,03,01,56,00,0A"}));
+    EXPECT_EQ(QueuedRequests(*sg), (queued + QStringList{"01,10,01,0E,00,02,04,00,01,00,0A", "01,03,01,56,00,0A"}));
   }
 }
 
@@ -354,11 +355,11 @@ TEST_P(KelvroSJWindowE2E, MaxMinRowsStampsAndTheResetClearTheMeter) {
   ScriptedDialogs dialogs;
   PassGate(dialogs);
   dialogs.Answer(TMsgResult::Yes);
-  const QStringList queued = sj->QueuedRequests();
+  const QStringList queued = QueuedRequests(*sj);
   page->ButtonClearMaxandMin->click();
   EXPECT_EQ(dialogs.Messages().last(),
             "Confirm: Are you sure you want to reset maximum and minimum and peak demand registers?");
-  EXPECT_EQ(sj->QueuedRequests(), (queued + QStringList{"01,10,01,0D,00,01,02,00,0A"}));
+  EXPECT_EQ(QueuedRequests(*sj), (queued + QStringList{"01,10,01,0D,00,01,02,00,0A"}));
   ASSERT_TRUE(WaitFor([&] { return page->CellText(0, 1) == "0.0 V"; }));
   EXPECT_EQ(Holding(kSJWindowSJAddress, 0x1000, 96), QList<quint16>(96, 0));
 }
@@ -450,10 +451,10 @@ TEST_P(KelvroSJWindowE2E, DeviceInformationIdentityClockAndTheirCommands) {
            {"ButtonResetLoadTime", "Are you sure you want to reset Load Run-Time?", "01,10,01,11,00,01,02,00,0A"}}) {
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::Yes);
-    const QStringList queued = sj->QueuedRequests();
+    const QStringList queued = QueuedRequests(*sj);
     Find<QPushButton>(sj, button)->click();
     EXPECT_EQ(dialogs.Messages().last(), "Confirm: " + question);
-    EXPECT_EQ(sj->QueuedRequests(), (queued + QStringList{request}));
+    EXPECT_EQ(QueuedRequests(*sj), (queued + QStringList{request}));
   }
   ASSERT_TRUE(WaitFor([&] { return Holding(kSJWindowSJAddress, 0x0180, 4) == QList<quint16>(4, 0); }));
   ASSERT_TRUE(WaitFor([&] { return Text(sj, "LabelLoadRunTime") == FormatNumber(0.0, 1) + " Hours"; }));
@@ -464,10 +465,10 @@ TEST_P(KelvroSJWindowE2E, DeviceInformationIdentityClockAndTheirCommands) {
   page->GroupBox20->TimePickerCustomTime->setTime(QTime(8, 3, 9));
   PassGate(dialogs);
   dialogs.Answer(TMsgResult::Yes);
-  const QStringList queued = sj->QueuedRequests();
+  const QStringList queued = QueuedRequests(*sj);
   Find<QPushButton>(sj, "ButtonCaliClock")->click();
   EXPECT_EQ(dialogs.Messages().last(), "Confirm: Are you sure you want to set device clock?");
-  EXPECT_EQ(sj->QueuedRequests(),
+  EXPECT_EQ(QueuedRequests(*sj),
             (queued + QStringList{"01,10,01,84,00,07,0E,07,DC,00,05,00,1F,00,08,00,03,00,09,00,04"}));
   ASSERT_TRUE(WaitFor([&] { return Holding(kSJWindowSJAddress, 0x0184, 7) ==
                                    QList<quint16>{2012, 5, 31, 8, 3, 9, 4}; }));
@@ -535,9 +536,9 @@ TEST_P(KelvroSJWindowE2E, OnTcpAWrongPasswordWritesNothing) {
   ASSERT_NE(page, nullptr);
   ScriptedDialogs dialogs;
   dialogs.AnswerText("9999");
-  const QStringList queued = sj->QueuedRequests();
+  const QStringList queued = QueuedRequests(*sj);
   page->ButtonClearMaxandMin->click();
-  EXPECT_EQ(sj->QueuedRequests(), queued);
+  EXPECT_EQ(QueuedRequests(*sj), queued);
   EXPECT_FALSE(dialogs.Messages().contains(
       "Confirm: Are you sure you want to reset maximum and minimum and peak demand registers?"));
 }

@@ -16,6 +16,7 @@
 #include "framework/ParameterImport.h"
 #include "support/FileBytes.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestEnv.h"
@@ -101,7 +102,7 @@ TEST_P(KelvroSJWritersE2E, ASpanOfElevenYearsSendsNothing) {
   ScriptedDialogs dialogs;
   EXPECT_FALSE(window.WriteTOUHolidaySection());
   EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: The scope of Holiday-setting is more than 10!"});
-  EXPECT_TRUE(window.QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(window).isEmpty());
   ASSERT_TRUE(WaitForQueueHandled(window, kSJWMarker));
   EXPECT_EQ(Writes(), QStringList());
   EXPECT_EQ(Held(0x0AEA, 3), (QList<quint16>{1, 2027, 2036}));
@@ -214,7 +215,7 @@ TEST_P(KelvroVQTTouWritersE2E, ARuleCodeThatIsNoByteLeavesTheMetersRules) {
   EXPECT_FALSE(window.WriteSection(TKelvroVQSection::TouHoliday));
   EXPECT_EQ(dialogs.Messages(),
             QStringList{"Confirm: The HolidayCode and SchedNum should not be null, please set the code."});
-  EXPECT_TRUE(window.QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(window).isEmpty());
   ASSERT_TRUE(WaitForQueueHandled(window, kVQTWMarker));
   EXPECT_EQ(Held(0xF700, 100), rules);
   EXPECT_EQ(Held(0x1039, 1), QList<quint16>{0});

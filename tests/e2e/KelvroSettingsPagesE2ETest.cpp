@@ -23,6 +23,7 @@
 #include "support/FamilyWindowFixture.h"
 #include "support/PageLayoutChecks.h"
 #include "support/PtyPair.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedForms.h"
 #include "support/SimulatorFixture.h"
@@ -117,7 +118,7 @@ protected:
     return writes;
   }
   static int WritesQueued(const TFormKelvroForm *window) {
-    const QStringList queued = window->QueuedRequests();
+    const QStringList queued = QueuedRequests(*window);
     return int(std::count_if(queued.cbegin(), queued.cend(),
                              [](const QString &request) { return request.mid(3, 2) == "10"; }));
   }
@@ -219,7 +220,7 @@ TEST_P(KelvroSettingsPagesE2E, TheGeneralPageLoadsAChangeIsConfirmedWrittenAndRe
 
   // Read back: the page shows what the meter now holds.
   sim->bank().write(kPlusAddress, KelvroSettingsPagesH::HoldingRegisters, 0x0112, {7}); // the backlight, set at the meter's keys
-  plus->QueueRequests(QStringList() << QStringLiteral("01,03,01,00,00,13"));
+  QueueRequests(*plus, QStringList() << QStringLiteral("01,03,01,00,00,13"));
   ASSERT_TRUE(WaitFor([&] { return Find<QSpinBox>(plus, "EditLightTime")->value() == 7; }));
   EXPECT_EQ(EditText(plus, "EditCT1"), "200");
   EXPECT_EQ(ComboText(plus, "ComboIWire"), "2CT");
@@ -256,7 +257,7 @@ TEST_P(KelvroSettingsPagesE2E, AKelvroWritesItsGeneralBlockWhateverItsHiddenDema
   EXPECT_EQ(dialogs.Messages(), QStringList{kConfirmSend});
   // Word 8 of the General block is CT1.
   EXPECT_TRUE(WaitFor([&] { return Registers(kKelvroAddress, 0x0108, 1) == QList<quint16>{200}; }));
-  ASSERT_TRUE(WaitFor([&] { return kelvro->QueuedRequests().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*kelvro).isEmpty(); }));
   EXPECT_EQ(WritesReceived(), 1) << "the General block alone";
   EXPECT_EQ(Registers(kKelvroAddress, 0x0113, 1), QList<quint16>{0});
   EXPECT_EQ(kelvro->ErrorCount, 0);
@@ -293,7 +294,7 @@ TEST_P(KelvroSettingsPagesE2E, AValueThatIsNoNumberIsRefusedByNameBeforeThePassw
   }
   EXPECT_EQ(plus->General.CT1, "100");
   EXPECT_EQ(plus->General.PT1, "400");
-  ASSERT_TRUE(WaitFor([&] { return plus->QueuedRequests().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*plus).isEmpty(); }));
   EXPECT_EQ(WritesReceived(), 0);
 }
 
@@ -312,7 +313,7 @@ TEST_P(KelvroSettingsPagesE2E, ABaudRateNotInTheListGoesBackAsItWas) {
   ClickUpdate(plus, "ButtonSetBaseSettings", dialogs);
   EXPECT_EQ(dialogs.Messages(), QStringList{kConfirmSend});
   EXPECT_EQ(plus->General.Baudrate, "14400") << "the meter's rate stays in the mirror";
-  ASSERT_TRUE(WaitFor([&] { return WritesReceived() > 0 && plus->QueuedRequests().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return WritesReceived() > 0 && QueuedRequests(*plus).isEmpty(); }));
   EXPECT_EQ(Registers(kPlusAddress, 0x0100, 19), before);
 }
 
@@ -423,8 +424,8 @@ TEST_P(KelvroSettingsPagesE2E, ANegativePasswordQueuesNothing) {
     // A password is digits alone; the four digits are the Change Password dialog's.
     EXPECT_EQ(dialogs.Messages(), (QStringList{"Error: Password: '-999' is not a valid integer value"}));
   }
-  EXPECT_EQ(WritesQueued(plus), 0) << plus->QueuedRequests().join(' ').toStdString();
-  ASSERT_TRUE(WaitFor([&] { return plus->QueuedRequests().isEmpty(); }));
+  EXPECT_EQ(WritesQueued(plus), 0) << QueuedRequests(*plus).join(' ').toStdString();
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*plus).isEmpty(); }));
   EXPECT_EQ(WritesReceived(), 0);
   EXPECT_EQ(Registers(kPlusAddress, 0x0100, 1), QList<quint16>{0});
 }
@@ -463,7 +464,7 @@ TEST_P(KelvroPasswordE2E, TheOldPasswordIsComparedWithTheMetersFourDigitsAndASec
     ScriptedDialogs dialogs;
     change->click();
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << dialogs.Messages().join('\n').toStdString();
-    EXPECT_EQ(plus->QueuedRequests().mid(plus->QueuedRequests().size() - 2),
+    EXPECT_EQ(QueuedRequests(*plus).mid(QueuedRequests(*plus).size() - 2),
               (QStringList{"01,10,01,00,00,01,02,04,D2", "01,03,01,00,00,13"}));
   }
   ASSERT_TRUE(WaitFor([&] { return plus->DevicePassword == "1234"; })) << "written and read back";
@@ -514,9 +515,9 @@ TEST_P(KelvroPasswordE2E, NothingGoesOutBeforeThePasswordIsRead) {
     Find<QPushButton>(plus, "ButtonSetBaseSettings")->click();
     EXPECT_EQ(dialogs.Messages(), QStringList{"Error: " + SSectionNotHeld.arg("General")});
   }
-  EXPECT_EQ(WritesQueued(plus), 0) << plus->QueuedRequests().join(' ').toStdString();
+  EXPECT_EQ(WritesQueued(plus), 0) << QueuedRequests(*plus).join(' ').toStdString();
   sim->bank().clearFaults();
-  plus->QueueRequests(QStringList() << QStringLiteral("01,03,01,00,00,13"));
+  QueueRequests(*plus, QStringList() << QStringLiteral("01,03,01,00,00,13"));
   ASSERT_TRUE(WaitFor([&] { return plus->DevicePassword == "0000"; }));
   EXPECT_EQ(WritesReceived(), 0);
 }

@@ -17,6 +17,7 @@
 #include "platform/SysUtils.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/Openpyxl.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 
@@ -129,9 +130,9 @@ TEST_P(KelvroVQDataLogE2E, Log1IsReadInEachModeAndSaved) {
   {
     ScriptedDialogs dialogs;
     dialogs.Answer(TMsgResult::No);
-    const QStringList queued = vqd->QueuedRequests();
+    const QStringList queued = QueuedRequests(*vqd);
     page->ButtonReadAll->click();
-    EXPECT_EQ(vqd->QueuedRequests(), queued);
+    EXPECT_EQ(QueuedRequests(*vqd), queued);
     EXPECT_TRUE(page->ButtonReadAll->isEnabled());
     EXPECT_FALSE(page->ButtonStopReading->isEnabled());
   }
@@ -187,10 +188,10 @@ TEST_P(KelvroVQDataLogE2E, Log1IsReadInEachModeAndSaved) {
   {
     ScriptedDialogs dialogs;
     page->EditStartRecord->setText("121");
-    const QStringList queued = vqd->QueuedRequests();
+    const QStringList queued = QueuedRequests(*vqd);
     page->ButtonReadAll->click();
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Start Record Num must be a whole number from 1 to 120."});
-    EXPECT_EQ(vqd->QueuedRequests(), queued);
+    EXPECT_EQ(QueuedRequests(*vqd), queued);
     EXPECT_TRUE(page->ButtonReadAll->isEnabled());
   }
 }
@@ -261,10 +262,10 @@ TEST_P(KelvroVQDataLogE2E, AnErasingMemoryIsShownForEveryLogAndRefusesARead) {
   }));
   EXPECT_TRUE(page->ButtonReadAll->isEnabled());
   ScriptedDialogs dialogs;
-  const QStringList queued = vqd->QueuedRequests();
+  const QStringList queued = QueuedRequests(*vqd);
   page->ButtonReadAll->click();
   EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Memory is being erased, please wait and try later."});
-  EXPECT_EQ(vqd->QueuedRequests(), queued);
+  EXPECT_EQ(QueuedRequests(*vqd), queued);
 }
 
 // Selects the items Names of catalogue group Group on Page and adds them.
@@ -330,7 +331,7 @@ TEST_P(KelvroVQDataLogE2E, Log1IsSetUpOnItsPageAndReadBack) {
   // No to the erase notice (its default) writes nothing; Yes writes the set-up, read back.
   {
     ScriptedDialogs dialogs;
-    const QStringList queued = vqd->QueuedRequests();
+    const QStringList queued = QueuedRequests(*vqd);
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::Yes);
     dialogs.Answer(TMsgResult::No);
@@ -341,7 +342,7 @@ TEST_P(KelvroVQDataLogE2E, Log1IsSetUpOnItsPageAndReadBack) {
     EXPECT_EQ(notice.Caption, "Confirm");
     EXPECT_EQ(notice.Icon, TMsgIcon::Warning);
     EXPECT_EQ(notice.DefaultButton, TMsgResult::No);
-    EXPECT_EQ(vqd->QueuedRequests(), queued);
+    EXPECT_EQ(QueuedRequests(*vqd), queued);
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::Yes);
     dialogs.Answer(TMsgResult::Yes);
@@ -352,7 +353,7 @@ TEST_P(KelvroVQDataLogE2E, Log1IsSetUpOnItsPageAndReadBack) {
     return list == QList<quint16>{0x4000, 0x4001, 0x4002, 0x4003, 0};
   }));
   EXPECT_EQ(sim->bank().read(kVQDAddress, Table::HoldingRegisters, 0x1100, 1), QList<quint16>{0x040C});
-  ASSERT_TRUE(WaitFor([&] { return vqd->QueuedRequests().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*vqd).isEmpty(); }));
   QTest::qWait(300);
   EXPECT_EQ(Entries(*setup->ListDataLogSet), (QStringList{"4000: Frequency", "4002: Volts AN"}));
   EXPECT_EQ(setup->EditRegisters->text(), "4");

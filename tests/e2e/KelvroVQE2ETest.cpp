@@ -11,6 +11,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "support/FamilyTypeRow.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
@@ -150,7 +151,7 @@ void KelvroVQE2E::MovesTheWindow(int Model, const QByteArray &Version, uint16_t 
       SettingsToWords(From == 0x0FFF ? KelvroVQGeneralFrom0FFFSettings() : KelvroVQGeneralSettings(), w.General,
                       {{&TKelvroVQGeneral::Password, w.DevicePassword}});
   const QString write = WriteRegistersText(From, words);
-  w.QueueRequests(QStringList() << write << w.ReadText(TKelvroVQBlock::General));
+  QueueRequests(w, QStringList() << write << w.ReadText(TKelvroVQBlock::General));
   ASSERT_TRUE(WaitFor([&] { return w.DevAddr == 9; })) << Received().join(' ').toStdString();
   ASSERT_TRUE(WaitForReceived("09,03,10,00,00,1D"));
 
@@ -181,7 +182,7 @@ TEST_P(KelvroVQE2E, AParityWriteAt0FFFBelow221MovesNothingAndHoldsNothing) {
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitFor([&] { return w.FirmwareVersion == "2.20"; }));
   const QString write = "01,10,0F,FF,00,01,02,00,02";
-  w.QueueRequests(QStringList() << write);
+  QueueRequests(w, QStringList() << write);
   ASSERT_TRUE(WaitForReceived(write));
   ASSERT_TRUE(WaitForReceived("01,03,42,A0,00,09", Count("01,03,42,A0,00,09") + 1));
   const QStringList received = Received();
@@ -251,9 +252,9 @@ TEST_P(KelvroVQE2E, AClearOfTheWaveformRecordsDropsTheOneShotReadsBehindIt) {
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForGeneral(w));
   w.WaveformRecordCount = 3;
-  w.QueueRequests(QStringList() << "01,10,80,0E,00,01,02,00,01" << "01,03,80,1E,00,01" << "01,03,8C,FD,00,01");
+  QueueRequests(w, QStringList() << "01,10,80,0E,00,01,02,00,01" << "01,03,80,1E,00,01" << "01,03,8C,FD,00,01");
   ASSERT_TRUE(WaitFor([&] { return w.WaveformRecordCount == -1; }));
-  EXPECT_TRUE(w.QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(w).isEmpty());
   ASSERT_TRUE(WaitForReceived("04,03,42,A0,00,09", Count("04,03,42,A0,00,09") + 2));
   EXPECT_EQ(Count("04,10,80,0E,00,01,02,00,01"), 1);
   EXPECT_EQ(Count("04,03,80,1E"), 0) << "the read queued behind the clear was dropped";

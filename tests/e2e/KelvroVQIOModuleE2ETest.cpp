@@ -12,6 +12,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQ_IOModules.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 
@@ -77,10 +78,10 @@ TEST_P(KelvroVQIOModuleE2E, AControlButtonAsksForItsRelayWritesItsCoilAndTheReRe
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::No);
-    const QStringList queued = vq->QueuedRequests();
+    const QStringList queued = QueuedRequests(*vq);
     Button("SpeedM31_RO1")->click();
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to switch Relay 311 on?"});
-    EXPECT_EQ(vq->QueuedRequests(), queued);
+    EXPECT_EQ(QueuedRequests(*vq), queued);
   }
   {
     // A relay whose label is still empty is offered "on".
@@ -108,10 +109,10 @@ TEST_P(KelvroVQIOModuleE2E, AControlButtonAsksForItsRelayWritesItsCoilAndTheReRe
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::Yes);
-    const QStringList queued = vq->QueuedRequests();
+    const QStringList queued = QueuedRequests(*vq);
     Button(c.Button)->click();
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to switch " + c.Question + "?"});
-    EXPECT_EQ(vq->QueuedRequests(), queued + QStringList({c.Write, kCoilRead}));
+    EXPECT_EQ(QueuedRequests(*vq), queued + QStringList({c.Write, kCoilRead}));
     ASSERT_TRUE(WaitFor([&] { return Text(vq, c.Label) == (c.Before == "ON" ? "OFF" : "ON"); }));
     EXPECT_EQ(Coil(c.Coil), c.Before == "OFF");
   }
@@ -185,7 +186,7 @@ TEST_P(KelvroVQIOModuleE2E, UnfittedModulesAreDisabledAndControlsNeedPollingAndT
   }
   // Module 12 removed: the next status block disables its group.
   sim->bank().write(kAddress, Table::HoldingRegisters, kModuleWord, {kModules11_21_31});
-  vq->QueueRequests(QStringList() << kStatusRead);
+  QueueRequests(*vq, QStringList() << kStatusRead);
   ASSERT_TRUE(WaitFor([&] { return !Find(vq, "LabelM12_DI1")->isEnabled(); }));
   EXPECT_FALSE(Button("SpeedM12_RO1")->isEnabled());
   // Not polling: the buttons of a fitted module are disabled, also when the page opens anew.
@@ -199,10 +200,10 @@ TEST_P(KelvroVQIOModuleE2E, UnfittedModulesAreDisabledAndControlsNeedPollingAndT
   for (const char *name : {"SpeedM11_RO1", "SpeedM11_RO2", "SpeedM31_RO1", "SpeedM31_RO2"})
     EXPECT_FALSE(Button(name)->isEnabled()) << name;
   ScriptedDialogs dialogs;
-  const QStringList queued = vq->QueuedRequests();
+  const QStringList queued = QueuedRequests(*vq);
   QTest::mouseClick(Button("SpeedM11_RO1"), Qt::LeftButton);
   EXPECT_TRUE(dialogs.Shown.isEmpty());
-  EXPECT_EQ(vq->QueuedRequests(), queued);
+  EXPECT_EQ(QueuedRequests(*vq), queued);
 }
 
 TEST_P(KelvroVQIOModuleE2E, IOModulePagesAreGrabbedToPng) {

@@ -16,6 +16,7 @@
 #include "families/vq/frmYQ_PulseInputSettings.h"
 #include "framework/frmAdvancedOptionsSettings.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedForms.h"
@@ -190,10 +191,10 @@ TEST_F(KelvroVQInputPagesE2E, ResetDICountersWritesTheModuleChosenAfterYes) {
   {
     ScriptedDialogs dialogs;
     dialogs.Answer(TMsgResult::No);
-    const QStringList queued = vqd->QueuedRequests();
+    const QStringList queued = QueuedRequests(*vqd);
     Click("ButtonResetDICounters");
     EXPECT_EQ(dialogs.Messages(), QStringList{question});
-    EXPECT_EQ(vqd->QueuedRequests(), queued);
+    EXPECT_EQ(QueuedRequests(*vqd), queued);
   }
   ScriptedDialogs dialogs;
   dialogs.Answer(TMsgResult::Yes);

@@ -16,6 +16,7 @@
 #include "platform/SysUtils.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/Openpyxl.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 
@@ -131,13 +132,13 @@ TEST_P(KelvroVQLogPagesE2E, MaxMinRowsFillByTheirFormattersAndTheResetClearsTheM
   {
     ScriptedDialogs dialogs;
     RefuseThenConfirm(dialogs);
-    const QStringList queued = vq->QueuedRequests();
+    const QStringList queued = QueuedRequests(*vq);
     page->ButtonClearMaxMin->click();
-    EXPECT_EQ(vq->QueuedRequests(), queued);
+    EXPECT_EQ(QueuedRequests(*vq), queued);
     page->ButtonClearMaxMin->click();
     EXPECT_EQ(dialogs.Messages(),
               QStringList(2, "Confirm: Are you sure you want to reset maximum and minimum registers?"));
-    EXPECT_EQ(vq->QueuedRequests(), queued + QStringList{"01,10,10,10,00,01,02,00,0A"});
+    EXPECT_EQ(QueuedRequests(*vq), queued + QStringList{"01,10,10,10,00,01,02,00,0A"});
   }
   ASSERT_TRUE(WaitFor([&] { return page->CellText(0, 1) == "0.0 V" && page->CellText(25, 1) == "0.000 A"; }));
   EXPECT_EQ(Holding(kVQAddress, 0x4136, 1), QList<quint16>{0});
@@ -250,11 +251,11 @@ TEST_P(KelvroVQLogPagesE2E, AlarmRecordsShowStatusRuleAndTheResetQueuesTheWriteT
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::Yes);
-    const QStringList queued = vq->QueuedRequests();
+    const QStringList queued = QueuedRequests(*vq);
     page->ButtonClearAlarmFlag->click();
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to reset all Alarm Log flags?"});
     const QStringList reset{"01,10,10,1E,00,10,20" + QString(",00").repeated(32), "01,03,10,2E,00,0A"};
-    EXPECT_EQ(vq->QueuedRequests(), queued + reset);
+    EXPECT_EQ(QueuedRequests(*vq), queued + reset);
   }
   ASSERT_TRUE(WaitFor([&] { return page->LabelNewAlarm->text() == "No"; }));
   EXPECT_EQ(page->LabelNewAlarm->palette().color(QPalette::WindowText), kBlue);

@@ -17,6 +17,7 @@
 #include "platform/SysUtils.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/Openpyxl.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 #include "trend/VxTrend.h"
@@ -116,7 +117,7 @@ TEST_P(KelvroVQRecordPagesE2E, AWaveformIsCapturedRetrievedDrawnSavedAndTheLogCl
   // No, and a wrong password, queue nothing; Yes captures a record at the meter's clock.
   {
     ScriptedDialogs dialogs;
-    const QStringList queued = vqf->QueuedRequests();
+    const QStringList queued = QueuedRequests(*vqf);
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::No);
     page->ButtonRecCurWave->click();
@@ -124,11 +125,11 @@ TEST_P(KelvroVQRecordPagesE2E, AWaveformIsCapturedRetrievedDrawnSavedAndTheLogCl
       WrongPassword(dialogs);
       page->ButtonRecCurWave->click();
     }
-    EXPECT_EQ(vqf->QueuedRequests(), queued);
+    EXPECT_EQ(QueuedRequests(*vqf), queued);
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::Yes);
     page->ButtonRecCurWave->click();
-    EXPECT_EQ(vqf->QueuedRequests(), queued + QStringList{"01,10,80,00,00,01,02,00,AA"});
+    EXPECT_EQ(QueuedRequests(*vqf), queued + QStringList{"01,10,80,00,00,01,02,00,AA"});
   }
   ASSERT_TRUE(WaitFor([&] { return RowText(*page, 3, Wave::ColumnReason) == "Manual trigger"; }));
   EXPECT_EQ(page->LabelWavePointer->text(), "4");
@@ -206,7 +207,7 @@ TEST_P(KelvroVQRecordPagesE2E, AWaveformIsCapturedRetrievedDrawnSavedAndTheLogCl
   // Clear Log: No and a wrong password queue nothing; Yes empties every row.
   {
     ScriptedDialogs dialogs;
-    const QStringList queued = vqf->QueuedRequests();
+    const QStringList queued = QueuedRequests(*vqf);
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::No);
     page->ButtonClearLog->click();
@@ -214,7 +215,7 @@ TEST_P(KelvroVQRecordPagesE2E, AWaveformIsCapturedRetrievedDrawnSavedAndTheLogCl
       WrongPassword(dialogs);
       page->ButtonClearLog->click();
     }
-    EXPECT_EQ(vqf->QueuedRequests(), queued);
+    EXPECT_EQ(QueuedRequests(*vqf), queued);
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::Yes);
     page->ButtonClearLog->click();

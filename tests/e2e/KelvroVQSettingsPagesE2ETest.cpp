@@ -15,6 +15,7 @@
 #include "framework/TablePage.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/NamedPageControls.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedForms.h"
@@ -231,11 +232,11 @@ TEST_P(KelvroVQSettingsPagesE2E, OverTcpThePasswordChangesAndTheNextWriteAsksAga
     ScriptedForms forms;
     forms.Then(FillPasswordDialog(c.Old, c.New, c.Repeat));
     ScriptedDialogs dialogs;
-    const QStringList queued = w->QueuedRequests();
+    const QStringList queued = QueuedRequests(*w);
     Click("ButtonChangePassword");
     EXPECT_EQ(forms.Shown, QStringList{"Change password"});
     EXPECT_EQ(dialogs.Messages(), QStringList{c.Message});
-    EXPECT_EQ(w->QueuedRequests(), queued);
+    EXPECT_EQ(QueuedRequests(*w), queued);
   }
   {
     // 70000 is no four-digit password: refused, nothing written.
@@ -250,10 +251,10 @@ TEST_P(KelvroVQSettingsPagesE2E, OverTcpThePasswordChangesAndTheNextWriteAsksAga
       dialog.ButtonOK->click();
     });
     ScriptedDialogs dialogs;
-    const QStringList queued = w->QueuedRequests();
+    const QStringList queued = QueuedRequests(*w);
     Click("ButtonChangePassword");
     EXPECT_EQ(dialogs.Messages().size(), 1);
-    EXPECT_EQ(w->QueuedRequests(), queued);
+    EXPECT_EQ(QueuedRequests(*w), queued);
   }
   ScriptedForms forms;
   forms.Then(FillPasswordDialog("0000", "0042", "0042"));

@@ -17,6 +17,7 @@
 #include "framework/MaxMinList.h"
 #include "platform/SysUtils.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 
@@ -159,10 +160,10 @@ TEST_P(KelvroVQStatusPagesE2E, ACustomClockIsWrittenInTheLayoutOfTheModelAndFirm
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::Yes);
-    const QStringList queued = c.Window->QueuedRequests();
+    const QStringList queued = QueuedRequests(*c.Window);
     Click(c.Window, "ButtonCaliClock");
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to set device clock?"});
-    EXPECT_EQ(c.Window->QueuedRequests(), queued + c.Requests);
+    EXPECT_EQ(QueuedRequests(*c.Window), queued + c.Requests);
     EXPECT_FALSE(c.Window->ClockSetRequested);
     // The meter keeps the clock from 0x103F, weekday first; the 6-register form leaves the weekday.
     const QList<quint16> date{2024, 3, 5, 14, 7, 9};
@@ -184,21 +185,21 @@ TEST_P(KelvroVQStatusPagesE2E, ThePcTimeIsTheNextCyclicRequestAndNoWritesNothing
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::No);
     ChooseCustomTime(vqt, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
-    const QStringList queued = vqt->QueuedRequests();
+    const QStringList queued = QueuedRequests(*vqt);
     Click(vqt, "ButtonCaliClock");
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to set device clock?"});
-    EXPECT_EQ(vqt->QueuedRequests(), queued);
+    EXPECT_EQ(QueuedRequests(*vqt), queued);
     EXPECT_FALSE(vqt->ClockSetRequested);
   }
   Page<TFrameYQ_SystemStatus>(vqt)->GroupBox20->RadioButtonPCTime->setChecked(true);
   // The reads when polling started are done: only the page's turn is left.
-  ASSERT_TRUE(WaitFor([&] { return vqt->QueuedRequests().isEmpty() && vqt->LoggingQueue.isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*vqt).isEmpty() && vqt->LoggingQueue.isEmpty(); }));
   ScriptedDialogs dialogs;
   PassGate(dialogs);
   dialogs.Answer(TMsgResult::Yes);
   const qsizetype before = Received(kVQTAddress).size();
   Click(vqt, "ButtonCaliClock");
-  EXPECT_TRUE(vqt->QueuedRequests().isEmpty()) << "nothing queued at once";
+  EXPECT_TRUE(QueuedRequests(*vqt).isEmpty()) << "nothing queued at once";
   EXPECT_TRUE(vqt->ClockSetRequested);
   const QString head = "01,10,10,3F,00,07,0E";
   ASSERT_TRUE(WaitFor([&] { return Received(kVQTAddress).mid(before).filter(head).size() == 1; }));
@@ -245,12 +246,12 @@ TEST_P(KelvroVQStatusPagesE2E, TheCommandsAskTheirQuestionsAndWriteTheirRegister
   for (const Case &c : cases) {
     ScriptedDialogs dialogs;
     RefuseThenConfirm(dialogs);
-    const QStringList queued = vqt->QueuedRequests();
+    const QStringList queued = QueuedRequests(*vqt);
     Click(vqt, c.Button);
-    EXPECT_EQ(vqt->QueuedRequests(), queued) << "No writes nothing";
+    EXPECT_EQ(QueuedRequests(*vqt), queued) << "No writes nothing";
     Click(vqt, c.Button);
     EXPECT_EQ(dialogs.Messages(), QStringList(2, "Confirm: " + c.Question));
-    EXPECT_EQ(vqt->QueuedRequests(), queued + QStringList{c.Request}) << "no read-back";
+    EXPECT_EQ(QueuedRequests(*vqt), queued + QStringList{c.Request}) << "no read-back";
     ASSERT_TRUE(WaitFor([&] { return Received(kVQTAddress).contains(c.Request); })) << c.Request.toStdString();
   }
   // The meter cleared its run time; the next cyclic read shows it.

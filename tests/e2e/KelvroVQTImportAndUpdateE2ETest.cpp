@@ -15,6 +15,7 @@
 #include "framework/ParameterImport.h"
 #include "support/FileBytes.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestEnv.h"
@@ -167,7 +168,7 @@ TEST_P(KelvroVQTImportAndUpdateE2E, ARuleCodeThatIsNoByteSendsNothingOfTheHolida
   EXPECT_TRUE(dialogs.Messages().contains(
       QStringLiteral("Confirm: The HolidayCode and SchedNum should not be null, please set the code.")))
       << dialogs.Messages().join('|').toStdString();
-  const QStringList queued = Window().QueuedRequests();
+  const QStringList queued = QueuedRequests(Window());
   EXPECT_TRUE(queued.filter(QRegularExpression(QStringLiteral("^[0-9A-F]{2},6A,"))).isEmpty()) << "no rule table queued";
   EXPECT_TRUE(queued.filter(QRegularExpression(QStringLiteral("^[0-9A-F]{2},10,10,39,"))).isEmpty())
       << "no holiday switch queued";

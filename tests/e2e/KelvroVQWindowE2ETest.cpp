@@ -15,6 +15,7 @@
 #include "families/vq/frmYQ_Energy.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/LogPrinters.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 
@@ -85,7 +86,7 @@ protected:
     // The port sends it to the window's address.
     const QString sent = QStringLiteral("%1").arg(Window->DevAddr, 2, 16, QLatin1Char('0')).toUpper() + Request.mid(2);
     const qsizetype before = Received().count(sent);
-    Window->QueueRequests(QStringList() << Request);
+    QueueRequests(*Window, QStringList() << Request);
     ASSERT_TRUE(Answered(sent, before));
   }
 
@@ -149,25 +150,25 @@ TEST_P(KelvroVQWindowE2E, NodesWithoutAPageOpenNothingAndQueueNothing) {
   ASSERT_TRUE(WaitFor([&] { return !Text(vqt, "LabelVa_float").isEmpty(); }));
   TFormKelvroVQ *ui = Ui(vqt);
   TPageFrame *page = ui->CurrentPage;
-  const QStringList queued = vqt->QueuedRequests();
+  const QStringList queued = QueuedRequests(*vqt);
   OpenReadings(vqt, "Energy");
   EXPECT_EQ(ui->CurrentPage, page);
-  EXPECT_EQ(vqt->QueuedRequests(), queued);
+  EXPECT_EQ(QueuedRequests(*vqt), queued);
   EXPECT_EQ(ui->LabelSheetPath->text(), "Readings > Real-Time Metering");
   // Its child opens the energy page and queues its reads.
   OpenReadings(vqt, "Real-Time");
   EXPECT_NE(Page<TFrameYQ_Energy>(vqt), nullptr);
-  EXPECT_EQ(vqt->QueuedRequests(), queued + (QStringList{kGeneralRead, "01,03,10,9E,00,28"}));
+  EXPECT_EQ(QueuedRequests(*vqt), queued + (QStringList{kGeneralRead, "01,03,10,9E,00,28"}));
   EXPECT_EQ(ui->LabelSheetPath->text(), "Readings > Energy > Real-Time");
 
   // The Settings tab selects "General" again; "Power Meter" above it opens nothing.
   ui->PageControlIndex->setCurrentWidget(ui->TabSheetParaSet);
   const QString path = ui->LabelSheetPath->text();
   page = ui->CurrentPage;
-  const QStringList settingsQueued = vqt->QueuedRequests();
+  const QStringList settingsQueued = QueuedRequests(*vqt);
   OpenSettings(vqt, "Power Meter");
   EXPECT_EQ(ui->CurrentPage, page);
-  EXPECT_EQ(vqt->QueuedRequests(), settingsQueued);
+  EXPECT_EQ(QueuedRequests(*vqt), settingsQueued);
   EXPECT_EQ(ui->LabelSheetPath->text(), path);
 }
 
@@ -328,7 +329,7 @@ TEST_P(KelvroVQWindowE2E, AnEnergyPresetIsScaledByTheReadingTypeAndRefusedOutsid
     EXPECT_EQ(preset.Caption, "Initializing energy (Are you sure?)");
     EXPECT_EQ(preset.Text, "Please input new value: (kWh/kvarh/kVAh)");
     EXPECT_EQ(preset.Offered, "12345.6");
-    EXPECT_EQ(vqt->QueuedRequests().value(0), preset125) << "queued, nothing asked after the entry";
+    EXPECT_EQ(QueuedRequests(*vqt).value(0), preset125) << "queued, nothing asked after the entry";
     EXPECT_TRUE(dialogs.Messages().isEmpty());
     ASSERT_TRUE(WaitFor([&] { return Received().contains(preset125); }));
     ASSERT_TRUE(WaitFor([&] { return Text(vqt, "LabelEp_pos") == "12.5 kWh"; }));
@@ -339,16 +340,16 @@ TEST_P(KelvroVQWindowE2E, AnEnergyPresetIsScaledByTheReadingTypeAndRefusedOutsid
     PassGate(dialogs);
     dialogs.AnswerText("100 kWh");
     QTest::mouseClick(Find(vqt, "LabelEs"), Qt::LeftButton);
-    EXPECT_EQ(vqt->QueuedRequests().value(0), "01,10,40,58,00,02,04,00,00,03,E8");
+    EXPECT_EQ(QueuedRequests(*vqt).value(0), "01,10,40,58,00,02,04,00,00,03,E8");
   }
   for (const char *refused : {"-1", "429496729.6", "x"}) {
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.AnswerText(refused);
     const qsizetype writes = Received().filter(",10,").size();
-    vqt->ClearRequests();
+    ClearRequests(*vqt);
     QTest::mouseClick(Find(vqt, "LabelEq_L"), Qt::LeftButton);
-    EXPECT_TRUE(vqt->QueuedRequests().isEmpty()) << refused;
+    EXPECT_TRUE(QueuedRequests(*vqt).isEmpty()) << refused;
     ASSERT_EQ(dialogs.Messages().size(), 1) << refused;
     EXPECT_TRUE(dialogs.Messages().first().startsWith("Error: ")) << dialogs.Messages().first().toStdString();
     QTest::qWait(100);
@@ -363,16 +364,16 @@ TEST_P(KelvroVQWindowE2E, AnEnergyPresetIsScaledByTheReadingTypeAndRefusedOutsid
     PassGate(dialogs);
     dialogs.AnswerText("1.5");
     QTest::mouseClick(Find(vqt, "LabelEp_neg"), Qt::LeftButton);
-    EXPECT_EQ(vqt->QueuedRequests().value(0), "01,10,40,4A,00,02,04,00,00,05,DC");
+    EXPECT_EQ(QueuedRequests(*vqt).value(0), "01,10,40,4A,00,02,04,00,00,05,DC");
   }
   {
     // Cancelled: nothing queued.
     ScriptedDialogs dialogs;
     PassGate(dialogs);
     dialogs.Answer(TMsgResult::Cancel);
-    vqt->ClearRequests();
+    ClearRequests(*vqt);
     QTest::mouseClick(Find(vqt, "LabelEp_neg"), Qt::LeftButton);
-    EXPECT_TRUE(vqt->QueuedRequests().isEmpty());
+    EXPECT_TRUE(QueuedRequests(*vqt).isEmpty());
   }
 }
 
@@ -395,12 +396,12 @@ TEST_P(KelvroVQWindowE2E, ResetCommandsAskAndWriteAndAreDisabledWhileNotPolling)
   {
     ScriptedDialogs dialogs;
     RefuseThenConfirm(dialogs);
-    const QStringList queued = vqt->QueuedRequests();
+    const QStringList queued = QueuedRequests(*vqt);
     Find<QPushButton>(vqt, "ButtonClearEnergy")->click();
-    EXPECT_EQ(vqt->QueuedRequests(), queued) << "No writes nothing";
+    EXPECT_EQ(QueuedRequests(*vqt), queued) << "No writes nothing";
     Find<QPushButton>(vqt, "ButtonClearEnergy")->click();
     EXPECT_EQ(dialogs.Messages(), QStringList(2, "Confirm: Are you sure you want to reset energy?"));
-    EXPECT_EQ(vqt->QueuedRequests(), queued + QStringList{"01,10,10,16,00,01,02,00,01"});
+    EXPECT_EQ(QueuedRequests(*vqt), queued + QStringList{"01,10,10,16,00,01,02,00,01"});
     ASSERT_TRUE(WaitFor([&] { return Received().contains("01,10,10,16,00,01,02,00,01"); }));
   }
   OpenReadings(vqt, "Real-Time Metering");

@@ -25,6 +25,7 @@
 #include "support/Openpyxl.h"
 #include "support/PageLayoutChecks.h"
 #include "support/PtyPair.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 
 #include <QDateEdit>
@@ -94,7 +95,7 @@ protected:
   // Switches the meter's voltage wiring (0 "3LN", 2 "2LL") and reads the general block.
   void SetWiring(TFormKelvroForm *window, uint16_t wiring) {
     sim->bank().write(window->DevAddr, Table::HoldingRegisters, 0x0103, {wiring});
-    window->QueueRequests(QStringList() << QStringLiteral("%1,03,01,00,00,13").arg(window->DevAddr, 2, 16, QLatin1Char('0')));
+    QueueRequests(*window, QStringList() << QStringLiteral("%1,03,01,00,00,13").arg(window->DevAddr, 2, 16, QLatin1Char('0')));
   }
 
   // The answers of the password gate on a network connection: the meter's password.
@@ -145,12 +146,12 @@ TEST_P(KelvroWindowLines, BothModelsOpenWithTheirTreesAndShowTheMetersRealTimeVa
   Shoot(*main, QStringLiteral("kelvro-plus-real-time.png"));
 
   // "Harmonics" alone opens no page and queues nothing.
-  ASSERT_TRUE(WaitFor([&] { return plus->QueuedRequests().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*plus).isEmpty(); }));
   TPageFrame *before = ui->CurrentPage;
   OpenReadings(plus, "Harmonics");
   EXPECT_EQ(ui->CurrentPage, before);
   EXPECT_EQ(ui->PageIndex(), KelvroPage::RealTime);
-  EXPECT_TRUE(plus->QueuedRequests().isEmpty()) << plus->QueuedRequests().join(' ').toStdString();
+  EXPECT_TRUE(QueuedRequests(*plus).isEmpty()) << QueuedRequests(*plus).join(' ').toStdString();
 
   Activate(classic);
   ASSERT_TRUE(WaitFor([&] { return Text(classic, "LabelVca") == "397.9 V"; }));

@@ -22,6 +22,7 @@
 
 #include "support/MainWindowFixture.h"
 #include "support/PtyPair.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedForms.h"
 #include "support/TestFamilyPages.h"
 
@@ -143,7 +144,7 @@ protected:
   }
 
   static bool QueuesWrite(const TFormDeviceLogic &Window) {
-    const QStringList queued = Window.QueuedRequests();
+    const QStringList queued = QueuedRequests(Window);
     return std::any_of(queued.cbegin(), queued.cend(), [](const QString &r) { return r.startsWith("01,10,"); });
   }
 

@@ -15,6 +15,7 @@
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/FileBytes.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -90,7 +91,7 @@ protected:
         EXPECT_EQ(dialogs.Messages().join('|').toStdString(), Refused(file, bad.Reason).toStdString());
         EXPECT_EQ(dialogs.Replies.size(), update ? 2 : 0) << "neither confirmation nor password asked";
         dialogs.Replies.clear();
-        EXPECT_TRUE(window->QueuedRequests().filter(QStringLiteral(",10,")).isEmpty()) << "nothing queued";
+        EXPECT_TRUE(QueuedRequests(*window).filter(QStringLiteral(",10,")).isEmpty()) << "nothing queued";
         EXPECT_TRUE(Settings(window) == before) << "the settings as they were";
       }
     }
@@ -179,7 +180,7 @@ TEST_F(ClassicImportE2E, AFileCutAfterALineImportsTheRestAndTheMeterKeepsTheOthe
   EXPECT_EQ(window->General.CT1, "150");
   EXPECT_EQ(window->Alarm.Delay, 10);
   ASSERT_TRUE(WaitFor([&] { return sim->bank().read(kAddress, Table::HoldingRegisters, 0x0108, 1).first() == 150; }));
-  ASSERT_TRUE(WaitFor([&] { return window->QueuedRequests().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*window).isEmpty(); }));
   QTest::qWait(300);
   EXPECT_EQ(sim->bank().read(kAddress, Table::HoldingRegisters, 0x0331, 1), QList<quint16>{10}) << "alarm delay kept";
   EXPECT_EQ(sim->bank().read(kAddress, Table::HoldingRegisters, 0x0330, 31), alarm);

@@ -6,6 +6,7 @@
 #include "core/FaultPlan.h"
 #include "core/MeterBank.h"
 #include "framework/DeviceWindowHooks.h"
+#include "support/RequestQueueAccess.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestFamily.h"
 
@@ -73,7 +74,7 @@ TEST_P(PortE2E, LoggingReadsGoFirstThenTheActiveWindow) {
 
 TEST_P(PortE2E, AddressByteIsTheWindowsUnlessBroadcastOrFE) {
   TTestFamilyForm &w = Attach(17, "W", false);
-  w.QueueRequests(QStringList() << "01,03,01,00,00,04" << "00,06,00,20,00,07" << "FE,03,01,00,00,04" << kMarker);
+  QueueRequests(w, QStringList() << "01,03,01,00,00,04" << "00,06,00,20,00,07" << "FE,03,01,00,00,04" << kMarker);
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForReceived("11,01,00,00,00,08"));
   EXPECT_EQ(Received().mid(0, 3), (QStringList{"11,03,01,00,00,04", "00,06,00,20,00,07", "FE,03,01,00,00,04"}));
@@ -89,8 +90,8 @@ TEST_P(PortE2E, RepliesReachTheWindowOfTheirAddressAnd254OnlyTheVqKind) {
   TTestFamilyForm &vq = Attach(2, "VQ", false);
   TTestFamilyForm &other = Attach(1, "Other", false);
   vq.AnswersFrom254 = true;
-  vq.QueueRequests(QStringList() << "FE,03,01,00,00,04");
-  other.QueueRequests(QStringList() << "FE,03,01,00,00,04" << "01,03,01,00,00,04");
+  QueueRequests(vq, QStringList() << "FE,03,01,00,00,04");
+  QueueRequests(other, QStringList() << "FE,03,01,00,00,04" << "01,03,01,00,00,04");
   host.Multiwindow = true;
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitFor([&] { return other.ReadingsDecoded == 1 && vq.ReadingsDecoded == 1; }));
@@ -108,7 +109,7 @@ TEST_P(PortE2E, FailingReadIsSentFourTimesThenCountedLost) {
     if (window == &w) statusAtHandOut << w.CommStatus;
   });
   sim->bank().addFault(Fault::noReply().forSlave(1).forFunction(3).untilCleared());
-  w.QueueRequests(QStringList() << "01,03,01,00,00,04" << kMarker);
+  QueueRequests(w, QStringList() << "01,03,01,00,00,04" << kMarker);
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForReceived(kMarker));
   EXPECT_EQ(Received().count("01,03,01,00,00,04"), 4);
@@ -126,7 +127,7 @@ TEST_P(PortE2E, FailedWritesAreNeverRetried) {
   sim->bank().addFault(Fault::noReply().forSlave(16).forFunction(0x10).untilCleared());
   w.WriteRelay(true);
   w.WriteGeneral(3);
-  w.QueueRequests(QStringList() << kMarker);
+  QueueRequests(w, QStringList() << kMarker);
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForReceived("10,01,00,00,00,08"));
   const QStringList received = Received();
@@ -153,11 +154,11 @@ TEST_P(PortE2E, RequestInFlightAtTheStopIsNotSentAgain) {
   sim->bank().addFault(Fault::noReply().forSlave(1).forFunction(0x01));
   // Long enough for the stop to come while the marker is surely in flight.
   port->Master().QueryTimeout = 1500;
-  w.QueueRequests(QStringList() << kMarker);
+  QueueRequests(w, QStringList() << kMarker);
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForReceived(kMarker));
   StopAndWait();
-  EXPECT_TRUE(w.QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(w).isEmpty());
   EXPECT_EQ(w.ErrorCount, 1) << "the exchange in flight was still counted";
 
   w.UI()->ShowPage(TTestFamilyUI::kReadingsPage);

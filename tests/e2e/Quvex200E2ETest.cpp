@@ -8,6 +8,7 @@
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "support/FamilyTypeRow.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
@@ -63,7 +64,7 @@ TEST_P(Quvex200E2E, IdentityMismatchIsReportedOnceAndSettingsMatchTheProfile) {
   EXPECT_FALSE(q240.ModelMismatch);
   EXPECT_TRUE(q240On220.ModelMismatch);
   EXPECT_EQ(q220On240.Caption(), "220 on 240 (" + connection + ",4) ?");
-  EXPECT_EQ(q240.IdentityText(), "HF01V1.0V2.3231115");
+  EXPECT_EQ(Quvex200IdentityText(q240.Block(TQuvex200Block::Identity)), "HF01V1.0V2.3231115");
 
   // The connect reads filled each mirror from its meter's general block.
   EXPECT_EQ(q220.General.Address, "1");
@@ -135,7 +136,7 @@ TEST_P(Quvex200E2E, GeneralWriteMovesTheWindowToTheNewAddressAfterTheHold) {
     ASSERT_TRUE(WaitFor([&] { return model == kmQuvex240 || w.General.VSensorInput == "500"; }));
     w.General.Address = QString::number(moved);
     ASSERT_TRUE(w.WriteSection(TQuvex200Section::General));
-    const QStringList expected = w.QueuedRequests();
+    const QStringList expected = QueuedRequests(w);
     ASSERT_TRUE(WaitForReceived(Hex(moved) + expected.last().mid(2)));
 
     const QList<LoggedRequest> log = sim->bank().requests();

@@ -23,6 +23,7 @@
 #include "support/FamilyWindowFixture.h"
 #include "support/PageLayoutChecks.h"
 #include "support/PtyPair.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedForms.h"
 
@@ -173,7 +174,7 @@ TEST_P(Quvex200WindowE2E, DeviceInformationNamesTheMeterAndTheQuvex220NeverPolls
   // The page polls for a while: the 220 is never asked for run times.
   const QString identityRead = QStringLiteral("01,03,F0,00,00,09");
   const qsizetype before = Received().count(identityRead);
-  q220->QueueRequests(QStringList() << identityRead << identityRead);
+  QueueRequests(*q220, QStringList() << identityRead << identityRead);
   ASSERT_TRUE(WaitFor([&] { return Received().count(identityRead) >= before + 2; }));
   for (const QString &request : Received())
     EXPECT_FALSE(request.startsWith("01,03,02,80")) << request.toStdString();
@@ -181,9 +182,9 @@ TEST_P(Quvex200WindowE2E, DeviceInformationNamesTheMeterAndTheQuvex220NeverPolls
   // A 240's identity in the 220 window: named as it is, the caption marked, one message.
   ScriptedDialogs dialogs;
   sim->bank().write(k220Address, Table::HoldingRegisters, 0xF000, {0x4846, 0x3031, 0x5631, 0x2E30});
-  q220->QueueRequests(QStringList() << identityRead);
+  QueueRequests(*q220, QStringList() << identityRead);
   ASSERT_TRUE(WaitFor([&] { return Text(q220, "LabelDevType") == "HF01 (Quvex 241)"; }));
-  q220->QueueRequests(QStringList() << identityRead);
+  QueueRequests(*q220, QStringList() << identityRead);
   ASSERT_TRUE(Answered(identityRead, before + 3));
   EXPECT_TRUE(q220->Caption().endsWith("?")) << q220->Caption().toStdString();
   EXPECT_EQ(dialogs.Messages().size(), 1) << dialogs.Messages().join('|').toStdString();
@@ -400,7 +401,7 @@ TEST_P(Quvex200WindowE2E, AnOverLimitRefusalIsReportedOnceAfterTheReplyIsHandled
   ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().contains(overLimit); }));
   // The rest of the write goes through; the refused part is not sent again.
   const QString marker = QStringLiteral("02,03,F0,00,00,09");
-  q240->QueueRequests(QStringList() << marker);
+  QueueRequests(*q240, QStringList() << marker);
   ASSERT_TRUE(WaitFor([&] { return Received().contains(marker); }));
   EXPECT_EQ(dialogs.Messages().count(overLimit), 1);
   EXPECT_EQ(sim->bank().read(k240Address, Table::HoldingRegisters, 0x0104, 1), QList<quint16>{200})

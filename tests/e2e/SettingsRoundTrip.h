@@ -10,6 +10,7 @@
 #include "families/x/frmKelVroXForm.h"
 #include "framework/frmDeviceLogic.h"
 #include "support/FamilyWindowFixture.h"
+#include "support/RequestQueueAccess.h"
 
 #include <QFile>
 #include <QLocale>
@@ -50,8 +51,8 @@ inline QString Hex(int Value, int Digits) { return QStringLiteral("%1").arg(Valu
 // A read at the end of a window's queue: a framework window sends its
 // requests as written, an -X window puts its address in place of "00".
 template <class W> void Queue(W &Window, uint8_t Address, const QString &Read) {
-  if constexpr (std::is_base_of_v<TFormDeviceLogic, W>) Window.QueueRequests(QStringList{Hex(Address, 2) + Read});
-  else Window.QueueRequests(QStringList{"00" + Read});
+  if constexpr (std::is_base_of_v<TFormDeviceLogic, W>) QueueRequests(Window, QStringList{Hex(Address, 2) + Read});
+  else QueueRequests(Window, QStringList{"00" + Read});
 }
 
 inline QByteArray FileBytes(const QString &Name) {
@@ -94,7 +95,7 @@ protected:
     const qsizetype before = this->Received().count(marker);
     Queue(*window, case_.Address, read);
     return WhileAnswering([&] { return this->Received().count(marker) > before; }) &&
-           this->WaitFor([&] { return window->QueuedRequests().isEmpty(); });
+           this->WaitFor([&] { return QueuedRequests(*window).isEmpty(); });
   }
   // Waits for Done as long as the meter keeps receiving requests: a long
   // queue (a write-all of every section at 9600 bit/s) takes its time.
@@ -116,7 +117,7 @@ protected:
       ui->TreeViewSettings->setCurrentItem(nullptr);
       ui->TreeViewSettings->setCurrentItem(node);
       ASSERT_TRUE(Settled()) << page.toStdString() << "\n" << this->Received().mid(this->Received().size() - 8).join('\n').toStdString()
-                             << "\nqueued: " << window->QueuedRequests().size();
+                             << "\nqueued: " << QueuedRequests(*window).size();
     }
   }
 
@@ -181,7 +182,7 @@ protected:
     EXPECT_EQ(Errors(sent).join('\n').toStdString(), "");
     ASSERT_TRUE(sent.contains(kLoaded)) << sent.join('\n').toStdString();
     // A write-all with a time-of-use programme and its holidays is some 80 requests and read-backs.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->QueuedRequests().isEmpty(); }, 6 * Base::kWindowWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QueuedRequests(*window).isEmpty(); }, 6 * Base::kWindowWaitMs));
     ASSERT_TRUE(Settled());
     EXPECT_EQ(Unwritten().join(' ').toStdString(), "") << "every section is written";
     const QList<QList<quint16>> after = WrittenRegisters();

@@ -17,6 +17,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/Openpyxl.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 
@@ -110,7 +111,7 @@ protected:
     auto *page = Base::template Page<TTariffEnergyPage>(window);
     ASSERT_NE(page, nullptr);
     ScriptedDialogs dialogs;
-    window->ClearRequests();
+    ClearRequests(*window);
     for (auto *label : page->template findChildren<QLabel *>(QRegularExpression("^(LabelE|Eq_)"))) {
       EXPECT_FALSE(label->isEnabled()) << label->objectName().toStdString();
       QTest::mouseClick(label, Qt::LeftButton);
@@ -120,7 +121,7 @@ protected:
       QTest::mouseClick(button, Qt::LeftButton);
     }
     EXPECT_TRUE(dialogs.Shown.isEmpty());
-    EXPECT_TRUE(window->QueuedRequests().isEmpty());
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     EXPECT_TRUE(page->template findChild<QPushButton *>("ButtonSave")->isEnabled());
   }
 
@@ -158,7 +159,7 @@ TEST_P(VQTTariffEnergyE2E, PagesFillPresetClearReadingTypeAndSave) {
 
   // Reading type 1: thousandths once the General block was read again.
   sim->bank().write(kMeterAddress, Table::HoldingRegisters, 0x1019, {1});
-  window->QueueRequests(QStringList() << window->ReadText(TKelvroVQBlock::General));
+  QueueRequests(*window, QStringList() << window->ReadText(TKelvroVQBlock::General));
   ASSERT_TRUE(Shows("LabelEp_pos_sharp", "1.234 kWh"));
   ASSERT_NO_FATAL_FAILURE(Shoot("tariff-energy-vqt-current-month"));
 

@@ -11,6 +11,7 @@
 #include "families/sj/frmYJ_TOUHolidaySettings.h"
 #include "families/vq/frmYQT_TOUHolidaySettings.h"
 #include "platform/ShowModal.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TouPageFixture.h"
@@ -111,7 +112,7 @@ TYPED_TEST(TouHolidayPageE2E, AGeneratedTableOfThreeYearsIsSentAndReadBack) {
     // A reply of the rules while the dialog shows puts the window's rules back.
     Dialog.EditActualDate[0]->setText("edited");
     const qsizetype before = this->Received().count(ruleRead);
-    this->w->QueueRequests(QStringList() << ruleRead);
+    QueueRequests(*this->w, QStringList() << ruleRead);
     EXPECT_TRUE(this->WaitFor([&] { return this->Received().count(ruleRead) > before && Dialog.EditActualDate[0]->text() != "edited"; }));
     EXPECT_EQ(Dialog.EditActualDate[0]->text(), TypeParam::Shift ? "12/25/2016" : "01/01/2027");
     // The reply reloaded the page too: the span is set now.
@@ -173,7 +174,7 @@ TYPED_TEST(TouHolidayPageE2E, ARuleWithoutACodeIsRefusedOnUpdateWithNothingQueue
   const int writes = this->Writes();
   this->Click("ButtonSetTOUHolidaySetting");
   EXPECT_EQ(dialogs.Messages().last(), kHolidayCodeMissing);
-  EXPECT_TRUE(this->w->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*this->w).isEmpty());
   EXPECT_EQ(this->Writes(), writes);
 }
 

@@ -8,6 +8,7 @@
 // the fault word's reports, and the page grabbed to a PNG file.
 #include "families/sj/frmYJ_TOUSettings.h"
 #include "families/vq/frmYQT_TOUSettings.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TouPageFixture.h"
@@ -165,7 +166,7 @@ TYPED_TEST(TouSettingsPageE2E, AnEmptySegmentIsTheConversionErrorAndNothingIsSen
   this->Click("ButtonSetTOUSetting");
   // The writer converts every value first and names the one it could not.
   EXPECT_EQ(dialogs.Messages().last(), "Error: Daily Schedule 5 Segment 3: '0' is not a text of 6 digits.");
-  EXPECT_TRUE(this->w->QueuedRequests().isEmpty()) << "nothing queued";
+  EXPECT_TRUE(QueuedRequests(*this->w).isEmpty()) << "nothing queued";
   EXPECT_EQ(this->Received().size(), sent);
   EXPECT_EQ(this->Writes(), writes);
 }
@@ -175,7 +176,7 @@ TYPED_TEST(TouSettingsPageE2E, RestoreQueuesTheBlockFromTheControlsAndReadsThePr
   ScriptedDialogs dialogs;
   ASSERT_NO_FATAL_FAILURE(this->OpenTouPolled());
   ASSERT_NO_FATAL_FAILURE(this->StopPolling());
-  this->w->ClearRequests();
+  ClearRequests(*this->w);
   this->EditOf("EditYearTimeZoneNum")->setText("12");
   this->EditOf("EditBalanceTime")->setText("1 2:3:4");
   this->Box("CheckResetInitialization")->click();
@@ -184,7 +185,7 @@ TYPED_TEST(TouSettingsPageE2E, RestoreQueuesTheBlockFromTheControlsAndReadsThePr
   const TTouSettings mirror = this->w->Tou;
   this->RefuseThenConfirm(dialogs);
   this->Click("ButtonResetInitiallization");
-  EXPECT_TRUE(this->w->QueuedRequests().isEmpty()) << "No sends nothing";
+  EXPECT_TRUE(QueuedRequests(*this->w).isEmpty()) << "No sends nothing";
   this->Click("ButtonResetInitiallization");
   EXPECT_EQ(dialogs.Messages().count(kTouPageRestoreConfirm), 2);
 
@@ -197,18 +198,18 @@ TYPED_TEST(TouSettingsPageE2E, RestoreQueuesTheBlockFromTheControlsAndReadsThePr
   expected << TouPageRead<TypeParam>(0x0820, 36);
   for (int k = 0; k < 14; ++k) expected << TouPageRead<TypeParam>(uint16_t(0x0844 + 0x2A * k), k % 2 ? 42 : 43);
   expected << TouPageRead<TypeParam>(0x0A90, 46) << TouPageRead<TypeParam>(0x0ABD, 45);
-  EXPECT_EQ(this->w->QueuedRequests(), expected);
-  EXPECT_EQ(this->w->QueuedRequests().size(), TypeParam::ReadsDaylightSaving ? 20 : 19);
+  EXPECT_EQ(QueuedRequests(*this->w), expected);
+  EXPECT_EQ(QueuedRequests(*this->w).size(), TypeParam::ReadsDaylightSaving ? 20 : 19);
   EXPECT_EQ(this->w->Tou.YearTimeZoneNo, mirror.YearTimeZoneNo) << "the mirror stays as it was";
   EXPECT_EQ(this->w->Tou.BalanceTime, mirror.BalanceTime);
 
   // A count that is no integer: the conversion error, nothing queued.
-  this->w->ClearRequests();
+  ClearRequests(*this->w);
   this->EditOf("EditWeekend")->setText("x");
   this->PassGate(dialogs);
   dialogs.Answer(TMsgResult::Yes);
   this->Click("ButtonResetInitiallization");
-  EXPECT_TRUE(this->w->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*this->w).isEmpty());
   EXPECT_EQ(dialogs.Messages().last(), "Error: 'x' is not a valid integer value");
 }
 

@@ -8,6 +8,7 @@
 #include "framework/DeviceRequestRules.h"
 
 #include "framework/UIFrameDeferral.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QDateTime>
@@ -66,13 +67,13 @@ TEST(KelVroXAddress, EveryRequestGoesToTheDeviceUnlessSentAsWritten) {
 
   auto window = KelVroXFormNewWindow(7);
   window->PageIndex = KelVroXPage::DigitalIOSettings;
-  window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,00,00,13"});
+  QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,00,00,13"});
   {
     ScriptedDialogs dialogs;
     dialogs.Answer(TMsgResult::Yes);
     ASSERT_TRUE(window->RunCommand(TKelVroXCommand::DemandSync));
   }
-  window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,1A,00,03"});
+  QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,1A,00,03"});
   EXPECT_EQ(Turns(*window, 3), QStringList({"07,03,10,00,00,13", "00,10,80,00,00,01,02,FF,00", "07,03,10,1A,00,03"}));
 }
 
@@ -158,10 +159,10 @@ TEST(KelVroXRetry, TheFourthFailureDropsARead) {
 TEST(KelVroXRetry, AFailedWriteIsNotRepeatedAtAddressSixteen) {
   auto window = KelVroXFormNewWindow(16);
   window->PageIndex = KelVroXPage::General;
-  window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,10,10,13,00,01,02,00,0F"});
+  QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,10,10,13,00,01,02,00,0F"});
   EXPECT_EQ(Turns(*window, 1), QStringList({"10,10,10,13,00,01,02,00,0F"}));
   Exchange(*window, true);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   EXPECT_EQ(window->LostDataCount, 1);
   EXPECT_EQ(window->CommStatus, csFailure);
   EXPECT_EQ(Turns(*window, 1), QStringList({"10,03,04,00,00,0A"})) << "not the write: the connect reads are due";
@@ -194,7 +195,7 @@ TEST(KelVroXRetry, ConnectReadsGoFirstAfterAFailureOrAReopenedConnectionUntilAns
   window->LoggingQueue << QStringLiteral("00,03,40,00,00,42");
   EXPECT_EQ(loggingTurn(true), identity) << "in the logging read's place";
   window->FinishLoggingCycle();
-  EXPECT_TRUE(window->QueuedRequests().isEmpty()) << "a connect read is not queued twice";
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << "a connect read is not queued twice";
   EXPECT_EQ(turn(false), identity) << "the meter is back";
   EXPECT_EQ(window->CommStatus, csNormal);
   EXPECT_EQ(turn(false), general);
@@ -226,7 +227,7 @@ TEST(KelVroXRetry, AnExceptionReplyIsNeitherRetriedNorShown) {
   Turns(*window, 1);
   // The port object passes no exception reply: the exchange ends as answered.
   Exchange(*window, false);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   EXPECT_EQ(window->CommStatus, csNormal);
   EXPECT_EQ(window->ErrorCount, 0);
 }
@@ -285,7 +286,7 @@ TEST(KelVroXRequests, TheClockWriteComesAfterTheQueueAndBeforeTheCyclicRead) {
   auto window = KelVroXFormNewWindow(2);
   window->PageIndex = KelVroXPage::RealTime;
   window->ClockSetRequested = true;
-  window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,05,2D,00,03"});
+  QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,05,2D,00,03"});
   const QDateTime before = QDateTime::currentDateTime();
   const QStringList sent = Turns(*window, 3);
   EXPECT_EQ(sent[0], "02,03,05,2D,00,03");
@@ -300,14 +301,14 @@ TEST(KelVroXRequests, TheClockWriteComesAfterTheQueueAndBeforeTheCyclicRead) {
 
 TEST(KelVroXRequests, ResetRequestsForgetsWhatWasQueued) {
   auto window = KelVroXFormNewWindow();
-  window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,00,00,13"});
+  QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,00,00,13"});
   window->LoggingQueue << "00,03,04,00,00,0A";
   window->ClockSetRequested = true;
   window->WaveReadsPending = 3;
   window->TrendReadsPending = 2;
   window->PasswordEntered = true;
   window->ResetRequests();
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   EXPECT_TRUE(window->LoggingQueue.isEmpty());
   EXPECT_FALSE(window->ClockSetRequested);
   EXPECT_EQ(window->WaveReadsPending, 0);
@@ -320,14 +321,14 @@ TEST(KelVroXRequests, WithoutAPollingConnectionNoPageReadIsQueued) {
   window->PageIndex = KelVroXPage::General;
   EXPECT_FALSE(window->QueueConnectReads());
   EXPECT_EQ(window->LoggingQueue, QStringList({"00,03,04,00,00,0A", "00,03,10,00,00,13"}));
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
 }
 
 TEST(KelVroXAddressChange, TheWindowFollowsTheAddressTheAcknowledgedWriteCarried) {
   auto window = KelVroXFormNewWindow(5);
   window->PageIndex = KelVroXPage::General;
   // A General write to address 9, then a password change queued behind it.
-  window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,10,10,00,00,02,04,00,00,00,09"}
+  QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,10,10,00,00,02,04,00,00,00,09"}
                        << TKelVroXRequest{"00,10,10,00,00,01,02,04,D2"});
   EXPECT_EQ(Turns(*window, 1), QStringList({"05,10,10,00,00,02,04,00,00,00,09"}));
   window->OnWriteDone(0x1000, 2);
@@ -339,7 +340,7 @@ TEST(KelVroXAddressChange, TheWindowFollowsTheAddressTheAcknowledgedWriteCarried
   window->AfterResponse();
   EXPECT_EQ(window->DevAddr, 9) << "a password change carries no address";
   // An acknowledgement elsewhere moves nothing.
-  window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,10,10,13,00,01,02,00,05"});
+  QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,10,10,13,00,01,02,00,05"});
   Turns(*window, 1);
   window->OnWriteDone(0x1013, 1);
   EXPECT_EQ(window->DevAddr, 9);

@@ -10,6 +10,7 @@
 #include "families/x/frmYX_Pages.h"
 #include "platform/SysUtils.h"
 #include "framework/PageFrame.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
@@ -237,7 +238,7 @@ TEST(KelVroXFramePages, GotoSettingsPageSelectsTheSettingsNodeOfTheSectionText) 
   EXPECT_EQ(shown.Window->PageIndex, 48);
   EXPECT_EQ(frame.LabelSheetPath->text(), "Settings > Alarm");
   EXPECT_FALSE(frame.Selecting);
-  EXPECT_TRUE(shown.Window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*shown.Window).isEmpty());
   // No node of the text: nothing else is selected.
   frame.GotoSettingsPage("Nothing");
   EXPECT_EQ(frame.PageIndex(), 48);
@@ -253,17 +254,17 @@ TEST(KelVroXFrameLogRetrieval, ARetrievalLeftIncompleteIsReportedOnceAfterTheExc
   TFormKelVroXForm &window = *shown.Window;
   // Reads still queued, or a failed read about to be retried: not yet.
   window.WaveReadsPending = 3;
-  window.QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{QStringLiteral("00,03,16,80,00,7D")});
+  QueueRequests(window, QList<TKelVroXRequest>() << TKelVroXRequest{QStringLiteral("00,03,16,80,00,7D")});
   window.AfterResponse();
   EXPECT_EQ(window.WaveReadsPending, 3);
-  window.ClearRequests();
+  ClearRequests(window);
   window.RequestFailed = true;
   window.AfterResponse();
   EXPECT_EQ(window.WaveReadsPending, 3);
   // The queue ran empty with reads outstanding: both counts go at once, the
   // messages come after the exchange.
   window.RequestFailed = false;
-  window.ClearRequests(); // the failed read went back to the queue
+  ClearRequests(window); // the failed read went back to the queue
   window.TrendReadsPending = 2;
   window.AfterResponse();
   EXPECT_EQ(window.WaveReadsPending, 0);

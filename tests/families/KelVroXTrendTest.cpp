@@ -42,9 +42,9 @@ TEST(KelVroXTrend, TheRingIsReadFromTheOldestRecordToTheNewest) {
       {337, {}},
       {0xFFFF, {}},
   };
-  for (const Case &c : cases) EXPECT_EQ(KelVroXTrendReads(c.Pointer), c.Reads) << c.Pointer;
-  EXPECT_EQ(KelVroXTrendReads(0).first(), "00,03,29,78,00,77");
-  EXPECT_EQ(KelVroXTrendReads(170).size(), 20);
+  for (const Case &c : cases) EXPECT_EQ(KelVroXTrendReads(c.Pointer).Reads(), c.Reads) << c.Pointer;
+  EXPECT_EQ(KelVroXTrendReads(0).Reads().first(), "00,03,29,78,00,77");
+  EXPECT_EQ(KelVroXTrendReads(170).Reads().size(), 20);
 }
 
 TEST(KelVroXTrend, RecordWordsScaleByTheirPlace) {

@@ -10,6 +10,7 @@
 #include "families/x/frmKelVroXForm.h"
 #include "framework/SettingValues.h"
 #include "support/LogPrinters.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include "KelVroXRecordFixture.h"
@@ -32,7 +33,7 @@ std::unique_ptr<TFormKelVroXForm> KelVroXWritersNewWindow(int Model = kmKelvroHZ
   return window;
 }
 
-QStringList Queued(const TFormKelVroXForm &Window) { return Window.QueuedRequests(); }
+QStringList Queued(const TFormKelVroXForm &Window) { return QueuedRequests(Window); }
 
 // Register words as they follow a write head: ",00,01,13,BA".
 QString KelVroXWritersWords(std::initializer_list<uint16_t> Values, int Zeros = 0) {
@@ -145,10 +146,10 @@ TEST(KelVroXWriters, OnANetworkTheMetersOwnPasswordGoesBack) {
       << Queued(*window).value(0).toStdString();
 
   // Before the meter's password has been read nothing can go back.
-  window->ClearRequests();
+  ClearRequests(*window);
   window->Settings.DevicePassword.clear();
   EXPECT_THROW(window->WriteSection(TKelVroXSection::General), EConvertError);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   window->Port = nullptr;
 }
 
@@ -188,7 +189,7 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
   };
   for (const Case &c : cases) {
     auto window = KelVroXWritersNewWindow();
-    window->QueueRequests(QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,04,00,00,0A"});
+    QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,04,00,00,0A"});
     c.set(*window);
     try {
       window->WriteSection(c.write);
@@ -206,7 +207,7 @@ TEST(KelVroXWriters, AnAddressOutsideOneTo247IsRefusedWithTheMessage) {
     window->Settings.Address = QString::fromLatin1(address);
     ScriptedDialogs dialogs;
     window->WriteSection(TKelVroXSection::General);
-    EXPECT_TRUE(window->QueuedRequests().isEmpty()) << address;
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << address;
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"}) << address;
   }
 }
@@ -256,7 +257,7 @@ TEST(KelVroXWriters, AnInvalidAddressSendsNothingOfTheWriteAll) {
     window->Settings.Address = QString::fromLatin1(address);
     ScriptedDialogs dialogs;
     EXPECT_THROW(window->SendAllSettings(), ERangeError) << address;
-    EXPECT_TRUE(window->QueuedRequests().isEmpty()) << address;
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << address;
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the caller shows the refusal";
   }
 }
@@ -275,7 +276,7 @@ TEST(KelVroXWriters, ARefusedSectionSendsNothingAndOpensItsPage) {
     } catch (const EConvertError &e) {
       EXPECT_TRUE(e.Message().startsWith("Demand: Averaging Interval Window")) << e.Message().toStdString();
     }
-    EXPECT_TRUE(window->QueuedRequests().isEmpty()) << "neither General nor Digital I/O";
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << "neither General nor Digital I/O";
     EXPECT_EQ(window->CurrentSection, "Demand");
     ASSERT_NE(frame->TreeViewSettings->currentItem(), nullptr);
     EXPECT_EQ(frame->TreeViewSettings->currentItem()->text(0), "Demand");
@@ -290,7 +291,7 @@ TEST(KelVroXWriters, TheWriteAllLeavesOutTheSectionsTheRecordHoldsNoValuesOf) {
   window->Settings.DemandSubperiod.clear();
   window->SettingsLoaded();
   const TSettingsSend checked = window->CheckAllSettings();
-  EXPECT_TRUE(window->QueuedRequests().isEmpty()) << "the check queues nothing";
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << "the check queues nothing";
   const TSettingsSend sent = window->SendAllSettings();
   EXPECT_EQ(sent.Sent, checked.Sent);
   EXPECT_EQ(sent.Sent, QStringList({"General", "Digital I/O", "Energy", "Alarm", "Voltage Eligibility Ratio", "Other"}));
@@ -302,13 +303,13 @@ TEST(KelVroXWriters, TheWriteAllLeavesOutTheSectionsTheRecordHoldsNoValuesOf) {
   auto half = KelVroXWritersNewWindow(kmKelvroHV);
   half->Settings.DemandPeriod.clear();
   EXPECT_THROW(half->SendAllSettings(), EConvertError);
-  EXPECT_TRUE(half->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*half).isEmpty());
 
   auto fresh = std::make_unique<TFormKelVroXForm>(nullptr, kmKelvroHU);
   const TSettingsSend none = fresh->SendAllSettings();
   EXPECT_TRUE(none.Sent.isEmpty());
   EXPECT_EQ(none.LeftOut, QStringList({"General", "Digital I/O", "Demand", "Energy", "TOU Schedules"}));
-  EXPECT_TRUE(fresh->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*fresh).isEmpty());
 }
 
 TEST(KelVroXPasswordChange, QueuesTheWordAloneAndTheReadBack) {
@@ -323,7 +324,7 @@ TEST(KelVroXPasswordChange, QueuesTheWordAloneAndTheReadBack) {
     auto other = KelVroXWritersNewWindow();
     other->PasswordEntered = true;
     EXPECT_ANY_THROW(other->ChangePassword(QString::fromLatin1(refused))) << refused;
-    EXPECT_TRUE(other->QueuedRequests().isEmpty()) << refused;
+    EXPECT_TRUE(QueuedRequests(*other).isEmpty()) << refused;
     EXPECT_TRUE(other->PasswordEntered) << refused;
   }
 }

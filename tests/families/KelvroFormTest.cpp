@@ -6,6 +6,7 @@
 #include "shell/glbMain.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QTest>
@@ -47,9 +48,9 @@ TEST(KelvroForm, EachPageRotatesThroughItsReadsOnBothModels) {
     for (const Case &c : cases) {
       auto window = KelvroFormNewWindow(model);
       // The page's one-shot reads go first; the rotation follows.
-      window->ClearRequests();
+      ClearRequests(*window);
       PageIndexUI(*window)->ShowPage(c.Page);
-      window->ClearRequests();
+      ClearRequests(*window);
       QStringList texts;
       for (qsizetype i = 0; i < c.Expected.size(); ++i) {
         QString request;

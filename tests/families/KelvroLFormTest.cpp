@@ -7,6 +7,7 @@
 #include "shell/glbMain.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QTest>
@@ -65,7 +66,7 @@ TEST(KelvroLForm, AnotherPageStartsItsTurnFromTheFirstRead) {
   auto window = KelvroLFormNewWindow(kmKelvroPY);
   EXPECT_EQ(KelvroLFormRequests(*window, kpDeviceInformation, 2), (QStringList{KelvroLFormID9, "01,03,01,80,00,04"}));
   EXPECT_EQ(KelvroLFormRequests(*window, kpEnergyThd, 1), QStringList{KelvroLFormEN});
-  window->QueueRequests(QStringList() << "01,03,F1,00,00,03");
+  QueueRequests(*window, QStringList() << "01,03,F1,00,00,03");
   EXPECT_EQ(KelvroLFormRequests(*window, kpEnergyThd, 2), (QStringList{"01,03,F1,00,00,03", KelvroLFormEN})) << "a one-shot request resets the turn";
 }
 

@@ -7,6 +7,7 @@
 #include "families/small/kelvrol/frmYL_BaseSettings.h"
 #include "support/FakePortHost.h"
 #include "support/FamilyLogicFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QPushButton>
@@ -93,7 +94,7 @@ TEST_F(KelvroLPages, UpdateDeviceRefusesASpinValueOutOfRangeByItsName) {
       ScriptedDialogs dialogs;
       page->ControlAs<QPushButton>(QStringLiteral("ButtonSetBaseSettings"))->click();
       EXPECT_EQ(dialogs.Messages(), QStringList{QString::fromLatin1(spin.Refusal)});
-      EXPECT_TRUE(window->QueuedRequests().isEmpty());
+      EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     }
   }
   // A value in the range goes as it is.
@@ -103,7 +104,7 @@ TEST_F(KelvroLPages, UpdateDeviceRefusesASpinValueOutOfRangeByItsName) {
   dialogs.Answer(TMsgResult::Yes);
   page->ControlAs<QPushButton>(QStringLiteral("ButtonSetBaseSettings"))->click();
   EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to send these parameters to the device?"});
-  EXPECT_EQ(window->QueuedRequests().size(), 2) << window->QueuedRequests().join(' ').toStdString();
+  EXPECT_EQ(QueuedRequests(*window).size(), 2) << QueuedRequests(*window).join(' ').toStdString();
   EXPECT_EQ(window->General.Address, "7");
 }
 

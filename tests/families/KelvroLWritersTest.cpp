@@ -8,6 +8,7 @@
 #include "shell/glbMain.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -18,6 +19,11 @@
 #include <memory>
 
 namespace {
+
+// The register the meter keeps its own address in.
+uint16_t AddressRegister() {
+  return uint16_t(KelvroLRead(TKelvroLBlock::Settings, kmKelvroPJ)->Start + KelvroLSettingsWord::Address);
+}
 
 const QString kSettingsRead = QStringLiteral("01,03,01,00,00,0D");
 const QString kDigitalIORead = QStringLiteral("01,03,03,C0,00,0E");
@@ -60,10 +66,10 @@ TEST(KelvroLWriters, GeneralSectionWritesTheSettingsBlockAndReadsItBack) {
   auto window = NewWindow(kmKelvroPY);
   window->General.Address = "17";
   ASSERT_TRUE(window->WriteSection(TKelvroLSection::General));
-  EXPECT_EQ(window->QueuedRequests(),
+  EXPECT_EQ(QueuedRequests(*window),
             (QStringList{"01,10,01,00,00,0D,1A,00,2A,00,11,25,80,00,03,00,02,00,00,27,10,03,E8,00,C8,00,05,00,01,00,78,00,0F",
                          kSettingsRead}));
-  EXPECT_EQ(WrittenAddress(window->QueuedRequests().first(), KelvroLAddressRegister()), 17);
+  EXPECT_EQ(WrittenAddress(QueuedRequests(*window).first(), AddressRegister()), 17);
   EXPECT_EQ(window->DevAddr, 5) << "the address changes with the acknowledgement";
 }
 
@@ -72,7 +78,7 @@ TEST(KelvroLWriters, DecimalSettingsRoundHalvesToEven) {
   window->General.PT1 = "50.25";  // 502.5 -> 502
   window->General.PT2 = "100.75"; // 1007.5 -> 1008
   ASSERT_TRUE(window->WriteSection(TKelvroLSection::General));
-  EXPECT_TRUE(window->QueuedRequests().first().contains(",00,00,01,F6,03,F0,")) << window->QueuedRequests().first().toStdString();
+  EXPECT_TRUE(QueuedRequests(*window).first().contains(",00,00,01,F6,03,F0,")) << QueuedRequests(*window).first().toStdString();
 }
 
 TEST(KelvroLWriters, NetworkConnectionSendsTheMetersOwnPassword) {
@@ -83,7 +89,7 @@ TEST(KelvroLWriters, NetworkConnectionSendsTheMetersOwnPassword) {
   window->General.Password.clear();
   window->DevicePassword = "0123";
   ASSERT_TRUE(window->WriteSection(TKelvroLSection::General));
-  EXPECT_TRUE(window->QueuedRequests().first().startsWith("01,10,01,00,00,0D,1A,00,7B,00,05,"));
+  EXPECT_TRUE(QueuedRequests(*window).first().startsWith("01,10,01,00,00,0D,1A,00,7B,00,05,"));
   window->Port = nullptr;
 }
 
@@ -93,7 +99,7 @@ TEST(KelvroLWriters, InvalidAddressIsRefusedWithItsMessage) {
     auto window = NewWindow(kmKelvroPY);
     window->General.Address = address;
     EXPECT_FALSE(window->WriteSection(TKelvroLSection::General));
-    EXPECT_TRUE(window->QueuedRequests().isEmpty());
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
     EXPECT_EQ(dialogs.Shown.first().Icon, TMsgIcon::Information);
   }
@@ -122,7 +128,7 @@ TEST_P(KelvroLRefusal, NothingIsQueued) {
   };
   if (c.Conversion) EXPECT_THROW(write(), EConvertError);
   else EXPECT_THROW(write(), ERangeError);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   EXPECT_TRUE(dialogs.Shown.isEmpty());
 }
 
@@ -162,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KelvroLWriters, DigitalIOSectionWritesTheDOBlockTheModulePortAndReadsBack) {
   auto window = NewWindow(kmKelvroPY);
   window->WriteSection(TKelvroLSection::DigitalIO);
-  EXPECT_EQ(window->QueuedRequests(),
+  EXPECT_EQ(QueuedRequests(*window),
             (QStringList{"01,10,03,C0,00,0D,1A,00,00,00,01,00,0A,00,32,00,01,00,00,00,FA,00,01,00,01,09,E2,00,14,00,00,FE,0C",
                          "01,10,03,CD,00,01,02,4B,00", kDigitalIORead}));
 }
@@ -175,11 +181,11 @@ TEST(KelvroLWriters, AnAlarmSetpointGoesBackAsItsWordWhileItsTextStands) {
   window->DecodeRegisters(0x03C0, {0, 1, 10, 5, 1, 0, 10, 7, 1, 12346, 7, 1, 12346, 9600});
   ASSERT_EQ(window->DigitalIO.DO1AlarmSetpoint, "246.9");
   window->DigitalIO.DO2AlarmSetpoint = "250";
-  window->ClearRequests();
+  ClearRequests(*window);
   window->WriteSection(TKelvroLSection::DigitalIO);
-  ASSERT_FALSE(window->QueuedRequests().isEmpty());
-  EXPECT_TRUE(window->QueuedRequests().first().endsWith(",00,07,00,01,30,3A,00,07,00,01,30,D4"))
-      << "12346 as read, 12500 for the text the user gave: " << window->QueuedRequests().first().toStdString();
+  ASSERT_FALSE(QueuedRequests(*window).isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).first().endsWith(",00,07,00,01,30,3A,00,07,00,01,30,D4"))
+      << "12346 as read, 12500 for the text the user gave: " << QueuedRequests(*window).first().toStdString();
 }
 
 TEST(KelvroLWriters, PulseWidthTruncatesAndAlarmDelayRoundsHalvesToEven) {
@@ -198,24 +204,24 @@ TEST(KelvroLWriters, PulseWidthTruncatesAndAlarmDelayRoundsHalvesToEven) {
     window->DigitalIO.DOPulseWidth = c.Width;
     window->DigitalIO.DOAlarmDelay = c.Delay;
     window->WriteSection(TKelvroLSection::DigitalIO);
-    EXPECT_TRUE(window->QueuedRequests().first().contains(c.Words)) << c.Width << " " << c.Delay << ": "
-                                                                << window->QueuedRequests().first().toStdString();
+    EXPECT_TRUE(QueuedRequests(*window).first().contains(c.Words)) << c.Width << " " << c.Delay << ": "
+                                                                << QueuedRequests(*window).first().toStdString();
   }
 }
 
 TEST(KelvroLWriters, SendAllSettingsWritesTheSectionsOfTheModel) {
   auto pj = NewWindow(kmKelvroPJ);
   pj->SendAllSettings();
-  ASSERT_EQ(pj->QueuedRequests().size(), 2);
-  EXPECT_TRUE(pj->QueuedRequests()[0].startsWith("01,10,01,00,00,0D,1A,"));
-  EXPECT_EQ(pj->QueuedRequests()[1], kSettingsRead);
+  ASSERT_EQ(QueuedRequests(*pj).size(), 2);
+  EXPECT_TRUE(QueuedRequests(*pj)[0].startsWith("01,10,01,00,00,0D,1A,"));
+  EXPECT_EQ(QueuedRequests(*pj)[1], kSettingsRead);
 
   auto py = NewWindow(kmKelvroPY);
   py->SendAllSettings();
-  ASSERT_EQ(py->QueuedRequests().size(), 5);
-  EXPECT_EQ(py->QueuedRequests()[1], kSettingsRead);
-  EXPECT_TRUE(py->QueuedRequests()[2].startsWith("01,10,03,C0,00,0D,1A,"));
-  EXPECT_EQ(py->QueuedRequests()[4], kDigitalIORead);
+  ASSERT_EQ(QueuedRequests(*py).size(), 5);
+  EXPECT_EQ(QueuedRequests(*py)[1], kSettingsRead);
+  EXPECT_TRUE(QueuedRequests(*py)[2].startsWith("01,10,03,C0,00,0D,1A,"));
+  EXPECT_EQ(QueuedRequests(*py)[4], kDigitalIORead);
   EXPECT_EQ(py->CurrentSection, "Digital I/O");
 }
 
@@ -223,7 +229,7 @@ TEST(KelvroLWriters, SendAllSettingsOpensTheFailingSectionAndRaisesAgain) {
   auto window = NewWindow(kmKelvroPY);
   window->General.Password.clear(); // a parameter file saved on a network connection
   EXPECT_THROW(window->SendAllSettings(), EConvertError);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   EXPECT_EQ(PageIndexUI(*window)->Shown, QStringList{"goto General"});
 
   auto dio = NewWindow(kmKelvroPY);
@@ -234,7 +240,7 @@ TEST(KelvroLWriters, SendAllSettingsOpensTheFailingSectionAndRaisesAgain) {
   } catch (const ERangeError &e) {
     EXPECT_TRUE(e.Message().startsWith("Digital I/O: ")) << e.Message().toStdString();
   }
-  EXPECT_TRUE(dio->QueuedRequests().isEmpty()) << "nothing of the General section either";
+  EXPECT_TRUE(QueuedRequests(*dio).isEmpty()) << "nothing of the General section either";
   EXPECT_EQ(PageIndexUI(*dio)->Shown, QStringList{"goto Digital I/O"});
 }
 
@@ -244,7 +250,7 @@ TEST(KelvroLWriters, AnInvalidAddressSendsNothingOfTheWriteAll) {
   window->General.Address = "0";
   EXPECT_THROW(window->SendAllSettings(), ERangeError);
   EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the caller shows the refusal";
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   EXPECT_EQ(PageIndexUI(*window)->Shown, QStringList{"goto General"});
 }
 
@@ -268,10 +274,10 @@ TEST(KelvroLCommands, ConfirmedCommandsQueueTheirRequests) {
     auto window = NewWindow(kmKelvroPY);
     dialogs.Answer(TMsgResult::No);
     EXPECT_FALSE(window->RunCommand(c.Command));
-    EXPECT_TRUE(window->QueuedRequests().isEmpty());
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     dialogs.Answer(TMsgResult::Yes);
     EXPECT_TRUE(window->RunCommand(c.Command));
-    EXPECT_EQ(window->QueuedRequests(), QStringList{c.Request});
+    EXPECT_EQ(QueuedRequests(*window), QStringList{c.Request});
     EXPECT_EQ(dialogs.Messages(), (QStringList{QString("Confirm: ") + c.Question, QString("Confirm: ") + c.Question}));
   }
 }
@@ -282,10 +288,10 @@ TEST(KelvroLCommands, DeviceClockFromThePcNextPollOrFromTheChosenTime) {
   dialogs.Answer(TMsgResult::Yes);
   EXPECT_TRUE(window->SetDeviceClock(true, {}));
   EXPECT_TRUE(window->ClockSetRequested);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   dialogs.Answer(TMsgResult::Yes);
   EXPECT_TRUE(window->SetDeviceClock(false, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58))));
-  EXPECT_EQ(window->QueuedRequests(), QStringList{"01,10,01,84,00,06,0C,07,E8,00,02,00,1D,00,17,00,3B,00,3A"});
+  EXPECT_EQ(QueuedRequests(*window), QStringList{"01,10,01,84,00,06,0C,07,E8,00,02,00,1D,00,17,00,3B,00,3A"});
   EXPECT_EQ(dialogs.Messages().last(), "Confirm: Are you sure you want to set device clock?");
 }
 
@@ -306,10 +312,10 @@ TEST(KelvroLCommands, EnergyPresetWritesTheCounterAndRefusesNegativeValues) {
     dialogs.AnswerText(c.Entered);
     if (c.Request) {
       EXPECT_TRUE(window->AskPresetEnergy(c.Counter, "12345.6 kWh"));
-      EXPECT_EQ(window->QueuedRequests(), QStringList{c.Request});
+      EXPECT_EQ(QueuedRequests(*window), QStringList{c.Request});
     } else {
       EXPECT_THROW(window->AskPresetEnergy(c.Counter, "12345.6 kvarh"), ERangeError) << c.Entered;
-      EXPECT_TRUE(window->QueuedRequests().isEmpty());
+      EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     }
     ASSERT_EQ(dialogs.Shown.size(), 1);
     EXPECT_EQ(dialogs.Shown.first().Caption, "Initializing energy (Are you sure?)");
@@ -321,22 +327,22 @@ TEST(KelvroLCommands, EnergyPresetWritesTheCounterAndRefusesNegativeValues) {
   EXPECT_FALSE(window->AskPresetEnergy(0, "1.0 kWh"));
   dialogs.AnswerText("many");
   EXPECT_THROW(window->AskPresetEnergy(0, "1.0 kWh"), EConvertError);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
 }
 
 TEST(KelvroLCommands, PasswordChangeKeepsTheAddressAndAsksForThePasswordAgain) {
   auto window = NewWindow(kmKelvroPY);
   window->PasswordEntered = true;
   window->ChangePassword("0123");
-  EXPECT_EQ(window->QueuedRequests(), (QStringList{"01,10,01,00,00,01,02,00,7B", kSettingsRead}));
-  EXPECT_EQ(WrittenAddress(window->QueuedRequests().first(), KelvroLAddressRegister()), std::nullopt)
+  EXPECT_EQ(QueuedRequests(*window), (QStringList{"01,10,01,00,00,01,02,00,7B", kSettingsRead}));
+  EXPECT_EQ(WrittenAddress(QueuedRequests(*window).first(), AddressRegister()), std::nullopt)
       << "the acknowledgement leaves the window at its address";
   EXPECT_FALSE(window->PasswordEntered);
-  window->ClearRequests();
+  ClearRequests(*window);
   // Four digits are the Change Password dialog's check; the register holds 16 bits.
   EXPECT_THROW(window->ChangePassword("65536"), ERangeError);
   EXPECT_THROW(window->ChangePassword("a12"), EConvertError);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
 }
 
 QString ParameterFile() { return TestDir() + QStringLiteral("/meter.pmt"); }

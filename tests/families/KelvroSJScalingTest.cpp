@@ -123,15 +123,14 @@ TEST(KelvroSJSetpoint, ItemOutsideTheListKeepsItsWordAndValuesBeyondTheRegisterA
 }
 
 TEST(KelvroSJAlarmDelay, ShowsMillisecondsAndTheRowTakesWholeSteps) {
-  EXPECT_EQ(KelvroSJFormatAlarmDelay(250), "75000");
-  EXPECT_EQ(KelvroSJFormatAlarmDelay(0), "0");
   // The Digital I/O table's delay row: 300 ms steps, the remainder dropped.
   const TSettingRow<TFormKelvroSJForm> *row =
       SettingRowOf(KelvroSJOutputSettings(), KelvroSJField::DigitalIO(&TKelvroSJDigitalIO::DOAlarmDelay));
   ASSERT_TRUE(row);
   for (const auto &[text, word] : {std::pair{"75000", 250}, {"299", 0}, {"300", 1}, {"599", 1}})
     EXPECT_EQ(SettingWords(SettingSpec(*row), QString::fromLatin1(text)), QVector<uint16_t>{uint16_t(word)}) << text;
-  EXPECT_EQ(SettingText(SettingSpec(*row), {250}, 0), KelvroSJFormatAlarmDelay(250));
+  EXPECT_EQ(SettingText(SettingSpec(*row), {250}, 0), "75000");
+  EXPECT_EQ(SettingText(SettingSpec(*row), {0}, 0), "0");
 }
 
 TEST(KelvroSJClockWords, DateTimeAndWeekdayAsTheClockTakesThem) {

@@ -6,6 +6,7 @@
 // one byte from 2000) is refused with nothing queued.
 #include "families/sj/frmKelvroSJForm.h"
 #include "support/FamilyLogicFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/RequestWords.h"
 
 #include <QRegularExpression>
@@ -45,13 +46,13 @@ std::unique_ptr<TFormKelvroSJForm> ReadWindow(int Model, uint16_t Baud = 9600) {
 
 // The requests of Which (the password gate passed); its refusal fails the test.
 QStringList Sent(TFormKelvroSJForm &Window, Section Which) {
-  Window.ClearRequests();
+  ClearRequests(Window);
   try {
     Window.WriteSection(Which);
   } catch (const std::exception &e) {
     ADD_FAILURE() << "refused: " << e.what();
   }
-  return Window.QueuedRequests();
+  return QueuedRequests(Window);
 }
 
 // The words of the first request of Which that writes at Start.
@@ -146,14 +147,14 @@ TEST(KelvroSJWordsBack, RefusalsNameTheSettingAndQueueNothing) {
     auto window = ReadWindow(c.Model);
     window->Tou.HolidayStartYear = window->Tou.HolidayEndYear = "2027";
     c.Set(*window);
-    window->ClearRequests();
+    ClearRequests(*window);
     try {
       window->WriteSection(c.Which);
-      ADD_FAILURE() << "queued " << window->QueuedRequests().join(" ").toStdString();
+      ADD_FAILURE() << "queued " << QueuedRequests(*window).join(" ").toStdString();
     } catch (const std::exception &e) {
       EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromLatin1(c.Message))) << e.what();
     }
-    EXPECT_TRUE(window->QueuedRequests().isEmpty());
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   }
 }
 

@@ -8,6 +8,7 @@
 #include "families/sj/frmKelvroSJForm.h"
 #include "families/tou/TouWriters.h"
 #include "support/FamilyLogicFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/RequestWords.h"
 #include "support/ScriptedDialogs.h"
 
@@ -43,9 +44,9 @@ std::unique_ptr<TFormKelvroSJForm> SJWWindow(int Model) {
 
 // The requests a section queues (the caller's password gate passed).
 QStringList SJWSection(TFormKelvroSJForm &Window, SJWS Section) {
-  Window.ClearRequests();
+  ClearRequests(Window);
   Window.WriteSection(Section);
-  return Window.QueuedRequests();
+  return QueuedRequests(Window);
 }
 
 TEST(KelvroSJWriters, RequestsOfEachSection) {
@@ -77,9 +78,9 @@ TEST(KelvroSJWriters, RequestsOfEachSection) {
   ASSERT_EQ(holidays.size(), 13 + 13);
   EXPECT_EQ(WriteRequestHead(holidays[0]), "01,10,0A,EA,00,03,06");
   EXPECT_EQ(holidays.last(), "01,03,F6,64,00,32");
-  sj->ClearRequests();
+  ClearRequests(*sj);
   sj->WriteTOUSection();
-  EXPECT_EQ(sj->QueuedRequests(), tou);
+  EXPECT_EQ(QueuedRequests(*sj), tou);
 
   auto sg = SJWWindow(sjKelvroSG);
   const QStringList sgGeneral = SJWSection(*sg, SJWS::General);
@@ -145,14 +146,14 @@ TEST(KelvroSJWriters, RefusalsQueueNothing) {
     SCOPED_TRACE(c.What);
     auto window = SJWWindow(c.Model);
     c.Set(*window);
-    window->ClearRequests();
+    ClearRequests(*window);
     try {
       window->WriteSection(c.Section);
-      ADD_FAILURE() << "queued " << window->QueuedRequests().join(" ").toStdString();
+      ADD_FAILURE() << "queued " << QueuedRequests(*window).join(" ").toStdString();
     } catch (const std::runtime_error &e) {
       EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.Message)) << e.what();
     }
-    EXPECT_TRUE(window->QueuedRequests().isEmpty());
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   }
 }
 
@@ -173,20 +174,20 @@ TEST(KelvroSJWriters, AnAddressOutsideOneTo247IsAMessageAndQueuesNothing) {
 TEST(KelvroSJWriters, ThePasswordIsWrittenAloneAndOutsideZeroTo9999Refused) {
   for (const int model : {sjKelvroSJ, sjKelvroSG}) {
     auto window = SJWWindow(model);
-    window->ClearRequests();
+    ClearRequests(*window);
     window->PasswordEntered = true;
     window->ChangePassword("0042");
-    EXPECT_EQ(window->QueuedRequests(), (QStringList{"01,10,01,00,00,01,02,00,2A",
+    EXPECT_EQ(QueuedRequests(*window), (QStringList{"01,10,01,00,00,01,02,00,2A",
                                                  model == sjKelvroSJ ? "01,03,01,00,00,14" : "01,03,01,00,00,13"}));
     EXPECT_FALSE(window->PasswordEntered) << "the gate asks again";
-    window->ClearRequests();
+    ClearRequests(*window);
     window->ChangePassword("9999");
-    EXPECT_EQ(window->QueuedRequests().value(0), "01,10,01,00,00,01,02,27,0F");
+    EXPECT_EQ(QueuedRequests(*window).value(0), "01,10,01,00,00,01,02,27,0F");
     for (const char *refused : {"10000", "-999", "65536", ""}) {
       SCOPED_TRACE(refused);
-      window->ClearRequests();
+      ClearRequests(*window);
       EXPECT_ANY_THROW(window->ChangePassword(refused));
-      EXPECT_TRUE(window->QueuedRequests().isEmpty());
+      EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     }
   }
 }
@@ -195,12 +196,12 @@ TEST(KelvroSJWriters, TheHolidayWriterRefusesALongSpanAndARuleWithoutCode) {
   auto window = SJWWindow(sjKelvroSJ);
   window->Tou.HolidayStartYear = "2000";
   window->Tou.HolidayEndYear = "2009";
-  window->ClearRequests();
+  ClearRequests(*window);
   EXPECT_TRUE(window->WriteTOUHolidaySection());
-  EXPECT_EQ(window->QueuedRequests().size(), 26) << "13 writes, 13 reads";
+  EXPECT_EQ(QueuedRequests(*window).size(), 26) << "13 writes, 13 reads";
 
   window->Tou.HolidayEndYear = "2010";
-  window->ClearRequests();
+  ClearRequests(*window);
   {
     ScriptedDialogs dialogs;
     EXPECT_FALSE(window->WriteTOUHolidaySection());
@@ -214,24 +215,24 @@ TEST(KelvroSJWriters, TheHolidayWriterRefusesALongSpanAndARuleWithoutCode) {
     EXPECT_EQ(dialogs.Messages(),
               QStringList{"Confirm: The HolidayCode and SchedNum should not be null, please set the code."});
   }
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
 }
 
 TEST(KelvroSJWriters, WriteAllOfEachModel) {
   auto sj = SJWWindow(sjKelvroSJ);
-  sj->ClearRequests();
+  ClearRequests(*sj);
   const TSettingsSend send = sj->SendAllSettings();
   EXPECT_EQ(send.Sent, (QStringList{"General", "Digital I/O", "TOU", "TOU Holiday"}));
   QStringList expected = SJWSection(*sj, SJWS::General) + SJWSection(*sj, SJWS::DigitalIO) +
                          SJWSection(*sj, SJWS::Tou) + SJWSection(*sj, SJWS::TouHoliday);
-  sj->ClearRequests();
+  ClearRequests(*sj);
   sj->SendAllSettings();
-  EXPECT_EQ(sj->QueuedRequests(), expected);
+  EXPECT_EQ(QueuedRequests(*sj), expected);
 
   auto sg = SJWWindow(sjKelvroSG);
-  sg->ClearRequests();
+  ClearRequests(*sg);
   EXPECT_EQ(sg->SendAllSettings().Sent, QStringList{"General"});
-  EXPECT_EQ(sg->QueuedRequests().size(), 3);
+  EXPECT_EQ(QueuedRequests(*sg).size(), 3);
 }
 
 TEST(KelvroSJWriters, ARefusedValueStopsTheWriteAllBeforeAnythingIsQueued) {
@@ -244,10 +245,10 @@ TEST(KelvroSJWriters, ARefusedValueStopsTheWriteAllBeforeAnythingIsQueued) {
   for (int i = 0; i < 3; ++i) {
     auto window = SJWWindow(sjKelvroSJ);
     refusals[i](*window);
-    window->ClearRequests();
+    ClearRequests(*window);
     EXPECT_ANY_THROW(window->SendAllSettings());
     EXPECT_EQ(window->CurrentSection, sections[i]);
-    EXPECT_TRUE(window->QueuedRequests().isEmpty());
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   }
 }
 

@@ -9,6 +9,7 @@
 #include "families/small/kelvro/frmYB_BaseSettings.h"
 #include "support/FakePortHost.h"
 #include "support/FamilyLogicFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>
@@ -128,10 +129,10 @@ TEST_F(KelvroSettingsPages, AnotherAlarmItemKeepsTheSetpointTextAndSendsItWithIt
   dialogs.Answer(TMsgResult::Yes);
   page->ControlAs<QPushButton>("ButtonSetAlarmSettings")->click();
   EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to send these parameters to the device?"});
-  ASSERT_EQ(window->QueuedRequests().size(), 3) << window->QueuedRequests().join(' ').toStdString();
+  ASSERT_EQ(QueuedRequests(*window).size(), 3) << QueuedRequests(*window).join(' ').toStdString();
   // Words 0-3, then rule 1: item 9, ">", 2500 (09C4).
-  EXPECT_TRUE(window->QueuedRequests()[0].startsWith("01,10,03,30,00,10,20,00,01,00,00,00,00,00,00,00,09,00,01,09,C4"))
-      << window->QueuedRequests()[0].toStdString();
+  EXPECT_TRUE(QueuedRequests(*window)[0].startsWith("01,10,03,30,00,10,20,00,01,00,00,00,00,00,00,00,09,00,01,09,C4"))
+      << QueuedRequests(*window)[0].toStdString();
   EXPECT_EQ(window->Alarm.Rules[0].Items, 9);
 }
 

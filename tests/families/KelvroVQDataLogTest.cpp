@@ -46,9 +46,9 @@ QVector<int64_t> RunRead(TKelvroVQDataLogRead &Read, const TReadCase &Case, int 
     if (requested.size() > 200) break;
     log.WindowStart = log.RequestedRecord;
     Read.Plan.WindowFirst = log.WindowStart;
-    EXPECT_EQ(Read.WindowArrived(0), QStringList{"01,03,61,00,00,0C"});
+    EXPECT_EQ(Read.WindowArrived(0).Reads(), QStringList{"01,03,61,00,00,0C"});
     if (requested.size() == StopAfter) log.ReadStopped = true;
-    requests = Read.StatusArrived(0).Requests;
+    requests = Read.StatusArrived(0).Requests.Reads();
   }
   return requested;
 }

@@ -8,6 +8,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "platform/SysUtils.h"
 #include "support/FamilyLogicFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -62,19 +63,19 @@ TEST(KelvroVQDataLogWriters, EachLogWritesItsBlocksAndReadsThemBack) {
   };
   for (const Case &c : cases) {
     auto w = DataLogWritersWindow(c.Log, c.Registers, c.List);
-    const bool written = c.Log == 0 ? w->WriteDataLog1Section()
-                         : c.Log == 1 ? w->WriteDataLog2Section()
-                                      : w->WriteDataLog3Section();
+    const bool written = c.Log == 0 ? w->WriteDataLogSection(0)
+                         : c.Log == 1 ? w->WriteDataLogSection(1)
+                                      : w->WriteDataLogSection(2);
     EXPECT_TRUE(written) << c.Log;
-    EXPECT_EQ(w->QueuedRequests(), c.Expected) << c.Log;
+    EXPECT_EQ(QueuedRequests(*w), c.Expected) << c.Log;
   }
 }
 
 TEST(KelvroVQDataLogWriters, AListThatDiffersFromRegistersShowsItsMessageAndSendsNothing) {
   ScriptedDialogs dialogs;
   auto w = DataLogWritersWindow(0, "2", "4002: Volts AN;405A: THD Volts AN/AB;");
-  EXPECT_FALSE(w->WriteDataLog1Section());
-  EXPECT_TRUE(w->QueuedRequests().isEmpty());
+  EXPECT_FALSE(w->WriteDataLogSection(0));
+  EXPECT_TRUE(QueuedRequests(*w).isEmpty());
   ASSERT_EQ(dialogs.Shown.size(), 1);
   EXPECT_EQ(dialogs.Shown[0].Caption, "Prompt");
   EXPECT_EQ(dialogs.Shown[0].Text,
@@ -105,14 +106,14 @@ TEST(KelvroVQDataLogWriters, RefusedValuesRaiseWithNothingQueued) {
     auto w = DataLogWritersWindow(0, c.Registers, c.List);
     w->DataLogs[0].Sectors = c.Sectors;
     w->DataLogs[0].StartDate = c.Start;
-    if (c.ConversionError) EXPECT_THROW(w->WriteDataLog1Section(), EConvertError) << c.Name.toStdString();
-    else EXPECT_THROW(w->WriteDataLog1Section(), ERangeError) << c.Name.toStdString();
-    EXPECT_TRUE(w->QueuedRequests().isEmpty()) << c.Name.toStdString();
+    if (c.ConversionError) EXPECT_THROW(w->WriteDataLogSection(0), EConvertError) << c.Name.toStdString();
+    else EXPECT_THROW(w->WriteDataLogSection(0), ERangeError) << c.Name.toStdString();
+    EXPECT_TRUE(QueuedRequests(*w).isEmpty()) << c.Name.toStdString();
   }
   // 114 registers still go.
   auto w = DataLogWritersWindow(0, "114", fits);
-  EXPECT_TRUE(w->WriteDataLog1Section());
-  EXPECT_EQ(w->QueuedRequests().size(), 7);
+  EXPECT_TRUE(w->WriteDataLogSection(0));
+  EXPECT_EQ(QueuedRequests(*w).size(), 7);
 }
 
 TEST(KelvroVQDataLogWriters, TheRequestBytesOfOneEntryDateAndTime) {
@@ -123,10 +124,6 @@ TEST(KelvroVQDataLogWriters, TheRequestBytesOfOneEntryDateAndTime) {
   EXPECT_EQ(addresses, ",43,49,43,4A,43,81");
   EXPECT_EQ(widths, ",02,01");
   EXPECT_EQ(count, 3);
-  EXPECT_EQ(KelvroVQ::DateToHexBytes(QDate(2013, 7, 4)), ",0D,07,04");
-  EXPECT_EQ(KelvroVQ::DateToHexBytes(kKelvroVQNoDate), ",00,01,01");
-  EXPECT_THROW(KelvroVQ::DateToHexBytes(QDate(1999, 12, 31)), ERangeError);
-  EXPECT_EQ(KelvroVQ::TimeToHexBytes(QTime(23, 59, 7)), ",17,3B,07");
 }
 
 } // namespace

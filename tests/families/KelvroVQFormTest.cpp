@@ -8,6 +8,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QTest>
@@ -250,17 +251,17 @@ TEST(KelvroVQForm, AClearOfTheRecordsDropsTheOneShotReads) {
   auto window = NewFamilyWindow<KelvroVQFormW>(vqVQF);
   window->WaveformRecordCount = 12;
   window->EventRecordCount = 30;
-  window->QueueRequests(QStringList() << "01,03,80,1E,00,01" << "01,03,80,20,00,10");
+  QueueRequests(*window, QStringList() << "01,03,80,1E,00,01" << "01,03,80,20,00,10");
   window->OnWriteDone(0x800E, 1);
   EXPECT_EQ(window->WaveformRecordCount, -1);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
-  window->QueueRequests(QStringList() << "01,03,8C,FD,00,01");
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
+  QueueRequests(*window, QStringList() << "01,03,8C,FD,00,01");
   window->OnWriteDone(0x800F, 1);
   EXPECT_EQ(window->EventRecordCount, -1);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
-  window->QueueRequests(QStringList() << "01,03,8C,FD,00,01");
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
+  QueueRequests(*window, QStringList() << "01,03,8C,FD,00,01");
   window->OnWriteDone(0x8010, 1);
-  EXPECT_EQ(window->QueuedRequests().size(), 1) << "another write leaves the queue";
+  EXPECT_EQ(QueuedRequests(*window).size(), 1) << "another write leaves the queue";
   EXPECT_EQ(PageIndexUI(*window)->Shown,
             (QStringList{"written 800E x1", "written 800F x1", "written 8010 x1"}));
 }
@@ -290,13 +291,13 @@ TEST(KelvroVQForm, PollingStopEndsTheLogReads) {
   window->EventLogStop = true;
   window->EventReadProgress = 5;
   window->EventReadTarget = 50;
-  window->QueueRequests(QStringList() << "01,03,8C,FD,00,01");
+  QueueRequests(*window, QStringList() << "01,03,8C,FD,00,01");
   window->ResetRequests();
   for (const TDataLogRetrieval &log : window->DataLogRead.Logs) EXPECT_TRUE(log.ReadStopped);
   EXPECT_FALSE(window->EventLogStop);
   EXPECT_EQ(window->EventReadProgress, 0);
   EXPECT_EQ(window->EventReadTarget, 0);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
 }
 
 TEST(KelvroVQForm, TheWritersWordsAreTheWordsTheMeterSent) {

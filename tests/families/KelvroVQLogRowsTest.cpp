@@ -156,7 +156,7 @@ TEST(KelvroVQLogRows, PointersAndModulesReadAsTheMeterMeansThem) {
   const QStringList modules{"??", "ZEM-DQ1A", "ZEM-DQ2A", "ZEM-DQ3A", "ZEM-DQ1B", "ZEM-DQ2B", "ZEM-DQ3B", "??"};
   for (int code = 0; code < modules.size(); ++code) EXPECT_EQ(SoeModuleText(uint16_t(code)), modules[code]) << code;
   EXPECT_EQ(SoeModuleText(0xFFFF), "??");
-  EXPECT_EQ(AlarmStatusText(0x0503), "AND Out");
+  EXPECT_EQ(AlarmLog::StatusText(0x0503), "AND Out");
   EXPECT_EQ(AlarmCellColor(5, "AND Out"), kRed);
   EXPECT_EQ(AlarmCellColor(5, "In"), kLime);
 }

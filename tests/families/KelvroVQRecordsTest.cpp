@@ -10,6 +10,7 @@
 #include "framework/MaxMinList.h"
 #include "platform/SysUtils.h"
 #include "support/FamilyLogicFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "trend/VxTrend.h"
 
@@ -76,7 +77,7 @@ protected:
       window->DecodeRegisters(kWaveStart, Header(8, record, record, 100));
       page->ListViewWave->topLevelItem(record - 1)->setText(Wave::ColumnData, "1,2");
     }
-    window->ClearRequests();
+    ClearRequests(*window);
   }
   std::unique_ptr<TFormKelvroVQForm> window;
   Wave *page = nullptr;
@@ -102,7 +103,7 @@ TEST_F(KelvroVQWaveformPage, TheNewestRecordNumberQueuesTheHeadersOfNewRecordsAn
     FillEight();
     window->WaveformRecordCount = c.Known;
     window->DecodeRegisters(kWaveStart, {c.Newest});
-    EXPECT_EQ(window->QueuedRequests(), c.Queued);
+    EXPECT_EQ(QueuedRequests(*window), c.Queued);
     EXPECT_EQ(page->LabelWavePointer->text(), QString::number(c.Newest));
     EXPECT_EQ(window->WaveformRecordCount, c.Newest);
     for (int row = 0; row < 8; ++row)
@@ -128,7 +129,7 @@ TEST_F(KelvroVQWaveformPage, AHeaderFillsItsRowAndANewTimeStampEmptiesTheSamples
   window->DecodeRegisters(kWaveStart, Header(3, 2, 14, 251));
   EXPECT_EQ(RowText(*page, 1, Wave::ColumnData), "") << "another millisecond: the record was written anew";
   window->DecodeRegisters(kWaveStart, Header(3, 9, 14, 251));
-  EXPECT_EQ(window->QueuedRequests(), QStringList()) << "a record past the list changes no row and queues nothing";
+  EXPECT_EQ(QueuedRequests(*window), QStringList()) << "a record past the list changes no row and queues nothing";
 }
 
 TEST_F(KelvroVQWaveformPage, RetrieveAsksForAnExistingRecordAndQueuesFiftyRequests) {
@@ -137,11 +138,11 @@ TEST_F(KelvroVQWaveformPage, RetrieveAsksForAnExistingRecordAndQueuesFiftyReques
   page->ListViewWave->setCurrentItem(page->ListViewWave->topLevelItem(2));
   page->ButtonReadWaveClick();
   EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Please select a valid record."});
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
 
   page->ListViewWave->setCurrentItem(page->ListViewWave->topLevelItem(1));
   page->ButtonReadWaveClick();
-  const QStringList &queued = window->QueuedRequests();
+  const QStringList &queued = QueuedRequests(*window);
   ASSERT_EQ(queued.size(), 50);
   EXPECT_EQ(queued.mid(0, 2), HeaderReads({2}));
   EXPECT_EQ(queued[2], "01,03,80,30,00,40");
@@ -266,14 +267,14 @@ QStringList Window(int First, int Count) {
 
 TEST_F(KelvroVQEventLogPage, TheNewestTenAreAskedForAgainAndAgain) {
   window->DecodeRegisters(kEventStart, {7});
-  EXPECT_EQ(window->QueuedRequests(), Window(1, 7));
+  EXPECT_EQ(QueuedRequests(*window), Window(1, 7));
   EXPECT_EQ(page->LabelEventPointer->text(), "7");
-  window->ClearRequests();
+  ClearRequests(*window);
   window->DecodeRegisters(kEventStart, {25});
-  EXPECT_EQ(window->QueuedRequests(), Window(16, 10));
-  window->ClearRequests();
+  EXPECT_EQ(QueuedRequests(*window), Window(16, 10));
+  ClearRequests(*window);
   window->DecodeRegisters(kEventStart, EventWindow(25, 16, 10));
-  EXPECT_EQ(window->QueuedRequests(), Window(16, 10)) << "a window reply asks for the next";
+  EXPECT_EQ(QueuedRequests(*window), Window(16, 10)) << "a window reply asks for the next";
   ASSERT_EQ(Rows(), 10);
   EXPECT_EQ(page->List->CellText(0, 0), "16");
   EXPECT_EQ(page->List->CellText(0, 1), FormatDeviceDateTime(2026, 12, 14, 9, 30, 5));
@@ -286,7 +287,7 @@ TEST_F(KelvroVQEventLogPage, TheNewestTenAreAskedForAgainAndAgain) {
   EXPECT_EQ(Rows(), 10) << "rows are written over in this mode";
   EXPECT_EQ(page->List->CellText(0, 0), "17");
   window->DecodeRegisters(kEventStart, {0});
-  EXPECT_EQ(window->QueuedRequests(), Window(16, 10) + Window(17, 10)) << "no events: nothing more asked";
+  EXPECT_EQ(QueuedRequests(*window), Window(16, 10) + Window(17, 10)) << "no events: nothing more asked";
 }
 
 TEST_F(KelvroVQEventLogPage, AWindowClaimingMoreRecordsThanItHoldsIsReadAsFarAsItGoes) {
@@ -315,7 +316,7 @@ TEST_F(KelvroVQEventLogPage, ReadsOfFiftyAndOfAThousandGoWindowByWindowWithProgr
     page->ComboDataCount->setCurrentIndex(c.Mode);
     page->EditStartRecord->setText(c.Start);
     window->EventRecordCount = c.Newest;
-    window->ClearRequests();
+    ClearRequests(*window);
     page->ButtonReadClick();
     EXPECT_EQ(window->EventReadTarget, c.Target);
     EXPECT_TRUE(page->ButtonStop->isEnabled());
@@ -326,8 +327,8 @@ TEST_F(KelvroVQEventLogPage, ReadsOfFiftyAndOfAThousandGoWindowByWindowWithProgr
     QList<int> progress;
     while (window->EventReadTarget > 0) {
       const int count = std::min(10, c.Target - (next - c.First));
-      ASSERT_EQ(window->QueuedRequests(), Window(next, count)) << next;
-      window->ClearRequests();
+      ASSERT_EQ(QueuedRequests(*window), Window(next, count)) << next;
+      ClearRequests(*window);
       window->DecodeRegisters(kEventStart, EventWindow(c.Newest, uint16_t(next), uint16_t(count)));
       progress << page->ProgressBar1->value();
       next += count;
@@ -339,7 +340,7 @@ TEST_F(KelvroVQEventLogPage, ReadsOfFiftyAndOfAThousandGoWindowByWindowWithProgr
     if (!c.Progress.isEmpty()) {
       EXPECT_EQ(progress, c.Progress);
     }
-    EXPECT_TRUE(window->QueuedRequests().isEmpty());
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     EXPECT_TRUE(page->ProgressBar1->isHidden());
     EXPECT_TRUE(page->ButtonRead->isEnabled());
     EXPECT_FALSE(page->ButtonStop->isEnabled());
@@ -352,11 +353,11 @@ TEST_F(KelvroVQEventLogPage, AfterStopTheRowsStayAndTheNextReplyIsStillAppended)
   page->ButtonReadClick();
   window->DecodeRegisters(kEventStart, EventWindow(100, 51, 10));
   page->ButtonStopClick();
-  window->ClearRequests();
+  ClearRequests(*window);
   window->DecodeRegisters(kEventStart, EventWindow(100, 61, 10));
   EXPECT_EQ(Rows(), 20);
   EXPECT_EQ(page->List->CellText(19, 0), "70");
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   EXPECT_EQ(window->EventReadTarget, 0);
   EXPECT_FALSE(window->EventLogStop);
   EXPECT_TRUE(page->ButtonRead->isEnabled());
@@ -365,11 +366,11 @@ TEST_F(KelvroVQEventLogPage, AfterStopTheRowsStayAndTheNextReplyIsStillAppended)
   page->EditStartRecord->setText("101");
   page->ButtonReadClick();
   EXPECT_EQ(Rows(), 0);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   window->EventRecordCount = -1;
   page->EditStartRecord->setText("1");
   page->ButtonReadClick();
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
 }
 
 // A window asked for before the read began (the newest-ten mode's) is not
@@ -377,12 +378,12 @@ TEST_F(KelvroVQEventLogPage, AfterStopTheRowsStayAndTheNextReplyIsStillAppended)
 TEST_F(KelvroVQEventLogPage, AReadTakesOnlyTheWindowsItAskedFor) {
   window->DecodeRegisters(kEventStart, {30});
   page->ComboDataCount->setCurrentIndex(Events::ReadNewest50);
-  window->ClearRequests();
+  ClearRequests(*window);
   page->ButtonReadClick();
   window->DecodeRegisters(kEventStart, EventWindow(30, 21, 10));
   EXPECT_EQ(Rows(), 0);
   EXPECT_EQ(window->EventReadProgress, 0);
-  EXPECT_EQ(window->QueuedRequests(), Window(1, 10));
+  EXPECT_EQ(QueuedRequests(*window), Window(1, 10));
   window->DecodeRegisters(kEventStart, EventWindow(30, 1, 10));
   EXPECT_EQ(Rows(), 10);
   EXPECT_EQ(page->ProgressBar1->value(), 33);
@@ -393,10 +394,10 @@ TEST_F(KelvroVQEventLogPage, ClearLogAsksThePasswordAndTheQuestion) {
   dialogs.Answer(TMsgResult::No);
   dialogs.Answer(TMsgResult::Yes);
   page->ButtonClearLog->click();
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   page->ButtonClearLog->click();
   EXPECT_EQ(dialogs.Messages(), QStringList(2, "Confirm: Are you sure you want to clear all of the event record?"));
-  EXPECT_EQ(window->QueuedRequests(), QStringList{"01,10,80,0F,00,01,02,00,55"});
+  EXPECT_EQ(QueuedRequests(*window), QStringList{"01,10,80,0F,00,01,02,00,55"});
   // The meter's acknowledgement: the count unknown, the next poll empties the list.
   page->List->AppendRow("1", {});
   window->OnWriteDone(0x800F, 1);

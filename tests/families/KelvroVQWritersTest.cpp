@@ -9,6 +9,7 @@
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "support/FamilyLogicFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 #include "support/TouSettingsFixture.h"
@@ -102,7 +103,7 @@ TEST(KelvroVQWriters, TheGeneralRequestsFollowFirmwareAndModel) {
     ScriptedDialogs dialogs;
     auto w = VQWritersWindow(c.Model, c.Version);
     ASSERT_TRUE(w->WriteGeneralSection()) << c.Version;
-    EXPECT_EQ(w->QueuedRequests(), c.Requests) << c.Model << " " << c.Version;
+    EXPECT_EQ(QueuedRequests(*w), c.Requests) << c.Model << " " << c.Version;
     EXPECT_EQ(w->NewAddress, 17);
     EXPECT_TRUE(dialogs.Messages().isEmpty());
   }
@@ -112,17 +113,17 @@ TEST(KelvroVQWriters, AVQFrom221WritesItsParitiesOnlyOnceRead) {
   ScriptedDialogs dialogs;
   auto w = VQWritersWindow(vqVQ, "2.21");
   EXPECT_FALSE(w->WriteGeneralSection());
-  EXPECT_TRUE(w->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*w).isEmpty());
   EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: " + SKelvroVQParitiesUnread});
 
   // Read from the meter, they go back as read, whatever a file set before.
   w->DecodeRegisters(0x0FFF, {3});
   w->DecodeRegisters(0x1030, {1});
   ASSERT_TRUE(w->WriteGeneralSection());
-  ASSERT_FALSE(w->QueuedRequests().isEmpty());
-  EXPECT_TRUE(w->QueuedRequests()[0].startsWith("01,10,0F,FF,00,1E,3C,00,03,00,2A,00,11,"))
-      << w->QueuedRequests()[0].toStdString();
-  EXPECT_EQ(w->QueuedRequests().value(5), VQWrite(0x102F, {19200, 1}));
+  ASSERT_FALSE(QueuedRequests(*w).isEmpty());
+  EXPECT_TRUE(QueuedRequests(*w)[0].startsWith("01,10,0F,FF,00,1E,3C,00,03,00,2A,00,11,"))
+      << QueuedRequests(*w)[0].toStdString();
+  EXPECT_EQ(QueuedRequests(*w).value(5), VQWrite(0x102F, {19200, 1}));
 }
 
 // A VQ's own file has no parity keys: loading it leaves the parities the
@@ -138,9 +139,9 @@ TEST(KelvroVQWriters, AVQFrom221SendsItsParitiesAsReadAfterLoadingItsOwnFile) {
   EXPECT_EQ(w->General.Parity1, 1);
   EXPECT_EQ(w->General.Parity2, 2);
   ASSERT_TRUE(w->WriteGeneralSection());
-  ASSERT_GE(w->QueuedRequests().size(), 6);
-  EXPECT_TRUE(w->QueuedRequests()[0].startsWith("01,10,0F,FF,00,1E,3C,00,01,")) << w->QueuedRequests()[0].toStdString();
-  EXPECT_EQ(w->QueuedRequests()[5], VQWrite(0x102F, {19200, 2}));
+  ASSERT_GE(QueuedRequests(*w).size(), 6);
+  EXPECT_TRUE(QueuedRequests(*w)[0].startsWith("01,10,0F,FF,00,1E,3C,00,01,")) << QueuedRequests(*w)[0].toStdString();
+  EXPECT_EQ(QueuedRequests(*w)[5], VQWrite(0x102F, {19200, 2}));
 }
 
 TEST(KelvroVQWriters, AnAddressOutside1To247IsRefusedWithNothingQueued) {
@@ -149,13 +150,13 @@ TEST(KelvroVQWriters, AnAddressOutside1To247IsRefusedWithNothingQueued) {
     auto w = VQWritersWindow(vqVQ, "2.00");
     w->General.Address = address;
     EXPECT_FALSE(w->WriteGeneralSection());
-    EXPECT_TRUE(w->QueuedRequests().isEmpty()) << address;
+    EXPECT_TRUE(QueuedRequests(*w).isEmpty()) << address;
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
   }
   auto w = VQWritersWindow(vqVQ, "2.00");
   w->General.Address = "247";
   ASSERT_TRUE(w->WriteGeneralSection());
-  EXPECT_TRUE(w->QueuedRequests()[0].startsWith("01,10,10,00,00,1D,3A,00,2A,00,F7,"));
+  EXPECT_TRUE(QueuedRequests(*w)[0].startsWith("01,10,10,00,00,1D,3A,00,2A,00,F7,"));
   EXPECT_EQ(w->NewAddress, 247);
 }
 
@@ -169,7 +170,7 @@ TEST(KelvroVQWriters, AnotherEnergyReadingTypeIsWrittenOnlyAfterYes) {
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to reset energy?"});
     QVector<uint16_t> words = VQFirstLayout();
     words[25] = answer == TMsgResult::Yes ? 1 : 0;
-    EXPECT_EQ(w->QueuedRequests().value(0), VQWrite(0x1000, words));
+    EXPECT_EQ(QueuedRequests(*w).value(0), VQWrite(0x1000, words));
     EXPECT_EQ(w->MeterEnergyReadingType, answer == TMsgResult::Yes ? 1 : 0);
   }
 }
@@ -182,7 +183,7 @@ TEST(KelvroVQWriters, OnANetworkTheMetersOwnPasswordGoesBack) {
   w->General.Password.clear();
   w->DevicePassword = "0042";
   ASSERT_TRUE(w->WriteGeneralSection());
-  EXPECT_EQ(w->QueuedRequests().value(0), VQWrite(0x1000, VQFirstLayout()));
+  EXPECT_EQ(QueuedRequests(*w).value(0), VQWrite(0x1000, VQFirstLayout()));
   w->Port = nullptr;
 }
 
@@ -207,7 +208,7 @@ TEST(KelvroVQWriters, TheModulePagesWriteTheirColumnByFirmware) {
   for (const Case &c : cases) {
     auto w = VQWritersWindow(vqVQD, c.Version);
     ASSERT_TRUE(c.Column == 0 ? w->WriteIOModule1Section() : w->WriteIOModule2Section());
-    EXPECT_EQ(w->QueuedRequests(), c.Requests) << c.Version << " " << c.Column;
+    EXPECT_EQ(QueuedRequests(*w), c.Requests) << c.Version << " " << c.Column;
   }
   // Below "1.40" the types are not written, so a type with no item chosen stops nothing.
   auto w = VQWritersWindow(vqVQD, "1.39");
@@ -219,16 +220,16 @@ TEST(KelvroVQWriters, TheAlarmAndWaveformBlocks) {
   auto w = VQWritersWindow(vqVQF, "2.21");
   w->Alarm.Rules[15].Enabled = true;
   ASSERT_TRUE(w->WriteAlarmSection());
-  ASSERT_EQ(w->QueuedRequests().size(), 3);
-  EXPECT_TRUE(w->QueuedRequests()[0].startsWith("01,10,10,4E,00,50,A0,00,00,00,01,00,00,00,00,00,00,"));
-  EXPECT_EQ(w->QueuedRequests()[1], VQWrite(0x1046, {0, 0, 0x8000, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(w->QueuedRequests()[2], VQRead(0x1046, 88));
+  ASSERT_EQ(QueuedRequests(*w).size(), 3);
+  EXPECT_TRUE(QueuedRequests(*w)[0].startsWith("01,10,10,4E,00,50,A0,00,00,00,01,00,00,00,00,00,00,"));
+  EXPECT_EQ(QueuedRequests(*w)[1], VQWrite(0x1046, {0, 0, 0x8000, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(QueuedRequests(*w)[2], VQRead(0x1046, 88));
 
-  w->ClearRequests();
+  ClearRequests(*w);
   w->Waveform.DIWave[2] = 3; // DI113
   w->Waveform.RatedIWave = "5";
   ASSERT_TRUE(w->WriteWaveformSection());
-  EXPECT_EQ(w->QueuedRequests(),
+  EXPECT_EQ(QueuedRequests(*w),
             (QStringList{VQWrite(0x8001, {0x0030, 0, 0, 220, 0, 90, 4, 0, 110, 0, 5000, 0, 120}), VQRead(0x8001, 13)}));
 }
 
@@ -240,15 +241,15 @@ TEST(KelvroVQWriters, TheTimeOfUseRowsSendTheSharedWritersRequests) {
   w->Tou = TouFilledSettings();
   w->SettingsLoaded();
   ASSERT_TRUE(w->WriteSection(TKelvroVQSection::Tou));
-  ASSERT_EQ(w->QueuedRequests().size(), 39) << "19 writes, 20 reads";
-  EXPECT_EQ(w->QueuedRequests().first(), VQWrite(0x7800, TouWriteWords(TouProgrammeWrites().first(), w->Tou)));
-  EXPECT_EQ(w->QueuedRequests().mid(37), (QStringList{VQRead(0x7184, 7), VQRead(0x7700, 24)}));
-  w->ClearRequests();
+  ASSERT_EQ(QueuedRequests(*w).size(), 39) << "19 writes, 20 reads";
+  EXPECT_EQ(QueuedRequests(*w).first(), VQWrite(0x7800, TouWriteWords(TouProgrammeWrites().first(), w->Tou)));
+  EXPECT_EQ(QueuedRequests(*w).mid(37), (QStringList{VQRead(0x7184, 7), VQRead(0x7700, 24)}));
+  ClearRequests(*w);
   ASSERT_TRUE(w->WriteSection(TKelvroVQSection::TouHoliday));
-  ASSERT_EQ(w->QueuedRequests().size(), 1 + 13 + 13);
-  EXPECT_EQ(w->QueuedRequests().first(), VQWrite(0x1039, {1}));
-  EXPECT_EQ(w->QueuedRequests()[1], VQWrite(0x7AEA, {0, 2013, 2022}));
-  EXPECT_EQ(w->QueuedRequests().last(), VQRead(0xF764, 50));
+  ASSERT_EQ(QueuedRequests(*w).size(), 1 + 13 + 13);
+  EXPECT_EQ(QueuedRequests(*w).first(), VQWrite(0x1039, {1}));
+  EXPECT_EQ(QueuedRequests(*w)[1], VQWrite(0x7AEA, {0, 2013, 2022}));
+  EXPECT_EQ(QueuedRequests(*w).last(), VQRead(0xF764, 50));
 }
 
 TEST(KelvroVQWriters, AValueThatDoesNotFitIsRefusedByNameWithNothingQueued) {
@@ -290,7 +291,7 @@ TEST(KelvroVQWriters, AValueThatDoesNotFitIsRefusedByNameWithNothingQueued) {
       message = e.Message();
     }
     EXPECT_TRUE(message.contains(c.Named)) << c.What << ": " << message.toStdString();
-    EXPECT_TRUE(w->QueuedRequests().isEmpty()) << c.What;
+    EXPECT_TRUE(QueuedRequests(*w).isEmpty()) << c.What;
   }
 }
 
@@ -299,15 +300,15 @@ TEST(KelvroVQWriters, ThePasswordChangeWritesOneRegisterAndAsksForThePasswordAga
   w->PasswordEntered = true;
   w->DevAddr = 17;
   w->WriteNewPassword("1234");
-  EXPECT_EQ(w->QueuedRequests(), (QStringList{VQWrite(0x1000, {1234}), VQRead(0x1000, 29)}));
+  EXPECT_EQ(QueuedRequests(*w), (QStringList{VQWrite(0x1000, {1234}), VQRead(0x1000, 29)}));
   EXPECT_FALSE(w->PasswordEntered);
   EXPECT_EQ(w->NewAddress, 17);
 
-  w->ClearRequests();
+  ClearRequests(*w);
   EXPECT_THROW(w->WriteNewPassword("70000"), ERangeError);
   EXPECT_THROW(w->WriteNewPassword("10000"), ERangeError);
   EXPECT_THROW(w->WriteNewPassword("12a"), EConvertError);
-  EXPECT_TRUE(w->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*w).isEmpty());
 }
 
 TEST(KelvroVQWriters, AnAlarmSetpointLeftAsReadGoesBackAsTheWordTheMeterHolds) {
@@ -321,8 +322,8 @@ TEST(KelvroVQWriters, AnAlarmSetpointLeftAsReadGoesBackAsTheWordTheMeterHolds) {
       w->DecodeRegisters(0x1046, block);
       ASSERT_TRUE(w->WriteAlarmSection());
       const QString rule = VQWrite(0x104E, {uint16_t(item), 1, raw}).mid(20);
-      EXPECT_TRUE(w->QueuedRequests().value(0).startsWith("01,10,10,4E,00,50,A0" + rule))
-          << item << " " << raw << " " << w->QueuedRequests().value(0).toStdString();
+      EXPECT_TRUE(QueuedRequests(*w).value(0).startsWith("01,10,10,4E,00,50,A0" + rule))
+          << item << " " << raw << " " << QueuedRequests(*w).value(0).toStdString();
     }
   // A changed text is parsed.
   auto w = VQWritersWindow(vqVQD, "2.21");
@@ -331,7 +332,7 @@ TEST(KelvroVQWriters, AnAlarmSetpointLeftAsReadGoesBackAsTheWordTheMeterHolds) {
   w->DecodeRegisters(0x1046, block);
   w->Alarm.Rules[0].TargetValue = "0";
   ASSERT_TRUE(w->WriteAlarmSection());
-  EXPECT_TRUE(w->QueuedRequests().value(0).startsWith("01,10,10,4E,00,50,A0,00,00,00,01,00,00,"));
+  EXPECT_TRUE(QueuedRequests(*w).value(0).startsWith("01,10,10,4E,00,50,A0,00,00,00,01,00,00,"));
 }
 
 // The network module's first page: addresses in fixed columns, the ports.
@@ -365,7 +366,7 @@ TEST(KelvroVQWriters, TheNetModuleWritesItsAddressesOrOneWordThenThePortsAndAsks
     if (c.Auto) w->NetModule.MNet_IPAddr = "no address"; // not sent, so not judged
     w->SettingsLoaded();
     ASSERT_TRUE(w->WriteNetModuleSection());
-    EXPECT_EQ(w->QueuedRequests(), c.Requests) << c.Auto;
+    EXPECT_EQ(QueuedRequests(*w), c.Requests) << c.Auto;
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to restart ZEM-Net module?"});
   }
 }
@@ -382,7 +383,7 @@ TEST(KelvroVQWriters, TheSecondNetModulePageWritesFourBlocksWithB0BelowFirmware2
     w->SettingsLoaded();
     ASSERT_TRUE(w->WriteNetModule2Section());
     const QString f = QString::fromLatin1(QByteArray(version) == "2.05" ? "B0" : "10");
-    const QStringList q = w->QueuedRequests();
+    const QStringList q = QueuedRequests(*w);
     ASSERT_EQ(q.size(), 8) << q.join('\n').toStdString();
     EXPECT_TRUE(q[0].startsWith("01," + f + ",02,00,00,0F,1E,46,65,65,64,65,72,20,E9,00,00")) << q[0].toStdString();
     EXPECT_TRUE(q[1].startsWith("01," + f + ",02,0F,00,07,0E,"));
@@ -413,7 +414,7 @@ TEST(KelvroVQWriters, ANetModuleValueThatDoesNotFitIsRefusedWithNothingQueued) {
     w->NetModule2.MNet2_MailInterval = "0";
     c.Change(*w);
     EXPECT_ANY_THROW(c.Second ? w->WriteNetModule2Section() : w->WriteNetModuleSection()) << c.What;
-    EXPECT_TRUE(w->QueuedRequests().isEmpty()) << c.What;
+    EXPECT_TRUE(QueuedRequests(*w).isEmpty()) << c.What;
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << "no restart is offered: " << c.What;
   }
 }
@@ -445,7 +446,7 @@ TEST(KelvroVQWriters, TheWriteAllSendsTheSectionsOfModelAndFirmware) {
     const TSettingsSend sent = w->SendAllSettings();
     EXPECT_EQ(sent.Sent, VQWriteAllNames({"General", "I/O Modules *1", "I/O Modules *2", "Alarm", "Net Module"}));
     EXPECT_EQ(w->CurrentSection, "Power Meter > Net Module");
-    EXPECT_EQ(w->QueuedRequests().first(), VQWrite(0x1000, VQFirstLayout()));
+    EXPECT_EQ(QueuedRequests(*w).first(), VQWrite(0x1000, VQFirstLayout()));
   }
   {
     ScriptedDialogs dialogs;
@@ -466,7 +467,7 @@ TEST(KelvroVQWriters, TheWriteAllSendsTheSectionsOfModelAndFirmware) {
     EXPECT_EQ(notice.Buttons, TMsgButtons::YesNo);
     EXPECT_EQ(notice.DefaultButton, TMsgResult::No);
     // After No nothing of the data logs is written or read; the time of use is, the programme first.
-    const QString all = w->QueuedRequests().join('\n');
+    const QString all = QueuedRequests(*w).join('\n');
     for (const char *start : {",11,00,", ",11,C0,", ",12,80,", ",11,B2,"})
       EXPECT_FALSE(all.contains(QStringLiteral("01,10") + start)) << start;
     const qsizetype programme = all.indexOf("01,10,77,00,"), holiday = all.indexOf("01,10,10,39,");
@@ -485,7 +486,7 @@ TEST(KelvroVQWriters, TheWriteAllAsksTheNoticeOnceAndWritesTheLogsAfterYes) {
   EXPECT_EQ(dialogs.Shown.size(), 3);
   for (const char *header : {"01,10,11,00,00,02,04,00,01,00,0F", "01,10,11,C0,00,02,04,00,01,00,0F",
                              "01,10,12,80,00,02,04,00,01,00,0F"})
-    EXPECT_TRUE(w->QueuedRequests().contains(header)) << header;
+    EXPECT_TRUE(QueuedRequests(*w).contains(header)) << header;
 }
 
 TEST(KelvroVQWriters, ARefusedValueStopsTheWriteAllAtItsSectionWithNothingQueued) {
@@ -511,7 +512,7 @@ TEST(KelvroVQWriters, ARefusedValueStopsTheWriteAllAtItsSectionWithNothingQueued
     c.Spoil(*w);
     EXPECT_ANY_THROW(w->SendAllSettings()) << c.Name;
     EXPECT_EQ(w->CurrentSection, c.Section) << c.Name;
-    EXPECT_TRUE(w->QueuedRequests().isEmpty()) << c.Name;
+    EXPECT_TRUE(QueuedRequests(*w).isEmpty()) << c.Name;
     EXPECT_TRUE(dialogs.Shown.isEmpty()) << c.Name;
   }
 }
@@ -533,9 +534,9 @@ TEST(KelvroVQWriters, TheWriteAllsOwnSkipsShowTheirMessageAndTheRestGoOn) {
   EXPECT_TRUE(messages.first().contains("Invalid device address")) << messages.first().toStdString();
   EXPECT_TRUE(messages.last().contains("The scope of Holiday-setting is more than 10!"))
       << messages.last().toStdString();
-  EXPECT_FALSE(w->QueuedRequests().join('\n').contains("01,10,10,00,")) << "no General write";
-  EXPECT_FALSE(w->QueuedRequests().join('\n').contains("01,10,10,39,")) << "no holiday write";
-  EXPECT_TRUE(w->QueuedRequests().join('\n').contains("01,10,77,00,")) << "the programme still goes";
+  EXPECT_FALSE(QueuedRequests(*w).join('\n').contains("01,10,10,00,")) << "no General write";
+  EXPECT_FALSE(QueuedRequests(*w).join('\n').contains("01,10,10,39,")) << "no holiday write";
+  EXPECT_TRUE(QueuedRequests(*w).join('\n').contains("01,10,77,00,")) << "the programme still goes";
 }
 
 // Held means read: the second network page that the meter answered with its
@@ -555,7 +556,7 @@ TEST(KelvroVQWriters, ASecondNetworkPageReadWithItsTextsEmptyGoesWithTheWriteAll
   const TSettingsSend sent = w->SendAllSettings();
   EXPECT_TRUE(sent.LeftOut.isEmpty()) << sent.LeftOut.join('|').toStdString();
   EXPECT_TRUE(sent.Sent.contains(QStringLiteral("Power Meter > Net Module 2"))) << sent.Sent.join('|').toStdString();
-  EXPECT_TRUE(w->QueuedRequests().join('\n').contains("01,10,02,00,00,0F,1E,00,00")) << "its description as read";
+  EXPECT_TRUE(QueuedRequests(*w).join('\n').contains("01,10,02,00,00,0F,1E,00,00")) << "its description as read";
 }
 
 } // namespace

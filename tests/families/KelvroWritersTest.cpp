@@ -8,6 +8,7 @@
 #include "shell/glbMain.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -67,17 +68,17 @@ std::unique_ptr<TFormKelvroForm> KelvroWritersNewWindow(int model) {
 TEST(KelvroWriters, GeneralSectionOnAKelvroWritesOnlyTheGeneralBlock) {
   auto window = KelvroWritersNewWindow(kmKelvro);
   ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
-  EXPECT_EQ(window->QueuedRequests(), (QStringList{kGeneralWrite, kGeneralRead}));
+  EXPECT_EQ(QueuedRequests(*window), (QStringList{kGeneralWrite, kGeneralRead}));
   EXPECT_EQ(window->DevAddr, 5) << "the address changes with the acknowledgement";
 }
 
 TEST(KelvroWriters, SendAllQueuesTwoOnAKelvroAndSevenOnAKelvroPlus) {
   auto kelvro = KelvroWritersNewWindow(kmKelvro);
   kelvro->SendAllSettings();
-  EXPECT_EQ(kelvro->QueuedRequests(), (QStringList{kGeneralWrite, kGeneralRead}));
+  EXPECT_EQ(QueuedRequests(*kelvro), (QStringList{kGeneralWrite, kGeneralRead}));
   auto plus = KelvroWritersNewWindow(kmKelvroPlus);
   plus->SendAllSettings();
-  EXPECT_EQ(plus->QueuedRequests(), (QStringList{kGeneralWrite, kGeneralRead, kDemandWrite, kDemandRead, kAlarmWrite1,
+  EXPECT_EQ(QueuedRequests(*plus), (QStringList{kGeneralWrite, kGeneralRead, kDemandWrite, kDemandRead, kAlarmWrite1,
                                              kAlarmWrite2, kAlarmRead}));
 }
 
@@ -88,7 +89,7 @@ TEST(KelvroWriters, AnInvalidAddressIsRefusedAndTheWriteAllSendsNothing) {
     window->General.Address = address;
     EXPECT_THROW(window->SendAllSettings(), ERangeError) << address;
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the caller shows the refusal";
-    EXPECT_TRUE(window->QueuedRequests().isEmpty()) << address;
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << address;
   }
 }
 
@@ -101,7 +102,7 @@ TEST(KelvroWriters, ARefusedAlarmSendsNothingOfTheGeneralSectionEither) {
   } catch (const ERangeError &e) {
     EXPECT_TRUE(e.Message().startsWith("Alarm: ")) << e.Message().toStdString();
   }
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   EXPECT_EQ(window->CurrentSection, "Alarm");
 }
 
@@ -112,7 +113,7 @@ TEST(KelvroWriters, PulseWidthCountsTwentyMillisecondsDroppingTheRemainder) {
     auto window = KelvroWritersNewWindow(kmKelvro);
     window->General.PulseWidth = width;
     ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
-    EXPECT_TRUE(window->QueuedRequests().first().contains(words)) << width << " " << window->QueuedRequests().first().toStdString();
+    EXPECT_TRUE(QueuedRequests(*window).first().contains(words)) << width << " " << QueuedRequests(*window).first().toStdString();
   }
 }
 
@@ -124,7 +125,7 @@ TEST(KelvroWriters, NetworkConnectionSendsTheMetersOwnPassword) {
   window->General.Password.clear();
   window->DevicePassword = "0042";
   ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
-  EXPECT_EQ(window->QueuedRequests().first(), kGeneralWrite);
+  EXPECT_EQ(QueuedRequests(*window).first(), kGeneralWrite);
   window->Port = nullptr;
 }
 
@@ -145,10 +146,10 @@ TEST(KelvroWriters, AnAlarmSetpointGoesBackAsItsWordWhileItsTextStands) {
   const QString shown = window->Alarm.Rules[0].TargetValue;
   ASSERT_NE(window->ParseAlarmItem(current, shown), 12346) << shown.toStdString() << " converts to another word";
   window->Alarm.Rules[1].TargetValue = "12.5";
-  window->ClearRequests();
+  ClearRequests(*window);
   window->WriteSection(TKelvroSection::Alarm);
-  ASSERT_FALSE(window->QueuedRequests().isEmpty());
-  const QStringList words = window->QueuedRequests().first().split(',').mid(7);
+  ASSERT_FALSE(QueuedRequests(*window).isEmpty());
+  const QStringList words = QueuedRequests(*window).first().split(',').mid(7);
   ASSERT_GE(words.size(), 20);
   EXPECT_EQ((words[12] + words[13]).toUInt(nullptr, 16), 12346u) << "rule 1 as read";
   EXPECT_EQ((words[18] + words[19]).toUInt(nullptr, 16), window->ParseAlarmItem(current, "12.5")) << "rule 2 as given";
@@ -193,7 +194,7 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
     c.Change(*window);
     if (c.Alarm) EXPECT_ANY_THROW(window->WriteSection(TKelvroSection::Alarm)) << c.What;
     else EXPECT_ANY_THROW(window->WriteSection(TKelvroSection::General)) << c.What;
-    EXPECT_TRUE(window->QueuedRequests().isEmpty()) << c.What;
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << c.What;
     EXPECT_TRUE(dialogs.Shown.isEmpty()) << c.What;
   }
   // The widest values that fit go out.
@@ -203,9 +204,9 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
   window->Alarm.Delay = 255;
   window->Alarm.Rules[0].TargetValue = "-32.768";
   ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
-  EXPECT_TRUE(window->QueuedRequests().first().startsWith("01,10,01,00,00,13,26,27,0F,00,11,25,80,00,02,00,01,FF,FF,FF,FF,"));
+  EXPECT_TRUE(QueuedRequests(*window).first().startsWith("01,10,01,00,00,13,26,27,0F,00,11,25,80,00,02,00,01,FF,FF,FF,FF,"));
   window->WriteSection(TKelvroSection::Alarm);
-  EXPECT_TRUE(window->QueuedRequests()[4].contains(",00,FF,00,01,01,00,00,0E,00,01,80,00,"));
+  EXPECT_TRUE(QueuedRequests(*window)[4].contains(",00,FF,00,01,01,00,00,0E,00,01,80,00,"));
 }
 
 TEST(KelvroWriters, ZeroRatiosRefuseScaledSetpoints) {
@@ -216,14 +217,14 @@ TEST(KelvroWriters, ZeroRatiosRefuseScaledSetpoints) {
     window->DecodeRegisters(0x0100, {42, 17, 9600, 0, 0, 0, zeroPt ? uint16_t(0) : uint16_t(400), 100,
                                      zeroPt ? uint16_t(5) : uint16_t(0), 0, 0, 0, 1, 1, 0, 0, 0, 0, 1});
     EXPECT_DOUBLE_EQ(zeroPt ? window->PtRatio : window->CtRatio, 0.0);
-    window->ClearRequests();
+    ClearRequests(*window);
     window->Alarm.Rules[1].TargetValue.clear(); // an empty setpoint needs no ratio
     window->Alarm.Rules[0] = {true, zeroPt ? 1 : 9, 1, "10", false, false};
     EXPECT_THROW(window->WriteSection(TKelvroSection::Alarm), EConvertError) << (zeroPt ? "PT" : "CT");
-    EXPECT_TRUE(window->QueuedRequests().isEmpty());
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     window->Alarm.Rules[0] = {true, 0, 1, "50.00", false, false};
     window->WriteSection(TKelvroSection::Alarm);
-    EXPECT_EQ(window->QueuedRequests().size(), 3) << "a frequency setpoint needs no ratio";
+    EXPECT_EQ(QueuedRequests(*window).size(), 3) << "a frequency setpoint needs no ratio";
   }
 }
 
@@ -249,10 +250,10 @@ TEST(KelvroWriters, CommandsQueueTheirRequestsAfterTheirQuestions) {
     auto window = KelvroWritersNewWindow(kmKelvro);
     dialogs.Answer(TMsgResult::No);
     EXPECT_FALSE(window->RunCommand(c.Command));
-    EXPECT_TRUE(window->QueuedRequests().isEmpty());
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     dialogs.Answer(TMsgResult::Yes);
     EXPECT_TRUE(window->RunCommand(c.Command));
-    EXPECT_EQ(window->QueuedRequests(), QStringList{c.Request});
+    EXPECT_EQ(QueuedRequests(*window), QStringList{c.Request});
     EXPECT_EQ(dialogs.Messages(), (QStringList{c.Message, c.Message}));
   }
 }
@@ -265,12 +266,12 @@ TEST(KelvroWriters, ClockPasswordAndEnergyPreset) {
   dialogs.Answer(TMsgResult::Yes);
   ASSERT_TRUE(window->SetDeviceClock(true, {}));
   EXPECT_TRUE(window->ClockSetRequested);
-  EXPECT_EQ(window->QueuedRequests(), QStringList{"01,10,03,2A,00,06,0C,07,EA,00,0C,00,0F,00,0D,00,04,00,05"});
+  EXPECT_EQ(QueuedRequests(*window), QStringList{"01,10,03,2A,00,06,0C,07,EA,00,0C,00,0F,00,0D,00,04,00,05"});
 
-  window->ClearRequests();
+  ClearRequests(*window);
   window->PasswordEntered = true;
   window->ChangePassword("0007");
-  EXPECT_EQ(window->QueuedRequests(), (QStringList{"01,10,01,00,00,01,02,00,07", kGeneralRead}));
+  EXPECT_EQ(QueuedRequests(*window), (QStringList{"01,10,01,00,00,01,02,00,07", kGeneralRead}));
   EXPECT_FALSE(window->PasswordEntered);
   EXPECT_ANY_THROW(window->ChangePassword("65536")) << "four digits are the Change Password dialog's check";
 
@@ -285,14 +286,14 @@ TEST(KelvroWriters, ClockPasswordAndEnergyPreset) {
                         {2, "-0.1", nullptr},
                         {3, "429496729.6", nullptr}};
   for (const Case &c : cases) {
-    window->ClearRequests();
+    ClearRequests(*window);
     dialogs.AnswerText(c.Entered);
     if (c.Request) {
       EXPECT_TRUE(window->AskPresetEnergy(c.Counter, "12345.6 kWh"));
-      EXPECT_EQ(window->QueuedRequests(), QStringList{c.Request});
+      EXPECT_EQ(QueuedRequests(*window), QStringList{c.Request});
     } else {
       EXPECT_THROW(window->AskPresetEnergy(c.Counter, "12345.6 kvarh"), ERangeError) << c.Entered;
-      EXPECT_TRUE(window->QueuedRequests().isEmpty());
+      EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     }
   }
 }
@@ -328,7 +329,7 @@ TEST(KelvroParameters, SeventyFourKeysInOrderRoundTripOnBothModels) {
     loaded->DevAddr = 5;
     loaded->SendAllSettings();
     saved->SendAllSettings();
-    EXPECT_EQ(loaded->QueuedRequests(), saved->QueuedRequests());
+    EXPECT_EQ(QueuedRequests(*loaded), QueuedRequests(*saved));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/SysUtils.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -167,22 +168,22 @@ TEST(Quvex200Form, LoggingArraysFillOnlyWhileACycleIsPendingAndNaNStaysNaN) {
 TEST(Quvex200Writers, Quvex220WritesTheGeneralBlockInTwoPartsAndTheSensorPair) {
   auto window = Quvex200FormNewWindow(kmQuvex220);
   ASSERT_TRUE(window->WriteSection(TQuvex200Section::General));
-  EXPECT_EQ(window->QueuedRequests(),
+  EXPECT_EQ(QueuedRequests(*window),
             (QStringList{"01,10,01,00,00,11,22,00,00,00,11,25,80,00,64,00,4B,00,02,01,F4,00,01,03,E8,00,00,00,1E,"
                          "00,01,00,01,00,05,00,00,3F,C0,00,00",
                          "01,10,01,11,00,04,08,00,00,00,00,43,96,00,00", "01,03,01,00,00,15",
                          "01,10,01,17,00,02,04,01,F4,00,05", "01,03,01,17,00,02"}));
   // A setpoint of an alarm on nothing is written as 0.0 whatever its text.
-  window->ClearRequests();
+  ClearRequests(*window);
   window->General.AlarmItems = 0;
   ASSERT_TRUE(window->WriteSection(TQuvex200Section::General));
-  EXPECT_TRUE(window->QueuedRequests().first().endsWith(",00,00,00,00,00,00"));
+  EXPECT_TRUE(QueuedRequests(*window).first().endsWith(",00,00,00,00,00,00"));
 }
 
 TEST(Quvex200Writers, Quvex240WritesTheGeneralBlockInTwoParts) {
   auto window = Quvex200FormNewWindow(kmQuvex240);
   ASSERT_TRUE(window->WriteSection(TQuvex200Section::General));
-  EXPECT_EQ(window->QueuedRequests(),
+  EXPECT_EQ(QueuedRequests(*window),
             (QStringList{"01,10,01,00,00,09,12,00,00,00,11,25,80,00,00,00,C8,00,4B,00,00,02,58,00,00",
                          "01,10,01,09,00,19,32,00,00,00,00,00,00,00,00,00,64,00,01,00,01,00,32,00,02,00,64,"
                          "00,02,01,F4,00,01,00,01,00,03,44,09,80,00,00,01,03,E8,00,00,00,00,00,05,00,00,00,00,"
@@ -206,7 +207,7 @@ TEST_P(Quvex200Refusal, NothingIsQueued) {
   c.Change(*window);
   if (c.Conversion) EXPECT_THROW(window->SendAllSettings(), EConvertError);
   else EXPECT_THROW(window->SendAllSettings(), ERangeError);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,10 +229,10 @@ TEST(Quvex200Writers, AddressOutsideOneTo247SendsNothing) {
       auto window = Quvex200FormNewWindow(model);
       window->General.Address = address;
       EXPECT_THROW(window->SendAllSettings(), ERangeError) << address;
-      EXPECT_TRUE(window->QueuedRequests().isEmpty()) << address;
+      EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << address;
       EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the caller shows the refusal";
       window->WriteSection(TQuvex200Section::General);
-      EXPECT_TRUE(window->QueuedRequests().isEmpty()) << address;
+      EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << address;
       EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"}) << "the page's writer says it";
     }
 }
@@ -248,7 +249,10 @@ TEST(Quvex200Commands, RequestTextsPerModel) {
       {q240.get(), C::ClearDeviceRunTime, "01,10,01,23,00,01,02,00,0A"},
       {q240.get(), C::ClearLoadRunTime, "01,10,01,24,00,01,02,00,0A"},
       {q220.get(), C::ClearLoadRunTime, ""}};
-  for (const auto &[window, command, text] : cases) EXPECT_EQ(window->CommandRequest(command), text);
+  for (const auto &[window, command, text] : cases) {
+    const auto request = window->Driver().CommandText(int(command));
+    EXPECT_EQ(request ? request->Text : QString(), text);
+  }
 }
 
 TEST(Quvex200Commands, PresetsAndPasswordChange) {
@@ -257,15 +261,15 @@ TEST(Quvex200Commands, PresetsAndPasswordChange) {
   q240->PresetEnergy(0, "123.456");
   q240->PresetEnergy(3, "-1 kWh");
   q220->PresetEnergy(0, "-1");
-  EXPECT_EQ(q240->QueuedRequests(),
+  EXPECT_EQ(QueuedRequests(*q240),
             (QStringList{"01,10,03,00,00,02,04,00,00,30,3A", "01,10,03,06,00,02,04,FF,FF,FF,9C"}));
-  EXPECT_EQ(q220->QueuedRequests(), QStringList{"01,10,01,15,00,02,04,FF,FF,FF,9C"});
-  q220->ClearRequests();
+  EXPECT_EQ(QueuedRequests(*q220), QStringList{"01,10,01,15,00,02,04,FF,FF,FF,9C"});
+  ClearRequests(*q220);
   EXPECT_THROW(q220->PresetEnergy(0, "21474836.48"), ERangeError);
   EXPECT_THROW(q220->ChangePassword("65536"), ERangeError) << "four digits are the Change Password dialog's check";
-  EXPECT_TRUE(q220->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*q220).isEmpty());
   q220->ChangePassword("1234");
-  EXPECT_EQ(q220->QueuedRequests(), (QStringList{"01,10,01,00,00,01,02,04,D2", "01,03,01,00,00,15"}));
+  EXPECT_EQ(QueuedRequests(*q220), (QStringList{"01,10,01,00,00,01,02,04,D2", "01,03,01,00,00,15"}));
 }
 
 TEST(Quvex200Commands, PresetQuestionQueuesTheEnteredHundredths) {
@@ -275,10 +279,10 @@ TEST(Quvex200Commands, PresetQuestionQueuesTheEnteredHundredths) {
   ASSERT_TRUE(q240->AskPresetEnergy(0, "1234.56 kWh"));
   ASSERT_EQ(dialogs.Shown.size(), 1);
   EXPECT_EQ(dialogs.Shown.first().Caption, "Initializing energy (Are you sure?)");
-  EXPECT_EQ(q240->QueuedRequests(), QStringList{"01,10,03,00,00,02,04,00,00,30,3A"});
+  EXPECT_EQ(QueuedRequests(*q240), QStringList{"01,10,03,00,00,02,04,00,00,30,3A"});
   dialogs.Replies.append({TMsgResult::Cancel, QString(), 1});
   EXPECT_FALSE(q240->AskPresetEnergy(0, "1234.56 kWh"));
-  EXPECT_EQ(q240->QueuedRequests().size(), 1);
+  EXPECT_EQ(QueuedRequests(*q240).size(), 1);
 }
 
 TEST(Quvex200Parameters, BothSectionsRoundTripAndTheOtherModelsSectionIsMissing) {
@@ -310,7 +314,7 @@ TEST(Quvex200Parameters, BothSectionsRoundTripAndTheOtherModelsSectionIsMissing)
   EXPECT_EQ(q240->General.Address, "");
   ScriptedDialogs dialogs;
   EXPECT_EQ(q240->SendAllSettings().LeftOut, QStringList{"General"});
-  EXPECT_TRUE(q240->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*q240).isEmpty());
 }
 
 } // namespace

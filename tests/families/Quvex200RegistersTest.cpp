@@ -140,10 +140,9 @@ TEST(Quvex200Registers, LayoutsFillTheirBlocks) {
   EXPECT_EQ(Quvex240GeneralWord::FirstWriteWords + Quvex240GeneralWord::SecondWriteWords, Quvex240GeneralWord::Count);
   EXPECT_EQ(Quvex220GeneralWord::Count, Quvex200Read(Quvex200RegistersB::General, kmQuvex220)->Count);
   EXPECT_EQ(Quvex240GeneralWord::Count, Quvex200Read(Quvex200RegistersB::General, kmQuvex240)->Count);
-  EXPECT_EQ(Quvex240EnergyRegister(0), 0x0300);
-  EXPECT_EQ(Quvex240EnergyRegister(3), 0x0306);
+  EXPECT_EQ(Quvex200Read(Quvex200RegistersB::Energy240, kmQuvex240)->Start, 0x0300);
   EXPECT_EQ(Quvex220EnergyRegister(), 0x0115);
-  EXPECT_EQ(Quvex220VoltageSensorRegister(), 0x0117);
+  EXPECT_EQ(Quvex200Read(Quvex200RegistersB::VoltageSensor, kmQuvex220)->Start, 0x0117);
   EXPECT_EQ(Quvex200ReadingWords(kmQuvex220).Power, 6);
   EXPECT_EQ(Quvex200ReadingWords(kmQuvex240).Power, 4);
   EXPECT_EQ(Quvex200SensorCodeWord(kmQuvex220), 5);

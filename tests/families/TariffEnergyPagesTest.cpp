@@ -12,6 +12,7 @@
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "support/FamilyLogicFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -172,19 +173,19 @@ TEST(TariffEnergyPages, PresetAndClearRequests) {
     page->ShowRegisters(0x7200, Block(50, 10, {0x0000, 0x3039}));
     ScriptedDialogs dialogs;
     dialogs.AnswerText("12.5");
-    vqt->ClearRequests();
+    ClearRequests(*vqt);
     Click(*page, "LabelEp_pos_peak");
     ASSERT_EQ(dialogs.Shown.size(), 1);
     EXPECT_EQ(dialogs.Shown[0].Caption, "Initializing energy (Are you sure?)");
     EXPECT_EQ(dialogs.Shown[0].Text, "Please input new value: (kWh/kvarh/kVAh)");
     EXPECT_EQ(dialogs.Shown[0].Offered, "1234.5");
-    EXPECT_EQ(vqt->QueuedRequests(), (QStringList{"01,10,72,0A,00,02,04,00,00,00,7D", "01,03,72,00,00,32"}));
+    EXPECT_EQ(QueuedRequests(*vqt), (QStringList{"01,10,72,0A,00,02,04,00,00,00,7D", "01,03,72,00,00,32"}));
     // Clear Normal reads back the first demand block.
-    vqt->ClearRequests();
+    ClearRequests(*vqt);
     dialogs.Answer(TMsgResult::Yes);
     page->findChild<QPushButton *>("ButtonClearNormal")->click();
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to reset the normal demand?"});
-    EXPECT_EQ(vqt->QueuedRequests(), (QStringList{"01,10,10,3D,00,01,02,00,0A", "01,03,75,00,00,60"}));
+    EXPECT_EQ(QueuedRequests(*vqt), (QStringList{"01,10,10,3D,00,01,02,00,0A", "01,03,75,00,00,60"}));
   }
   {
     auto vqt = NewVQT();
@@ -193,9 +194,9 @@ TEST(TariffEnergyPages, PresetAndClearRequests) {
     ASSERT_NE(page, nullptr);
     ScriptedDialogs dialogs;
     dialogs.AnswerText("1.5");
-    vqt->ClearRequests();
+    ClearRequests(*vqt);
     Click(*page, "LabelEp_pos_sharp_last");
-    EXPECT_EQ(vqt->QueuedRequests(), (QStringList{"01,10,72,32,00,02,04,00,00,05,DC", "01,03,72,32,00,32"}));
+    EXPECT_EQ(QueuedRequests(*vqt), (QStringList{"01,10,72,32,00,02,04,00,00,05,DC", "01,03,72,32,00,32"}));
   }
   auto sj = NewSJ();
   auto *prior = Open<TFrameYJ_UltimoTimeEnergy>(*sj, KelvroSJPage::UltimoTimeEnergy);
@@ -213,9 +214,9 @@ TEST(TariffEnergyPages, PresetAndClearRequests) {
     SCOPED_TRACE(entry.Text.toStdString());
     ScriptedDialogs dialogs;
     dialogs.AnswerText(entry.Text);
-    sj->ClearRequests();
+    ClearRequests(*sj);
     Click(*prior, "LabelEs_total_last");
-    EXPECT_EQ(sj->QueuedRequests(), entry.Queued);
+    EXPECT_EQ(QueuedRequests(*sj), entry.Queued);
     // A refused entry is named in an error box.
     EXPECT_EQ(dialogs.Messages().size(), entry.Queued.isEmpty() ? 1 : 0) << dialogs.Messages().join('\n').toStdString();
   }
@@ -225,12 +226,12 @@ TEST(TariffEnergyPages, PresetAndClearRequests) {
   ScriptedDialogs dialogs;
   dialogs.Answer(TMsgResult::No);
   dialogs.Answer(TMsgResult::Yes);
-  sj->ClearRequests();
+  ClearRequests(*sj);
   current->findChild<QPushButton *>("ButtonClearValley")->click();
-  EXPECT_TRUE(sj->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*sj).isEmpty());
   current->findChild<QPushButton *>("ButtonClearValley")->click();
   EXPECT_EQ(dialogs.Messages(), QStringList(2, "Confirm: Are you sure you want to reset the valley demand?"));
-  EXPECT_EQ(sj->QueuedRequests(), (QStringList{"01,10,01,16,00,01,02,00,0A", "01,03,05,00,00,78"}));
+  EXPECT_EQ(QueuedRequests(*sj), (QStringList{"01,10,01,16,00,01,02,00,0A", "01,03,05,00,00,78"}));
 }
 
 TEST(TariffEnergyPages, ExportRowsOfEachPage) {

@@ -11,6 +11,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQT_TOUSettings.h"
 #include "support/FamilyLogicFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/RequestWords.h"
 #include "support/ScriptedDialogs.h"
 
@@ -49,13 +50,13 @@ const TouWInstance kTouWInstances[] = {
 QStringList TouProgrammeSent(const TouWInstance &I, const TTouSettings &Tou) {
   const auto window = I.NewWindow(Tou);
   I.Page().Write(*window);
-  return window->QueuedRequests();
+  return QueuedRequests(*window);
 }
 // The page's holiday writer for Tou: whether it queued, and what.
 std::pair<bool, QStringList> TouHolidaySent(const TouWInstance &I, const TTouSettings &Tou) {
   const auto window = I.NewWindow(Tou);
   const bool queued = I.Page().WriteHolidays(*window);
-  return {queued, window->QueuedRequests()};
+  return {queued, QueuedRequests(*window)};
 }
 // Every holiday write's words converted, as the write-all converts them
 // (where a refusal raises instead of being shown).
@@ -182,7 +183,7 @@ TEST(TouWriters, ATextThatDoesNotConvertQueuesNothing) {
       set(tou);
       const auto window = i.NewWindow(tou);
       EXPECT_THROW(i.Page().Write(*window), EConvertError) << i.Name;
-      EXPECT_TRUE(window->QueuedRequests().isEmpty());
+      EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     }
 }
 
@@ -293,7 +294,7 @@ TEST(TouWriters, ARuleDateThatDoesNotConvertQueuesNothing) {
     tou.HolidayRules[3].ActualDate = "7/4/13x";
     const auto window = i.NewWindow(tou);
     EXPECT_THROW(i.Page().WriteHolidays(*window), EConvertError) << i.Name;
-    EXPECT_TRUE(window->QueuedRequests().isEmpty());
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   }
 }
 

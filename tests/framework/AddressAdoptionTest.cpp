@@ -4,6 +4,7 @@
 #include "PortFixture.h"
 #include "framework/AddressAdoption.h"
 #include "framework/DeviceType.h"
+#include "support/RequestQueueAccess.h"
 #include "support/TestFamily.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST_P(AddressStep, WindowFollowsAnAcknowledgedWriteAtItsTypesAddressRegister) {
   window.DevMemo = QStringLiteral("W");
   port->AddDevice(&window);
   window.SetCaption(window.BuildCaption(QString()));
-  window.QueueRequests(QStringList() << QString::fromLatin1(c.Write) << kAddressAdoptionMarker);
+  QueueRequests(window, QStringList() << QString::fromLatin1(c.Write) << kAddressAdoptionMarker);
   exceptionCode = c.ExceptionCode;
 
   ASSERT_TRUE(port->StartPolling());

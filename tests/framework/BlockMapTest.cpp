@@ -76,14 +76,11 @@ TEST(BlockMap, AReplyIsABlockOnlyAtItsStartWithItsExactCount) {
 }
 
 TEST(BlockMap, PageAndLoggingTablesKeepTheBlocksAModelHas) {
-  const QVector<TMap::TPageBlocks> pages{
-      {0, {Blk::Settings, Blk::Long, Blk::OnlyB, Blk::Coils}},
-      {1, {Blk::OnlyB}},
-  };
-  EXPECT_EQ(Map().PageReads(pages, 0, mA), (QVector<Blk>{Blk::Settings, Blk::Long, Blk::Coils}));
-  EXPECT_EQ(Map().PageReads(pages, 0, mB), (QVector<Blk>{Blk::Settings, Blk::OnlyB, Blk::Coils}));
-  EXPECT_TRUE(Map().PageReads(pages, 1, mA).isEmpty());
-  EXPECT_TRUE(Map().PageReads(pages, 2, mB).isEmpty());
+  // A page's reads (the family rows' rotation and opening reads).
+  const QVector<Blk> page{Blk::Settings, Blk::Long, Blk::OnlyB, Blk::Coils};
+  EXPECT_EQ(Map().Available(page, mA), (QVector<Blk>{Blk::Settings, Blk::Long, Blk::Coils}));
+  EXPECT_EQ(Map().Available(page, mB), (QVector<Blk>{Blk::Settings, Blk::OnlyB, Blk::Coils}));
+  EXPECT_TRUE(Map().Available({Blk::OnlyB}, mA).isEmpty());
 
   const QVector<TMap::TLoggingRead> logging{
       {Blk::Settings, {liRealTime, liDemand}},
@@ -219,13 +216,12 @@ TEST(BlockMap, RangedReadsAndConditionalBlocksInPageTables) {
     }
   }
 
-  const QVector<TBigMap::TPageBlocks> pages{{0, {Big::Identity, Big::NetModule2, Big::Samples}}};
+  const QVector<Big> page{Big::Identity, Big::NetModule2, Big::Samples};
   const Facts oldFirmware{"1.40"}, newFirmware{"2.01"};
-  EXPECT_EQ(BigMap().PageReads(pages, 0, 0), (QVector<Big>{Big::Identity, Big::Samples}));
-  EXPECT_EQ(BigMap().PageReads(pages, 0, 0, &oldFirmware), (QVector<Big>{Big::Identity, Big::Samples}));
-  EXPECT_EQ(BigMap().PageReads(pages, 0, 0, &newFirmware),
-            (QVector<Big>{Big::Identity, Big::NetModule2, Big::Samples}));
-  EXPECT_EQ(BigMap().PageReads(pages, 0, 1, &newFirmware), (QVector<Big>{Big::Identity, Big::NetModule2}));
+  EXPECT_EQ(BigMap().Available(page, 0), (QVector<Big>{Big::Identity, Big::Samples}));
+  EXPECT_EQ(BigMap().Available(page, 0, &oldFirmware), (QVector<Big>{Big::Identity, Big::Samples}));
+  EXPECT_EQ(BigMap().Available(page, 0, &newFirmware), (QVector<Big>{Big::Identity, Big::NetModule2, Big::Samples}));
+  EXPECT_EQ(BigMap().Available(page, 1, &newFirmware), (QVector<Big>{Big::Identity, Big::NetModule2}));
 }
 
 TEST(BlockMap, AReadGateKeepsTheReadOffYetNamesTheReply) {

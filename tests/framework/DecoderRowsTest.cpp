@@ -203,8 +203,8 @@ TEST(LogRuns, APairedCategoryIsReceivedOnlyWithBothBlocksOrTheFirstAlone) {
 TEST(SelectedReads, ARecordIsSelectedThenReadAndOnlyNewRecordsAreAskedFor) {
   const TSelectedRead headers{0x8000, {kReadHoldingRegisters, 0x801E, 18}};
   const QString select1 = "01,10,80,00,00,01,02,00,01", read = "01,03,80,1E,00,12";
-  EXPECT_EQ(headers.Requests({1}), (QStringList{select1, read}));
-  EXPECT_EQ(headers.Requests({5, 10}).first(), "01,10,80,00,00,02,04,00,05,00,0A");
+  EXPECT_EQ(headers.Requests({1}).Reads(), (QStringList{select1, read}));
+  EXPECT_EQ(headers.Requests({5, 10}).Reads().first(), "01,10,80,00,00,02,04,00,05,00,0A");
   struct Case {
     int Known, Newest;
     QVector<int> Records;
@@ -212,13 +212,19 @@ TEST(SelectedReads, ARecordIsSelectedThenReadAndOnlyNewRecordsAreAskedFor) {
   const Case cases[] = {{-1, 3, {1, 2, 3}}, {2, 4, {3, 4}}, {4, 4, {}}, {6, 12, {7, 8}}, {-1, 0, {}}};
   for (const Case &c : cases) {
     QStringList expected;
-    for (const int record : c.Records) expected << headers.Requests({uint16_t(record)});
-    EXPECT_EQ(headers.NewRecordRequests(c.Known, c.Newest, 8), expected) << c.Known << " to " << c.Newest;
+    for (const int record : c.Records) expected << headers.Requests({uint16_t(record)}).Reads();
+    EXPECT_EQ(headers.NewRecordRequests(c.Known, c.Newest, 8).Reads(), expected) << c.Known << " to " << c.Newest;
   }
   // A record's pages after its header, 64 words apart.
-  EXPECT_EQ(ReadTexts(2, [](int Page) { return TRegisterRead{kReadHoldingRegisters, uint16_t(0x8030 + 64 * Page), 64}; }),
+  EXPECT_EQ(ReadTexts(2, [](int Page) { return TRegisterRead{kReadHoldingRegisters, uint16_t(0x8030 + 64 * Page), 64}; }).Reads(),
             (QStringList{"01,03,80,30,00,40", "01,03,80,70,00,40"}));
-  EXPECT_TRUE(ReadTexts(0, [](int) { return TRegisterRead{}; }).isEmpty());
+  EXPECT_TRUE(ReadTexts(0, [](int) { return TRegisterRead{}; }).IsEmpty());
+  // A header's select and read count nothing; its pages after it are counted.
+  const TReadPlan record =
+      headers.Requests({1}) + ReadTexts(2, [](int Page) { return TRegisterRead{kReadHoldingRegisters, uint16_t(0x8030 + 64 * Page), 64}; });
+  EXPECT_EQ(headers.Requests({1}).Counted(), 0);
+  EXPECT_EQ(record.Reads().size(), 4);
+  EXPECT_EQ(record.Counted(), 2);
 }
 
 } // namespace

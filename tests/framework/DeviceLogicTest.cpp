@@ -2,6 +2,7 @@
 // through a window's queues, the logging cycle and its record message, reply
 // forwarding and the UI frame's life while minimised.
 #include "framework/DeviceWindowHooks.h"
+#include "support/RequestQueueAccess.h"
 #include "support/TestFamily.h"
 
 #include <QFocusEvent>
@@ -23,7 +24,7 @@ QString Exchange(TTestFamilyForm &window, bool fail) {
 
 TEST(DeviceLogic, HandsOutOneShotRequestsBeforeTheCyclicRead) {
   TTestFamilyForm window(17);
-  window.QueueRequests(QStringList() << QStringLiteral("01,03,00,00,00,02") << QStringLiteral("FE,03,00,00,00,02"));
+  QueueRequests(window, QStringList() << QStringLiteral("01,03,00,00,00,02") << QStringLiteral("FE,03,00,00,00,02"));
   QString request;
   window.NextRequest(request);
   EXPECT_EQ(request, "11,03,00,00,00,02");
@@ -69,12 +70,12 @@ TEST(DeviceLogic, PageChangeRestartsTheRotation) {
 
 TEST(DeviceLogic, FailingReadIsSentFourTimesThenLost) {
   TTestFamilyForm window(1);
-  window.QueueRequests(QStringList() << QStringLiteral("01,03,05,00,00,01"));
+  QueueRequests(window, QStringList() << QStringLiteral("01,03,05,00,00,01"));
   for (int sending = 1; sending <= 4; ++sending) {
     EXPECT_EQ(Exchange(window, true), "01,03,05,00,00,01") << "sending " << sending;
     EXPECT_EQ(window.CommStatus, sending < 4 ? csUnknown : csFailure) << "sending " << sending;
   }
-  EXPECT_TRUE(window.QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(window).isEmpty());
   EXPECT_EQ(window.LostDataCount, 1);
   EXPECT_EQ(window.ErrorCount, 4);
   EXPECT_EQ(window.NoResponseCount, 4);
@@ -99,7 +100,7 @@ TEST(DeviceLogic, ConnectReadsGoFirstAfterAFailureOrAReopenedConnectionUntilAnsw
     window.AfterResponse();
     return request;
   };
-  window.QueueRequests(QStringList() << QStringLiteral("01,03,05,00,00,01"));
+  QueueRequests(window, QStringList() << QStringLiteral("01,03,05,00,00,01"));
   for (int sending = 1; sending <= 4; ++sending) Exchange(window, true);
   ASSERT_EQ(window.CommStatus, csFailure);
   EXPECT_EQ(loggingTurn(true), QString()) << "no logging read, no extra turn";
@@ -108,7 +109,7 @@ TEST(DeviceLogic, ConnectReadsGoFirstAfterAFailureOrAReopenedConnectionUntilAnsw
   EXPECT_EQ(loggingTurn(true), ident) << "in the logging read's place";
   window.FinishLoggingCycle();
   for (int sending = 1; sending <= 4; ++sending) EXPECT_EQ(Exchange(window, true), ident) << "sending " << sending;
-  EXPECT_TRUE(window.QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(window).isEmpty());
   EXPECT_TRUE(window.LoggingQueue.isEmpty());
   EXPECT_EQ(Exchange(window, false), ident) << "the meter is back";
   EXPECT_EQ(window.CommStatus, csNormal);
@@ -123,7 +124,7 @@ TEST(DeviceLogic, ConnectReadsGoFirstAfterAFailureOrAReopenedConnectionUntilAnsw
 TEST(DeviceLogic, FailedCyclicReadComesBackAsOneShot) {
   TTestFamilyForm window(2);
   EXPECT_EQ(Exchange(window, true), "02,03,01,00,00,04");
-  EXPECT_EQ(window.QueuedRequests(), QStringList{"02,03,01,00,00,04"});
+  EXPECT_EQ(QueuedRequests(window), QStringList{"02,03,01,00,00,04"});
   QString request;
   window.NextRequest(request);
   EXPECT_EQ(request, "02,03,01,00,00,04");
@@ -137,7 +138,7 @@ TEST(DeviceLogic, FailedWritesAreNeverRetried) {
     else window.WriteRelay(true);
     const QString sent = Exchange(window, true);
     EXPECT_TRUE(sent.startsWith(write ? "10,10" : "05,05")) << sent.toStdString();
-    EXPECT_TRUE(window.QueuedRequests().isEmpty()) << sent.toStdString();
+    EXPECT_TRUE(QueuedRequests(window).isEmpty()) << sent.toStdString();
     EXPECT_EQ(window.LostDataCount, 1);
     EXPECT_EQ(window.CommStatus, csFailure);
   }
@@ -145,7 +146,7 @@ TEST(DeviceLogic, FailedWritesAreNeverRetried) {
 
 TEST(DeviceLogic, SuccessBetweenFailuresRestartsTheCount) {
   TTestFamilyForm window(1);
-  window.QueueRequests(QStringList() << QStringLiteral("01,03,05,00,00,01"));
+  QueueRequests(window, QStringList() << QStringLiteral("01,03,05,00,00,01"));
   Exchange(window, true);
   Exchange(window, true);
   window.LoggingQueue << TTestFamilyForm::kLoggingRead;
@@ -154,7 +155,7 @@ TEST(DeviceLogic, SuccessBetweenFailuresRestartsTheCount) {
   window.AfterResponse();
   EXPECT_EQ(window.RetryCount, 0);
   for (int i = 0; i < 3; ++i) Exchange(window, true);
-  EXPECT_EQ(window.QueuedRequests().size(), 1) << "three more failures are retries again";
+  EXPECT_EQ(QueuedRequests(window).size(), 1) << "three more failures are retries again";
 }
 
 TEST(DeviceLogic, FailedLoggingReadGoesBackToTheLoggingQueueAndCountsLost) {
@@ -267,12 +268,12 @@ TEST(DeviceLogic, EditFocusBringsTheUIFrameBack) {
 
 TEST(DeviceLogic, ResetRequestsClearsQueuesAndSessionFlags) {
   TTestFamilyForm window(1);
-  window.QueueRequests(QStringList() << "01,03,00,00,00,01");
+  QueueRequests(window, QStringList() << "01,03,00,00,00,01");
   window.LoggingQueue << "01,03,00,00,00,01";
   window.ClockSetRequested = true;
   window.PasswordEntered = true;
   window.ResetRequests();
-  EXPECT_TRUE(window.QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(window).isEmpty());
   EXPECT_TRUE(window.LoggingQueue.isEmpty());
   EXPECT_FALSE(window.ClockSetRequested);
   EXPECT_FALSE(window.PasswordEntered);

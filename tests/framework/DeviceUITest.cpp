@@ -5,6 +5,7 @@
 #include "comm/frmPModbus.h"
 #include "framework/DeviceWindowHooks.h"
 #include "support/FakePortHost.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFamilyPages.h"
 
@@ -63,7 +64,7 @@ TEST_F(DeviceUI, FirstShowSelectsTheFirstLeavesAndShowsTheFirstReadingsPage) {
   EXPECT_NE(qobject_cast<TFrameTT_Readings *>(UI()->CurrentPage), nullptr);
   EXPECT_EQ(UI()->PageIndex(), TTestFamilyUI::kReadingsPage);
   EXPECT_EQ(UI()->PageControlIndex->currentWidget(), UI()->TabSheetDataView);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty()) << "no reads while the connection does not poll";
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << "no reads while the connection does not poll";
 }
 
 TEST_F(DeviceUI, FirstShowWhilePollingQueuesTheConnectReads) {
@@ -71,7 +72,7 @@ TEST_F(DeviceUI, FirstShowWhilePollingQueuesTheConnectReads) {
   SetPolling(true);
   WaitForFirstShow();
   EXPECT_EQ(window->LoggingQueue, QStringList{TTestFamilyForm::kIdentRead});
-  EXPECT_EQ(window->QueuedRequests(), QStringList{TTestPagesForm::kSettingsRead})
+  EXPECT_EQ(QueuedRequests(*window), QStringList{TTestPagesForm::kSettingsRead})
       << "the General page, selected first, queued its read";
 }
 
@@ -140,7 +141,7 @@ TEST_F(DeviceUI, SwitchingBackToATabRebuildsItsPageWithFreshReads) {
   WaitForFirstShow();
   SetPolling(true);
   UI()->TreeViewData->setCurrentItem(UI()->TreeViewData->topLevelItem(1));
-  EXPECT_EQ(window->QueuedRequests(), QStringList{TTestFamilyForm::kIdentRead});
+  EXPECT_EQ(QueuedRequests(*window), QStringList{TTestFamilyForm::kIdentRead});
   const QPointer<TPageFrame> info = UI()->CurrentPage;
 
   UI()->PageControlIndex->setCurrentWidget(UI()->TabSheetParaSet);
@@ -148,17 +149,17 @@ TEST_F(DeviceUI, SwitchingBackToATabRebuildsItsPageWithFreshReads) {
   EXPECT_EQ(UI()->LabelSheetPath->text(), "Settings > Power Meter > General");
   EXPECT_TRUE(info.isNull()) << "a page never outlives its selection";
 
-  window->ClearRequests();
+  ClearRequests(*window);
   UI()->PageControlIndex->setCurrentWidget(UI()->TabSheetDataView);
   EXPECT_NE(qobject_cast<TFrameTT_Info *>(UI()->CurrentPage), nullptr);
-  EXPECT_EQ(window->QueuedRequests(), QStringList{TTestFamilyForm::kIdentRead});
+  EXPECT_EQ(QueuedRequests(*window), QStringList{TTestFamilyForm::kIdentRead});
   EXPECT_EQ(UI()->LabelSheetPath->text(), "Readings > Device Information");
 }
 
 TEST_F(DeviceUI, GotoSettingsPageShowsThePageWithoutQueuingItsReads) {
   WaitForFirstShow();
   SetPolling(true);
-  window->ClearRequests();
+  ClearRequests(*window);
   UI()->GotoSettingsPage("Power Meter > Nothing");
   EXPECT_NE(qobject_cast<TFrameTT_Readings *>(UI()->CurrentPage), nullptr) << "unknown path: nothing happens";
 
@@ -166,7 +167,7 @@ TEST_F(DeviceUI, GotoSettingsPageShowsThePageWithoutQueuingItsReads) {
   window->SendAllSettings();
   EXPECT_EQ(UI()->PageControlIndex->currentWidget(), UI()->TabSheetParaSet);
   EXPECT_NE(qobject_cast<TFrameTT_General *>(UI()->CurrentPage), nullptr);
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   EXPECT_FALSE(UI()->Selecting);
 }
 
@@ -223,7 +224,7 @@ TEST_F(DeviceUI, AMinimisedWindowFreesItsFrameAndARestoredOneStartsAgain) {
   QString request;
   window->NextRequest(request);
   EXPECT_EQ(window->LastPageIndex, -1) << "a minimised window has no page";
-  window->ClearRequests();
+  ClearRequests(*window);
   window->LoggingQueue.clear();
 
   sub->showNormal();

@@ -13,6 +13,7 @@
 #include "support/FamilyLogicFixture.h"
 #include "framework/ParameterImport.h"
 #include "platform/TMemIniFile.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -241,19 +242,19 @@ TEST(DriverWindow, RepliesSectionsAndCommandsAlikeOnBothKinds) {
   // The section's writes and read-back, from each window's mirror.
   ASSERT_TRUE(framework->WriteSection(dwGeneral));
   ASSERT_TRUE(x.WriteSection(dwGeneral));
-  EXPECT_EQ(framework->QueuedRequests(), (QStringList{"01,10,02,00,00,03,06,00,07,00,00,00,2A", "01,03,02,00,00,03"}));
-  EXPECT_EQ(DwBodies(x.QueuedRequests()), DwBodies(framework->QueuedRequests()));
-  EXPECT_TRUE(x.QueuedRequests().first().startsWith("00,"));
-  framework->ClearRequests();
-  x.ClearRequests();
+  EXPECT_EQ(QueuedRequests(*framework), (QStringList{"01,10,02,00,00,03,06,00,07,00,00,00,2A", "01,03,02,00,00,03"}));
+  EXPECT_EQ(DwBodies(QueuedRequests(x)), DwBodies(QueuedRequests(*framework)));
+  EXPECT_TRUE(QueuedRequests(x).first().startsWith("00,"));
+  ClearRequests(*framework);
+  ClearRequests(x);
 
   // The write-all sends the same section on both.
   const TSettingsSend frameworkSent = framework->SendAllSettings();
   const TSettingsSend xSent = x.SendAllSettings();
   EXPECT_EQ(frameworkSent.Sent, xSent.Sent);
-  EXPECT_EQ(DwBodies(x.QueuedRequests()), DwBodies(framework->QueuedRequests()));
-  framework->ClearRequests();
-  x.ClearRequests();
+  EXPECT_EQ(DwBodies(QueuedRequests(x)), DwBodies(QueuedRequests(*framework)));
+  ClearRequests(*framework);
+  ClearRequests(x);
 
   // A command: the -X kind asks its password gate first; both ask the row's question.
   x.GateOpen = false;
@@ -266,8 +267,8 @@ TEST(DriverWindow, RepliesSectionsAndCommandsAlikeOnBothKinds) {
   ASSERT_TRUE(framework->RunCommand(dwReset));
   ASSERT_TRUE(x.RunCommand(dwReset));
   EXPECT_EQ(dialogs.Messages(), (QStringList{"Confirm: Reset?", "Confirm: Reset?"}));
-  EXPECT_EQ(framework->QueuedRequests(), (QStringList{"01,10,04,00,00,01,02,00,01", "01,03,02,00,00,03"}));
-  EXPECT_EQ(x.QueuedRequests(), (QStringList{"00,10,04,00,00,01,02,00,01", "00,03,02,00,00,03"}));
+  EXPECT_EQ(QueuedRequests(*framework), (QStringList{"01,10,04,00,00,01,02,00,01", "01,03,02,00,00,03"}));
+  EXPECT_EQ(QueuedRequests(x), (QStringList{"00,10,04,00,00,01,02,00,01", "00,03,02,00,00,03"}));
 }
 
 // A section goes to the meter only while the window holds its values: the
@@ -292,8 +293,8 @@ TEST(DriverWindow, BothKindsSendASectionOnlyOnceItWasReadOrLoaded) {
   EXPECT_EQ(refusal([&] { x.WriteSection(dwGeneral); }), notHeld);
   EXPECT_EQ(framework->SendAllSettings().LeftOut, QStringList{"General"});
   EXPECT_EQ(x.SendAllSettings().LeftOut, QStringList{"General"});
-  EXPECT_TRUE(framework->QueuedRequests().isEmpty());
-  EXPECT_TRUE(x.QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*framework).isEmpty());
+  EXPECT_TRUE(QueuedRequests(x).isEmpty());
 
   // A file of the values loads them: both send.
   const QString file = TestDir() + QStringLiteral("/dw.pmt");
@@ -304,8 +305,8 @@ TEST(DriverWindow, BothKindsSendASectionOnlyOnceItWasReadOrLoaded) {
   ASSERT_TRUE(xLoaded.LoadParameterFile(file));
   EXPECT_TRUE(loaded->WriteSection(dwGeneral));
   EXPECT_TRUE(xLoaded.WriteSection(dwGeneral));
-  EXPECT_EQ(loaded->QueuedRequests().size(), 2);
-  EXPECT_EQ(xLoaded.QueuedRequests().size(), 2);
+  EXPECT_EQ(QueuedRequests(*loaded).size(), 2);
+  EXPECT_EQ(QueuedRequests(xLoaded).size(), 2);
 
   // A file exported by a window that never read the section holds it empty: nothing loaded.
   auto empty = NewFamilyWindow<TDwForm>(0);

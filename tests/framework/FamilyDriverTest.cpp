@@ -9,6 +9,7 @@
 #include "framework/FamilyLogic.h"
 #include "framework/FamilyUI.h"
 #include "support/FamilyLogicFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QLabel>
@@ -170,32 +171,34 @@ TEST(FamilyDriver, OneDeclarationDrivesAFrameworkWindowAndAnXKindWindowAlike) {
   // place, then the read-back; a refused address queues nothing on either.
   framework->SettingsLoaded();
   ASSERT_TRUE(framework->WriteSection(dsGeneral));
-  const QStringList written = framework->QueuedRequests();
+  const QStringList written = QueuedRequests(*framework);
   EXPECT_EQ(written, (QStringList{"01,10,02,00,00,01,02,00,07", "01,10,02,02,00,01,02,00,2A", "01,03,02,00,00,03"}));
-  const auto xWritten = x.Driver.SectionRequests(*x.Driver.SectionOf(dsGeneral), x, nullptr);
-  ASSERT_TRUE(xWritten);
-  EXPECT_EQ(DriverBodies(*xWritten), DriverBodies(written));
+  QStringList xWritten;
+  const auto xSink = [&xWritten](const QStringList &Requests) { xWritten << Requests; };
+  x.Driver.NoteLoaded(x);
+  ASSERT_TRUE(x.Driver.SendSection(*x.Driver.SectionOf(dsGeneral), x, nullptr, xSink));
+  EXPECT_EQ(DriverBodies(xWritten), DriverBodies(written));
   framework->Address = x.Address = QStringLiteral("300");
-  framework->ClearRequests();
+  ClearRequests(*framework);
   EXPECT_FALSE(framework->WriteSection(dsGeneral));
-  EXPECT_FALSE(x.Driver.SectionRequests(*x.Driver.SectionOf(dsGeneral), x, nullptr));
-  EXPECT_TRUE(framework->QueuedRequests().isEmpty());
+  EXPECT_FALSE(x.Driver.SendSection(*x.Driver.SectionOf(dsGeneral), x, nullptr, xSink));
+  EXPECT_TRUE(QueuedRequests(*framework).isEmpty());
   EXPECT_EQ(dialogs.Shown.size(), 2) << "each refusal says so";
 
   // The command.
   EXPECT_TRUE(framework->RunCommand(dcReset));
-  EXPECT_EQ(framework->QueuedRequests(), QStringList{"01,10,03,00,00,01,02,00,01"});
-  EXPECT_EQ(x.Driver.CommandOf(dcReset)->Request, framework->CommandRequest(dcReset));
+  EXPECT_EQ(QueuedRequests(*framework), QStringList{"01,10,03,00,00,01,02,00,01"});
+  EXPECT_EQ(x.Driver.CommandOf(dcReset)->Request, framework->Driver().CommandOf(dcReset)->Request);
   // A command that takes the caller's words: they follow its head; a count
   // other than the row's queues nothing, on a command that takes none too.
-  framework->ClearRequests();
+  ClearRequests(*framework);
   EXPECT_FALSE(framework->RunCommand(dcSelect));
   EXPECT_FALSE(framework->RunCommand(dcSelect, {3, 4}));
   EXPECT_FALSE(framework->RunCommand(dcReset, {1}));
-  EXPECT_TRUE(framework->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*framework).isEmpty());
   EXPECT_FALSE(x.Driver.CommandText(dcSelect));
   EXPECT_TRUE(framework->RunCommand(dcSelect, {3}));
-  EXPECT_EQ(framework->QueuedRequests(), QStringList{"01,10,03,01,00,01,02,00,03"});
+  EXPECT_EQ(QueuedRequests(*framework), QStringList{"01,10,03,01,00,01,02,00,03"});
   EXPECT_EQ(x.Driver.CommandText(dcSelect, {3}), (TFamilyRequestText{"00,10,03,01,00,01,02,00,03"}));
 
   // A reply is named once and kept on both.

@@ -10,6 +10,7 @@
 #include "framework/FamilyUI.h"
 #include "framework/FrameEffects.h"
 #include "support/FamilyLogicFixture.h"
+#include "support/RequestQueueAccess.h"
 
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST(FamilyRowKinds, ABlockOfSomeModelsAndAReadSentAsWrittenToItsUnit) {
   auto *frame = dynamic_cast<TKindUI *>(window.UIFrame);
   ASSERT_NE(frame, nullptr);
   frame->ShowPage(0);
-  window.QueueRequests(QStringList() << window.Driver().OpenRequests());
+  QueueRequests(window, QStringList() << window.Driver().OpenRequests());
   QString request;
   window.NextRequest(request);
   EXPECT_EQ(request, "FE,03,F0,60,00,03") << "not put to the window's address 5";
@@ -129,13 +130,13 @@ TEST(FamilyRowKinds, TheAddressRegisterOfTheRowsAndAWriteThatClearsRecords) {
   ASSERT_TRUE(window->AddressRegister());
   EXPECT_EQ(window->AddressRegister()->Register(), 0x0201);
 
-  window->QueueRequests(QStringList() << QStringLiteral("01,03,03,01,00,10"));
+  QueueRequests(*window, QStringList() << QStringLiteral("01,03,03,01,00,10"));
   window->OnWriteDone(0x0301, 1);
   EXPECT_EQ(window->Records, 5);
-  EXPECT_EQ(window->QueuedRequests().size(), 1) << "another write keeps the reads queued";
+  EXPECT_EQ(QueuedRequests(*window).size(), 1) << "another write keeps the reads queued";
   window->OnWriteDone(0x0300, 1);
   EXPECT_EQ(window->Records, -1) << "the count is unknown";
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
 }
 
 } // namespace

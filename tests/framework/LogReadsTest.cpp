@@ -52,9 +52,9 @@ QVector<int64_t> RunRead(TTestRead &Read, TMode Mode, int64_t Used, int64_t Star
   while (!requests.isEmpty() && requested.size() < 50) {
     requested << log.RequestedRecord;
     log.WindowStart = Read.Plan.WindowFirst = log.RequestedRecord;
-    EXPECT_EQ(Read.WindowArrived(1), QStringList{"01,03,22,00,00,04"});
+    EXPECT_EQ(Read.WindowArrived(1).Reads(), QStringList{"01,03,22,00,00,04"});
     if (requested.size() == StopAfter) log.ReadStopped = true;
-    requests = Read.StatusArrived(1).Requests;
+    requests = Read.StatusArrived(1).Requests.Reads();
   }
   return requested;
 }
@@ -115,7 +115,7 @@ TEST(LogReads, AStoppedReadAsksForNothingMore) {
   // A window that is not the one asked for leads nowhere.
   read.Logs[1].ReadStopped = false;
   read.Logs[1].WindowStart = 99;
-  EXPECT_TRUE(read.WindowArrived(1).isEmpty());
+  EXPECT_TRUE(read.WindowArrived(1).IsEmpty());
   read.StopAll();
   for (const TLogReadRecord &log : read.Logs) {
     EXPECT_TRUE(log.ReadStopped);
@@ -147,7 +147,7 @@ TEST(LogReads, AReadStartsBySelectingItsWindowAndStopEndsIt) {
     read.Logs[1].UsedRecords = 10;
     read.Logs[1].WindowStart = 7;
     const int perWindow = read.StartRead(1, c.Mode, c.Start, 4);
-    EXPECT_EQ(read.StartRequests(perWindow), c.Requests) << int(c.Mode);
+    EXPECT_EQ(read.StartRequests(perWindow).Reads(), c.Requests) << int(c.Mode);
     read.Stop();
     for (const TLogReadRecord &record : read.Logs) EXPECT_TRUE(record.ReadStopped);
     EXPECT_TRUE(read.RequestNextWindow(1, 0).isEmpty());

@@ -5,6 +5,7 @@
 #include "PortFixture.h"
 
 #include "framework/OverLimitReport.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
@@ -90,7 +91,7 @@ TEST_F(OverLimitThroughThePort, ARefusedWriteIsReportedOnceAfterTheReplyAndNotSe
 
   EXPECT_EQ(window.DevAddr, 1) << "a refused address write is not adopted";
   EXPECT_EQ(window.CommStatus, csNormal) << "an exception reply is an answered exchange";
-  EXPECT_TRUE(window.QueuedRequests().isEmpty()) << "the refused write is not retried";
+  EXPECT_TRUE(QueuedRequests(window).isEmpty()) << "the refused write is not retried";
   Turns(2);
   QCoreApplication::processEvents();
   EXPECT_FALSE(texts.mid(1).contains("01,10,02,00,00,01,02,00,05"));

@@ -12,6 +12,7 @@
 
 #include "support/FakePortHost.h"
 #include "support/PtyPair.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestFamily.h"
 #include "support/SimulatorPort.h"
@@ -99,7 +100,7 @@ protected:
   // Waits until the meter has received everything queued so far.
   bool Settled() {
     const qsizetype before = Received().count(kPasswordGateMarker);
-    window->QueueRequests(QStringList() << kPasswordGateMarker);
+    QueueRequests(*window, QStringList() << kPasswordGateMarker);
     return QTest::qWaitFor([&] { return Received().count(kPasswordGateMarker) > before; }, kPasswordGateWaitMs);
   }
 

@@ -2,6 +2,7 @@
 // order of turns, address routing, the protocol choice per request, the
 // window list, traffic texts and the load check.
 #include "PortFixture.h"
+#include "support/RequestQueueAccess.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,7 +53,7 @@ TEST_F(PortObject, NullQueryWhenTheActiveWindowHasNothing) {
 
 TEST_F(PortObject, SerialRequestChoosesItsFunctionSet) {
   TTestFamilyForm &a = Attach(1);
-  a.QueueRequests(QStringList() << "01,B0,00,04,00,01,02,00,01");
+  QueueRequests(a, QStringList() << "01,B0,00,04,00,01,02,00,01");
   ASSERT_TRUE(port->StartPolling());
   EXPECT_EQ(port->ModbusRtu.ProtocolVersion(), TProtocolVersion::pvOldFormat);
   // The meter here does not answer B0 as the old set wants: it may be retried.
@@ -67,7 +68,7 @@ TEST_F(PortObject, RepliesAreRoutedByAddress) {
   vq.AnswersFrom254 = true;
   for (TTestFamilyForm *w : {&vq, &other}) {
     w->UI()->ShowPage(TTestFamilyUI::kSettingsPage);
-    w->QueueRequests(QStringList() << "FE,03,01,00,00,04");
+    QueueRequests(*w, QStringList() << "FE,03,01,00,00,04");
   }
   host.Multiwindow = true;
   ASSERT_TRUE(port->StartPolling());
@@ -86,7 +87,7 @@ TEST_F(PortObject, ExceptionRepliesReachTheWindowAsAnswered) {
   Turn();
   EXPECT_EQ(a.UI()->Shown, QStringList{"exception 3 code 2"});
   EXPECT_EQ(a.CommStatus, csNormal);
-  EXPECT_TRUE(a.QueuedRequests().isEmpty()) << "not retried";
+  EXPECT_TRUE(QueuedRequests(a).isEmpty()) << "not retried";
 }
 
 TEST_F(PortObject, AddressChecks) {

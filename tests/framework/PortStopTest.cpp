@@ -3,6 +3,7 @@
 // nothing more, and that the hold after an address change defers the next
 // exchange instead of blocking the thread.
 #include "PortFixture.h"
+#include "support/RequestQueueAccess.h"
 
 #include <QElapsedTimer>
 
@@ -15,7 +16,7 @@ const QString kMarker = QStringLiteral("01,03,0A,0A,00,01");
 TEST_F(PortStop, AnEmptyTurnLeavesStatusAndRetryCountAlone) {
   TTestFamilyForm &a = Attach(1);
   a.UI()->ShowPage(TTestFamilyUI::kSettingsPage);
-  a.QueueRequests(QStringList() << kMarker);
+  QueueRequests(a, QStringList() << kMarker);
   silent << 1;
   ASSERT_TRUE(port->StartPolling());
   Turns(4);
@@ -33,14 +34,14 @@ TEST_F(PortStop, AnEmptyTurnLeavesStatusAndRetryCountAlone) {
 
 TEST_F(PortStop, RequestInFlightAtTheStopIsNotSentAtTheNextStart) {
   TTestFamilyForm &a = Attach(1);
-  a.QueueRequests(QStringList() << kMarker);
+  QueueRequests(a, QStringList() << kMarker);
   silent << 1;
   ASSERT_TRUE(port->StartPolling());
   ASSERT_EQ(texts, QStringList{kMarker});
   ASSERT_TRUE(port->StopPolling());
   RunToStop();
   EXPECT_FALSE(port->Started);
-  EXPECT_TRUE(a.QueuedRequests().isEmpty()) << "the failed request must not wait for the next start";
+  EXPECT_TRUE(QueuedRequests(a).isEmpty()) << "the failed request must not wait for the next start";
   EXPECT_TRUE(a.LoggingQueue.isEmpty());
   EXPECT_EQ(a.CommStatus, csUnknown);
 
@@ -118,9 +119,9 @@ TEST_F(PortStop, StopResetsStatusAndLastLogLoss) {
   Turn();
   EXPECT_EQ(a.CommStatus, csNormal);
   a.LostAtLastLog = 3;
-  a.QueueRequests(QStringList() << kMarker);
+  QueueRequests(a, QStringList() << kMarker);
   ASSERT_TRUE(port->StopPolling());
-  EXPECT_TRUE(a.QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(a).isEmpty());
   RunToStop();
   EXPECT_EQ(a.CommStatus, csUnknown);
   EXPECT_EQ(a.LostAtLastLog, 0);

@@ -75,8 +75,7 @@ const TFamilyDescriptor<M, B, 2, TKindFacts> &KindFamily() {
             .Caption = QStringLiteral("Main"),
             .Models = kAllModels,
             .Writes = {{.Block = B::Main,
-                        .Words = kKindKept.Words(KindTable, SectionEdits(SendsPassword<M>(&P::Password),
-                                                                         WrittenAs<M>(&P::Mode, 0)))}},
+                        .Words = kKindKept.Words(KindTable, SendsPassword<M>(&P::Password))}},
             .Change = kKindKept.Change(QStringLiteral("Reset?"))},
            {.Section = ksFunctions,
             .Caption = QStringLiteral("Functions"),
@@ -115,7 +114,7 @@ public:
   }
 };
 
-TEST(SectionRowKinds, EditsSendThePasswordAndAFixedFieldAndADeclinedChangeKeepsTheMetersValue) {
+TEST(SectionRowKinds, AnEditSendsThePasswordAndADeclinedChangeKeepsTheMetersValue) {
   struct Case {
     TMsgResult Answer;
     uint16_t Kept;
@@ -128,16 +127,16 @@ TEST(SectionRowKinds, EditsSendThePasswordAndAFixedFieldAndADeclinedChangeKeepsT
     window.Mirror.Part.Kept = 4;
     const QString password = QStringLiteral("1234");
     ASSERT_TRUE(window.Send(ksMain, &password));
-    EXPECT_EQ(window.Queue, (QStringList{WriteRegistersText(0x0100, {1234, 0, c.Kept}), "01,03,01,00,00,03"}));
+    EXPECT_EQ(window.Queue, (QStringList{WriteRegistersText(0x0100, {1234, 2, c.Kept}), "01,03,01,00,00,03"}));
     EXPECT_EQ(window.Mirror.MeterKept, c.MeterAfter);
-    EXPECT_EQ(window.Mirror.Part.Mode, 2) << "the edits change the converted copy only";
+    EXPECT_EQ(window.Mirror.Part.Password, "7") << "the edit changes the converted copy only";
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Reset?"});
   }
   // The same value asks nothing; without a password to send, the mirror's goes.
   ScriptedDialogs dialogs;
   TKindWindow window;
   ASSERT_TRUE(window.Send(ksMain));
-  EXPECT_EQ(window.Queue.first(), WriteRegistersText(0x0100, {7, 0, 1}));
+  EXPECT_EQ(window.Queue.first(), WriteRegistersText(0x0100, {7, 2, 1}));
   EXPECT_TRUE(dialogs.Messages().isEmpty());
 }
 

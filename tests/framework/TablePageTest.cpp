@@ -6,6 +6,7 @@
 #include "platform/TMemIniFile.h"
 #include "shell/cstMain.h"
 #include "support/FakePortHost.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 #include "support/TestFamilyPages.h"
@@ -200,7 +201,7 @@ TEST_F(TablePage, UpdateDeviceRefusesWhatDoesNotFitBeforeAnythingIsQueued) {
     ScriptedDialogs dialogs;
     Control<QPushButton>("ButtonSetBaseSettings")->click();
     EXPECT_EQ(dialogs.Messages(), QStringList{c.message}) << c.editor << " " << c.text;
-    EXPECT_TRUE(window->QueuedRequests().isEmpty()) << c.text;
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << c.text;
     EXPECT_EQ(window->CT1, 5) << "fields keep their values";
   }
 }
@@ -218,7 +219,7 @@ TEST_F(TablePage, AFieldThePageDoesNotShowIsNeitherCheckedNorWritten) {
   Control<QPushButton>("ButtonSetBaseSettings")->click();
   EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: " + SConfirmSendSettings});
   EXPECT_EQ(window->DemandPeriod, 7) << "the hidden spin box's 0 stayed on the page";
-  EXPECT_EQ(window->QueuedRequests(), (QStringList{"01,10,02,10,00,04,08,00,05,00,07,00,00,03,E8", TTestPagesForm::kSettingsRead}));
+  EXPECT_EQ(QueuedRequests(*window), (QStringList{"01,10,02,10,00,04,08,00,05,00,07,00,00,03,E8", TTestPagesForm::kSettingsRead}));
 }
 
 TEST_F(TablePage, UpdateDeviceAsksAndQueuesTheWriteWithItsReadBack) {
@@ -233,13 +234,13 @@ TEST_F(TablePage, UpdateDeviceAsksAndQueuesTheWriteWithItsReadBack) {
     dialogs.Answer(TMsgResult::No);
     Control<QPushButton>("ButtonSetBaseSettings")->click();
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: " + SConfirmSendSettings});
-    EXPECT_TRUE(window->QueuedRequests().isEmpty());
+    EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     EXPECT_EQ(window->CT1, 5) << "No changes nothing";
   }
   ScriptedDialogs dialogs;
   dialogs.Answer(TMsgResult::Yes);
   Control<QPushButton>("ButtonSetBaseSettings")->click();
-  EXPECT_EQ(window->QueuedRequests(), (QStringList{"01,10,02,10,00,04,08,00,FA,00,1E,00,03,04,51", TTestPagesForm::kSettingsRead}));
+  EXPECT_EQ(QueuedRequests(*window), (QStringList{"01,10,02,10,00,04,08,00,FA,00,1E,00,03,04,51", TTestPagesForm::kSettingsRead}));
   EXPECT_EQ(window->CT1, 250);
 }
 
@@ -250,7 +251,7 @@ TEST_F(TablePage, OnANetworkConnectionThePasswordGateComesFirst) {
   ScriptedDialogs dialogs;
   Control<QPushButton>("ButtonSetBaseSettings")->click();
   EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: " + SPasswordUnknown}) << "no Confirm without the password";
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
 }
 
 TEST_F(TablePage, ParameterFilesReachThePageOnShow) {
@@ -264,7 +265,7 @@ TEST_F(TablePage, ParameterFilesReachThePageOnShow) {
   Open(TTestPagesForm::kGeneralPage);
   ASSERT_TRUE(window->LoadParameterFile(file));
   EXPECT_EQ(Control<QLineEdit>("EditCT1")->text(), "800") << "shown at once, nothing sent";
-  EXPECT_TRUE(window->QueuedRequests().isEmpty());
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
 
   Control<QLineEdit>("EditCT1")->setText("1200");
   window->SaveParameterFile(file, false);

@@ -12,6 +12,7 @@
 // TRequestLogFixture runs one model of a table of TRequestLogCase.
 #include "framework/frmDeviceUI.h"
 #include "logging/LogCategories.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
@@ -37,7 +38,7 @@ public:
   void AfterResponse() override {
     TForm::AfterResponse();
     ++Exchanges;
-    if (!this->QueuedRequests().isEmpty() || !this->LoggingQueue.isEmpty()) {
+    if (!QueuedRequests(*this).isEmpty() || !this->LoggingQueue.isEmpty()) {
       idle_ = 0;
       return;
     }

@@ -13,6 +13,7 @@
 #include "core/SimulatorThread.h"
 #include "support/FakePortHost.h"
 #include "support/PtyPair.h"
+#include "support/RequestQueueAccess.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ protected:
 
   bool WaitForQueueHandled(TWindow &Window, const QString &MarkerRequest) const {
     return TSimulatorRig::WaitForQueueHandled(
-        [&Window](const QString &Request) { Window.QueueRequests(QStringList{Request}); }, Window.DevAddr,
+        [&Window](const QString &Request) { QueueRequests(Window, QStringList{Request}); }, Window.DevAddr,
         MarkerRequest);
   }
 

@@ -1,4 +1,5 @@
 #include "support/TestFamily.h"
+#include "support/RequestQueueAccess.h"
 
 #include "framework/PageFrame.h"
 #include "shell/glbMain.h"
@@ -47,11 +48,11 @@ TTestFamilyForm::TTestFamilyForm(QWidget *owner, int modelIndex, TUIFrameClass u
 TTestFamilyUI *TTestFamilyForm::UI() const { return static_cast<TTestFamilyUI *>(UIFrame); }
 
 void TTestFamilyForm::WriteGeneral(uint8_t address) {
-  QueueRequests(QStringList() << QStringLiteral("01,10,02,00,00,01,02") + WordToHexText(address));
+  TRequestQueueAccess::Queue(*this, QStringList() << QStringLiteral("01,10,02,00,00,01,02") + WordToHexText(address));
 }
 
 void TTestFamilyForm::WriteRelay(bool on) {
-  QueueRequests(QStringList() << (on ? QStringLiteral("01,05,00,04,FF,00") : QStringLiteral("01,05,00,04,00,00")));
+  TRequestQueueAccess::Queue(*this, QStringList() << (on ? QStringLiteral("01,05,00,04,FF,00") : QStringLiteral("01,05,00,04,00,00")));
 }
 
 void TTestFamilyForm::GetPollRequest(QString &Request) {

@@ -1,4 +1,5 @@
 #include "support/TestFamilyPages.h"
+#include "support/RequestQueueAccess.h"
 
 #include "platform/TMemIniFile.h"
 #include "shell/glbMain.h"
@@ -14,7 +15,7 @@ TTestPagesForm::TTestPagesForm(QWidget *owner, int modelIndex, TUIFrameClass uiF
 void TTestPagesForm::WriteSettings() {
   const QString request = QStringLiteral("01,10,02,10,00,04,08") + WordToHexText(CT1) + WordToHexText(DemandPeriod) +
                           WordToHexText(VoltageWiring) + WordToHexText(qint64(std::nearbyint(PT2 * 10)));
-  QueueRequests(QStringList() << request << kSettingsRead);
+  TRequestQueueAccess::Queue(*this, QStringList() << request << kSettingsRead);
 }
 
 void TTestPagesForm::GetPollRequest(QString &Request) {
@@ -27,8 +28,8 @@ void TTestPagesForm::GetPollRequest(QString &Request) {
 bool TTestPagesForm::QueuePageReads() {
   if (!TTestFamilyForm::QueuePageReads()) return false;
   const int page = UIFrame ? UIFrame->PageIndex() : -1;
-  if (page == kInfoPage) QueueRequests(QStringList() << kIdentRead);
-  if (page == kGeneralPage) QueueRequests(QStringList() << kSettingsRead);
+  if (page == kInfoPage) TRequestQueueAccess::Queue(*this, QStringList() << kIdentRead);
+  if (page == kGeneralPage) TRequestQueueAccess::Queue(*this, QStringList() << kSettingsRead);
   return true;
 }
 

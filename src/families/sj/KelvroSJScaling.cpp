@@ -19,4 +19,3 @@ uint16_t KelvroSJParseAlarmItem(int Item, const QString &Text, const TMeterRatio
   return KelvroSJAlarmItems().ParseAlarmItem(Item, Text, Ratios);
 }
 
-QString KelvroSJFormatAlarmDelay(uint16_t Raw) { return QString::number(qint64(Raw) * kKelvroSJAlarmDelayUnitMs); }

@@ -23,5 +23,3 @@ QString KelvroSJAlarmItemToText(int Item, uint16_t Raw, const TMeterRatios &Rati
 // would be divided by; ERangeError for a value the register cannot hold.
 uint16_t KelvroSJParseAlarmItem(int Item, const QString &Text, const TMeterRatios &Ratios);
 
-// The alarm delay register (300 ms steps) as milliseconds: 250 gives "75000".
-QString KelvroSJFormatAlarmDelay(uint16_t Raw);

@@ -44,11 +44,5 @@ inline constexpr int kDataLogMaxRegisters = 114;
 // with its second register after it when it is 32 bits wide; ",02" or ",01"
 // appended to WidthText; RegisterCount raised by 2 or 1.
 void AppendDataLogRegister(const QString &Entry, QString &AddressText, QString &WidthText, int &RegisterCount);
-// The request bytes of a logging timer's date (year of the century, month,
-// day) and time (hour, minute, second): ",13,07,04". An unset date (the zero
-// date or none) is 2000-01-01, an unset time 00:00:00; a year outside 2000
-// to 2099 raises ERangeError.
-QString DateToHexBytes(const QDate &Date);
-QString TimeToHexBytes(const QTime &Time);
 
 } // namespace KelvroVQ

@@ -12,7 +12,6 @@ namespace KelvroVQ {
 namespace {
 
 constexpr int kDataLogListBytes = kDataLogListRegisters * 2; // 234
-constexpr int kDataLogFirstYear = 2000, kDataLogLastYear = 2099;
 
 // The words of a text of hex bytes (",11,77,...", an even count).
 QVector<uint16_t> HexBytesWords(const QString &Bytes) {
@@ -50,18 +49,6 @@ void AppendDataLogRegister(const QString &Entry, QString &AddressText, QString &
     RegisterCount += 1;
     WidthText += QStringLiteral(",01");
   }
-}
-
-QString DateToHexBytes(const QDate &Date) {
-  if (!Date.isValid() || Date == kKelvroVQNoDate) return QStringLiteral(",00,01,01");
-  // The year byte holds the year of the century.
-  CheckSettingRange(Date.toString(Qt::ISODate), Date.year(), kDataLogFirstYear, kDataLogLastYear);
-  return ByteToHexText(Date.year() - kDataLogFirstYear) + ByteToHexText(Date.month()) + ByteToHexText(Date.day());
-}
-
-QString TimeToHexBytes(const QTime &Time) {
-  if (!Time.isValid()) return QStringLiteral(",00,00,00");
-  return ByteToHexText(Time.hour()) + ByteToHexText(Time.minute()) + ByteToHexText(Time.second());
 }
 
 } // namespace KelvroVQ

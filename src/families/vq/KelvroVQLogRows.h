@@ -57,7 +57,6 @@ const LogRecords::TBlockRows<TKelvroVQBlock, TKelvroVQContext> &LogBlocks();
 
 // The alarm and SOE lists' texts and colours, as every family's alarm and
 // SOE lists show them (framework/LogRecordRows.h).
-inline QString AlarmStatusText(uint16_t Flags) { return AlarmLog::StatusText(Flags); }
 inline QColor SoeCellColor(int Column, const QString &Text) { return SoeLog::CellColor(Column, Text); }
 inline QColor AlarmCellColor(int Column, const QString &Text) { return AlarmLog::CellColor(Column, Text); }
 

@@ -28,13 +28,13 @@
 // window's select write (first record, count) and 83-word read.
 struct TKelvroVQRecordReads {
   TSelectedRead WaveHeader;
-  QStringList WavePages;
+  TReadPlan WavePages;
   TSelectedRead EventWindow;
 
   // The retrieval of waveform record Record (from 1): its header selected
   // and read, then its sample pages, which the retrieval counts.
   TReadPlan RecordPlan(int Record) const {
-    return {WaveHeader.Requests({uint16_t(Record)}) + WavePages, int(WavePages.size())};
+    return WaveHeader.Requests({uint16_t(Record)}) + WavePages;
   }
 };
 const TKelvroVQRecordReads &KelvroVQRecordReads();

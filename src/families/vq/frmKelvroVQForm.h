@@ -179,9 +179,6 @@ public:
   // "Prompt") and answers false, queueing nothing; a list of more than 114
   // registers, a byte field outside 0 to 255 or an entry that is no hex
   // register raises with nothing queued.
-  bool WriteDataLog1Section() { return WriteDataLogSection(0); }
-  bool WriteDataLog2Section() { return WriteDataLogSection(1); }
-  bool WriteDataLog3Section() { return WriteDataLogSection(2); }
   bool WriteDataLogSection(int Log);
   // The write-all: General, the two module pages, Alarm, Net Module, Net
   // Module 2 from firmware "2.01", the three data logs (VQD, VQT, VQF;

@@ -12,7 +12,7 @@ constexpr int kSeriesOfWord[kXTrendRecordWords] = {-1, 0, 3, 1, 4, 2, 5};
 
 } // namespace
 
-QStringList KelVroXTrendReads(int Pointer) {
+TReadPlan KelVroXTrendReads(int Pointer) {
   const int newest = Pointer == 0 ? kXTrendRecords : Pointer;
   if (newest < 0 || newest > kXTrendRecords) return {};
   return RegisterLogReads(kTrendRing, newest, kXTrendRecords - newest, QStringLiteral("00")) +

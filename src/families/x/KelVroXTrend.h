@@ -11,6 +11,7 @@
 // KelVroXTrendFormat.cpp's.
 #include "families/x/KelVroXRegisters.h"
 #include "framework/ListExport.h"
+#include "framework/ReadPlan.h"
 #include "trend/VxTrendTime.h"
 
 #include <QString>
@@ -26,9 +27,9 @@ inline constexpr int kXTrendRecordsPerRead = 17;
 
 // The ring reads of a retrieval whose pointer word is Pointer (0 read as
 // 336), address byte "00": records Pointer to 335 (the older part), then 0
-// to Pointer - 1, 17 records a read and the rest in one read. None for a
+// to Pointer - 1, 17 records a read and the rest in one read, each counted. None for a
 // pointer above 336: nothing beyond the ring exists to read.
-QStringList KelVroXTrendReads(int Pointer);
+TReadPlan KelVroXTrendReads(int Pointer);
 
 // Record word Word (0 to 6) as a value: the frequency in 0.01 Hz, the
 // voltages in 0.1 V and the currents in mA of the secondary, times the ratios.

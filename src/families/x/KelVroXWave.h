@@ -10,6 +10,7 @@
 // KelVroXWave.cpp, the value rules and texts are KelVroXWaveFormat.cpp's.
 #include "families/x/KelVroXRegisters.h"
 #include "framework/ListExport.h"
+#include "framework/ReadPlan.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,8 +26,8 @@ inline constexpr int kXWaveReads = 12;
 inline constexpr int kXWaveReadWords = 80;
 inline const QString SXConfirmCapture = QStringLiteral("Are you sure you want to capture waveforms now?");
 
-// The 12 sample reads of capture Capture (0 to 4), address byte "00".
-QStringList KelVroXWaveReads(int Capture);
+// The 12 sample reads of capture Capture (0 to 4), address byte "00", each counted.
+TReadPlan KelVroXWaveReads(int Capture);
 // The position in its capture's samples (0 to 959) of the first word of a
 // sample read from Start.
 int KelVroXWaveSampleOffset(uint16_t Start);

@@ -86,7 +86,7 @@ void TFrameYX_Trend::ButtonReadTrendClick() {
   ButtonSaveTrend->setEnabled(false);
   ShowChart(false);
   window.TrendData.clear();
-  window.QueueReadPlan(QStringList{window.Driver().ReadText(TKelVroXBlock::TrendPointer)});
+  window.QueueReadPlan(window.ReadPlan(TKelVroXBlock::TrendPointer));
 }
 
 void TFrameYX_Trend::TrendRetrieved() {
@@ -132,15 +132,14 @@ TLogRetrieval TFrameYX_Trend::Retrieval(TFormKelVroXForm &Window) {
 void TFrameYX_Trend::PointerShown(TFormDeviceUI &Frame) {
   W &window = static_cast<W &>(*Frame.FrameOwner());
   const uint16_t pointer = window.Block(TKelVroXBlock::TrendPointer).at(0);
-  const QStringList reads = KelVroXTrendReads(pointer);
-  if (reads.isEmpty()) {
+  const TReadPlan reads = KelVroXTrendReads(pointer);
+  if (reads.IsEmpty()) {
     // A pointer beyond the ring: nothing to read, the retrieval fails at once.
     FailLogRetrieval(window, Frame.CurrentPage, Retrieval(window), Frame.Polling());
     return;
   }
   window.TrendPointer = pointer == 0 ? kXTrendRecords : pointer;
-  window.QueueReadPlan({QStringList{window.Driver().ReadText(TKelVroXBlock::TrendHeader)} + reads, int(reads.size())},
-                      window.TrendReadsPending);
+  window.QueueReadPlan(window.ReadPlan(TKelVroXBlock::TrendHeader) + reads, window.TrendReadsPending);
 }
 
 void TFrameYX_Trend::HeaderShown(TFormDeviceUI &Frame) {

@@ -100,8 +100,7 @@ void TFrameYX_Wave::ButtonReadWaveClick() {
   ShowChart(false);
   window.WaveCaptureIndex = ListViewWave->indexOfTopLevelItem(item);
   window.WaveData.clear();
-  const QStringList reads = KelVroXWaveReads(window.WaveCaptureIndex);
-  window.QueueReadPlan({reads, int(reads.size())}, window.WaveReadsPending);
+  window.QueueReadPlan(KelVroXWaveReads(window.WaveCaptureIndex), window.WaveReadsPending);
 }
 
 void TFrameYX_Wave::WaveRetrieved(int Row, const QVector<double> &Samples) {

@@ -45,10 +45,6 @@ std::optional<TKelvroLBlock> KelvroLBlockOf(uint16_t StartAddr, const QVector<ui
   return KelvroLMap().BlockOf(F03, StartAddr, Values, Model);
 }
 
-uint16_t KelvroLAddressRegister() {
-  return uint16_t(KelvroLRead(B::Settings, kmKelvroPJ)->Start + KelvroLSettingsWord::Address);
-}
-
 const std::array<std::optional<TQuantityKind>, kKelvroLRealTimeWords> KelvroLRealTimeKinds{{
     K::Frequency,                                               // 0
     K::Voltage,       K::Voltage,       K::Voltage,             // 1-3 Volts AN, BN, CN

@@ -72,8 +72,6 @@ inline constexpr int Count = 13;
 } // namespace KelvroLSettingsWord
 inline constexpr TRatioWords kKelvroLRatioWords{KelvroLSettingsWord::PT1High, KelvroLSettingsWord::PT2,
                                                 KelvroLSettingsWord::CT1, KelvroLSettingsWord::CT2};
-// The register the meter keeps its own address in.
-uint16_t KelvroLAddressRegister();
 // Voltage wiring "2LL": phase-to-neutral values have no meaning.
 inline constexpr int kVoltageWiring2LL = 2;
 

@@ -45,13 +45,7 @@ const TQuvex200ReadingWords &Quvex200ReadingWords(int Model) {
 
 int Quvex200SensorCodeWord(int Model) { return Model == kmQuvex240 ? 6 : 5; }
 
-uint16_t Quvex240EnergyRegister(int Counter) {
-  return uint16_t(Quvex200Read(B::Energy240, kmQuvex240)->Start + 2 * Counter);
-}
-
 uint16_t Quvex220EnergyRegister() { return Quvex200Read(B::Energy220, kmQuvex220)->Start; }
-
-uint16_t Quvex220VoltageSensorRegister() { return Quvex200Read(B::VoltageSensor, kmQuvex220)->Start; }
 
 QString Quvex200IdentityText(const QVector<uint16_t> &Values) {
   return RegisterCharacters(Values, 0, kQuvex200IdentityCharacters);

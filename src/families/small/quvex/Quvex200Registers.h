@@ -97,9 +97,7 @@ int Quvex200SensorCodeWord(int Model); // 5 (220) or 6 (240)
 inline constexpr uint16_t kQuvex200GeneralStart = 0x0100;
 // The Quvex 240's energy counters, each written on its own: E_imp, E_exp, E_total, E_net.
 inline constexpr int kQuvex240EnergyCounters = 4;
-uint16_t Quvex240EnergyRegister(int Counter);
 uint16_t Quvex220EnergyRegister();
-uint16_t Quvex220VoltageSensorRegister();
 // The Quvex 240's clear commands: 0x000A written to their register.
 inline constexpr uint16_t kQuvex240ClearEnergyRegister = 0x0122;
 inline constexpr uint16_t kQuvex240ClearDeviceRunTimeRegister = 0x0123;

@@ -48,9 +48,6 @@ public:
   // The settings mirror, a struct per settings section (Quvex200Settings.cpp).
   TQuvex200General General;
 
-  // The 18 characters of the identity block last read ("" before the first).
-  QString IdentityText() const;
-
   // The preset of energy counter Counter (the 220's one counter is 0; the
   // 240's 0 E_imp to 3 E_net) to the kWh of Text, without asking; raises,
   // queueing nothing, for a text that is not a number or a value outside
