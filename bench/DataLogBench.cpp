@@ -7,6 +7,7 @@
 // log holds, so the second takes about ten times the first (goal: within
 // twelve). Then the filled grid saved as CSV and as a workbook, 100 rows
 // against 1,000 (goal: within twelve as well).
+#include "support/RequestQueueAccess.h"
 #include "core/ProfileKelvroVQ.h"
 #include "core/ProfileKelvroVQParts.h"
 #include "core/RegisterStore.h"
@@ -94,7 +95,7 @@ struct TBench {
     Page->EditStartRecord->setText(QString::number(Records == 1000 ? 1 : kUsedRecords - Records + 1));
     ScriptedDialogs dialogs;
     dialogs.Answer(TMsgResult::Yes);
-    Window.ClearRequests();
+    ClearRequests(Window);
     Page->ButtonReadAllClick();
     QApplication::processEvents();
     while (Window.RequestsPending()) {

@@ -4,6 +4,7 @@
 // and painting) before the next. Records is 100 and 1,000: the time per
 // record should not grow with the rows already shown, so the second takes
 // about ten times the first (goal: within twelve).
+#include "support/RequestQueueAccess.h"
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQF_EventLog.h"
@@ -51,7 +52,7 @@ void BM_FillEventList(benchmark::State &State) {
   QApplication::processEvents();
   for (auto _ : State) {
     window.EventRecordCount = records;
-    window.ClearRequests();
+    ClearRequests(window);
     page->ButtonReadClick();
     QApplication::processEvents();
     for (int first = 1; first <= records; first += 10) {

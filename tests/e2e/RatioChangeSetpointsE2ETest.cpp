@@ -19,6 +19,7 @@
 #include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
 #include "SettingsRoundTrip.h"
+#include "support/RequestQueueAccess.h"
 #include "support/LogPrinters.h"
 
 #include <QFile>
@@ -233,7 +234,7 @@ protected:
     const QStringList shown = this->ImportAndUpdate(File);
     EXPECT_EQ(Base::Errors(shown).join('\n').toStdString(), "");
     ASSERT_TRUE(shown.contains(Base::kLoaded)) << shown.join('\n').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return this->window->QueuedRequests().isEmpty(); }, 6 * Base::kWindowWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QueuedRequests(*this->window).isEmpty(); }, 6 * Base::kWindowWaitMs));
     ASSERT_TRUE(this->Settled());
   }
 

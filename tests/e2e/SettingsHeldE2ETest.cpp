@@ -23,6 +23,7 @@
 #include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
 #include "SettingsRoundTrip.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -108,7 +109,7 @@ protected:
   QStringList SentFrom(const QString &File) {
     this->sim->bank().clearRequests();
     const QStringList messages = this->ImportAndUpdate(File);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return this->window->QueuedRequests().isEmpty(); }, 6 * Base::kWindowWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QueuedRequests(*this->window).isEmpty(); }, 6 * Base::kWindowWaitMs));
     EXPECT_TRUE(this->Settled());
     return messages;
   }

@@ -218,7 +218,7 @@ protected:
       EXPECT_EQ(Import(File).join('\n').toStdString(), kLoaded.toStdString()) << Locale.name().toStdString();
       const QStringList sent = ImportAndUpdate(File);
       EXPECT_EQ(Errors(sent).join('\n').toStdString(), "") << Locale.name().toStdString();
-      ASSERT_TRUE(QTest::qWaitFor([&] { return window->QueuedRequests().isEmpty(); }, 6 * Base::kWindowWaitMs));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return QueuedRequests(*window).isEmpty(); }, 6 * Base::kWindowWaitMs));
       ASSERT_TRUE(Settled());
       const QList<QList<quint16>> after = WrittenRegisters();
       for (qsizetype r = 0; r < before.size(); ++r)
