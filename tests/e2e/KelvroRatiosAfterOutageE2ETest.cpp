@@ -9,6 +9,7 @@
 #include "core/MeterBank.h"
 #include "families/small/kelvro/frmKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
+#include "framework/DeviceRequestRules.h"
 #include "logging/LogFileNames.h"
 #include "logging/LogScheduler.h"
 #include "shell/frmMain.h"
@@ -129,7 +130,10 @@ TEST_P(KelvroRatiosAfterOutage, PageAndLogFollowTheRestartedMetersCtRatio) {
   switch (c.outage) {
   case TOutage::Failure:
     sim->bank().addFault(Fault::noReply().untilCleared());
-    ASSERT_TRUE(WaitFor([&] { return window->GetCommStatus() == csFailure; }));
+    // The failure comes after the request and its retries each waited out
+    // the query time-out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->GetCommStatus() == csFailure; },
+                                (kMaxRetries + 1) * kQueryTimeoutMs + kWindowWaitMs));
     restart();
     back = Received().size();
     sim->bank().clearFaults();

@@ -183,7 +183,11 @@ TEST_F(ClassicImportE2E, AFileCutAfterALineImportsTheRestAndTheMeterKeepsTheOthe
   ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*window).isEmpty(); }));
   QTest::qWait(300);
   EXPECT_EQ(sim->bank().read(kAddress, Table::HoldingRegisters, 0x0331, 1), QList<quint16>{10}) << "alarm delay kept";
-  EXPECT_EQ(sim->bank().read(kAddress, Table::HoldingRegisters, 0x0330, 31), alarm);
+  // The alarm rules keep the values the window had, written for the CT the
+  // same write gives the meter: the current setpoint read as 3500 at CT 100.
+  QList<quint16> alarmAtCt150 = alarm;
+  alarmAtCt150[9] = 2333;
+  EXPECT_EQ(sim->bank().read(kAddress, Table::HoldingRegisters, 0x0330, 31), alarmAtCt150);
   EXPECT_EQ(sim->bank().read(kAddress, Table::HoldingRegisters, 0x0113, 1), demand);
 }
 
