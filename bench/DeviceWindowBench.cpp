@@ -4,8 +4,9 @@
 // as the probe drives the real program) and the window thread is watched
 // (bench/probe/PassWatch.h):
 //   BM_WindowActivation128Devices: each of the 128 device windows brought
-//     to the front in turn, as the Window menu's list does it (most are
-//     minimised without their UI frame, which is built again);
+//     to the front in turn, in the order of the Window menu's list and as
+//     it does it (most are minimised without their UI frame, which is
+//     built again);
 //   BM_PageOpen16Models: every page of one window of each model opened, as
 //     clicks on the explorer bar's tabs and tree nodes open them.
 //   longest_pass_ms: the longest pass of the window thread from the first
@@ -83,8 +84,8 @@ void BM_WindowActivation128Devices(benchmark::State &state) {
   RunWalk(
       state,
       [](TFormPelora &Main, TWindowWalk &Walk) {
-        for (TDeviceWindow *window : Main.DeviceWindows())
-          if (QMdiSubWindow *sub = SubWindowOf(window)) Walk.Activate(*Main.MdiArea, sub);
+        // In the order of the Window menu's list.
+        for (QMdiSubWindow *sub : Main.MdiArea->subWindowList()) Walk.Activate(*Main.MdiArea, sub);
       },
       [](const TWindowWalk &Walk) { return Walk.WindowsActivated(); });
 }

@@ -42,8 +42,10 @@ public:
   long long Markers() const { return markers_; }
 
 protected:
-  bool eventFilter(QObject *Watched, QEvent *) override {
-    if (Watched == this) return false;
+  bool eventFilter(QObject *, QEvent *Event) override {
+    // Markers (of this or another watch) are no work of the program: two
+    // watches counting each other's markers would keep both chains running.
+    if (Event->type() == MarkerType()) return false;
     ++delivered_;
     if (!chainRunning_) {
       const TClock::time_point now = TClock::now();

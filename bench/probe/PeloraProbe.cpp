@@ -256,16 +256,16 @@ private:
     answering_.start(50);
     auto *area = main_->findChild<QMdiArea *>();
     Then(3000, [this, area] {
-      auto activation = std::make_shared<TWindowWalk>(pauseMs_);
+      auto activation = std::make_unique<TWindowWalk>(pauseMs_);
       for (QMdiSubWindow *sub : area->subWindowList()) activation->Activate(*area, sub);
-      Walk(activation, "window_activation", [this, area] {
-        auto pages = std::make_shared<TWindowWalk>(pauseMs_);
+      Walk(std::move(activation), "window_activation", [this, area] {
+        auto pages = std::make_unique<TWindowWalk>(pauseMs_);
         for (int i = 0; i < pageWindows_; ++i) {
           const QRegularExpression title(QStringLiteral("^Meter %1\\b").arg(i));
           for (QMdiSubWindow *sub : area->subWindowList())
             if (title.match(sub->windowTitle()).hasMatch()) pages->OpenEveryPage(*area, sub);
         }
-        Walk(pages, "page_open", [this] {
+        Walk(std::move(pages), "page_open", [this] {
           answering_.stop();
           Trigger("Di&sconnect");
           End();
@@ -274,19 +274,35 @@ private:
     });
   }
 
-  // Runs Walk under a pass watch and writes Name's longest pass, the steps
-  // and the watch's own cost; then Next.
-  void Walk(std::shared_ptr<TWindowWalk> Steps, const QByteArray &Name, std::function<void()> Next) {
-    auto watch = std::make_shared<TPassWatch>();
+  // Runs Steps under a pass watch of its own and writes Name's longest
+  // pass, the step that held it, the steps and the watch's own cost; then
+  // Next, once the walk and its watch are gone.
+  void Walk(std::unique_ptr<TWindowWalk> Steps, const QByteArray &Name, std::function<void()> Next) {
+    walk_ = std::move(Steps);
+    walkWatch_ = std::make_unique<TPassWatch>();
     const double started = MonotonicMs();
+    walkSteps_ = walkLongestStep_ = 0;
+    walkLongestMs_ = 0;
+    walk_->StepDone = [this](const QString &) {
+      ++walkSteps_;
+      if (walkWatch_->LongestMs() > walkLongestMs_) {
+        walkLongestMs_ = walkWatch_->LongestMs();
+        walkLongestStep_ = walkSteps_;
+      }
+    };
     Then(100, [=, this] {
-      watch->Reset();
-      Steps->Start([=, this] {
-        Write(Name + "_longest_pass_ms", watch->LongestMs());
-        Write(Name + "_steps", Name == "page_open" ? Steps->PagesOpened() : Steps->WindowsActivated());
-        Write(Name + "_pass_watch_cpu_pct", 100.0 * watch->CostMs() / (MonotonicMs() - started));
+      walkWatch_->Reset();
+      walk_->Start([=, this] {
+        Write(Name + "_longest_pass_ms", walkWatch_->LongestMs());
+        Write(Name + "_longest_pass_step", walkLongestStep_);
+        Write(Name + "_steps", Name == "page_open" ? walk_->PagesOpened() : walk_->WindowsActivated());
+        Write(Name + "_pass_watch_cpu_pct", 100.0 * walkWatch_->CostMs() / (MonotonicMs() - started));
         // The walk ends inside its own timer: it goes once that pass is over.
-        QTimer::singleShot(0, this, [Steps, watch, Next] { Next(); });
+        QTimer::singleShot(0, this, [this, Next] {
+          walk_.reset();
+          walkWatch_.reset();
+          Next();
+        });
       });
     });
   }
@@ -357,6 +373,10 @@ private:
   bool watching_ = false;
   QTimer answering_;
   std::unique_ptr<TPassWatch> passWatch_;
+  std::unique_ptr<TWindowWalk> walk_;
+  std::unique_ptr<TPassWatch> walkWatch_;
+  int walkSteps_ = 0, walkLongestStep_ = 0;
+  double walkLongestMs_ = 0;
 };
 
 void InstallProbe() {
