@@ -121,6 +121,8 @@ public:
   };
 
   TBlockMap(std::initializer_list<TRow> Rows) : rows_(Rows) {}
+  // Rows, then the rows a family builds from a layout stated elsewhere.
+  TBlockMap(std::initializer_list<TRow> Rows, const QVector<TRow> &MoreRows) : rows_(Rows) { rows_ += MoreRows; }
 
   // A row whose block every model reads alike.
   static TRow Same(TBlock Block, uint8_t Function, uint16_t Start, uint16_t Count) {

@@ -391,7 +391,7 @@ TEST_P(KelVroXReadingsE2E, SystemStatusPanelsByModel) {
   for (const Case &c : cases) {
     // A page of the HZ window hides nothing; then the model's rule.
     auto page = std::make_unique<TFrameYX_SystemStatus>(Ui(x));
-    KelVroXCommands::ApplySystemStatusModel(*page, c.model);
+    page->ApplyModel(c.model);
     for (int i = 0; i < names.size(); ++i) {
       auto *panel = page->findChild<QWidget *>(names[i]);
       ASSERT_NE(panel, nullptr) << names[i].toStdString();

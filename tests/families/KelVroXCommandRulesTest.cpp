@@ -1,7 +1,8 @@
 // The -X readings pages' pure rules: the trending-log flag's word, the
-// register behind each energy label, the alarm and SOE log texts and
+// register a click on each energy label presets, the alarm and SOE log texts and
 // colours, and the phasor geometry of the phase-angle and sequence pages.
 #include "families/x/frmYX_Alarm.h"
+#include "families/x/frmKelVroXForm.h"
 #include "families/x/frmYX_Commands.h"
 #include "families/x/frmYX_PhaseAngle.h"
 #include "families/x/frmYX_SOE.h"
@@ -48,9 +49,14 @@ TEST(KelVroXCommandRules, EnergyLabelsNameTheirCounters) {
                         // The prior month's page presets nothing.
                         {13, "LabelMT_Ep_pos_spike", -1},
                         {XP::RealTimeEnergy, "LabelEp_posx", -1}};
+  // The register the window's preset of a clicked label writes (the
+  // page's preset row names its labels in counter order).
+  TFormKelVroXForm window(nullptr, kmKelvroHZ);
   for (const Case &c : cases) {
-    const auto reg = KelVroXCommands::EnergyRegister(c.page, QString::fromLatin1(c.label));
-    EXPECT_EQ(reg ? int(*reg) : -1, c.reg) << c.page << " " << c.label;
+    const TEnergyPreset<TKelVroXBlock> *row = window.Driver().PresetRow(c.page);
+    const qsizetype counter = row ? row->Labels.indexOf(QString::fromLatin1(c.label)) : -1;
+    const int reg = counter < 0 ? -1 : window.Driver().PresetRegister(*row, int(counter));
+    EXPECT_EQ(reg, c.reg) << c.page << " " << c.label;
   }
 }
 

@@ -10,33 +10,71 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
 
 namespace {
 
 using TouTablesK = TTouBlockKind;
 
+// A family with tariffs as its map and decoder see a time-of-use block.
 struct Family {
   const char *Name;
-  TTouBases Bases;
+  // The read of Block on the family's time-of-use model.
+  std::function<std::optional<TRegisterRead>(TTouBlock)> Read;
+  // The time-of-use block the family's map names a reply of Count words at Start, if any.
+  std::function<std::optional<TTouBlock>(uint16_t Start, int Count)> BlockAt;
+  // What the window's decoding makes of a reply of Values at Start: false for no time-of-use block.
+  std::function<bool(uint16_t Start, const QVector<uint16_t> &Values, TTouSettings &, QString &, bool &)> Decode;
 };
-const Family kFamilies[] = {{"VQT", kKelvroVQTouBases}, {"SJ", kKelvroSJTouBases}};
+template <typename TMap, typename TBlock>
+Family FamilyOf(const char *Name, const TMap &Map, const TTouPlaces<TBlock> &Places, int Model) {
+  const auto match = [&Map, Model](uint16_t Start, int Count) {
+    const auto found = Map.Match(kReadHoldingRegisters, Start, Count, Model);
+    return found ? std::optional<TBlock>(found->Block) : std::nullopt;
+  };
+  return {Name, [&Map, &Places, Model](TTouBlock Block) { return Map.Read(Places.Of(Block), Model); },
+          [&Places, match](uint16_t Start, int Count) {
+            const auto block = match(Start, Count);
+            return block ? Places.KindOf(*block) : std::nullopt;
+          },
+          [&Places, match](uint16_t Start, const QVector<uint16_t> &Values, TTouSettings &Tou, QString &Fault,
+                           bool &Rules) {
+            const auto block = match(Start, int(Values.size()));
+            return block && DecodeTouBlockOf(Places, *block, Values, Tou, Fault, Rules);
+          }};
+}
+// Built on first use: the maps are built on first use too, after the gates their rows copy.
+const std::array<Family, 2> &Families() {
+  static const std::array<Family, 2> families{FamilyOf("VQT", KelvroVQMap(), kKelvroVQTou, vqVQT),
+                                              FamilyOf("SJ", KelvroSJMap(), kKelvroSJTou, sjKelvroSJ)};
+  return families;
+}
 
-// A reply of Kind's block at Bases with Words put at its start, the rest 0.
-TTouSettings Decoded(const TTouBases &Bases, TTouBlock Block, const QVector<uint16_t> &Words) {
-  const TTouRead read = TouRead(Bases, Block);
-  QVector<uint16_t> values(read.Count, 0);
-  std::copy(Words.begin(), Words.end(), values.begin());
-  const std::optional<TTouBlock> found = TouBlockAt(Bases, read.Start, read.Count);
+// A reply of Block where the family reads it, with Words put at its start, the rest 0, as its window decodes it.
+TTouSettings Decoded(const Family &F, TTouBlock Block, const QVector<uint16_t> &Words) {
+  const std::optional<TRegisterRead> read = F.Read(Block);
   TTouSettings tou;
-  if (!found) ADD_FAILURE() << "no block at " << read.Start;
-  else DecodeTouBlock(*found, values, tou);
+  if (!read) {
+    ADD_FAILURE() << "no read of " << int(Block.Kind);
+    return tou;
+  }
+  QVector<uint16_t> values(read->Count, 0);
+  std::copy(Words.begin(), Words.end(), values.begin());
+  QString fault;
+  bool rules = false;
+  if (!F.Decode(read->Start, values, tou, fault, rules)) ADD_FAILURE() << "no block at " << read->Start;
   return tou;
 }
 
 TEST(TouBlocks, WhereEachFamilysBlocksLie) {
+  struct At {
+    uint16_t Start, Count;
+  };
   struct Case {
     TTouBlock Block;
-    TTouRead VQT, SJ;
+    At VQT, SJ;
   };
   const Case cases[] = {
       {{TouTablesK::DaylightSaving}, {0x7700, 24}, {0x0700, 24}},  {{TouTablesK::Parameters}, {0x7800, 15}, {0x0800, 15}},
@@ -48,54 +86,65 @@ TEST(TouBlocks, WhereEachFamilysBlocksLie) {
       {{TouTablesK::RuleSchedules}, {0xF764, 50}, {0xF664, 50}},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(TouRead(kKelvroVQTouBases, c.Block), c.VQT) << int(c.Block.Kind) << " " << c.Block.Index;
-    EXPECT_EQ(TouRead(kKelvroSJTouBases, c.Block), c.SJ) << int(c.Block.Kind) << " " << c.Block.Index;
-    EXPECT_EQ(TouBlockAt(kKelvroVQTouBases, c.VQT.Start, c.VQT.Count), c.Block);
-    EXPECT_EQ(TouBlockAt(kKelvroSJTouBases, c.SJ.Start, c.SJ.Count), c.Block);
+    const At at[] = {c.VQT, c.SJ};
+    for (int k = 0; k < 2; ++k) {
+      const Family &f = Families()[size_t(k)];
+      SCOPED_TRACE(testing::Message() << f.Name << " " << int(c.Block.Kind) << " " << c.Block.Index);
+      const std::optional<TRegisterRead> read = f.Read(c.Block);
+      ASSERT_TRUE(read);
+      EXPECT_EQ(read->Start, at[k].Start);
+      EXPECT_EQ(read->Count, at[k].Count);
+      EXPECT_EQ(f.BlockAt(at[k].Start, at[k].Count), c.Block);
+    }
   }
+  // Every block is read where it lies and known again by the block its map names.
+  for (const Family &f : Families())
+    for (const TTouBlock block : TouBlocks()) {
+      const std::optional<TRegisterRead> read = f.Read(block);
+      ASSERT_TRUE(read) << f.Name;
+      EXPECT_EQ(f.BlockAt(read->Start, read->Count), block) << f.Name << " " << int(block.Kind) << " " << block.Index;
+    }
 }
 
 TEST(TouBlocks, AReplyOfAnotherCountIsNoBlock) {
-  for (const Family &f : kFamilies) {
-    const uint16_t day2 = f.Bases.DaySchedules + 0x2A, year2 = f.Bases.HolidayYears + 0x5C;
-    EXPECT_EQ(TouBlockAt(f.Bases, day2, 43), std::nullopt) << f.Name << ": the second day schedule has 42 words";
-    EXPECT_EQ(TouBlockAt(f.Bases, year2, 93), std::nullopt) << f.Name;
-    EXPECT_EQ(TouBlockAt(f.Bases, f.Bases.Seasons, 35), std::nullopt) << f.Name;
-    EXPECT_EQ(TouBlockAt(f.Bases, f.Bases.Seasons + 3, 36), std::nullopt) << f.Name;
+  for (const Family &f : Families()) {
+    const uint16_t day2 = f.Read({TouTablesK::DaySchedule, 1})->Start, year2 = f.Read({TouTablesK::HolidayYear, 1})->Start;
+    const uint16_t seasons = f.Read({TouTablesK::Seasons})->Start;
+    EXPECT_EQ(f.BlockAt(day2, 43), std::nullopt) << f.Name << ": the second day schedule has 42 words";
+    EXPECT_EQ(f.BlockAt(year2, 93), std::nullopt) << f.Name;
+    EXPECT_EQ(f.BlockAt(seasons, 35), std::nullopt) << f.Name;
+    EXPECT_EQ(f.BlockAt(seasons + 3, 36), std::nullopt) << f.Name;
   }
-  EXPECT_EQ(TouBlockAt(kKelvroSJTouBases, 0x7820, 36), std::nullopt) << "the VQT's seasons are no SJ block";
+  EXPECT_EQ(Families()[1].BlockAt(0x7820, 36), std::nullopt) << "the VQT's seasons are no SJ block";
 }
 
 TEST(TouBlocks, AReplyOfATouReadFillsTheMirrorAndNoOtherChangesIt) {
-  for (const Family &f : kFamilies) {
+  for (const Family &f : Families()) {
     TTouSettings tou;
     QString fault = "old";
     bool rules = false;
-    const auto read = [&](TTouBlock Block) {
-      const TTouRead at = TouRead(f.Bases, Block);
-      return std::optional<TRegisterRead>(TRegisterRead{kReadHoldingRegisters, at.Start, at.Count});
-    };
+    const auto start = [&](TTouBlock Block) { return f.Read(Block)->Start; };
     QVector<uint16_t> parameters(15, 0);
     parameters[kTouFaultWord] = 0x2A;
-    EXPECT_TRUE(DecodeTouReply(f.Bases, read({TouTablesK::Parameters}), parameters, tou, fault, rules)) << f.Name;
+    EXPECT_TRUE(f.Decode(start({TouTablesK::Parameters}), parameters, tou, fault, rules)) << f.Name;
     EXPECT_EQ(fault, "002A") << f.Name;
-    EXPECT_TRUE(DecodeTouReply(f.Bases, read({TouTablesK::TenYearHolidays}), {1, 2020, 2029}, tou, fault, rules));
+    EXPECT_TRUE(f.Decode(start({TouTablesK::TenYearHolidays}), {1, 2020, 2029}, tou, fault, rules));
     EXPECT_TRUE(rules) << f.Name << ": follows the enable word";
     EXPECT_TRUE(tou.HoliSetEnable);
-    // Not a time-of-use read, a read the model lacks, a count that is no block: nothing changes.
-    const TRegisterRead other{kReadHoldingRegisters, 0x1000, 3};
-    EXPECT_FALSE(DecodeTouReply(f.Bases, other, {0, 0, 0}, tou, fault, rules)) << f.Name;
-    EXPECT_FALSE(DecodeTouReply(f.Bases, std::nullopt, {0, 0, 0}, tou, fault, rules)) << f.Name;
-    EXPECT_FALSE(DecodeTouReply(f.Bases, TRegisterRead{kReadHoldingRegisters, f.Bases.TenYearHolidays, 2}, {0, 0},
-                                tou, fault, rules));
+    // A block of another kind, a count that is no block: nothing changes.
+    const std::optional<TRegisterRead> identity = f.Name == std::string("VQT") ? KelvroVQMap().Read(TKelvroVQBlock::Identity, vqVQT)
+                                                                                : KelvroSJMap().Read(TKelvroSJBlock::Identity, sjKelvroSJ);
+    ASSERT_TRUE(identity);
+    EXPECT_FALSE(f.Decode(identity->Start, QVector<uint16_t>(identity->Count, 0), tou, fault, rules)) << f.Name;
+    EXPECT_FALSE(f.Decode(start({TouTablesK::TenYearHolidays}), {0, 0}, tou, fault, rules));
     EXPECT_TRUE(rules && tou.HoliSetEnable && fault == "002A") << f.Name;
   }
 }
 
 TEST(TouTables, PackedTextsCountsAndSwitches) {
-  for (const Family &f : kFamilies) {
+  for (const Family &f : Families()) {
     SCOPED_TRACE(f.Name);
-    TTouSettings t = Decoded(f.Bases, {TouTablesK::Parameters}, {12, 14, 8, 3, 65, 2, 30, 1, 0, 0xFFFF, 1, 0, 0, 0, 0x002A});
+    TTouSettings t = Decoded(f, {TouTablesK::Parameters}, {12, 14, 8, 3, 65, 2, 30, 1, 0, 0xFFFF, 1, 0, 0, 0, 0x002A});
     EXPECT_EQ(t.YearTimeZoneNo, "12");
     EXPECT_EQ(t.DailyMeterNo, "14");
     EXPECT_EQ(t.DailyNo, "8");
@@ -108,30 +157,30 @@ TEST(TouTables, PackedTextsCountsAndSwitches) {
     EXPECT_EQ(t.BalanceType, -1) << "0xFFFF: neither mode chosen";
     EXPECT_EQ(t.BalanceTime, "01 00:00:00");
 
-    t = Decoded(f.Bases, {TouTablesK::Seasons}, {3, 21, 2, 12, 1, 14});
+    t = Decoded(f, {TouTablesK::Seasons}, {3, 21, 2, 12, 1, 14});
     EXPECT_EQ(t.TimeZone[0], "03-21 02");
     EXPECT_EQ(t.TimeZone[1], "12-01 14");
     EXPECT_EQ(t.TimeZone[11], "00-00 00") << "a month of 0 gives two zeros";
 
-    t = Decoded(f.Bases, {TouTablesK::DaySchedule, 1}, {7, 30, 1, 23, 59, 4});
+    t = Decoded(f, {TouTablesK::DaySchedule, 1}, {7, 30, 1, 23, 59, 4});
     EXPECT_EQ(t.DayTime[1][0], "07:30 01");
     EXPECT_EQ(t.DayTime[1][1], "23:59 04");
     EXPECT_EQ(t.DayTime[0][0], "") << "another schedule's texts stay";
 
     QVector<uint16_t> holidays(45, 0);
     holidays[42] = 12, holidays[43] = 25, holidays[44] = 3;
-    t = Decoded(f.Bases, {TouTablesK::Holidays2}, holidays);
+    t = Decoded(f, {TouTablesK::Holidays2}, holidays);
     EXPECT_EQ(t.OfficialHoliday[29], "12-25 03");
     EXPECT_EQ(t.OfficialHoliday[14], "") << "holidays 1 to 15 come from the first block";
 
     QVector<uint16_t> year(92, 0);
     year[0] = 1, year[1] = 1, year[2] = 5, year[90] = 2031, year[91] = 1;
-    t = Decoded(f.Bases, {TouTablesK::HolidayYear, 3}, year);
+    t = Decoded(f, {TouTablesK::HolidayYear, 3}, year);
     EXPECT_EQ(t.YearHolidays[3].Hiliday[0], "01-01 05");
     EXPECT_EQ(t.YearHolidays[3].YearSettings, "2031");
     EXPECT_EQ(t.YearHolidays[3].HolidayNum, "1");
 
-    t = Decoded(f.Bases, {TouTablesK::TenYearHolidays}, {1, 2025, 2034});
+    t = Decoded(f, {TouTablesK::TenYearHolidays}, {1, 2025, 2034});
     EXPECT_TRUE(t.HoliSetEnable);
     EXPECT_EQ(t.HolidayStartYear, "2025");
     EXPECT_EQ(t.HolidayEndYear, "2034");
@@ -148,12 +197,12 @@ TEST(TouTables, MonthsAndWeeksCountFromOneAtTheMeter) {
       {1, 3, 0, 1, 0, 2, 0, 0},
       {12, 11, 6, 5, 11, 10, 6, 4},
   };
-  for (const Family &f : kFamilies)
+  for (const Family &f : Families())
     for (const Case &c : cases) {
       QVector<uint16_t> w(24, 0);
       w[0] = 1, w[1] = 1, w[2] = c.Month1, w[3] = 31, w[4] = 2, w[5] = 30, w[6] = 60, w[7] = c.Month1;
       w[12] = c.Month2, w[13] = c.Weekday, w[14] = c.WeekNum, w[18] = c.Month2, w[20] = c.WeekNum;
-      const TTouSettings t = Decoded(f.Bases, {TouTablesK::DaylightSaving}, w);
+      const TTouSettings t = Decoded(f, {TouTablesK::DaylightSaving}, w);
       EXPECT_TRUE(t.DSTEnable);
       EXPECT_EQ(t.DSTFormat, 1);
       EXPECT_EQ(t.DSTStartMonth1, c.StartMonth1) << f.Name << " " << c.Month1;
@@ -171,11 +220,11 @@ TEST(TouTables, MonthsAndWeeksCountFromOneAtTheMeter) {
 }
 
 TEST(TouTables, HolidayCodeRules) {
-  for (const Family &f : kFamilies) {
+  for (const Family &f : Families()) {
     SCOPED_TRACE(f.Name);
     QVector<uint16_t> dates(100, 0);
     dates[0] = 0x0C19, dates[1] = 0x1003, dates[98] = 0x0101, dates[99] = 0x6306;
-    TTouSettings t = Decoded(f.Bases, {TouTablesK::RuleDates}, dates);
+    TTouSettings t = Decoded(f, {TouTablesK::RuleDates}, dates);
     EXPECT_EQ(t.HolidayRules[0].ActualDate, "12/25/2016");
     EXPECT_EQ(t.HolidayRules[0].HolidayCode, 3);
     EXPECT_EQ(t.HolidayRules[49].ActualDate, "01/01/2099");
@@ -186,7 +235,7 @@ TEST(TouTables, HolidayCodeRules) {
 
     QVector<uint16_t> schedules(50, 0);
     schedules[0] = 13, schedules[49] = 2;
-    t = Decoded(f.Bases, {TouTablesK::RuleSchedules}, schedules);
+    t = Decoded(f, {TouTablesK::RuleSchedules}, schedules);
     EXPECT_EQ(t.HolidayRules[0].Sched, 13);
     EXPECT_EQ(t.HolidayRules[49].Sched, 2);
   }
@@ -219,11 +268,11 @@ TEST(TouTables, TheTextsGiveTheirWordsBack) {
 }
 
 TEST(TouTables, ABillingModeWordGoesBackAsItCame) {
-  for (const Family &f : kFamilies)
+  for (const Family &f : Families())
     for (const uint16_t word : {uint16_t(0), uint16_t(1), uint16_t(2), uint16_t(0x8000), uint16_t(0xFFFF)}) {
       QVector<uint16_t> parameters(15, 0);
       parameters[9] = word;
-      const TTouSettings t = Decoded(f.Bases, {TouTablesK::Parameters}, parameters);
+      const TTouSettings t = Decoded(f, {TouTablesK::Parameters}, parameters);
       EXPECT_EQ(t.BalanceType, word == 0xFFFF ? -1 : int(word)) << f.Name;
       EXPECT_EQ(SettingsToWords(TouParametersSettings(), t).value(9), word) << f.Name;
     }
@@ -252,11 +301,11 @@ TEST(TouTables, CountRefusalsNameTheirCounts) {
 // A rule date is month byte, day byte and year - 2000: an erased table and
 // years past 2099 go back as their words, a text's century reaches the meter.
 TEST(TouTables, RuleDatesGoBackAsTheirWords) {
-  for (const Family &f : kFamilies) {
+  for (const Family &f : Families()) {
     SCOPED_TRACE(f.Name);
     QVector<uint16_t> dates(100, 0xFFFF);
     dates[2] = 0x0C19, dates[3] = 0x6401, dates[4] = 0x0704, dates[5] = 0xFF03;
-    TTouSettings t = Decoded(f.Bases, {TouTablesK::RuleDates}, dates);
+    TTouSettings t = Decoded(f, {TouTablesK::RuleDates}, dates);
     EXPECT_EQ(t.HolidayRules[0].ActualDate, "255/255/2255");
     EXPECT_EQ(t.HolidayRules[1].ActualDate, "12/25/2100");
     EXPECT_EQ(t.HolidayRules[2].ActualDate, "07/04/2255");

@@ -97,14 +97,11 @@ TEST(TouTexts, DigitEncodersSendEachPairAndRefuseOtherLengths) {
   EXPECT_EQ(SixDigitsToHexWords("123114"), ",00,0C,00,1F,00,0E");
   EXPECT_EQ(DigitPairsToHexWords(PackTwoDigitFields("01 00:00:00")), ",00,01,00,00,00,00,00,00");
   EXPECT_EQ(DigitPairsToHexWords("07042013"), ",00,07,00,04,00,14,00,0D");
-  EXPECT_EQ(DateDigitsToHexBytes(PackTwoDigitFields("07/04/2013")), ",07,04,0D");
   // A text of another length than the encoder reads: refused.
   for (const char *digits : {"1230503", "0", "01050", "0105033", "01a503", "01 503"})
     EXPECT_THROW(SixDigitsToHexWords(QString::fromLatin1(digits)), EConvertError) << digits;
-  for (const char *digits : {"0704201", "070420133", "07-04-13", "0"}) {
+  for (const char *digits : {"0704201", "070420133", "07-04-13", "0"})
     EXPECT_THROW(DigitPairsToHexWords(QString::fromLatin1(digits)), EConvertError) << digits;
-    EXPECT_THROW(DateDigitsToHexBytes(QString::fromLatin1(digits)), EConvertError) << digits;
-  }
 }
 
 TEST(TouTexts, ByteAndAddressTexts) {
@@ -136,8 +133,6 @@ TEST(TouTexts, TextsOfRegisterValues) {
   EXPECT_EQ(FormatPackedTime(0x1F17, 0x3B3B), "23:59:59");
   EXPECT_EQ(FormatPackedTime(0x000A, 0x0509), "10:05:09");
   EXPECT_EQ(FormatPackedDateTime(0x0D0C, 0x1F17, 0x3B3B), FormatDeviceDateTime(2013, 12, 31, 23, 59, 59));
-  EXPECT_EQ(WordToBinaryText(0x8001), "1000000000000001");
-  EXPECT_EQ(WordToBinaryText(0), "0000000000000000");
 }
 
 TEST(TouTexts, DateAndTimeOfPackedWords) {
@@ -154,30 +149,21 @@ TEST(TouTexts, DateAndTimeOfPackedWords) {
     EXPECT_THROW(TimeWordsToTime(w1, w2), EConvertError) << std::hex << w1 << " " << w2;
 }
 
-TEST(TouTexts, DateTextsBothWays) {
-  EXPECT_EQ(DateTextToDate("07/04/2013"), QDate(2013, 7, 4));
-  EXPECT_EQ(DateTextToDate("02/29/2012"), QDate(2012, 2, 29));
-  for (const char *text : {"02/29/2013", "13/01/2013", "7/4/2013", "07-04-2013", "07/04/13", "", "aa/bb/cccc"})
-    EXPECT_THROW(DateTextToDate(QString::fromLatin1(text)), EConvertError) << text;
+TEST(TouTexts, DateTexts) {
   EXPECT_EQ(DateToDateText(QDate(2013, 7, 4)), "07/04/2013");
+  EXPECT_EQ(DateToDateText(QDate(2099, 12, 31)), "12/31/2099");
   EXPECT_EQ(DateToDateText(QDate()), "");
-  EXPECT_EQ(DateTextToDate(DateToDateText(QDate(2099, 12, 31))), QDate(2099, 12, 31));
 }
 
-TEST(TouTexts, RadioPairsFollowTheSharedRadioRule) {
+TEST(TouTexts, RadioPairsReadAsTheSharedRadioRule) {
   QWidget page;
   auto *first = new QRadioButton(&page);
   auto *second = new QRadioButton(&page);
   EXPECT_EQ(ReadRadioPair(first, second), -1);
-  SelectRadioPair(2, first, second);
-  EXPECT_TRUE(second->isChecked());
+  second->setChecked(true);
   EXPECT_EQ(ReadRadioPair(first, second), 1);
-  SelectRadioPair(-1, first, second);
-  EXPECT_EQ(ReadRadioPair(first, second), 1);
-  SelectRadioPair(0, first, second);
+  first->setChecked(true);
   EXPECT_EQ(ReadRadioPair(first, second), 0);
-  SelectRadioPair(1, first, second);
-  EXPECT_EQ(ReadRadioPair(first, second), 1);
 }
 
 } // namespace

@@ -109,6 +109,15 @@ QString FloatQuantityText(TQuantityKind Kind, double Value) {
   return NumberText(rule, rule.FloatRule, Value) + UnitText(rule);
 }
 
+QString FloatReadingText(TQuantityKind Kind, double Value, const TMeterRatios *Ratios, TRatioOrder Order) {
+  const TQuantityRule &rule = QuantityRule(Kind);
+  const double pt = Ratios && rule.UsesPt() ? Ratios->PtRatio : 1, ct = Ratios && rule.UsesCt() ? Ratios->CtRatio : 1;
+  double value = Order == TRatioOrder::Product ? Value * (pt * ct) : Value * pt * ct;
+  if (rule.Ratios == TRatioUse::PtCt) value /= 1000; // watts, var or VA to kilo
+  if (Kind == K::Unbalance) value *= 100;           // a fraction to percent
+  return FloatQuantityText(Kind, value);
+}
+
 namespace {
 std::optional<QString> LoadTypeReading(TQuantityKind Kind, uint16_t Raw, const TMeterRatios &Ratios) {
   if (Kind != K::LoadType) return std::nullopt;

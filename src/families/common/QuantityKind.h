@@ -110,6 +110,17 @@ double QuantitySetpointValue(TQuantityKind Kind, qint64 Raw, const TMeterRatios 
 // value that is no finite number. Not for the load type, whose character
 // rule each family gives.
 QString FloatQuantityText(TQuantityKind Kind, double Value);
+// How a family multiplies a float reading by its ratios: the two orders may
+// differ in the last bit, so each family keeps its own.
+enum class TRatioOrder {
+  Product, // Value x (PT x CT): the VQ's
+  InTurn,  // (Value x PT) x CT: the -X's
+};
+// A float reading of Kind in the meter's units (watts, var, VA; an
+// unbalance as a fraction) as its text: times the kind's ratios in Order
+// (none without Ratios), the powers in kilo, an unbalance in percent, by
+// FloatQuantityText. Not for the load type.
+QString FloatReadingText(TQuantityKind Kind, double Value, const TMeterRatios *Ratios, TRatioOrder Order);
 
 // ---- Alarm items ---------------------------------------------------------------
 // The rules of an alarm item table whose items are quantity kinds: setpoints

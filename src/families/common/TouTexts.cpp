@@ -94,12 +94,6 @@ QString SixDigitsToHexWords(const QString &Digits) { return PairWords(Digits, 3)
 
 QString DigitPairsToHexWords(const QString &Digits) { return PairWords(Digits, 4); }
 
-QString DateDigitsToHexBytes(const QString &Digits) {
-  CheckDigits(Digits, 8);
-  return ByteToHexText(PairAt(Digits, 1)) + ByteToHexText(PairAt(Digits, 3)) +
-         RuleDateByte(QStringLiteral("'%1'").arg(Digits), "year", Digits.mid(4, kYearChars).toInt(), kRuleYearBase);
-}
-
 QString RuleDateToHexBytes(const QString &Text, const QString &Caption) {
   static const QRegularExpression separator(QStringLiteral("[ /:-]"));
   const QStringList fields = Text.trimmed().split(separator);
@@ -165,8 +159,6 @@ QString FormatPackedDateTime(uint16_t W1, uint16_t W2, uint16_t W3) {
   return FormatDeviceDateTime(2000 + High(W1), Low(W1), High(W2), Low(W2), High(W3), Low(W3));
 }
 
-QString WordToBinaryText(uint16_t Word) { return QStringLiteral("%1").arg(Word, 16, 2, QLatin1Char('0')); }
-
 QDate DateWordsToDate(uint16_t W1, uint16_t W2) {
   // The meter writes the year of the century; a byte of 100 or more is none.
   if (High(W1) >= 100) return {};
@@ -180,21 +172,10 @@ QTime TimeWordsToTime(uint16_t W1, uint16_t W2) {
   return time;
 }
 
-QDate DateTextToDate(const QString &Text) {
-  const QString text = Text.trimmed();
-  bool form = text.size() == 10 && text[2] == QLatin1Char('/') && text[5] == QLatin1Char('/');
-  for (int i = 0; form && i < 10; ++i) form = i == 2 || i == 5 || IsDigit(text[i]);
-  const QDate date = form ? QDate(text.mid(6, 4).toInt(), text.mid(0, 2).toInt(), text.mid(3, 2).toInt()) : QDate();
-  if (!date.isValid()) throw EConvertError(SInvalidDateText.arg(text));
-  return date;
-}
-
 QString DateToDateText(const QDate &Date) {
   if (!Date.isValid()) return {};
   return TwoDigitText(Date.month()) + QLatin1Char('/') + TwoDigitText(Date.day()) + QLatin1Char('/') +
          QString::number(Date.year());
 }
-
-void SelectRadioPair(int Value, QAbstractButton *First, QAbstractButton *Second) { SelectRadio({First, Second}, Value); }
 
 int ReadRadioPair(QAbstractButton *First, QAbstractButton *Second) { return ReadRadio({First, Second}); }

@@ -40,9 +40,6 @@ QString PackRuleDateFields(const QString &Text);
 QString SixDigitsToHexWords(const QString &Digits);
 // Eight digits as four words (characters 1-2, 3-4, 5-6, 7-8).
 QString DigitPairsToHexWords(const QString &Digits);
-// Eight digits of month, day and four-digit year as three bytes: month, day,
-// year - 2000 (a year outside 2000 to 2255 raises ERangeError).
-QString DateDigitsToHexBytes(const QString &Digits);
 // A holiday rule's date text as its three bytes: month, day and year - 2000,
 // each 0 to 255, so every date FormatRuleDate shows goes back as its words
 // ("255/255/2255" of an erased table too). Month, day and four-digit year
@@ -72,8 +69,6 @@ QString FormatRuleDate(uint16_t W1, uint16_t W2);
 QString FormatPackedDate(uint16_t W1, uint16_t W2);
 QString FormatPackedTime(uint16_t W1, uint16_t W2);
 QString FormatPackedDateTime(uint16_t W1, uint16_t W2, uint16_t W3);
-// The 16 bits of Word as "0" and "1", most significant first.
-QString WordToBinaryText(uint16_t Word);
 // The date of a packed time stamp's first two words; a null date when they
 // form none (a month of 0 before a log was ever set up, a year byte of 100 or
 // more). The set-up pages show the null date as 2000-01-01.
@@ -84,12 +79,7 @@ QDate DateWordsToDate(uint16_t W1, uint16_t W2);
 QTime TimeWordsToTime(uint16_t W1, uint16_t W2);
 
 // ---- Dates and radio pairs ------------------------------------------------
-// The date of "MM/DD/YYYY"; EConvertError for a text of another form or a
-// date that does not exist.
-QDate DateTextToDate(const QString &Text);
 // "MM/DD/YYYY"; the empty text for an invalid date.
 QString DateToDateText(const QDate &Date);
-// 0 checks First, 1 or more Second; a negative value changes nothing.
-void SelectRadioPair(int Value, QAbstractButton *First, QAbstractButton *Second);
 // 0 when First is checked, else 1 when Second is, else -1.
 int ReadRadioPair(QAbstractButton *First, QAbstractButton *Second);

@@ -17,4 +17,3 @@ inline const QString SFieldTooLong = QStringLiteral("'%1' has the field '%2', lo
 inline const QString SHexAddressExpected = QStringLiteral("'%1' is not a register address of four hexadecimal digits.");
 inline const QString SValueNotSixteenBits = QStringLiteral("The value %1 does not fit in 0 to 65535.");
 inline const QString SInvalidTimeWords = QStringLiteral("%1:%2:%3 is not a valid time of day.");
-inline const QString SInvalidDateText = QStringLiteral("'%1' is not a valid date of the form MM/DD/YYYY.");

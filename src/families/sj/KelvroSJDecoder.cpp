@@ -25,9 +25,8 @@ constexpr TQuantityKind kSJEnergyKinds[kKelvroSJEnergies]{TQuantityKind::ActiveE
 
 void TFormKelvroSJForm::DecodeBlock(TKelvroSJBlock Which, const QVector<uint16_t> &Values) {
   using B = TKelvroSJBlock;
-  // The time-of-use blocks through the shared tables, known by where the SJ's bases put them.
-  if (DecodeTouReply(kKelvroSJTouBases, KelvroSJRead(Which, ModelIndex), Values, Tou, TouFaultWord, HolidayRulesEnabled))
-    return;
+  // The time-of-use blocks through the shared tables.
+  if (DecodeTouBlockOf(kKelvroSJTou, Which, Values, Tou, TouFaultWord, HolidayRulesEnabled)) return;
   switch (Which) {
   case B::General: DecodeGeneral(Values); break;
   case B::DigitalOutputs: WordsToSettings(KelvroSJOutputSettings(), Values, *this); break;

@@ -15,25 +15,18 @@ TSJMap::TRow SJBoth(B Block, uint16_t Start, uint16_t Count) { return TSJMap::Sa
 TSJMap::TRow SJOnly(B Block, uint16_t Start, uint16_t Count, uint8_t Function = kSJF03) {
   return {Block, {TRegisterRead{Function, Start, Count}, kNoRead}};
 }
-// A time-of-use block where the SJ's bases put it.
-TSJMap::TRow SJTou(B Block, TTouBlockKind Kind, int Index = 0) {
-  const TTouRead read = TouRead(kKelvroSJTouBases, {Kind, Index});
-  return SJOnly(Block, read.Start, read.Count);
-}
-TSJMap::TRow SJDaySchedule(int k) { return SJTou(B(int(B::DaySchedule1) + k), TTouBlockKind::DaySchedule, k); }
-TSJMap::TRow SJHolidayYear(int k) { return SJTou(B(int(B::HolidayYear1) + k), TTouBlockKind::HolidayYear, k); }
 
 } // namespace
 
 const TKelvroSJMap &KelvroSJMap() {
   namespace G = KelvroSJGeneralWord;
-  static const TSJMap map{
+  static const TSJMap map({
       {B::General, {TRegisterRead{kSJF03, kKelvroSJGeneralStart, G::Count}, TRegisterRead{kSJF03, kKelvroSJGeneralStart, G::CountSG}}},
       SJBoth(B::RealTime, 0x0130, 37),
       SJBoth(B::EnergyTotals, kKelvroSJEnergyTotalsStart, 10),
       SJOnly(B::EnergyPhases, 0x0160, 30),
       SJBoth(B::RunTimes, 0x0180, 4),
-      SJOnly(B::Clock, 0x0184, 7),
+      SJOnly(B::Clock, 0x0184, kKelvroSJClockWords),
       SJOnly(B::TouEnergy, 0x0200, 50),
       SJOnly(B::TouLastMonthEnergy, 0x0232, 50),
       SJOnly(B::SOELog1, 0x0300, 51),
@@ -44,25 +37,12 @@ const TKelvroSJMap &KelvroSJMap() {
       SJOnly(B::ModuleCommunication, 0x03CD, KelvroSJModuleWord::Count),
       SJOnly(B::DigitalInputConfig, 0x03D0, KelvroSJInputWord::Count),
       SJOnly(B::TouDemands, 0x0500, 120),
-      SJTou(B::DaylightSaving, TTouBlockKind::DaylightSaving),
-      SJTou(B::TouParameters, TTouBlockKind::Parameters),
-      SJTou(B::Seasons, TTouBlockKind::Seasons),
-      SJDaySchedule(0), SJDaySchedule(1), SJDaySchedule(2), SJDaySchedule(3), SJDaySchedule(4), SJDaySchedule(5),
-      SJDaySchedule(6), SJDaySchedule(7), SJDaySchedule(8), SJDaySchedule(9), SJDaySchedule(10), SJDaySchedule(11),
-      SJDaySchedule(12), SJDaySchedule(13),
-      SJTou(B::Holidays1, TTouBlockKind::Holidays1),
-      SJTou(B::Holidays2, TTouBlockKind::Holidays2),
-      SJTou(B::TenYearHolidays, TTouBlockKind::TenYearHolidays),
-      SJHolidayYear(0), SJHolidayYear(1), SJHolidayYear(2), SJHolidayYear(3), SJHolidayYear(4),
-      SJHolidayYear(5), SJHolidayYear(6), SJHolidayYear(7), SJHolidayYear(8), SJHolidayYear(9),
-      SJTou(B::HolidayRuleDates, TTouBlockKind::RuleDates),
-      SJTou(B::HolidayRuleSchedules, TTouBlockKind::RuleSchedules),
       SJOnly(B::MaxMin, 0x1000, 96),
       SJBoth(B::Identity, 0xF000, 9),
-      SJBoth(B::MeterInfo, 0xF040, 16),
+      SJBoth(B::MeterInfo, 0xF040, kKelvroSJSerialCharacters / 2),
       SJBoth(B::SystemFrequency, 0xF100, 3),
       SJOnly(B::DigitalInputs, 0x0000, kKelvroSJDigitalInputs, kSJF02),
-  };
+  }, TouMapRows(kKelvroSJTou, [](B Block, uint16_t Start, uint16_t Count) { return SJOnly(Block, Start, Count); }));
   return map;
 }
 

@@ -87,6 +87,11 @@ QString KelvroSJIdentityText(const QVector<uint16_t> &Values);
 // A Kelvro-SJ takes "FE"; a Kelvro-SG "FL" or "FE" (exactly, letter case included).
 bool KelvroSJModelAccepts(int Model, const QString &Identity);
 
+// ---- Meter info (0xF040): the serial number, two characters to a word --------------
+inline constexpr int kKelvroSJSerialCharacters = 32;
+// ---- Clock (0x0184): year, month, day, hour, minute, second, weekday (Sunday 0) ----
+inline constexpr int kKelvroSJClockWords = 7;
+
 // ---- General block (0x0100), word indexes ---------------------------------------
 // Its word 1 is the meter's own address: an acknowledged write there moves the window.
 inline constexpr uint16_t kKelvroSJGeneralStart = 0x0100;
@@ -141,16 +146,17 @@ inline constexpr int kKelvroSJEnergyCounters = 20;
 // ---- Time of use (Kelvro-SJ) -----------------------------------------------------------
 // Where the Kelvro-SJ keeps its time-of-use blocks (the layout of each:
 // TouBlocks.h): the VQT's blocks 0x7000 lower, its rules 0x100 lower.
-inline constexpr TTouBases kKelvroSJTouBases{.DaylightSaving = 0x0700,
-                                             .Parameters = 0x0800,
-                                             .Seasons = 0x0820,
-                                             .DaySchedules = 0x0844,
-                                             .Holidays1 = 0x0A90,
-                                             .Holidays2 = 0x0ABD,
-                                             .TenYearHolidays = 0x0AEA,
-                                             .HolidayYears = 0x0B00,
-                                             .RuleDates = 0xF600,
-                                             .RuleSchedules = 0xF664};
+inline constexpr TTouPlaces<TKelvroSJBlock> kKelvroSJTou{
+    .DaylightSaving = {TKelvroSJBlock::DaylightSaving, 0x0700},
+    .Parameters = {TKelvroSJBlock::TouParameters, 0x0800},
+    .Seasons = {TKelvroSJBlock::Seasons, 0x0820},
+    .DaySchedules = {TKelvroSJBlock::DaySchedule1, 0x0844},
+    .Holidays1 = {TKelvroSJBlock::Holidays1, 0x0A90},
+    .Holidays2 = {TKelvroSJBlock::Holidays2, 0x0ABD},
+    .TenYearHolidays = {TKelvroSJBlock::TenYearHolidays, 0x0AEA},
+    .HolidayYears = {TKelvroSJBlock::HolidayYear1, 0x0B00},
+    .RuleDates = {TKelvroSJBlock::HolidayRuleDates, 0xF600},
+    .RuleSchedules = {TKelvroSJBlock::HolidayRuleSchedules, 0xF664}};
 // The tariffs' demand reset registers, Sharp to Total.
 inline constexpr std::array<uint16_t, 5> kKelvroSJTariffDemandResets{0x0114, 0x0115, 0x0116, 0x0117, 0x0118};
 

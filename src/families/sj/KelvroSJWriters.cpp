@@ -22,21 +22,6 @@ using SJS = TKelvroSJSection;
 constexpr TModelSet kSJWriterSJ = OnlyModel(sjKelvroSJ);
 constexpr TModelSet kSJWriterSG = OnlyModel(sjKelvroSG);
 
-// The SJ's time-of-use blocks for the shared writers' section rows: the
-// clock read before daylight saving's, no holiday switch.
-const TTouSectionBlocks<SJB> kSJTouBlocks{.DaylightSaving = SJB::DaylightSaving,
-                                          .Parameters = SJB::TouParameters,
-                                          .Seasons = SJB::Seasons,
-                                          .DaySchedule1 = SJB::DaySchedule1,
-                                          .Holidays1 = SJB::Holidays1,
-                                          .Holidays2 = SJB::Holidays2,
-                                          .TenYearHolidays = SJB::TenYearHolidays,
-                                          .HolidayYear1 = SJB::HolidayYear1,
-                                          .RuleDates = SJB::HolidayRuleDates,
-                                          .RuleSchedules = SJB::HolidayRuleSchedules,
-                                          .ReadBeforeDaylightSaving = SJB::Clock,
-                                          .HolidayEnable = {}};
-
 QString SJAddressOf(const SJW &Window) { return Window.General.Address; }
 
 } // namespace
@@ -61,8 +46,9 @@ std::vector<TSectionWrite<SJW, SJB>> KelvroSJSectionWrites() {
         {SJB::DigitalInputConfig, TableWords(KelvroSJInputSettings)}},
        {},
        {SJB::DigitalInputConfig, SJB::DigitalOutputs, SJB::ModuleCommunication, SJB::General}},
-      TouProgrammeSection(int(SJS::Tou), SKelvroSJSectionTou, kSJWriterSJ, &SJW::Tou, kSJTouBlocks),
-      TouHolidaySection(int(SJS::TouHoliday), SKelvroSJSectionTouHoliday, kSJWriterSJ, &SJW::Tou, kSJTouBlocks),
+      TouProgrammeSection(int(SJS::Tou), SKelvroSJSectionTou, kSJWriterSJ, &SJW::Tou, kKelvroSJTou, SJB::Clock),
+      TouHolidaySection(int(SJS::TouHoliday), SKelvroSJSectionTouHoliday, kSJWriterSJ, &SJW::Tou, kKelvroSJTou,
+                        std::nullopt),
   };
 }
 

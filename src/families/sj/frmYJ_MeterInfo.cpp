@@ -20,8 +20,6 @@ using B = TKelvroSJBlock;
 
 // Default frequency word 0: 1 means 60 Hz.
 constexpr uint16_t kSixtyHertz = 1;
-constexpr int kSerialCharacters = 32;
-constexpr int kClockWords = 7;
 constexpr double kRunTimeScale = 10.0;
 
 TPageField Info(const char *Caption, const char *Name, std::function<QString(const W &)> Text) {
@@ -65,7 +63,7 @@ QString TFrameYJ_MeterInfo::DeviceTypeText(const QString &Identity) {
 }
 
 QString TFrameYJ_MeterInfo::DeviceTimeText(const QVector<uint16_t> &Clock) {
-  if (Clock.size() < kClockWords) return QString();
+  if (Clock.size() < kKelvroSJClockWords) return QString();
   static const std::array<const char *, 7> weekdays{", SUN", ", MON", ", TUE", ", WED", ", THU", ", FRI", ", SAT"};
   QString text = QStringLiteral("%1-%2-%3 %4:%5:%6")
                      .arg(Clock[0])
@@ -119,7 +117,7 @@ const TPageTable &TFrameYJ_MeterInfo::Table() {
                              [](const W &w) {
                                // The characters as the meter keeps them; the zero bytes or
                                // blanks that pad a short number show nothing.
-                               QString text = RegisterCharacters(w.Block(B::MeterInfo), 0, kSerialCharacters);
+                               QString text = RegisterCharacters(w.Block(B::MeterInfo), 0, kKelvroSJSerialCharacters);
                                text.remove(QChar());
                                while (text.endsWith(QLatin1Char(' '))) text.chop(1);
                                return text;

@@ -23,13 +23,5 @@ const TPageTable &TFrameYJ_TOUSettings::Table() {
 }
 
 TCommandRow TFrameYJ_TOUSettings::RestoreCommand() {
-  using B = TKelvroSJBlock;
-  return TouRestoreCommand<B>(int(TKelvroSJCommand::RestoreTouDefaults), OnlyModel(sjKelvroSJ),
-                              {.Parameters = B::TouParameters,
-                               .ParametersStart = KelvroSJMap().Read(B::TouParameters, sjKelvroSJ)->Start,
-                               .DaylightSaving = std::nullopt,
-                               .Seasons = B::Seasons,
-                               .DaySchedule1 = B::DaySchedule1,
-                               .Holidays1 = B::Holidays1,
-                               .Holidays2 = B::Holidays2});
+  return TouRestoreCommand(int(TKelvroSJCommand::RestoreTouDefaults), OnlyModel(sjKelvroSJ), kKelvroSJTou, false);
 }

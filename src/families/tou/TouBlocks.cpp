@@ -1,6 +1,6 @@
 #include "families/tou/TouBlocks.h"
 
-#include "families/tou/TouSettings.h"
+#include <QVector>
 
 namespace {
 constexpr uint16_t kDayScheduleStride = 0x2A;
@@ -25,36 +25,23 @@ uint16_t TouReadCount(TTouBlock Block) {
   return 0;
 }
 
-TTouRead TouRead(const TTouBases &Bases, TTouBlock Block) {
-  using K = TTouBlockKind;
-  const uint16_t count = TouReadCount(Block);
+uint16_t TouBlockOffset(TTouBlock Block) {
   switch (Block.Kind) {
-  case K::DaylightSaving: return {Bases.DaylightSaving, count};
-  case K::Parameters: return {Bases.Parameters, count};
-  case K::Seasons: return {Bases.Seasons, count};
-  case K::DaySchedule: return {uint16_t(Bases.DaySchedules + kDayScheduleStride * Block.Index), count};
-  case K::Holidays1: return {Bases.Holidays1, count};
-  case K::Holidays2: return {Bases.Holidays2, count};
-  case K::TenYearHolidays: return {Bases.TenYearHolidays, count};
-  case K::HolidayYear: return {uint16_t(Bases.HolidayYears + kHolidayYearStride * Block.Index), count};
-  case K::RuleDates: return {Bases.RuleDates, count};
-  case K::RuleSchedules: return {Bases.RuleSchedules, count};
+  case TTouBlockKind::DaySchedule: return uint16_t(kDayScheduleStride * Block.Index);
+  case TTouBlockKind::HolidayYear: return uint16_t(kHolidayYearStride * Block.Index);
+  default: return 0;
   }
-  return {0, 0};
 }
 
-std::optional<TTouBlock> TouBlockAt(const TTouBases &Bases, uint16_t Start, int Count) {
-  using K = TTouBlockKind;
-  const auto is = [&](TTouBlock Block) {
-    const TTouRead read = TouRead(Bases, Block);
-    return read.Start == Start && read.Count == Count;
-  };
-  for (const K kind : {K::DaylightSaving, K::Parameters, K::Seasons, K::Holidays1, K::Holidays2, K::TenYearHolidays,
-                       K::RuleDates, K::RuleSchedules})
-    if (is({kind})) return TTouBlock{kind};
-  for (int d = 0; d < kTouDaySchedules; ++d)
-    if (is({K::DaySchedule, d})) return TTouBlock{K::DaySchedule, d};
-  for (int k = 0; k < kTouHolidayYears; ++k)
-    if (is({K::HolidayYear, k})) return TTouBlock{K::HolidayYear, k};
-  return std::nullopt;
+const QVector<TTouBlock> &TouBlocks() {
+  static const QVector<TTouBlock> blocks = [] {
+    using K = TTouBlockKind;
+    QVector<TTouBlock> all{{K::DaylightSaving}, {K::Parameters}, {K::Seasons}};
+    for (int d = 0; d < kTouDaySchedules; ++d) all << TTouBlock{K::DaySchedule, d};
+    all << TTouBlock{K::Holidays1} << TTouBlock{K::Holidays2} << TTouBlock{K::TenYearHolidays};
+    for (int k = 0; k < kTouHolidayYears; ++k) all << TTouBlock{K::HolidayYear, k};
+    all << TTouBlock{K::RuleDates} << TTouBlock{K::RuleSchedules};
+    return all;
+  }();
+  return blocks;
 }

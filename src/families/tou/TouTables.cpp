@@ -277,18 +277,11 @@ const TTouTable &TouTable(TTouBlock Block) {
   return TouRuleScheduleSettings();
 }
 
-void DecodeTouBlock(TTouBlock Block, const QVector<uint16_t> &Values, TTouSettings &Tou) {
-  WordsToSettings(TouTable(Block), Values, Tou);
-}
-
 QString TouFaultWordText(uint16_t Word) { return QStringLiteral("%1").arg(Word, 4, 16, QLatin1Char('0')).toUpper(); }
 
-bool DecodeTouReply(const TTouBases &Bases, const std::optional<TRegisterRead> &Read, const QVector<uint16_t> &Values,
-                    TTouSettings &Tou, QString &FaultWord, bool &HolidayRulesEnabled) {
-  const std::optional<TTouBlock> block = Read ? TouBlockAt(Bases, Read->Start, Read->Count) : std::nullopt;
-  if (!block) return false;
-  DecodeTouBlock(*block, Values, Tou);
-  if (block->Kind == TTouBlockKind::Parameters) FaultWord = TouFaultWordText(Values[kTouFaultWord]);
-  if (block->Kind == TTouBlockKind::TenYearHolidays) HolidayRulesEnabled = Tou.HoliSetEnable;
-  return true;
+void DecodeTouReply(TTouBlock Block, const QVector<uint16_t> &Values, TTouSettings &Tou, QString &FaultWord,
+                    bool &HolidayRulesEnabled) {
+  WordsToSettings(TouTable(Block), Values, Tou);
+  if (Block.Kind == TTouBlockKind::Parameters) FaultWord = TouFaultWordText(Values[kTouFaultWord]);
+  if (Block.Kind == TTouBlockKind::TenYearHolidays) HolidayRulesEnabled = Tou.HoliSetEnable;
 }

@@ -32,8 +32,6 @@ const TTouTable &TouRuleScheduleSettings();    // Sched1 to 50
 
 // The table of Block.
 const TTouTable &TouTable(TTouBlock Block);
-// Decodes a reply of Block into Tou.
-void DecodeTouBlock(TTouBlock Block, const QVector<uint16_t> &Values, TTouSettings &Tou);
 
 // The billing time "DD HH:MM:SS" as its four words, unnamed: EConvertError
 // for a text of other fields (the restore command's, built from a page).
@@ -43,10 +41,19 @@ QVector<uint16_t> TouBillingTimeWords(const QString &Text);
 inline constexpr int kTouFaultWord = 14;
 QString TouFaultWordText(uint16_t Word);
 
-// A window's decoding of a reply it read as Read (none: a block its model
-// does not read): a time-of-use block at Bases goes into Tou, the
-// parameters block's fault word into FaultWord and the ten-year table's
-// enable word into HolidayRulesEnabled (the holiday page's "Make Holiday
-// Settings(10 Year)" follows it); true. Any other reply changes nothing: false.
-bool DecodeTouReply(const TTouBases &Bases, const std::optional<TRegisterRead> &Read, const QVector<uint16_t> &Values,
-                    TTouSettings &Tou, QString &FaultWord, bool &HolidayRulesEnabled);
+// Decodes a reply of Block into Tou (of the parameters block also the fault word
+// into FaultWord, of the ten-year table the enable word into
+// HolidayRulesEnabled, which the holiday page's "Make Holiday Settings(10
+// Year)" follows).
+void DecodeTouReply(TTouBlock Block, const QVector<uint16_t> &Values, TTouSettings &Tou, QString &FaultWord,
+                    bool &HolidayRulesEnabled);
+// A window's decoding of a reply its map matched as Which: a time-of-use
+// block of Places goes into Tou (DecodeTouReply); true. Any other block
+// changes nothing: false.
+template <typename TBlock>
+bool DecodeTouBlockOf(const TTouPlaces<TBlock> &Places, TBlock Which, const QVector<uint16_t> &Values,
+                      TTouSettings &Tou, QString &FaultWord, bool &HolidayRulesEnabled) {
+  const std::optional<TTouBlock> block = Places.KindOf(Which);
+  if (block) DecodeTouReply(*block, Values, Tou, FaultWord, HolidayRulesEnabled);
+  return block.has_value();
+}

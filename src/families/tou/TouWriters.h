@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 // One write of a writer: Words words of Block's table from its start, with Function.
 struct TTouWrite {
@@ -73,34 +74,8 @@ QVector<uint16_t> TouWriteWords(const TTouWrite &Write, const TTouSettings &Tou)
 bool TouHolidayWriteAccepted(const TTouSettings &Tou);
 
 // ---- The writers as rows of a family's declaration -------------------------------
-// The family's blocks of its time-of-use blocks (its map reads each with
-// the counts above): the day schedules and the holiday years are
-// consecutive blocks from the first; ReadBeforeDaylightSaving is the
-// family's extra read, HolidayEnable a one-word block written 1 first.
-template <typename TBlock> struct TTouSectionBlocks {
-  TBlock DaylightSaving, Parameters, Seasons, DaySchedule1, Holidays1, Holidays2, TenYearHolidays, HolidayYear1,
-      RuleDates, RuleSchedules;
-  TBlock ReadBeforeDaylightSaving;
-  std::optional<TBlock> HolidayEnable;
-
-  TBlock Of(TTouBlock Block) const {
-    using K = TTouBlockKind;
-    switch (Block.Kind) {
-    case K::DaylightSaving: return DaylightSaving;
-    case K::Parameters: return Parameters;
-    case K::Seasons: return Seasons;
-    case K::DaySchedule: return TBlock(int(DaySchedule1) + Block.Index);
-    case K::Holidays1: return Holidays1;
-    case K::Holidays2: return Holidays2;
-    case K::TenYearHolidays: return TenYearHolidays;
-    case K::HolidayYear: return TBlock(int(HolidayYear1) + Block.Index);
-    case K::RuleDates: return RuleDates;
-    case K::RuleSchedules: break;
-    }
-    return RuleSchedules;
-  }
-};
-
+// Each row writes and reads back the family's blocks where it keeps them
+// (its TTouPlaces, which its map reads with the counts above).
 namespace TouSectionRows {
 template <class W> TTableWords<W> Words(TTouSettings W::*Tou, TTouWrite Write) {
   return {[Tou, Write](const W &Window, const QString *) { return TouWriteWords(Write, Window.*Tou); },
@@ -108,10 +83,10 @@ template <class W> TTableWords<W> Words(TTouSettings W::*Tou, TTouWrite Write) {
 }
 template <class W, typename TBlock>
 std::vector<TTableWrite<W, TBlock>> Writes(const QVector<TTouWrite> &Writes, TTouSettings W::*Tou, TModelSet Models,
-                                           const TTouSectionBlocks<TBlock> &Blocks) {
+                                           const TTouPlaces<TBlock> &Places) {
   std::vector<TTableWrite<W, TBlock>> rows;
   for (const TTouWrite &write : Writes)
-    rows.push_back({.Block = Blocks.Of(write.Block),
+    rows.push_back({.Block = Places.Of(write.Block),
                     .Words = Words(Tou, write),
                     .Models = Models,
                     .Function = write.Function,
@@ -121,54 +96,56 @@ std::vector<TTableWrite<W, TBlock>> Writes(const QVector<TTouWrite> &Writes, TTo
 // The family's blocks of Writes: those that hold a writer's values (the
 // holiday switch, which is never read, is none of them).
 template <typename TBlock>
-QVector<TBlock> Held(const QVector<TTouWrite> &Writes, const TTouSectionBlocks<TBlock> &Blocks) {
+QVector<TBlock> Held(const QVector<TTouWrite> &Writes, const TTouPlaces<TBlock> &Places) {
   QVector<TBlock> blocks;
-  for (const TTouWrite &write : Writes) blocks << Blocks.Of(write.Block);
+  for (const TTouWrite &write : Writes) blocks << Places.Of(write.Block);
   return blocks;
 }
 } // namespace TouSectionRows
 
 // The programme writer as a section row on the family's blocks, held where
-// the meter answered the blocks it writes.
+// the meter answered the blocks it writes; ReadBeforeDaylightSaving is the
+// family's extra read.
 template <class W, typename TBlock>
 TSectionWrite<W, TBlock> TouProgrammeSection(int Section, QString Caption, TModelSet Models, TTouSettings W::*Tou,
-                                             const TTouSectionBlocks<TBlock> &Blocks) {
+                                             const TTouPlaces<TBlock> &Places, TBlock ReadBeforeDaylightSaving) {
   QVector<TBlock> reads;
   for (const TTouReadBack &read : TouProgrammeReadBacks())
-    reads << (read ? Blocks.Of(*read) : Blocks.ReadBeforeDaylightSaving);
+    reads << (read ? Places.Of(*read) : ReadBeforeDaylightSaving);
   return {.Section = Section,
           .Caption = std::move(Caption),
           .Models = Models,
-          .Writes = TouSectionRows::Writes(TouProgrammeWrites(), Tou, Models, Blocks),
+          .Writes = TouSectionRows::Writes(TouProgrammeWrites(), Tou, Models, Places),
           .Address = {},
           .ReadBacks = reads,
-          .HeldBlocks = TouSectionRows::Held(TouProgrammeWrites(), Blocks)};
+          .HeldBlocks = TouSectionRows::Held(TouProgrammeWrites(), Places)};
 }
 
-// The holiday writer as a section row on the family's blocks (the switch
-// written first where the family has one), held where the meter answered
-// the holiday blocks; the span and code refusals raise while its words are
-// converted.
+// The holiday writer as a section row on the family's blocks (HolidayEnable,
+// a one-word block written 1, first where the family has one), held where
+// the meter answered the holiday blocks; the span and code refusals raise
+// while its words are converted.
 template <class W, typename TBlock>
 TSectionWrite<W, TBlock> TouHolidaySection(int Section, QString Caption, TModelSet Models, TTouSettings W::*Tou,
-                                           const TTouSectionBlocks<TBlock> &Blocks) {
+                                           const TTouPlaces<TBlock> &Places,
+                                           std::type_identity_t<std::optional<TBlock>> HolidayEnable) {
   std::vector<TTableWrite<W, TBlock>> writes;
-  if (Blocks.HolidayEnable)
-    writes.push_back({.Block = *Blocks.HolidayEnable,
+  if (HolidayEnable)
+    writes.push_back({.Block = *HolidayEnable,
                       .Words = {[](const W &, const QString *) { return QVector<uint16_t>{1}; },
                                 [](const W &) { return TSettingTexts{}; }},
                       .Models = Models});
-  for (TTableWrite<W, TBlock> &write : TouSectionRows::Writes(TouHolidayWrites(), Tou, Models, Blocks))
+  for (TTableWrite<W, TBlock> &write : TouSectionRows::Writes(TouHolidayWrites(), Tou, Models, Places))
     writes.push_back(std::move(write));
   QVector<TBlock> reads;
-  for (const TTouBlock read : TouHolidayReadBacks()) reads << Blocks.Of(read);
+  for (const TTouBlock read : TouHolidayReadBacks()) reads << Places.Of(read);
   return {.Section = Section,
           .Caption = std::move(Caption),
           .Models = Models,
           .Writes = std::move(writes),
           .Address = {},
           .ReadBacks = reads,
-          .HeldBlocks = TouSectionRows::Held(TouHolidayWrites(), Blocks)};
+          .HeldBlocks = TouSectionRows::Held(TouHolidayWrites(), Places)};
 }
 
 // The holiday row's checks where a page's writer shows a refusal

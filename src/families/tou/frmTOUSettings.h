@@ -58,36 +58,26 @@ TTouPageFamily TouPageFamilyOf(void (*Restore)(TUIFrameOwner &, const QVector<ui
           FullYearsMessage};
 }
 
-// The family's blocks of the restore command: it writes the parameters
-// block and reads it back, then daylight saving where the meter's restore
-// resets it (the VQT's, not the SJ's), the seasons, the fourteen day
-// schedules (consecutive blocks from DaySchedule1) and both holiday blocks.
-template <typename TBlock> struct TTouRestoreBlocks {
-  TBlock Parameters;
-  // Where the parameters block starts on the model (the family's map).
-  uint16_t ParametersStart;
-  std::optional<TBlock> DaylightSaving;
-  TBlock Seasons;
-  TBlock DaySchedule1;
-  TBlock Holidays1;
-  TBlock Holidays2;
-};
-
 // The words of the restore command: the counts and the billing block.
 inline constexpr int kTouRestoreWords = TouWrittenWords::Parameters;
 
 // "Restore to Defaults" as a command row of the family's declaration: the
-// words the page gives written at the parameters block, then the read-backs.
+// words the page gives written at the parameters block of Places, then the
+// read-backs: the parameters block, daylight saving where the meter's
+// restore resets it (the VQT's, not the SJ's), the seasons, the fourteen
+// day schedules and both holiday blocks.
 template <typename TBlock>
-TCommandRow TouRestoreCommand(int Command, TModelSet Models, const TTouRestoreBlocks<TBlock> &Blocks) {
-  QVector<int> reads{int(Blocks.Parameters)};
-  if (Blocks.DaylightSaving) reads << int(*Blocks.DaylightSaving);
-  reads << int(Blocks.Seasons);
-  for (int s = 0; s < kTouDaySchedules; ++s) reads << int(Blocks.DaySchedule1) + s;
-  reads << int(Blocks.Holidays1) << int(Blocks.Holidays2);
+TCommandRow TouRestoreCommand(int Command, TModelSet Models, const TTouPlaces<TBlock> &Places,
+                              bool ResetsDaylightSaving) {
+  using K = TTouBlockKind;
+  QVector<int> reads{int(Places.Parameters.Block)};
+  if (ResetsDaylightSaving) reads << int(Places.DaylightSaving.Block);
+  reads << int(Places.Seasons.Block);
+  for (int s = 0; s < kTouDaySchedules; ++s) reads << int(Places.Of({K::DaySchedule, s}));
+  reads << int(Places.Holidays1.Block) << int(Places.Holidays2.Block);
   return {.Command = Command,
           .Models = Models,
-          .Request = WriteRegistersHead(Blocks.ParametersStart, kTouRestoreWords),
+          .Request = WriteRegistersHead(Places.Parameters.Start, kTouRestoreWords),
           .ReadBacks = reads,
           .CallerWords = kTouRestoreWords};
 }

@@ -3,6 +3,7 @@
 #include "families/common/TouTexts.h"
 #include "families/vq/KelvroVQDataLog.h"
 #include "families/vq/KelvroVQFormat.h"
+#include "families/vq/KelvroVQRegisters.h"
 #include "framework/RegisterWords.h"
 #include "framework/ValueText.h"
 
@@ -13,23 +14,10 @@ namespace {
 namespace F = KelvroVQ;
 using K = TQuantityKind;
 
-// Register ranges of the 32-bit parameters: floats and 32-bit integers.
-struct TWideRange {
-  uint16_t First;
-  uint16_t Last;
-};
-constexpr std::array<TWideRange, 4> kWideRanges{{{0x4000, 0x4058}, {0x4600, 0x4604}, {0x4349, 0x4380}, {0x4389, 0x4397}}};
-
 // The suffix of a harmonic's number by its last digit.
 constexpr const char *kOrdinalSuffixes[10] = {"th", "st", "nd", "rd", "th", "th", "th", "th", "th", "th"};
 
 bool InRegisters(uint16_t Register, uint16_t First, uint16_t Last) { return Register >= First && Register <= Last; }
-
-QString DataLogEnergyText(uint16_t Register, const uint16_t *Words, const TDataLogFormatContext &Context) {
-  const bool reactive = Register == 0x404C || Register == 0x404E || Register == 0x4054 || Register == 0x4056;
-  const K kind = Register == 0x4058 ? K::ApparentEnergy : reactive ? K::ReactiveEnergy : K::ActiveEnergy;
-  return F::FormatMeterEnergy(kind, Words[0], Words[1], {.MeterEnergyReadingType = Context.MeterEnergyReadingType});
-}
 
 // A float as read, by the quantity table's float rule.
 QString DataLogFloat(K Kind, uint16_t High, uint16_t Low) { return F::FormatFloatQuantity(Kind, High, Low, nullptr); }
@@ -37,14 +25,13 @@ QString DataLogFloat(K Kind, uint16_t High, uint16_t Low) { return F::FormatFloa
 // A word as the quantity table shows Kind, unscaled.
 QString DataLogWord(K Kind, uint16_t Raw) { return QuantityText(Kind, Raw, {}); }
 
-// The AO and AI values, two registers each: AO 21 at 0x4389 and 0x438B, AO
-// 22 at 0x438D and 0x438F, AI 31 at 0x4391 and 0x4393, AI 32 at 0x4395 and
-// 0x4397; each takes its unit from its own module's analog type.
-QString DataLogAnalogText(uint16_t Register, const uint16_t *Words, const TDataLogFormatContext &Context) {
+// An AO or AI value, two registers, Offset registers from AO 21's: AO 21
+// and AO 22, AI 31 and AI 32 four registers each; each takes its unit from
+// its own module's analog type.
+QString DataLogAnalogText(int Offset, const uint16_t *Words, const TDataLogFormatContext &Context) {
   // The types are held in the order AO 21, AI 31, AO 22, AI 32.
   static constexpr int kTypeOfModule[4] = {0, 2, 1, 3};
-  const int module = (Register - 0x4389) / 4;
-  const int32_t type = Context.AnalogTypes[size_t(kTypeOfModule[std::clamp(module, 0, 3)])];
+  const int32_t type = Context.AnalogTypes[size_t(kTypeOfModule[std::clamp(Offset / 4, 0, 3)])];
   return F::FormatFloatAnalogValue(Words[0], Words[1], type == 0 || type == 1);
 }
 
@@ -88,29 +75,23 @@ QStringList DataLogRecordCells(const uint16_t *Record) {
 }
 
 QString FormatDataLogValue(uint16_t Register, const uint16_t *Words, const TDataLogFormatContext &Context) {
+  using V = TKelvroVQLogValue;
   const uint16_t high = Words[0];
   const uint16_t low = F::GetDataLogRegisterWidth(Register) == 2 ? Words[1] : 0;
-  if (Register == 0x4000) return DataLogFloat(K::Frequency, high, low);
-  if (InRegisters(Register, 0x4002, 0x4010)) return DataLogFloat(K::Voltage, high, low);
-  if (InRegisters(Register, 0x4012, 0x401A) || InRegisters(Register, 0x4600, 0x4604))
-    return DataLogFloat(K::Current, high, low);
-  if (InRegisters(Register, 0x401C, 0x4022) || Register == 0x4042) return DataLogFloat(K::ActivePower, high, low);
-  if (InRegisters(Register, 0x4024, 0x402A) || Register == 0x4044) return DataLogFloat(K::ReactivePower, high, low);
-  if (InRegisters(Register, 0x402C, 0x4032) || Register == 0x4046) return DataLogFloat(K::ApparentPower, high, low);
-  if (InRegisters(Register, 0x4034, 0x403A)) return DataLogFloat(K::PowerFactor, high, low);
-  if (Register == 0x403C || Register == 0x403E) return DataLogFloat(K::Unbalance, high, low);
-  if (Register == 0x4040) return DataLogFloat(K::LoadType, high, low);
-  if (InRegisters(Register, 0x4048, 0x4058)) return DataLogEnergyText(Register, Words, Context);
-  if (Register == 0x4082 || Register == 0x40A4 || Register == 0x40C6) return DataLogWord(K::CrestFactor, high);
-  if (Register == 0x40E8 || Register == 0x4109 || Register == 0x412A) return DataLogWord(K::KFactor, high);
-  if (InRegisters(Register, 0x405A, 0x412A) || InRegisters(Register, 0x4500, 0x45BF))
-    return DataLogWord(K::HarmonicPercent, high);
-  if (InRegisters(Register, 0x4294, 0x4299)) return FixedText(SignedWord(high) / 10.0, 1);
-  if (InRegisters(Register, 0x429A, 0x429F)) return FixedText(SignedWord(high) / 1000.0, 3);
-  if (InRegisters(Register, 0x42A0, 0x42A8)) return DataLogWord(K::Angle, high);
-  if (InRegisters(Register, 0x4349, 0x4380)) return F::FormatCounter(high, low);
-  if (InRegisters(Register, 0x4381, 0x4388)) return QString::number(high);
-  if (InRegisters(Register, 0x4389, 0x4397)) return DataLogAnalogText(Register, Words, Context);
+  for (const TKelvroVQLogRegisters &row : KelvroVQLogRegisters::kRows) {
+    if (!InRegisters(Register, row.First, row.Last)) continue;
+    switch (row.Value) {
+    case V::Float: return DataLogFloat(row.Kind, high, low);
+    case V::Energy:
+      return F::FormatMeterEnergy(row.Kind, high, low, {.MeterEnergyReadingType = Context.MeterEnergyReadingType});
+    case V::Word: return DataLogWord(row.Kind, high);
+    case V::SignedTenths: return FixedText(SignedWord(high) / 10.0, 1);
+    case V::SignedThousandths: return FixedText(SignedWord(high) / 1000.0, 3);
+    case V::Counter: return F::FormatCounter(high, low);
+    case V::Number: return QString::number(high);
+    case V::Analog: return DataLogAnalogText(Register - row.First, Words, Context);
+    }
+  }
   return {};
 }
 
@@ -124,8 +105,8 @@ QString StripUnit(const QString &Text) {
 namespace KelvroVQ {
 
 int GetDataLogRegisterWidth(uint16_t Register) {
-  for (const TWideRange &range : kWideRanges)
-    if (InRegisters(Register, range.First, range.Last)) return 2;
+  for (const auto &[first, last] : KelvroVQLogRegisters::kWide)
+    if (InRegisters(Register, first, last)) return 2;
   return 1;
 }
 

@@ -141,8 +141,8 @@ const TSettingsBlock<W, B> kVQSettingsBlocks[] = {
 } // namespace
 
 void TFormKelvroVQForm::DecodeBlock(TKelvroVQBlock Which, const QVector<uint16_t> &Values) {
-  // The time-of-use blocks through the shared tables, known by where the VQT's bases put them.
-  if (DecodeTouReply(kKelvroVQTouBases, Read(Which), Values, Tou, TouFaultWord, HolidayRulesEnabled)) return;
+  // The time-of-use blocks through the shared tables.
+  if (DecodeTouBlockOf(kKelvroVQTou, Which, Values, Tou, TouFaultWord, HolidayRulesEnabled)) return;
   DecodeSettingsBlock(kVQSettingsBlocks, Which, Values, *this);
   // The password the General block carried is the meter's own.
   if (Which == B::General) KeepDevicePassword(General.Password);

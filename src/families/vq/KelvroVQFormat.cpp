@@ -80,14 +80,7 @@ float WordsToFloat(uint16_t High, uint16_t Low) { return std::bit_cast<float>(DW
 
 QString FormatFloatQuantity(TQuantityKind Kind, uint16_t High, uint16_t Low, const TKelvroVQContext *Context) {
   if (Kind == K::LoadType) return FormatFloatLoadType(High, Low);
-  const TQuantityRule &rule = QuantityRule(Kind);
-  double ratio = 1;
-  if (Context && rule.UsesPt()) ratio *= Context->Ratios.PtRatio;
-  if (Context && rule.UsesCt()) ratio *= Context->Ratios.CtRatio;
-  double value = WordsToFloat(High, Low) * ratio;
-  if (rule.Ratios == TRatioUse::PtCt) value /= 1000; // watts, var or VA to kilo
-  if (Kind == K::Unbalance) value *= 100;           // a fraction to percent
-  return FloatQuantityText(Kind, value);
+  return FloatReadingText(Kind, WordsToFloat(High, Low), Context ? &Context->Ratios : nullptr, TRatioOrder::Product);
 }
 
 QString FormatFloatLoadType(uint16_t High, uint16_t Low) {

@@ -13,15 +13,8 @@ using TFacts = TKelvroVQFacts;
 constexpr uint16_t kWaveSamplesFirst = 0x8021, kWaveSamplesLast = 0x8C2E, kWaveSamplesOrigin = 0x8030;
 
 TMap::TRow Same(B Block, uint16_t Start, uint16_t Count) { return TMap::Same(Block, F03, Start, Count); }
-// A time-of-use block where the VQT's bases put it, on the time-of-use edition only.
-TMap::TRow Tou(B Block, TTouBlockKind Kind, int Index = 0) {
-  const TTouRead read = TouRead(kKelvroVQTouBases, {Kind, Index});
-  return TMap::On(Block, {vqVQT}, F03, read.Start, read.Count);
-}
-// Day schedule k (0-based): 43 words for even k, 42 for odd, 0x2A apart.
-TMap::TRow DaySchedule(int k) { return Tou(B(int(B::DaySchedule1) + k), TTouBlockKind::DaySchedule, k); }
-// Ten-year holiday table k (0-based): 93 words for even k, 92 for odd, 0x5C apart.
-TMap::TRow HolidayYear(int k) { return Tou(B(int(B::HolidayYear1) + k), TTouBlockKind::HolidayYear, k); }
+// A block of the time-of-use edition only (its time-of-use blocks: kKelvroVQTou).
+TMap::TRow OnVQT(B Block, uint16_t Start, uint16_t Count) { return TMap::On(Block, {vqVQT}, F03, Start, Count); }
 
 } // namespace
 
@@ -37,7 +30,7 @@ bool KelvroVQGeneralFrom0FFF([[maybe_unused]] int Model, const QString &Version)
 }
 
 const TKelvroVQMap &KelvroVQMap() {
-  static const TMap map{
+  static const TMap map({
       Same(B::NetModule, 0x0102, 13),
       Same(B::NetModule2Device, 0x0200, 15),
       Same(B::NetModule2Password, 0x020F, 7),
@@ -96,19 +89,6 @@ const TKelvroVQMap &KelvroVQMap() {
       TMap::On(B::TouLastMonthEnergy, {vqVQT}, F03, 0x7232, 50),
       TMap::On(B::TouEnergySums1, {vqVQT}, F03, 0x7500, 96),
       TMap::On(B::TouEnergySums2, {vqVQT}, F03, 0x7560, 64),
-      Tou(B::DaylightSaving, TTouBlockKind::DaylightSaving),
-      Tou(B::TouParameters, TTouBlockKind::Parameters),
-      Tou(B::Seasons, TTouBlockKind::Seasons),
-      DaySchedule(0), DaySchedule(1), DaySchedule(2), DaySchedule(3), DaySchedule(4), DaySchedule(5),
-      DaySchedule(6), DaySchedule(7), DaySchedule(8), DaySchedule(9), DaySchedule(10), DaySchedule(11),
-      DaySchedule(12), DaySchedule(13),
-      Tou(B::Holidays1, TTouBlockKind::Holidays1),
-      Tou(B::Holidays2, TTouBlockKind::Holidays2),
-      Tou(B::TenYearHolidays, TTouBlockKind::TenYearHolidays),
-      HolidayYear(0), HolidayYear(1), HolidayYear(2), HolidayYear(3), HolidayYear(4),
-      HolidayYear(5), HolidayYear(6), HolidayYear(7), HolidayYear(8), HolidayYear(9),
-      Tou(B::HolidayRuleDates, TTouBlockKind::RuleDates),
-      Tou(B::HolidayRuleSchedules, TTouBlockKind::RuleSchedules),
       TMap::On(B::TouHolidaySwitch, {vqVQT}, F03, 0x1039, 1),
       TMap::On(B::TouClock, {vqVQT}, F03, 0x7184, 7),
       Same(B::WaveformTriggers, 0x8001, 13),
@@ -129,7 +109,7 @@ const TKelvroVQMap &KelvroVQMap() {
       Same(B::SystemFlag, 0xFF00, 1),
       TMap::Same(B::Relays, kReadCoils, 0x0000, 8),
       TMap::Same(B::DigitalInputs, kReadDiscreteInputs, 0x0000, 28),
-  };
+  }, TouMapRows(kKelvroVQTou, OnVQT));
   return map;
 }
 

@@ -7,6 +7,7 @@
 // and commands address. The pages' reads are rows of the family's
 // declaration (KelvroVQFamily.cpp). Nothing else knows a register address or
 // a word count of this family.
+#include "families/common/QuantityKind.h"
 #include "families/tou/TouBlocks.h"
 #include "families/vq/KelvroVQIdentityFormat.h"
 #include "framework/BlockMap.h"
@@ -239,16 +240,17 @@ inline constexpr uint16_t kKelvroVQClearEvents = 0x800F;
 
 // ---- Time of use (VQT) ---------------------------------------------------------------
 // Where the VQT keeps its time-of-use blocks (the layout of each: TouBlocks.h).
-inline constexpr TTouBases kKelvroVQTouBases{.DaylightSaving = 0x7700,
-                                             .Parameters = 0x7800,
-                                             .Seasons = 0x7820,
-                                             .DaySchedules = 0x7844,
-                                             .Holidays1 = 0x7A90,
-                                             .Holidays2 = 0x7ABD,
-                                             .TenYearHolidays = 0x7AEA,
-                                             .HolidayYears = 0x7B00,
-                                             .RuleDates = 0xF700,
-                                             .RuleSchedules = 0xF764};
+inline constexpr TTouPlaces<TKelvroVQBlock> kKelvroVQTou{
+    .DaylightSaving = {TKelvroVQBlock::DaylightSaving, 0x7700},
+    .Parameters = {TKelvroVQBlock::TouParameters, 0x7800},
+    .Seasons = {TKelvroVQBlock::Seasons, 0x7820},
+    .DaySchedules = {TKelvroVQBlock::DaySchedule1, 0x7844},
+    .Holidays1 = {TKelvroVQBlock::Holidays1, 0x7A90},
+    .Holidays2 = {TKelvroVQBlock::Holidays2, 0x7ABD},
+    .TenYearHolidays = {TKelvroVQBlock::TenYearHolidays, 0x7AEA},
+    .HolidayYears = {TKelvroVQBlock::HolidayYear1, 0x7B00},
+    .RuleDates = {TKelvroVQBlock::HolidayRuleDates, 0xF700},
+    .RuleSchedules = {TKelvroVQBlock::HolidayRuleSchedules, 0xF764}};
 // The tariffs' demand reset registers, Sharp to Total.
 inline constexpr std::array<uint16_t, 5> kKelvroVQTariffDemandResets{0x103A, 0x103B, 0x103C, 0x103D, 0x103E};
 
@@ -281,6 +283,65 @@ TRegisterRead KelvroVQWavePageRead(int Page);
 // The word index in the record's samples of the first word of a sample
 // block of ranged index Index (negative for a start below 0x8030).
 int KelvroVQWaveSamplePosition(int Index);
+
+// ---- Data-log values ---------------------------------------------------------------
+// How the data-log page shows a value the meter logs, by its register: the
+// first row whose registers (First to Last) hold it (the crest and K
+// factors before the harmonics they lie among, the reactive and apparent
+// energies before the energies). A float by the quantity table's float
+// rule; an energy dword by the meter energy's reading type; a word as the
+// quantity table shows its kind, unscaled; a signed word in tenths or
+// thousandths; a dword or a word counter; an analog module's float, its
+// module the four registers from First it lies in (AO 21, AO 22, AI 31, AI 32).
+enum class TKelvroVQLogValue { Float, Energy, Word, SignedTenths, SignedThousandths, Counter, Number, Analog };
+struct TKelvroVQLogRegisters {
+  uint16_t First, Last;
+  TKelvroVQLogValue Value;
+  TQuantityKind Kind = TQuantityKind::Voltage;
+};
+namespace KelvroVQLogRegisters {
+using V = TKelvroVQLogValue;
+using K = TQuantityKind;
+inline constexpr TKelvroVQLogRegisters kRows[] = {
+    {0x4000, 0x4000, V::Float, K::Frequency},
+    {0x4002, 0x4010, V::Float, K::Voltage},
+    {0x4012, 0x401A, V::Float, K::Current},
+    {0x4600, 0x4604, V::Float, K::Current},
+    {0x401C, 0x4022, V::Float, K::ActivePower},
+    {0x4042, 0x4042, V::Float, K::ActivePower},
+    {0x4024, 0x402A, V::Float, K::ReactivePower},
+    {0x4044, 0x4044, V::Float, K::ReactivePower},
+    {0x402C, 0x4032, V::Float, K::ApparentPower},
+    {0x4046, 0x4046, V::Float, K::ApparentPower},
+    {0x4034, 0x403A, V::Float, K::PowerFactor},
+    {0x403C, 0x403C, V::Float, K::Unbalance},
+    {0x403E, 0x403E, V::Float, K::Unbalance},
+    {0x4040, 0x4040, V::Float, K::LoadType},
+    {0x404C, 0x404C, V::Energy, K::ReactiveEnergy},
+    {0x404E, 0x404E, V::Energy, K::ReactiveEnergy},
+    {0x4054, 0x4054, V::Energy, K::ReactiveEnergy},
+    {0x4056, 0x4056, V::Energy, K::ReactiveEnergy},
+    {0x4058, 0x4058, V::Energy, K::ApparentEnergy},
+    {0x4048, 0x4058, V::Energy, K::ActiveEnergy},
+    {0x4082, 0x4082, V::Word, K::CrestFactor},
+    {0x40A4, 0x40A4, V::Word, K::CrestFactor},
+    {0x40C6, 0x40C6, V::Word, K::CrestFactor},
+    {0x40E8, 0x40E8, V::Word, K::KFactor},
+    {0x4109, 0x4109, V::Word, K::KFactor},
+    {0x412A, 0x412A, V::Word, K::KFactor},
+    {0x405A, 0x412A, V::Word, K::HarmonicPercent},
+    {0x4500, 0x45BF, V::Word, K::HarmonicPercent},
+    {0x4294, 0x4299, V::SignedTenths},
+    {0x429A, 0x429F, V::SignedThousandths},
+    {0x42A0, 0x42A8, V::Word, K::Angle},
+    {0x4349, 0x4380, V::Counter},
+    {0x4381, 0x4388, V::Number},
+    {0x4389, 0x4397, V::Analog},
+};
+// The 32-bit parameters (floats and 32-bit integers); every other register is one word.
+inline constexpr std::array<std::array<uint16_t, 2>, 4> kWide{{{0x4000, 0x4058}, {0x4600, 0x4604}, {0x4349, 0x4380},
+                                                               {0x4389, 0x4397}}};
+} // namespace KelvroVQLogRegisters
 
 // ---- Event records (VQF) -------------------------------------------------------------
 // The first record number and the count (at most ten) written from 0x8CFE

@@ -1,6 +1,6 @@
 #include "families/vq/KelvroVQWaveScaling.h"
 
-#include "framework/ValueText.h"
+#include "families/common/WaveSample.h"
 
 #include <QStringList>
 
@@ -41,12 +41,9 @@ QString SampleText(double Value) { return QString::number(Value, 'g', 15); }
 
 double KelvroVQWaveSample(int Position, uint16_t Raw, double PtRatio, double CtRatio) {
   const int run = Position / kKelvroVQWaveRun; // toward zero: positions below 0 are the first run
-  const double value = int16_t(Raw);
   switch (run) {
-  case 0: case 1: case 2: case 6: case 7: case 8:
-    return double(RoundHalfEven(value * PtRatio * kVoltsPerCount * 10)) / 10;
-  case 3: case 4: case 5: case 9: case 10: case 11:
-    return double(RoundHalfEven(value * CtRatio * kAmperesPerCount * 1000)) / 1000;
+  case 0: case 1: case 2: case 6: case 7: case 8: return WaveSampleValue(int16_t(Raw), PtRatio, kVoltsPerCount, 1);
+  case 3: case 4: case 5: case 9: case 10: case 11: return WaveSampleValue(int16_t(Raw), CtRatio, kAmperesPerCount, 3);
   default: return 0;
   }
 }

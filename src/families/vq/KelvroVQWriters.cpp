@@ -57,25 +57,10 @@ TTableWords<W> VQNetModuleWords() {
                                              kVQNoAddress));
 }
 
-// The VQT's time-of-use blocks for the shared writers' section rows: the
-// clock read before daylight saving's, the holiday switch written first.
-const TTouSectionBlocks<B> kVQTouBlocks{.DaylightSaving = B::DaylightSaving,
-                                        .Parameters = B::TouParameters,
-                                        .Seasons = B::Seasons,
-                                        .DaySchedule1 = B::DaySchedule1,
-                                        .Holidays1 = B::Holidays1,
-                                        .Holidays2 = B::Holidays2,
-                                        .TenYearHolidays = B::TenYearHolidays,
-                                        .HolidayYear1 = B::HolidayYear1,
-                                        .RuleDates = B::HolidayRuleDates,
-                                        .RuleSchedules = B::HolidayRuleSchedules,
-                                        .ReadBeforeDaylightSaving = B::TouClock,
-                                        .HolidayEnable = B::TouHolidaySwitch};
-
 // The holiday writer's row; its check shows a span or code refusal from a page.
 TSectionWrite<W, B> VQTouHolidaySection() {
   TSectionWrite<W, B> row = TouHolidaySection(int(S::TouHoliday), VQMeterSection(SKelvroVQSectionTenYearsHoliday),
-                                              OnlyModel(vqVQT), &W::Tou, kVQTouBlocks);
+                                              OnlyModel(vqVQT), &W::Tou, kKelvroVQTou, B::TouHolidaySwitch);
   row.Checks = TouHolidayChecks(&W::Tou);
   return row;
 }
@@ -203,7 +188,8 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
       DataLogSection(0),
       DataLogSection(1),
       DataLogSection(2),
-      TouProgrammeSection(int(S::Tou), VQMeterSection(SKelvroVQSectionTou), OnlyModel(vqVQT), &W::Tou, kVQTouBlocks),
+      TouProgrammeSection(int(S::Tou), VQMeterSection(SKelvroVQSectionTou), OnlyModel(vqVQT), &W::Tou, kKelvroVQTou,
+                          B::TouClock),
       VQTouHolidaySection(),
       {.Section = int(S::Waveform),
        .Caption = VQMeterSection(SKelvroVQSectionWaveform),

@@ -27,13 +27,5 @@ const TPageTable &TFrameYQT_TOUSettings::Table() {
 }
 
 TCommandRow TFrameYQT_TOUSettings::RestoreCommand() {
-  using B = TKelvroVQBlock;
-  return TouRestoreCommand<B>(int(TKelvroVQCommand::RestoreTouDefaults), OnlyModel(vqVQT),
-                              {.Parameters = B::TouParameters,
-                               .ParametersStart = KelvroVQMap().Read(B::TouParameters, vqVQT)->Start,
-                               .DaylightSaving = B::DaylightSaving,
-                               .Seasons = B::Seasons,
-                               .DaySchedule1 = B::DaySchedule1,
-                               .Holidays1 = B::Holidays1,
-                               .Holidays2 = B::Holidays2});
+  return TouRestoreCommand(int(TKelvroVQCommand::RestoreTouDefaults), OnlyModel(vqVQT), kKelvroVQTou, true);
 }

@@ -8,9 +8,9 @@
 // read-backs; the password change.
 #include "families/x/KelVroXFamily.h"
 
+#include "families/x/KelVroXWave.h"
 #include "families/x/cstKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
-#include "families/x/frmYX_Commands.h"
 #include "families/x/frmYX_Pages.h"
 #include "framework/NodeStamps.h"
 #include "framework/PageRowHelpers.h"
@@ -50,8 +50,8 @@ TFamilyPage<B> XSettingsPage(int Index, const QString &Node, TPageClass Class, T
           {{std::move(Buttons)}}};
 }
 
-// The value labels of an energy page (its read-outs), each of which presets its counter when clicked.
-template <class TPage> std::vector<TPageControls> EnergyPresetLabels() { return {{XReadoutNames(TPage::Table())}}; }
+// Words written from a command register (function 10).
+QString XWords(uint16_t At, QVector<uint16_t> Words) { return KelVroXRequestText(WriteRegistersText(At, Words)); }
 
 // A table's words written at Block, in Runs (none: the whole table).
 TTableWrite<R, B> XWrite(const TKelVroXSettingsTable &(*Table)(), B Block, QVector<TWordRun> Runs = {}) {
@@ -84,15 +84,15 @@ const TKelVroXFamily &KelVroXFamily() {
                     {B::Sequence, B::Unbalance}),
               XReadingsPage(7, SXPhaseAngles, NewPage<TFrameYX_PhaseAngle>, NotHU, {B::PhaseAngles}),
               XReadingsPage(XP::RealTimeEnergy, Path({SXEnergy, SXRealTime}), NewPage<TFrameYX_RTEnergy>, kAllModels,
-                    {B::EnergyRealTime}, {}, EnergyPresetLabels<TFrameYX_RTEnergy>()),
+                    {B::EnergyRealTime}, {}, {{XReadoutNames(TFrameYX_RTEnergy::Table())}}),
               XReadingsPage(XP::CurrentMonthTou, Path({SXEnergy, SXCurrentMonthTOU}), NewPage<TFrameYX_MonthTimeEnergy>, Tou,
-                    {B::CurrentMonthTou}, {}, EnergyPresetLabels<TFrameYX_MonthTimeEnergy>()),
+                    {B::CurrentMonthTou}, {}, {{XReadoutNames(TFrameYX_MonthTimeEnergy::Table())}}),
               XReadingsPage(XP::CurrentMonthTouA, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseA}), NewPage<TFrameYX_MonthTimeEnergy_A>,
-                    Tou, {B::CurrentMonthTouA}, {}, EnergyPresetLabels<TFrameYX_MonthTimeEnergy_A>()),
+                    Tou, {B::CurrentMonthTouA}, {}, {{XReadoutNames(TFrameYX_MonthTimeEnergy_A::Table())}}),
               XReadingsPage(XP::CurrentMonthTouB, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseB}), NewPage<TFrameYX_MonthTimeEnergy_B>,
-                    Tou, {B::CurrentMonthTouB}, {}, EnergyPresetLabels<TFrameYX_MonthTimeEnergy_B>()),
+                    Tou, {B::CurrentMonthTouB}, {}, {{XReadoutNames(TFrameYX_MonthTimeEnergy_B::Table())}}),
               XReadingsPage(XP::CurrentMonthTouC, Path({SXEnergy, SXCurrentMonthTOU, SXPhaseC}), NewPage<TFrameYX_MonthTimeEnergy_C>,
-                    Tou, {B::CurrentMonthTouC}, {}, EnergyPresetLabels<TFrameYX_MonthTimeEnergy_C>()),
+                    Tou, {B::CurrentMonthTouC}, {}, {{XReadoutNames(TFrameYX_MonthTimeEnergy_C::Table())}}),
               XReadingsPage(13, Path({SXEnergy, SXPriorMonthTOU}), NewPage<TFrameYX_UltimoTimeEnergy>, Tou,
                     {B::PriorMonthTime, B::PriorMonthTou}),
               XReadingsPage(14, Path({SXEnergy, SXPriorMonthTOU, SXPhaseA}), NewPage<TFrameYX_UltimoTimeEnergy_A>,
@@ -102,13 +102,13 @@ const TKelVroXFamily &KelVroXFamily() {
               XReadingsPage(16, Path({SXEnergy, SXPriorMonthTOU, SXPhaseC}), NewPage<TFrameYX_UltimoTimeEnergy_C>,
                     Tou, {B::PriorMonthTime, B::PriorMonthTouC}),
               XReadingsPage(XP::CumulativeTou, Path({SXEnergy, SXCumulativeTOU}), NewPage<TFrameYX_SumTimeEnergy>, Tou,
-                    {B::CumulativeTou}, {}, EnergyPresetLabels<TFrameYX_SumTimeEnergy>()),
+                    {B::CumulativeTou}, {}, {{XReadoutNames(TFrameYX_SumTimeEnergy::Table())}}),
               XReadingsPage(XP::CumulativeTouA, Path({SXEnergy, SXCumulativeTOU, SXPhaseA}), NewPage<TFrameYX_SumTimeEnergy_A>, Tou,
-                    {B::CumulativeTouA}, {}, EnergyPresetLabels<TFrameYX_SumTimeEnergy_A>()),
+                    {B::CumulativeTouA}, {}, {{XReadoutNames(TFrameYX_SumTimeEnergy_A::Table())}}),
               XReadingsPage(XP::CumulativeTouB, Path({SXEnergy, SXCumulativeTOU, SXPhaseB}), NewPage<TFrameYX_SumTimeEnergy_B>, Tou,
-                    {B::CumulativeTouB}, {}, EnergyPresetLabels<TFrameYX_SumTimeEnergy_B>()),
+                    {B::CumulativeTouB}, {}, {{XReadoutNames(TFrameYX_SumTimeEnergy_B::Table())}}),
               XReadingsPage(XP::CumulativeTouC, Path({SXEnergy, SXCumulativeTOU, SXPhaseC}), NewPage<TFrameYX_SumTimeEnergy_C>, Tou,
-                    {B::CumulativeTouC}, {}, EnergyPresetLabels<TFrameYX_SumTimeEnergy_C>()),
+                    {B::CumulativeTouC}, {}, {{XReadoutNames(TFrameYX_SumTimeEnergy_C::Table())}}),
               XReadingsPage(21, Path({SXEnergy, SXFrozenEnergy, SXRealTime}), NewPage<TFrameYX_RTEnergyFreeze>, Tou,
                     {B::FrozenTime, B::FrozenRealTime}),
               XReadingsPage(22, Path({SXEnergy, SXFrozenEnergy, SXCurrentMonthTOU}),
@@ -260,13 +260,42 @@ const TKelVroXFamily &KelVroXFamily() {
                           XWrite(KelVroXTable<XTrend>, B::TrendInterval, {{0, 1}})},
                .ReadBacks = {B::OtherSettings, B::TrendInterval}},
           },
-      // The readings pages' commands (frmYX_Commands.cpp; the Demand page's
-      // synchronisation is a broadcast, sent as written), then the settings
+      // The readings pages' commands (their controls: frmYX_Commands.cpp; the
+      // Demand page's synchronisation is a broadcast, sent as written), then the settings
       // pages': a mode word 0 ("At Once") before the command word 1, then the
       // meter's modes read back where the command changes them.
-      .Commands = JoinedRows(
-          KelVroXCommands::Rows(),
+      .Commands =
           {
+              {int(C::DemandReset), kAllModels, SXAskDemandReset, SCaptionConfirm,
+               XWords(KelVroXCommandRegister::DemandReset, {kXCommandValue})},
+              {int(C::PeakDemandReset), kAllModels, SXAskPeakDemandReset, SCaptionConfirm,
+               XWords(KelVroXCommandRegister::PeakDemandReset, {kXCommandValue})},
+              // Every meter on the bus takes the broadcast; none replies.
+              {int(C::DemandSync), kAllModels, SXAskDemandSync, SCaptionConfirm,
+               XWords(KelVroXCommandRegister::DemandSync, {kXDemandSyncValue}), {}, true},
+              {int(C::MaxMinReset), kAllModels, SXAskMaxMinReset, SCaptionConfirm,
+               XWords(KelVroXCommandRegister::MaxMinReset, {kXMaxMinResetValue})},
+              {int(C::AlarmFlagsReset), kAllModels, SXAskAlarmFlagsReset, SCaptionConfirm,
+               XWords(KelVroXCommandRegister::AlarmFlags, QVector<uint16_t>(kXAlarmFlags, 0))},
+              {int(C::SoeFlagsReset), kAllModels, SXAskSoeFlagsReset, SCaptionConfirm,
+               XWords(KelVroXCommandRegister::SoeFlags, QVector<uint16_t>(kXSoeFlags, 0))},
+              {int(C::WaveFlagsReset), kAllModels, SXAskWaveFlagsReset, SCaptionConfirm,
+               XWords(KelVroXCommandRegister::WaveFlags, QVector<uint16_t>(kXWaveFlags, 0))},
+              // The word after the head is the newest record's number (ResetTrendingFlag).
+              {int(C::TrendFlagReset), kAllModels, SXAskTrendFlagReset, SCaptionConfirm,
+               KelVroXRequestText(WriteRegistersHead(KelVroXCommandRegister::TrendFlag, 1)), {}, false, {}, 1},
+              {int(C::RunTimeReset), kAllModels, SXAskRunTimeReset, SCaptionConfirm,
+               XWords(KelVroXCommandRegister::RunTimeReset, {kXCommandValue})},
+              {int(C::WaveCapture), kAllModels, SXConfirmCapture, SCaptionConfirm,
+               XWords(KelVroXCommandRegister::WaveCapture, {kXCommandValue})},
+              {int(C::Relay1Off), kAllModels, SXAskRelayOff.arg(1), SCaptionConfirm,
+               KelVroXRequestText(WriteCoilText(kXRelayCoils, false))},
+              {int(C::Relay1On), kAllModels, SXAskRelayOn.arg(1), SCaptionConfirm,
+               KelVroXRequestText(WriteCoilText(kXRelayCoils, true))},
+              {int(C::Relay2Off), kAllModels, SXAskRelayOff.arg(2), SCaptionConfirm,
+               KelVroXRequestText(WriteCoilText(kXRelayCoils + 1, false))},
+              {int(C::Relay2On), kAllModels, SXAskRelayOn.arg(2), SCaptionConfirm,
+               KelVroXRequestText(WriteCoilText(kXRelayCoils + 1, true))},
               {.Command = int(C::EnergyFreeze),
                .Models = kAllModels,
                .Question = SXAskEnergyFreeze,
@@ -301,9 +330,17 @@ const TKelVroXFamily &KelVroXFamily() {
                .Caption = SCaptionConfirm,
                .Request = KelVroXCommandWriteText(B::EligibilitySettings, 14, {0, 1}),
                .ReadBacks = {int(B::EligibilitySettings)}},
-          }),
+          },
       // The energy counters a click on the real-time and tariff pages presets.
-      .Presets = KelVroXCommands::PresetRows(),
+      .Presets = {XEnergyPresets(TFrameYX_RTEnergy::Table(), XP::RealTimeEnergy, B::EnergyRealTime, kAllModels),
+                  XEnergyPresets(TFrameYX_MonthTimeEnergy::Table(), XP::CurrentMonthTou, B::CurrentMonthTou, Tou),
+                  XEnergyPresets(TFrameYX_MonthTimeEnergy_A::Table(), XP::CurrentMonthTouA, B::CurrentMonthTouA, Tou),
+                  XEnergyPresets(TFrameYX_MonthTimeEnergy_B::Table(), XP::CurrentMonthTouB, B::CurrentMonthTouB, Tou),
+                  XEnergyPresets(TFrameYX_MonthTimeEnergy_C::Table(), XP::CurrentMonthTouC, B::CurrentMonthTouC, Tou),
+                  XEnergyPresets(TFrameYX_SumTimeEnergy::Table(), XP::CumulativeTou, B::CumulativeTou, Tou),
+                  XEnergyPresets(TFrameYX_SumTimeEnergy_A::Table(), XP::CumulativeTouA, B::CumulativeTouA, Tou),
+                  XEnergyPresets(TFrameYX_SumTimeEnergy_B::Table(), XP::CumulativeTouB, B::CumulativeTouB, Tou),
+                  XEnergyPresets(TFrameYX_SumTimeEnergy_C::Table(), XP::CumulativeTouC, B::CumulativeTouC, Tou)},
       .Password = {{B::General, PasswordWords(KelVroXTable<XGeneral>, &R::Password)}},
       // The eligibility dates a file or meter holds as zero are mended on load and save.
       .Parameters = {{.Name = SXParameterSection,

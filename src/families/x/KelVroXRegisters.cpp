@@ -126,7 +126,7 @@ const TKelVroXMap &KelVroXMap() {
       TMap::Same(B::MaxMinPrior4, F03, 0x4454, 84),
       TMap::Same(B::Unbalance, F03, 0x44A8, kXSequenceWords),
       TMap::Same(B::PhaseAngles, F03, 0x44B4, kXPhaseAngleWords),
-      TMap::Same(B::Relays, kReadCoils, 0x0000, 2),
+      TMap::Same(B::Relays, kReadCoils, kXRelayCoils, 2),
       TMap::Same(B::DigitalInputs, kReadDiscreteInputs, 0x0000, 4),
   };
   return map;

@@ -140,14 +140,15 @@ TAddressRegister KelVroXAddressRegister();
 // broadcast).
 QString KelVroXRequestText(const QString &Text);
 
-// The readings pages' commands (frmYX_Commands.cpp): a 1 written to 0x1016
+// The relays: coils from 0 (the Relays block).
+inline constexpr uint16_t kXRelayCoils = 0x0000;
+// The readings pages' commands (rows of the declaration, KelVroXFamily.cpp): a 1 written to 0x1016
 // resets the demands, to 0x1017 the peak demands, to 0x103C the run time and
 // to 0x1026 captures waveforms now; 0x000A written to 0x1014 resets the
 // maxima and minima; zero words from 0x1060 (16), 0x1047 (20) and 0x105B (5)
 // clear the alarm, SOE and waveform log flags; 0x1070 takes the newest
 // trending record's number; 0xFF00 written to 0x8000 as a broadcast
-// synchronises the demand calculation of every meter on the bus. The relays
-// are the coils of the Relays block.
+// synchronises the demand calculation of every meter on the bus.
 namespace KelVroXCommandRegister {
 inline constexpr uint16_t MaxMinReset = 0x1014, DemandReset = 0x1016, PeakDemandReset = 0x1017, WaveCapture = 0x1026,
                           RunTimeReset = 0x103C, SoeFlags = 0x1047, WaveFlags = 0x105B, AlarmFlags = 0x1060,

@@ -1,7 +1,6 @@
 #include "families/x/KelVroXScaling.h"
 
 #include "families/common/ThreePhaseAlarmItems.h"
-#include "families/x/KelVroXSettings.h"
 #include "families/x/cstKelVroX.h"
 #include "framework/AlarmItemTable.h"
 #include "framework/RegisterWords.h"
@@ -40,15 +39,9 @@ QString LoadTypeCharText(double Value) {
 }
 
 QString FloatReadingText(TQuantityKind Kind, const QVector<uint16_t> &Values, int Index, const TMeterRatios &Ratios) {
-  double value = SingleAt(Values, Index);
+  const double value = SingleAt(Values, Index);
   if (Kind == TQuantityKind::LoadType) return std::isfinite(value) ? LoadTypeCharText(value) : QString();
-  const TQuantityRule &rule = QuantityRule(Kind);
-  if (rule.UsesPt()) value *= Ratios.PtRatio;
-  if (rule.UsesCt()) value *= Ratios.CtRatio;
-  // The meter reads its powers in watts, its unbalances as fractions.
-  if (rule.Ratios == TRatioUse::PtCt) value /= 1000;
-  if (Kind == TQuantityKind::Unbalance) value *= 100;
-  return FloatQuantityText(Kind, value);
+  return ::FloatReadingText(Kind, value, &Ratios, TRatioOrder::InTurn);
 }
 
 QString FormatDuration(const QVector<uint16_t> &Values, int Index, bool DayMode) {
@@ -188,78 +181,3 @@ uint16_t EligibilityLimitWord(const QString &Caption, const QString &Text, const
 }
 
 } // namespace KelVroX
-
-void HoldAlarmSetpoints(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {
-  for (int n = 0; n < int(Record.AlarmRules.size()) && kKelVroXAlarmRuleWords * n + 2 < Values.size(); ++n) {
-    TKelVroXAlarmRule &rule = Record.AlarmRules[size_t(n)];
-    rule.HeldItems = Values.at(kKelVroXAlarmRuleWords * n);
-    rule.HeldTarget = Values.at(kKelVroXAlarmRuleWords * n + 2);
-  }
-}
-
-uint16_t AlarmSetpointWord(const TKelVroXSettingsRecord &Record, int Rule, const QString &Text) {
-  const TKelVroXAlarmRule &held = Record.AlarmRules[size_t(Rule)];
-  if (held.HeldItems >= 0 && held.HeldItems == held.Items &&
-      KelVroX::AlarmItemToText(held.Items, held.HeldTarget, Record.Ratios()) == Text)
-    return held.HeldTarget;
-  return KelVroX::ParseAlarmItem(held.Items, Text, Record.Ratios());
-}
-
-QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16_t Raw) {
-  return KelVroX::AlarmItemToText(Record.AlarmRules[size_t(Rule)].Items, Raw, Record.Ratios());
-}
-
-namespace {
-// The demand method's word in the demand block.
-constexpr int kDemandMethodWord = 5;
-bool NamesNoMethod(uint16_t Word) { return !std::has_single_bit(Word); }
-} // namespace
-
-void HoldDemandMethod(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {
-  if (Values.size() <= kDemandMethodWord) return;
-  Record.HeldDemandMethodWord = Values.at(kDemandMethodWord);
-  if (NamesNoMethod(Values.at(kDemandMethodWord))) Record.DemandCalculationMethod = -1;
-}
-
-QVector<uint16_t> DemandSettingsWords(const TKelVroXSettingsRecord &Record) {
-  const std::optional<uint16_t> &held = Record.HeldDemandMethodWord;
-  if (Record.DemandCalculationMethod != -1 || !held || !NamesNoMethod(*held))
-    return SettingsToWords(KelVroXDemandSettings(), Record);
-  TKelVroXSettingsRecord named = Record;
-  named.DemandCalculationMethod = 0;
-  QVector<uint16_t> words = SettingsToWords(KelVroXDemandSettings(), named);
-  words[kDemandMethodWord] = *held;
-  return words;
-}
-
-void HoldEligibilityLimits(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {
-  Record.HeldEligibilityLimits = Values.mid(0, kKelVroXEligibilityLimits);
-}
-
-uint16_t EligibilityLimitWord(const TKelVroXSettingsRecord &Record, int Limit, const QString &Caption,
-                              const QString &Text) {
-  const QVector<uint16_t> &held = Record.HeldEligibilityLimits;
-  if (Limit < held.size() && QuantitySetpointText(TQuantityKind::Voltage, held[Limit], Record.Ratios()) == Text) return held[Limit];
-  return KelVroX::EligibilityLimitWord(Caption, Text, Record.Ratios());
-}
-
-void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record) {
-  // Day 0 of the date type the parameter files count from.
-  static const QDate zeroDate(1899, 12, 30);
-  for (QDate *date : {&Record.VoltageEligibilityClearAssignedDate, &Record.VoltageEligibilityFreezeAssignedDate})
-    if (!date->isValid() || *date == zeroDate) *date = QDate(2000, 1, 1);
-}
-
-void DeriveGeneralValues(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {
-  Record.LineLineWiring = Values.at(3) == 2;
-  Record.PtSecondary = Values.at(7) / 10.0;
-  if (Record.PtSecondary != 0) Record.PtRatio = Int32At(Values, 5) / 10.0 / Record.PtSecondary;
-  if (Record.RatedCurrent != 0) Record.CtRatio = Values.at(8) / Record.RatedCurrent;
-}
-
-double RatedCurrentOf(const QString &Identity) {
-  static const QStringList kModels{"BA", "BB", "BC", "BD"};
-  if (Identity.size() >= 4 && kModels.contains(Identity.left(2)) && (Identity[3] == u'2' || Identity[3] == u'4'))
-    return 1.0;
-  return 5.0;
-}

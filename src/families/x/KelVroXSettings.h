@@ -179,7 +179,7 @@ inline constexpr auto &KelVroXSeason4Settings = KelVroXTable<XSeason4>;
 inline constexpr auto &KelVroXAlarmRuleSettings = KelVroXTable<XAlarmRules>;
 inline constexpr auto &KelVroXEligibilitySettings = KelVroXTable<XEligibility>;
 
-// The value rules of these blocks (KelVroXScaling.cpp).
+// The value rules of these blocks (KelVroXSettingsFormat.cpp).
 // The words of a rule in the alarm block (80 words).
 inline constexpr int kKelVroXAlarmRuleWords = 5;
 // The limit words at the eligibility block's start (high and low, phases A to C).

@@ -3,6 +3,7 @@
 // (declared in KelVroXWave.h).
 #include "families/x/KelVroXWave.h"
 
+#include "families/common/WaveSample.h"
 #include "families/x/KelVroXTrend.h"
 #include "framework/ValueText.h"
 #include "platform/SysUtils.h"
@@ -22,19 +23,14 @@ const QString SXWaveManual = QStringLiteral("Manual trigger");
 constexpr double kXWaveVoltsPerStep = 0.3571;
 constexpr double kXWaveAmperesPerStep = 0.004343;
 
-double RoundedTo(double Value, int Decimals) {
-  const double scale = std::pow(10.0, Decimals);
-  return double(RoundHalfEven(Value * scale)) / scale;
-}
-
 QString WaveRule() { return QLatin1Char('\'') + QString(72, QLatin1Char('-')); }
 
 } // namespace
 
 double KelVroXWaveValue(int Channel, int16_t Value, double PtRatio, double CtRatio) {
   if (Channel < 0 || Channel >= kXWaveChannels) return 0;
-  return Channel % 2 == 0 ? RoundedTo(Value * PtRatio * kXWaveVoltsPerStep, 1)
-                          : RoundedTo(Value * CtRatio * kXWaveAmperesPerStep, 3);
+  return Channel % 2 == 0 ? WaveSampleValue(Value, PtRatio, kXWaveVoltsPerStep, 1)
+                          : WaveSampleValue(Value, CtRatio, kXWaveAmperesPerStep, 3);
 }
 
 QString KelVroXWaveReason(const QVector<uint16_t> &Header) {

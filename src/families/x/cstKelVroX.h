@@ -55,6 +55,25 @@ inline const QString SXFailedWaveformLog = QStringLiteral("Failed to retrieve Wa
 inline const QString SXFailedTrendingLog = QStringLiteral("Failed to retrieve Trending Log");
 
 // The questions of the settings pages' commands (caption "Confirm").
+// The readings pages' command questions and the energy preset question.
+inline const QString SXAskDemandReset =
+    QStringLiteral("Are you sure you want to reset all demand registers, including peak demand registers?");
+inline const QString SXAskPeakDemandReset = QStringLiteral("Are you sure you want to reset peak demand registers?");
+inline const QString SXAskDemandSync =
+    QStringLiteral("Are you sure you want to synchronize demand calculation of all the devices on the bus?");
+inline const QString SXAskMaxMinReset = QStringLiteral("Are you sure you want to reset all Maximum and Minimum registers?");
+inline const QString SXAskAlarmFlagsReset = QStringLiteral("Are you sure you want to reset all Alarm Log flags?");
+inline const QString SXAskSoeFlagsReset = QStringLiteral("Are you sure you want to reset all SOE Log flags?");
+inline const QString SXAskWaveFlagsReset = QStringLiteral("Are you sure you want to reset all Waveform Log flags?");
+inline const QString SXAskTrendFlagReset = QStringLiteral("Are you sure you want to reset the Trending Log flag?");
+inline const QString SXAskRunTimeReset = QStringLiteral("Are you sure you want to reset Device Run-Time?");
+inline const QString SXAskRelayOff = QStringLiteral("Are you sure you want to switch Relay %1 off?");
+inline const QString SXAskRelayOn = QStringLiteral("Are you sure you want to switch Relay %1 on?");
+inline const QString SXRelayOn = QStringLiteral("ON");
+
+inline const QString SXEnergyPresetCaption = QStringLiteral("Initializing energy (Are you sure?)");
+inline const QString SXEnergyPresetPrompt = QStringLiteral("Please input new value: (kWh/kvarh/kVAh)");
+inline const QString SXEnergyPresetSetting = QStringLiteral("Energy (kWh/kvarh/kVAh)");
 inline const QString SXAskSetClock = QStringLiteral("Are you sure you want to set device clock?");
 inline const QString SXAskEnergyFreeze = QStringLiteral("Are you sure you want to start freezing energy?");
 inline const QString SXAskResetRealTimeEnergy = QStringLiteral("Are you sure you want to reset real-time energy?");

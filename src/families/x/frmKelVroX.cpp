@@ -17,8 +17,9 @@ TFormKelVroX::TFormKelVroX(TFormKelVroXForm *AOwner) : TFormDeviceUI(AOwner), wi
 const TFrameRows *TFormKelVroX::FrameRows() const { return &Window().Driver(); }
 
 void TFormKelVroX::AfterFirstShow() {
-  // A new frame shows the first page until its first node is selected.
-  Window().PageIndex = KelVroXPage::RealTime;
+  // The window follows the new frame's page (the first, before a node is
+  // selected), as it does each page the frame shows.
+  Window().PageIndex = PageIndex();
   for (QTreeWidgetItemIterator it(TreeViewData); *it; ++it)
     if ((*it)->text(0).contains(SXTOU)) (*it)->setExpanded(false);
   TFormDeviceUI::AfterFirstShow();

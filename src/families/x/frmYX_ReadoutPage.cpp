@@ -1,9 +1,12 @@
 #include "families/x/frmYX_ReadoutPage.h"
 
+#include "families/x/cstKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
 #include "framework/PageControls.h"
 
 #include <QLabel>
+
+#include <limits>
 
 TXReadout XReadout(const QString &Caption, const QString &Name, TKelVroXBlock Block, TXBlockText Text) {
   TPageField field =
@@ -35,6 +38,15 @@ QStringList XReadoutNames(const TXReadoutTable &Table) {
   for (const TPageGroup &group : Table.Table.Groups)
     for (const TPageField &field : group.Fields) names << field.Name;
   return names;
+}
+
+TEnergyPreset<TKelVroXBlock> XEnergyPresets(const TXReadoutTable &Table, int Page, TKelVroXBlock Block,
+                                            TModelSet Models) {
+  static const TScaledQuestion question{SXEnergyPresetCaption, SXEnergyPresetPrompt, SXEnergyPresetSetting, 10,
+                                        {0, std::numeric_limits<uint32_t>::max() / 10.0}, true};
+  const QStringList labels = XReadoutNames(Table);
+  return {.Block = Block, .Counters = int(labels.size()), .Question = question, .Models = Models, .Page = Page,
+          .Labels = labels};
 }
 
 TYXReadoutPage::TYXReadoutPage(TFormDeviceUI *AOwner, const TXReadoutTable &Table, const QString &ClassName)

@@ -8,6 +8,7 @@
 // and a page built anew shows its empty labels until its blocks come. Value
 // labels are blue.
 #include "families/x/KelVroXRegisters.h"
+#include "framework/FamilyDescriptor.h"
 #include "framework/TablePage.h"
 
 #include <QHash>
@@ -49,6 +50,13 @@ TXReadoutTable XReadoutTable(std::vector<TXReadoutGroup> Groups, int GroupColumn
 // The names of the table's read-outs, in table order (the value labels of
 // an energy page, each of which presets its counter when clicked).
 QStringList XReadoutNames(const TXReadoutTable &Table);
+// An energy page's preset row (Page of the declaration, on Models): its
+// read-outs are the counters from Block's start in table order, a click on
+// one asks the counter's new value: an unsigned 32-bit count of 0.1 kWh
+// (kvarh, kVAh), a negative preset or one beyond the registers refused,
+// never wrapped; the unit may be typed after the number.
+TEnergyPreset<TKelVroXBlock> XEnergyPresets(const TXReadoutTable &Table, int Page, TKelVroXBlock Block,
+                                            TModelSet Models);
 
 class TYXReadoutPage : public TTablePage {
   Q_OBJECT

@@ -2,7 +2,6 @@
 
 #include "families/x/cstKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
-#include "families/x/frmYX_Commands.h"
 #include "families/x/frmYX_SettingsPage.h"
 #include "framework/PageControls.h"
 #include "framework/ValueText.h"
@@ -76,7 +75,7 @@ TFrameYX_SystemStatus::TFrameYX_SystemStatus(TFormDeviceUI *AOwner)
   KelVroXPageParts::MoveIntoBox(*this, QStringLiteral("PanelSOEWaveTrendFlag"), QStringLiteral("PanelAlarmWaveFlag"));
   KelVroXPageParts::MoveIntoBox(*this, QStringLiteral("PanelSOEWaveTrendPointer"),
                                 QStringLiteral("PanelAlarmWavePointer"));
-  KelVroXCommands::ApplySystemStatusModel(*this, WindowAs<TFormKelVroXForm>().ModelVariant);
+  ApplyModel(WindowAs<TFormKelVroXForm>().ModelVariant);
 }
 
 const TXReadoutTable &TFrameYX_SystemStatus::Table() {
@@ -120,4 +119,26 @@ void TFrameYX_SystemStatus::BlockShown(TKelVroXBlock) {
       else if (text == SXNo || text == SXOK)
         SetLabelColor(label, Qt::blue);
     }
+}
+
+void TFrameYX_SystemStatus::ApplyModel(int ModelVariant) {
+  const auto hide = [this](const char *Name) {
+    if (auto *panel = findChild<QWidget *>(QString::fromLatin1(Name))) panel->setVisible(false);
+  };
+  constexpr int kHvLogPanelHeight = 44;
+  switch (ModelVariant) {
+  case kmKelvroHU:
+    hide("PanelAlarmWaveFlag");
+    hide("PanelAlarmWavePointer");
+    break;
+  case kmKelvroHV:
+    hide("PanelSOEWaveTrendFlag");
+    hide("PanelSOEWaveTrendPointer");
+    hide("PanelTimeZoneSettings");
+    for (const char *name : {"PanelAlarmWaveFlag", "PanelAlarmWavePointer"})
+      if (auto *panel = findChild<QWidget *>(QString::fromLatin1(name))) panel->setFixedHeight(kHvLogPanelHeight);
+    break;
+  case kmKelvroHW: hide("PanelTimeZoneSettings"); break;
+  default: break;
+  }
 }

@@ -12,6 +12,15 @@ public:
   explicit TFrameYX_SystemStatus(TFormDeviceUI *AOwner);
   static const TXReadoutTable &Table();
 
+  // The page's panels by model (ModelVariant), as the constructor applies
+  // them to its window's: Kelvro-HU hides the log flags and pointers
+  // (PanelAlarmWaveFlag, PanelAlarmWavePointer), Kelvro-HV the SOE,
+  // waveform and trending rows (PanelSOEWaveTrendFlag,
+  // PanelSOEWaveTrendPointer) and the TOU question (PanelTimeZoneSettings),
+  // keeping its alarm and waveform panels 44 pixels high, Kelvro-HW the TOU
+  // question; Kelvro-HZ shows everything.
+  void ApplyModel(int ModelVariant);
+
 protected:
   // The flags' and the TOU check's colours follow their texts.
   void BlockShown(TKelVroXBlock Block) override;
