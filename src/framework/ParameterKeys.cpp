@@ -1,10 +1,12 @@
 #include "framework/ParameterKeys.h"
 
 #include "framework/cstFramework.h"
+#include "platform/NumberSigns.h"
 #include "platform/NumberText.h"
 #include "platform/SysUtils.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <optional>
 #include <type_traits>
@@ -120,6 +122,37 @@ TParameterCheck ParameterTypeCheck(const TParameterValue &Kind) {
                     });
                   }},
       Kind);
+}
+
+namespace {
+// A number's sign and decimal separator, the two characters a locale may
+// write otherwise; the digits around them stay as they are.
+QString WithNumberSigns(const QString &Text, const QRegularExpression &Form, const QString &Minus,
+                        const QString &Decimal) {
+  const QRegularExpressionMatch match = Form.match(Text);
+  if (!match.hasMatch()) return Text;
+  QString text = Text;
+  // Right to left, so the first replacement moves nothing the second needs.
+  if (match.capturedLength(4) > 0) text.replace(match.capturedStart(4), match.capturedLength(4), Decimal);
+  if (match.capturedLength(2) > 0 && match.captured(2) != QLatin1String("+"))
+    text.replace(match.capturedStart(2), match.capturedLength(2), Minus);
+  return text;
+}
+} // namespace
+
+QString FileNumberText(const QString &Shown) {
+  const TNumberSigns signs = NumberSigns(SystemLocale());
+  if (signs.Decimal == QLatin1String(".") && signs.Minus == QLatin1String("-")) return Shown;
+  const QRegularExpression form(QStringLiteral("^(\\s*)(%1|\\+)?(\\d+)(?:(%2)\\d+)?(?=\\s|$)")
+                                    .arg(QRegularExpression::escape(signs.Minus),
+                                         QRegularExpression::escape(signs.Decimal)));
+  return WithNumberSigns(Shown, form, QStringLiteral("-"), QStringLiteral("."));
+}
+
+QString ShownNumberText(const QString &File) {
+  const TNumberSigns signs = NumberSigns(SystemLocale());
+  static const QRegularExpression form(QStringLiteral("^(\\s*)([-+])?(\\d+)(?:([.,])\\d+)?(?=\\s|$)"));
+  return WithNumberSigns(File, form, signs.Minus, signs.Decimal);
 }
 
 std::function<void()> ParameterRestorer(const TParameterRef &Ref) {

@@ -78,6 +78,9 @@ template <class W> struct TParameterKey {
   // key of the file is loaded (a setpoint converts by its item and the
   // ratios), or empty; unset where Check alone says it (CheckConvertedKeys).
   std::function<QString(W &)> Converted;
+  // The text field holds a number as pages show it: the file holds it with
+  // "." (FileNumberText), so a file reads the same under every locale.
+  bool NumberText = false;
 
   // A field of the window: {"PT1", &W::PT1} or, with its own default, {"Ratio", &W::Ratio, 1.0}.
   template <class T>
@@ -89,12 +92,19 @@ template <class W> struct TParameterKey {
     Default = T(ADefault);
   }
   TParameterKey(QString AKey, std::function<TParameterRef(W &)> AField, TParameterValue ADefault,
-                TParameterCheck ACheck = {})
+                TParameterCheck ACheck = {}, bool ANumberText = false)
       : Key(std::move(AKey)), Field(std::move(AField)), Default(std::move(ADefault)),
-        Check(ACheck ? std::move(ACheck) : ParameterTypeCheck(Default)) {}
+        Check(ACheck ? std::move(ACheck) : ParameterTypeCheck(Default)), NumberText(ANumberText) {}
 };
 
 template <class W> using TParameterKeys = std::vector<TParameterKey<W>>;
+
+// A number as pages show it (the user's decimal separator) as a file holds
+// it, with "." whatever the locale; and a file's number, with "." or ",",
+// as pages show it. Any other text (empty, a packed time, an address)
+// stays as it is; digits are never touched, so "0400.50" stays padded.
+QString FileNumberText(const QString &Shown);
+QString ShownNumberText(const QString &File);
 
 // A field of a record R, as a row of RecordKeys: {"Enabled", &TAlarmRule::Enabled}.
 template <class R> struct TRecordKey {
@@ -103,6 +113,8 @@ template <class R> struct TRecordKey {
   TParameterValue Default;
   // Whether an imported text is a value of the key; empty: it reads as the field's type.
   TParameterCheck Check;
+  // A text field that holds a number as pages show it (TParameterKey::NumberText).
+  bool NumberText = false;
 
   template <class T>
   TRecordKey(const char *ASuffix, T R::*Member)
@@ -117,6 +129,12 @@ template <class R> struct TRecordKey {
   TRecordKey(const char *ASuffix, T R::*Member, D ADefault, TParameterCheck ACheck)
       : TRecordKey(ASuffix, Member, std::move(ADefault)) {
     Check = std::move(ACheck);
+  }
+  // A number text: {"TargetValue", &TRule::TargetValue, QString(), NumberParameterCheck(), true}.
+  template <class T, class D>
+  TRecordKey(const char *ASuffix, T R::*Member, D ADefault, TParameterCheck ACheck, bool ANumberText)
+      : TRecordKey(ASuffix, Member, std::move(ADefault), std::move(ACheck)) {
+    NumberText = ANumberText;
   }
 };
 
@@ -134,7 +152,7 @@ TParameterKeys<W> RecordKeys(const char *Pattern, std::array<R, N> W::*Records,
     for (const TRecordKey<R> &field : Fields)
       keys.emplace_back(prefix + QString::fromLatin1(field.Suffix),
                         [Records, i, Field = field.Field](W &Window) { return Field((Window.*Records)[i]); },
-                        field.Default, field.Check);
+                        field.Default, field.Check, field.NumberText);
   }
   return keys;
 }
@@ -151,7 +169,7 @@ TParameterKeys<std::array<R, N>> RecordKeys(const char *Pattern, std::initialize
     for (const TRecordKey<R> &field : Fields)
       keys.emplace_back(prefix + QString::fromLatin1(field.Suffix),
                         [i, Field = field.Field](std::array<R, N> &Records) { return Field(Records[i]); },
-                        field.Default, field.Check);
+                        field.Default, field.Check, field.NumberText);
   }
   return keys;
 }
@@ -170,7 +188,7 @@ TParameterKeys<W> FieldKeys(const QStringList &Names, std::array<R, N> W::*Recor
     for (size_t i = 0; i < N; ++i)
       keys.emplace_back(Names[qsizetype(i)] + QString::fromLatin1(field.Suffix),
                         [Records, i, Field = field.Field](W &Window) { return Field((Window.*Records)[i]); },
-                        field.Default, field.Check);
+                        field.Default, field.Check, field.NumberText);
   return keys;
 }
 
@@ -232,7 +250,8 @@ template <class W, class S> TParameterKeys<W> SectionKeys(S W::*Section, const T
   keys.reserve(Keys.size());
   for (const TParameterKey<S> &key : Keys) {
     keys.emplace_back(
-        key.Key, [Section, Field = key.Field](W &Window) { return Field(Window.*Section); }, key.Default, key.Check);
+        key.Key, [Section, Field = key.Field](W &Window) { return Field(Window.*Section); }, key.Default, key.Check,
+        key.NumberText);
     if (key.Converted)
       keys.back().Converted = [Section, Converted = key.Converted](W &Window) { return Converted(Window.*Section); };
   }
@@ -279,6 +298,11 @@ void RestoreFixedWidth(const TFixedWidthKeys &Fixed, const TParameterKeys<W> &Ke
 // must not send to a meter). While Ini's file is imported, the section and
 // every value are checked before a field changes (a refusal raises
 // EParameterFileError), and only the keys the file holds are read.
+// A number text read from a file as pages show it (TParameterKey::NumberText).
+inline void ShowNumberAsPages(const TParameterRef &Field) {
+  if (QString *const *text = std::get_if<QString *>(&Field)) **text = ShownNumberText(**text);
+}
+
 template <class W>
 bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TParameterKeys<W> &Keys, W &Window) {
   TParameterImport *import = TParameterImport::Of(Ini);
@@ -290,17 +314,26 @@ bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TPa
         const QString text = Ini.ReadString(Section, key.Key, QString());
         load->Unreadable(Section, key.Key, text, ParameterTypeCheck(key.Default)(text));
       }
+      if (key.NumberText) ShowNumberAsPages(field);
     }
     return Ini.SectionExists(Section);
   }
   import->CheckSection(Section);
   std::vector<const TParameterKey<W> *> held;
-  for (const TParameterKey<W> &key : Keys)
-    if (import->CheckValue(Section, key.Key, key.Check)) held.push_back(&key);
+  for (const TParameterKey<W> &key : Keys) {
+    // A number is judged as pages show it, whichever separator the file has.
+    const TParameterCheck check =
+        key.NumberText && key.Check ? TParameterCheck([Check = key.Check](const QString &Text) {
+          return Check(ShownNumberText(Text));
+        })
+                                    : key.Check;
+    if (import->CheckValue(Section, key.Key, check)) held.push_back(&key);
+  }
   for (const TParameterKey<W> *key : held) {
     const TParameterRef field = key->Field(Window);
     import->OnUndo(ParameterRestorer(field));
     ReadParameterValue(import->Ini(), Section, key->Key, field, key->Default);
+    if (key->NumberText) ShowNumberAsPages(field);
   }
   if (!held.empty()) import->TookFrom(Section);
   return true;
@@ -340,7 +373,12 @@ void WriteParameterKeys(TMemIniFile &Ini, const QString &Section, const TParamet
   // The accessors hand out references for reading and writing alike; the
   // values are only read here.
   W &fields = const_cast<W &>(Window);
-  for (const TParameterKey<W> &key : Keys) WriteParameterValue(Ini, Section, key.Key, key.Field(fields));
+  for (const TParameterKey<W> &key : Keys) {
+    const TParameterRef field = key.Field(fields);
+    QString *const *text = std::get_if<QString *>(&field);
+    if (key.NumberText && text) Ini.WriteString(Section, key.Key, FileNumberText(**text));
+    else WriteParameterValue(Ini, Section, key.Key, field);
+  }
 }
 
 // Opens FileName, reads Section into Window and answers whether the file had the section.

@@ -54,8 +54,8 @@ template <class W, class S, class T> TSectionEdit<W, S> WrittenAs(T S::*Field, T
 }
 // Fields written as Value while the copy's Flag is set (the addresses
 // automatic IP does not send, which are then not judged).
-template <class W, class S, class T>
-TSectionEdit<W, S> WrittenAsWhile(bool S::*Flag, std::type_identity_t<std::vector<T S::*>> Fields, T Value) {
+template <class W, class S, class T, class F>
+TSectionEdit<W, S> WrittenAsWhile(F S::*Flag, std::type_identity_t<std::vector<T S::*>> Fields, T Value) {
   return [Flag, Fields, Value](S &Copy, const W &, const QString *) {
     if (!(Copy.*Flag)) return;
     for (T S::*field : Fields) Copy.*field = Value;

@@ -87,7 +87,12 @@ QVector<uint16_t> SettingWords(const TSettingSpec &Spec, const QString &Text) {
 }
 
 QVector<uint16_t> SettingWords(const TSettingSpec &Spec, int Index) {
-  if (Spec.Kind == TSettingKind::Flag) return {uint16_t(Index != 0 ? 1 : 0)};
+  // A flag of a whole word held as its word: a word other than 0 and 1 the
+  // meter held goes back as it came (a Boolean field gives 0 or 1).
+  if (Spec.Kind == TSettingKind::Flag) {
+    CheckSettingRange(Spec.Caption, Index, 0, 0xFFFF);
+    return {uint16_t(Index)};
+  }
   if (Spec.Kind == TSettingKind::Integer) {
     CheckSettingRange(Spec.Caption, Index, Spec.Range.Min, Spec.Range.Max);
     return ValueWords(Spec, Index);
@@ -194,7 +199,13 @@ TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vecto
       return {};
     };
   case TSettingKind::Flag:
-    return [](const QString &Text) { return TMemIniFile::IntegerOf(Text) ? QString() : SParameterNotInteger; };
+    return [Spec](const QString &Text) -> QString {
+      const std::optional<int> value = TMemIniFile::IntegerOf(Text);
+      if (!value) return SParameterNotInteger;
+      // A whole word goes back as the file holds it: it must fit the word.
+      if (Spec.Bit < 0) return ConversionRefusal([&] { SettingWords(Spec, *value); });
+      return {};
+    };
   case TSettingKind::Time:
   case TSettingKind::Date:
     return {}; // the key's type check: a time or date in the user's format

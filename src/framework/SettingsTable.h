@@ -144,6 +144,8 @@ template <class W> struct TSettingRow {
   bool StandsAlone = false;
   // Custom: the check of an imported text, where the row names one (CheckedBy).
   TParameterCheck FileCheck;
+  // The row has a parameter key (HeldBits has none).
+  bool InParameterFile = true;
 
   static TSettingRow Integer(int Word, QString Key, TSettingField<W, QString> Field, QString Caption, TSettingRange Range) {
     return Row(Word, std::move(Key), std::move(Field), TSettingKind::Integer, std::move(Caption)).WithRange(Range);
@@ -177,6 +179,24 @@ template <class W> struct TSettingRow {
   }
   static TSettingRow Flag(int Word, QString Key, TSettingField<W, bool> Field, QString Caption) {
     return Row(Word, std::move(Key), std::move(Field), TSettingKind::Flag, std::move(Caption));
+  }
+  // A flag that is a whole word, held as the word: a page's box shows it
+  // ticked for any word but 0, and a box left as it was sends the word back
+  // as read (a word other than 0 and 1 is the meter's to judge).
+  static TSettingRow Flag(int Word, QString Key, TSettingField<W, int> Field, QString Caption) {
+    return Row(Word, std::move(Key), std::move(Field), TSettingKind::Flag, std::move(Caption));
+  }
+  // The bits of word Word that no row shows (inputs a page has no box
+  // for): the word as read is held at Field and goes back with the bits the
+  // other rows of the word own replaced by theirs, so it comes before them
+  // in the table. No parameter key: the file holds what the pages show.
+  static TSettingRow HeldBits(int Word, TSettingField<W, int> Field) {
+    TSettingRow row = CustomWords<int>(
+        Word, QString(), std::move(Field), QString(), 1,
+        [](const W &, const int &Held) { return QVector<uint16_t>{uint16_t(Held)}; },
+        [](const W &, const QVector<uint16_t> &Words) { return int(Words[0]); });
+    row.InParameterFile = false;
+    return row;
   }
   static TSettingRow Time(int Word, QString Key, TSettingField<W, QTime> Field, QString Caption) {
     TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Time, std::move(Caption));
@@ -685,6 +705,7 @@ TSettingRow<W> PlacedSettingRow(const TSettingRow<R> &Row, const std::function<R
   row.OfferedRanges = Row.OfferedRanges;
   row.StandsAlone = Row.StandsAlone;
   row.FileCheck = Row.FileCheck;
+  row.InParameterFile = Row.InParameterFile;
   return row;
 }
 
@@ -788,6 +809,15 @@ std::vector<TSettingRow<W>> BitRows(int Count, int Width, const std::function<TS
   std::vector<TSettingRow<W>> rows;
   rows.reserve(std::size_t(Count));
   for (int n = 0; n < Count; ++n) rows.push_back(RowOf(n).Bits(n * Width, Width));
+  return rows;
+}
+// As BitRows, where the word has bits no row shows: they are held at Held
+// (HeldBits) and go back as read.
+template <class W>
+std::vector<TSettingRow<W>> BitRows(TSettingField<W, int> Held, int Count, int Width,
+                                    const std::function<TSettingRow<W>(int)> &RowOf) {
+  std::vector<TSettingRow<W>> rows{TSettingRow<W>::HeldBits(RowOf(0).Word, std::move(Held))};
+  for (TSettingRow<W> &row : BitRows(Count, Width, RowOf)) rows.push_back(std::move(row));
   return rows;
 }
 
@@ -909,6 +939,7 @@ template <class W> TParameterKey<W> SettingParameterKey(const TSettingRow<W> &Ro
         // A custom row whose conversion reads other settings is converted
         // once the whole file is in (an empty text is a page never read).
         if constexpr (std::is_same_v<T, QString>) {
+          key.NumberText = Row.Kind == TSettingKind::Scaled || Row.Kind == TSettingKind::Custom;
           if (Row.Kind == TSettingKind::Custom && Row.Encode && !Row.StandsAlone && !Row.FileCheck)
             key.Converted = [Row, Access = Field.Access](W &Window) -> QString {
               const QString text = Access(Window);
@@ -925,7 +956,8 @@ template <class W> TParameterKey<W> SettingParameterKey(const TSettingRow<W> &Ro
 template <class W> TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W> &Table) {
   TParameterKeys<W> keys;
   keys.reserve(Table.Rows.size());
-  for (const TSettingRow<W> &row : Table.Rows) keys.push_back(SettingParameterKey(row));
+  for (const TSettingRow<W> &row : Table.Rows)
+    if (row.InParameterFile) keys.push_back(SettingParameterKey(row));
   return keys;
 }
 
@@ -958,7 +990,8 @@ TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W> &Table, const P &
   const TSettingRow<W> *last = SettingRowOf(Table, Last);
   Q_ASSERT(first && last && first <= last);
   TParameterKeys<W> keys;
-  for (const TSettingRow<W> *row = first; row <= last; ++row) keys.push_back(SettingParameterKey(*row));
+  for (const TSettingRow<W> *row = first; row <= last; ++row)
+    if (row->InParameterFile) keys.push_back(SettingParameterKey(*row));
   return keys;
 }
 

@@ -452,8 +452,18 @@ bool TTablePage::KeepsWindowCode(const TBoundField &Bound) const {
     // The group checks its last button for a code past it.
     return isNumber && RadioKeepsValue(ButtonsOf(Bound.Control), number);
   }
+  case TFieldKind::Check:
+    // A box ticked for a word other than 1 (a flag held as its word) that
+    // the user left as it was keeps the word.
+    return isNumber && (number != 0) == static_cast<const QCheckBox *>(Bound.Control)->isChecked();
   default: return false;
   }
+}
+
+QString TTablePage::SavedText(const QString &Name) const {
+  const TBoundField *bound = Bound(Name);
+  Q_ASSERT(bound);
+  return KeepsWindowCode(*bound) ? bound->Field->Access.Get(*Window()) : ControlText(*bound);
 }
 
 void TTablePage::SaveToData() {

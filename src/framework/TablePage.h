@@ -52,6 +52,10 @@ public:
   // The editors the page shows into the window's fields; a hidden one
   // leaves its field as it is.
   void SaveToData() override;
+  // The text SaveToData would take from field Name's control: the window's
+  // value where the control still shows a code it holds past its items (a
+  // radio group's word 2) or a flag word other than 1, else the control's.
+  QString SavedText(const QString &Name) const;
   // The write controls follow the table's WritesEnabled, else the polling state.
   void UpdatePageControls(bool Polling) override;
   // Asks WritesEnabled again, after the page's own state changed.

@@ -83,12 +83,17 @@ std::vector<TPoke> UnusualWords(quint16 DemandMask) {
   rules[3] = kOnes;
   rules[4] = 1;
   rules[6] = 4;
+  // Rule 3's waveform capture all ones.
+  rules[14] = kOnes;
   QList<quint16> season1(75, 0); // every word 0: month 0, no sector
   QList<quint16> season2(75, 0);
   season2[1] = 13; // months past December, tariffs past the list
   season2[6] = kOnes;
   season2[18] = 7;
   season2[74] = kOnes;
+  // Season 2 enabled by a word of 2, its first sector by all ones.
+  season2[0] = 2;
+  season2[11] = kOnes;
   return {// General: password 12345, address 5, baud 0, wirings past their lists, PT 0.
           {0x1000, {12345, 5, 0, 7, kOnes, 0, 0, 0, 0}},
           // Outputs: DO type 9, outputs all ones and 0, width all ones, constant 0, relays 3
@@ -98,15 +103,16 @@ std::vector<TPoke> UnusualWords(quint16 DemandMask) {
           {0x1013, {0}},
           {0x1015, {3}},
           {0x1018, {DemandMask, kOnes}},
-          // Directions past their list; alarm on; RO type 2; every rule's flags set.
+          // Directions past their list; alarm on by a word of 2; RO type 2; every rule's flags set.
           {0x101A, {5, kOnes, 2}},
-          {0x101D, {1, 2, kOnes, kOnes, kOnes, kOnes, kOnes, 0x00FF, 0x00FF}},
+          {0x101D, {2, 2, kOnes, kOnes, kOnes, kOnes, kOnes, 0x00FF, 0x00FF}},
           // Trend interval 0.
           {0x1027, {0}},
-          // Energy: TOU off, billing mode 3, day 0, 23:59:59, freeze all ones at 0:00:00,
+          // Energy: TOU on by a word of 2, billing mode 3, day 0, 23:59:59, freeze all ones at 0:00:00,
           // reset mode 2, month 0, day 99, 0:00:00.
-          {0x1028, {0, 0, 0, 3, 0, 23, 59, 59, kOnes, 0, 0, 0, 0, 2, 0, 0, 99, 0, 0, 0}},
-          {0x103D, {1, 4, kOnes}},
+          {0x1028, {2, 0, 0, 3, 0, 23, 59, 59, kOnes, 0, 0, 0, 0, 2, 0, 0, 99, 0, 0, 0}},
+          // Backlight flashing all ones.
+          {0x103D, {kOnes, 4, kOnes}},
           // DI sync on DI 9, condition 0.
           {0x1040, {9, 0}},
           {0x1086, season1},
@@ -134,6 +140,13 @@ class KelVroXRoundTrip : public TSettingsRoundTrip<TFormKelVroXForm, TFormKelVro
 TEST_P(KelVroXRoundTrip, UnusualWordsGoBackAsTheyCame) {
   ASSERT_NO_FATAL_FAILURE(Start(RoundTripCase(GetParam())));
   RoundTrip();
+}
+
+// Reals (PT1, alarm setpoints, eligibility limits of 230.5 V) travel between locales.
+TEST_P(KelVroXRoundTrip, AFileTravelsBetweenLocales) {
+  const LocaleScope comma(CommaLocale());
+  ASSERT_NO_FATAL_FAILURE(Start(RoundTripCase(GetParam())));
+  LocaleRoundTrip(CommaLocale(), {"PT1=0.0"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, KelVroXRoundTrip, ::testing::ValuesIn(kXModelCases),

@@ -41,13 +41,13 @@ TEST_F(KelvroSJRoundTrip, UnusualWordsGoBackAsTheyCame) {
         {0x03C0, {2, kOnes, 0, kOnes, 9, 0, kOnes, 7, 1, 12346, 200, kOnes, 1234}},
         // Module port 57600 baud, parity 9, alarm backlight 5.
         {0x03CD, {57600, 9, 5}},
-        // DI2 and DI4 count, pulse constant 0.
-        {0x03D0, {0x000A, 0}},
-        // Counts of three, TOU on, billing mode 2 on the 5th at 12:30:00, fault word 0.
-        {0x0800, {3, 3, 3, 3, 1, 3, 1, 1, 0, 2, 5, 12, 30, 0, 0}},
-        // DST on, format code 5, start month 13 and end month 0, format 2 weekdays 9 and
+        // DI2 and DI4 count, bits 12 to 15 past the four inputs set, pulse constant 0.
+        {0x03D0, {0xF00A, 0}},
+        // Counts of three, TOU on by a word of 2, billing mode 2 on the 5th at 12:30:00, fault word 0.
+        {0x0800, {3, 3, 3, 3, 1, 3, 1, 2, 0, 2, 5, 12, 30, 0, 0}},
+        // DST on by all ones, format code 5, start month 13 and end month 0, format 2 weekdays 9 and
         // week numbers 0 and 6.
-        {0x0700, {1, 5, 13, 31, 2, 0, 60, 0, 27, 3, 0, 60, 3, 9, 0, 1, 0, 60, 10, 9, 6, 1, 0, 60}},
+        {0x0700, {kOnes, 5, 13, 31, 2, 0, 60, 0, 27, 3, 0, 60, 3, 9, 0, 1, 0, 60, 10, 9, 6, 1, 0, 60}},
         {0xF600, RuleDates()},
         {0xF664, QList<quint16>(50, kOnes)}},
        {{0x0100, 20},
@@ -71,6 +71,19 @@ TEST_F(KelvroSJRoundTrip, UnusualWordsGoBackAsTheyCame) {
   EXPECT_EQ(Received().filter(QRegularExpression("^" + schedules)).size(), 1);
   EXPECT_EQ(sim->bank().read(case_.Address, RoundTripH::HoldingRegisters, 0xF600, 100), RuleDates());
   EXPECT_EQ(sim->bank().read(case_.Address, RoundTripH::HoldingRegisters, 0xF664, 50), QList<quint16>(50, kOnes));
+}
+
+// Reals (PT1, the DO alarm setpoints) travel between locales.
+TEST_F(KelvroSJRoundTrip, AFileTravelsBetweenLocales) {
+  const LocaleScope comma(CommaLocale());
+  ASSERT_NO_FATAL_FAILURE(Start(
+      {1, "kelvro-sj", 6, "Kelvro-SJ", sjKelvroSJ, {"General", "Digital I/O"},
+       {// PT1 400.0, PT2 100.0, CT 100/5; DO1 and DO2 on alarm items with setpoints.
+        {0x0100, {9999, 1, 3, 0, 0, 0, 4000, 1000, 100, 5}},
+        {0x03C0, {1, 1, 0, 0, 0, 0, 0, 7, 1, 12346, 1, 1, 2530}}},
+       {{0x0100, 20}, {0x03C0, 13}},
+       0x0100}));
+  LocaleRoundTrip(CommaLocale(), {"PT1=400.0"});
 }
 
 TEST_F(KelvroSJRoundTrip, AnSGsUnusualWordsGoBackAsTheyCame) {

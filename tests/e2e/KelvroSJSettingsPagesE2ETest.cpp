@@ -309,7 +309,8 @@ TEST_P(KelvroSJSettingsPagesE2E, OverTcpThePasswordChangesAndTheNextWriteAsksAga
 }
 
 TEST_P(KelvroSJSettingsPagesE2E, TheDigitalIOPageShowsTheMeterAndWritesOnYesOnly) {
-  ASSERT_NO_FATAL_FAILURE(StartMeter(sjKelvroSJ));
+  // The input mask's bits 12 to 15, past the four inputs the page shows, set.
+  ASSERT_NO_FATAL_FAILURE(StartMeter(sjKelvroSJ, [](MeterBank &bank) { bank.write(1, kHolding, 0x03D0, {0xF00D}); }));
   ASSERT_NO_FATAL_FAILURE(OpenWithReads(kDigitalIONode, "01,03,03,D0,00,02"));
   ASSERT_NE(Page<TFrameYJ_OutputSettings>(w), nullptr);
   // The simulator's blocks: DO1 energy pulse of Ep_imp, DO2 alarm; 10 x 0.1 kWh,
@@ -349,7 +350,8 @@ TEST_P(KelvroSJSettingsPagesE2E, TheDigitalIOPageShowsTheMeterAndWritesOnYesOnly
   Combo("ComboDevBaud")->setCurrentText("19200");
   Check("RadioGroupAlarmBacklight1");
   NoThenYes("ButtonSetOutputSettings");
-  ASSERT_TRUE(WaitFor([&] { return Held(0x03D0) == QList<quint16>{0x000F}; })) << Received().join(' ').toStdString();
+  // DI2 now counts too; the bits the page does not show go back as read.
+  ASSERT_TRUE(WaitFor([&] { return Held(0x03D0) == QList<quint16>{0xF00F}; })) << Received().join(' ').toStdString();
   EXPECT_EQ(Held(0x03C4), QList<quint16>{4});
   EXPECT_EQ(Held(0x03C3), QList<quint16>{10}) << "200 ms in steps of 20 ms";
   EXPECT_EQ(Held(0x03CB), QList<quint16>{0});

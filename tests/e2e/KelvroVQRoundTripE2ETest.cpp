@@ -51,7 +51,9 @@ quint16 Bytes(int High, int Low) { return quint16(High << 8 | Low); }
 // wiring all ones, baud rate 0, demand method 0 (a list counted from 1), a
 // direction past its list and SOE module 9; the parities Odd and None 2;
 // alarm rules 13 to 16 on item 51 (past the 51 channels of firmware 2.21,
-// its setpoint the raw word) and on the demand currents 48 to 50.
+// its setpoint the raw word) and on the demand currents 48 to 50; the alarm
+// and backlight-flashing flags 2 and all ones; the DI type words of modules
+// 11 and 12 with bits past the six inputs the page shows (all ones, bit 6).
 std::vector<TPoke> CommonPokes() {
   QList<quint16> general(29, 0);
   general[1] = kVQRoundTripAddress;
@@ -68,14 +70,18 @@ std::vector<TPoke> CommonPokes() {
           {AlarmRule(13), {51, 1, 4321, 10, 0}},
           {AlarmRule(14), {48, 2, 500, 0, 8}},
           {AlarmRule(15), {50, 3, 100, 0, 0}},
-          {AlarmRule(16), {49, 1, 50, 0, 0}}};
+          {AlarmRule(16), {49, 1, 50, 0, 0}},
+          {0x1046, {2, kOnes}},
+          {0x109E, {kOnes}},
+          {0x10B0, {64}}};
 }
 
 // Each model's own words: on the VQ the energy mode 1 at 0x1017; on the
 // data-log models log 1's interval of 1500 minutes and timer word 2, and
 // the start and end of logs 2 and 3 never set (all 0, all ones); on the VQT
-// billing mode 2, past the page's pair, and no time-of-use fault (a fault
-// word is reported in a message box when the TOU page shows it).
+// billing mode 2, past the page's pair, TOU enabled by a word of 2 and no
+// time-of-use fault (a fault word is reported in a message box when the TOU
+// page shows it); on the VQF the sag and swell triggers 2 and all ones.
 std::vector<TPoke> ModelPokes(int Model) {
   switch (Model) {
   case vqVQ: return {{0x1017, {1}}};
@@ -85,14 +91,17 @@ std::vector<TPoke> ModelPokes(int Model) {
             {0x1273, QList<quint16>(6, 0)},
             {0x1333, QList<quint16>(6, kOnes)}};
   case vqVQT:
-    return {{0x7809, {2}},
+    return {{0x7807, {2}},
+            {0x7809, {2}},
             {0x780E, {0}},
             {0x1101, {1500}},
             {0x11B2, {2}},
             {0x1273, QList<quint16>(6, 0)},
             {0x1333, QList<quint16>(6, kOnes)}};
   case vqVQF:
-    return {{0x1101, {1500}},
+    return {{0x8005, {2}},
+            {0x8008, {kOnes}},
+            {0x1101, {1500}},
             {0x11B2, {2}},
             {0x1273, QList<quint16>(6, 0)},
             {0x1333, QList<quint16>(6, kOnes)}};
@@ -169,6 +178,15 @@ TEST_P(KelvroVQRoundTrip, UnusualWordsGoBackAsTheyCame) {
   RoundTrip();
 }
 
+// Reals (PT1, alarm setpoints, the VQF's rated current) travel between locales.
+TEST_P(KelvroVQRoundTrip, AFileTravelsBetweenLocales) {
+  const LocaleScope comma(CommaLocale());
+  ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(GetParam(), ModelPages(GetParam().Model))));
+  SectionAnswers = {TMsgResult::No, TMsgResult::No};
+  if (GetParam().Model != vqVQ) SectionAnswers << TMsgResult::Yes;
+  LocaleRoundTrip(CommaLocale(), {"AlarmRule2TargetValue=49.50"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, KelvroVQRoundTrip, ::testing::Values(kVQ, kVQD, kVQT, kVQF),
                          [](const auto &Info) { return std::string(Info.param.Name); });
 
@@ -190,6 +208,19 @@ TEST_F(KelvroVQPageWriteBack, TheAlarmPageSendsAnItemPastItsListAsRead) {
   EXPECT_EQ(WrittenRegisters(), before);
   EXPECT_EQ(window->Alarm.Rules[12].Items, 51);
   EXPECT_EQ(item->currentIndex(), -1);
+}
+
+// The type bits of inputs the page has no box for go back as read.
+TEST_F(KelvroVQPageWriteBack, TheIOModulesPageSendsTypeBitsItDoesNotShowAsRead) {
+  ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(kVQ, {"I/O Modules *1"})));
+  ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
+  const QList<QList<quint16>> before = WrittenRegisters();
+  const qsizetype writes = Writes();
+  EXPECT_EQ(Errors(UpdateDevice("ButtonSetIOModules1Settings", 1)).join('\n').toStdString(), "");
+  EXPECT_GT(Writes(), writes);
+  EXPECT_EQ(sim->bank().read(kVQRoundTripAddress, RoundTripH::HoldingRegisters, 0x109E, 1), QList<quint16>{kOnes});
+  EXPECT_EQ(sim->bank().read(kVQRoundTripAddress, RoundTripH::HoldingRegisters, 0x10B0, 1), QList<quint16>{64});
+  EXPECT_EQ(WrittenRegisters(), before);
 }
 
 // An interval past the page's 1440 and a timer word past Enable: shown, and sent back as read.

@@ -12,6 +12,7 @@
 #include "support/FamilyWindowFixture.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <type_traits>
@@ -191,6 +192,45 @@ protected:
     EXPECT_EQ(SettingsRoundTrip::FileBytes(again).toStdString(), exported.toStdString()) << "the second export differs from the first";
   }
 
+  // A file travels between systems: under a locale with "," as decimal
+  // separator the window reads its meter and exports; under "." the file is
+  // imported and sent, then exported; that file goes back the other way.
+  // Reals are written with "." whatever the locale (the two exports are
+  // equal, no value has a decimal comma) and the meter's words stay as they
+  // were. Expected: lines the file holds ("PT1=400.0"). The window is to
+  // be started under Comma (a locale pinned by LocaleScope).
+  void LocaleRoundTrip(const QLocale &Comma, const QStringList &Expected) {
+    ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
+    const QList<QList<quint16>> before = WrittenRegisters();
+    const QString commaFile = TestDir() + QStringLiteral("/Comma.pmt");
+    const QString pointFile = TestDir() + QStringLiteral("/Point.pmt");
+    EXPECT_EQ(Errors(Export(commaFile)).join('\n').toStdString(), "");
+    const QByteArray exported = SettingsRoundTrip::FileBytes(commaFile);
+    for (const QString &line : Expected)
+      EXPECT_TRUE(exported.contains("\r\n" + line.toUtf8() + "\r\n")) << line.toStdString() << " in\n"
+                                                                          << exported.toStdString();
+    EXPECT_FALSE(QString::fromUtf8(exported).contains(QRegularExpression(QStringLiteral("=-?\\d+,\\d+\r\n"))))
+        << "a real with a decimal comma:\n" << exported.toStdString();
+    const auto sendUnder = [&](const QLocale &Locale, const QString &File) {
+      QLocale::setDefault(Locale);
+      EXPECT_EQ(Import(File).join('\n').toStdString(), kLoaded.toStdString()) << Locale.name().toStdString();
+      const QStringList sent = ImportAndUpdate(File);
+      EXPECT_EQ(Errors(sent).join('\n').toStdString(), "") << Locale.name().toStdString();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return window->QueuedRequests().isEmpty(); }, 6 * Base::kWindowWaitMs));
+      ASSERT_TRUE(Settled());
+      const QList<QList<quint16>> after = WrittenRegisters();
+      for (qsizetype r = 0; r < before.size(); ++r)
+        EXPECT_EQ(after[r], before[r]) << Locale.name().toStdString() << ": registers from "
+                                       << Hex(case_.Written[size_t(r)].Start, 4).toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(sendUnder(QLocale::c(), commaFile));
+    EXPECT_EQ(Errors(Export(pointFile)).join('\n').toStdString(), "");
+    EXPECT_EQ(SettingsRoundTrip::FileBytes(pointFile).toStdString(), exported.toStdString());
+    ASSERT_NO_FATAL_FAILURE(sendUnder(Comma, pointFile));
+    EXPECT_EQ(Errors(Export(commaFile)).join('\n').toStdString(), "");
+    EXPECT_EQ(SettingsRoundTrip::FileBytes(commaFile).toStdString(), exported.toStdString());
+  }
+
   // The answers to the questions the sections of Import and Update ask, in order.
   QList<TMsgResult> SectionAnswers;
 
@@ -199,6 +239,22 @@ protected:
   TRoundTripCase case_;
   TForm *window = nullptr;
 };
+
+// The locale pinned while a test runs (SystemLocale reads the default), then
+// the test main's again.
+class LocaleScope {
+public:
+  explicit LocaleScope(const QLocale &Locale) : previous_(QLocale()) { QLocale::setDefault(Locale); }
+  ~LocaleScope() { QLocale::setDefault(previous_); }
+  LocaleScope(const LocaleScope &) = delete;
+  LocaleScope &operator=(const LocaleScope &) = delete;
+
+private:
+  QLocale previous_;
+};
+
+// A locale that writes reals with a decimal comma.
+inline QLocale CommaLocale() { return QLocale(QLocale::German, QLocale::Germany); }
 
 // All ones: a word the register holds that no list names.
 constexpr quint16 kOnes = 0xFFFF;

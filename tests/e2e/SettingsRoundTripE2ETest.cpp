@@ -42,6 +42,19 @@ TEST_F(KelvroLRoundTrip, UnusualWordsGoBackAsTheyCame) {
   RoundTrip();
 }
 
+// Reals (PT1, the DO1 alarm setpoint) travel between locales.
+TEST_F(KelvroLRoundTrip, AFileTravelsBetweenLocales) {
+  const LocaleScope comma(CommaLocale());
+  ASSERT_NO_FATAL_FAILURE(Start(
+      {1, "kelvro-py", 5, "Kelvro-PY", kmKelvroPY, {"General", "Digital I/O"},
+       {// PT1 400.0, PT2 100.0, CT 100/5; DO1 on an alarm item with setpoint 2530.
+        {0x0100, {0, 1, 3, 0, 0, 0, 4000, 1000, 100, 5, 0, 0, 15}},
+        {0x03C0, {1, 1, 0, 0, 0, 0, 0, 1, 1, 2530, 0, 0, 0, 0}}},
+       {{0x0100, 13}, {0x03C0, 14}},
+       0x0100}));
+  LocaleRoundTrip(CommaLocale(), {"PT1=400.0"});
+}
+
 // ---- The -L family (Kelvro-PJ): General 0x0100 -----------------------------------------
 TEST_F(KelvroLRoundTrip, UnusualWordsOfAKelvroPJGoBackAsTheyCame) {
   ASSERT_NO_FATAL_FAILURE(Start(
@@ -87,6 +100,25 @@ TEST_F(KelvroRoundTrip, UnusualWordsGoBackAsTheyCame) {
   EXPECT_EQ(Find<QComboBox>(window, "ComboVWire")->currentIndex(), -1);
 }
 
+// Reals (PT1, an alarm rule's setpoint) travel between locales.
+TEST_F(KelvroRoundTrip, AFileTravelsBetweenLocales) {
+  const LocaleScope comma(CommaLocale());
+  QList<quint16> alarm(31, 0);
+  // Rule 1 enabled on DO1, on item 1 with setpoint 2530.
+  alarm[0] = 0x0001;
+  alarm[2] = 0x0001;
+  alarm[4] = 1;
+  alarm[5] = 1;
+  alarm[6] = 2530;
+  ASSERT_NO_FATAL_FAILURE(Start(
+      {1, "kelvro-plus", 13, "Kelvro+", kmKelvroPlus, {"General", "Alarm"},
+       // PT 400/400, CT1 5.
+       {{0x0100, {0, 1, 3, 0, 0, 0, 400, 400, 5}}, {0x0330, alarm}},
+       {{0x0100, 19}, {0x0113, 1}, {0x0330, 31}},
+       0x0100}));
+  LocaleRoundTrip(CommaLocale(), {"AlarmRule1TargetValue=253.0"});
+}
+
 // ---- The classic family (Kelvro): General 0x0100 ---------------------------------------
 TEST_F(KelvroRoundTrip, UnusualWordsOfAKelvroGoBackAsTheyCame) {
   ASSERT_NO_FATAL_FAILURE(Start(
@@ -114,6 +146,18 @@ TEST_F(QuvexRoundTrip, UnusualWordsGoBackAsTheyCame) {
        {{0x0100, 21}, {0x0117, 2}},
        0x0100}));
   RoundTrip();
+}
+
+// Reals (the relay's alarm setpoint, the limits) travel between locales.
+TEST_F(QuvexRoundTrip, AFileTravelsBetweenLocales) {
+  const LocaleScope comma(CommaLocale());
+  ASSERT_NO_FATAL_FAILURE(Start(
+      {1, "quvex-220", 14, "Quvex 220", kmQuvex220, {"General"},
+       // Relay 1 on alarm item 1; the limits 230.5 and 100.5 (singles, high word first).
+       {{0x0100, {0, 1, 3, 5, 400, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0x4366, 0x8000, 0x42C9, 0x0000, 0, 0}}, {0x0117, {0, 1}}},
+       {{0x0100, 21}, {0x0117, 2}},
+       0x0100}));
+  LocaleRoundTrip(CommaLocale(), {"AlarmSetpoint=230.5"});
 }
 
 // ---- The Quvex family (Quvex 240): General 0x0100, 34 words ------------------------------

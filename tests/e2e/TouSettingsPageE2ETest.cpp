@@ -117,8 +117,11 @@ TYPED_TEST(TouSettingsPageE2E, ShowsTheMeterProgrammeAndSendsSeasonsTypedInThree
 
 // A billing mode the radio pair does not name is the meter's own: the
 // unchanged page sends it back instead of refusing it.
-TYPED_TEST(TouSettingsPageE2E, ABillingModePastTheRadioPairGoesBackFromTheUnchangedPage) {
+// A billing mode past the radio pair and a TOU word of 2 go back as read,
+// from the page's Update Device and from Restore to Defaults alike.
+TYPED_TEST(TouSettingsPageE2E, ABillingModePastTheRadioPairAndATouWordOfTwoGoBackFromUpdateAndRestore) {
   ASSERT_NO_FATAL_FAILURE(this->StartMeter([](MeterBank &Bank) {
+    Bank.write(kTouPageAddress, Table::HoldingRegisters, quint16(0x0807 + TypeParam::Shift), {2});
     Bank.write(kTouPageAddress, Table::HoldingRegisters, quint16(0x0809 + TypeParam::Shift), {2});
     // No fault: its report, shown after the read-back, would come after the test's dialogs are gone.
     Bank.write(kTouPageAddress, Table::HoldingRegisters, quint16(0x080E + TypeParam::Shift), {0});
@@ -126,14 +129,24 @@ TYPED_TEST(TouSettingsPageE2E, ABillingModePastTheRadioPairGoesBackFromTheUnchan
   ScriptedDialogs dialogs;
   ASSERT_NO_FATAL_FAILURE(this->OpenTouPolled());
   EXPECT_EQ(this->w->Tou.BalanceType, 2);
+  EXPECT_TRUE(this->Box("CheckTOUEnable")->isChecked());
   const QString parametersRead = TouPageRead<TypeParam>(0x0800, 15);
-  const qsizetype before = this->Received().count(parametersRead);
+  qsizetype before = this->Received().count(parametersRead);
   this->PassGate(dialogs);
   dialogs.Answer(TMsgResult::Yes);
   this->Click("ButtonSetTOUSetting");
   EXPECT_EQ(dialogs.Messages().filter("Monthly Billing").join('\n').toStdString(), "");
   ASSERT_TRUE(this->Answered(parametersRead, before)) << "the programme is written and read back";
-  EXPECT_EQ(this->Registers(0x0809, 1), QList<quint16>{2});
+  EXPECT_EQ(this->Registers(0x0807, 3), (QList<quint16>{2, 0, 2}));
+
+  before = this->Received().count(parametersRead);
+  this->Box("CheckResetInitialization")->click();
+  this->PassGate(dialogs);
+  dialogs.Answer(TMsgResult::Yes);
+  this->Click("ButtonResetInitiallization");
+  ASSERT_TRUE(this->Answered(parametersRead, before)) << "the restore command is written and read back";
+  // The restore box the user ticked sends 1; the words left as they were go back as read.
+  EXPECT_EQ(this->Registers(0x0807, 3), (QList<quint16>{2, 1, 2}));
 }
 
 TYPED_TEST(TouSettingsPageE2E, AnEmptySegmentIsTheConversionErrorAndNothingIsSent) {

@@ -143,7 +143,7 @@ TEST(KelVroXParameterFileValues, KeysReadByTheirFieldsType) {
   window->Settings.VoltageWiring = 2;
   window->Settings.BacklightFlickerEnabled = true;
   ASSERT_TRUE(window->LoadParameterFile(file));
-  EXPECT_TRUE(window->Settings.EnabledTOU) << "any integer other than 0 reads true";
+  EXPECT_EQ(window->Settings.EnabledTOU, 2) << "a flag word reads as it stands";
   EXPECT_TRUE(window->Settings.AlarmRules[2].ToRO2);
   EXPECT_FALSE(window->Settings.BacklightFlickerEnabled);
   EXPECT_EQ(window->Settings.TOUClearAssignedTime, QTime(0, 0)) << "an unreadable time reads midnight";
@@ -151,7 +151,7 @@ TEST(KelVroXParameterFileValues, KeysReadByTheirFieldsType) {
   EXPECT_EQ(window->Settings.DOType, 1);
   EXPECT_EQ(window->Settings.ROType, 1);
   EXPECT_EQ(window->Settings.VoltageWiring, 0) << "an unreadable integer reads 0";
-  EXPECT_EQ(window->Settings.PT1, "400,5") << "texts as they stand";
+  EXPECT_EQ(window->Settings.PT1, "400.5") << "a number in the locale's form, from either separator";
   EXPECT_EQ(window->Settings.VoltageEligibilityClearAssignedDate, QDate(2000, 1, 1)) << "a zero date";
   EXPECT_EQ(window->Settings.VoltageEligibilityFreezeAssignedDate, QDate(2000, 1, 1));
   EXPECT_EQ(window->Settings.Password, "") << "a missing key gives its default";

@@ -148,6 +148,30 @@ TEST_P(ParameterKeysUnderLocale, DatesAndTimesReadInTheFixedFormOrTheUsers) {
   }
 }
 
+// A number as pages show it goes to the file with "." and comes back in the
+// locale's form from either separator; its digits and any other text stay.
+TEST_P(ParameterKeysUnderLocale, NumberTextsTakeThePointInFilesAndTheLocalesFormOnPages) {
+  const QString point = QLocale().decimalPoint();
+  const struct {
+    QString Shown;
+    QString File;
+  } cases[] = {{"253" + point + "0", "253.0"},
+               {"-0" + point + "50", "-0.50"},
+               {"0400" + point + "05", "0400.05"},
+               {"400", "400"},
+               {"12" + point + "5 kWh", "12.5 kWh"},
+               {"", ""},
+               {"192.168.  0.  1", "192.168.  0.  1"},
+               {"03-21 02", "03-21 02"},
+               {"01 00:00:00", "01 00:00:00"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Shown.toStdString());
+    EXPECT_EQ(FileNumberText(c.Shown).toStdString(), c.File.toStdString());
+    EXPECT_EQ(ShownNumberText(c.File).toStdString(), c.Shown.toStdString());
+  }
+  EXPECT_EQ(ShownNumberText("253,0").toStdString(), ("253" + point + "0").toStdString());
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, ParameterKeysUnderLocale, testing::Values("en_US", "de_DE"));
 
 TEST(ParameterKeys, MissingSectionLoadsEveryDefaultAndSaysSo) {

@@ -56,6 +56,8 @@ struct TKelvroSJDigitalIO {
   int DI2Type = 0;
   int DI3Type = 0;
   int DI4Type = 0;
+  // The type word as read: its bits past the four inputs go back as they came (no key of the file).
+  int DITypeWord = 0;
   QString DIPulseConst;
 
   // The type of input Input (0 to 3).

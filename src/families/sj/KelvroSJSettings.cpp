@@ -161,7 +161,7 @@ const TKelvroSJTable &KelvroSJInputSettings() {
   };
   static const TKelvroSJTable table{
       W::Count,
-      {type(0, &D::DI1Type, "DI1Type"), type(1, &D::DI2Type, "DI2Type"), type(2, &D::DI3Type, "DI3Type"),
+      {SJRow::HeldBits(W::Types, DigitalIO(&D::DITypeWord)), type(0, &D::DI1Type, "DI1Type"), type(1, &D::DI2Type, "DI2Type"), type(2, &D::DI3Type, "DI3Type"),
        type(3, &D::DI4Type, "DI4Type"),
        SJRow::Integer(W::PulseConst, "DIPulseConst", DigitalIO(&D::DIPulseConst), SKelvroSJCaptionDIPulseConst, kSJWord)
            .Offering({1, 4294967295.0})}};

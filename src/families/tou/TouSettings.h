@@ -41,8 +41,8 @@ struct TTouSettings {
   QString Weekend;
   QString WeekendNo;
   QString SpecialDayNo;
-  bool TOUEnable = false;
-  bool ResetInitialization = false;
+  int TOUEnable = 0; // a flag word, kept as read
+  int ResetInitialization = 0; // a flag word, kept as read
   int BalanceType = 0; // 0 end of month, 1 assigned; -1 neither chosen; another word as the meter held it
   QString BalanceTime; // "DD HH:MM:SS"
   std::array<QString, kTouSeasons> TimeZone;         // "MM-DD ID"
@@ -51,7 +51,7 @@ struct TTouSettings {
   std::array<std::array<QString, kTouDaySegments>, kTouDaySchedules> DayTime;
 
   // Daylight saving: format 1 by dates, format 2 by a weekday of a week of the month.
-  bool DSTEnable = false;
+  int DSTEnable = 0; // a flag word, kept as read
   int DSTFormat = 0;
   int DSTStartMonth1 = 0; // 0 January to 11 December
   QString DSTStartDay1;
@@ -77,7 +77,7 @@ struct TTouSettings {
   QString DSTEndAjTime2;
 
   // The ten-year holidays.
-  bool HoliSetEnable = false;
+  int HoliSetEnable = 0; // a flag word, kept as read
   QString HolidayStartYear;
   QString HolidayEndYear;
   std::array<TTouYearHolidays, kTouHolidayYears> YearHolidays;

@@ -53,7 +53,7 @@ TPageTable TTouHolidayPage::MakeTable(const TTouPageFamily &Family) {
       {QString(),
        QStringLiteral("GroupBoxHoliSetEnable"),
        {Check<O>(QStringLiteral("Enable Holidays Years Settings"), kHolidayEnableBox,
-                 [tou](O &w) -> bool & { return tou(w).HoliSetEnable; }),
+                 [tou](O &w) -> int & { return tou(w).HoliSetEnable; }),
         HolidayText(tou, QStringLiteral("Start Year"), QStringLiteral("EditHolidayStartYear"), kHolidayYearHint,
                     [](TTouSettings &t) -> QString & { return t.HolidayStartYear; }),
         HolidayText(tou, QStringLiteral("Ending Year"), QStringLiteral("EditHolidayEndYear"), kHolidayYearHint,

@@ -41,8 +41,8 @@ TPageField TouIndex(TouAccess Tou, const QString &Caption, const QString &Name, 
   return ComboIndex<O>(Caption, Name, [Tou, Member](O &w) -> int & { return Tou(w).*Member; }, Items);
 }
 
-TPageField TouCheck(TouAccess Tou, const QString &Caption, const QString &Name, bool T::*Member) {
-  return Check<O>(Caption, Name, [Tou, Member](O &w) -> bool & { return Tou(w).*Member; });
+TPageField TouCheck(TouAccess Tou, const QString &Caption, const QString &Name, int T::*Member) {
+  return Check<O>(Caption, Name, [Tou, Member](O &w) -> int & { return Tou(w).*Member; });
 }
 
 // Count edits named Name<k>, captioned by their number, in rows of Columns.
@@ -185,7 +185,8 @@ TPageTable TTouSettingsPage::MakeTable(const TTouPageFamily &Family) {
 
 QVector<uint16_t> TTouSettingsPage::RestoreWords() const {
   const auto text = [this](const char *Name) { return ControlAs<QLineEdit>(QString::fromLatin1(Name))->text(); };
-  const auto ticked = [this](const QString &Name) { return uint16_t(ControlAs<QCheckBox>(Name)->isChecked()); };
+  // A box, or the billing pair, the user left as it was sends the word read.
+  const auto word = [this](const QString &Name) { return uint16_t(SavedText(Name).toInt()); };
   QVector<uint16_t> words{
       TouRestoreWord(STouCaptionSeasons, text("EditYearTimeZoneNum")),
       TouRestoreWord(STouCaptionDailySchedules, text("EditDailyMeterNum")),
@@ -194,10 +195,9 @@ QVector<uint16_t> TTouSettingsPage::RestoreWords() const {
       TouRestoreWord(STouCaptionWeekend, text("EditWeekend")),
       TouRestoreWord(STouCaptionWeekendSchedule, text("EditWeekendNum")),
       TouRestoreWord(STouCaptionHolidays, text("EditSpecialDayNum")),
-      ticked(QStringLiteral("CheckTOUEnable")),
-      ticked(kTouRestoreCheck),
-      uint16_t(ReadRadioPair(findChild<QRadioButton *>(QStringLiteral("RadioButtonEndofMonth")),
-                             findChild<QRadioButton *>(QStringLiteral("RadioButtonSettingDay"))))};
+      word(QStringLiteral("CheckTOUEnable")),
+      word(kTouRestoreCheck),
+      word(kTouBalanceRadio)};
   words << TouBillingTimeWords(text("EditBalanceTime"));
   Q_ASSERT(words.size() == kTouRestoreWords);
   return words;

@@ -66,7 +66,7 @@ std::vector<TParameterSection<W>> TFormKelvroVQForm::ParameterSections() {
                                   {SettingParameterKeys(KelvroVQAlarmSettings()),
                                    RecordKeys<AL>("AlarmRule%1", &AL::Rules,
                                                   {{"TargetValue", &TKelvroVQAlarmRule::TargetValue, QString(),
-                                                    NumberParameterCheck()}})}))),
+                                                    NumberParameterCheck(), true}})}))),
        SectionKeys(&W::NetModule, SettingParameterKeys(KelvroVQNetModuleSettings())),
        SectionKeys(&W::NetModule2,
                    JoinKeys<TKelvroVQNetModule2>({SettingParameterKeys(KelvroVQNetDeviceSettings()),

@@ -56,6 +56,7 @@ struct TKelvroVQRelayModule {
   int ROType = 0;
   int ROOutput = 0;
   QString ROMomentaryOnTime;
+  int DITypeWord = 0; // the DI type word as read: its bits past the inputs go back as they came
 };
 struct TKelvroVQOutputModule {
   std::array<int, kKelvroVQModuleInputs> DIType{};
@@ -67,6 +68,7 @@ struct TKelvroVQOutputModule {
   int AOType = 0;
   int AO1Object = 0;
   int AO2Object = 0;
+  int DITypeWord = 0;
 };
 struct TKelvroVQInputModule {
   std::array<int, kKelvroVQModuleInputs> DIType{};
@@ -75,6 +77,7 @@ struct TKelvroVQInputModule {
   int ROOutput = 0;
   QString ROMomentaryOnTime;
   int AIType = 0;
+  int DITypeWord = 0;
 };
 // In the order of the parameter file: 11, 21, 31, 12, 22, 32.
 struct TKelvroVQModules {
@@ -101,8 +104,8 @@ struct TKelvroVQAlarmRule {
 };
 inline constexpr int kKelvroVQAlarmRulePairs = 8;
 struct TKelvroVQAlarm {
-  bool AlarmEnabled = false;
-  bool BacklightFlickerEnabled = false;
+  int AlarmEnabled = 0; // a flag word, kept as read
+  int BacklightFlickerEnabled = 0; // a flag word, kept as read
   std::array<TKelvroVQAlarmRule, 16> Rules;
   // RuleAnd[k]: rules 2k + 1 and 2k + 2 are joined by AND.
   std::array<bool, kKelvroVQAlarmRulePairs> RuleAnd{};
@@ -110,7 +113,7 @@ struct TKelvroVQAlarm {
 
 // The network module's first page.
 struct TKelvroVQNetModule {
-  bool MNet_AutoIP = false;
+  int MNet_AutoIP = 0; // a flag word, kept as read
   QString MNet_IPAddr; // "%3d.%3d.%3d.%3d"
   QString MNet_SubnetMask;
   QString MNet_Gateway;
@@ -191,12 +194,12 @@ struct TKelvroVQWaveform {
   std::array<int, kKelvroVQWaveInputs> DIWave{};
   QString RatedUWave;
   QString RatedIWave;
-  bool VSagEnabled = false;
+  int VSagEnabled = 0; // a flag word, kept as read
   QString VSagLevel;
   QString VSagHalfcycle;
-  bool VSwellEnabled = false;
+  int VSwellEnabled = 0; // a flag word, kept as read
   QString VSwellValue;
-  bool OverCurrentEnabled = false;
+  int OverCurrentEnabled = 0; // a flag word, kept as read
   QString OverCurrentValue;
 };
 

@@ -69,8 +69,9 @@ QString ModuleCaption(const QString &Caption, int Number) {
 // The rows of a module's record from its first word, keys after "M<position>_"
 // and captions with the position for %1 (PlacedRows): the type bits of its
 // digital inputs (four, six on a relay module) from bit 0 of its first word.
+// The word's bits past the inputs go back as read (DITypeWord).
 template <class TModule> std::vector<TSettingRow<TModule>> ModuleInputTypeRows() {
-  return BitRows<TModule>(int(std::tuple_size_v<decltype(TModule::DIType)>), 1, [](int n) {
+  return BitRows<TModule>(&TModule::DITypeWord, int(std::tuple_size_v<decltype(TModule::DIType)>), 1, [](int n) {
     return TSettingRow<TModule>::List(0, QStringLiteral("DI%1Type").arg(n + 1), ElementField(&TModule::DIType, size_t(n)),
                                       ModuleCaption(SKelvroVQCaptionDIType, n + 1), kDITypes);
   });

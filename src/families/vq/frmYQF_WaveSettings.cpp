@@ -38,9 +38,9 @@ TPageField WaveEdit(const char *Caption, const char *Name, QString WF::*Field, c
       .Hint(QString::fromLatin1(Hint));
 }
 
-TPageField WaveCheck(const char *Caption, const char *Name, bool WF::*Field) {
+TPageField WaveCheck(const char *Caption, const char *Name, int WF::*Field) {
   return Check<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name),
-                  [Field](W &w) -> bool & { return w.Waveform.*Field; });
+                  [Field](W &w) -> int & { return w.Waveform.*Field; });
 }
 
 } // namespace

@@ -59,7 +59,10 @@ TPageField AddressChoice() {
                     return QString::number(FamilyWindow<W>(Window).NetModule.MNet_AutoIP ? 0 : 1);
                   },
                   [](TUIFrameOwner &Window, const QString &Text) {
-                    FamilyWindow<W>(Window).NetModule.MNet_AutoIP = Text.trimmed() == QLatin1String("0");
+                    // The flag word as read stays while the choice it shows does.
+                    int &autoIP = FamilyWindow<W>(Window).NetModule.MNet_AutoIP;
+                    const bool automatic = Text.trimmed() == QLatin1String("0");
+                    if (automatic != (autoIP != 0)) autoIP = automatic ? 1 : 0;
                   },
                   [](const TUIFrameOwner &Window) -> const void * { return &FamilyWindow<W>(Window).NetModule.MNet_AutoIP; }};
   return field;

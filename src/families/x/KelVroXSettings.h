@@ -16,7 +16,7 @@
 
 // One time-of-use sector of a season: "TOUSeason<s>Sector<k>…".
 struct TKelVroXSector {
-  bool Enabled = false;
+  int Enabled = 0; // a flag word, kept as read
   QTime FromTime{0, 0};
   QTime ToTime{0, 0};
   int Tariff = 0; // 0 "Sharp", 1 "Peak", 2 "Valley", 3 "Normal"
@@ -24,7 +24,7 @@ struct TKelVroXSector {
 
 // One time-of-use season: "TOUSeason<s>…".
 struct TKelVroXSeason {
-  bool Enabled = false;
+  int Enabled = 0; // a flag word, kept as read
   int FromMonth = 0; // 0 "Jan" to 11 "Dec"; the register holds the month number
   QString FromDay;
   QTime FromTime{0, 0};
@@ -45,7 +45,7 @@ struct TKelVroXAlarmRule {
   bool ToDO2 = false;
   bool ToRO1 = false;
   bool ToRO2 = false;
-  bool CaptureWaveform = false;
+  int CaptureWaveform = 0; // a flag word, kept as read
   // The item and setpoint word of the meter's last alarm block (HeldItems
   // -1 before one was read). The setpoint's text has fewer digits than its
   // register, so a rule whose item and text are still as read goes back as
@@ -92,11 +92,11 @@ struct TKelVroXSettingsRecord {
   int IbDirection = 0;
   int IcDirection = 0;
   QString TrendRecordTimeInterval;
-  bool BacklightFlickerEnabled = false;
+  int BacklightFlickerEnabled = 0; // a flag word, kept as read
   int EnergyMode = 0;
   int PowerSCalculationMethod = 0;
   // Energy and TOU modes 0x1028.
-  bool EnabledTOU = false;
+  int EnabledTOU = 0; // a flag word, kept as read
   int TOUMonthlyBalanceMode = 0;
   QString TOUMonthlyBalanceAssignedDay;
   QTime TOUMonthlyBalanceAssignedTime{0, 0};
@@ -109,7 +109,7 @@ struct TKelVroXSettingsRecord {
   // TOU seasons 0x1086, 0x10D1, 0x111C, 0x1167.
   std::array<TKelVroXSeason, 4> Seasons;
   // Alarm control 0x101D, DI waveform triggers 0x1025, alarm rules 0x14F0.
-  bool AlarmEnabled = false;
+  int AlarmEnabled = 0; // a flag word, kept as read
   std::array<TKelVroXAlarmRule, 16> AlarmRules;
   std::array<bool, 8> AlarmRuleAnd{}; // AlarmRule1And2 … AlarmRule15And16
   std::array<int, 4> DITriggerWaveformCapture{}; // 0 "Disabled" to 3 "Any Change"

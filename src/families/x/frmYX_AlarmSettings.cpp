@@ -25,9 +25,9 @@ constexpr int kXAlarmItemCharsHV = 18;
 
 TKelVroXAlarmRule &XAlarmRule(W &w, int Row) { return w.Settings.AlarmRules[size_t(Row)]; }
 
-TPageField XRuleCheck(const char *Caption, const QString &Name, bool TKelVroXAlarmRule::*Field) {
+template <class T> TPageField XRuleCheck(const char *Caption, const QString &Name, T TKelVroXAlarmRule::*Field) {
   return Check<W>(QString::fromLatin1(Caption), Name,
-                  [Field](W &w, int Row) -> bool & { return XAlarmRule(w, Row).*Field; });
+                  [Field](W &w, int Row) -> T & { return XAlarmRule(w, Row).*Field; });
 }
 
 TPageField XRuleList(const char *Caption, const char *Name, int TKelVroXAlarmRule::*Field, QStringList Items) {

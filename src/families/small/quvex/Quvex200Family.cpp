@@ -29,7 +29,7 @@ TParameterKeys<W> SingleKeys(std::initializer_list<std::pair<const char *, QStri
   for (const auto &[key, field] : Fields)
     keys.emplace_back(
         QString::fromLatin1(key), [field](TQuvex200General &g) { return TParameterRef(&(g.*field)); }, QString(),
-        NumberParameterCheck());
+        NumberParameterCheck(), true);
   return SectionKeys(&W::General, keys);
 }
 
