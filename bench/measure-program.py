@@ -22,16 +22,25 @@ loaded (LD_PRELOAD), and prints what the probe measured:
           logging wrote, counted in the files (records: data rows of every
           category; devices_logged: the devices with a record). A cycle run
           whose logging wrote no record fails the measurement.
+  windows the start, Connect, then the device windows driven as a user does
+          while the connections poll: every window brought to the front in
+          turn as the Window menu's list does it
+          (window_activation_longest_pass_ms: the window thread's longest
+          pass meanwhile), then every page of one window of each of the
+          plant's models opened (page_open_longest_pass_ms); with the pass
+          watch's own CPU over each walk (*_pass_watch_cpu_pct, percent of a
+          core), then Disconnect.
 
 Before the measured runs one run starts the program and ends it with Exit, so
 the device windows' parameter files exist in "PMT/" as a user's would (and the
 libraries are in the page cache). Plants: "L" (Kelvro-PY, -L family windows)
-and "X" (Kelvro-HZ, -X family windows), one meter to a connection, and "M"
+and "X" (Kelvro-HZ, -X family windows), one meter to a connection, "M"
 (eight device types of six families, eight meters to a connection, 16
 connections, logging every MIXED_LOG_INTERVAL_MIN minutes, which the load
-check of eight meters with every item passes).
+check of eight meters with every item passes) and "A" (all sixteen device
+types in turn, eight meters to a connection, 16 connections).
 
-Usage: bench/measure-program.py [--build DIR] [--program FILE] [--mode start|cycle] [--plant L X M]
+Usage: bench/measure-program.py [--build DIR] [--program FILE] [--mode start|cycle|windows] [--plant L X M A]
                                 [--format text|csv|workbook] [--runs N]
 (--program measures another build of the program, e.g. an older one, with
 this build's probe and simulator.)
@@ -49,8 +58,16 @@ import time
 PLANTS = {"L": [("Kelvro-PY", 5, "kelvro-py")], "X": [("Kelvro-HZ", 3, "kelvro-hz")],
           "M": [("Kelvro-HZ", 3, "kelvro-hz"), ("Kelvro-PY", 5, "kelvro-py"), ("Kelvro-SJ", 6, "kelvro-sj"),
                 ("Kelvro VQ", 8, "kelvro-vq"), ("Kelvro VQT", 10, "kelvro-vqt"), ("Kelvro", 12, "kelvro"),
-                ("Kelvro+", 13, "kelvro-plus"), ("Quvex 220", 14, "quvex-220")]}
+                ("Kelvro+", 13, "kelvro-plus"), ("Quvex 220", 14, "quvex-220")],
+          "A": [("Kelvro-HU", 0, "kelvro-hu"), ("Kelvro-HV", 1, "kelvro-hv"), ("Kelvro-HW", 2, "kelvro-hw"),
+                ("Kelvro-HZ", 3, "kelvro-hz"), ("Kelvro-PJ", 4, "kelvro-pj"), ("Kelvro-PY", 5, "kelvro-py"),
+                ("Kelvro-SJ", 6, "kelvro-sj"), ("Kelvro-SG", 7, "kelvro-sg"), ("Kelvro VQ", 8, "kelvro-vq"),
+                ("Kelvro VQD", 9, "kelvro-vqd"), ("Kelvro VQT", 10, "kelvro-vqt"), ("Kelvro VQF", 11, "kelvro-vqf"),
+                ("Kelvro", 12, "kelvro"), ("Kelvro+", 13, "kelvro-plus"), ("Quvex 220", 14, "quvex-220"),
+                ("Quvex 240", 15, "quvex-240")]}
 DEVICES = 128
+# Meters on one connection: a plant of several types puts eight on each.
+MAX_PER_CONNECTION = 8
 VISIBLE_WINDOWS = 20
 # Every item of a -X meter takes seven reads, 5.95 s at the load check's
 # 850 ms a network read: the shortest interval that fits one meter a line.
@@ -69,7 +86,8 @@ def free_port():
 
 def write_ini(folder, plant, sim_port, log_format):
     meters = PLANTS[plant]
-    connections = DEVICES // len(meters)
+    per_connection = min(len(meters), MAX_PER_CONNECTION)
+    connections = DEVICES // per_connection
     lines = ["[Comm]", f"ComCount={connections}", f"MaxMDIChildCount={VISIBLE_WINDOWS}", "DeviceAllSaved=1"]
     for i in range(connections):
         lines += [f"[Port_{i}]", f"Name=Line {i}", "Type=1", "Host=127.0.0.1", f"Port={sim_port}", "QueryInterval=500"]
@@ -78,7 +96,7 @@ def write_ini(folder, plant, sim_port, log_format):
         ["MonUnitIsSec=0", f"MonIntervalMin={MIXED_LOG_INTERVAL_MIN}"]
     for i in range(DEVICES):
         name, type_index, _ = meters[i % len(meters)]
-        lines += [f"[Meter_{i}]", f"PortID=Line {i // len(meters)}", f"DevTypeIndex={type_index}",
+        lines += [f"[Meter_{i}]", f"PortID=Line {i // per_connection}", f"DevTypeIndex={type_index}",
                   f"DevTypeName={name}", f"DevAddr={i % len(meters) + 1}", f"DevMemo=Meter {i}", "MonEnabled=1",
                   f"MonItems={EVERY_ITEM}"] + interval + \
                  [f"LogFileFormat={FORMATS[log_format]}", f"LogFileName=Meter{i}", f"LogFilePath={log_folder(folder)}"]
@@ -140,7 +158,8 @@ def run_program(args, folder, mode, env_extra, timeout, wrap=()):
     env.update({"QT_QPA_PLATFORM": "offscreen", "HOME": os.path.join(folder, "home"),
                 "XDG_CONFIG_HOME": os.path.join(folder, "home", ".config"),
                 "LD_PRELOAD": args.probe,
-                "PELORA_PROBE_OUT": out, "PELORA_PROBE_MODE": mode, "PELORA_PROBE_WINDOWS": str(DEVICES)})
+                "PELORA_PROBE_OUT": out, "PELORA_PROBE_MODE": mode, "PELORA_PROBE_WINDOWS": str(DEVICES),
+                "PELORA_PROBE_PAGE_WINDOWS": str(len(PLANTS[args.plant_now]))})
     env.update(env_extra)
     if os.path.exists(out):
         os.remove(out)
@@ -156,6 +175,7 @@ def run_program(args, folder, mode, env_extra, timeout, wrap=()):
 
 
 def measure(args, plant):
+    args.plant_now = plant
     runs = []
     with tempfile.TemporaryDirectory(prefix="pelora-measure-") as folder:
         shutil.copy2(args.program, os.path.join(folder, "pelora"))
@@ -177,7 +197,8 @@ def measure(args, plant):
             for _ in range(args.runs):
                 env = {"PELORA_PROBE_IDLE_S": str(args.idle), "PELORA_PROBE_SETTLE_S": str(args.settle),
                        "PELORA_PROBE_POLL_S": str(poll)}
-                timeout = args.timeout or 60 + 3 * args.idle + 3 * args.settle + poll
+                timeout = args.timeout or 60 + 3 * args.idle + 3 * args.settle + poll + \
+                    (600 if args.mode == "windows" else 0)
                 shutil.rmtree(log_folder(folder), ignore_errors=True)
                 run = run_program(args, folder, args.mode, env, timeout, args.wrap.split())
                 if args.mode == "cycle":
@@ -198,7 +219,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(os.path.dirname(here), "build"))
     parser.add_argument("--program", help="the program to measure (default: the build's)")
     parser.add_argument("--probe", help="the probe library (default: the build's)")
-    parser.add_argument("--mode", choices=["start", "cycle"], default="start")
+    parser.add_argument("--mode", choices=["start", "cycle", "windows"], default="start")
     parser.add_argument("--plant", nargs="+", choices=sorted(PLANTS), default=["L", "X"])
     parser.add_argument("--format", choices=list(FORMATS), default="text", help="the log files' format")
     parser.add_argument("--wrap", default="", help="command the measured runs run under, e.g. 'perf record -g -o FILE --'")

@@ -6,21 +6,34 @@
 // knows the program only by what is on screen: window classes of Qt, actions
 // by their texts. Results are written as "key value" lines to the file named
 // by PELORA_PROBE_OUT; then the program ends without its exit questions.
+// In "windows" mode it drives the device windows as a user does
+// (WindowWalk.h) while the connections poll: every window brought to the
+// front in turn, then every page of the first PELORA_PROBE_PAGE_WINDOWS
+// windows opened (the windows of "Meter 0" on; one of each model when the
+// plant lists its models in turn).
 //
 // Environment:
 //   PELORA_PROBE_OUT      result file (required)
 //   PELORA_PROBE_WINDOWS  device windows the start is complete with
-//   PELORA_PROBE_MODE     "start" (measure the start, then end) or "cycle"
+//   PELORA_PROBE_MODE     "start" (measure the start, then end), "cycle"
 //                         (the start, then idle / Connect / log / Disconnect / idle)
+//                         or "windows" (the start, Connect, the windows driven, Disconnect)
 //   PELORA_PROBE_IDLE_S   seconds of each idle measurement (default 20)
 //   PELORA_PROBE_SETTLE_S seconds left alone before each idle measurement (default 5)
 //   PELORA_PROBE_EXIT     "close": a "start" run ends with the main window's Exit
 //   PELORA_PROBE_POLL_S   seconds of polling (and logging) between Connect and Disconnect (default 15)
+//   PELORA_PROBE_PAGE_WINDOWS  windows whose every page "windows" mode opens (default 8)
+//   PELORA_PROBE_PAUSE_MS the pause after each step of "windows" mode (default 400)
 //
 // Start Data Logging is watched from the trigger to the end of the polling
 // (PassWatch.h): start_logging_longest_pass_ms is the window thread's longest
 // pass meanwhile, logging_running whether logging ran at the end of it (the
-// Stop Data Logging action enabled).
+// Stop Data Logging action enabled). In "windows" mode
+// window_activation_longest_pass_ms and page_open_longest_pass_ms are the
+// longest passes while the windows are brought to the front and while the
+// pages open (each step and the pause after it). pass_watch_cpu_pct is the
+// window thread's time in the pass watch itself over the time it watched,
+// in percent of a core.
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -29,12 +42,15 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
 
 #include "PassWatch.h"
+#include "WindowWalk.h"
 
 #include <pthread.h>
 #include <sys/resource.h>
@@ -85,9 +101,12 @@ public:
   Probe() : out_(qEnvironmentVariable("PELORA_PROBE_OUT")) {
     windows_ = qEnvironmentVariableIntValue("PELORA_PROBE_WINDOWS");
     cycle_ = qEnvironmentVariable("PELORA_PROBE_MODE") == QLatin1String("cycle");
-    idleMs_ = Seconds("PELORA_PROBE_IDLE_S", 20) * 1000;
-    settleMs_ = Seconds("PELORA_PROBE_SETTLE_S", 5) * 1000;
-    pollMs_ = Seconds("PELORA_PROBE_POLL_S", 15) * 1000;
+    windowsMode_ = qEnvironmentVariable("PELORA_PROBE_MODE") == QLatin1String("windows");
+    pageWindows_ = EnvInt("PELORA_PROBE_PAGE_WINDOWS", 8);
+    pauseMs_ = EnvInt("PELORA_PROBE_PAUSE_MS", 400);
+    idleMs_ = EnvInt("PELORA_PROBE_IDLE_S", 20) * 1000;
+    settleMs_ = EnvInt("PELORA_PROBE_SETTLE_S", 5) * 1000;
+    pollMs_ = EnvInt("PELORA_PROBE_POLL_S", 15) * 1000;
     out_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
     const double started = ProcessStartMs();
     if (started >= 0) Write("process_to_probe_ms", gLoadedMs - started);
@@ -121,7 +140,7 @@ protected:
   }
 
 private:
-  static int Seconds(const char *Name, int Default) {
+  static int EnvInt(const char *Name, int Default) {
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(Name, &ok);
     return ok ? value : Default;
@@ -185,6 +204,7 @@ private:
     Write("splash_end_to_settled_ms", LastBusyMs - mainCreatedMs_);
     Write("splash_end_to_settled_cpu_ms", (BusyCpu - mainCreatedCpu_) * 1000);
     Write("threads_at_start", ThreadCount());
+    if (windowsMode_) return Then(settleMs_, [this] { DriveWindows(); });
     if (!cycle_) return Exit();
     Then(settleMs_, [this] { MeasureIdle("idle_before", [this] { Connect(); }); });
   }
@@ -216,6 +236,7 @@ private:
         Write("logging_started", logging ? 1 : 0);
         Then(pollMs_, [this, logging] {
           Write("start_logging_longest_pass_ms", passWatch_->LongestMs());
+          Write("start_logging_pass_watch_cpu_pct", 100.0 * passWatch_->CostMs() / (pollMs_ + 100));
           passWatch_.reset();
           Write("logging_running", StopLoggingEnabled() ? 1 : 0);
           Write("threads_polling", ThreadCount());
@@ -223,6 +244,64 @@ private:
           answering_.stop();
           Trigger("Di&sconnect");
           Then(settleMs_, [this] { MeasureIdle("idle_after", [this] { End(); }); });
+        });
+      });
+    });
+  }
+
+  // Connect, then every window brought to the front, then the pages of the
+  // first windows opened, each walk under a pass watch of its own.
+  void DriveWindows() {
+    if (!Trigger("Connec&t")) return End();
+    answering_.start(50);
+    auto *area = main_->findChild<QMdiArea *>();
+    Then(3000, [this, area] {
+      auto activation = std::make_unique<TWindowWalk>(pauseMs_);
+      for (QMdiSubWindow *sub : area->subWindowList()) activation->Activate(*area, sub);
+      Walk(std::move(activation), "window_activation", [this, area] {
+        auto pages = std::make_unique<TWindowWalk>(pauseMs_);
+        for (int i = 0; i < pageWindows_; ++i) {
+          const QRegularExpression title(QStringLiteral("^Meter %1\\b").arg(i));
+          for (QMdiSubWindow *sub : area->subWindowList())
+            if (title.match(sub->windowTitle()).hasMatch()) pages->OpenEveryPage(*area, sub);
+        }
+        Walk(std::move(pages), "page_open", [this] {
+          answering_.stop();
+          Trigger("Di&sconnect");
+          End();
+        });
+      });
+    });
+  }
+
+  // Runs Steps under a pass watch of its own and writes Name's longest
+  // pass, the step that held it, the steps and the watch's own cost; then
+  // Next, once the walk and its watch are gone.
+  void Walk(std::unique_ptr<TWindowWalk> Steps, const QByteArray &Name, std::function<void()> Next) {
+    walk_ = std::move(Steps);
+    walkWatch_ = std::make_unique<TPassWatch>();
+    const double started = MonotonicMs();
+    walkSteps_ = walkLongestStep_ = 0;
+    walkLongestMs_ = 0;
+    walk_->StepDone = [this](const QString &) {
+      ++walkSteps_;
+      if (walkWatch_->LongestMs() > walkLongestMs_) {
+        walkLongestMs_ = walkWatch_->LongestMs();
+        walkLongestStep_ = walkSteps_;
+      }
+    };
+    Then(100, [=, this] {
+      walkWatch_->Reset();
+      walk_->Start([=, this] {
+        Write(Name + "_longest_pass_ms", walkWatch_->LongestMs());
+        Write(Name + "_longest_pass_step", walkLongestStep_);
+        Write(Name + "_steps", Name == "page_open" ? walk_->PagesOpened() : walk_->WindowsActivated());
+        Write(Name + "_pass_watch_cpu_pct", 100.0 * walkWatch_->CostMs() / (MonotonicMs() - started));
+        // The walk ends inside its own timer: it goes once that pass is over.
+        QTimer::singleShot(0, this, [this, Next] {
+          walk_.reset();
+          walkWatch_.reset();
+          Next();
         });
       });
     });
@@ -285,6 +364,8 @@ private:
   QFile out_;
   int windows_ = 0;
   bool cycle_ = false;
+  bool windowsMode_ = false;
+  int pageWindows_ = 8, pauseMs_ = 400;
   int idleMs_ = 0, settleMs_ = 0, pollMs_ = 0;
   QMainWindow *main_ = nullptr;
   double mainCreatedCpu_ = 0;
@@ -292,6 +373,10 @@ private:
   bool watching_ = false;
   QTimer answering_;
   std::unique_ptr<TPassWatch> passWatch_;
+  std::unique_ptr<TWindowWalk> walk_;
+  std::unique_ptr<TPassWatch> walkWatch_;
+  int walkSteps_ = 0, walkLongestStep_ = 0;
+  double walkLongestMs_ = 0;
 };
 
 void InstallProbe() {

@@ -19,6 +19,8 @@
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 const QString STabReadings = QStringLiteral("Readings");
 const QString STabSettings = QStringLiteral("Settings");
@@ -65,9 +67,10 @@ private:
 TFormDeviceUI::TFormDeviceUI(TUIFrameOwner *AOwner) : QWidget(AOwner->FrameParent()), owner_(AOwner), logic_(dynamic_cast<TFormDeviceLogic *>(AOwner)) { BuildComponents(); }
 
 TFormDeviceUI::~TFormDeviceUI() {
-  // The page goes first, while the frame it may reach is still whole.
-  delete CurrentPage;
+  // The pages go first, while the frame they may reach is still whole: the
+  // one on show and those retired but not yet deleted.
   CurrentPage = nullptr;
+  qDeleteAll(PageHost->findChildren<TPageFrame *>(Qt::FindDirectChildrenOnly));
 }
 
 void TFormDeviceUI::BuildComponents() {
@@ -271,8 +274,13 @@ void TFormDeviceUI::TimerOnShowTimer() {
 }
 
 void TFormDeviceUI::ShowPage(int Index) {
-  delete CurrentPage;
-  CurrentPage = nullptr;
+  // The old page is hidden now and taken apart in a later pass: deleting a
+  // large page in the pass that builds the next one doubles the pass.
+  if (TPageFrame *old = std::exchange(CurrentPage, nullptr)) {
+    old->hide();
+    PageHost->layout()->removeWidget(old);
+    old->deleteLater();
+  }
   TPageFrame *page = CreatePage(Index);
   if (!page) return;
   CurrentPage = page;

@@ -613,9 +613,16 @@ void TFormPelora::LimitVisibleWindows(QWidget *Window) {
     if (shown > MaxMDIChildCount) {
       QMdiSubWindow *active = MdiArea->currentSubWindow();
       const QSignalBlocker quiet(MdiArea);
+      // The MDI area activates a child it minimises, unless the child is
+      // disabled: activating it would restore the maximised window of the
+      // user's choice, and activating that again maximise it once more, each
+      // time laying out its whole frame and moving the maximised window's
+      // buttons out of and into the menu bar.
+      sub->setEnabled(false);
       sub->showMinimized();
-      // The MDI area activates a child it minimises; the one the user chose stays active.
-      if (active && active != sub) MdiArea->setActiveSubWindow(active);
+      sub->setEnabled(true);
+      // The one the user chose stays active.
+      if (active && active != sub && MdiArea->currentSubWindow() != active) MdiArea->setActiveSubWindow(active);
     }
   }
   for (QMdiSubWindow *sub : subs)

@@ -134,7 +134,9 @@ TEST_F(DeviceUI, AnIndexWithoutAPageEmptiesTheAreaAndKeepsTheIndex) {
   UI()->ShowPage(42);
   EXPECT_EQ(UI()->CurrentPage, nullptr);
   EXPECT_EQ(UI()->PageIndex(), TTestPagesForm::kGeneralPage);
-  EXPECT_EQ(UI()->PageHost->findChildren<TPageFrame *>().size(), 0) << "the old page is gone";
+  // The old page is hidden at once and deleted in a later pass.
+  for (TPageFrame *old : UI()->PageHost->findChildren<TPageFrame *>()) EXPECT_FALSE(old->isVisible());
+  QTRY_COMPARE_WITH_TIMEOUT(UI()->PageHost->findChildren<TPageFrame *>().size(), 0, 10000);
 }
 
 TEST_F(DeviceUI, SwitchingBackToATabRebuildsItsPageWithFreshReads) {
@@ -147,7 +149,8 @@ TEST_F(DeviceUI, SwitchingBackToATabRebuildsItsPageWithFreshReads) {
   UI()->PageControlIndex->setCurrentWidget(UI()->TabSheetParaSet);
   EXPECT_NE(qobject_cast<TFrameTT_General *>(UI()->CurrentPage), nullptr);
   EXPECT_EQ(UI()->LabelSheetPath->text(), "Settings > Power Meter > General");
-  EXPECT_TRUE(info.isNull()) << "a page never outlives its selection";
+  ASSERT_FALSE(info.isNull() || info->isVisible()) << "the old page is hidden at once";
+  QTRY_VERIFY_WITH_TIMEOUT(info.isNull(), 10000); // and deleted in a later pass
 
   ClearRequests(*window);
   UI()->PageControlIndex->setCurrentWidget(UI()->TabSheetDataView);
