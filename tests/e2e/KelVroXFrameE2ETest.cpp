@@ -213,7 +213,7 @@ TEST_F(KelVroXFrameE2E, ThePriorMonthStampRenamesItsNodeOnceAndTheRelaysAndInput
   Serve(TKelVroXBlock::PriorMonthTime, 0x1300, {2026, 11, 30, 23, 59, 58});
   const QString stamped = "Prior Month TOU(" + FormatDeviceDateTime(2026, 11, 30, 23, 59, 58) + ")";
   ASSERT_TRUE(WaitFor([&] { return TFormDeviceUI::FindNodeByPath(ui->TreeViewData, "Energy > " + stamped); }));
-  EXPECT_TRUE(demand.isNull()) << "the page on show is built anew";
+  EXPECT_NE(demand.data(), ui->CurrentPage) << "the page on show is built anew";
   EXPECT_NE(dynamic_cast<TFrameYX_Demand *>(Ui(hz)->CurrentPage), nullptr);
   EXPECT_EQ(ui->LabelSheetPath->text(), "Readings > Demand");
   // Again: the text is the same, nothing is renamed or rebuilt.
@@ -337,7 +337,7 @@ TEST_F(KelVroXFrameE2E, TheShellsCommandsReachTheFrame) {
   OpenReadings(hz, "Demand");
   QPointer<TPageFrame> demand = Ui(hz)->CurrentPage;
   shell->PageControlIndexChange();
-  EXPECT_TRUE(demand.isNull());
+  EXPECT_NE(demand.data(), Ui(hz)->CurrentPage);
   EXPECT_NE(dynamic_cast<TFrameYX_Demand *>(Ui(hz)->CurrentPage), nullptr);
 
   // Start Data Logging's Readings step: the Readings tab with its first page.

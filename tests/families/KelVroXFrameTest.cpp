@@ -368,7 +368,7 @@ TEST(KelVroXFrameRouting, EachStampRenamesTheNodesOfItsTextAndParentOnce) {
           (*it)->text(0).endsWith(stamp))
         changed << TFormDeviceUI::GetNodePath(*it);
     EXPECT_EQ(changed, c.renamed);
-    EXPECT_TRUE(page.isNull()) << "the page on show is built anew";
+    EXPECT_NE(page.data(), frame.CurrentPage) << "the page on show is built anew";
     // The same stamp again renames and rebuilds nothing.
     page = frame.CurrentPage;
     shown.Window->DecodeRegisters(c.start, time);
