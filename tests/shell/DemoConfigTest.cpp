@@ -5,6 +5,7 @@
 #include "core/SimulatorThread.h"
 #include "families/sj/frmKelvroSJForm.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "framework/DeviceWindowState.h"
 #include "framework/PasswordGate.h"
 #include "framework/frmDeviceLogic.h"
 #include "platform/TMemIniFile.h"
@@ -176,6 +177,8 @@ TEST_F(DemoConfigTest, DISABLED_DemoTour) {
     main->MdiArea->setActiveSubWindow(sub);
     sub->showMaximized();
     Ports[0]->ActiveDevice = window;
+    auto *state = dynamic_cast<TDeviceWindowState *>(window);
+    ASSERT_NE(state, nullptr);
     auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("PageControlIndex"));
     ASSERT_NE(tabs, nullptr);
     for (const auto &[tabName, treeName] : {std::pair{"TabSheetDataView", "TreeViewData"},
@@ -188,7 +191,8 @@ TEST_F(DemoConfigTest, DISABLED_DemoTour) {
       for (QTreeWidgetItemIterator it(tree); *it; ++it) items << *it;
       for (QTreeWidgetItem *item : items) {
         tree->setCurrentItem(item);
-        QTest::qWait(1500);
+        // Grabbed once the page's opening reads are answered: it shows the meter's values.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !state->RequestsPending(); }, kLimitMs)) << item->text(0).toStdString();
         const QString path = ScreenshotPath(QStringLiteral("demo-%1-%2-%3.png")
                                                 .arg(fileName(window->GetDevMemo()), QLatin1String(tabName).mid(8),
                                                      fileName(item->text(0))));
