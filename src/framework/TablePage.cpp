@@ -5,6 +5,7 @@
 #include "framework/PageControls.h"
 #include "framework/PasswordGate.h"
 #include "framework/RadioRule.h"
+#include "framework/SharedItemList.h"
 #include "framework/TextSpin.h"
 #include "framework/cstFramework.h"
 #include "framework/frmDeviceUI.h"
@@ -37,6 +38,7 @@ constexpr int kFieldGapChars = 3;
 // A value label that takes clicks (an energy counter to preset).
 class TClickLabel final : public QLabel {
 public:
+  using QLabel::QLabel;
   std::function<void()> Clicked;
 
 protected:
@@ -154,6 +156,13 @@ void TTablePage::BuildRowGrid(const TPageGroup &Group, QGridLayout *Grid) {
     header->setObjectName(field.Name + QStringLiteral("Caption"));
     Grid->addWidget(header, 0, gridColumn(column));
   }
+  // The rows of a column of lists with fixed items show one shared list.
+  std::vector<TSharedItemList *> columnItems(size_t(fieldCount), nullptr);
+  for (int column = 0; column < fieldCount && Group.RowCount > 1; ++column) {
+    const TPageField &field = Group.Fields[size_t(column)];
+    if ((field.Kind == TFieldKind::ComboIndex || field.Kind == TFieldKind::ComboText) && !field.ItemSource)
+      columnItems[size_t(column)] = new TSharedItemList(field.ItemTexts, this);
+  }
   const QString rowCaption = Group.RowCaption.isEmpty() ? QStringLiteral("%1") : Group.RowCaption;
   const auto rowName = [&](int Row) {
     return Row < Group.RowNames.size() ? Group.RowNames[Row] : QString::number(Row + 1);
@@ -169,7 +178,7 @@ void TTablePage::BuildRowGrid(const TPageGroup &Group, QGridLayout *Grid) {
           declared.Name.contains(QLatin1String("%1")) ? declared.Name.arg(rowName(row)) : declared.Name + rowName(row);
       if (declared.RowAccess) field.Access = declared.RowAccess(row);
       field.RowAccess = nullptr;
-      QWidget *control = MakeControl(field);
+      QWidget *control = MakeControl(field, columnItems[size_t(column)]);
       // The header names the column.
       if (auto *box = qobject_cast<QGroupBox *>(control)) box->setTitle(QString());
       if (auto *check = qobject_cast<QCheckBox *>(control)) check->setText(QString());
@@ -223,11 +232,13 @@ void TTablePage::BuildField(const TPageField &Field, QGridLayout *Grid, int &Row
   fields_.push_back(bound);
 }
 
-QWidget *TTablePage::MakeControl(const TPageField &Field) {
+QWidget *TTablePage::MakeControl(const TPageField &Field, TSharedItemList *Items) {
+  // Each control is made on the page: made alone and put on it after, it
+  // would be moved from a window of its own to the page.
   QWidget *control = nullptr;
   switch (Field.Kind) {
   case TFieldKind::Readout: {
-    auto *label = new TClickLabel;
+    auto *label = new TClickLabel(this);
     label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(CharsWidth(this, kReadoutChars));
@@ -239,14 +250,14 @@ QWidget *TTablePage::MakeControl(const TPageField &Field) {
     break;
   }
   case TFieldKind::Edit: {
-    auto *edit = new QLineEdit;
+    auto *edit = new QLineEdit(this);
     edit->setMinimumWidth(CharsWidth(this, kEditorChars));
     if (Field.MaxChars > 0) edit->setMaxLength(Field.MaxChars);
     control = edit;
     break;
   }
   case TFieldKind::Spin: {
-    auto *spin = new TTextSpin;
+    auto *spin = new TTextSpin(this);
     spin->setRange(int(Field.ValueRange->Min), int(Field.ValueRange->Max));
     spin->setWrapping(true);
     spin->setMinimumWidth(CharsWidth(this, kEditorChars));
@@ -255,27 +266,31 @@ QWidget *TTablePage::MakeControl(const TPageField &Field) {
   }
   case TFieldKind::ComboIndex:
   case TFieldKind::ComboText: {
-    auto *combo = new QComboBox;
+    if (Items) {
+      control = new TSharedItemListCombo(*Items, this);
+      break;
+    }
+    auto *combo = new QComboBox(this);
     combo->addItems(Field.ItemSource ? Field.ItemSource(*Window()) : Field.ItemTexts);
     combo->setCurrentIndex(-1);
     control = combo;
     break;
   }
   case TFieldKind::Date: {
-    auto *date = new QDateEdit;
+    auto *date = new QDateEdit(this);
     date->setDisplayFormat(kTableDateFormat);
     date->setCalendarPopup(true);
     control = date;
     break;
   }
   case TFieldKind::Time: {
-    auto *time = new QTimeEdit;
+    auto *time = new QTimeEdit(this);
     time->setDisplayFormat(kTableTimeFormat);
     control = time;
     break;
   }
   case TFieldKind::Radio: {
-    auto *box = new QGroupBox(Field.Caption);
+    auto *box = new QGroupBox(Field.Caption, this);
     auto *grid = new QGridLayout(box);
     auto *group = new QButtonGroup(box);
     const int columns = std::max(1, Field.ItemColumns);
@@ -289,10 +304,9 @@ QWidget *TTablePage::MakeControl(const TPageField &Field) {
     break;
   }
   case TFieldKind::Check:
-    control = new QCheckBox(Field.Caption);
+    control = new QCheckBox(Field.Caption, this);
     break;
   }
-  control->setParent(this);
   control->setObjectName(Field.Name);
   control->setToolTip(DefaultHint(Field));
   return control;

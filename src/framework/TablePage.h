@@ -89,7 +89,8 @@ private:
   QWidget *BuildGroup(const TPageGroup &Group);
   void BuildRowGrid(const TPageGroup &Group, class QGridLayout *Grid);
   void BuildField(const TPageField &Field, class QGridLayout *Grid, int &Row, int &Column, int Columns);
-  QWidget *MakeControl(const TPageField &Field);
+  // Field's control; a list on Items when given (the rows of a column share them).
+  QWidget *MakeControl(const TPageField &Field, class TSharedItemList *Items = nullptr);
   QString ControlText(const TBoundField &Bound) const;
   void SetControlText(const TBoundField &Bound, const QString &Text);
   const TBoundField *Bound(const QString &Name) const;

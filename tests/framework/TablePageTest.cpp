@@ -167,6 +167,50 @@ TEST_F(TablePage, RowGridControlsAreNamedByTheirRowAndAFieldHidesWhole) {
   EXPECT_TRUE(general.Control(QStringLiteral("EditCT1"))->isVisibleTo(&general));
 }
 
+// The lists of a row grid's column share one item list and its size hints:
+// each row still shows and saves its own choice, every list is as wide as a
+// list of its own with those items, and a list set apart (another font) is
+// measured for itself.
+TEST_F(TablePage, RowGridListsShareTheirItemsYetEachRowKeepsItsOwnChoice) {
+  using W = TTestPagesForm;
+  const auto row = [](W &w, int Row) -> int & { return Row == 0 ? w.CT1 : Row == 1 ? w.DemandPeriod : w.VoltageWiring; };
+  QStringList items;
+  for (int i = 0; i < 40; ++i) items << QStringLiteral("Quantity %1").arg(QString(i % 7 + 1, QLatin1Char('W')));
+  const TPageTable table{.Groups = {{QStringLiteral("Rules"),
+                                     QStringLiteral("GroupRules"),
+                                     {ComboIndex<W>(QStringLiteral("Item"), QStringLiteral("ComboItem%1"), row, items)},
+                                     1,
+                                     3}}};
+  window->CT1 = 6;
+  window->DemandPeriod = 39;
+  window->VoltageWiring = 0;
+  TTablePage page(UI(), table);
+  const auto combo = [&](int Row) { return page.ControlAs<QComboBox>(QStringLiteral("ComboItem%1").arg(Row)); };
+  EXPECT_EQ(combo(1)->currentText(), items[6]);
+  EXPECT_EQ(combo(2)->currentText(), items[39]);
+  EXPECT_EQ(combo(3)->currentText(), items[0]);
+  EXPECT_EQ(combo(2)->count(), items.size());
+
+  QComboBox own(&page);
+  own.addItems(items);
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_EQ(combo(r)->sizeHint(), own.sizeHint()) << r;
+    EXPECT_EQ(combo(r)->minimumSizeHint(), own.minimumSizeHint()) << r;
+  }
+  QFont larger = combo(3)->font();
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  combo(3)->setFont(larger);
+  own.setFont(larger);
+  EXPECT_EQ(combo(3)->sizeHint(), own.sizeHint()) << "a list in another font is measured in it";
+  EXPECT_NE(combo(1)->sizeHint(), combo(3)->sizeHint());
+
+  combo(2)->setCurrentIndex(12);
+  page.SaveToData();
+  EXPECT_EQ(window->CT1, 6);
+  EXPECT_EQ(window->DemandPeriod, 12);
+  EXPECT_EQ(window->VoltageWiring, 0);
+}
+
 TEST_F(TablePage, WriteControlsAreEnabledOnlyWhilePolling) {
   Open(TTestPagesForm::kGeneralPage);
   auto *update = Control<QPushButton>("ButtonSetBaseSettings");
