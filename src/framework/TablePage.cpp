@@ -142,6 +142,7 @@ QWidget *TTablePage::BuildGroup(const TPageGroup &Group) {
 }
 
 void TTablePage::BuildRowGrid(const TPageGroup &Group, QGridLayout *Grid) {
+  QWidget *box = Grid->parentWidget();
   const int fieldCount = int(Group.Fields.size());
   // The grid column of declared field Field (column 0 holds the row captions);
   // the pair boxes' column, when declared, stands before field PairColumn.
@@ -152,7 +153,7 @@ void TTablePage::BuildRowGrid(const TPageGroup &Group, QGridLayout *Grid) {
   for (int column = 0; column < fieldCount; ++column) {
     const TPageField &field = Group.Fields[size_t(column)];
     const bool unit = IsEditor(field) && !field.UnitText.isEmpty();
-    auto *header = new QLabel(unit ? QStringLiteral("%1 (%2)").arg(field.Caption, field.UnitText) : field.Caption, this);
+    auto *header = new QLabel(unit ? QStringLiteral("%1 (%2)").arg(field.Caption, field.UnitText) : field.Caption, box);
     header->setObjectName(field.Name + QStringLiteral("Caption"));
     Grid->addWidget(header, 0, gridColumn(column));
   }
@@ -168,7 +169,7 @@ void TTablePage::BuildRowGrid(const TPageGroup &Group, QGridLayout *Grid) {
     return Row < Group.RowNames.size() ? Group.RowNames[Row] : QString::number(Row + 1);
   };
   for (int row = 0; row < Group.RowCount; ++row) {
-    auto *caption = new QLabel(rowCaption.arg(rowName(row)), this);
+    auto *caption = new QLabel(rowCaption.arg(rowName(row)), box);
     caption->setObjectName(Group.Name + QStringLiteral("Row%1").arg(rowName(row)));
     Grid->addWidget(caption, row + 1, 0);
     for (int column = 0; column < fieldCount; ++column) {
@@ -178,9 +179,9 @@ void TTablePage::BuildRowGrid(const TPageGroup &Group, QGridLayout *Grid) {
           declared.Name.contains(QLatin1String("%1")) ? declared.Name.arg(rowName(row)) : declared.Name + rowName(row);
       if (declared.RowAccess) field.Access = declared.RowAccess(row);
       field.RowAccess = nullptr;
-      QWidget *control = MakeControl(field, columnItems[size_t(column)]);
+      QWidget *control = MakeControl(field, box, columnItems[size_t(column)]);
       // The header names the column.
-      if (auto *box = qobject_cast<QGroupBox *>(control)) box->setTitle(QString());
+      if (auto *radios = qobject_cast<QGroupBox *>(control)) radios->setTitle(QString());
       if (auto *check = qobject_cast<QCheckBox *>(control)) check->setText(QString());
       Grid->addWidget(control, row + 1, gridColumn(column));
       fields_.push_back({&field, control, caption});
@@ -188,7 +189,7 @@ void TTablePage::BuildRowGrid(const TPageGroup &Group, QGridLayout *Grid) {
   }
   if (Group.PairField) {
     const TPageField &declared = *Group.PairField;
-    auto *header = new QLabel(declared.Caption, this);
+    auto *header = new QLabel(declared.Caption, box);
     header->setObjectName(declared.Name.arg(QString(), QString()) + QStringLiteral("Caption"));
     Grid->addWidget(header, 0, pairColumn, Qt::AlignHCenter);
     for (int pair = 0; pair < Group.RowCount / 2; ++pair) {
@@ -196,7 +197,7 @@ void TTablePage::BuildRowGrid(const TPageGroup &Group, QGridLayout *Grid) {
       field.Name = declared.Name.arg(rowName(2 * pair), rowName(2 * pair + 1));
       if (declared.RowAccess) field.Access = declared.RowAccess(pair);
       field.RowAccess = nullptr;
-      QWidget *control = MakeControl(field);
+      QWidget *control = MakeControl(field, box);
       if (auto *check = qobject_cast<QCheckBox *>(control)) check->setText(QString());
       // Across both rows of the pair, so it stands between them.
       Grid->addWidget(control, 2 * pair + 1, pairColumn, 2, 1, Qt::AlignHCenter | Qt::AlignVCenter);
@@ -207,38 +208,40 @@ void TTablePage::BuildRowGrid(const TPageGroup &Group, QGridLayout *Grid) {
 }
 
 void TTablePage::BuildField(const TPageField &Field, QGridLayout *Grid, int &Row, int &Column, int Columns) {
-  TBoundField bound{&Field, MakeControl(Field)};
+  QWidget *box = Grid->parentWidget();
   if (Field.Kind == TFieldKind::Radio || Field.Kind == TFieldKind::Check) {
+    TBoundField bound{&Field, MakeControl(Field, box)};
     // A row of its own.
     if (Column != 0) ++Row;
     Grid->addWidget(bound.Control, Row++, 0, 1, 3 * Columns);
     Column = 0;
-  } else {
-    bound.Caption = new QLabel(Field.Caption, this);
-    bound.Caption->setObjectName(Field.Name + QStringLiteral("Caption"));
-    bound.Caption->setBuddy(bound.Control);
-    Grid->addWidget(bound.Caption, Row, 3 * Column);
-    Grid->addWidget(bound.Control, Row, 3 * Column + 1);
-    if (IsEditor(Field) && !Field.UnitText.isEmpty()) {
-      bound.Unit = new QLabel(Field.UnitText, this);
-      bound.Unit->setObjectName(Field.Name + QStringLiteral("Unit"));
-      Grid->addWidget(bound.Unit, Row, 3 * Column + 2);
-    }
-    if (++Column == Columns) {
-      Column = 0;
-      ++Row;
-    }
+    fields_.push_back(bound);
+    return;
+  }
+  // Caption, control and unit, in the order they stand.
+  auto *caption = new QLabel(Field.Caption, box);
+  TBoundField bound{&Field, MakeControl(Field, box), caption};
+  caption->setObjectName(Field.Name + QStringLiteral("Caption"));
+  caption->setBuddy(bound.Control);
+  Grid->addWidget(caption, Row, 3 * Column);
+  Grid->addWidget(bound.Control, Row, 3 * Column + 1);
+  if (IsEditor(Field) && !Field.UnitText.isEmpty()) {
+    bound.Unit = new QLabel(Field.UnitText, box);
+    bound.Unit->setObjectName(Field.Name + QStringLiteral("Unit"));
+    Grid->addWidget(bound.Unit, Row, 3 * Column + 2);
+  }
+  if (++Column == Columns) {
+    Column = 0;
+    ++Row;
   }
   fields_.push_back(bound);
 }
 
-QWidget *TTablePage::MakeControl(const TPageField &Field, TSharedItemList *Items) {
-  // Each control is made on the page: made alone and put on it after, it
-  // would be moved from a window of its own to the page.
+QWidget *TTablePage::MakeControl(const TPageField &Field, QWidget *Parent, TSharedItemList *Items) {
   QWidget *control = nullptr;
   switch (Field.Kind) {
   case TFieldKind::Readout: {
-    auto *label = new TClickLabel(this);
+    auto *label = new TClickLabel(Parent);
     label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(CharsWidth(this, kReadoutChars));
@@ -250,14 +253,14 @@ QWidget *TTablePage::MakeControl(const TPageField &Field, TSharedItemList *Items
     break;
   }
   case TFieldKind::Edit: {
-    auto *edit = new QLineEdit(this);
+    auto *edit = new QLineEdit(Parent);
     edit->setMinimumWidth(CharsWidth(this, kEditorChars));
     if (Field.MaxChars > 0) edit->setMaxLength(Field.MaxChars);
     control = edit;
     break;
   }
   case TFieldKind::Spin: {
-    auto *spin = new TTextSpin(this);
+    auto *spin = new TTextSpin(Parent);
     spin->setRange(int(Field.ValueRange->Min), int(Field.ValueRange->Max));
     spin->setWrapping(true);
     spin->setMinimumWidth(CharsWidth(this, kEditorChars));
@@ -267,30 +270,30 @@ QWidget *TTablePage::MakeControl(const TPageField &Field, TSharedItemList *Items
   case TFieldKind::ComboIndex:
   case TFieldKind::ComboText: {
     if (Items) {
-      control = new TSharedItemListCombo(*Items, this);
+      control = new TSharedItemListCombo(*Items, Parent);
       break;
     }
-    auto *combo = new QComboBox(this);
+    auto *combo = new QComboBox(Parent);
     combo->addItems(Field.ItemSource ? Field.ItemSource(*Window()) : Field.ItemTexts);
     combo->setCurrentIndex(-1);
     control = combo;
     break;
   }
   case TFieldKind::Date: {
-    auto *date = new QDateEdit(this);
+    auto *date = new QDateEdit(Parent);
     date->setDisplayFormat(kTableDateFormat);
     date->setCalendarPopup(true);
     control = date;
     break;
   }
   case TFieldKind::Time: {
-    auto *time = new QTimeEdit(this);
+    auto *time = new QTimeEdit(Parent);
     time->setDisplayFormat(kTableTimeFormat);
     control = time;
     break;
   }
   case TFieldKind::Radio: {
-    auto *box = new QGroupBox(Field.Caption, this);
+    auto *box = new QGroupBox(Field.Caption, Parent);
     auto *grid = new QGridLayout(box);
     auto *group = new QButtonGroup(box);
     const int columns = std::max(1, Field.ItemColumns);
@@ -304,7 +307,7 @@ QWidget *TTablePage::MakeControl(const TPageField &Field, TSharedItemList *Items
     break;
   }
   case TFieldKind::Check:
-    control = new QCheckBox(Field.Caption, this);
+    control = new QCheckBox(Field.Caption, Parent);
     break;
   }
   control->setObjectName(Field.Name);

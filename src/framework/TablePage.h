@@ -89,8 +89,10 @@ private:
   QWidget *BuildGroup(const TPageGroup &Group);
   void BuildRowGrid(const TPageGroup &Group, class QGridLayout *Grid);
   void BuildField(const TPageField &Field, class QGridLayout *Grid, int &Row, int &Column, int Columns);
-  // Field's control; a list on Items when given (the rows of a column share them).
-  QWidget *MakeControl(const TPageField &Field, class TSharedItemList *Items = nullptr);
+  // Field's control, made on the widget whose grid takes it (made elsewhere,
+  // the grid would move it there); a list on Items when given (the rows of
+  // a column share them).
+  QWidget *MakeControl(const TPageField &Field, QWidget *Parent, class TSharedItemList *Items = nullptr);
   QString ControlText(const TBoundField &Bound) const;
   void SetControlText(const TBoundField &Bound, const QString &Text);
   const TBoundField *Bound(const QString &Name) const;
