@@ -77,9 +77,9 @@ protected:
     ASSERT_TRUE(port->StartPolling());
   }
 
-  // A page's write: the gate, then the relay command queued.
+  // A write a user asked for: the window's gate, then the relay command queued.
   bool PageWrite() {
-    if (!CheckPassword(window.get())) return false;
+    if (!window->AskWriteGate({})) return false;
     window->WriteRelay(true);
     return true;
   }
@@ -205,7 +205,7 @@ TEST_F(PasswordGateTest, OnASerialLineTheGateDoesNotAsk) {
 
   // A window that hangs on no connection is not asked either.
   TTestFamilyForm detached(2);
-  EXPECT_TRUE(CheckPassword(&detached));
+  EXPECT_TRUE(detached.AskWriteGate({}));
   EXPECT_TRUE(dialogs.Shown.isEmpty());
 }
 
