@@ -139,22 +139,29 @@ TEST_F(QuvexRoundTrip, UnusualWordsGoBackAsTheyCame) {
   ASSERT_NO_FATAL_FAILURE(Start(
       {1, "quvex-220", 14, "Quvex 220", kmQuvex220, {"General"},
        {// Password all ones, address 1, baud 0, Imax 0, Umax all ones, relays 3 and all ones
-        // with on times 0 and all ones, AO object 3, backlight all ones, alarm item 4 (no
-        // item: its setpoint 0), operator 2, delay all ones, output 3, limits 0.
-        {0x0100, {kOnes, 1, 0, 0, kOnes, 3, 0, kOnes, kOnes, 3, kOnes, 4, 2, kOnes, 3, 0, 0, 0, 0, 0, 0}},
-        {0x0117, {0, kOnes}}},
+        // with on times 0 and all ones, AO object 3, backlight all ones, alarm item 4, operator
+        // 2, delay all ones, output 3; with no item and no source the setpoint 230.25 and the
+        // limits 100.25 and all ones show empty and go back as read.
+        {0x0100, {kOnes, 1, 0, 0, kOnes, 3, 0, kOnes, kOnes, 3, kOnes, 4, 2, kOnes, 3, 0x4366, 0x4000, 0x42C8, 0x8000,
+                  kOnes, kOnes}},
+        {0x0117, {0, kOnes}},
+        // Sensor code 0: U-max shows "0" whatever its word holds.
+        {0xF200, {0, 0, 0, 0, 0, 0}}},
        {{0x0100, 21}, {0x0117, 2}},
        0x0100}));
   RoundTrip();
 }
 
-// Reals (the relay's alarm setpoint, the limits) travel between locales.
+// Reals (the relay's alarm setpoint, the limits) travel between locales; a
+// limit whose text rounds it (100.25 V, 230.26 V) goes back as read.
 TEST_F(QuvexRoundTrip, AFileTravelsBetweenLocales) {
   const LocaleScope comma(CommaLocale());
   ASSERT_NO_FATAL_FAILURE(Start(
       {1, "quvex-220", 14, "Quvex 220", kmQuvex220, {"General"},
-       // Relay 1 on alarm item 1; the limits 230.5 and 100.5 (singles, high word first).
-       {{0x0100, {0, 1, 3, 5, 400, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0x4366, 0x8000, 0x42C9, 0x0000, 0, 0}}, {0x0117, {0, 1}}},
+       // Relay 1 on alarm item 1 with the setpoint 230.5; the limits of the voltage 100.25
+       // and 230.26 (singles, high word first).
+       {{0x0100, {0, 1, 3, 5, 400, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0x4366, 0x8000, 0x42C8, 0x8000, 0x4366, 0x428F}},
+        {0x0117, {0, 1}}},
        {{0x0100, 21}, {0x0117, 2}},
        0x0100}));
   LocaleRoundTrip(CommaLocale(), {"AlarmSetpoint=230.5"});
@@ -168,10 +175,11 @@ TEST_F(QuvexRoundTrip, UnusualWordsOfAQuvex240GoBackAsTheyCame) {
         // ones and sensor 5, voltage input all ones with sensor all ones; AO1 on quantity 30
         // with signs 3 and all ones and limits all ones and 0; AO2 on all ones with signs
         // 0 and 2 and limits 0 and all ones; RO1 mode 3, on time all ones, alarm item 9 (no
-        // item: its setpoint 0), operator 2, delay all ones; RO2 mode all ones, on time 0,
-        // item 0 with the setpoint 0, operator all ones, delay 0; backlight all ones.
+        // item: its setpoint of all ones shows empty), operator 2, delay all ones; RO2 mode all
+        // ones, on time 0, item 3 with the setpoint 0.1234567 kW (shown rounded), operator
+        // all ones, delay 0; backlight all ones.
         {0x0100, {0,     1, kOnes, 7, 0, kOnes, 5,     kOnes, kOnes, 30, 3, kOnes, kOnes, 0, kOnes, 0, 0,
-                  2,     kOnes, 3, kOnes, 9, 2, kOnes, 0, 0, kOnes, 0, 0, kOnes, 0, 0, 0, kOnes}}},
+                  2,     kOnes, 3, kOnes, 9, 2, kOnes, kOnes, kOnes, kOnes, 0, 3, kOnes, 0, 0x3DFC, 0xD6DE, kOnes}}},
        {{0x0100, 34}},
        0x0100}));
   RoundTrip();
