@@ -42,17 +42,19 @@ TEST_F(KelvroLRoundTrip, UnusualWordsGoBackAsTheyCame) {
   RoundTrip();
 }
 
-// Reals (PT1, the DO1 alarm setpoint) travel between locales.
+// Reals (PT1, the DO alarm setpoints) travel between locales; DO2's setpoint,
+// whose text rounds its word, goes back as read.
 TEST_F(KelvroLRoundTrip, AFileTravelsBetweenLocales) {
   const LocaleScope comma(CommaLocale());
   ASSERT_NO_FATAL_FAILURE(Start(
       {1, "kelvro-py", 5, "Kelvro-PY", kmKelvroPY, {"General", "Digital I/O"},
-       {// PT1 400.0, PT2 100.0, CT 100/5; DO1 on an alarm item with setpoint 2530.
+       {// PT1 400.0, PT2 100.0, CT 100/5; DO1 on an alarm item with setpoint 2530, DO2 on
+        // I A > 12346 (shown "246.9", which converts to 12345).
         {0x0100, {0, 1, 3, 0, 0, 0, 4000, 1000, 100, 5, 0, 0, 15}},
-        {0x03C0, {1, 1, 0, 0, 0, 0, 0, 1, 1, 2530, 0, 0, 0, 0}}},
+        {0x03C0, {1, 1, 0, 0, 0, 0, 0, 1, 1, 2530, 7, 1, 12346, 0}}},
        {{0x0100, 13}, {0x03C0, 14}},
        0x0100}));
-  LocaleRoundTrip(CommaLocale(), {"PT1=400.0"});
+  LocaleRoundTrip(CommaLocale(), {"PT1=400.0", "DO2AlarmSetpoint=246.9"});
 }
 
 // ---- The -L family (Kelvro-PJ): General 0x0100 -----------------------------------------
