@@ -102,23 +102,27 @@ TEST_F(KelvroRoundTrip, UnusualWordsGoBackAsTheyCame) {
   EXPECT_EQ(Find<QComboBox>(window, "ComboVWire")->currentIndex(), -1);
 }
 
-// Reals (PT1, an alarm rule's setpoint) travel between locales.
+// Reals (PT1, alarm rules' setpoints) travel between locales; rule 2's setpoint, whose
+// text rounds its word (12346 shown "12.35"), goes back as read.
 TEST_F(KelvroRoundTrip, AFileTravelsBetweenLocales) {
   const LocaleScope comma(CommaLocale());
   QList<quint16> alarm(31, 0);
-  // Rule 1 enabled on DO1, on item 1 with setpoint 2530.
+  // Rule 1 enabled on DO1, on item 1 with setpoint 2530; rule 2 on I A with setpoint 12346.
   alarm[0] = 0x0001;
   alarm[2] = 0x0001;
   alarm[4] = 1;
   alarm[5] = 1;
   alarm[6] = 2530;
+  alarm[7] = 9;
+  alarm[8] = 1;
+  alarm[9] = 12346;
   ASSERT_NO_FATAL_FAILURE(Start(
       {1, "kelvro-plus", 13, "Kelvro+", kmKelvroPlus, {"General", "Alarm"},
        // PT 400/400, CT1 5.
        {{0x0100, {0, 1, 3, 0, 0, 0, 400, 400, 5}}, {0x0330, alarm}},
        {{0x0100, 19}, {0x0113, 1}, {0x0330, 31}},
        0x0100}));
-  LocaleRoundTrip(CommaLocale(), {"AlarmRule1TargetValue=253.0"});
+  LocaleRoundTrip(CommaLocale(), {"AlarmRule1TargetValue=253.0", "AlarmRule2TargetValue=12.35"});
 }
 
 // ---- The classic family (Kelvro): General 0x0100 ---------------------------------------
