@@ -6,8 +6,7 @@
 // the reads when a page opens or polling starts, the decoding of every reply
 // block into the settings mirror, the last blocks the pages show and the
 // logging arrays, the identity check and the writers, from its declaration
-// (Quvex200Family.cpp); the decoder is in Quvex200Decoder.cpp, the words
-// and the preset no row says in Quvex200Writers.cpp.
+// (Quvex200Family.cpp); the decoder is in Quvex200Decoder.cpp.
 #include "families/small/quvex/Quvex200Registers.h"
 #include "families/small/quvex/Quvex200Scaling.h"
 #include "families/small/quvex/Quvex200Sections.h"
@@ -47,12 +46,6 @@ public:
 
   // The settings mirror, a struct per settings section (Quvex200Settings.cpp).
   TQuvex200General General;
-
-  // The preset of energy counter Counter (the 220's one counter is 0; the
-  // 240's 0 E_imp to 3 E_net) to the kWh of Text, without asking; raises,
-  // queueing nothing, for a text that is not a number or a value outside
-  // the register. The caller has asked the password gate and confirmed.
-  void PresetEnergy(int Counter, const QString &Text);
 
 protected:
   // Quvex200Decoder.cpp
