@@ -89,6 +89,14 @@ private:
   }
 };
 
+// What a row keeping the words it read (KeepingReadWord) sends: the words
+// Held while Shown gives them as Text (the window still shows them so),
+// else Text converted.
+template <class H, class S, class C>
+H KeptOrConverted(const std::optional<H> &Held, const QString &Text, S &&Shown, C &&Converted) {
+  return Held && Shown(*Held) == Text ? *Held : Converted();
+}
+
 template <class W> struct TSettingRow {
   using TField = std::variant<TSettingField<W, QString>, TSettingField<W, int>, TSettingField<W, bool>,
                               TSettingField<W, QTime>, TSettingField<W, QDate>>;
@@ -127,6 +135,10 @@ template <class W> struct TSettingRow {
   // the field's words from the window, and the field set from the row's words.
   std::function<QVector<uint16_t>(const W &)> EncodeWords;
   std::function<void(W &, const QVector<uint16_t> &)> DecodeWords;
+  // CustomWords onto a text field: the text of the row's words, by which a
+  // row keeping its read words (KeepingReadWord) tells whether the field
+  // still shows them.
+  std::function<QString(const W &, const QVector<uint16_t> &)> DecodeText;
   // CustomWordsNamed: the encoder handed the caption its refusals name
   // (EncodeWords hands it the row's); a row placed for a record of a
   // section (PlacedRows) hands it the record's caption.
@@ -232,6 +244,7 @@ template <class W> struct TSettingRow {
     row.DecodeWords = [access, Decode](W &Window, const QVector<uint16_t> &Words) {
       access(Window) = Decode(Window, Words);
     };
+    if constexpr (std::is_same_v<T, QString>) row.DecodeText = Decode;
     return row;
   }
 
@@ -262,12 +275,30 @@ template <class W> struct TSettingRow {
     const auto access = std::get<TSettingField<W, QString>>(Field).Access;
     Encode = [Held, Encode = Encode, Decode = Decode](const W &Window, const QString &Text) {
       // The accessor hands out a reference for reading and writing alike; the encoder only reads.
-      const std::optional<uint16_t> held = Held(const_cast<W &>(Window));
-      return held && Decode(Window, *held) == Text ? *held : Encode(Window, Text);
+      return KeptOrConverted(Held(const_cast<W &>(Window)), Text, [&](uint16_t Word) { return Decode(Window, Word); },
+                             [&] { return Encode(Window, Text); });
     };
     DecodeWords = [access, Held, Decode = Decode](W &Window, const QVector<uint16_t> &Words) {
       Held(Window) = Words[0];
       access(Window) = Decode(Window, Words[0]);
+    };
+    return std::move(*this);
+  }
+  // The same for a CustomWords row onto a text (a single, two words, shown
+  // at its quantity's resolution: 100.25 shown "100.2"): the words read are
+  // kept at Held and go back while the field still shows them.
+  TSettingRow KeepingReadWord(std::function<std::optional<QVector<uint16_t>> &(W &)> Held) && {
+    const auto access = std::get<TSettingField<W, QString>>(Field).Access;
+    EncodeWords = [access, Held, Encode = EncodeWords, Decode = DecodeText](const W &Window) {
+      // The accessors hand out references for reading and writing alike; the encoder only reads.
+      W &fields = const_cast<W &>(Window);
+      return KeptOrConverted(Held(fields), access(fields),
+                             [&](const QVector<uint16_t> &Words) { return Decode(Window, Words); },
+                             [&] { return Encode(Window); });
+    };
+    DecodeWords = [access, Held, Decode = DecodeText](W &Window, const QVector<uint16_t> &Words) {
+      Held(Window) = Words;
+      access(Window) = Decode(Window, Words);
     };
     return std::move(*this);
   }
@@ -734,6 +765,10 @@ TSettingRow<W> PlacedSettingRow(const TSettingRow<R> &Row, const std::function<R
   if (Row.DecodeWords)
     row.DecodeWords = [Reach, Decode = Row.DecodeWords](W &Window, const QVector<uint16_t> &Words) {
       Decode(Reach(Window), Words);
+    };
+  if (Row.DecodeText)
+    row.DecodeText = [record, Decode = Row.DecodeText](const W &Window, const QVector<uint16_t> &Words) {
+      return Decode(record(Window), Words);
     };
   row.Offered = Row.Offered;
   row.OfferedValues = Row.OfferedValues;

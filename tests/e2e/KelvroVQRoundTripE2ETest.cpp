@@ -52,6 +52,7 @@ quint16 Bytes(int High, int Low) { return quint16(High << 8 | Low); }
 // Every model: General with the voltage wiring past its list, the current
 // wiring all ones, baud rate 0, demand method 0 (a list counted from 1), a
 // direction past its list and SOE module 9; the parities Odd and None 2;
+// alarm rule 12 on I A > 12346 (its text rounds the word at CT 100/5);
 // alarm rules 13 to 16 on item 51 (past the 51 channels of firmware 2.21,
 // its setpoint the raw word) and on the demand currents 48 to 50, rules 13
 // and 14 delayed by the longest word (655350 ms) and by 30010 ms; the alarm
@@ -70,6 +71,7 @@ std::vector<TPoke> CommonPokes() {
   return {{0x1000, general},
           {0x0FFF, {1}},
           {0x1030, {2}},
+          {AlarmRule(12), {9, 1, 12346, 0, 0}},
           {AlarmRule(13), {51, 1, 4321, 65535, 0}},
           {AlarmRule(14), {48, 2, 500, 3001, 8}},
           {AlarmRule(15), {50, 3, 100, 0, 0}},
@@ -187,7 +189,7 @@ TEST_P(KelvroVQRoundTrip, AFileTravelsBetweenLocales) {
   ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(GetParam(), ModelPages(GetParam().Model))));
   SectionAnswers = {TMsgResult::No, TMsgResult::No};
   if (GetParam().Model != vqVQ) SectionAnswers << TMsgResult::Yes;
-  LocaleRoundTrip(CommaLocale(), {"AlarmRule2TargetValue=49.50"});
+  LocaleRoundTrip(CommaLocale(), {"AlarmRule2TargetValue=49.50", "AlarmRule12TargetValue=246.9"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, KelvroVQRoundTrip, ::testing::Values(kVQ, kVQD, kVQT, kVQF),

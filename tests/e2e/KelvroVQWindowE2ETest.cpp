@@ -238,6 +238,13 @@ TEST_P(KelvroVQWindowE2E, RealTimePageShowsTheReadingsScaledUnlessThePrimaryFlag
   };
   for (const auto &[name, text] : scaled) EXPECT_EQ(Text(vqt, name).toStdString(), text) << name;
   EXPECT_FALSE(Find(vqt, "PanelDmd_I")->isHidden()) << "firmware 2.21";
+  // The values of the Volts and current rows stand in the power rows' columns.
+  const QWidget *page = Page<TFrameYQ_Base>(vqt);
+  ASSERT_NE(page, nullptr);
+  const auto left = [&](const char *Name) { return Find(vqt, Name)->mapTo(page, QPoint(0, 0)).x(); };
+  for (const auto &[above, power] : {std::pair{"LabelVa_float", "LabelPa_float"}, std::pair{"LabelVb_float", "LabelPb_float"},
+                                     std::pair{"LabelVc_float", "LabelPc_float"}, std::pair{"LabelIavg_float", "LabelPsum_float"}})
+    EXPECT_EQ(left(above), left(power)) << above << " over " << power;
 
   // Primary readings are shown as read; the current demands stay scaled.
   sim->bank().write(kVQTAddress, Table::HoldingRegisters, 0x101D, {1});

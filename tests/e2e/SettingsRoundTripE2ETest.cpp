@@ -42,17 +42,19 @@ TEST_F(KelvroLRoundTrip, UnusualWordsGoBackAsTheyCame) {
   RoundTrip();
 }
 
-// Reals (PT1, the DO1 alarm setpoint) travel between locales.
+// Reals (PT1, the DO alarm setpoints) travel between locales; DO2's setpoint,
+// whose text rounds its word, goes back as read.
 TEST_F(KelvroLRoundTrip, AFileTravelsBetweenLocales) {
   const LocaleScope comma(CommaLocale());
   ASSERT_NO_FATAL_FAILURE(Start(
       {1, "kelvro-py", 5, "Kelvro-PY", kmKelvroPY, {"General", "Digital I/O"},
-       {// PT1 400.0, PT2 100.0, CT 100/5; DO1 on an alarm item with setpoint 2530.
+       {// PT1 400.0, PT2 100.0, CT 100/5; DO1 on an alarm item with setpoint 2530, DO2 on
+        // I A > 12346 (shown "246.9", which converts to 12345).
         {0x0100, {0, 1, 3, 0, 0, 0, 4000, 1000, 100, 5, 0, 0, 15}},
-        {0x03C0, {1, 1, 0, 0, 0, 0, 0, 1, 1, 2530, 0, 0, 0, 0}}},
+        {0x03C0, {1, 1, 0, 0, 0, 0, 0, 1, 1, 2530, 7, 1, 12346, 0}}},
        {{0x0100, 13}, {0x03C0, 14}},
        0x0100}));
-  LocaleRoundTrip(CommaLocale(), {"PT1=400.0"});
+  LocaleRoundTrip(CommaLocale(), {"PT1=400.0", "DO2AlarmSetpoint=246.9"});
 }
 
 // ---- The -L family (Kelvro-PJ): General 0x0100 -----------------------------------------
@@ -100,23 +102,27 @@ TEST_F(KelvroRoundTrip, UnusualWordsGoBackAsTheyCame) {
   EXPECT_EQ(Find<QComboBox>(window, "ComboVWire")->currentIndex(), -1);
 }
 
-// Reals (PT1, an alarm rule's setpoint) travel between locales.
+// Reals (PT1, alarm rules' setpoints) travel between locales; rule 2's setpoint, whose
+// text rounds its word (12346 shown "12.35"), goes back as read.
 TEST_F(KelvroRoundTrip, AFileTravelsBetweenLocales) {
   const LocaleScope comma(CommaLocale());
   QList<quint16> alarm(31, 0);
-  // Rule 1 enabled on DO1, on item 1 with setpoint 2530.
+  // Rule 1 enabled on DO1, on item 1 with setpoint 2530; rule 2 on I A with setpoint 12346.
   alarm[0] = 0x0001;
   alarm[2] = 0x0001;
   alarm[4] = 1;
   alarm[5] = 1;
   alarm[6] = 2530;
+  alarm[7] = 9;
+  alarm[8] = 1;
+  alarm[9] = 12346;
   ASSERT_NO_FATAL_FAILURE(Start(
       {1, "kelvro-plus", 13, "Kelvro+", kmKelvroPlus, {"General", "Alarm"},
        // PT 400/400, CT1 5.
        {{0x0100, {0, 1, 3, 0, 0, 0, 400, 400, 5}}, {0x0330, alarm}},
        {{0x0100, 19}, {0x0113, 1}, {0x0330, 31}},
        0x0100}));
-  LocaleRoundTrip(CommaLocale(), {"AlarmRule1TargetValue=253.0"});
+  LocaleRoundTrip(CommaLocale(), {"AlarmRule1TargetValue=253.0", "AlarmRule2TargetValue=12.35"});
 }
 
 // ---- The classic family (Kelvro): General 0x0100 ---------------------------------------
@@ -139,22 +145,29 @@ TEST_F(QuvexRoundTrip, UnusualWordsGoBackAsTheyCame) {
   ASSERT_NO_FATAL_FAILURE(Start(
       {1, "quvex-220", 14, "Quvex 220", kmQuvex220, {"General"},
        {// Password all ones, address 1, baud 0, Imax 0, Umax all ones, relays 3 and all ones
-        // with on times 0 and all ones, AO object 3, backlight all ones, alarm item 4 (no
-        // item: its setpoint 0), operator 2, delay all ones, output 3, limits 0.
-        {0x0100, {kOnes, 1, 0, 0, kOnes, 3, 0, kOnes, kOnes, 3, kOnes, 4, 2, kOnes, 3, 0, 0, 0, 0, 0, 0}},
-        {0x0117, {0, kOnes}}},
+        // with on times 0 and all ones, AO object 3, backlight all ones, alarm item 4, operator
+        // 2, delay all ones, output 3; with no item and no source the setpoint 230.25 and the
+        // limits 100.25 and all ones show empty and go back as read.
+        {0x0100, {kOnes, 1, 0, 0, kOnes, 3, 0, kOnes, kOnes, 3, kOnes, 4, 2, kOnes, 3, 0x4366, 0x4000, 0x42C8, 0x8000,
+                  kOnes, kOnes}},
+        {0x0117, {0, kOnes}},
+        // Sensor code 0: U-max shows "0" whatever its word holds.
+        {0xF200, {0, 0, 0, 0, 0, 0}}},
        {{0x0100, 21}, {0x0117, 2}},
        0x0100}));
   RoundTrip();
 }
 
-// Reals (the relay's alarm setpoint, the limits) travel between locales.
+// Reals (the relay's alarm setpoint, the limits) travel between locales; a
+// limit whose text rounds it (100.25 V, 230.26 V) goes back as read.
 TEST_F(QuvexRoundTrip, AFileTravelsBetweenLocales) {
   const LocaleScope comma(CommaLocale());
   ASSERT_NO_FATAL_FAILURE(Start(
       {1, "quvex-220", 14, "Quvex 220", kmQuvex220, {"General"},
-       // Relay 1 on alarm item 1; the limits 230.5 and 100.5 (singles, high word first).
-       {{0x0100, {0, 1, 3, 5, 400, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0x4366, 0x8000, 0x42C9, 0x0000, 0, 0}}, {0x0117, {0, 1}}},
+       // Relay 1 on alarm item 1 with the setpoint 230.5; the limits of the voltage 100.25
+       // and 230.26 (singles, high word first).
+       {{0x0100, {0, 1, 3, 5, 400, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0x4366, 0x8000, 0x42C8, 0x8000, 0x4366, 0x428F}},
+        {0x0117, {0, 1}}},
        {{0x0100, 21}, {0x0117, 2}},
        0x0100}));
   LocaleRoundTrip(CommaLocale(), {"AlarmSetpoint=230.5"});
@@ -168,10 +181,11 @@ TEST_F(QuvexRoundTrip, UnusualWordsOfAQuvex240GoBackAsTheyCame) {
         // ones and sensor 5, voltage input all ones with sensor all ones; AO1 on quantity 30
         // with signs 3 and all ones and limits all ones and 0; AO2 on all ones with signs
         // 0 and 2 and limits 0 and all ones; RO1 mode 3, on time all ones, alarm item 9 (no
-        // item: its setpoint 0), operator 2, delay all ones; RO2 mode all ones, on time 0,
-        // item 0 with the setpoint 0, operator all ones, delay 0; backlight all ones.
+        // item: its setpoint of all ones shows empty), operator 2, delay all ones; RO2 mode all
+        // ones, on time 0, item 3 with the setpoint 0.1234567 kW (shown rounded), operator
+        // all ones, delay 0; backlight all ones.
         {0x0100, {0,     1, kOnes, 7, 0, kOnes, 5,     kOnes, kOnes, 30, 3, kOnes, kOnes, 0, kOnes, 0, 0,
-                  2,     kOnes, 3, kOnes, 9, 2, kOnes, 0, 0, kOnes, 0, 0, kOnes, 0, 0, 0, kOnes}}},
+                  2,     kOnes, 3, kOnes, 9, 2, kOnes, kOnes, kOnes, kOnes, 0, 3, kOnes, 0, 0x3DFC, 0xD6DE, kOnes}}},
        {{0x0100, 34}},
        0x0100}));
   RoundTrip();

@@ -9,12 +9,14 @@
 #include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
 #include "support/RequestQueueAccess.h"
+#include "support/RequestWords.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -190,6 +192,85 @@ TEST(Quvex200Writers, Quvex240WritesTheGeneralBlockInTwoParts) {
                          "00,02,01,F4,00,01,00,01,00,03,44,09,80,00,00,01,03,E8,00,00,00,00,00,05,00,00,00,00,"
                          "00,03",
                          "01,03,01,00,00,22"}));
+}
+
+// The general block as the section's writes leave it (the words it writes).
+QVector<uint16_t> WrittenGeneral(TFormQuvex200Form &Window, int Count) {
+  ClearRequests(Window);
+  EXPECT_TRUE(Window.WriteSection(TQuvex200Section::General));
+  QVector<uint16_t> block(Count, 0);
+  for (const QString &request : QueuedRequests(Window)) {
+    if (!request.startsWith(QLatin1String("01,10,01,"))) continue;
+    const int start = request.section(QLatin1Char(','), 3, 3).toInt(nullptr, 16);
+    const QVector<uint16_t> words = WriteRequestWords(request);
+    for (qsizetype i = 0; i < words.size() && start + i < Count; ++i) block[start + i] = words[i];
+  }
+  return block;
+}
+
+// A single's text rounds it ("100.2" for 100.25, "1.235" for 1.23456 A,
+// "0.12346" for 0.1234567 kW), and the 220's U-max of sensor code 0 shows
+// "0" whatever its word: the words read go back while the text and its
+// quantity stand; a text the user gave, or another quantity, converts.
+TEST(Quvex200Writers, SinglesGoBackAsTheirWordsWhileTheirTextsStand) {
+  struct Single {
+    int Word;
+    float Value;
+    const char *Shown;
+    QString TQuvex200General::*Field;
+  };
+  const struct {
+    int Model;
+    int Count;
+    std::vector<std::pair<int, uint16_t>> Codes; // the items and channel the singles follow
+    std::vector<Single> Singles;
+  } cases[] = {
+      {kmQuvex220,
+       Quvex220GeneralWord::Count,
+       {{Quvex220GeneralWord::AOObject, 0}, {Quvex220GeneralWord::AlarmItems, 2}},
+       {{Quvex220GeneralWord::AlarmSetpoint, 1.23456f, "1.235", &TQuvex200General::AlarmSetpoint},
+        {Quvex220GeneralWord::LowLimit, 100.25f, "100.2", &TQuvex200General::LowLimit},
+        {Quvex220GeneralWord::HighLimit, 230.26f, "230.3", &TQuvex200General::HighLimit}}},
+      {kmQuvex240,
+       Quvex240GeneralWord::Count,
+       {{Quvex240GeneralWord::RO1AlarmVar, 3}, {Quvex240GeneralWord::RO2AlarmVar, 1}},
+       {{Quvex240GeneralWord::RO1AlarmSetpoint, 0.1234567f, "0.12346", &TQuvex200General::RO1AlarmSetpoint},
+        {Quvex240GeneralWord::RO2AlarmSetpoint, 100.25f, "100.2", &TQuvex200General::RO2AlarmSetpoint}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Model);
+    auto window = Quvex200FormNewWindow(c.Model);
+    QVector<uint16_t> block = WrittenGeneral(*window, c.Count);
+    for (const auto &[word, code] : c.Codes) block[word] = code;
+    for (const Single &single : c.Singles) {
+      const QVector<uint16_t> words = SingleRegisterWords(single.Value);
+      block[single.Word] = words[0];
+      block[single.Word + 1] = words[1];
+    }
+    if (c.Model == kmQuvex220) block[Quvex220GeneralWord::Umax] = 75;
+    window->DecodeRegisters(0x0100, block);
+    if (c.Model == kmQuvex220) {
+      EXPECT_EQ(window->General.Umax, "0") << "sensor code 0";
+    }
+    for (const Single &single : c.Singles) EXPECT_EQ((window->General.*single.Field).toStdString(), single.Shown);
+    EXPECT_EQ(WrittenGeneral(*window, c.Count), block);
+    // A text the user gave converts; the text read, given again, goes back as read.
+    const Single &first = c.Singles.front();
+    window->General.*first.Field = QStringLiteral("2");
+    EXPECT_EQ(WrittenGeneral(*window, c.Count).mid(first.Word, 2), SingleRegisterWords(2.0f));
+    window->General.*first.Field = QString::fromLatin1(first.Shown);
+    EXPECT_EQ(WrittenGeneral(*window, c.Count), block);
+  }
+  // Another quantity shows the words otherwise: the text converts by it.
+  auto window = Quvex200FormNewWindow(kmQuvex220);
+  QVector<uint16_t> block = WrittenGeneral(*window, Quvex220GeneralWord::Count);
+  block[Quvex220GeneralWord::AlarmItems] = 2;
+  const QVector<uint16_t> read = SingleRegisterWords(1.23456f);
+  std::copy(read.begin(), read.end(), block.begin() + Quvex220GeneralWord::AlarmSetpoint);
+  window->DecodeRegisters(0x0100, block);
+  window->General.AlarmItems = 1;
+  EXPECT_EQ(WrittenGeneral(*window, Quvex220GeneralWord::Count).mid(Quvex220GeneralWord::AlarmSetpoint, 2),
+            SingleRegisterWords(1.235f));
 }
 
 struct Quvex200FormRefusalCase {

@@ -8,10 +8,10 @@
 #include "families/small/quvex/Quvex200Scaling.h"
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "platform/SysUtils.h"
+#include "support/RequestWords.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -172,11 +172,6 @@ TEST(Quvex200Registers, IdentityCodesPerModel) {
   EXPECT_EQ(Quvex200IdentityText({0x4846, 0x3031}), "HF01") << "high byte first";
 }
 
-QVector<uint16_t> SingleWordsOf(float Value) {
-  const uint32_t bits = std::bit_cast<uint32_t>(Value);
-  return {uint16_t(bits >> 16), uint16_t(bits & 0xFFFF)};
-}
-
 TEST(Quvex200Scaling, PlainTextsByMagnitude) {
   using K = TQuantityKind;
   struct Case {
@@ -201,13 +196,13 @@ TEST(Quvex200Scaling, RegisterTextsFromSinglesAndHundredths) {
   using K = TQuantityKind;
   // 1.5 as a single is 0x3FC0,0x0000.
   EXPECT_EQ(SingleAt({0x3FC0, 0x0000}, 0), 1.5f);
-  QVector<uint16_t> readings = SingleWordsOf(220.5f) + SingleWordsOf(45.25f) + SingleWordsOf(12.5f) +
-                               SingleWordsOf(14.0f) + SingleWordsOf(std::numeric_limits<float>::quiet_NaN());
+  QVector<uint16_t> readings = SingleRegisterWords(220.5f) + SingleRegisterWords(45.25f) + SingleRegisterWords(12.5f) +
+                               SingleRegisterWords(14.0f) + SingleRegisterWords(std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(ReadingText(K::Voltage, readings, 0), "220.5 V");
   EXPECT_EQ(ReadingText(K::Current, readings, 2), "45.25 A");
   EXPECT_EQ(ReadingText(K::ActivePower, readings, 4), "12.5000 kW");
   EXPECT_EQ(ReadingText(K::Voltage, readings, 8), "") << "NaN shows empty, without its unit";
-  EXPECT_EQ(ReadingText(K::ActivePower, SingleWordsOf(std::numeric_limits<float>::infinity()), 0), "");
+  EXPECT_EQ(ReadingText(K::ActivePower, SingleRegisterWords(std::numeric_limits<float>::infinity()), 0), "");
   // The analog output's unit follows the model and its hardware type.
   EXPECT_EQ(FormatAnalogOutputReg(readings, 6, kmQuvex240, 1), "14.000 mA");
   EXPECT_EQ(FormatAnalogOutputReg(readings, 6, kmQuvex240, 0), "14.000 V");
@@ -219,7 +214,7 @@ TEST(Quvex200Scaling, RegisterTextsFromSinglesAndHundredths) {
   EXPECT_EQ(FormatEnergyReg({0x0012, 0xD687}, 0), "12345.67 kWh");
   EXPECT_EQ(FormatRunTimeReg({0x000D, 0x5FFF}, 0), "8765.43");
   // Setpoints by alarm item, limits by source channel.
-  const QVector<uint16_t> setpoint = SingleWordsOf(12.5f);
+  const QVector<uint16_t> setpoint = SingleRegisterWords(12.5f);
   EXPECT_EQ(FormatSetpointByItem(1, setpoint, 0), "12.50");
   EXPECT_EQ(FormatSetpointByItem(2, setpoint, 0), "12.50");
   EXPECT_EQ(FormatSetpointByItem(3, setpoint, 0), "12.5000");
@@ -229,7 +224,7 @@ TEST(Quvex200Scaling, RegisterTextsFromSinglesAndHundredths) {
   EXPECT_EQ(FormatLimitByChannel(2, setpoint, 0), "12.5000");
   EXPECT_EQ(FormatLimitByChannel(3, setpoint, 0), "");
   // A log keeps the text read back; the empty text of a NaN is logged as NaN.
-  EXPECT_EQ(Quvex200LoggedValue(ReadingText(K::ActivePower, SingleWordsOf(9.977625f), 0)), 9.97762);
+  EXPECT_EQ(Quvex200LoggedValue(ReadingText(K::ActivePower, SingleRegisterWords(9.977625f), 0)), 9.97762);
   EXPECT_TRUE(std::isnan(Quvex200LoggedValue(ReadingText(K::Voltage, readings, 8))));
 }
 

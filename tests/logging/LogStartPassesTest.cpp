@@ -11,6 +11,7 @@
 #include "platform/Workbook.h"
 
 #include <QFileInfo>
+#include <gtest/gtest-spi.h>
 
 namespace LogStartPassesTest {
 namespace {
@@ -174,6 +175,26 @@ INSTANTIATE_TEST_SUITE_P(Formats, LogStartPasses, testing::Values(int(lfText), i
                          [](const testing::TestParamInfo<int> &info) {
                            return std::string(info.param == lfExcel ? "Workbook" : "Text");
                          });
+
+// The tests' wait for a start (LoggingStarted) reports a start that has not
+// ended as a failure instead of answering "not started", which a test of a
+// start that fails would take for the failure it expects. The host here has
+// readings pages without end, so the start never ends.
+TEST(LoggingStartedWait, AStartThatDoesNotEndFailsTheWait) {
+  struct EndlessPages : LogHost {
+    bool ShowNextReadingsPage() override { return true; }
+  } host;
+  TLogScheduler scheduler(host);
+  ScriptedDialogs dialogs;
+  dialogs.Answer(TMsgResult::Yes);
+  ASSERT_TRUE(scheduler.OperateStartMonitorExecute());
+  bool started = true;
+  EXPECT_NONFATAL_FAILURE(started = LoggingStarted(scheduler, 200), "Start Data Logging had not ended after 200 ms");
+  EXPECT_FALSE(started);
+  EXPECT_TRUE(scheduler.Starting());
+  scheduler.StopLogging();
+  EXPECT_FALSE(scheduler.Starting());
+}
 
 } // namespace
 } // namespace LogStartPassesTest

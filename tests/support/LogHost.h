@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QTest>
+#include <gtest/gtest.h>
 
 class LogHost : public TLogSchedulerHost {
 public:
@@ -16,8 +17,13 @@ public:
 
 // Start Data Logging goes on over passes of the window thread (readings
 // pages, sets, new workbooks saved off it): runs the event loop until the
-// start has ended and answers whether logging runs.
+// start has ended and answers whether logging runs. A start still going on
+// after TimeoutMs is a failure of its own, never taken for a start that
+// failed: it is reported, and the answer is false.
 inline bool LoggingStarted(TLogScheduler &Scheduler, int TimeoutMs = 10000) {
-  if (Scheduler.Starting()) QTest::qWaitFor([&] { return !Scheduler.Starting(); }, TimeoutMs);
+  if (Scheduler.Starting() && !QTest::qWaitFor([&] { return !Scheduler.Starting(); }, TimeoutMs)) {
+    ADD_FAILURE() << "Start Data Logging had not ended after " << TimeoutMs << " ms";
+    return false;
+  }
   return Scheduler.LoggingActive();
 }

@@ -88,17 +88,18 @@ TFrameYQ_Base::TFrameYQ_Base(TFormDeviceUI *AOwner) : TTablePage(AOwner, Table()
     for (const TPageField &field : group.Fields)
       if (group.RowCount == 0) names << field.Name;
   LineUpCaptions(*this, names);
-  // The power, factor and demand rows are the Power Meter's: they go in its box.
-  for (const char *panel : {"Panel148", "Panel149", "Panel2", "PanelDmd_I"}) {
-    MoveIntoBox(*this, QLatin1String(panel), QStringLiteral("Panel147"));
-    // Its rows start where the box's own rows start.
-    if (auto *moved = findChild<QWidget *>(QLatin1String(panel)); moved && moved->layout())
-      moved->layout()->setContentsMargins(0, 0, 0, 0);
-  }
   // The room a panel has beyond its fields goes right of them, not between the columns.
   for (const TPageGroup &group : Table().Groups)
     if (auto *panel = findChild<QWidget *>(group.Name); panel && group.RowCount == 0)
       if (auto *grid = qobject_cast<QGridLayout *>(panel->layout())) grid->setColumnStretch(grid->columnCount(), 1);
+  // The Power Meter's rows go in its box, each panel of them laying out its
+  // own columns the same way, so the columns of all rows line up.
+  for (const char *panel : {"PanelVI", "Panel148", "Panel149", "Panel2", "PanelDmd_I"}) {
+    MoveIntoBox(*this, QLatin1String(panel), QStringLiteral("Panel147"));
+    // Its rows start where the box's rows start.
+    if (auto *moved = findChild<QWidget *>(QLatin1String(panel)); moved && moved->layout())
+      moved->layout()->setContentsMargins(0, 0, 0, 0);
+  }
   ShowFirmwareRows();
 }
 
@@ -118,7 +119,8 @@ const TPageTable &TFrameYQ_Base::Table() {
   using K = TKind;
   static const TPageTable table{
       .Groups =
-          {Panel("Power Meter", "Panel147",
+          {Panel("Power Meter", "Panel147", {}, 1),
+           Panel("", "PanelVI",
                  {RealTime("Volts AN", "LabelVa_float", 1, K::Voltage),
                   RealTime("Volts BN", "LabelVb_float", 2, K::Voltage),
                   RealTime("Volts CN", "LabelVc_float", 3, K::Voltage),

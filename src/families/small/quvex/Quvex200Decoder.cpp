@@ -24,19 +24,7 @@ void TFormQuvex200Form::DecodeBlock(TQuvex200Block Which, const QVector<uint16_t
 }
 
 void TFormQuvex200Form::DecodeGeneral(const QVector<uint16_t> &Values) {
-  using namespace Quvex200Format;
   WordsToSettings(Quvex200GeneralSettings(ModelIndex), Values, *this);
-  // The setpoint singles in the format of the quantity chosen in the same block.
-  if (ModelIndex == kmQuvex240) {
-    namespace W = Quvex240GeneralWord;
-    General.RO1AlarmSetpoint = FormatSetpointByItem(Values[W::RO1AlarmVar], Values, W::RO1AlarmSetpoint);
-    General.RO2AlarmSetpoint = FormatSetpointByItem(Values[W::RO2AlarmVar], Values, W::RO2AlarmSetpoint);
-  } else {
-    namespace W = Quvex220GeneralWord;
-    General.AlarmSetpoint = FormatSetpointByItem(Values[W::AlarmItems], Values, W::AlarmSetpoint);
-    General.LowLimit = FormatLimitByChannel(Values[W::AOObject], Values, W::LowLimit);
-    General.HighLimit = FormatLimitByChannel(Values[W::AOObject], Values, W::HighLimit);
-  }
   KeepDevicePassword(General.Password);
 }
 

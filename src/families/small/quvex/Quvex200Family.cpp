@@ -22,17 +22,6 @@ namespace P = Quvex200Page;
 constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settings;
 constexpr TModelSet Q220 = OnlyModel(kmQuvex220), Q240 = OnlyModel(kmQuvex240);
 
-// The setpoint and limit singles, converted beside the tables by their
-// item or channel, as keys where the file lists them: a number each.
-TParameterKeys<W> SingleKeys(std::initializer_list<std::pair<const char *, QString TQuvex200General::*>> Fields) {
-  TParameterKeys<TQuvex200General> keys;
-  for (const auto &[key, field] : Fields)
-    keys.emplace_back(
-        QString::fromLatin1(key), [field](TQuvex200General &g) { return TParameterRef(&(g.*field)); }, QString(),
-        NumberParameterCheck(), true);
-  return SectionKeys(&W::General, keys);
-}
-
 // The counters are signed hundredths of a kWh: negative presets are valid.
 TScaledQuestion EnergyQuestion() {
   return {SQuvex200EnergyPresetCaption, SQuvex200EnergyPresetPrompt, SQuvexCaptionEnergy, 100,
@@ -78,12 +67,12 @@ const W::TFamily &TFormQuvex200Form::Family() {
           {
               {int(S::General), SQuvex200SectionGeneral, Q220,
                {{B::General, TableWords(Quvex220GeneralSettings, Quvex200Field::General(&TQuvex200General::Password)),
-                 {Quvex220GeneralWord::FirstWriteWords, Quvex220GeneralWord::SecondWriteWords}, Quvex220GeneralWords},
+                 {Quvex220GeneralWord::FirstWriteWords, Quvex220GeneralWord::SecondWriteWords}},
                 {B::VoltageSensor, TableWords(Quvex220VoltageSensorSettings)}},
                [](const W &w) { return w.General.Address; }},
               {int(S::General), SQuvex200SectionGeneral, Q240,
                {{B::General, TableWords(Quvex240GeneralSettings, Quvex200Field::General(&TQuvex200General::Password)),
-                 {Quvex240GeneralWord::FirstWriteWords, Quvex240GeneralWord::SecondWriteWords}, Quvex240GeneralWords}},
+                 {Quvex240GeneralWord::FirstWriteWords, Quvex240GeneralWord::SecondWriteWords}}},
                [](const W &w) { return w.General.Address; }},
           },
       // The pages ask first: their questions name the relay.
@@ -104,8 +93,9 @@ const W::TFamily &TFormQuvex200Form::Family() {
       .Presets = {{B::Energy220, 1, EnergyQuestion(), Q220}, {B::Energy240, kQuvex240EnergyCounters, EnergyQuestion(), Q240}},
       .Password = {{B::General, PasswordWords(Quvex220GeneralSettings, Quvex200Field::General(&TQuvex200General::Password)), Q220},
                    {B::General, PasswordWords(Quvex240GeneralSettings, Quvex200Field::General(&TQuvex200General::Password)), Q240}},
-      // The keys come from the settings tables, the singles between them;
-      // the 240 reads its AO2 high-limit sign and its backlight from the keys it writes.
+      // The keys come from the settings tables, the 220's voltage-sensor pair
+      // after U-max; the 240 reads its AO2 high-limit sign and its backlight
+      // from the keys it writes.
       .Parameters = {{.Name = SQuvex220Section,
                       .Models = Q220,
                       .KeyRows = JoinKeys<W>({
@@ -113,26 +103,9 @@ const W::TFamily &TFormQuvex200Form::Family() {
                                                Quvex200Field::General(&TQuvex200General::Umax)),
                           SettingParameterKeys(Quvex220VoltageSensorSettings()),
                           SettingParameterKeys(Quvex220GeneralSettings(), Quvex200Field::General(&TQuvex200General::RO1Output),
-                                               Quvex200Field::General(&TQuvex200General::AOObject)),
-                          SingleKeys({{"HighLimit", &TQuvex200General::HighLimit}, {"LowLimit", &TQuvex200General::LowLimit}}),
-                          SettingParameterKeys(Quvex220GeneralSettings(), Quvex200Field::General(&TQuvex200General::BacklightTime),
-                                               Quvex200Field::General(&TQuvex200General::AlarmOperator)),
-                          SingleKeys({{"AlarmSetpoint", &TQuvex200General::AlarmSetpoint}}),
-                          SettingParameterKeys(Quvex220GeneralSettings(), Quvex200Field::General(&TQuvex200General::AlarmDelay),
                                                Quvex200Field::General(&TQuvex200General::AlarmOutput)),
                       })},
-                     {.Name = SQuvex240Section,
-                      .Models = Q240,
-                      .KeyRows = JoinKeys<W>({
-                          SettingParameterKeys(Quvex240GeneralSettings(), Quvex200Field::General(&TQuvex200General::Password),
-                                               Quvex200Field::General(&TQuvex200General::RO1AlarmOperator)),
-                          SingleKeys({{"RO1AlarmSetpoint", &TQuvex200General::RO1AlarmSetpoint}}),
-                          SettingParameterKeys(Quvex240GeneralSettings(), Quvex200Field::General(&TQuvex200General::RO1AlarmDelay),
-                                               Quvex200Field::General(&TQuvex200General::RO2AlarmOperator)),
-                          SingleKeys({{"RO2AlarmSetpoint", &TQuvex200General::RO2AlarmSetpoint}}),
-                          SettingParameterKeys(Quvex240GeneralSettings(), Quvex200Field::General(&TQuvex200General::RO2AlarmDelay),
-                                               Quvex200Field::General(&TQuvex200General::BacklightTime)),
-                      })}},
+                     {.Name = SQuvex240Section, .Models = Q240, .KeyRows = SettingParameterKeys(Quvex240GeneralSettings())}},
       .TemplateName = SQuvex200Template,
       .DesignCaption = SQuvex200DesignCaption,
       .LogValues = {{lcRealTime, kQuvex200RealTimeLogValues}, {lcEnergy, kQuvex200EnergyLogValues}},

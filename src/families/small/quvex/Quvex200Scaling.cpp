@@ -30,7 +30,7 @@ QString HundredthsText(const QVector<uint16_t> &Values, int Index) {
 }
 
 TWordPair SingleOrZero(const QString &Caption, bool HasValue, const QString &Text) {
-  return HasValue ? SingleWords(Caption, NamedConversion(Caption, [&] { return TextToFloat(Text); })) : TWordPair{0, 0};
+  return HasValue ? SingleWords(Caption, TextToFloat(Text)) : TWordPair{0, 0};
 }
 
 } // namespace

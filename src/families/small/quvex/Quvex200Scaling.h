@@ -86,7 +86,8 @@ inline constexpr int kQuvex200FirstAlarmItem = 1, kQuvex200LastAlarmItem = 3;
 inline constexpr int kQuvex200FirstChannel = 0, kQuvex200LastChannel = 2;
 // The setpoint single of Text for alarm quantity Item (1 to 3); 0.0 for any
 // other item whatever Text holds. EConvertError for a text that is not a
-// number; ERangeError naming Caption for a value a single cannot hold.
+// number (the settings row names it); ERangeError naming Caption for a value
+// a single cannot hold.
 TWordPair Quvex200SetpointWords(const QString &Caption, int Item, const QString &Text);
 // The same for a 220 limit by its source Channel (0 to 2).
 TWordPair Quvex200LimitWords(const QString &Caption, int Channel, const QString &Text);

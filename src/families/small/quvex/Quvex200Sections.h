@@ -5,6 +5,10 @@
 // share the fields of the settings they share. The device window holds it
 // (frmQuvex200Form.h).
 #include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <optional>
 
 struct TQuvex200General {
   QString Password;
@@ -51,4 +55,9 @@ struct TQuvex200General {
   QString AO2HighLimit;
   int AO2LLOpt = 0;
   QString AO2LowLimit;
+  // The words of each single (setpoint, limit) and U-max as the meter held
+  // them: their texts may not say them, so they go back while the text stands.
+  std::optional<uint16_t> UmaxRead; // 220
+  std::optional<QVector<uint16_t>> HighLimitRead, LowLimitRead, AlarmSetpointRead; // 220
+  std::optional<QVector<uint16_t>> RO1AlarmSetpointRead, RO2AlarmSetpointRead;      // 240
 };

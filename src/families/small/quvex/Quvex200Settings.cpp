@@ -1,5 +1,6 @@
 #include "families/small/quvex/Quvex200Settings.h"
 
+#include "families/small/quvex/Quvex200Scaling.h"
 #include "families/small/quvex/cstQuvex200.h"
 #include "platform/SysUtils.h"
 
@@ -46,7 +47,8 @@ const QStringList &LimitSigns() {
 }
 
 // The 220's U-max: the number of the text, whose unit follows the sensor
-// code read from the meter.
+// code read from the meter. Sensor code 0 shows "0" whatever the word
+// holds: the word read goes back while that text and code stand.
 Row UmaxRow(int Word) {
   return Row::Custom(
       Word, "Umax", General(&TQuvex200General::Umax), SQuvexCaptionUmax,
@@ -56,7 +58,39 @@ Row UmaxRow(int Word) {
         return uint16_t(value);
       },
       [](const F &Window, uint16_t Raw) { return Quvex220UmaxText(Window.SensorCode, Raw); })
-      .CheckedBy(SettingParameterCheck(TSettingSpec{TSettingKind::Integer, SQuvexCaptionUmax, kWord}, {}));
+      .CheckedBy(SettingParameterCheck(TSettingSpec{TSettingKind::Integer, SQuvexCaptionUmax, kWord}, {}))
+      .KeepingReadWord([](F &Window) -> std::optional<uint16_t> & { return Window.General.UmaxRead; });
+}
+
+// A single (an alarm setpoint, a 220 analog-output limit) in the plain
+// format of the quantity the field at Quantity chooses in the same block,
+// which comes before it: Words and Text convert it by that choice. Its text
+// rounds it (100.25 shows "100.2"): the words read go back while it stands.
+using TSingleWords = TWordPair (*)(const QString &Caption, int Quantity, const QString &Text);
+using TSingleText = QString (*)(int Quantity, const QVector<uint16_t> &Values, int Index);
+Row SingleRow(int Word, const char *Key, QString TQuvex200General::*Field, const QString &Caption,
+              int TQuvex200General::*Quantity, std::optional<QVector<uint16_t>> TQuvex200General::*Read,
+              TSingleWords Words, TSingleText Text) {
+  return Row::CustomWords<QString>(
+             Word, Key, General(Field), Caption, 2,
+             [Caption, Quantity, Words](const F &Window, const QString &Value) {
+               const TWordPair pair = Words(Caption, Window.General.*Quantity, Value);
+               return QVector<uint16_t>{pair[0], pair[1]};
+             },
+             [Quantity, Text](const F &Window, const QVector<uint16_t> &Values) {
+               return Text(Window.General.*Quantity, Values, 0);
+             })
+      .CheckedBy(NumberParameterCheck())
+      .KeepingReadWord([Read](F &Window) -> std::optional<QVector<uint16_t>> & { return Window.General.*Read; });
+}
+Row SetpointRow(int Word, const char *Key, QString TQuvex200General::*Field, const QString &Caption,
+                int TQuvex200General::*Item, std::optional<QVector<uint16_t>> TQuvex200General::*Read) {
+  return SingleRow(Word, Key, Field, Caption, Item, Read, Quvex200SetpointWords, Quvex200Format::FormatSetpointByItem);
+}
+Row LimitRow(int Word, const char *Key, QString TQuvex200General::*Field, const QString &Caption,
+             std::optional<QVector<uint16_t>> TQuvex200General::*Read) {
+  return SingleRow(Word, Key, Field, Caption, &TQuvex200General::AOObject, Read, Quvex200LimitWords,
+                   Quvex200Format::FormatLimitByChannel);
 }
 
 } // namespace
@@ -77,9 +111,13 @@ const TSettingsTable<F> &Quvex220GeneralSettings() {
        Row::Integer(W::RO2MomentaryOnTime, "RO2MomentaryOnTime", General(&TQuvex200General::RO2MomentaryOnTime), SQuvexCaptionRO2OnTime, kWord)
            .Offering({30, 5000}),
        Row::List(W::AOObject, "AOObject", General(&TQuvex200General::AOObject), SQuvexCaptionAOObject, Quantities()),
+       LimitRow(W::HighLimit, "HighLimit", &TQuvex200General::HighLimit, SQuvexCaptionHighLimit, &TQuvex200General::HighLimitRead),
+       LimitRow(W::LowLimit, "LowLimit", &TQuvex200General::LowLimit, SQuvexCaptionLowLimit, &TQuvex200General::LowLimitRead),
        Row::Integer(W::BacklightTime, "BacklightTime", General(&TQuvex200General::BacklightTime), SQuvexCaptionBacklight, kWord).Offering({0, 120}),
        Row::List(W::AlarmItems, "AlarmItems", General(&TQuvex200General::AlarmItems), SQuvexCaptionAlarmItems, AlarmItems("Watt    (W)")),
        Row::List(W::AlarmOperator, "AlarmOperator", General(&TQuvex200General::AlarmOperator), SQuvexCaptionAlarmOperator, Operators()),
+       SetpointRow(W::AlarmSetpoint, "AlarmSetpoint", &TQuvex200General::AlarmSetpoint, SQuvexCaptionAlarmSetpoint,
+                   &TQuvex200General::AlarmItems, &TQuvex200General::AlarmSetpointRead),
        Row::Integer(W::AlarmDelay, "AlarmDelay", General(&TQuvex200General::AlarmDelay), SQuvexCaptionAlarmDelay, kWord).Offering(kAlarmDelay),
        Row::List(W::AlarmOutput, "AlarmOutput", General(&TQuvex200General::AlarmOutput), SQuvexCaptionAlarmOutput,
                {QStringLiteral("RO1"), QStringLiteral("RO2"), QStringLiteral("RO1 & RO2")})}};
@@ -121,11 +159,15 @@ const TSettingsTable<F> &Quvex240GeneralSettings() {
        Row::List(W::RO1AlarmVar, "RO1AlarmVar", General(&TQuvex200General::RO1AlarmVar), SQuvexCaptionRO1AlarmVar, AlarmItems("Watt   (kW)")),
        Row::List(W::RO1AlarmOperator, "RO1AlarmOperator", General(&TQuvex200General::RO1AlarmOperator), SQuvexCaptionRO1AlarmOperator,
                Operators()),
+       SetpointRow(W::RO1AlarmSetpoint, "RO1AlarmSetpoint", &TQuvex200General::RO1AlarmSetpoint, SQuvexCaptionRO1AlarmSetpoint,
+                   &TQuvex200General::RO1AlarmVar, &TQuvex200General::RO1AlarmSetpointRead),
        Row::Integer(W::RO1AlarmDelay, "RO1AlarmDelay", General(&TQuvex200General::RO1AlarmDelay), SQuvexCaptionRO1AlarmDelay, kWord)
            .Offering(kAlarmDelay),
        Row::List(W::RO2AlarmVar, "RO2AlarmVar", General(&TQuvex200General::RO2AlarmVar), SQuvexCaptionRO2AlarmVar, AlarmItems("Watt   (kW)")),
        Row::List(W::RO2AlarmOperator, "RO2AlarmOperator", General(&TQuvex200General::RO2AlarmOperator), SQuvexCaptionRO2AlarmOperator,
                Operators()),
+       SetpointRow(W::RO2AlarmSetpoint, "RO2AlarmSetpoint", &TQuvex200General::RO2AlarmSetpoint, SQuvexCaptionRO2AlarmSetpoint,
+                   &TQuvex200General::RO2AlarmVar, &TQuvex200General::RO2AlarmSetpointRead),
        Row::Integer(W::RO2AlarmDelay, "RO2AlarmDelay", General(&TQuvex200General::RO2AlarmDelay), SQuvexCaptionRO2AlarmDelay, kWord)
            .Offering(kAlarmDelay),
        Row::List(W::AO1Channel, "AO1Channel", General(&TQuvex200General::AO1Channel), SQuvexCaptionAO1Channel, Quantities()),

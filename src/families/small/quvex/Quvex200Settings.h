@@ -4,8 +4,8 @@
 // parameter file's keys and the pages' lists and hints read these rows.
 // Rows stand in the order the parameter file lists their keys, which is
 // the order the writers check them in. The setpoint and limit singles
-// follow the quantity chosen in the same block and are converted beside
-// the tables (Quvex200SetpointWords, Quvex200LimitWords). Their fields live
+// follow the quantity chosen in the same block, whose row comes before
+// theirs (Quvex200SetpointWords, Quvex200LimitWords). Their fields live
 // in the window's section struct (General).
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "framework/SettingsTable.h"
@@ -15,10 +15,6 @@ const TSettingsTable<TFormQuvex200Form> &Quvex220VoltageSensorSettings();
 const TSettingsTable<TFormQuvex200Form> &Quvex240GeneralSettings();
 // The general table of the window's model.
 const TSettingsTable<TFormQuvex200Form> &Quvex200GeneralSettings(int Model);
-// The general blocks' words no row says: the alarm setpoints and analog
-// output limits, whose form follows their item (raise as a row does).
-void Quvex220GeneralWords(const TFormQuvex200Form &Window, QVector<uint16_t> &Words);
-void Quvex240GeneralWords(const TFormQuvex200Form &Window, QVector<uint16_t> &Words);
 
 // A field of the General section, as the rows and pages name it:
 // Quvex200Field::General(&TQuvex200General::Umax).

@@ -6,8 +6,7 @@
 // the reads when a page opens or polling starts, the decoding of every reply
 // block into the settings mirror, the last blocks the pages show and the
 // logging arrays, the identity check and the writers, from its declaration
-// (Quvex200Family.cpp); the decoder is in Quvex200Decoder.cpp, the words
-// and the preset no row says in Quvex200Writers.cpp.
+// (Quvex200Family.cpp); the decoder is in Quvex200Decoder.cpp.
 #include "families/small/quvex/Quvex200Registers.h"
 #include "families/small/quvex/Quvex200Scaling.h"
 #include "families/small/quvex/Quvex200Sections.h"
