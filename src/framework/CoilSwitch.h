@@ -5,6 +5,7 @@
 // back so the label follows. A family names its questions and its coil
 // block; the page gives the coil, the label's text and the relay's name.
 #include "framework/PageControls.h"
+#include "framework/PasswordGate.h"
 #include "framework/RegisterWords.h"
 #include "platform/Dialogs.h"
 
@@ -22,16 +23,15 @@ template <typename TBlock> struct TCoilSwitch {
 };
 
 // Switches coil Coil of Window off when ShownText (the relay's label) is
-// "ON", else on (also a relay not read yet), once the password gate passed
-// (the window's CheckPassword) and the question was answered Yes, then
-// reads Row.Coils back (the window's ReadText); false,
-// queueing nothing, when the gate or the question refused.
+// "ON", else on (also a relay not read yet), once the window's password
+// gate passed and the question was answered Yes (its AskWriteGate), then
+// reads Row.Coils back (the window's ReadText); false, queueing nothing,
+// when the gate or the question refused.
 template <class W, typename TBlock>
 bool SwitchCoil(W &Window, const TCoilSwitch<TBlock> &Row, uint16_t Coil, const QString &ShownText,
                 const QString &Name) {
-  if (!Window.CheckPassword()) return false;
   const bool on = ShownText == SStateOn;
-  if (!ConfirmYesNo((on ? Row.OffQuestion : Row.OnQuestion).arg(Name), Row.Caption)) return false;
+  if (!Window.AskWriteGate({(on ? Row.OffQuestion : Row.OnQuestion).arg(Name), Row.Caption})) return false;
   Window.QueueRequests(QStringList{WriteCoilText(Coil, !on), Window.ReadText(Row.Coils)});
   return true;
 }

@@ -30,7 +30,6 @@ public:
   // LastRequest back at the head of its queue.
   bool RequeueAfterExchange(bool RequestFailed, const QString &LastRequest, int RequestKind,
                             const TRetryCounters &Counters, const std::function<QStringList()> &ConnectReads);
-  const QStringList &Due() const { return due_; }
 
 private:
   QStringList due_;

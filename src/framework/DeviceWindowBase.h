@@ -109,6 +109,12 @@ public:
   QWidget *FrameParent() override;
   const TFormPModbus *ConnectionPort() const override;
   bool ConnectionPolling() const override;
+  // The one place every write a user asked for passes the password gate
+  // (W's CheckPassword: the kind's texts and password) and its own
+  // question (AskWritePrompts); for the frame's pages, the driver's writers
+  // and the shell's write-all alike. A window deleted while its question
+  // was open asks nothing more.
+  bool AskWriteGate(const TWriteQuestion &Question) override;
 
   // The UI frame's life (TUIFrameLifecycle): it exists while the window is not minimised.
   void CreateUIFrame();

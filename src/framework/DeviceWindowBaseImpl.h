@@ -9,6 +9,8 @@
 #include "framework/UIFrameLifecycle.h"
 #include "framework/frmDeviceUI.h"
 
+#include <QPointer>
+
 #include <type_traits>
 
 template <class W> bool TDeviceWindowBase<W>::NextLoggingRequest(QString &Request) {
@@ -107,6 +109,11 @@ template <class W> bool TDeviceWindowBase<W>::QueuePageReads() {
   W &w = Self();
   w.QueueRequests(w.PageOpenReads());
   return true;
+}
+
+template <class W> bool TDeviceWindowBase<W>::AskWriteGate(const TWriteQuestion &Question) {
+  const QPointer<QObject> alive(this->WindowObject());
+  return AskWritePrompts([this, &alive] { return alive && Self().CheckPassword(); }, Question);
 }
 
 template <class W> void TDeviceWindowBase<W>::ConnectionReopened() { connectReadsDue_.Arm(Self().ConnectReads()); }

@@ -4,6 +4,8 @@
 // commands of the main window and the password gate of Import and Update.
 // Both kinds of device window implement it (TDeviceWindow::Shell answers
 // it), so the shell never tests which kind it holds.
+#include "framework/PasswordGate.h"
+
 #include <QString>
 
 struct TDeviceTypeRow;
@@ -28,6 +30,7 @@ public:
   virtual void SetExplorerBarVisible(bool Visible) = 0;
   // The page on show adapts again (the connection's type may have changed).
   virtual void ReactivatePage() = 0;
-  // The password gate before every setting goes to the meter.
-  virtual bool CheckPassword() = 0;
+  // The password gate with the write-all's question, in the question's
+  // order (TUIFrameOwner::AskWriteGate).
+  virtual bool AskWriteGate(const TWriteQuestion &Question) = 0;
 };

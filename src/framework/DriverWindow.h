@@ -9,7 +9,9 @@
 // and logging reads and the logging cycle's request count, the reply named
 // once and handed to the family's DecodeBlock, then to the frame, the
 // section writers and the write-all, the password change, the commands, the
-// log retrievals' read plans and the parameter file.
+// clock and the energy presets (each asking the window's one password gate,
+// TDeviceWindowBase::AskWriteGate, before anything else), the log
+// retrievals' read plans and the parameter file.
 //
 // W derives from TDriverWindow<W, Base, TDriver> and answers FamilyModel().
 // Where a kind differs it says so by hiding one of these names:
@@ -18,8 +20,6 @@
 //                             of its own before the cyclic read (the -X
 //                             window's base asks TakeClockTurn), instead of the
 //                             cyclic read's place (false here);
-//   CommandsAskPasswordGate   RunCommand asks the password gate itself (false:
-//                             the caller has asked it);
 // and by overriding the virtual DecodeBlock (the family's decoding of a
 // matched block) and LoggingCycleStarted (after a cycle's reads are queued).
 // How a request text goes on the window's queues is the host's
@@ -95,7 +95,6 @@ public:
   // The hooks' defaults (see the head of this file).
   W &Mirror() { return Self(); }
   static constexpr bool ClockTakesOwnTurn = false;
-  static constexpr bool CommandsAskPasswordGate = false;
 
   // ---- The request turns (TDeviceWindowBase asks these of W) -----------------
   // The clock write asked for, as a one-shot turn of its own (ClockTakesOwnTurn).
@@ -168,12 +167,6 @@ public:
     if (TFormDeviceUI *frame = this->Frame()) frame->ParametersToPage();
     return found;
   }
-  // The mirror's settings came whole from FileName, read by a family that
-  // reads its parameter file itself, or were put in whole (no file): the
-  // sections they hold count as loaded, as LoadParameterFile does.
-  void SettingsLoaded(const QString &FileName = QString()) {
-    driver_.NoteLoaded(Self().Mirror(), FileName.isEmpty() ? nullptr : TParameterImport::Of(FileName));
-  }
   // The settings pages' values first when FromPage; the file is owner-only
   // (it can hold the meter password in the clear).
   void SaveParameterFile(const QString &FileName, bool FromPage) override {
@@ -181,7 +174,7 @@ public:
     driver_.SaveParameters(FileName, Self().Mirror());
   }
 
-  // ---- Writers (the caller has asked the password gate) ---------------------------
+  // ---- Section writers (the page's Update Device or the write-all asked the gate) --
   // The write-all over the model's section rows (SettingsSections.h, all or
   // nothing; a refused section opens its page); CheckAllSettings queues nothing.
   TSettingsSend CheckAllSettings() override { return this->CheckSettingsSections(WriteAllSections()); }
@@ -219,20 +212,35 @@ public:
     Self().PasswordEntered = false;
   }
 
-  // The password gate where the kind asks it here (CommandsAskPasswordGate),
-  // the command's Yes/No question if it has one, then its request (as
-  // written where its row says so) and its read-backs queued; true when
-  // queued, which a command the model lacks never is.
-  template <class E> bool RunCommand(E Command) { return RunCommand(Command, {}); }
+  // What a page gives a command row it runs beyond the row: its own Yes/No
+  // question (under "Confirm"), asked after the password gate and before
+  // the row's, and the words the row takes from the caller (CallerWords),
+  // taken once the prompts passed, so a text of the page that is no number
+  // raises after them and queues nothing.
+  struct TCommandCall {
+    QString Question;
+    std::function<QVector<uint16_t>()> Words;
+  };
+  // The password gate, the command's Yes/No question if it has one, then its
+  // request (as written where its row says so) and its read-backs queued;
+  // true when queued, which a command the model lacks never is.
+  template <class E> bool RunCommand(E Command) { return RunCommand(Command, TCommandCall{}); }
   // The same for a row that takes words from the caller (its CallerWords):
   // Words go after the row's head. Words not as many as the row takes
   // queue nothing, before any question.
   template <class E> bool RunCommand(E Command, const QVector<uint16_t> &Words) {
     const TCommandRow *row = driver_.CommandOf(int(Command));
-    if (!row || Words.size() != row->CallerWords) return false;
-    if (W::CommandsAskPasswordGate && !Self().CheckPassword()) return false;
+    return row && Words.size() == row->CallerWords && RunCommand(Command, TCommandCall{{}, [&Words] { return Words; }});
+  }
+  // The same with the page's question and words (TCommandCall).
+  template <class E> bool RunCommand(E Command, const TCommandCall &Call) {
+    const TCommandRow *row = driver_.CommandOf(int(Command));
+    if (!row || bool(Call.Words) != (row->CallerWords > 0)) return false;
+    if (!Self().AskWriteGate({Call.Question})) return false;
     if (!row->Question.isEmpty() && !ConfirmYesNo(row->Question, row->Caption)) return false;
-    Self().QueueRequests(driver_.CommandRequests(int(Command), Words));
+    const QVector<uint16_t> words = Call.Words ? Call.Words() : QVector<uint16_t>();
+    if (words.size() != row->CallerWords) return false;
+    Self().QueueRequests(driver_.CommandRequests(int(Command), words));
     return true;
   }
   // TUIFrameOwner: a page that knows no window class runs a command row so.
@@ -256,43 +264,40 @@ public:
   void StopReadPlan(bool &StopAsked) { StopAsked = true; }
 
   // ---- The clock and the energy presets (one writer each for both kinds) ----------
-  // The password gate where the kind asks it here (CommandsAskPasswordGate),
-  // the clock row's question, then the PC's time written with the next
-  // poll (UsePcTime: taken as the request goes out, not when asked) or
-  // Custom's now (and read back where the row asks); false when answered No
-  // or without a clock.
+  // The password gate with the clock row's question, then the PC's time
+  // written with the next poll (UsePcTime: taken as the request goes out,
+  // not when asked) or Custom's now (and read back where the row asks);
+  // false when refused or without a clock.
   bool SetDeviceClock(bool UsePcTime, const QDateTime &Custom) {
     const auto *row = driver_.ClockRow();
-    if (!row || (W::CommandsAskPasswordGate && !Self().CheckPassword())) return false;
-    if (!ConfirmYesNo(row->Question, row->Caption)) return false;
+    if (!row || !Self().AskWriteGate({row->Question, row->Caption})) return false;
     if (UsePcTime) Self().ClockSetRequested = true;
     else Sink()(driver_.ClockRequests(Custom));
     return true;
   }
-  // The gate as SetDeviceClock asks it, then the new value of energy
-  // counter Counter of Page's preset row (TEnergyPreset::Page) asked with
-  // the row's question, proposing ShownText (its text on the page) without
-  // its unit; true when queued, which a counter the row lacks never is. A
-  // text that is not a number raises EConvertError, a value outside the
-  // register ERangeError, queueing nothing.
+  // The password gate, then the new value of energy counter Counter of
+  // Page's preset row (TEnergyPreset::Page) asked with the row's question,
+  // proposing ShownText (its text on the page) without its unit; true when
+  // queued, which a counter the row lacks never is. A text that is not a
+  // number raises EConvertError, a value outside the register ERangeError,
+  // queueing nothing.
   bool AskPresetEnergy(int Counter, const QString &ShownText, int Page = -1) {
     const auto *row = driver_.PresetRow(Page);
-    if (!row || (W::CommandsAskPasswordGate && !Self().CheckPassword())) return false;
+    if (!row) return false;
     const QFont windowFont = Self().font();
-    const auto value = AskScaledValue(row->Question, ShownText, &windowFont);
-    if (!value || !driver_.PresetOf(Counter, Page)) return false;
-    Sink()(driver_.PresetRequests(*row, Counter, *value));
-    return true;
+    return AskPagePreset(Page, Counter, [&] { return AskScaledValue(row->Question, ShownText, &windowFont); });
   }
-  // The preset write of Counter of Page's row to Raw (the register's units,
-  // asked by the page), when the row has the counter.
-  bool QueueEnergyPreset(int Counter, qint64 Raw, int Page = -1) {
-    const auto *row = driver_.PresetOf(Counter, Page);
-    if (row) Sink()(driver_.PresetRequests(*row, Counter, Raw));
+  // The password gate, then AskValue (a page's own dialog: the new value of
+  // counter Counter of Page's preset row in the register's units, none when
+  // cancelled), then its preset write; false when nothing was queued or the
+  // row lacks the counter.
+  bool AskPagePreset(int Page, int Counter, const std::function<std::optional<qint64>()> &AskValue) override {
+    if (!driver_.PresetRow(Page) || !Self().AskWriteGate({})) return false;
+    const std::optional<qint64> raw = AskValue();
+    const auto *row = raw ? driver_.PresetOf(Counter, Page) : nullptr;
+    if (row) Sink()(driver_.PresetRequests(*row, Counter, *raw));
     return row != nullptr;
   }
-  // TUIFrameOwner: a page that knows no window class presets so.
-  bool PresetPageCounter(int Page, int Counter, qint64 Raw) override { return QueueEnergyPreset(Counter, Raw, Page); }
 
 protected:
   // The family's decoding of a block of its map; the words are kept already.

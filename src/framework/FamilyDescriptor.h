@@ -447,8 +447,8 @@ template <typename TBlock> struct TClockWrite {
 // The energy presets on Models: Counters counters of two words each from
 // the start of Block (the counter base), counter 0 first; a new value is
 // asked with Question (its scale and range are the register's), or by a
-// page whose scale follows the meter's settings, which hands the writer the
-// register value (TDriverWindow::QueueEnergyPreset).
+// page whose scale follows the meter's settings, whose dialog the preset
+// writer asks after the password gate (TDriverWindow::AskPagePreset).
 template <typename TBlock> struct TEnergyPreset {
   TBlock Block;
   int Counters;

@@ -30,8 +30,6 @@ public:
   TBarChart *AddChart(int Phase, const QString &Name, const QString &Title, int FirstOrder, int LastOrder);
   // The chart of Phase not hidden; the first one when all are.
   TBarChart *Chart(int Phase) const;
-  QToolButton *UpButton(int Phase) const { return phases_[size_t(Phase)].Up; }
-  QToolButton *DownButton(int Phase) const { return phases_[size_t(Phase)].Down; }
   // Every chart of Phase, hidden ones included, in the order added.
   const std::vector<TBarChart *> &Charts(int Phase) const { return phases_[size_t(Phase)].Charts; }
 

@@ -40,6 +40,11 @@ bool PasswordGate(const TFormPModbus *Port, const QString &DevicePassword, bool 
   return allowed;
 }
 
+bool AskWritePrompts(const std::function<bool()> &Password, const TWriteQuestion &Question) {
+  const auto asked = [&Question] { return Question.Text.isEmpty() || ConfirmYesNo(Question.Text, Question.Caption); };
+  return Question.Order == TGateOrder::QuestionFirst ? asked() && Password() : Password() && asked();
+}
+
 void KeepDevicePassword(const TFormPModbus *Port, QString &Password, QString &DevicePassword) {
   DevicePassword = Password;
   if (Port && Port->IsNetwork) Password.clear();

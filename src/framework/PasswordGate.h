@@ -5,11 +5,11 @@
 // set, and it must equal the password read from the meter. On a serial
 // connection the gate does not ask: there the password is shown and changed
 // on the family's general settings page.
+#include "platform/Dialogs.h"
+
 #include <QString>
 
 #include <functional>
-
-#include "framework/UIFrameOwner.h"
 
 class TFormPModbus;
 
@@ -36,10 +36,24 @@ bool PasswordGate(const TFormPModbus *Port, const QString &DevicePassword, bool 
 // (Port) never shows the password, so there the mirror's is cleared.
 void KeepDevicePassword(const TFormPModbus *Port, QString &Password, QString &DevicePassword);
 
-// The gate of a device window of either kind (its CheckPassword). The
-// framework windows' gate shows "Password is wrong. Can't send the
-// parameters to the device!" under the caption "Prompt".
-inline bool CheckPassword(TUIFrameOwner *Window) { return Window->CheckPassword(); }
+// Which of a write's two prompts comes first: the password gate or the
+// write's own Yes/No question. Every command, preset, clock and section
+// write asks the password first; the write-all asks its question first.
+enum class TGateOrder { PasswordFirst, QuestionFirst };
+
+// A write's own Yes/No question, asked beside the password gate (an empty
+// Text: none).
+struct TWriteQuestion {
+  QString Text;
+  QString Caption = SCaptionConfirm;
+  TGateOrder Order = TGateOrder::PasswordFirst;
+};
+
+// The prompts of a write a user asked for, in Question's order: Password
+// (the window's own gate) and Question; true when both passed. A prompt
+// refused ends the write before the other is asked. Every device window
+// asks its gate so, in one place (TDeviceWindowBase::AskWriteGate).
+bool AskWritePrompts(const std::function<bool()> &Password, const TWriteQuestion &Question);
 
 // The main window's PasswordAlways option, which it registers; until then,
 // and after an empty function, every write asks.

@@ -85,20 +85,6 @@ TWordPair Int32Words(const QString &Caption, qint64 Value, TWordOrder Order) {
   return SplitDWord(static_cast<uint32_t>(Value), Order);
 }
 
-qint32 ScaledInt32Setting(const QString &Caption, const QString &Text, double Factor) {
-  const double scaled = NamedConversion(Caption, [&] { return TextToFloat(Text); }) * Factor;
-  const auto refuse = [&] {
-    return ERangeError(SSettingOutOfRange.arg(Caption, RangeNumberText(kInt32Min / Factor),
-                                              RangeNumberText(kInt32Max / Factor)));
-  };
-  // Checked before rounding, so no number outside the integers' range is
-  // converted to one; then again, as a half may round past a limit.
-  if (!(scaled > double(kInt32Min) - 1 && scaled < double(kInt32Max) + 1)) throw refuse();
-  const qint64 rounded = RoundHalfEven(scaled);
-  if (rounded < kInt32Min || rounded > kInt32Max) throw refuse();
-  return qint32(rounded);
-}
-
 bool DeviceAddressAccepted(const QString &Text) {
   try {
     CheckDeviceAddress(Text);

@@ -90,10 +90,6 @@ TWordPair SingleWords(const QString &Caption, double Value, TWordOrder Order = T
 // Value as a signed 32-bit register pair, in Order: -2147483648 to
 // 2147483647, else ERangeError naming Caption.
 TWordPair Int32Words(const QString &Caption, qint64 Value, TWordOrder Order = TWordOrder::HighFirst);
-// Text as a decimal number times Factor, rounded halves to even, that fits
-// a signed 32-bit register pair (a preset of hundredths: Factor 100); else
-// ERangeError naming Caption with the range in the text's own units.
-qint32 ScaledInt32Setting(const QString &Caption, const QString &Text, double Factor);
 
 // A number as a range message shows it: the shortest exact text, no group separators.
 QString RangeNumberText(double Value);

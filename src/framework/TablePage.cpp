@@ -556,6 +556,4 @@ bool TTablePage::SendSettings(const std::function<void(TUIFrameOwner &)> &Writer
   return true;
 }
 
-bool ConfirmSettingsWrite(TUIFrameOwner &Window) {
-  return Window.CheckPassword() && ConfirmYesNo(SConfirmSendSettings);
-}
+bool ConfirmSettingsWrite(TUIFrameOwner &Window) { return Window.AskWriteGate({SConfirmSendSettings}); }

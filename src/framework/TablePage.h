@@ -109,7 +109,8 @@ private:
   std::vector<std::pair<const TPageButton *, QPushButton *>> buttons_;
 };
 
-// The questions every page asks before it writes to a meter: the password
-// gate of the device window (its CheckPassword), then "Are you sure you want to
-// send these parameters to the device?" (caption "Confirm", Yes/No).
+// The questions before a page's settings go to a meter (its Update Device):
+// the device window's password gate, then "Are you sure you want to send
+// these parameters to the device?" (caption "Confirm", Yes/No), both asked
+// by the window's one gate (TUIFrameOwner::AskWriteGate).
 bool ConfirmSettingsWrite(TUIFrameOwner &Window);

@@ -82,11 +82,15 @@ public:
   // moves the window with an acknowledged write there.
   virtual std::optional<TAddressRegister> AddressRegister() const;
 
-  // The framework's gate (PasswordGate.h).
-  bool CheckPassword() override;
   void EditFocusEnter();
 
   bool TakesExceptionReplies() const override { return true; }
+
+private:
+  // The framework's password gate (PasswordGate.h), asked only by the one
+  // gate of every write (TDeviceWindowBase::AskWriteGate).
+  friend class TDeviceWindowBase<TFormDeviceLogic>;
+  bool CheckPassword();
 
 protected:
   // A window whose frame takes its rows from the driver the derived window

@@ -84,7 +84,6 @@ public:
   std::array<QCheckBox *, kRowItemCount> ItemBoxes() const;
   int SelectedRow() const;
   int RowCount() const { return int(rows_.size()); }
-  TDeviceWindow *RowWindow(int Row) const { return rows_.at(Row).Window.get(); }
   // The row's caption and whether it is checked.
   QString RowCaptionText(int Row) const;
 

@@ -46,7 +46,6 @@ public:
   int UsedColumns() const;
 
   // Width in characters of the default font's digits; 0 for the default width.
-  double ColumnWidth(int Column) const { return widths_.value(Column); }
   void SetColumnWidth(int Column, double Width);
   const QMap<int, double> &ColumnWidths() const { return widths_; }
 

@@ -46,8 +46,6 @@ public:
   // Frees the slot Claim took.
   void Release();
 
-  // The slot taken, 1 to 8; 0 when none.
-  int ClaimedSlot() const { return claimed_; }
   // The lock file of slot 1 to 8.
   QString SlotLockPath(int Slot) const;
 

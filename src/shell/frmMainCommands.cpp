@@ -228,9 +228,12 @@ void TFormPelora::ToolsDeviceAllParaExecute() {
     ShowPrompt(why + QLatin1Char('\n') + SNothingSent, TMsgIcon::Information);
     return;
   }
-  if (!ConfirmYesNo(SConfirmSendAll) || !guarded) return;
-  if (TDeviceWindowShell *shell = ShellOf(window); shell && !shell->CheckPassword()) return;
-  if (!guarded) return;
+  // The question before the password, as the write-all always asked them,
+  // through the window's one gate (which asks nothing more of a window
+  // deleted while its question was open).
+  const TWriteQuestion question{SConfirmSendAll, SCaptionConfirm, TGateOrder::QuestionFirst};
+  TDeviceWindowShell *shell = ShellOf(window);
+  if (!(shell ? shell->AskWriteGate(question) : ConfirmYesNo(question.Text, question.Caption)) || !guarded) return;
   TSettingsSend sent;
   try {
     sent = window->SendAllSettings();

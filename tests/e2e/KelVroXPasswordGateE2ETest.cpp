@@ -8,6 +8,7 @@
 #include "families/x/frmKelVroXForm.h"
 #include "framework/PasswordGate.h"
 #include "core/MeterBank.h"
+#include "support/HeldSettings.h"
 #include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
@@ -37,7 +38,7 @@ protected:
     x->Settings.MaxMinStatisticMode = 1;
     x->Settings.TrendRecordTimeInterval = QStringLiteral("15");
     // The Other page's values as a loaded file gives them: the section may go.
-    x->SettingsLoaded();
+    ImportOwnSettings(*x);
     StartAndReadPassword();
   }
   void TearDown() override {
@@ -57,7 +58,7 @@ protected:
 
   // A page's write: the gate, then the Other section queued.
   bool PageWrite() {
-    if (!x->CheckPassword()) return false;
+    if (!x->AskWriteGate({})) return false;
     x->WriteSection(TKelVroXSection::Other);
     return true;
   }

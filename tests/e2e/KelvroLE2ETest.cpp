@@ -354,10 +354,15 @@ TEST_F(KelvroLE2E, WritersAndCommandsSendExactlyTheirRequests) {
   w.DigitalIO.DOAlarmDelay = "450";
   w.DigitalIO.Baudrate2 = "19200";
   w.WriteSection(TKelvroLSection::DigitalIO);
+  // On the network connection each command asks the meter's password first (PasswordAlways).
+  const QString password = w.DevicePassword;
+  dialogs.AnswerText(password);
   dialogs.Answer(TMsgResult::Yes);
   ASSERT_TRUE(w.RunCommand(TKelvroLCommand::ResetMaxMin));
+  dialogs.AnswerText(password);
   dialogs.AnswerText("77.7");
   ASSERT_TRUE(w.AskPresetEnergy(1, w.EnergyText(1)));
+  dialogs.AnswerText(password);
   dialogs.Answer(TMsgResult::Yes);
   ASSERT_TRUE(w.SetDeviceClock(false, QDateTime(QDate(2030, 1, 2), QTime(3, 4, 5))));
   w.ChangePassword("0321");
@@ -384,7 +389,8 @@ TEST_F(KelvroLE2E, WritersAndCommandsSendExactlyTheirRequests) {
   EXPECT_EQ(sim->bank().read(2, Table::HoldingRegisters, 0x0184, 6), (QList<quint16>{2030, 1, 2, 3, 4, 5}));
   EXPECT_EQ(w.DevAddr, 2) << "the password write keeps the address";
 
-  // "Use PC Time": the next poll carries the computer's clock.
+  // "Use PC Time": the next poll carries the computer's clock. The gate asks the new password.
+  dialogs.AnswerText("0321");
   dialogs.Answer(TMsgResult::Yes);
   ASSERT_TRUE(w.SetDeviceClock(true, {}));
   ASSERT_TRUE(WaitFor([&] { return sim->bank().read(2, Table::HoldingRegisters, 0x0184, 1).value(0) != 2030; }));

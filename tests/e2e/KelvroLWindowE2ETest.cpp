@@ -358,11 +358,11 @@ TEST_F(KelvroLWindowE2E, TheHarmonicSpectraDrawAndTheirAxesStep) {
   // The phase's up and down buttons step the axis of both its charts.
   QList<double> steps;
   for (int i = 0; i < 3; ++i) {
-    voltage->UpButton(0)->click();
+    voltage->findChild<QToolButton *>(QStringLiteral("SpBtnUp_Va"))->click();
     steps << va->LeftAxisMaximum();
   }
   for (int i = 0; i < 5; ++i) {
-    voltage->DownButton(0)->click();
+    voltage->findChild<QToolButton *>(QStringLiteral("SpBtnDown_Va"))->click();
     steps << va->LeftAxisMaximum();
   }
   EXPECT_EQ(steps, (QList<double>{15, 20, 30, 20, 15, 10, 5, 5}));
@@ -499,7 +499,7 @@ TEST_F(KelvroLWindowE2E, ThePagesAreGrabbedToPng) {
   auto *voltage = Page<TFrameYL_THD_V>(py);
   ASSERT_NE(voltage, nullptr);
   ASSERT_TRUE(WaitFor([&] { return voltage->Chart(2)->Values().size() == 26; }));
-  voltage->DownButton(0)->click();
+  voltage->findChild<QToolButton *>(QStringLiteral("SpBtnDown_Va"))->click();
   shoot("kelvro-py-voltage-harmonics.png");
 
   OpenSettings(py, "General");

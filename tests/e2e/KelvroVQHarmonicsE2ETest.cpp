@@ -120,12 +120,17 @@ TEST_P(KelvroVQHarmonicsE2E, AVQShowsOneChartPerPhaseAndAVQDBothWithTheSwitch) {
   OpenReadings(vq, "Voltage Spectrum");
   auto *single = Page<TFrameYQ_THD_V>(vq);
   ASSERT_NE(single, nullptr);
+  // A row's switch between its lower and upper orders, by its name.
+  const auto cycleButton = [](QWidget *Page, int Phase) {
+    return Page->findChild<QToolButton *>(QStringLiteral("SpBtnCyc_V") + QChar(u'a' + Phase));
+  };
   for (int phase = 0; phase < 3; ++phase) {
     EXPECT_TRUE(single->ChartVQ(phase)->isVisible()) << phase;
     EXPECT_FALSE(single->ChartFirst(phase)->isVisible()) << phase;
     EXPECT_FALSE(single->ChartSecond(phase)->isVisible()) << phase;
-    EXPECT_FALSE(single->CycleButton(phase)->isVisible()) << phase;
-    EXPECT_TRUE(single->UpButton(phase)->isVisible()) << phase;
+    EXPECT_FALSE(cycleButton(single, phase)->isVisible()) << phase;
+    EXPECT_TRUE(single->findChild<QToolButton *>(QStringLiteral("SpBtnUp_V") + QChar(u'a' + phase))->isVisible())
+        << phase;
   }
   TBarChart *va = single->ChartVQ(0);
   EXPECT_EQ(va->objectName(), "ChartTHD_Va");
@@ -148,7 +153,7 @@ TEST_P(KelvroVQHarmonicsE2E, AVQShowsOneChartPerPhaseAndAVQDBothWithTheSwitch) {
     EXPECT_FALSE(both->ChartVQ(phase)->isVisible()) << phase;
     EXPECT_TRUE(both->ChartFirst(phase)->isVisible()) << phase;
     EXPECT_FALSE(both->ChartSecond(phase)->isVisible()) << phase;
-    EXPECT_TRUE(both->CycleButton(phase)->isVisible()) << phase;
+    EXPECT_TRUE(cycleButton(both, phase)->isVisible()) << phase;
   }
   EXPECT_EQ(both->ChartFirst(1)->objectName(), "ChartTHD_RVb");
   EXPECT_EQ(both->ChartFirst(1)->Title(), "Harmonic Spectrum Volts BN/CA (2nd~31st)");
@@ -168,12 +173,12 @@ TEST_P(KelvroVQHarmonicsE2E, AVQShowsOneChartPerPhaseAndAVQDBothWithTheSwitch) {
   ASSERT_NO_FATAL_FAILURE(Shoot(vqd, "kelvro-vqd-voltage-spectrum.png"));
 
   // The switch shows the upper orders, then the lower ones again; the other rows stay.
-  both->CycleButton(1)->click();
+  cycleButton(both, 1)->click();
   EXPECT_FALSE(both->ChartFirst(1)->isVisible());
   EXPECT_TRUE(both->ChartSecond(1)->isVisible());
   EXPECT_TRUE(both->ChartFirst(0)->isVisible());
   ASSERT_NO_FATAL_FAILURE(Shoot(vqd, "kelvro-vqd-voltage-spectrum-upper.png"));
-  both->CycleButton(1)->click();
+  cycleButton(both, 1)->click();
   EXPECT_TRUE(both->ChartFirst(1)->isVisible());
   EXPECT_FALSE(both->ChartSecond(1)->isVisible());
 
@@ -217,7 +222,8 @@ TEST_P(KelvroVQHarmonicsE2E, UpAndDownStepEveryChartOfTheRowHiddenOnesIncluded) 
                         {"up from 5 to 20", true, 3, 20},
                         {"20 steps up by 10", true, 1, 30}};
   for (const Case &c : cases) {
-    press(c.Up ? page->UpButton(0) : page->DownButton(0), c.Presses);
+    press(page->findChild<QToolButton *>(c.Up ? QStringLiteral("SpBtnUp_Va") : QStringLiteral("SpBtnDown_Va")),
+          c.Presses);
     EXPECT_EQ(maxima(0), QVector<double>(3, c.Maximum)) << c.What;
   }
   EXPECT_EQ(maxima(1), QVector<double>(3, 10)) << "another row keeps its maximum";

@@ -495,7 +495,7 @@ TEST_F(KelvroWindowE2E, TheSpectraDrawOrdersTwoToThirtyOne) {
   EXPECT_DOUBLE_EQ(va->Values()[2], va2[0] / 100.0);
   EXPECT_DOUBLE_EQ(voltage->Chart(2)->Values()[31], vc31[0] / 100.0);
   EXPECT_EQ(va->MarkText(3), "");
-  voltage->UpButton(0)->click();
+  voltage->findChild<QToolButton *>(QStringLiteral("SpBtnUp_Va"))->click();
   EXPECT_EQ(va->LeftAxisMaximum(), 15);
   Shoot(*main, QStringLiteral("kelvro-plus-voltage-spectrum.png"));
 

@@ -161,7 +161,11 @@ TEST_P(Quvex200E2E, RefusedWriteIsNotRetried) {
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitFor([&] { return w.General.Address == "2"; }));
   sim->bank().addFault(Fault::exception(4).forSlave(2).forFunction(0x10));
-  w.PresetEnergy(0, "1.00");
+  ScriptedDialogs dialogs;
+  dialogs.AnswerText("1.00");
+  // Over TCP the user entered the meter's password before.
+  w.PasswordEntered = true;
+  ASSERT_TRUE(w.AskPresetEnergy(0, QString()));
   ASSERT_TRUE(WaitForQueueHandled(w, "01,03,F0,00,00,09"));
   EXPECT_EQ(Received().count("02,10,03,00,00,02,04,00,00,00,64"), 1);
   EXPECT_EQ(sim->bank().read(2, Table::HoldingRegisters, 0x0300, 2), (QList<quint16>{0x0012, 0xD687}))

@@ -33,7 +33,11 @@ public:
   void AfterResponse() override {
     TForm::AfterResponse();
     ++Exchanges;
-    if (const auto step = Steps.find(Exchanges); step != Steps.end()) step->second();
+    if (const auto step = Steps.find(Exchanges); step != Steps.end()) {
+      // The step's writes pass the password gate as a user's who entered the password does.
+      this->PasswordEntered = true;
+      step->second();
+    }
   }
 
   void OpenPage(int Page) {
@@ -221,8 +225,16 @@ TEST_P(Quvex200RequestLog, ScriptedRunSendsTheRecordedRequests) {
       {2, command(TQuvex200Command::ClearEnergy)},
       {2, command(TQuvex200Command::ClearDeviceRunTime)},
       {2, command(TQuvex200Command::ClearLoadRunTime)},
-      {2, [&] { w.PresetEnergy(0, QStringLiteral("-12.5")); }},
-      {2, [&] { w.PresetEnergy(3, QStringLiteral("4000.25")); }},
+      {2,
+       [&] {
+         dialogs.AnswerText(QStringLiteral("-12.5"));
+         w.AskPresetEnergy(0, QString());
+       }},
+      {2,
+       [&] {
+         dialogs.AnswerText(QStringLiteral("4000.25"));
+         w.AskPresetEnergy(3, QString());
+       }},
       {2,
        [&] {
          dialogs.AnswerText(QStringLiteral("77.7"));

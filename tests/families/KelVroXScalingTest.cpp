@@ -126,12 +126,8 @@ TEST(KelVroXScaling, Parsers) {
       {"CrestFactor 0.0005 (half to even)", [] { return ParseQuantity(K::CrestFactor, "0.0005", kOne); }, 0},
       {"KFactor 2.5", [] { return ParseQuantity(K::KFactor, "2.5", kOne); }, 25},
       {"KFactor 0.25 (half to even)", [] { return ParseQuantity(K::KFactor, "0.25", kOne); }, 2},
-      {"ParseAlarmDelay 1234", [] { return ParseAlarmDelay("1234"); }, 123},
-      {"ParseAlarmDelay 1235", [] { return ParseAlarmDelay("1235"); }, 124},
-      {"ParseAlarmDelay 1225", [] { return ParseAlarmDelay("1225"); }, 122},
   };
   for (const Case &c : cases) EXPECT_EQ(c.Parse(), c.Expected) << c.Name;
-  EXPECT_EQ(FormatAlarmDelay(3000), "30000");
   EXPECT_THROW(ParseQuantity(K::KFactor, "K", kOne), EConvertError);
   EXPECT_THROW(ParseQuantity(TQuantityKind::Voltage, "220", {0, 1}), EConvertError) << "a PT ratio of 0 divides nothing";
   EXPECT_THROW(ParseQuantity(K::CrestFactor, "1e30", kOne), ERangeError) << "beyond 32 bits";

@@ -9,6 +9,7 @@
 #include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
 #include "framework/SettingValues.h"
+#include "support/HeldSettings.h"
 #include "support/LogPrinters.h"
 #include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
@@ -29,7 +30,7 @@ std::unique_ptr<TFormKelVroXForm> KelVroXWritersNewWindow(int Model = kmKelvroHZ
   auto window = std::make_unique<TFormKelVroXForm>(nullptr, Model, std::move(Frame));
   window->DevAddr = 5;
   FillKelVroXRecord(window->Settings);
-  window->SettingsLoaded();
+  ImportOwnSettings(*window);
   return window;
 }
 
@@ -289,7 +290,7 @@ TEST(KelVroXWriters, TheWriteAllLeavesOutTheSectionsTheRecordHoldsNoValuesOf) {
   auto window = KelVroXWritersNewWindow(kmKelvroHV);
   window->Settings.DemandPeriod.clear();
   window->Settings.DemandSubperiod.clear();
-  window->SettingsLoaded();
+  ImportOwnSettings(*window);
   const TSettingsSend checked = window->CheckAllSettings();
   EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << "the check queues nothing";
   const TSettingsSend sent = window->SendAllSettings();

@@ -5,6 +5,7 @@
 #include "families/small/kelvrol/frmKelvroL.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
 #include "families/small/kelvrol/frmYL_BaseSettings.h"
+#include "support/HeldSettings.h"
 #include "support/FakePortHost.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/RequestQueueAccess.h"
@@ -84,7 +85,7 @@ TEST_F(KelvroLPages, UpdateDeviceRefusesASpinValueOutOfRangeByItsName) {
   window->General.Password = QStringLiteral("0");
   // The settings as a loaded file gives them.
   SetSpins(kSpins[0], QStringLiteral("5"));
-  window->SettingsLoaded();
+  ImportOwnSettings(*window);
   for (const SpinCase &spin : kSpins) {
     for (const QString &value : {QString(), QStringLiteral("0"), QStringLiteral("300")}) {
       if (spin.Field == &TKelvroLGeneral::BacklightTime && value == QStringLiteral("0")) continue; // in range

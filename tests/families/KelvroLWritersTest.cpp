@@ -6,6 +6,7 @@
 #include "framework/AddressAdoption.h"
 #include "platform/TMemIniFile.h"
 #include "shell/glbMain.h"
+#include "support/HeldSettings.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
 #include "support/RequestQueueAccess.h"
@@ -58,7 +59,9 @@ std::unique_ptr<TFormKelvroLForm> NewWindow(int model) {
   window->DigitalIO.DO2AlarmSetpoint = "-0.5";
   window->DigitalIO.DOAlarmDelay = "75000";
   window->DigitalIO.Baudrate2 = "19200";
-  window->SettingsLoaded();
+  ImportOwnSettings(*window);
+  // The tests follow what the frame is told from here on.
+  PageIndexUI(*window)->Shown.clear();
   return window;
 }
 

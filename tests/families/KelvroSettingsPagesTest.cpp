@@ -7,6 +7,7 @@
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "families/small/kelvro/frmYB_AlarmSettings.h"
 #include "families/small/kelvro/frmYB_BaseSettings.h"
+#include "support/HeldSettings.h"
 #include "support/FakePortHost.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/RequestQueueAccess.h"
@@ -115,7 +116,7 @@ TEST_F(KelvroSettingsPages, AnotherAlarmItemKeepsTheSetpointTextAndSendsItWithIt
   Open(kmKelvroPlus, false);
   window->CtRatio = 20.0;
   window->Alarm.Rules[0] = {true, 0, 1, QStringLiteral("50.00"), false, false};
-  window->SettingsLoaded();
+  ImportOwnSettings(*window);
   auto *page = Show<TFrameYB_AlarmSettings>(KelvroPage::Alarm);
   ASSERT_NE(page, nullptr);
   auto *setpoint = page->ControlAs<QLineEdit>("EditAlarmTarget1");

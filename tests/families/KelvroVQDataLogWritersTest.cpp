@@ -7,6 +7,7 @@
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "platform/SysUtils.h"
+#include "support/HeldSettings.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
@@ -26,7 +27,7 @@ std::unique_ptr<DataLogWritersW> DataLogWritersWindow(int Log, const QString &Re
   log.StartDate = QDate(2013, 7, 4), log.StartTime = QTime(8, 30, 5);
   log.EndDate = QDate(2014, 12, 31), log.EndTime = QTime(23, 59, 59);
   log.DataLogSet = List;
-  w->SettingsLoaded();
+  ImportOwnSettings(*w);
   return w;
 }
 

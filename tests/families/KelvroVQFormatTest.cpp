@@ -121,20 +121,12 @@ TEST(KelvroVQFormat, FloatRegisters) {
   });
 }
 
-TEST(KelvroVQFormat, SetpointsAndAlarmDelays) {
+TEST(KelvroVQFormat, Setpoints) {
   KelvroVQFormatExpectTexts({
       {"LoadTypePlain 76", [] { return QuantitySetpointText(K::LoadType, 76, {}); }, "76"},
       {"HarmonicPercentPlain 10000", [] { return QuantitySetpointText(K::HarmonicPercent, 10000, {}); }, "100"},
       {"HarmonicPercentPlain 10001", [] { return QuantitySetpointText(K::HarmonicPercent, 10001, {}); }, "100.01"},
-      {"AlarmDelay 3000", [] { return FormatAlarmDelay(3000); }, "30000"},
-      {"AlarmDelay 65535", [] { return FormatAlarmDelay(65535); }, "655350"},
   });
-  EXPECT_EQ(ParseAlarmDelay("1000"), 100);
-  EXPECT_EQ(ParseAlarmDelay("1005"), 100); // a half to even
-  EXPECT_EQ(ParseAlarmDelay("1015 ms"), 102);
-  EXPECT_EQ(ParseAlarmDelay("30000"), 3000);
-  EXPECT_EQ(ParseAlarmDelay("700000"), 70000) << "whole: the writer refuses it";
-  EXPECT_THROW(ParseAlarmDelay("1.5"), EConvertError);
 }
 
 // The routines each alarm item names, with unit and without.

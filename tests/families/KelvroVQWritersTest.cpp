@@ -8,6 +8,7 @@
 #include "families/tou/TouWriters.h"
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "support/HeldSettings.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
@@ -65,7 +66,7 @@ std::unique_ptr<VQWritersForm> VQWritersWindow(int Model, const QString &Version
   TKelvroVQWaveform &f = w->Waveform;
   f.RatedUWave = "220", f.RatedIWave = "1", f.VSagLevel = "90", f.VSagHalfcycle = "4", f.VSwellValue = "110";
   f.OverCurrentValue = "120";
-  w->SettingsLoaded();
+  ImportOwnSettings(*w);
   return w;
 }
 
@@ -239,7 +240,7 @@ TEST(KelvroVQWriters, TheAlarmAndWaveformBlocks) {
 TEST(KelvroVQWriters, TheTimeOfUseRowsSendTheSharedWritersRequests) {
   auto w = VQWritersWindow(vqVQT, "2.21");
   w->Tou = TouFilledSettings();
-  w->SettingsLoaded();
+  ImportOwnSettings(*w);
   ASSERT_TRUE(w->WriteSection(TKelvroVQSection::Tou));
   ASSERT_EQ(QueuedRequests(*w).size(), 39) << "19 writes, 20 reads";
   EXPECT_EQ(QueuedRequests(*w).first(), VQWrite(0x7800, TouWriteWords(TouProgrammeWrites().first(), w->Tou)));
@@ -364,7 +365,7 @@ TEST(KelvroVQWriters, TheNetModuleWritesItsAddressesOrOneWordThenThePortsAndAsks
     VQWritersNetModule(*w);
     w->NetModule.MNet_AutoIP = c.Auto;
     if (c.Auto) w->NetModule.MNet_IPAddr = "no address"; // not sent, so not judged
-    w->SettingsLoaded();
+    ImportOwnSettings(*w);
     ASSERT_TRUE(w->WriteNetModuleSection());
     EXPECT_EQ(QueuedRequests(*w), c.Requests) << c.Auto;
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to restart ZEM-Net module?"});
@@ -380,7 +381,7 @@ TEST(KelvroVQWriters, TheSecondNetModulePageWritesFourBlocksWithB0BelowFirmware2
     n.MNet2_DeviceDescription = QStringLiteral("Feeder é");
     n.MNet2_MailInterval = "60";
     n.MNet2_Mail_TOUBillEvent = true;
-    w->SettingsLoaded();
+    ImportOwnSettings(*w);
     ASSERT_TRUE(w->WriteNetModule2Section());
     const QString f = QString::fromLatin1(QByteArray(version) == "2.05" ? "B0" : "10");
     const QStringList q = QueuedRequests(*w);
@@ -434,7 +435,7 @@ std::unique_ptr<VQWritersForm> VQWriteAllWindow(int Model, const QString &Versio
   w->NetModule2.MNet2_MailInterval = "60", w->NetModule2.MNet2_DeviceDescription = "Feeder";
   for (TKelvroVQDataLog &log : w->DataLogs) log.Registers = "0", log.Sectors = "1", log.Interval = "15";
   w->Tou = TouFilledSettings();
-  w->SettingsLoaded();
+  ImportOwnSettings(*w);
   return w;
 }
 
@@ -546,7 +547,7 @@ TEST(KelvroVQWriters, ASecondNetworkPageReadWithItsTextsEmptyGoesWithTheWriteAll
   for (int i = 0; i < 3; ++i) dialogs.Answer(TMsgResult::No); // the two restarts, the data-log notice
   auto w = VQWriteAllWindow(vqVQT, "2.10");
   w->NetModule2 = {};
-  w->SettingsLoaded(); // as a file of a window that never read the page
+  ImportOwnSettings(*w); // as a file of a window that never read the page
   EXPECT_EQ(w->CheckAllSettings().LeftOut, VQWriteAllNames({"Net Module 2"}));
   w->DecodeRegisters(0x0200, QVector<uint16_t>(15, 0));
   w->DecodeRegisters(0x020F, QVector<uint16_t>(7, 0));

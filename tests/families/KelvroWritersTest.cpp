@@ -6,6 +6,7 @@
 #include "framework/AddressAdoption.h"
 #include "platform/TMemIniFile.h"
 #include "shell/glbMain.h"
+#include "support/HeldSettings.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
 #include "support/RequestQueueAccess.h"
@@ -61,7 +62,7 @@ std::unique_ptr<TFormKelvroForm> KelvroWritersNewWindow(int model) {
   r[1] = {true, 1, 0, "230.0 V", false, false}; // a setpoint with its unit
   r[8] = {false, 31, 1, "100", false, true};    // Unbalance I > 100 %
   window->Alarm.Delay = 7;
-  window->SettingsLoaded();
+  ImportOwnSettings(*window);
   return window;
 }
 

@@ -5,6 +5,7 @@
 #include "comm/frmPModbus.h"
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "platform/SysUtils.h"
+#include "support/HeldSettings.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
 #include "support/RequestQueueAccess.h"
@@ -61,7 +62,7 @@ std::unique_ptr<TFormQuvex200Form> Quvex200FormNewWindow(int model) {
   window->General.AO2HighLimit = "100";
   window->General.AO2LLOpt = 1;
   window->General.AO2LowLimit = "50";
-  window->SettingsLoaded();
+  ImportOwnSettings(*window);
   return window;
 }
 
@@ -256,16 +257,24 @@ TEST(Quvex200Commands, RequestTextsPerModel) {
 }
 
 TEST(Quvex200Commands, PresetsAndPasswordChange) {
+  ScriptedDialogs dialogs;
   auto q240 = Quvex200FormNewWindow(kmQuvex240);
   auto q220 = Quvex200FormNewWindow(kmQuvex220);
-  q240->PresetEnergy(0, "123.456");
-  q240->PresetEnergy(3, "-1 kWh");
-  q220->PresetEnergy(0, "-1");
+  // The kWh typed into the preset's question, as signed hundredths (halves to even).
+  const auto preset = [&dialogs](TFormQuvex200Form &Window, int Counter, const QString &Typed) {
+    dialogs.AnswerText(Typed);
+    return Window.AskPresetEnergy(Counter, QString());
+  };
+  EXPECT_TRUE(preset(*q240, 0, "123.456"));
+  EXPECT_TRUE(preset(*q240, 3, "-1"));
+  EXPECT_TRUE(preset(*q220, 0, "0.125")) << "12.5 hundredths, to the even 12";
+  EXPECT_TRUE(preset(*q220, 0, "-1"));
   EXPECT_EQ(QueuedRequests(*q240),
             (QStringList{"01,10,03,00,00,02,04,00,00,30,3A", "01,10,03,06,00,02,04,FF,FF,FF,9C"}));
-  EXPECT_EQ(QueuedRequests(*q220), QStringList{"01,10,01,15,00,02,04,FF,FF,FF,9C"});
+  EXPECT_EQ(QueuedRequests(*q220), (QStringList{"01,10,01,15,00,02,04,00,00,00,0C", "01,10,01,15,00,02,04,FF,FF,FF,9C"}));
   ClearRequests(*q220);
-  EXPECT_THROW(q220->PresetEnergy(0, "21474836.48"), ERangeError);
+  EXPECT_THROW(preset(*q220, 0, "21474836.48"), ERangeError);
+  EXPECT_THROW(preset(*q220, 0, "-21474836.49"), ERangeError);
   EXPECT_THROW(q220->ChangePassword("65536"), ERangeError) << "four digits are the Change Password dialog's check";
   EXPECT_TRUE(QueuedRequests(*q220).isEmpty());
   q220->ChangePassword("1234");

@@ -251,14 +251,6 @@ TEST(Quvex200Scaling, SettingTextsToWords) {
   EXPECT_EQ(Quvex200LimitWords(caption, -1, "300"), (TWordPair{0, 0})) << "no source chosen";
   EXPECT_THROW(Quvex200SetpointWords(caption, 1, "abc"), EConvertError);
   EXPECT_THROW(Quvex200SetpointWords(caption, 2, "1e39"), ERangeError) << "beyond a single";
-  // Presets in hundredths, ties to even, negatives allowed, within signed 32 bits.
-  EXPECT_EQ(Quvex200PresetHundredths(caption, "123.456"), 12346);
-  EXPECT_EQ(Quvex200PresetHundredths(caption, "1234.56 kWh"), 123456);
-  EXPECT_EQ(Quvex200PresetHundredths(caption, "-1"), -100);
-  EXPECT_EQ(Quvex200PresetHundredths(caption, "0.125"), 12) << "12.5 hundredths, to even";
-  EXPECT_EQ(Quvex200PresetHundredths(caption, "21474836.47"), 2147483647);
-  EXPECT_THROW(Quvex200PresetHundredths(caption, "21474836.48"), ERangeError);
-  EXPECT_THROW(Quvex200PresetHundredths(caption, "-21474836.49"), ERangeError);
 }
 
 // Characters as a meter holds them: two a word, high byte first; a missing

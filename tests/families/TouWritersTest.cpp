@@ -10,6 +10,7 @@
 #include "families/tou/cstTou.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQT_TOUSettings.h"
+#include "support/HeldSettings.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/RequestQueueAccess.h"
 #include "support/RequestWords.h"
@@ -38,7 +39,7 @@ struct TouWInstance {
 template <class W, int Model> std::unique_ptr<TFormDeviceLogic> TouWWindow(const TTouSettings &Tou) {
   auto window = NewFamilyWindow<W>(Model);
   window->Tou = Tou;
-  window->SettingsLoaded();
+  ImportOwnSettings(*window);
   return window;
 }
 

@@ -19,7 +19,9 @@ struct TWindow {
   QStringList Queued;
   void QueueRequests(const QStringList &Requests) { Queued << Requests; }
   QStringList QueuedRequests() const { return Queued; }
-  bool CheckPassword() { return GatePasses; }
+  bool AskWriteGate(const TWriteQuestion &Question) {
+    return AskWritePrompts([this] { return GatePasses; }, Question);
+  }
   QString ReadText(TBlock) const { return QStringLiteral("01,01,00,00,00,08"); }
 };
 

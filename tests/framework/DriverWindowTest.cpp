@@ -4,9 +4,9 @@
 // TDeviceWindowBase, its settings record the mirror, requests written to
 // "00" and sent to its own address). Both hand out the same requests but for
 // the address byte, decode a reply once, and write the same sections and
-// commands; where the -X kind says otherwise (the clock write's own turn,
-// the connect reads after the logging reads, a command's password gate) it
-// does so.
+// commands, each command behind the window's one password gate; where the
+// -X kind says otherwise (the clock write's own turn, the connect reads
+// after the logging reads) it does so.
 #include "framework/DeviceWindowBaseImpl.h"
 #include "framework/DriverWindow.h"
 #include "framework/FamilyLogic.h"
@@ -130,7 +130,6 @@ public:
   // Where this kind differs (TDriverWindow's and TDeviceWindowBase's hooks).
   TMirror &Mirror() { return Settings; }
   static constexpr bool ClockTakesOwnTurn = true;
-  static constexpr bool CommandsAskPasswordGate = true;
   static constexpr bool ConnectReadsAfterLoggingReads = true;
   int FamilyModel() const override { return 0; }
   QString FamilyRequest(const QString &Text) const override { return QStringLiteral("00") + Text.mid(2); }
@@ -143,7 +142,8 @@ public:
 
   void OnExceptionResponse(uint8_t, int) override {}
   bool HasDeviceClock() const override { return true; }
-  bool CheckPassword() override {
+  // The kind's password check, which the shared gate (AskWriteGate) asks.
+  bool CheckPassword() {
     ++GateAsked;
     return GateOpen;
   }
@@ -256,7 +256,8 @@ TEST(DriverWindow, RepliesSectionsAndCommandsAlikeOnBothKinds) {
   ClearRequests(*framework);
   ClearRequests(x);
 
-  // A command: the -X kind asks its password gate first; both ask the row's question.
+  // A command asks the window's password gate first (the framework window,
+  // on no connection, passes it without asking), then the row's question.
   x.GateOpen = false;
   EXPECT_FALSE(x.RunCommand(dwReset));
   EXPECT_EQ(x.GateAsked, 1);

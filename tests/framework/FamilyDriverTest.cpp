@@ -8,6 +8,7 @@
 #include "framework/FamilyDriver.h"
 #include "framework/FamilyLogic.h"
 #include "framework/FamilyUI.h"
+#include "support/HeldSettings.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
@@ -169,7 +170,7 @@ TEST(FamilyDriver, OneDeclarationDrivesAFrameworkWindowAndAnXKindWindowAlike) {
 
   // The section, its values as a loaded file gives them: its runs at their
   // place, then the read-back; a refused address queues nothing on either.
-  framework->SettingsLoaded();
+  ImportOwnSettings(*framework);
   ASSERT_TRUE(framework->WriteSection(dsGeneral));
   const QStringList written = QueuedRequests(*framework);
   EXPECT_EQ(written, (QStringList{"01,10,02,00,00,01,02,00,07", "01,10,02,02,00,01,02,00,2A", "01,03,02,00,00,03"}));

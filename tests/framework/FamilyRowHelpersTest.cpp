@@ -115,7 +115,7 @@ public:
   bool ConnectionPolling() const override { return false; }
   bool QueuePageReads() override { return false; }
   bool QueueConnectReads() override { return false; }
-  bool CheckPassword() override { return true; }
+  bool AskWriteGate(const TWriteQuestion &) override { return true; }
   const QVector<uint16_t> &Block(B) const { return Stamp; }
 
   int Pending = 0;

@@ -77,9 +77,9 @@ protected:
     ASSERT_TRUE(port->StartPolling());
   }
 
-  // A page's write: the gate, then the relay command queued.
+  // A write a user asked for: the window's gate, then the relay command queued.
   bool PageWrite() {
-    if (!CheckPassword(window.get())) return false;
+    if (!window->AskWriteGate({})) return false;
     window->WriteRelay(true);
     return true;
   }
@@ -205,8 +205,46 @@ TEST_F(PasswordGateTest, OnASerialLineTheGateDoesNotAsk) {
 
   // A window that hangs on no connection is not asked either.
   TTestFamilyForm detached(2);
-  EXPECT_TRUE(CheckPassword(&detached));
+  EXPECT_TRUE(detached.AskWriteGate({}));
   EXPECT_TRUE(dialogs.Shown.isEmpty());
+}
+
+// A write's two prompts in their order: the one refused ends the write
+// before the other is asked; an empty question asks only the password.
+TEST(WritePrompts, EachOrderAsksUntilAPromptRefuses) {
+  struct Case {
+    const char *what;
+    TGateOrder order;
+    QString question;
+    bool password;        // what the window's password check answers
+    TMsgResult answer;    // to the question, when asked
+    QStringList asked;    // "password" and the question, in order
+    bool passes;
+  };
+  const QString q = QStringLiteral("Send?");
+  const Case cases[] = {
+      {"password first, both pass", TGateOrder::PasswordFirst, q, true, TMsgResult::Yes, {"password", "Confirm: Send?"}, true},
+      {"password first, refused", TGateOrder::PasswordFirst, q, false, TMsgResult::Yes, {"password"}, false},
+      {"password first, answered No", TGateOrder::PasswordFirst, q, true, TMsgResult::No, {"password", "Confirm: Send?"}, false},
+      {"question first, both pass", TGateOrder::QuestionFirst, q, true, TMsgResult::Yes, {"Confirm: Send?", "password"}, true},
+      {"question first, answered No", TGateOrder::QuestionFirst, q, true, TMsgResult::No, {"Confirm: Send?"}, false},
+      {"question first, password refused", TGateOrder::QuestionFirst, q, false, TMsgResult::Yes, {"Confirm: Send?", "password"}, false},
+      {"no question", TGateOrder::PasswordFirst, QString(), true, TMsgResult::Yes, {"password"}, true},
+  };
+  for (const Case &c : cases) {
+    ScriptedDialogs dialogs;
+    dialogs.Answer(c.answer);
+    QStringList asked;
+    const auto password = [&] {
+      asked << dialogs.Messages() << QStringLiteral("password");
+      dialogs.Shown.clear();
+      return c.password;
+    };
+    EXPECT_EQ(AskWritePrompts(password, {c.question, SCaptionConfirm, c.order}), c.passes) << c.what;
+    asked << dialogs.Messages();
+    EXPECT_EQ(asked, c.asked) << c.what;
+    dialogs.Replies.clear(); // the answer to a question never asked
+  }
 }
 
 } // namespace

@@ -45,13 +45,15 @@ TEST(HarmonicCharts, APhasesButtonsStepAllItsChartsAndTheShownChartTakesTheOrder
   TBarChart *b = charts.AddChart(1, "ChartB", "B", 2, 15);
   wide->hide();
   EXPECT_EQ(charts.Chart(0), narrow);
-  EXPECT_EQ(charts.UpButton(1)->objectName(), "SpBtnUp_Vb");
-  charts.UpButton(0)->click();
-  charts.UpButton(0)->click();
+  // The buttons by the names the suffixes give them.
+  const auto button = [&page](const char *Name) { return page.findChild<QToolButton *>(QString::fromLatin1(Name)); };
+  ASSERT_NE(button("SpBtnUp_Vb"), nullptr);
+  button("SpBtnUp_Va")->click();
+  button("SpBtnUp_Va")->click();
   EXPECT_EQ(wide->LeftAxisMaximum(), 20);
   EXPECT_EQ(narrow->LeftAxisMaximum(), 20);
   EXPECT_EQ(b->LeftAxisMaximum(), THarmonicCharts::kInitialMaximum);
-  charts.DownButton(1)->click();
+  button("SpBtnDown_Vb")->click();
   EXPECT_EQ(b->LeftAxisMaximum(), 5);
 
   charts.ShowSpectrum(0, {1.5, 0.25, 3});

@@ -144,30 +144,6 @@ TEST(WordBuilders, SignedThirtyTwoBitsToWordsAndBack) {
   }
 }
 
-TEST(WordBuilders, ScaledPresetsFitSignedThirtyTwoBits) {
-  const std::pair<const char *, qint32> accepted[] = {
-      {"123.456", 12346}, {"123.456 kWh", 12346}, {"-0.01", -1}, {"21474836.47", 2147483647},
-      {"-21474836.48", -2147483647 - 1},
-  };
-  for (const auto &[text, value] : accepted) EXPECT_EQ(ScaledInt32Setting("Energy", text, 100), value) << text;
-  EXPECT_EQ(ScaledInt32Setting("Energy", "2.5", 1), 2) << "halves to the even neighbour";
-  EXPECT_EQ(ScaledInt32Setting("Energy", "-3.5", 1), -4);
-  EXPECT_EQ(ScaledInt32Setting("Energy", "2147483647.4", 1), 2147483647);
-  EXPECT_THROW(ScaledInt32Setting("Energy", "2147483647.5", 1), ERangeError) << "a half rounding past the limit";
-  EXPECT_EQ(WriteRegistersHead(0x0300, 2) + WordsToHexText(Int32Words("Energy", ScaledInt32Setting("Energy", "123.456", 100))),
-            "01,10,03,00,00,02,04,00,00,30,3A");
-  for (const char *text : {"21474836.48", "-21474836.49", "1e300", "-1e300"}) {
-    SCOPED_TRACE(text);
-    try {
-      ScaledInt32Setting("Energy", text, 100);
-      ADD_FAILURE() << "not refused";
-    } catch (const ERangeError &e) {
-      EXPECT_EQ(e.Message(), "Energy must be from -21474836.48 to 21474836.47.");
-    }
-  }
-  EXPECT_THROW(ScaledInt32Setting("Energy", " kWh", 100), EConvertError);
-}
-
 TEST(WordBuilders, TextHeldInTheLowByteOfEachWord) {
   // "1.00AA01" as a classic meter sends its identity, with noise in the high bytes.
   const QVector<uint16_t> identity{0x0031, 0x002E, 0xFF30, 0x0030, 0x0041, 0x1241, 0x0030, 0x0031, 0x00FA};

@@ -48,7 +48,7 @@ TEST(LogWorkbookFileTest, LargeSetsReadBackWholeAndGoOnWhenContinued) {
   EXPECT_EQ(realTime->Cell(kRows + 1, 1).toDateTime(), start.addSecs((kRows - 1) * 60));
   EXPECT_DOUBLE_EQ(realTime->Cell(1500, kValues + 1).toDouble(), 230.0 + 0.01 * ((1498 * 7 + kValues - 1) % 997));
   EXPECT_EQ(realTime->Cell(kRows + 2, 1).toString(), "EOF");
-  EXPECT_EQ(realTime->ColumnWidth(1), 20);
+  EXPECT_EQ(realTime->ColumnWidths().value(1), 20);
 
   // Continued: the record takes the "EOF" row; with the option off the next
   // one goes below it, and turned on again "EOF" follows below the records.

@@ -224,15 +224,19 @@ TEST_F(WorkbookTest, WhatItWritesReadsBackWithOursAndWithOpenpyxl) {
     EXPECT_EQ(book.Sheet(2)->UsedRows(), 2);
     EXPECT_EQ(book.Sheet(2)->UsedColumns(), 4);
     EXPECT_EQ(book.Sheet(3)->UsedRows(), 0);
-    EXPECT_DOUBLE_EQ(book.Sheet(1)->ColumnWidth(1), 20);
-    // Widths come in whole pixels of a 7-pixel digit.
-    EXPECT_NEAR(book.Sheet(1)->ColumnWidth(3), 35.5, 0.5 / 7);
-    if (round == 1) {
-      EXPECT_DOUBLE_EQ(book.Sheet(1)->ColumnWidth(3), widthC);
-    }
-    widthC = book.Sheet(1)->ColumnWidth(3);
-    EXPECT_DOUBLE_EQ(book.Sheet(1)->ColumnWidth(2), 0);
     ASSERT_TRUE(book.Save(&error)) << error.toStdString();
+    // The column widths the reopened workbook kept, as another reader finds them.
+    const OpenpyxlBook saved = ReadWithOpenpyxl(File("out.xlsx"));
+    ASSERT_TRUE(saved.Error.isEmpty()) << saved.Error.toStdString();
+    const QMap<QString, double> &widths = saved.Sheets.value(0).Widths;
+    // Widths come in whole pixels of a 7-pixel digit, stored with Excel's padding of 5 pixels.
+    EXPECT_NEAR(widths.value("A"), 20 + 5.0 / 7, 0.01);
+    EXPECT_NEAR(widths.value("C"), 35.5 + 5.0 / 7, 0.5 / 7);
+    if (round == 1) {
+      EXPECT_DOUBLE_EQ(widths.value("C"), widthC);
+    }
+    widthC = widths.value("C");
+    EXPECT_FALSE(widths.contains("B"));
   }
 
   const OpenpyxlBook read = ReadWithOpenpyxl(File("out.xlsx"));
@@ -302,7 +306,7 @@ wb.save(sys.argv[1])
   EXPECT_EQ(data->NumberFormat(3, 3), "dd.mm.yyyy hh:mm");
   EXPECT_EQ(data->Cell(4, 1), QVariant(17.0));
   EXPECT_EQ(data->UsedRows(), 4);
-  EXPECT_NEAR(data->ColumnWidth(2), 30 - 5.0 / 7, 0.01);
+  EXPECT_NEAR(data->ColumnWidths().value(2), 30 - 5.0 / 7, 0.01);
   EXPECT_EQ(book.Sheet(2)->Cell(2, 2), QVariant(QStringLiteral("x")));
 }
 

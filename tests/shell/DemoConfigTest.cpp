@@ -261,8 +261,8 @@ TEST_F(DemoConfigTest, TheReadmesDemoPasswordOpensEveryDemoMeterAsFourDigits) {
     ScriptedDialogs dialogs;
     dialogs.AnswerText(unpadded);
     dialogs.AnswerText(password);
-    EXPECT_FALSE(CheckPassword(logic));
-    EXPECT_TRUE(CheckPassword(logic));
+    EXPECT_FALSE(logic->AskWriteGate({}));
+    EXPECT_TRUE(logic->AskWriteGate({}));
   }
   main->OperateStopCommExecute();
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Ports[0]->Started; }, kLimitMs));

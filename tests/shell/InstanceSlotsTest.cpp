@@ -47,7 +47,6 @@ TEST_F(InstanceSlotsTest, FirstStartWritesEightEmptySlotsAndClaimsTheFirst) {
   ASSERT_TRUE(copy->MayRun(Folder(1)));
   EXPECT_EQ(Values(), QStringList(MaxInstance, QString()));
   ASSERT_TRUE(copy->Claim(Folder(1)));
-  EXPECT_EQ(copy->ClaimedSlot(), 1);
   EXPECT_EQ(Values().first(), Folder(1));
   EXPECT_EQ(InstanceList[0], Folder(1));
 }
@@ -55,7 +54,7 @@ TEST_F(InstanceSlotsTest, FirstStartWritesEightEmptySlotsAndClaimsTheFirst) {
 TEST_F(InstanceSlotsTest, AnotherFolderTakesTheNextSlotAndTheSameFolderEnds) {
   const auto first = Running(Folder(1));
   const auto second = Running(Folder(2));
-  EXPECT_EQ(second->ClaimedSlot(), 2);
+  EXPECT_EQ(Values().mid(0, 3), (QStringList{Folder(1), Folder(2), QString()}));
 
   const QStringList before = Values();
   EXPECT_FALSE(Copy()->MayRun(Folder(1)));
@@ -74,7 +73,7 @@ TEST_F(InstanceSlotsTest, ANinthCopyEndsAndAFreedSlotIsTakenAgain) {
   auto ninth = Copy();
   ASSERT_TRUE(ninth->MayRun(Folder(9)));
   ASSERT_TRUE(ninth->Claim(Folder(9)));
-  EXPECT_EQ(ninth->ClaimedSlot(), 3);
+  EXPECT_EQ(Values()[2], Folder(9));
 }
 
 TEST_F(InstanceSlotsTest, ASlotWhoseCopyNoLongerRunsIsFreedWhileOthersRun) {
@@ -88,7 +87,6 @@ TEST_F(InstanceSlotsTest, ASlotWhoseCopyNoLongerRunsIsFreedWhileOthersRun) {
   auto restarted = Copy();
   ASSERT_TRUE(restarted->MayRun(Folder(2)));
   ASSERT_TRUE(restarted->Claim(Folder(2)));
-  EXPECT_EQ(restarted->ClaimedSlot(), 2);
   EXPECT_EQ(Values().mid(0, 3), (QStringList{Folder(1), Folder(2), QString()}));
 }
 

@@ -26,7 +26,6 @@ protected:
 
 TEST_F(ProgramStartTest, TheMainWindowHoldsTheFirstSlotAndTheSameFolderDoesNotStartAgain) {
   Start();
-  EXPECT_EQ(instanceSlots.ClaimedSlot(), 1);
   EXPECT_EQ(SlotValue(1), AppDir());
 
   TInstanceSlots again(TestInstanceStore(TestDir()));
@@ -51,7 +50,7 @@ TEST_F(ProgramStartTest, TheProgramShowsTheSplashThenRunsTheMainWindowUntilItClo
     }
     if (!FormPelora->isVisible()) return;
     watch.stop();
-    EXPECT_EQ(instanceSlots.ClaimedSlot(), 1);
+    EXPECT_EQ(SlotValue(1), AppDir()) << "the first slot holds the running copy";
     EXPECT_FALSE(SplashShown());
     FormPelora->close();
   });

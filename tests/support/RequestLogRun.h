@@ -48,8 +48,10 @@ public:
     }
     if (idle_++ < steps_[next_].first) return;
     idle_ = 0;
-    // A step may add steps after itself: it runs from a copy.
+    // A step may add steps after itself: it runs from a copy. Its writes
+    // pass the password gate as a user's who entered the password does.
     const std::function<void()> step = steps_[next_++].second;
+    this->PasswordEntered = true;
     step();
   }
 
@@ -170,7 +172,8 @@ public:
 
   // The answers of a step's dialogs, run before each action: the replies
   // left over dropped, Yes queued (or Text typed), and the password gate
-  // passed as by a user who entered the password.
+  // passed as by a user who entered the password (a step that clicks
+  // several controls passes it before each).
   std::function<void()> AnswerYes(ScriptedDialogs &Dialogs) {
     return Answering(Dialogs, {TMsgResult::Yes, QString(), 1});
   }

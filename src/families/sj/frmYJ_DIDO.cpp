@@ -2,7 +2,6 @@
 
 #include "families/sj/KelvroSJCommands.h"
 #include "families/sj/frmYJ_Fields.h"
-#include "framework/PasswordGate.h"
 
 namespace {
 
@@ -35,8 +34,7 @@ const TPageTable &TFrameYJ_DIDO::Table() {
                  Group("Panel1", {DICounter(1), DICounter(2), DICounter(3), DICounter(4)})},
       .Buttons = {{QStringLiteral("ButtonClearDICounters"), QStringLiteral("Clear DI Counters"),
                    [](TTablePage &Page) {
-                     auto &window = Page.WindowAs<W>();
-                     if (CheckPassword(&window)) window.RunCommand(TKelvroSJCommand::ClearDICounters);
+                     Page.WindowAs<W>().RunCommand(TKelvroSJCommand::ClearDICounters);
                    }}},
       .GroupColumns = 2};
   return table;

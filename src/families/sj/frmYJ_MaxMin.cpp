@@ -5,7 +5,6 @@
 #include "families/sj/frmYJ_Fields.h"
 #include "framework/MaxMinList.h"
 #include "framework/PageControls.h"
-#include "framework/PasswordGate.h"
 #include "platform/SysUtils.h"
 
 #include <QLabel>
@@ -34,8 +33,7 @@ QColor SoeColor(int Column, const QString &Text) {
 TFrameYJ_MaxMin::TFrameYJ_MaxMin(TFormDeviceUI *AOwner)
     : TListPage(AOwner, StampedMaxMin::Columns(), StampedMaxMin::Channels(), QStringLiteral("Reset Max and Min "),
                 [this] {
-                  auto &window = WindowAs<W>();
-                  if (CheckPassword(&window)) window.RunCommand(TKelvroSJCommand::ResetMaxMin);
+                  WindowAs<W>().RunCommand(TKelvroSJCommand::ResetMaxMin);
                 }) {
   ListViewMaxMin = List->ListViewMaxMin;
   ButtonClearMaxandMin = List->ButtonReset;

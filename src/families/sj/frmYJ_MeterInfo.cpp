@@ -4,7 +4,6 @@
 #include "families/sj/KelvroSJCommands.h"
 #include "families/sj/frmYJ_Fields.h"
 #include "framework/DeviceClockGroup.h"
-#include "framework/PasswordGate.h"
 
 #include <QBoxLayout>
 #include <QDateEdit>
@@ -45,10 +44,7 @@ TPageField RunTime(const char *Caption, const char *Name, int Word) {
 
 TPageButton Command(const char *Name, const char *Caption, TKelvroSJCommand Command, const char *Beside) {
   return {QString::fromLatin1(Name), QString::fromLatin1(Caption),
-          [Command](TTablePage &Page) {
-            auto &window = Page.WindowAs<W>();
-            if (CheckPassword(&window)) window.RunCommand(Command);
-          },
+          [Command](TTablePage &Page) { Page.WindowAs<W>().RunCommand(Command); },
           QString(), true, QString::fromLatin1(Beside)};
 }
 
@@ -90,9 +86,8 @@ TFrameYJ_MeterInfo::TFrameYJ_MeterInfo(TFormDeviceUI *AOwner) : TTablePage(AOwne
 }
 
 void TFrameYJ_MeterInfo::ButtonCaliClockClick() {
-  W &window = WindowAs<W>();
   // The PC's time is taken when the write goes out, in the place of the next cyclic read.
-  if (CheckPassword(&window)) window.SetDeviceClock(GroupBox20->UsePcTime(), GroupBox20->CustomTime());
+  WindowAs<W>().SetDeviceClock(GroupBox20->UsePcTime(), GroupBox20->CustomTime());
 }
 
 const TPageTable &TFrameYJ_MeterInfo::Table() {

@@ -3,7 +3,6 @@
 #include "families/sj/KelvroSJCommands.h"
 #include "families/sj/frmYJ_Fields.h"
 #include "framework/PageControls.h"
-#include "framework/PasswordGate.h"
 #include "platform/SysUtils.h"
 
 #include <QGridLayout>
@@ -40,12 +39,10 @@ TPageField Energy(const char *Caption, const char *Name, int Counter, K Kind) {
   return DWordValue(Caption, Name, block, word, Kind)
       .Hint(SEnergyHint)
       .OnClick([](TTablePage &Page, const TPageField &Field) {
-        auto &window = Page.WindowAs<W>();
-        if (!CheckPassword(&window)) return;
         const auto *label = Page.ControlAs<QLabel>(Field.Name);
         if (!label) return;
         const int counter = CounterOfTag(TFrameYJ_RTEnergy::Tag(label));
-        window.AskPresetEnergy(counter, label->text());
+        Page.WindowAs<W>().AskPresetEnergy(counter, label->text());
       });
 }
 
@@ -147,8 +144,7 @@ const TPageTable &TFrameYJ_RTEnergy::Table() {
                         Energy("Es_c", "LabelEsc_en", 19, K::ApparentEnergy)},
                        3)},
       .Buttons = {{QStringLiteral("ButtonClearEnergy"), QStringLiteral("Reset Energy"), [](TTablePage &Page) {
-                     auto &window = Page.WindowAs<W>();
-                     if (CheckPassword(&window)) window.RunCommand(TKelvroSJCommand::ResetEnergy);
+                     Page.WindowAs<W>().RunCommand(TKelvroSJCommand::ResetEnergy);
                    }}},
       .GroupColumns = 2};
   return table;

@@ -8,8 +8,8 @@ TFrameYJ_TOUSettings::TFrameYJ_TOUSettings(TFormDeviceUI *AOwner) : TTouSettings
 
 const TTouPageFamily &TFrameYJ_TOUSettings::Family() {
   static const TTouPageFamily family = TouPageFamilyOf<TFormKelvroSJForm>(
-      [](TUIFrameOwner &Window, const QVector<uint16_t> &Words) {
-        FamilyWindow<TFormKelvroSJForm>(Window).RunCommand(TKelvroSJCommand::RestoreTouDefaults, Words);
+      [](TUIFrameOwner &Window, const std::function<QVector<uint16_t>()> &Words) {
+        FamilyWindow<TFormKelvroSJForm>(Window).RunCommand(TKelvroSJCommand::RestoreTouDefaults, {STouConfirmRestore, Words});
       },
       [](TUIFrameOwner &Window) { FamilyWindow<TFormKelvroSJForm>(Window).WriteTOUSection(); },
       [](TUIFrameOwner &Window) { return FamilyWindow<TFormKelvroSJForm>(Window).WriteTOUHolidaySection(); },

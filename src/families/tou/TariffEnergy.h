@@ -134,8 +134,9 @@ std::array<QString, kTariffCount> TariffIaStems();
 // The preset rows of a family's two tariff-energy pages on Models: the 25
 // counters of each month's energy block (Current on page CurrentPage, Prior
 // on PriorPage; counter Tag / 2), the block read back after each write. The
-// page asks the value itself (its factor is the adapter's PresetFactor) and
-// hands it to the driver's preset writer (TUIFrameOwner::PresetPageCounter).
+// page asks the value itself (its factor is the adapter's PresetFactor), a
+// dialog the driver's preset writer asks after the password gate
+// (TUIFrameOwner::AskPagePreset).
 template <typename TBlock>
 std::vector<TEnergyPreset<TBlock>> TariffPresetRows(int CurrentPage, TBlock Current, int PriorPage, TBlock Prior,
                                                     TModelSet Models) {

@@ -2,7 +2,6 @@
 
 #include "families/common/TouTexts.h"
 #include "framework/PageControls.h"
-#include "framework/PasswordGate.h"
 #include "framework/SettingValues.h"
 #include "framework/frmDeviceUI.h"
 #include "platform/Dialogs.h"
@@ -218,18 +217,16 @@ TExportRows TTariffEnergyPage::ExportRows() const {
 
 void TTariffEnergyPage::PresetEnergy(QLabel *Cell) {
   TUIFrameOwner &window = *Window();
-  if (!CheckPassword(&window)) return;
-  const double factor = family_.PresetFactor(window);
-  const TScaledQuestion question{STariffPresetCaption, STariffPresetPrompt, STariffPresetSetting, factor,
-                                 {0, TariffPresetMaximum(factor)}};
-  const std::optional<qint64> raw = AskScaledValue(question, Cell->text(), &font());
-  if (!raw) return;
   // The cell's counter on the preset row of the page on show (TariffPresetRows).
   const int tag = Cell->property(kTariffTagProperty).toInt();
-  window.PresetPageCounter(UIFrame()->PageIndex(), tag / 2, *raw);
+  window.AskPagePreset(UIFrame()->PageIndex(), tag / 2, [&]() -> std::optional<qint64> {
+    const double factor = family_.PresetFactor(window);
+    const TScaledQuestion question{STariffPresetCaption, STariffPresetPrompt, STariffPresetSetting, factor,
+                                   {0, TariffPresetMaximum(factor)}};
+    return AskScaledValue(question, Cell->text(), &font());
+  });
 }
 
 void TTariffEnergyPage::ClearDemand(int Tariff) {
-  TUIFrameOwner &window = *Window();
-  if (CheckPassword(&window)) window.RunFamilyCommand(kTariffClearCommand + Tariff);
+  Window()->RunFamilyCommand(kTariffClearCommand + Tariff);
 }

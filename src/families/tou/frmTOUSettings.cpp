@@ -204,7 +204,5 @@ QVector<uint16_t> TTouSettingsPage::RestoreWords() const {
 }
 
 void TTouSettingsPage::RestoreToDefaults() {
-  if (!Window()->CheckPassword()) return;
-  if (!ConfirmYesNo(STouConfirmRestore)) return;
-  family_.Restore(*Window(), RestoreWords());
+  family_.Restore(*Window(), [this] { return RestoreWords(); });
 }

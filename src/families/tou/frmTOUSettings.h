@@ -24,15 +24,17 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // What the page reaches of a family's window.
 struct TTouPageFamily {
   TTouSettings &(*Tou)(TUIFrameOwner &Window) = nullptr;
   QString &(*FaultWord)(TUIFrameOwner &Window) = nullptr;
-  // The window's restore command (TouRestoreCommand's row) with the
-  // counts and billing block's words.
-  void (*Restore)(TUIFrameOwner &Window, const QVector<uint16_t> &Words) = nullptr;
+  // The window's restore command (TouRestoreCommand's row): the password
+  // gate, "Are you sure you want to restore TOU Settings to Defaults?", then
+  // the counts and billing block's words (Words, taken after the prompts).
+  void (*Restore)(TUIFrameOwner &Window, const std::function<QVector<uint16_t>()> &Words) = nullptr;
   // The family's programme writer.
   void (*Write)(TUIFrameOwner &Window) = nullptr;
   // The holiday page's: the family's holiday writer (false after a
@@ -46,7 +48,7 @@ struct TTouPageFamily {
 // The adapter of window class W (its Tou, TouFaultWord and
 // HolidayRulesEnabled) with its restore command and writers.
 template <class W>
-TTouPageFamily TouPageFamilyOf(void (*Restore)(TUIFrameOwner &, const QVector<uint16_t> &),
+TTouPageFamily TouPageFamilyOf(void (*Restore)(TUIFrameOwner &, const std::function<QVector<uint16_t>()> &),
                                void (*Write)(TUIFrameOwner &), bool (*WriteHolidays)(TUIFrameOwner &),
                                const QString &FullYearsMessage) {
   return {[](TUIFrameOwner &Window) -> TTouSettings & { return FamilyWindow<W>(Window).Tou; },

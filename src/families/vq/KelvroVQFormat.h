@@ -11,7 +11,6 @@
 // and the text rounds halves to the even neighbour. A float that is not a
 // finite number shows as the empty text, with or without ratios.
 #include "families/common/QuantityKind.h"
-#include "families/common/AlarmDelay.h"
 #include "families/common/MeterConversions.h"
 #include "framework/AlarmItemTable.h"
 
@@ -60,8 +59,8 @@ QString FormatFloatLoadType(uint16_t High, uint16_t Low);
 QString FormatFloatAnalogValue(uint16_t High, uint16_t Low, bool CurrentOutput);
 
 // ---- Setpoints of the alarm rules -----------------------------------------------
-// QuantitySetpointText and ParseQuantity of the table; the alarm delay:
-// FormatAlarmDelay and ParseAlarmDelay of families/common/AlarmDelay.h.
+// QuantitySetpointText and ParseQuantity of the table; the alarm delay is
+// its rule row's (tens of milliseconds, KelvroVQSettings.cpp).
 
 // ---- The 51 alarm items -------------------------------------------------------
 inline constexpr int kAlarmItemCount = 51;

@@ -29,8 +29,6 @@ class TSelectionSlider : public QSlider {
 public:
   using QSlider::QSlider;
   void SetSelection(int Start, int End);
-  int SelectionStart() const { return selectionStart_; }
-  int SelectionEnd() const { return selectionEnd_; }
   void SetTickLabels(const QList<int> &Values);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

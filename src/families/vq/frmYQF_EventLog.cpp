@@ -5,7 +5,6 @@
 #include "families/vq/frmYQF_RecordPanel.h"
 #include "framework/LogWindows.h"
 #include "framework/MaxMinList.h"
-#include "framework/PasswordGate.h"
 #include "framework/ValueText.h"
 
 #include <QComboBox>
@@ -135,8 +134,7 @@ void TFrameYQF_EventLog::ButtonStopClick() {
 }
 
 void TFrameYQF_EventLog::ButtonClearLogClick() {
-  W &window = WindowAs<W>();
-  if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::ClearEvents);
+  WindowAs<W>().RunCommand(TKelvroVQCommand::ClearEvents);
 }
 
 void TFrameYQF_EventLog::FinishRead() {

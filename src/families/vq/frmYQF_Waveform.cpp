@@ -4,7 +4,6 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQF_RecordPanel.h"
 #include "framework/ListExport.h"
-#include "framework/PasswordGate.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 #include "trend/VxTrend.h"
@@ -163,13 +162,11 @@ void TFrameYQF_Waveform::ButtonReadWaveClick() {
 }
 
 void TFrameYQF_Waveform::ButtonRecCurWaveClick() {
-  W &window = WindowAs<W>();
-  if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::CaptureWaveform);
+  WindowAs<W>().RunCommand(TKelvroVQCommand::CaptureWaveform);
 }
 
 void TFrameYQF_Waveform::ButtonClearLogClick() {
-  W &window = WindowAs<W>();
-  if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::ClearWaveforms);
+  WindowAs<W>().RunCommand(TKelvroVQCommand::ClearWaveforms);
 }
 
 void TFrameYQF_Waveform::ButtonSaveWaveClick() {

@@ -10,8 +10,8 @@ TFrameYQT_TOUSettings::TFrameYQT_TOUSettings(TFormDeviceUI *AOwner) : TTouSettin
 // refusal and answers false.
 const TTouPageFamily &TFrameYQT_TOUSettings::Family() {
   static const TTouPageFamily family = TouPageFamilyOf<TFormKelvroVQForm>(
-      [](TUIFrameOwner &Window, const QVector<uint16_t> &Words) {
-        FamilyWindow<TFormKelvroVQForm>(Window).RunCommand(TKelvroVQCommand::RestoreTouDefaults, Words);
+      [](TUIFrameOwner &Window, const std::function<QVector<uint16_t>()> &Words) {
+        FamilyWindow<TFormKelvroVQForm>(Window).RunCommand(TKelvroVQCommand::RestoreTouDefaults, {STouConfirmRestore, Words});
       },
       [](TUIFrameOwner &Window) { FamilyWindow<TFormKelvroVQForm>(Window).WriteSection(TKelvroVQSection::Tou); },
       [](TUIFrameOwner &Window) {

@@ -3,7 +3,6 @@
 #include "families/vq/KelvroVQLogRows.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/MaxMinList.h"
-#include "framework/PasswordGate.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,8 +27,7 @@ TFrameYQ_Alarm::TFrameYQ_Alarm(TFormDeviceUI *AOwner)
                  QStringLiteral("Alarm Channel"), QStringLiteral("Value"), QStringLiteral("Status"),
                  QStringLiteral("Limit ID")},
                 RecordNumbers(kAlarmRecords), QStringLiteral("Reset Alarm Log"), [this] {
-                  auto &window = WindowAs<W>();
-                  if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::ResetAlarmFlags);
+                  WindowAs<W>().RunCommand(TKelvroVQCommand::ResetAlarmFlags);
                 }) {
   ListViewAlarm = List->ListViewMaxMin;
   ListViewAlarm->setObjectName(QStringLiteral("ListViewAlarm"));

@@ -5,7 +5,6 @@
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/PageControls.h"
-#include "framework/PasswordGate.h"
 #include "platform/SysUtils.h"
 
 #include <QGridLayout>
@@ -177,8 +176,7 @@ const TPageTable &TFrameYQ_Base::Table() {
             kKelvroVQAnalogInputs}},
       .Buttons = {{QStringLiteral("ButtonResetDemand"), QStringLiteral("Reset Demand"),
                    [](TTablePage &Page) {
-                     auto &window = Page.WindowAs<W>();
-                     if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::ResetDemand);
+                     Page.WindowAs<W>().RunCommand(TKelvroVQCommand::ResetDemand);
                    },
                    QString(), true, QStringLiteral("LabelRT_float")}}};
   return table;

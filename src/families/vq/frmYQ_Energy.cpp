@@ -2,7 +2,6 @@
 
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
-#include "framework/PasswordGate.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingValues.h"
 #include "platform/SysUtils.h"
@@ -47,16 +46,15 @@ TPageField Energy(const char *Caption, const char *Name, int Counter, TQuantityK
                         })
       .OnClick([Counter](TTablePage &Page, const TPageField &Field) {
         auto &window = Page.WindowAs<W>();
-        if (!CheckPassword(&window)) return;
-        const double scale =
-            window.MeterEnergyReadingType == kFineEnergyReadingType ? kFineEnergyScale : kEnergyScale;
-        const auto *label = Page.ControlAs<QLabel>(Field.Name);
-        const QFont windowFont = window.font();
-        const auto value = AskScaledValue({SKelvroVQEnergyPresetCaption, SKelvroVQEnergyPresetPrompt, Field.Caption,
-                                           scale, {0, std::numeric_limits<uint32_t>::max() / scale}},
-                                          label ? label->text() : QString(), &windowFont);
-        if (!value) return;
-        window.QueueEnergyPreset(Counter, *value);
+        window.AskPagePreset(-1, Counter, [&] {
+          const double scale =
+              window.MeterEnergyReadingType == kFineEnergyReadingType ? kFineEnergyScale : kEnergyScale;
+          const auto *label = Page.ControlAs<QLabel>(Field.Name);
+          const QFont windowFont = window.font();
+          return AskScaledValue({SKelvroVQEnergyPresetCaption, SKelvroVQEnergyPresetPrompt, Field.Caption, scale,
+                                 {0, std::numeric_limits<uint32_t>::max() / scale}},
+                                label ? label->text() : QString(), &windowFont);
+        });
       });
 }
 
@@ -137,8 +135,7 @@ const TPageTable &TFrameYQ_Energy::Table() {
                   2}},
       .Buttons = {{QStringLiteral("ButtonClearEnergy"), QStringLiteral("Reset Energy"),
                    [](TTablePage &Page) {
-                     auto &window = Page.WindowAs<W>();
-                     if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::ResetEnergy);
+                     Page.WindowAs<W>().RunCommand(TKelvroVQCommand::ResetEnergy);
                    },
                    QString(), true, QStringLiteral("LabelEs")}}};
   return table;

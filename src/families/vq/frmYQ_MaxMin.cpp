@@ -3,7 +3,6 @@
 #include "families/vq/KelvroVQLogRows.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/MaxMinList.h"
-#include "framework/PasswordGate.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -28,8 +27,7 @@ const QStringList kChannels = TMaxMinPage::CommonChannels() +
 
 TFrameYQ_MaxMin::TFrameYQ_MaxMin(TFormDeviceUI *AOwner)
     : TMaxMinPage(AOwner, kChannels, [this] {
-        auto &window = WindowAs<W>();
-        if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::ResetMaxMin);
+        WindowAs<W>().RunCommand(TKelvroVQCommand::ResetMaxMin);
       }) {
   ShowFirmwareRows();
 }

@@ -3,7 +3,6 @@
 #include "families/vq/KelvroVQInputs.h"
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
-#include "framework/PasswordGate.h"
 #include "platform/Dialogs.h"
 
 #include <QComboBox>
@@ -78,6 +77,7 @@ void TFrameYQ_PulseInputSettings::ShowRegisters(uint16_t, const QVector<uint16_t
 void TFrameYQ_PulseInputSettings::ButtonResetDICountersClick() {
   W &window = WindowAs<W>();
   const auto *combo = ControlAs<QComboBox>(kComboDIModule);
-  if (!CheckPassword(&window) || !ConfirmYesNo(SKelvroVQConfirmResetDICounters.arg(combo->currentText()))) return;
-  window.RunCommand(TKelvroVQCommand::ResetDICounters, {uint16_t(combo->currentIndex() + 1)});
+  const QVector<uint16_t> module{uint16_t(combo->currentIndex() + 1)};
+  window.RunCommand(TKelvroVQCommand::ResetDICounters,
+                    {SKelvroVQConfirmResetDICounters.arg(combo->currentText()), [&module] { return module; }});
 }

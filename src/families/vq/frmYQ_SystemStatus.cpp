@@ -3,7 +3,6 @@
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/DeviceClockGroup.h"
-#include "framework/PasswordGate.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 
@@ -147,24 +146,22 @@ void TFrameYQ_SystemStatus::ShowModuleColors() {
 void TFrameYQ_SystemStatus::ButtonCaliClockClick() {
   W &window = WindowAs<W>();
   // The PC's time is taken when the write goes out, as the next cyclic request.
-  if (CheckPassword(&window)) window.SetDeviceClock(GroupBox20->UsePcTime(), GroupBox20->CustomTime());
+  window.SetDeviceClock(GroupBox20->UsePcTime(), GroupBox20->CustomTime());
 }
 
 void TFrameYQ_SystemStatus::ButtonClearRunTimeClick() {
-  W &window = WindowAs<W>();
-  if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::ResetRunTime);
+  WindowAs<W>().RunCommand(TKelvroVQCommand::ResetRunTime);
 }
 
 void TFrameYQ_SystemStatus::ButtonResetDICountersClick() {
   W &window = WindowAs<W>();
-  if (!CheckPassword(&window) || !ConfirmYesNo(SKelvroVQConfirmResetDICounters.arg(ComboDIModule->currentText())))
-    return;
-  window.RunCommand(TKelvroVQCommand::ResetDICounters, {uint16_t(ComboDIModule->currentIndex() + 1)});
+  const QVector<uint16_t> module{uint16_t(ComboDIModule->currentIndex() + 1)};
+  window.RunCommand(TKelvroVQCommand::ResetDICounters,
+                    {SKelvroVQConfirmResetDICounters.arg(ComboDIModule->currentText()), [&module] { return module; }});
 }
 
 void TFrameYQ_SystemStatus::ButtonRestartNetModuleClick() {
-  W &window = WindowAs<W>();
-  if (CheckPassword(&window)) window.RunCommand(TKelvroVQCommand::RestartNetModule);
+  WindowAs<W>().RunCommand(TKelvroVQCommand::RestartNetModule);
 }
 
 const TPageTable &TFrameYQ_SystemStatus::Table() {

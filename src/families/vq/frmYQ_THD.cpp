@@ -103,7 +103,7 @@ TFrameYQ_Spectrum::TFrameYQ_Spectrum(TFormDeviceUI *AOwner, const TKind &Kind) :
     TBarChart *first = Charts->AddChart(phase, chartR, lowerTitle, kLowerFirstOrder, lowerLast);
     TBarChart *second =
         Charts->AddChart(phase, chartR + QLatin1Char('2'), Kind.UpperTitle.arg(name), kUpperFirstOrder, upperLast);
-    QToolButton *cycle = cycle_[size_t(phase)] = Charts->AddCycleButton(
+    QToolButton *cycle = Charts->AddCycleButton(
         phase, QStringLiteral("SpBtnCyc_") + Kind.Suffixes[phase], first, second);
     // The charts of a row share their place: one shows at a time, the lower
     // orders first.

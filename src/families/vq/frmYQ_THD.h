@@ -20,7 +20,6 @@
 
 #include <array>
 
-class QToolButton;
 class TBarChart;
 
 class TFrameYQ_THD_total : public TTablePage {
@@ -42,9 +41,6 @@ public:
   TBarChart *ChartVQ(int Phase) const { return Charts->Charts(Phase)[0]; }
   TBarChart *ChartFirst(int Phase) const { return Charts->Charts(Phase)[1]; }
   TBarChart *ChartSecond(int Phase) const { return Charts->Charts(Phase)[2]; }
-  QToolButton *UpButton(int Phase) const { return Charts->UpButton(Phase); }
-  QToolButton *DownButton(int Phase) const { return Charts->DownButton(Phase); }
-  QToolButton *CycleButton(int Phase) const { return cycle_[size_t(Phase)]; }
 
   // The lower orders (their phase groups) to the model's first charts, the
   // upper orders (32 words a phase) to the second charts.
@@ -63,7 +59,6 @@ protected:
 
 private:
   TKind kind_;
-  std::array<QToolButton *, kPhases> cycle_{};
 };
 
 class TFrameYQ_THD_V : public TFrameYQ_Spectrum {

@@ -10,7 +10,6 @@
 // A pair is two registers at Index of Values, high word first; a float pair
 // is an IEEE single. A float that is not a finite number shows as the empty
 // text.
-#include "families/common/AlarmDelay.h"
 #include "families/common/QuantityKind.h"
 #include "framework/RegisterWords.h"
 

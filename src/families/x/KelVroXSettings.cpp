@@ -63,7 +63,7 @@ const std::array<TKelVroXSettingsTable, XTables> &KelVroXSettingsTables() {
   static const std::vector<SRule> rule{
       SRule::List(0, "Items", &TKelVroXAlarmRule::Items, "Alarm #%1 Alarm Channel", KelVroX::AlarmItemTexts()),
       SRule::List(1, "Operator", &TKelVroXAlarmRule::Operator, "Alarm #%1 Setting", {">", "=", "<"}).ItemsFrom(1),
-      // FormatAlarmDelay and ParseAlarmDelay as a row: tens of milliseconds, halves to even.
+      // The delay in milliseconds over a register of tens of milliseconds, halves to even.
       SRule::Integer(3, "Delay", &TKelVroXAlarmRule::Delay, "Alarm #%1 Delay (ms)",
                      {0, kWord.Max * kAlarmDelayUnitMs})
           .Per(kAlarmDelayUnitMs)

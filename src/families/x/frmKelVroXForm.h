@@ -97,12 +97,10 @@ public:
   // Where it differs from a framework window on the driver (TDriverWindow):
   // the declaration's tables are over its settings record; the clock write
   // asked for takes the cyclic read's turn as a one-shot request, with the
-  // PC's time as it goes out; a settings page's command asks the password
-  // gate itself; the connect reads (the identification and general settings
-  // reads, "00") go after the logging reads already queued.
+  // PC's time as it goes out; the connect reads (the identification and
+  // general settings reads, "00") go after the logging reads already queued.
   TKelVroXSettingsRecord &Mirror() { return Settings; }
   static constexpr bool ClockTakesOwnTurn = true;
-  static constexpr bool CommandsAskPasswordGate = true;
   static constexpr bool ConnectReadsAfterLoggingReads = true;
 
   // The request turns' rules of the window (TDeviceWindowBase): a request
@@ -124,13 +122,14 @@ public:
 
   bool HasDeviceClock() const override { return true; }
 
-  // The family's password gate (PasswordGate.h): asked only on network
-  // connections, with the -X family's message under "Confirm".
-  bool CheckPassword() override;
-
   bool TakesExceptionReplies() const override { return false; }
 
 private:
+  // The family's password gate (PasswordGate.h): asked only on network
+  // connections, with the -X family's message under "Confirm"; asked only
+  // by the one gate of every write (TDeviceWindowBase::AskWriteGate).
+  friend class TDeviceWindowBase<TFormKelVroXForm>;
+  bool CheckPassword();
   // The decoding of a matched block (KelVroXDecoder.cpp, the decoder's
   // tables): the settings record, the identity check and the logging
   // captures. A value that does not convert ends the block (an unencodable

@@ -4,7 +4,6 @@
 #include "families/small/kelvro/cstKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "framework/PageControls.h"
-#include "framework/PasswordGate.h"
 #include "framework/RegisterWords.h"
 
 #include <QLabel>
@@ -46,12 +45,10 @@ TPageButton RelayControl(int Relay) {
   return {QStringLiteral("SpeedDO%1").arg(Relay),
           QStringLiteral("Control"),
           [Relay](TTablePage &Page) {
-            auto &window = Page.WindowAs<W>();
-            if (!CheckPassword(&window)) return;
             const auto *label = Page.ControlAs<QLabel>(RelayName(Relay));
             const bool on = label && label->text() == SStateOn;
             using C = TKelvroCommand;
-            window.RunCommand(Relay == 1 ? (on ? C::Relay1Off : C::Relay1On) : (on ? C::Relay2Off : C::Relay2On));
+            Page.WindowAs<W>().RunCommand(Relay == 1 ? (on ? C::Relay1Off : C::Relay1On) : (on ? C::Relay2Off : C::Relay2On));
           },
           QString(),
           true,
@@ -70,10 +67,8 @@ TPageField Energy(const char *Caption, const char *Name, int Counter) {
                         })
       .Hint(QStringLiteral("Click to modify"))
       .OnClick([Counter](TTablePage &Page, const TPageField &Field) {
-        auto &window = Page.WindowAs<W>();
-        if (!CheckPassword(&window)) return;
         const auto *label = Page.ControlAs<QLabel>(Field.Name);
-        window.AskPresetEnergy(Counter, label ? label->text() : QString());
+        Page.WindowAs<W>().AskPresetEnergy(Counter, label ? label->text() : QString());
       });
 }
 
@@ -180,8 +175,7 @@ const TPageTable &TFrameYB_RTEnergy::Table() {
                        2)},
       .Buttons = {{QStringLiteral("ButtonClearEnergy"), QStringLiteral("Reset Energy"),
                    [](TTablePage &Page) {
-                     auto &window = Page.WindowAs<W>();
-                     if (CheckPassword(&window)) window.RunCommand(TKelvroCommand::ResetEnergy);
+                     Page.WindowAs<W>().RunCommand(TKelvroCommand::ResetEnergy);
                    }}}};
   return table;
 }

@@ -2,7 +2,6 @@
 
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "framework/MaxMinList.h"
-#include "framework/PasswordGate.h"
 #include "platform/SysUtils.h"
 
 #include <QPushButton>
@@ -28,8 +27,7 @@ const QColor kStatusInColor(0x00, 0xFF, 0x00);
 
 TFrameYB_MaxMin::TFrameYB_MaxMin(TFormDeviceUI *AOwner)
     : TMaxMinPage(AOwner, CommonChannels(), [this] {
-        auto &window = WindowAs<W>();
-        if (CheckPassword(&window)) window.RunCommand(TKelvroCommand::ResetMaxMin);
+        WindowAs<W>().RunCommand(TKelvroCommand::ResetMaxMin);
       }) {}
 
 void TFrameYB_MaxMin::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {

@@ -3,7 +3,6 @@
 #include "families/small/kelvro/cstKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "framework/DeviceClockGroup.h"
-#include "framework/PasswordGate.h"
 #include "framework/RegisterWords.h"
 #include "platform/SysUtils.h"
 
@@ -93,9 +92,7 @@ const TPageTable &TFrameYB_MeterInfo::Table() {
       .Buttons = {{QStringLiteral("ButtonCaliClock"), QStringLiteral("Set Device Clock"),
                    [](TTablePage &Page) {
                      auto &page = static_cast<TFrameYB_MeterInfo &>(Page);
-                     auto &window = Page.WindowAs<W>();
-                     if (!CheckPassword(&window)) return;
-                     window.SetDeviceClock(page.ClockSource->UsePcTime(), page.ClockSource->CustomTime());
+                     Page.WindowAs<W>().SetDeviceClock(page.ClockSource->UsePcTime(), page.ClockSource->CustomTime());
                    }}}};
   return table;
 }

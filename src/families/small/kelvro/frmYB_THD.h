@@ -10,7 +10,6 @@
 
 #include <QStringList>
 
-class QToolButton;
 class TBarChart;
 class TFormKelvroForm;
 class TPhasorDiagram;
@@ -24,8 +23,6 @@ public:
   THarmonicCharts *Charts = nullptr;
 
   TBarChart *Chart(int Phase) const { return Charts->Chart(Phase); }
-  QToolButton *UpButton(int Phase) const { return Charts->UpButton(Phase); }
-  QToolButton *DownButton(int Phase) const { return Charts->DownButton(Phase); }
 
   // Each phase's 30 harmonic ratios (word / 100) from its group of the block.
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;

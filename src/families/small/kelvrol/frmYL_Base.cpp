@@ -3,7 +3,6 @@
 #include "families/small/kelvrol/cstKelvroL.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
 #include "framework/PageControls.h"
-#include "framework/PasswordGate.h"
 
 #include <QLabel>
 
@@ -22,16 +21,14 @@ TPageField DigitalInput(int Input) {
   return TPageField{TFieldKind::Readout, QStringLiteral("DI %1:").arg(Input), QStringLiteral("LabelDI%1").arg(Input)};
 }
 
-// An energy counter: clicking it presets the counter after the password gate.
+// An energy counter: clicking it presets the counter (the preset asks the password gate first).
 TPageField Energy(const char *Caption, const char *Name, int Counter) {
   return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name),
                         [Counter](const W &w) { return w.EnergyText(Counter); })
       .Hint(SClickToModify)
       .OnClick([Counter](TTablePage &Page, const TPageField &Field) {
-        auto &window = Page.WindowAs<W>();
-        if (!CheckPassword(&window)) return;
         const auto *label = Page.ControlAs<QLabel>(Field.Name);
-        window.AskPresetEnergy(Counter, label ? label->text() : QString());
+        Page.WindowAs<W>().AskPresetEnergy(Counter, label ? label->text() : QString());
       });
 }
 
@@ -122,8 +119,7 @@ const TPageTable &TFrameYL_EnergyTHD::Table() {
                    Thd("THD I B", "LabelTHD_Ib", 4), Thd("THD I C", "LabelTHD_Ic", 5)}}},
       .Buttons = {{QStringLiteral("ButtonClearEnergy"), QStringLiteral("Reset Energy"),
                    [](TTablePage &Page) {
-                     auto &window = Page.WindowAs<W>();
-                     if (CheckPassword(&window)) window.RunCommand(TKelvroLCommand::ResetEnergy);
+                     Page.WindowAs<W>().RunCommand(TKelvroLCommand::ResetEnergy);
                    }}},
       .GroupColumns = 2};
   return table;

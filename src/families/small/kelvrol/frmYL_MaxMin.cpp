@@ -3,7 +3,6 @@
 #include "families/common/MaxMinRowKinds.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
 #include "framework/MaxMinList.h"
-#include "framework/PasswordGate.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,8 +23,7 @@ TFrameYL_MaxMinList::TFrameYL_MaxMinList(TFormDeviceUI *AOwner, const QStringLis
     : TPageFrame(AOwner) {
   auto *layout = new QVBoxLayout(this);
   List = new TMaxMinList(this, Columns, StampedMaxMin::Channels(), ResetCaption, [this] {
-    auto &window = WindowAs<TFormKelvroLForm>();
-    if (CheckPassword(&window)) window.RunCommand(TKelvroLCommand::ResetMaxMin);
+    WindowAs<TFormKelvroLForm>().RunCommand(TKelvroLCommand::ResetMaxMin);
   });
   ListViewMaxMin = List->ListViewMaxMin;
   ButtonReset = List->ButtonReset;

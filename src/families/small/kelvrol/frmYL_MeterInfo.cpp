@@ -3,7 +3,6 @@
 #include "families/small/kelvrol/cstKelvroL.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
 #include "framework/DeviceClockGroup.h"
-#include "framework/PasswordGate.h"
 #include "framework/RegisterWords.h"
 #include "platform/SysUtils.h"
 
@@ -118,20 +117,16 @@ const TPageTable &TFrameYL_MeterInfo::Table() {
                    })}}},
       .Buttons = {{QStringLiteral("ButtonResetDevRunTime"), QStringLiteral("Reset Device Run-Time"),
                    [](TTablePage &Page) {
-                     auto &window = Page.WindowAs<W>();
-                     if (CheckPassword(&window)) window.RunCommand(TKelvroLCommand::ResetDeviceRunTime);
+                     Page.WindowAs<W>().RunCommand(TKelvroLCommand::ResetDeviceRunTime);
                    }},
                   {QStringLiteral("ButtonResetLoadRunTime"), QStringLiteral("Reset Load Run-Time"),
                    [](TTablePage &Page) {
-                     auto &window = Page.WindowAs<W>();
-                     if (CheckPassword(&window)) window.RunCommand(TKelvroLCommand::ResetLoadRunTime);
+                     Page.WindowAs<W>().RunCommand(TKelvroLCommand::ResetLoadRunTime);
                    }},
                   {QStringLiteral("ButtonSetDeviceClock"), QStringLiteral("Set Device Clock"),
                    [](TTablePage &Page) {
                      auto &page = static_cast<TFrameYL_MeterInfo &>(Page);
-                     auto &window = Page.WindowAs<W>();
-                     if (!CheckPassword(&window)) return;
-                     window.SetDeviceClock(page.ClockSource->UsePcTime(), page.ClockSource->CustomTime());
+                     Page.WindowAs<W>().SetDeviceClock(page.ClockSource->UsePcTime(), page.ClockSource->CustomTime());
                    }}}};
   return table;
 }

@@ -13,7 +13,6 @@
 
 #include <array>
 
-class QToolButton;
 class TBarChart;
 
 class TFrameYL_Spectrum : public TPageFrame {
@@ -26,8 +25,6 @@ public:
 
   // The chart of a phase (0 A, 1 B, 2 C) for the window's model.
   TBarChart *Chart(int Phase) const { return Charts->Chart(Phase); }
-  QToolButton *UpButton(int Phase) const { return Charts->UpButton(Phase); }
-  QToolButton *DownButton(int Phase) const { return Charts->DownButton(Phase); }
 
   // A spectrum block: each phase's orders, word / 100. A block too short
   // for the model's orders is ignored.

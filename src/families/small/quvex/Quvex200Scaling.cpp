@@ -160,7 +160,3 @@ TWordPair Quvex200SetpointWords(const QString &Caption, int Item, const QString 
 TWordPair Quvex200LimitWords(const QString &Caption, int Channel, const QString &Text) {
   return SingleOrZero(Caption, Channel >= kQuvex200FirstChannel && Channel <= kQuvex200LastChannel, Text);
 }
-
-qint32 Quvex200PresetHundredths(const QString &Caption, const QString &Text) {
-  return ScaledInt32Setting(Caption, Text, 100);
-}

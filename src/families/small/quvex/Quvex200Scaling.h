@@ -90,6 +90,3 @@ inline constexpr int kQuvex200FirstChannel = 0, kQuvex200LastChannel = 2;
 TWordPair Quvex200SetpointWords(const QString &Caption, int Item, const QString &Text);
 // The same for a 220 limit by its source Channel (0 to 2).
 TWordPair Quvex200LimitWords(const QString &Caption, int Channel, const QString &Text);
-// An energy preset in kWh as signed 32-bit hundredths, halves to even
-// (123.456 gives 12346); ERangeError naming Caption outside the register.
-qint32 Quvex200PresetHundredths(const QString &Caption, const QString &Text);

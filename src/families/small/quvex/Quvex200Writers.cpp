@@ -1,6 +1,6 @@
 // The Quvex family's writers beyond its declaration's rows
-// (Quvex200Family.cpp): the setpoint and limit words of the general blocks,
-// and an energy preset from a text without asking. A value is converted and
+// (Quvex200Family.cpp): the setpoint and limit words of the general blocks.
+// A value is converted and
 // checked before anything is queued.
 #include "families/small/quvex/Quvex200Settings.h"
 #include "families/small/quvex/cstQuvex200.h"
@@ -31,8 +31,4 @@ void Quvex240GeneralWords(const TFormQuvex200Form &Window, QVector<uint16_t> &Wo
           Quvex200SetpointWords(SQuvexCaptionRO1AlarmSetpoint, Window.General.RO1AlarmVar, Window.General.RO1AlarmSetpoint));
   PutPair(Words, W::RO2AlarmSetpoint,
           Quvex200SetpointWords(SQuvexCaptionRO2AlarmSetpoint, Window.General.RO2AlarmVar, Window.General.RO2AlarmSetpoint));
-}
-
-void TFormQuvex200Form::PresetEnergy(int Counter, const QString &Text) {
-  QueueEnergyPreset(Counter, Quvex200PresetHundredths(SQuvexCaptionEnergy, Text));
 }

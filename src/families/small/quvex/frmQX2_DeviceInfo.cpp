@@ -2,7 +2,6 @@
 
 #include "families/small/quvex/cstQuvex200.h"
 #include "families/small/quvex/frmQuvex200Form.h"
-#include "framework/PasswordGate.h"
 #include "platform/Dialogs.h"
 
 #include <QGridLayout>
@@ -26,8 +25,7 @@ TPageField RunTime(const char *Caption, const char *Name, int Word) {
 
 // A run-time reset of the 240, after the password gate and its question.
 void ResetRunTime(TTablePage &Page, const QString &Question, TQuvex200Command Command) {
-  auto &window = Page.WindowAs<W>();
-  if (CheckPassword(&window) && ConfirmYesNo(Question)) window.RunCommand(Command);
+  Page.WindowAs<W>().RunCommand(Command, {Question});
 }
 
 const QString kRunTimePanel = QStringLiteral("PanelRunTime");

@@ -3,7 +3,6 @@
 #include "families/small/quvex/cstQuvex200.h"
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "framework/PageControls.h"
-#include "framework/PasswordGate.h"
 #include "platform/Dialogs.h"
 
 #include <QGridLayout>
@@ -49,7 +48,6 @@ TPageField Energy(const char *Caption, const char *Name, B Block, int Tag) {
       .Hint(SQuvex200ClickToModify)
       .OnClick([Tag](TTablePage &Page, const TPageField &Field) {
         auto &window = Page.WindowAs<W>();
-        if (!CheckPassword(&window)) return;
         const auto *label = Page.ControlAs<QLabel>(Field.Name);
         // Two words a counter.
         window.AskPresetEnergy(Tag / 2, label ? label->text() : QString());
@@ -65,15 +63,12 @@ QString InputName(int Input) { return QStringLiteral("LabelDI%1").arg(Input); }
 // "Control" switches the relay to the state it does not show.
 void ControlRelay(TTablePage &Page, int Relay) {
   auto &window = Page.WindowAs<W>();
-  if (!CheckPassword(&window)) return;
   const auto *label = Page.ControlAs<QLabel>(RelayName(Relay));
   // A relay not read yet is offered the "on" command.
   const bool on = label && label->text() == SStateOn;
-  if (!ConfirmYesNo((on ? SQuvex200ConfirmRelayOff : SQuvex200ConfirmRelayOn).arg(Relay))) return;
-  if (Relay == 1)
-    window.RunCommand(on ? TQuvex200Command::Relay1Off : TQuvex200Command::Relay1On);
-  else
-    window.RunCommand(on ? TQuvex200Command::Relay2Off : TQuvex200Command::Relay2On);
+  using C = TQuvex200Command;
+  const C command = Relay == 1 ? (on ? C::Relay1Off : C::Relay1On) : (on ? C::Relay2Off : C::Relay2On);
+  window.RunCommand(command, {(on ? SQuvex200ConfirmRelayOff : SQuvex200ConfirmRelayOn).arg(Relay)});
 }
 
 // The fields only one model shows.
@@ -112,9 +107,7 @@ const TPageTable &TFrameQX2_RTMetering::Table() {
                    AnalogOutput("Analog Output:", "LabelAO", &TQuvex200ReadingWords::AnalogOutput1)}}},
       .Buttons = {{QStringLiteral("ButtonClearEnergy"), QStringLiteral("Reset Energy"),
                    [](TTablePage &Page) {
-                     auto &window = Page.WindowAs<W>();
-                     if (CheckPassword(&window) && ConfirmYesNo(SQuvex200ConfirmResetEnergy))
-                       window.RunCommand(TQuvex200Command::ClearEnergy);
+                     Page.WindowAs<W>().RunCommand(TQuvex200Command::ClearEnergy, {SQuvex200ConfirmResetEnergy});
                    }},
                   // Each "Control" stands beside its relay's state.
                   {QStringLiteral("SpeedRO1"), QStringLiteral("Control"),

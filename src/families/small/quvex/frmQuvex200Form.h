@@ -48,12 +48,6 @@ public:
   // The settings mirror, a struct per settings section (Quvex200Settings.cpp).
   TQuvex200General General;
 
-  // The preset of energy counter Counter (the 220's one counter is 0; the
-  // 240's 0 E_imp to 3 E_net) to the kWh of Text, without asking; raises,
-  // queueing nothing, for a text that is not a number or a value outside
-  // the register. The caller has asked the password gate and confirmed.
-  void PresetEnergy(int Counter, const QString &Text);
-
 protected:
   // Quvex200Decoder.cpp
   void DecodeBlock(TQuvex200Block Which, const QVector<uint16_t> &Values) override;
