@@ -490,7 +490,7 @@ TEST_F(WorkbookTest, ACopyHoldsWhatItsOriginalHoldsAndChangesApart) {
   EXPECT_EQ(copy.Sheet(1)->Name(), "Real-Time");
   EXPECT_EQ(copy.Sheet(1)->Cell(1, 2), QVariant(230.5));
   EXPECT_EQ(copy.Sheet(1)->NumberFormat(1, 2), "0.00");
-  EXPECT_EQ(copy.Sheet(1)->ColumnWidth(1), 18);
+  EXPECT_EQ(copy.Sheet(1)->ColumnWidths().value(1), 18);
   EXPECT_EQ(copy.Sheet("Demand")->Cell(2, 3), QVariant(At(2024, 1, 1, 0, 5)));
 
   copy.Sheet(1)->SetCell(1, 1, QStringLiteral("Stamp"));
