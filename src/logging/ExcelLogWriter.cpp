@@ -7,13 +7,40 @@
 #include "platform/Workbook.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMutex>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 const QString kExcelEof = QStringLiteral("EOF");
 
+// Opens Book as a copy of the template workbook FileName. A start of many
+// devices on one template reads the workbook once: each template is kept as
+// read with the file's bytes, and read again when the file holds other bytes.
+bool OpenTemplate(TWorkbook &Book, const QString &FileName, QString *Error) {
+  struct TRead {
+    QByteArray Bytes;
+    TWorkbook Book;
+  };
+  static QMutex lock;
+  static std::map<QString, TRead> read;
+  const QMutexLocker locked(&lock);
+  QFile file(FileName);
+  const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  TRead &kept = read[FileName];
+  if (bytes.isEmpty() || bytes != kept.Bytes) {
+    if (!kept.Book.Open(FileName, Error)) {
+      read.erase(FileName);
+      return false;
+    }
+    kept.Bytes = bytes;
+  }
+  Book.CopyFrom(kept.Book);
+  return true;
+}
 } // namespace
 
 int FixSheetEOF(TWorksheet &Sheet, bool AppendEOFLine) {
@@ -93,7 +120,8 @@ int TExcelLogWriter::ContinueSet(TWorkbook &Book, const TLogSetSpec &Spec, const
 void TExcelLogWriter::StartSet(TWorkbook &Book, const TLogSetSpec &Spec) {
   const QString templateFile = LogWorkbookTemplate(Spec.TemplateName);
   QString error;
-  if (!Book.Open(templateFile, &error)) throw ELogFileError(SCannotReadFile.arg(QDir::toNativeSeparators(templateFile), error));
+  if (!OpenTemplate(Book, templateFile, &error))
+    throw ELogFileError(SCannotReadFile.arg(QDir::toNativeSeparators(templateFile), error));
   for (int c = 0; c < kLogCategoryCount; ++c)
     if (Spec.Categories[c] && !Book.Sheet(LogCategory(c)))
       throw ELogFileError(SMissingSheet.arg(QDir::toNativeSeparators(templateFile), LogCategory(c)));

@@ -1,6 +1,7 @@
 #include "logging/LogWorkbookPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <malloc.h>
 
@@ -28,9 +29,17 @@ void TLogWorkbookPool::Start(std::function<void()> Job, TPriority Priority) {
 
 void TLogWorkbookPool::Work() {
   std::unique_lock<std::mutex> lock(lock_);
+  const auto due = [this] { return stopping_ || !queues_[0].empty() || !queues_[1].empty(); };
   for (;;) {
     ++waiting_;
-    wake_.wait(lock, [this] { return stopping_ || !queues_[0].empty() || !queues_[1].empty(); });
+    // The burst is over once no job came for kTrimQuietMs: what its buffers
+    // took from the allocator's arenas goes back to the system, not kept
+    // for the next burst. Not sooner: giving it back locks every arena in
+    // turn, the window thread's too, and jobs queued one after the other
+    // (a start saving every device's new workbook) are one burst.
+    if (trimPending_ && !wake_.wait_for(lock, std::chrono::milliseconds(kTrimQuietMs), due) && trimPending_)
+      Trim(lock);
+    wake_.wait(lock, due);
     --waiting_;
     if (queues_[0].empty() && queues_[1].empty()) return;
     auto &queue = queues_[0].empty() ? queues_[1] : queues_[0];
@@ -42,20 +51,24 @@ void TLogWorkbookPool::Work() {
     job = nullptr;
     lock.lock();
     if (--busy_ == 0 && queues_[0].empty() && queues_[1].empty()) {
-      // The burst is over: what its buffers took from the allocator's
-      // arenas goes back to the system, not kept for the next burst.
-      ++trims_;
-      lock.unlock();
-      malloc_trim(0);
-      lock.lock();
-      if (busy_ == 0 && queues_[0].empty() && queues_[1].empty()) idle_.notify_all();
+      trimPending_ = true;
+      idle_.notify_all();
     }
   }
+}
+
+void TLogWorkbookPool::Trim(std::unique_lock<std::mutex> &Lock) {
+  trimPending_ = false;
+  ++trims_;
+  Lock.unlock();
+  malloc_trim(0);
+  Lock.lock();
 }
 
 void TLogWorkbookPool::WaitIdle() {
   std::unique_lock<std::mutex> lock(lock_);
   idle_.wait(lock, [this] { return busy_ == 0 && queues_[0].empty() && queues_[1].empty(); });
+  if (trimPending_) Trim(lock);
 }
 
 void TLogWorkbookPool::SetThreadCount(int Count) {

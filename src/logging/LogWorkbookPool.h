@@ -3,8 +3,9 @@
 // few, shared by every workbook, so a burst of rewrites (every device's
 // workbook running out of room in the same minute) takes neither a thread
 // nor an allocation arena per workbook. Rewrites of open workbooks go
-// before compressions of closed ones. When the last job of a burst is
-// done, the memory the burst freed is given back to the system. At exit the
+// before compressions of closed ones. When no job has come for
+// kTrimQuietMs after the last job of a burst, the memory the burst freed is
+// given back to the system (WaitIdle gives it back at once). At exit the
 // queued jobs are finished before the program ends (a closed workbook is
 // compressed before it is left).
 #include <condition_variable>
@@ -18,6 +19,8 @@ class TLogWorkbookPool {
 public:
   enum TPriority { Rewrite, Compression };
   static constexpr int kDefaultThreads = 2;
+  // How long the threads are left without a job before a burst's memory is given back.
+  static constexpr int kTrimQuietMs = 1000;
 
   static TLogWorkbookPool &Instance();
   ~TLogWorkbookPool();
@@ -25,7 +28,7 @@ public:
   TLogWorkbookPool &operator=(const TLogWorkbookPool &) = delete;
 
   void Start(std::function<void()> Job, TPriority Priority);
-  // Returns once no job is queued or running.
+  // Returns once no job is queued or running, the burst's memory given back.
   void WaitIdle();
 
   // The most threads; for benchmarks, set before the first job.
@@ -39,6 +42,8 @@ public:
 private:
   TLogWorkbookPool() = default;
   void Work();
+  // Gives the memory of the last burst back; Lock is released meanwhile.
+  void Trim(std::unique_lock<std::mutex> &Lock);
 
   std::mutex lock_;
   std::condition_variable wake_, idle_;
@@ -46,5 +51,5 @@ private:
   std::vector<std::thread> threads_;
   int limit_ = kDefaultThreads;
   int busy_ = 0, waiting_ = 0, peakBusy_ = 0, trims_ = 0;
-  bool stopping_ = false;
+  bool stopping_ = false, trimPending_ = false;
 };

@@ -139,6 +139,15 @@ bool TWorkbook::Open(const QString &FileName, QString *Error) {
   return true;
 }
 
+void TWorkbook::CopyFrom(const TWorkbook &Other) {
+  if (&Other == this) return;
+  std::vector<std::unique_ptr<TWorksheet>> sheets;
+  sheets.reserve(Other.sheets_.size());
+  for (const auto &sheet : Other.sheets_) sheets.push_back(std::make_unique<TWorksheet>(*sheet));
+  sheets_ = std::move(sheets);
+  fileName_ = Other.fileName_;
+}
+
 TWorksheet *TWorkbook::Sheet(int Position) {
   return Position >= 1 && Position <= SheetCount() ? sheets_[size_t(Position - 1)].get() : nullptr;
 }

@@ -73,6 +73,8 @@ public:
   // Replaces the content by the workbook in FileName (.xlsx). False, with
   // Error set and the content left as it was, when the file cannot be read.
   bool Open(const QString &FileName, QString *Error = nullptr);
+  // Replaces the content by a copy of Other's: its sheets and its file name.
+  void CopyFrom(const TWorkbook &Other);
   // The file the workbook was opened from or last saved to.
   QString FileName() const { return fileName_; }
 

@@ -602,8 +602,16 @@ void TFormPelora::SubWindowActivated(QMdiSubWindow *Active) {
   if (!previous || previous == Active) return;
   // Once the activation is complete: minimising the window that still holds
   // the focus would hand the focus, and the activation, to yet another window.
+  // Nor in the pass that runs what the activation queued, which builds the
+  // new window's frame and paints it: the window left behind, covered by
+  // then, is minimised in a pass of its own.
   QMetaObject::invokeMethod(
-      this, [this, previous] { if (previous) LimitVisibleWindows(previous->widget()); }, Qt::QueuedConnection);
+      this,
+      [this, previous] {
+        QMetaObject::invokeMethod(
+            this, [this, previous] { if (previous) LimitVisibleWindows(previous->widget()); }, Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
 }
 
 void TFormPelora::LimitVisibleWindows(QWidget *Window) {
@@ -612,6 +620,9 @@ void TFormPelora::LimitVisibleWindows(QWidget *Window) {
     const auto shown = std::count_if(subs.cbegin(), subs.cend(), [](const QMdiSubWindow *s) { return !s->isMinimized(); });
     if (shown > MaxMDIChildCount) {
       QMdiSubWindow *active = MdiArea->currentSubWindow();
+      // Its frame goes first: minimising it would hide, disable and enable
+      // every control of a frame that is freed right after.
+      if (auto *window = dynamic_cast<TDeviceWindow *>(Window); window && window->Shell()) window->Shell()->FreeUIFrame();
       const QSignalBlocker quiet(MdiArea);
       // The MDI area activates a child it minimises, unless the child is
       // disabled: activating it would restore the maximised window of the

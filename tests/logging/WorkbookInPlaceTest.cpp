@@ -2,7 +2,8 @@
 // a sheet more room the file keeps its size, every state of it is a
 // complete workbook and it stays within twice its compressed size; a
 // workbook of an earlier version is written anew once and then goes on
-// taking records; a writer killed with SIGKILL in the middle of a run of
+// taking records; a set started after its template changed takes the
+// changed template; a writer killed with SIGKILL in the middle of a run of
 // records leaves a workbook that openpyxl reads with every record but at
 // most the one in flight, and the set goes on from it. A closed workbook is
 // compressed off the calling thread with every record, also when a set of
@@ -308,6 +309,37 @@ TEST_F(WorkbookInPlace, ASetOfTheSameNameRightAfterClosingLosesNothing) {
     EXPECT_EQ(last, std::vector<int>(std::size(kCategories), 329)) << "the earlier set";
     EXPECT_LE(double(QFileInfo(kept).size()), 1.1 * double(RezippedSize(kept))) << "the earlier set, compressed";
   }
+}
+
+// Sets started one after the other read their template once, yet a set
+// started after the template changed takes the changed template.
+TEST_F(WorkbookInPlace, ASetStartedAfterItsTemplateChangedTakesTheChangedTemplate) {
+  const QString folder = TestDir() + "/MonData";
+  const QString sheet = LogCategory(kCategories[0]);
+  const auto header = [&](const QString &FileName) {
+    TWorkbook book;
+    return book.Open(FileName) && book.Sheet(sheet) ? book.Sheet(sheet)->Cell(1, 1) : QVariant(QStringLiteral("unread"));
+  };
+  const QString templateFile = LogWorkbookTemplate(TTestFamilyForm::kTemplateName);
+  const QVariant original = header(templateFile);
+  ASSERT_TRUE(original.isValid());
+  const auto startSet = [&](const QString &Name) {
+    TLogSetSpec spec = Spec(folder);
+    spec.LogFileName = Name;
+    TExcelLogWriter writer;
+    writer.Open(spec, false, {});
+    writer.Flush();
+    return LogWorkbookFile(LogSetName(folder, Name, kWorkbookInPlaceDate));
+  };
+  EXPECT_EQ(header(startSet("First")), original);
+  EXPECT_EQ(header(startSet("Second")), original);
+
+  TWorkbook changed;
+  ASSERT_TRUE(changed.Open(templateFile));
+  changed.Sheet(sheet)->SetCell(1, 1, QStringLiteral("Stamp"));
+  ASSERT_TRUE(changed.SaveAs(templateFile));
+  EXPECT_EQ(header(startSet("Third")), QVariant(QStringLiteral("Stamp")));
+  EXPECT_EQ(header(startSet("First")), QVariant(QStringLiteral("Stamp"))) << "a set of an earlier name started anew";
 }
 
 // The writer of KilledWhileCompressing, run as a child process: continues

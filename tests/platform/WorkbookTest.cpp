@@ -469,6 +469,36 @@ TEST_F(WorkbookTest, AnOpenedWorkbookTakesRowsAndSheets) {
   EXPECT_EQ(reread.Sheet("Demand")->Cell(1, 2), QVariant(QStringLiteral("P (kW)")));
 }
 
+// A copy holds the sheets, cells, formats, widths and file name of its
+// original, and changes apart from it.
+TEST_F(WorkbookTest, ACopyHoldsWhatItsOriginalHoldsAndChangesApart) {
+  TWorkbook book;
+  TWorksheet *first = book.AddSheet("Real-Time");
+  first->SetRow(1, 1, {"Time", 230.5});
+  first->SetNumberFormat(1, 2, QStringLiteral("0.00"));
+  first->SetColumnWidth(1, 18);
+  book.AddSheet("Demand")->SetCell(2, 3, At(2024, 1, 1, 0, 5));
+  QString error;
+  ASSERT_TRUE(book.SaveAs(File("template.xlsx"), &error)) << error.toStdString();
+
+  TWorkbook copy;
+  copy.AddSheet("Gone");
+  copy.CopyFrom(book);
+  EXPECT_EQ(copy.FileName(), book.FileName());
+  ASSERT_EQ(copy.SheetCount(), 2);
+  EXPECT_EQ(copy.Sheet("Gone"), nullptr);
+  EXPECT_EQ(copy.Sheet(1)->Name(), "Real-Time");
+  EXPECT_EQ(copy.Sheet(1)->Cell(1, 2), QVariant(230.5));
+  EXPECT_EQ(copy.Sheet(1)->NumberFormat(1, 2), "0.00");
+  EXPECT_EQ(copy.Sheet(1)->ColumnWidths().value(1), 18);
+  EXPECT_EQ(copy.Sheet("Demand")->Cell(2, 3), QVariant(At(2024, 1, 1, 0, 5)));
+
+  copy.Sheet(1)->SetCell(1, 1, QStringLiteral("Stamp"));
+  copy.AddSheet("Energy");
+  EXPECT_EQ(book.Sheet(1)->Cell(1, 1), QVariant(QStringLiteral("Time")));
+  EXPECT_EQ(book.SheetCount(), 2);
+}
+
 } // namespace
 
 // A workbook replaced by rename while it is read (a log workbook written anew
