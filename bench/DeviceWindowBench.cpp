@@ -71,6 +71,7 @@ void RunWalk(benchmark::State &state, const std::function<void(TFormPelora &, TW
     longestMs = longest;
     steps = Steps(walk);
     watchCpuPct = 100.0 * watch.CostMs() / double(walked.elapsed());
+    answers.Replies.clear(); // a walk that met no question leaves its answer unused
     if (printSteps)
       std::fprintf(stderr, "watch: %.1f ms of its own in %lld markers\n", watch.CostMs(), watch.Markers());
     plant.Close();
