@@ -10,8 +10,9 @@
 //     logging cycles and the records written meanwhile).
 //   start_to_active_ms: from the trigger until logging runs.
 //   start_to_files_ms: from the trigger until every device's log file exists.
-//   log_files: the log files on disk at the end (one per device and category
-//     for text and CSV, one workbook per device).
+//   log_files: the log files on disk at the end (one workbook per device; a
+//     text or CSV file is made with its first record, after the plant's
+//     15-minute interval, so those runs report 0 files and -1 ms).
 // Run: build/bench/StartDataLoggingBench  (QT_QPA_PLATFORM defaults to offscreen)
 #include "logging/LogCategories.h"
 #include "logging/LogScheduler.h"
