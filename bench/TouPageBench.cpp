@@ -58,7 +58,15 @@ template <class TWindow, class TFrame> void PageBench(benchmark::State &State, i
   const int controls = ControlCount(ui->CurrentPage);
   for (auto _ : State) {
     switch (State.range(0)) {
-    case Build: ui->ShowPage(Page); break;
+    case Build:
+      ui->ShowPage(Page);
+      // The window thread's loop delivers what the build posted and deletes the
+      // retired page; without it the posted events pile up across iterations.
+      State.PauseTiming();
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      State.ResumeTiming();
+      break;
     case Load: ui->CurrentPage->LoadFromData(); break;
     case Save: ui->CurrentPage->SaveToData(); break;
     }
