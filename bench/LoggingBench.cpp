@@ -112,7 +112,7 @@ void BM_RecordAtRow(benchmark::State &state) {
   const QDateTime time = QDateTime::currentDateTime();
   QDir().mkpath(folder);
   if (!WriteEarlierSet(LogSetName(folder, spec.LogFileName, spec.FileDate).File(lcRealTime, ".txt"),
-                       LogRecordLine(time, values[lcRealTime], true, lfText).toUtf8() + "\r\n", rows)) {
+                       TLogRecordFormat(time, lfText).Line(values[lcRealTime], true).toUtf8() + "\r\n", rows)) {
     state.SkipWithError("cannot write the set");
     return;
   }
@@ -317,7 +317,7 @@ void BM_CsvRecordAtRow(benchmark::State &state) {
   QDir().mkpath(spec.LogFilePath);
   for (int c = 0; c < kLogCategoryCount; ++c) {
     if (!WriteEarlierSet(LogSetName(spec.LogFilePath, spec.LogFileName, spec.FileDate).File(c, ".csv"),
-                         LogRecordLine(time, values[c], true, lfCsv).toUtf8() + "\r\n", rows))
+                         TLogRecordFormat(time, lfCsv).Line(values[c], true).toUtf8() + "\r\n", rows))
       return state.SkipWithError("cannot write the set");
   }
   TTextLogWriter writer;

@@ -32,7 +32,6 @@ public:
 
   // The connection (not owned). Setting another one closes an active
   // transport first; it must outlive its use here.
-  TcpConnection *CTClient() const { return client_; }
   void SetCTClient(TcpConnection *client);
 
   // Longest wait in ms for a connect.

@@ -44,29 +44,6 @@ void TVxModbus::SetParity(TParity parity) {
 
 TSerialLineSettings TVxModbus::LineSettings() const { return {protocolVersion_, Mode, AsciiOutput, EndCheck}; }
 
-bool TVxModbus::ParseQueryGB(const QByteArray &text, int &requestLength, int &replyLength, int &exceptionLength,
-                             QByteArray &requestBytes) const {
-  TSerialLineSettings settings = LineSettings();
-  settings.ProtocolVersion = TProtocolVersion::pvGB19582_2008;
-  const TSerialQuery q = BuildSerialQuery(text, settings);
-  requestLength = q.RequestLength;
-  replyLength = q.ReplyLength;
-  exceptionLength = q.ExceptionLength;
-  requestBytes = q.RequestBytes;
-  return q.Valid;
-}
-
-bool TVxModbus::ParseQueryOld(const QByteArray &text, int &requestLength, int &replyLength,
-                              QByteArray &requestBytes) const {
-  TSerialLineSettings settings = LineSettings();
-  settings.ProtocolVersion = TProtocolVersion::pvOldFormat;
-  const TSerialQuery q = BuildSerialQuery(text, settings);
-  requestLength = q.RequestLength;
-  replyLength = q.ReplyLength;
-  requestBytes = q.RequestBytes;
-  return q.Valid;
-}
-
 void TVxModbus::PrepareQuery() {
   lineErrorSeen_ = false;
   QByteArray text;

@@ -20,12 +20,6 @@ public:
   void SetProtocolVersion(TProtocolVersion version);
   void SetParity(TParity parity) override;
 
-  // Parse a request text under one function-code set; true when it is valid.
-  // Lengths are in the line form of the current Mode.
-  bool ParseQueryGB(const QByteArray &text, int &requestLength, int &replyLength, int &exceptionLength,
-                    QByteArray &requestBytes) const;
-  bool ParseQueryOld(const QByteArray &text, int &requestLength, int &replyLength, QByteArray &requestBytes) const;
-
   uint8_t ResultCode() const { return resultCode_; }
   int ExceptionCode() const { return exceptionCode_; }
   const QByteArray &RequestBytes() const { return query_.RequestBytes; }

@@ -1,12 +1,5 @@
 #include "comm/VxPolling.h"
 
-#include <QTimer>
-
-namespace {
-// Pause between closing and re-opening a port, so the driver releases it.
-constexpr int kReopenDelayMs = 500;
-} // namespace
-
 TVxPolling::TVxPolling(QObject *owner, TComm *comm, TEngineTimerFactory timers)
     : TVxPollingBase(owner, std::move(timers)), comm_(comm ? comm : new TComm) {
   comm_->setParent(this);
@@ -72,24 +65,6 @@ void TVxPolling::Close() {
     comm_->StopComm();
     SetOpened(false);
   }
-}
-
-void TVxPolling::Reopen(std::function<void(bool)> done) {
-  if (!opened_) {
-    if (done) done(false);
-    return;
-  }
-  comm_->StopComm();
-  QTimer::singleShot(kReopenDelayMs, this, [this, done = std::move(done)] {
-    bool ok = true;
-    try {
-      comm_->StartComm();
-    } catch (const std::exception &) {
-      ok = false;
-      SetOpened(false);
-    }
-    if (done) done(ok);
-  });
 }
 
 bool TVxPolling::WriteLine(const QByteArray &frame) {

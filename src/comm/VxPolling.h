@@ -4,8 +4,6 @@
 #include "comm/VxPollingBase.h"
 #include "platform/TComm.h"
 
-#include <functional>
-
 class TVxPolling : public TVxPollingBase {
   Q_OBJECT
 public:
@@ -25,14 +23,10 @@ public:
   virtual void SetParity(TParity parity) { comm_->Parity = parity; }
   TStopBits StopBits() const { return comm_->StopBits; }
   void SetStopBits(TStopBits stopBits) { comm_->StopBits = stopBits; }
-  bool RtsCtsFlow() const { return comm_->RtsControl == TRtsControl::RtsHandshake; }
   void SetRtsCtsFlow(bool on);
 
   bool Open() override;
   void Close() override;
-  // Closes the port and opens it again half a second later without blocking
-  // the UI thread; done receives the result (false when the port was not open).
-  void Reopen(std::function<void(bool)> done);
 
 protected:
   bool WriteLine(const QByteArray &frame) override;

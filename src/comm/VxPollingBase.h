@@ -53,11 +53,9 @@ public:
   bool Opened() const { return opened_; }
   bool Polling() const { return polling_; }
   bool Busy() const { return busy_; }
-  bool Looping() const { return loop_; }
   int Step() const { return step_; }
   int SendTime() const { return sendTime_; }
   int FrameGap() const { return frameGap_; }
-  const QByteArray &TxFrame() const { return txFrame_; }
   const QByteArray &RxBuffer() const { return rxBuffer_; }
 
   // Feeds received bytes into the engine (the line's receive event).

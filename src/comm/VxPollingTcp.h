@@ -38,7 +38,6 @@ public:
   void Close() override;
 
   TVxCommTcp &Transport() const { return *comm_; }
-  TcpClientSocket &Client() const { return *client_; }
 
 protected:
   void BeforeQuery() override;

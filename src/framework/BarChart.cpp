@@ -47,8 +47,6 @@ QString MarkNumber(double Value) {
 TBarChart::TBarChart(QWidget *Parent) : QWidget(Parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  axisFormat_ = [](double Value) { return TrimmedNumber(Value, 3) + QLatin1Char('%'); };
-  markFormat_ = MarkNumber;
 }
 
 void TBarChart::SetTitle(const QString &Title) {
@@ -77,25 +75,10 @@ void TBarChart::SetBottomAxis(int First, int Last) {
   update();
 }
 
-void TBarChart::SetBarColor(const QColor &Color) {
-  barColor_ = Color;
-  update();
-}
-
-void TBarChart::SetAxisLabelFormat(std::function<QString(double)> Format) {
-  axisFormat_ = std::move(Format);
-  update();
-}
-
-QString TBarChart::AxisLabelText(double Value) const { return axisFormat_(Value); }
-
-void TBarChart::SetMarkFormat(std::function<QString(double)> Format) {
-  markFormat_ = std::move(Format);
-  update();
-}
+QString TBarChart::AxisLabelText(double Value) const { return TrimmedNumber(Value, 3) + QLatin1Char('%'); }
 
 QString TBarChart::MarkText(int Index) const {
-  return Index >= 0 && Index < values_.size() ? markFormat_(values_[Index]) : QString();
+  return Index >= 0 && Index < values_.size() ? MarkNumber(values_[Index]) : QString();
 }
 
 QSize TBarChart::sizeHint() const {
@@ -189,7 +172,7 @@ void TBarChart::paintEvent(QPaintEvent *) {
     const double value = values_[x];
     const int y = yOf(value);
     const QRectF bar(slotLeft(x) + (slotWidth - barWidth) / 2, y, barWidth, plot.bottom() - y);
-    if (value > 0) painter.fillRect(bar, barColor_);
+    if (value > 0) painter.fillRect(bar, Qt::red);
     const QString mark = MarkText(x);
     if (mark.isEmpty()) continue;
     const int length = upright ? markMetrics.horizontalAdvance(mark) : markMetrics.height();

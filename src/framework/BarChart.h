@@ -2,17 +2,14 @@
 // A small bar chart drawn with QPainter, as the families' harmonic spectrum
 // pages show them: a title, a fixed left axis from 0 to a maximum the user
 // steps up and down, a bottom axis of whole numbers (harmonic orders), one
-// series of bars in one colour, and each bar's value written over it.
+// series of red bars, and each bar's value written over it.
 //
 // Bars are added in order; bar i stands at x = i. Bars outside the bottom
 // axis range are kept but not drawn, so a series can start at order 0 while
 // the axis shows orders 2 to 25.
-#include <QColor>
 #include <QString>
 #include <QVector>
 #include <QWidget>
-
-#include <functional>
 
 class TBarChart : public QWidget {
   Q_OBJECT
@@ -35,14 +32,11 @@ public:
   int BottomFirst() const { return bottomFirst_; }
   int BottomLast() const { return bottomLast_; }
 
-  void SetBarColor(const QColor &Color);
-  // The text of a left-axis label: "2.5%" by default (up to three decimals,
-  // no trailing zeros, a percent sign).
-  void SetAxisLabelFormat(std::function<QString(double)> Format);
+  // The text of a left-axis label: "2.5%" (up to three decimals, no
+  // trailing zeros, a percent sign).
   QString AxisLabelText(double Value) const;
   // The mark over bar Index: the value with one decimal and group
   // separators; a value that shows as 0.0 gets no mark.
-  void SetMarkFormat(std::function<QString(double)> Format);
   QString MarkText(int Index) const;
 
   QSize sizeHint() const override;
@@ -61,7 +55,4 @@ private:
   double leftMaximum_ = 10;
   int bottomFirst_ = 0;
   int bottomLast_ = 10;
-  QColor barColor_ = Qt::red;
-  std::function<QString(double)> axisFormat_;
-  std::function<QString(double)> markFormat_;
 };

@@ -23,11 +23,6 @@ template <class W> void ShowWiringLayout(TFormDeviceUI &Frame) {
   if (Frame.CurrentPage) Frame.CurrentPage->ShowWiring(static_cast<const W &>(*Frame.Owner()).LineLineWiring);
 }
 
-// A frame effect done by a member of the family's frame F.
-template <class F> std::function<void(TFormDeviceUI &)> FrameEffect(void (F::*Effect)()) {
-  return [Effect](TFormDeviceUI &Frame) { (static_cast<F &>(Frame).*Effect)(); };
-}
-
 template <class W> class TFamilyUI : public TFormDeviceUI {
 public:
   using TBlock = typename W::TBlockType;

@@ -1,6 +1,6 @@
 #pragma once
 // Frame-effect rows a family's declaration names (TFrameEffect,
-// FamilyDescriptor.h) beside ShowWiringLayout and FrameEffect (FamilyUI.h):
+// FamilyDescriptor.h) beside ShowWiringLayout (FamilyUI.h):
 // a member of the page on show, the page on show activated again, and the
 // tree nodes of pages a firmware lists (TFamilyPage::MinFirmware).
 //   {B::Status, kAllModels, PageEffect(&TFrameYQ_IOModules::EnableModuleGroups), true},

@@ -127,10 +127,6 @@ struct TPageField {
     ItemColumns = Count;
     return std::move(*this);
   }
-  TPageField WriteControl() && {
-    IsWriteControl = true;
-    return std::move(*this);
-  }
   // Clicking the read-out runs Action; it is a write control.
   TPageField OnClick(std::function<void(TTablePage &, const TPageField &)> Action) && {
     ClickAction = std::move(Action);
@@ -211,8 +207,8 @@ struct TPageTable {
   int GroupColumns = 1;
   // Whether the write controls are enabled, given the page and whether the
   // connection polls (a page may also need a value it has read, say a module
-  // that is fitted). Empty: while polling. TTablePage::UpdateWriteControls
-  // asks again after the page's own state changed.
+  // that is fitted). Empty: while polling. Asked again whenever the frame
+  // updates its page's controls (TFormDeviceUI::UpdatePageControls).
   std::function<bool(const TTablePage &Page, bool Polling)> WritesEnabled;
   // The page keeps the design text size whatever size the user chose (its
   // geometry is drawn to scale, a waveform for instance).
@@ -303,11 +299,6 @@ template <class W, class P> TFieldAccess PlaceAccess(P Place, int Decimals = -1)
           [value](const TUIFrameOwner &Window) -> const void * { return &value(Window); }};
 }
 
-// The field Member of the device window class W, shown with Decimals.
-template <class W, class T> TFieldAccess MemberAccess(T W::*Member, int Decimals = -1) {
-  return PlaceAccess<W>(Member, Decimals);
-}
-
 // A field of Kind at Place: Access for a place of one value, RowAccess for a
 // row place; an integer value makes its editor take whole numbers only.
 template <class W, class P> TPageField PlacedField(TFieldKind Kind, QString Caption, QString Name, P Place,
@@ -342,18 +333,6 @@ TPageField ReadoutText(QString Caption, QString Name, std::function<QString(cons
   field.Access.Get = [Text = std::move(Text)](const TUIFrameOwner &Window) {
     return Text(FamilyWindow<W>(Window));
   };
-  return field;
-}
-
-// A read-out of a value computed from the window's fields.
-template <class W>
-TPageField ReadoutValue(QString Caption, QString Name, std::function<double(const W &)> Value, int Decimals,
-                        QString Unit = {}) {
-  TPageField field{TFieldKind::Readout, std::move(Caption), std::move(Name)};
-  field.Access.Get = [Value = std::move(Value), Decimals](const TUIFrameOwner &Window) {
-    return FormatNumber(Value(FamilyWindow<W>(Window)), Decimals);
-  };
-  field.UnitText = std::move(Unit);
   return field;
 }
 

@@ -43,8 +43,6 @@ TWordPair SplitDWord(uint32_t Value, TWordOrder Order) {
   return Order == TWordOrder::HighFirst ? TWordPair{high, low} : TWordPair{low, high};
 }
 
-QString WordsToHexText(const TWordPair &Words) { return WordToHexText(Words[0]) + WordToHexText(Words[1]); }
-
 uint32_t DWordAt(const QVector<uint16_t> &Values, int Index, TWordOrder Order) {
   const uint32_t first = Values.at(Index), second = Values.at(Index + 1);
   return Order == TWordOrder::HighFirst ? (first << 16) | second : (second << 16) | first;

@@ -68,8 +68,6 @@ using TWordPair = std::array<uint16_t, 2>;
 
 // A 32-bit pattern as two register words in Order.
 TWordPair SplitDWord(uint32_t Value, TWordOrder Order = TWordOrder::HighFirst);
-// Words as they follow a write head: ",3F,C0,00,00".
-QString WordsToHexText(const TWordPair &Words);
 
 // A word read as a 16-bit two's-complement number.
 inline int16_t SignedWord(uint16_t Raw) { return static_cast<int16_t>(Raw); }

@@ -80,11 +80,6 @@ TWordPair SingleWords(const QString &Caption, double Value, TWordOrder Order) {
   return SplitDWord(std::bit_cast<uint32_t>(static_cast<float>(Value)), Order);
 }
 
-TWordPair Int32Words(const QString &Caption, qint64 Value, TWordOrder Order) {
-  CheckSettingRange(Caption, double(Value), double(kInt32Min), double(kInt32Max));
-  return SplitDWord(static_cast<uint32_t>(Value), Order);
-}
-
 bool DeviceAddressAccepted(const QString &Text) {
   try {
     CheckDeviceAddress(Text);

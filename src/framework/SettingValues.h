@@ -87,9 +87,6 @@ std::optional<qint64> AskScaledValue(const TScaledQuestion &Question, const QStr
 // any other number is rounded to the nearest single (a tiny one may become
 // subnormal).
 TWordPair SingleWords(const QString &Caption, double Value, TWordOrder Order = TWordOrder::HighFirst);
-// Value as a signed 32-bit register pair, in Order: -2147483648 to
-// 2147483647, else ERangeError naming Caption.
-TWordPair Int32Words(const QString &Caption, qint64 Value, TWordOrder Order = TWordOrder::HighFirst);
 
 // A number as a range message shows it: the shortest exact text, no group separators.
 QString RangeNumberText(double Value);

@@ -2,6 +2,7 @@
 
 #include "comm/frmPModbus.h"
 
+#include "framework/LabelClick.h"
 #include "framework/PageControls.h"
 #include "framework/PasswordGate.h"
 #include "framework/RadioRule.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -34,19 +34,6 @@ namespace {
 constexpr int kReadoutChars = 12;
 constexpr int kEditorChars = 10;
 constexpr int kFieldGapChars = 3;
-
-// A value label that takes clicks (an energy counter to preset).
-class TClickLabel final : public QLabel {
-public:
-  using QLabel::QLabel;
-  std::function<void()> Clicked;
-
-protected:
-  void mousePressEvent(QMouseEvent *Event) override {
-    if (Event->button() == Qt::LeftButton && Clicked) Clicked();
-    QLabel::mousePressEvent(Event);
-  }
-};
 
 int CharsWidth(const QWidget *Widget, int Chars) { return Widget->fontMetrics().horizontalAdvance(QLatin1Char('0')) * Chars; }
 
@@ -241,14 +228,12 @@ QWidget *TTablePage::MakeControl(const TPageField &Field, QWidget *Parent, TShar
   QWidget *control = nullptr;
   switch (Field.Kind) {
   case TFieldKind::Readout: {
-    auto *label = new TClickLabel(Parent);
+    auto *label = new QLabel(Parent);
     label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(CharsWidth(this, kReadoutChars));
-    if (Field.ClickAction) {
-      label->setCursor(Qt::PointingHandCursor);
-      label->Clicked = [this, &Field] { RunGuarded([this, &Field] { Field.ClickAction(*this, Field); }); };
-    }
+    if (Field.ClickAction)
+      OnLabelClick(label, [this, &Field] { RunGuarded([this, &Field] { Field.ClickAction(*this, Field); }); });
     control = label;
     break;
   }
@@ -498,8 +483,6 @@ void TTablePage::UpdatePageControls(bool Polling) {
   for (const auto &[button, push] : buttons_)
     if (button->IsWriteControl) push->setEnabled(enabled);
 }
-
-void TTablePage::UpdateWriteControls() { UpdatePageControls(Polling()); }
 
 bool TTablePage::CheckRanges() {
   for (const TBoundField &bound : fields_) {

@@ -58,8 +58,6 @@ public:
   QString SavedText(const QString &Name) const;
   // The write controls follow the table's WritesEnabled, else the polling state.
   void UpdatePageControls(bool Polling) override;
-  // Asks WritesEnabled again, after the page's own state changed.
-  void UpdateWriteControls();
 
   // Every editor the page shows holds a number of its field's kind within
   // its range, and a text the page's settings sections convert

@@ -28,8 +28,6 @@ std::optional<TAddressRegister> TFormDeviceLogic::AddressRegister() const {
   return DeviceType ? DeviceType->AddressRegister : std::nullopt;
 }
 
-void TFormDeviceLogic::EditFocusEnter() { CreateUIFrame(); }
-
 bool TFormDeviceLogic::CheckPassword() {
   return PasswordGate(Port, DevicePassword, PasswordEntered, {SPasswordWrong, SCaptionPrompt});
 }

@@ -82,8 +82,6 @@ public:
   // moves the window with an acknowledged write there.
   virtual std::optional<TAddressRegister> AddressRegister() const;
 
-  void EditFocusEnter();
-
   bool TakesExceptionReplies() const override { return true; }
 
 private:

@@ -395,15 +395,3 @@ void TFormDeviceUI::SelectFirstNodeAtLevel(QTreeWidget *Tree, int Level) {
   for (int level = 0; level != Level && node->childCount() > 0; ++level) node = node->child(0);
   Tree->setCurrentItem(node);
 }
-
-void TFormDeviceUI::DeleteTreeNodes(QTreeWidget *Tree, const QString &Text, bool Exact) {
-  for (;;) {
-    QTreeWidgetItem *found = nullptr;
-    for (QTreeWidgetItemIterator it(Tree); *it && !found; ++it) {
-      const QString text = (*it)->text(0);
-      if (Exact ? text == Text : text.contains(Text)) found = *it;
-    }
-    if (!found) return;
-    delete found;
-  }
-}

@@ -98,7 +98,7 @@ public:
   virtual void ReplyBlockShown([[maybe_unused]] int Block) {}
 
   // The virtual operations, in slot order.
-  // 1. Fills both trees with the family's nodes (AddNode, DeleteTreeNodes).
+  // 1. Fills both trees with the family's nodes (AddNode).
   virtual void BuildTrees();
   // 2. After the first show: selects the first leaf of the Settings tree,
   //    then of the Readings tree. Families call it first, then queue the
@@ -171,9 +171,6 @@ public:
   // Descends from the first root through first children to Level (root 0),
   // or to a node without children, and selects it; -1 selects the first leaf.
   static void SelectFirstNodeAtLevel(QTreeWidget *Tree, int Level);
-  // Deletes, with their subtrees, every node whose text equals Text (Exact)
-  // or contains it.
-  static void DeleteTreeNodes(QTreeWidget *Tree, const QString &Text, bool Exact);
 
 protected:
   void SetPageIndex(int Index) { pageIndex_ = Index; }

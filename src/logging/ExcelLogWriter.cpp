@@ -63,8 +63,7 @@ int TExcelLogWriter::OpenSavingLater(const TLogSetSpec &Spec, bool Continue, con
 
 int TExcelLogWriter::OpenSet(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings, bool SaveLater) {
   // The earlier set's saves end before anything of the new one is touched.
-  saver_.reset();
-  file_.reset();
+  output_.Close();
   const TLogSetName set = LogSetName(Spec.LogFilePath, Spec.LogFileName, Spec.FileDate);
   const QString fileName = LogWorkbookFile(set);
   TLogWorkbookSaver::Claim(fileName);
@@ -89,16 +88,7 @@ int TExcelLogWriter::OpenSet(const TLogSetSpec &Spec, bool Continue, const TLogS
   // moves aside (its compression goes on), then the new set is saved under
   // the name at once.
   if (!continued) KeepEarlierFiles(set.Folder, set.Base, {QStringLiteral(".xlsx")}, TLogWorkbookSaver::Move);
-  auto saver = std::make_unique<TLogWorkbookSaver>(fileName);
-  if (!continued && SaveLater) {
-    saver->SaveSoon(file.TakeImage());
-  } else if (!continued) {
-    QString error;
-    if (!saver->SaveNow(file.TakeImage(), &error)) throw ELogFileError(error);
-  }
-  file_.emplace(std::move(file));
-  saver_ = std::move(saver);
-  fresh_ = !continued;
+  output_.Open(std::move(file), fileName, continued, SaveLater);
   return row;
 }
 
@@ -140,7 +130,7 @@ void TExcelLogWriter::WriteChannelHeaders(TWorkbook &Book, const TLogSetSpec &Sp
 }
 
 void TExcelLogWriter::Write(const TLogRecord &Record, const TLogSettings &Settings) {
-  if (!file_) return;
+  if (!output_.IsOpen()) return;
   for (int c = 0; c < kLogCategoryCount; ++c) {
     if (sheets_[c] < 0) continue;
     const bool received = Record.Received[c];
@@ -149,26 +139,13 @@ void TExcelLogWriter::Write(const TLogRecord &Record, const TLogSettings &Settin
     // A value that is not a finite number is no reading: its cell stays empty.
     if (received)
       for (const double value : Record.Values[c]) cells << (std::isfinite(value) ? QVariant(value) : QVariant());
-    file_->AppendRow(sheets_[c], cells, Settings.MonDataStartRow, Settings.AppendEOFLine);
+    output_.File().AppendRow(sheets_[c], cells, Settings.MonDataStartRow, Settings.AppendEOFLine);
   }
-  fresh_ = false;
-  saver_->Save(file_->TakeImage());
   // A save that failed is told with the next record; that record's save
   // writes the earlier records again.
-  const QString error = saver_->TakeError();
-  if (!error.isEmpty()) throw ELogFileError(error);
+  output_.SaveRecord();
 }
 
-void TExcelLogWriter::Flush() {
-  if (!saver_) return;
-  saver_->Wait();
-  const QString error = saver_->TakeError();
-  if (!error.isEmpty()) throw ELogFileError(error);
-}
+void TExcelLogWriter::Flush() { output_.Flush(); }
 
-void TExcelLogWriter::Discard() {
-  if (saver_ && fresh_) saver_->Discard();
-  saver_.reset();
-  file_.reset();
-  fresh_ = false;
-}
+void TExcelLogWriter::Discard() { output_.Discard(); }

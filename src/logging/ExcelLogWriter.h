@@ -10,8 +10,7 @@
 // of an earlier version is written anew in that layout with the first
 // record. When the set is closed, its workbook is compressed whole off the
 // UI thread.
-#include "logging/LogWorkbookFile.h"
-#include "logging/LogWorkbookSaver.h"
+#include "logging/LogWorkbookOutput.h"
 #include "logging/LogWriter.h"
 
 #include <array>
@@ -26,7 +25,7 @@ public:
 
   int Open(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings) override;
   int OpenSavingLater(const TLogSetSpec &Spec, bool Continue, const TLogSettings &Settings) override;
-  bool Saving() const override { return saver_ && saver_->Busy(); }
+  bool Saving() const override { return output_.Saving(); }
   void Write(const TLogRecord &Record, const TLogSettings &Settings) override;
   // Waits for the saves; ELogFileError when the last one failed.
   void Flush() override;
@@ -40,11 +39,8 @@ private:
   static void StartSet(TWorkbook &Book, const TLogSetSpec &Spec);
   static void WriteChannelHeaders(TWorkbook &Book, const TLogSetSpec &Spec);
 
-  std::optional<TLogWorkbookFile> file_;
-  std::unique_ptr<TLogWorkbookSaver> saver_;
+  TLogWorkbookOutput output_;
   TSheets sheets_{};
-  // The workbook was created by the opening and holds no record yet.
-  bool fresh_ = false;
 };
 
 // The row count of the continued sheet as the "EOF" option wants it: an

@@ -65,10 +65,6 @@ QString LogChannelHeader(const QVector<TLogChannel> &Channels, int LogColumnName
   return line;
 }
 
-QString LogRecordLine(const QDateTime &Time, const QVector<double> &Values, bool Received, int Format) {
-  return TLogRecordFormat(Time, Format).Line(Values, Received);
-}
-
 TLogRecordFormat::TLogRecordFormat(const QDateTime &Time, int Format)
     : stamp_(LogField(LogTimeText(Time), Format)), decimalPoint_(DecimalPoint()), separator_(LogSeparator(Format)),
       format_(Format) {}

@@ -32,15 +32,13 @@ QString LogColumnText(const TLogChannel &Channel, int LogColumnName);
 // column per channel; "Time" alone for an unknown LogColumnName.
 QString LogChannelHeader(const QVector<TLogChannel> &Channels, int LogColumnName, int Format);
 
-// A record line: the time stamp, then per value the separator and the value
-// when Received, else the separators alone.
-QString LogRecordLine(const QDateTime &Time, const QVector<double> &Values, bool Received, int Format);
-
 // The lines of one record in every category of a set: the time stamp and
 // the user's decimal separator are looked up once, not once per line.
 class TLogRecordFormat {
 public:
   TLogRecordFormat(const QDateTime &Time, int Format);
+  // A record line: the time stamp, then per value the separator and the
+  // value when Received, else the separators alone.
   QString Line(const QVector<double> &Values, bool Received) const;
 
 private:

@@ -306,7 +306,6 @@ public:
   }
 
   qint64 Size() const { return qint64(offset_); }
-  qint64 HeaderOf(size_t Entry) const { return qint64(entries_[Entry].Offset); }
   bool Fail(const QString &Text) {
     Error = Text;
     return false;
@@ -844,9 +843,4 @@ bool TLogWorkbookPackage::PlaceCompressed(TCompressed &Compressed, QString *Erro
   file_.reset();
   sheets_.clear();
   return true;
-}
-
-bool SaveLogWorkbook(const TLogWorkbookImage &Image, const QString &FileName, QString *Error) {
-  TLogWorkbookImage image = Image;
-  return TLogWorkbookPackage(FileName).Save(image, Error);
 }

@@ -128,8 +128,3 @@ private:
   QStringList names_;
   QStringList formats_;
 };
-
-// Writes Image, a whole workbook (its first image), as FileName, replacing
-// the file whole: the new file is complete or the old one stays. False,
-// with Error set, on failure.
-bool SaveLogWorkbook(const TLogWorkbookImage &Image, const QString &FileName, QString *Error);

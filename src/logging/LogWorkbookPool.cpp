@@ -24,7 +24,7 @@ void TLogWorkbookPool::Start(std::function<void()> Job, TPriority Priority) {
   std::lock_guard<std::mutex> lock(lock_);
   queues_[Priority].push_back(std::move(Job));
   if (waiting_ > 0) wake_.notify_one();
-  else if (int(threads_.size()) < limit_) threads_.emplace_back([this] { Work(); });
+  else if (int(threads_.size()) < kMaxThreads) threads_.emplace_back([this] { Work(); });
 }
 
 void TLogWorkbookPool::Work() {
@@ -69,11 +69,6 @@ void TLogWorkbookPool::WaitIdle() {
   std::unique_lock<std::mutex> lock(lock_);
   idle_.wait(lock, [this] { return busy_ == 0 && queues_[0].empty() && queues_[1].empty(); });
   if (trimPending_) Trim(lock);
-}
-
-void TLogWorkbookPool::SetThreadCount(int Count) {
-  std::lock_guard<std::mutex> lock(lock_);
-  limit_ = std::max(1, Count);
 }
 
 int TLogWorkbookPool::ThreadsStarted() {

@@ -18,7 +18,8 @@
 class TLogWorkbookPool {
 public:
   enum TPriority { Rewrite, Compression };
-  static constexpr int kDefaultThreads = 2;
+  // The most threads the workbook jobs run on at once.
+  static constexpr int kMaxThreads = 2;
   // How long the threads are left without a job before a burst's memory is given back.
   static constexpr int kTrimQuietMs = 1000;
 
@@ -31,8 +32,6 @@ public:
   // Returns once no job is queued or running, the burst's memory given back.
   void WaitIdle();
 
-  // The most threads; for benchmarks, set before the first job.
-  void SetThreadCount(int Count);
   // Threads started, and the most jobs that ran at once since the last call.
   int ThreadsStarted();
   int TakePeakBusy();
@@ -49,7 +48,6 @@ private:
   std::condition_variable wake_, idle_;
   std::deque<std::function<void()>> queues_[2];
   std::vector<std::thread> threads_;
-  int limit_ = kDefaultThreads;
   int busy_ = 0, waiting_ = 0, peakBusy_ = 0, trims_ = 0;
   bool stopping_ = false, trimPending_ = false;
 };

@@ -129,14 +129,7 @@ int TSummaryLog::OpenWorkbook(bool Continue, const TLogSettings &Settings) {
   }
   TLogWorkbookFile file(book);
   if (!continued) KeepEarlierFiles(SumPath, SumFileDate, {QStringLiteral(".xlsx")}, TLogWorkbookSaver::Move);
-  auto saver = std::make_unique<TLogWorkbookSaver>(fileName);
-  if (!continued) {
-    QString error;
-    if (!saver->SaveNow(file.TakeImage(), &error)) throw ELogFileError(error);
-  }
-  workbook_.emplace(std::move(file));
-  saver_ = std::move(saver);
-  fresh_ = !continued;
+  workbook_.Open(std::move(file), fileName, continued);
   return row;
 }
 
@@ -218,9 +211,9 @@ void TSummaryLog::WriteTextRecord(const TLogSettings &Settings) {
 }
 
 void TSummaryLog::WriteWorkbookRecord(const TLogSettings &Settings) {
-  if (!workbook_) return;
+  if (!workbook_.IsOpen()) return;
   for (int q = 0; q < kSumQuantityCount; ++q) {
-    if (!Present(q) || q >= workbook_->SheetCount()) continue;
+    if (!Present(q) || q >= workbook_.File().SheetCount()) continue;
     QVariantList cells{SumRecordTime};
     double sum = 0;
     bool present = false, missing = false;
@@ -238,29 +231,19 @@ void TSummaryLog::WriteWorkbookRecord(const TLogSettings &Settings) {
     const bool complete = present && !missing;
     cells << (complete ? QVariant(sum) : QVariant());
     if (complete || Settings.InsertEmptyRow)
-      workbook_->AppendRow(q, cells, Settings.MonDataStartRow, Settings.AppendEOFLine);
+      workbook_.File().AppendRow(q, cells, Settings.MonDataStartRow, Settings.AppendEOFLine);
   }
-  fresh_ = false;
-  saver_->Save(workbook_->TakeImage());
-  const QString error = saver_->TakeError();
-  if (!error.isEmpty()) throw ELogFileError(error);
+  workbook_.SaveRecord();
 }
 
-void TSummaryLog::Flush() {
-  if (!saver_) return;
-  saver_->Wait();
-  const QString error = saver_->TakeError();
-  if (!error.isEmpty()) throw ELogFileError(error);
-}
+void TSummaryLog::Flush() { workbook_.Flush(); }
 
 void TSummaryLog::Discard() {
-  if (saver_ && fresh_) saver_->Discard();
+  workbook_.Discard();
   Close();
 }
 
 void TSummaryLog::Close() {
-  fresh_ = false;
-  saver_.reset();
-  workbook_.reset();
+  workbook_.Close();
   for (auto &file : lines_) file.reset();
 }

@@ -12,8 +12,7 @@
 // with its first member's set date and writes a row once every member has
 // written its record of the cycle.
 #include "logging/LogSettings.h"
-#include "logging/LogWorkbookFile.h"
-#include "logging/LogWorkbookSaver.h"
+#include "logging/LogWorkbookOutput.h"
 #include "logging/SumValues.h"
 #include "logging/TextLogFile.h"
 
@@ -85,8 +84,5 @@ private:
 
   QList<TLogDevice *> members_;
   std::array<std::optional<TTextLogFile>, kSumQuantityCount> lines_;
-  std::optional<TLogWorkbookFile> workbook_;
-  std::unique_ptr<TLogWorkbookSaver> saver_;
-  // The workbook was created by the opening and holds no row yet.
-  bool fresh_ = false;
+  TLogWorkbookOutput workbook_;
 };

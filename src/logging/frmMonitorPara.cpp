@@ -305,8 +305,6 @@ int TFormMonitorPara::SelectedRow() const {
   return ListViewMeters->indexOfTopLevelItem(item);
 }
 
-QString TFormMonitorPara::RowCaptionText(int Row) const { return ListViewMeters->topLevelItem(Row)->text(colEnabled); }
-
 void TFormMonitorPara::SetColumn(int Row, int Column, const QString &Text) {
   ListViewMeters->topLevelItem(Row)->setText(Column, Text);
 }

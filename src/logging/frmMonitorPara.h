@@ -84,8 +84,6 @@ public:
   std::array<QCheckBox *, kRowItemCount> ItemBoxes() const;
   int SelectedRow() const;
   int RowCount() const { return int(rows_.size()); }
-  // The row's caption and whether it is checked.
-  QString RowCaptionText(int Row) const;
 
   void FormShow();
   void ListViewMetersSelectItem();

@@ -166,13 +166,6 @@ QString LongToHexText(qint64 Value) {
   return UnsignedWordText(static_cast<quint16>(bits >> 16)) + UnsignedWordText(static_cast<quint16>(bits & 0xFFFF));
 }
 
-QString LongToHexWords(qint64 Value) {
-  if (Value < std::numeric_limits<qint32>::min() || Value > std::numeric_limits<quint32>::max())
-    throw ERangeError(SValueNotLong.arg(Value));
-  const auto bits = static_cast<quint32>(Value & 0xFFFFFFFF);
-  return WordToHexText(bits >> 16) + WordToHexText(bits & 0xFFFF);
-}
-
 QString TimeToHexText(const QTime &Time) {
   if (!Time.isValid()) throw ERangeError(SInvalidDeviceTime);
   return WordToHexText(Time.hour()) + WordToHexText(Time.minute()) + WordToHexText(Time.second());
@@ -238,14 +231,6 @@ QString FormatDeviceDateTime(int Year, int Month, int Day, int Hour, int Minute,
   return SystemLocale().toString(date, ShortDateFormat()) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString BytesToHexText(const QByteArray &Data) {
-  QString text;
-  text.reserve(Data.size() * 3);
-  for (const char byte : Data)
-    text += QStringLiteral("%1 ").arg(static_cast<quint8>(byte), 2, 16, QLatin1Char('0')).toUpper();
-  return text;
-}
-
 QString CleanDeviceMemo(const QString &Text) { return DeleteCharacters(Text, u"\"()*/:<>?[\\]|"); }
 
 QString CleanLogFileName(const QString &Text) { return DeleteCharacters(Text, u"\"*/:<>?[\\]|"); }
@@ -255,15 +240,6 @@ QString CleanConnectionName(const QString &Text) { return DeleteCharacters(Text,
 QString CleanHostName(const QString &Text) { return DeleteCharacters(Text, u" @!\"#$%&'()*+,/:;<=>?[\\]^{}~`|"); }
 
 QString CleanChannelName(const QString &Text) { return DeleteCharacters(Text, u"!\"*+,.:;<=>?[\\]|"); }
-
-QString ExcelColumnName(int N) {
-  QString name;
-  while (N > 0) {
-    name.prepend(QLatin1Char('A' + (N - 1) % 26));
-    N = (N - 1) / 26;
-  }
-  return name;
-}
 
 QString DegreeSignText() {
   if (!SDegreeSign.isEmpty()) return SDegreeSign;

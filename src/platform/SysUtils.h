@@ -56,8 +56,6 @@ QString HexByteText(quint8 Byte);
 QString WordToHexText(qint64 Value);
 // Two words, high first: -2147483648..4294967295, else ERangeError.
 QString LongToHexText(qint64 Value);
-// The same text as LongToHexText, built as two WordToHexText words.
-QString LongToHexWords(qint64 Value);
 // Hour, minute and second as three words; an invalid time raises ERangeError.
 QString TimeToHexText(const QTime &Time);
 // Year, month and day as three words; an invalid date or one before year 1
@@ -81,10 +79,6 @@ QString CutFirstToken(QString &Text);
 // date that does not exist shows as 1 January 0001, a time as 00:00:00.
 QString FormatDeviceDateTime(int Year, int Month, int Day, int Hour, int Minute, int Second);
 
-// ---- Traffic text ------------------------------------------------------
-// Each byte as two upper-case hex digits followed by a blank: "01 03 FF ".
-QString BytesToHexText(const QByteArray &Data);
-
 // ---- Character filters -------------------------------------------------
 // Each trims blanks at both ends, then deletes every character of its set.
 QString CleanDeviceMemo(const QString &Text);     // " ( ) * / : < > ? [ \ ] |
@@ -92,10 +86,6 @@ QString CleanLogFileName(const QString &Text);    // " * / : < > ? [ \ ] |
 QString CleanConnectionName(const QString &Text); // " ( ) * + , / : ; < = > ? [ \ ] |
 QString CleanHostName(const QString &Text);       // blank @ ! " # $ % & ' ( ) * + , / : ; < = > ? [ \ ] ^ { } ~ ` |
 QString CleanChannelName(const QString &Text);    // ! " * + , . : ; < = > ? [ \ ] |
-
-// ---- Spreadsheet columns -----------------------------------------------
-// 1 "A", 26 "Z", 27 "AA", 16384 "XFD"; 0 and below "".
-QString ExcelColumnName(int N);
 
 // ---- Degree texts ------------------------------------------------------
 // "°", "°C", "°F"; for Chinese (PRC) "°", "℃", "℉".

@@ -116,11 +116,6 @@ void TMemIniFile::ReindexKeys(TSection &Section) {
   for (const TLine &line : lines) AppendLine(Section, line);
 }
 
-void TMemIniFile::ReindexSections() {
-  sectionIndex_.clear();
-  for (qsizetype i = 0; i < sections_.size(); ++i) sectionIndex_.insert(NameKey(sections_[i].Name), i);
-}
-
 QString TMemIniFile::ReadString(const QString &Section, const QString &Ident, const QString &Default) const {
   const TSection *section = FindSection(Section);
   if (!section) return Default;
@@ -165,10 +160,6 @@ std::optional<double> TMemIniFile::RealOf(const QString &Text) {
   return value;
 }
 
-double TMemIniFile::ReadFloat(const QString &Section, const QString &Ident, double Default) const {
-  return RealOf(ReadString(Section, Ident, QString())).value_or(Default);
-}
-
 void TMemIniFile::WriteString(const QString &Section, const QString &Ident, const QString &Value) {
   TSection &section = AddSection(Section);
   const qsizetype index = IndexOfKey(section, Ident);
@@ -184,14 +175,6 @@ void TMemIniFile::WriteInteger(const QString &Section, const QString &Ident, int
 
 void TMemIniFile::WriteBool(const QString &Section, const QString &Ident, bool Value) {
   WriteString(Section, Ident, Value ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-void TMemIniFile::WriteFloat(const QString &Section, const QString &Ident, double Value) {
-  // Plain digits over the range people read as numbers (as 100000, not
-  // 1e+05), the exponent form beyond it.
-  const double magnitude = std::abs(Value);
-  const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15);
-  WriteString(Section, Ident, QString::number(Value, plain ? 'f' : 'g', QLocale::FloatingPointShortest));
 }
 
 bool TMemIniFile::SectionExists(const QString &Section) const { return FindSection(Section) != nullptr; }
@@ -215,19 +198,6 @@ QStringList TMemIniFile::StrayLines(const QString &Section) const {
     for (const TLine &line : section->Lines)
       if (line.Key.isEmpty() && !IsComment(line.Text)) lines.append(line.Text);
   return lines;
-}
-
-QStringList TMemIniFile::ReadSections() const {
-  QStringList names;
-  for (const TSection &section : sections_) names.append(section.Name);
-  return names;
-}
-
-void TMemIniFile::EraseSection(const QString &Section) {
-  const TSection *section = FindSection(Section);
-  if (!section) return;
-  sections_.removeAt(section - sections_.constData());
-  ReindexSections();
 }
 
 void TMemIniFile::DeleteKey(const QString &Section, const QString &Ident) {

@@ -41,7 +41,7 @@ public:
   // A decimal integer, or hexadecimal after "0x" or "$", as ReadInteger reads it.
   static std::optional<int> IntegerOf(const QString &Text);
   // A decimal number with "." or "," as its decimal separator, whatever the
-  // locale, as ReadFloat reads it.
+  // locale.
   static std::optional<double> RealOf(const QString &Text);
 
   // A missing section or key, or a value that does not parse, gives Default.
@@ -50,17 +50,12 @@ public:
   int ReadInteger(const QString &Section, const QString &Ident, int Default) const;
   // An integer; any non-zero value reads true.
   bool ReadBool(const QString &Section, const QString &Ident, bool Default) const;
-  // A decimal number; "." or "," as the decimal separator.
-  double ReadFloat(const QString &Section, const QString &Ident, double Default) const;
 
   // Adds the section and key when missing; an existing key keeps its place.
   void WriteString(const QString &Section, const QString &Ident, const QString &Value);
   void WriteInteger(const QString &Section, const QString &Ident, int Value);
   // "1" or "0".
   void WriteBool(const QString &Section, const QString &Ident, bool Value);
-  // The general form with "." and the fewest digits that read back the same
-  // value: 12.5, 0.1, 1e-05.
-  void WriteFloat(const QString &Section, const QString &Ident, double Value);
 
   bool SectionExists(const QString &Section) const;
   bool ValueExists(const QString &Section, const QString &Ident) const;
@@ -69,8 +64,6 @@ public:
   // The lines of Section that are neither "key=value" nor a comment (a line
   // cut short).
   QStringList StrayLines(const QString &Section) const;
-  QStringList ReadSections() const;
-  void EraseSection(const QString &Section);
   void DeleteKey(const QString &Section, const QString &Ident);
   void Clear();
 
@@ -109,7 +102,6 @@ private:
   static qsizetype IndexOfKey(const TSection &Section, const QString &Ident);
   static void AppendLine(TSection &Section, const TLine &Line);
   static void ReindexKeys(TSection &Section);
-  void ReindexSections();
   void RestrictToOwner() const;
   void Load();
 

@@ -78,15 +78,11 @@ bool LoggingActive() { return FormPelora && FormPelora->LoggingActive; }
 
 // ---- Device types ------------------------------------------------------
 
-QString DeviceTypeName(int DevTypeIndex) { return ValidType(DevTypeIndex) ? DeviceTypeRow(DevTypeIndex)->Name : QString(); }
-
 QStringList DeviceTypeNames() {
   QStringList names;
   for (const TDeviceTypeRow &type : DeviceTypeRows()) names << type.Name;
   return names;
 }
-
-int DeviceModelIndex(int DevTypeIndex) { return ValidType(DevTypeIndex) ? DeviceTypeRow(DevTypeIndex)->ModelIndex : -1; }
 
 bool DeviceTypeSupported(int DevTypeIndex) { return bool(WindowClassOf(DevTypeIndex)); }
 

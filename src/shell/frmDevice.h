@@ -28,12 +28,8 @@ class TFormPModbus;
 // The type the dialog proposes when no device window is active: "Kelvro VQ".
 inline constexpr int kDefaultDeviceType = 8;
 
-// The type's name as the dialog lists it and DevTypeName stores it.
-QString DeviceTypeName(int DevTypeIndex);
+// The types' names as the dialog lists them and DevTypeName stores them.
 QStringList DeviceTypeNames();
-// The model the family's window is built for: the type index less the
-// family's first index (-X family: the type index plus one).
-int DeviceModelIndex(int DevTypeIndex);
 // The family of the type is built (or stood in for by a test).
 bool DeviceTypeSupported(int DevTypeIndex);
 

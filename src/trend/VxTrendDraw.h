@@ -56,7 +56,7 @@ inline constexpr int kCursorDotPhase = 1;
 // pixel. The raster engine draws one-pixel lines directly, while a wider pen
 // goes through its path stroker, which is many times slower on a long curve.
 void DrawWideScreenLine(QPainter &Painter, const QPolygon &Line, const QColor &Color);
-// The same pixels written straight into Image where DrawPixelPolyline can
+// The same pixels written straight into Image where DrawWidePixelPolyline can
 // (VxTrendRaster.h), with QPainter where it cannot, none outside Clip (the
 // curve's pane: a sample beyond the full scale stays in it). No painter may
 // be active on Image.

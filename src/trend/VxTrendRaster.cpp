@@ -215,12 +215,6 @@ void Draw(QImage &Image, const QPolygon &Line, QPoint Offset, const QColor &Colo
 
 } // namespace
 
-bool DrawPixelPolyline(QImage &Image, const QPolygon &Line, QPoint Offset, const QColor &Color) {
-  if (!Drawable(Image, Line) || !Unclipped(Image, Line, {Offset})) return false;
-  Draw(Image, Line, Offset, Color, 0, Image.rect());
-  return true;
-}
-
 bool DrawWidePixelPolyline(QImage &Image, const QPolygon &Line, const QColor &Color, const QRect &Clip) {
   if (!Drawable(Image, Line) || !Unclipped(Image, Line, {QPoint(0, 0), QPoint(-1, -1)})) return false;
   // Unclipped, every step of the pen moves with the line, so the three

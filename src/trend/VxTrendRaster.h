@@ -15,7 +15,7 @@
 // many random polylines, so a Qt whose rules differ is caught at once.
 //
 // Only polylines the painter would not clip are drawn here (all points
-// within one pixel of the image); DrawPixelPolyline refuses others, and the
+// within one pixel of the image); DrawWidePixelPolyline refuses others, and the
 // caller draws them with QPainter.
 #include <QColor>
 #include <QImage>
@@ -23,14 +23,11 @@
 #include <QPolygon>
 #include <QRect>
 
-// Draws Line shifted by Offset onto Image (Format_RGB32 or
-// Format_ARGB32_Premultiplied) in the opaque Color, as QPainter::drawPolyline
-// would with the pen above. False, with nothing drawn, when the painter
-// would clip a segment, the line has fewer than two points or is closed
-// (first point equals last), or the image has another format.
-bool DrawPixelPolyline(QImage &Image, const QPolygon &Line, QPoint Offset, const QColor &Color);
 // The two-pixel line of DrawWideScreenLine: Line drawn as above four times,
-// shifted by (0, 0), (-1, 0), (0, -1) and (-1, -1), in one pass, its pixels
-// set only within Clip. False, with nothing drawn, when any of the four
-// would be refused.
+// shifted by (0, 0), (-1, 0), (0, -1) and (-1, -1), in one pass, in the
+// opaque Color, on an image of Format_RGB32 or Format_ARGB32_Premultiplied,
+// its pixels set only within Clip. False, with nothing drawn, when the
+// painter would clip a segment of any of the four, the line has fewer than
+// two points or is closed (first point equals last), or the image has
+// another format.
 bool DrawWidePixelPolyline(QImage &Image, const QPolygon &Line, const QColor &Color, const QRect &Clip);

@@ -69,7 +69,7 @@ protected:
     TDeviceSection device;
     device.PortID = kDeviceWindowConnection;
     device.DevTypeIndex = kTestDeviceType;
-    device.DevTypeName = DeviceTypeName(kTestDeviceType);
+    device.DevTypeName = DeviceTypeNames()[kTestDeviceType];
     device.DevAddr = address;
     device.DevMemo = memo;
     device.MonEnabled = false;
@@ -198,7 +198,7 @@ TEST_F(DeviceWindowE2E, DeviceWindowsComeBackFromTheConfigurationWithTheirParame
   {
     TMemIniFile pmt(AppDir() + "PMT/Boiler (LAN,1).pmt");
     pmt.WriteInteger(TTestPagesForm::kSection, "CT1", 750);
-    pmt.WriteFloat(TTestPagesForm::kSection, "PT2", 120.0);
+    pmt.WriteString(TTestPagesForm::kSection, "PT2", "120");
     pmt.UpdateFile();
   }
   Start();

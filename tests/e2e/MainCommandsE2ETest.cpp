@@ -115,7 +115,7 @@ protected:
     TDeviceSection device;
     device.PortID = Connection;
     device.DevTypeIndex = kTestDeviceType;
-    device.DevTypeName = DeviceTypeName(kTestDeviceType);
+    device.DevTypeName = DeviceTypeNames()[kTestDeviceType];
     device.DevAddr = Address;
     device.DevMemo = Memo;
     device.MonEnabled = false;
@@ -155,7 +155,7 @@ protected:
     ini.WriteInteger(Section, "CT1", 321);
     ini.WriteInteger(Section, "DemandPeriod", 30);
     ini.WriteInteger(Section, "VoltageWiring", 1);
-    ini.WriteFloat(Section, "PT2", 110.0);
+    ini.WriteString(Section, "PT2", "110");
     ini.UpdateFile();
     return file;
   }

@@ -54,17 +54,17 @@ TEST(KelvroRegisters, AReplyIsABlockOnlyAtItsStartWithItsExactCount) {
     for (const BlockCase &c : kBlockCases) {
       const TRegisterRead read = *KelvroRead(c.Block, model);
       SCOPED_TRACE(c.Request);
-      const std::optional<B> exact = KelvroBlockOf(read.Start, QVector<uint16_t>(read.Count), model);
+      const std::optional<B> exact = KelvroMap().BlockOf(kReadHoldingRegisters, read.Start, QVector<uint16_t>(read.Count), model);
       if (read.Function != kReadHoldingRegisters) {
         EXPECT_FALSE(exact) << "coils and inputs come back through their own replies";
         continue;
       }
       EXPECT_EQ(exact, c.Block);
-      EXPECT_FALSE(KelvroBlockOf(read.Start, QVector<uint16_t>(read.Count - 1), model));
-      EXPECT_FALSE(KelvroBlockOf(read.Start, QVector<uint16_t>(read.Count + 1), model));
+      EXPECT_FALSE(KelvroMap().BlockOf(kReadHoldingRegisters, read.Start, QVector<uint16_t>(read.Count - 1), model));
+      EXPECT_FALSE(KelvroMap().BlockOf(kReadHoldingRegisters, read.Start, QVector<uint16_t>(read.Count + 1), model));
     }
   // The max/min reset register is written, never read.
-  EXPECT_FALSE(KelvroBlockOf(kKelvroMaxMinResetRegister, QVector<uint16_t>(1), kmKelvro));
+  EXPECT_FALSE(KelvroMap().BlockOf(kReadHoldingRegisters, kKelvroMaxMinResetRegister, QVector<uint16_t>(1), kmKelvro));
 }
 
 struct KelvroRegistersRotationCase {

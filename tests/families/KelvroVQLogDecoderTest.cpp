@@ -289,7 +289,7 @@ TEST(KelvroVQLogDecoder, AFloatThatIsNoNumberKeepsTheRestOfItsRecord) {
     EXPECT_EQ(window->LogValues[lcDemand][2], 3.5) << c.Name;
     EXPECT_TRUE(window->CategoryReceived[lcDemand]) << c.Name;
 
-    const QStringList fields = LogRecordLine(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), rt, true, lfCsv).split(',');
+    const QStringList fields = TLogRecordFormat(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)), lfCsv).Line(rt, true).split(',');
     ASSERT_EQ(fields.size(), 33) << c.Name;
     EXPECT_EQ(fields[25], QString()) << c.Name << ": an empty field";
     EXPECT_FALSE(fields[26].isEmpty()) << c.Name;

@@ -337,7 +337,7 @@ TEST(KelvroParameters, SeventyFourKeysInOrderRoundTripOnBothModels) {
 TEST(KelvroParameters, AFileWithoutTheSectionLoadsDefaultsAndAnswersFalse) {
   {
     TMemIniFile other(KelvroWritersParameterFile());
-    other.EraseSection("KelVro");
+    other.Clear();
     other.WriteString("KelVro-L", "Address", "3");
     other.UpdateFile();
   }

@@ -62,19 +62,19 @@ TEST(Quvex200Registers, EveryBlockIsReadAsListedPerModel) {
       ASSERT_EQ(read.has_value(), expected != nullptr);
       if (!read) continue;
       EXPECT_EQ(read->RequestText(), QString::fromLatin1(expected));
-      const std::optional<Quvex200RegistersB> exact = Quvex200BlockOf(read->Start, QVector<uint16_t>(read->Count), model);
+      const std::optional<Quvex200RegistersB> exact = Quvex200Map().BlockOf(kReadHoldingRegisters, read->Start, QVector<uint16_t>(read->Count), model);
       if (read->Function != kReadHoldingRegisters) {
         EXPECT_FALSE(exact);
         continue;
       }
       EXPECT_EQ(exact, c.Block);
-      EXPECT_FALSE(Quvex200BlockOf(read->Start, QVector<uint16_t>(read->Count - 1), model));
-      EXPECT_FALSE(Quvex200BlockOf(read->Start, QVector<uint16_t>(read->Count + 1), model));
+      EXPECT_FALSE(Quvex200Map().BlockOf(kReadHoldingRegisters, read->Start, QVector<uint16_t>(read->Count - 1), model));
+      EXPECT_FALSE(Quvex200Map().BlockOf(kReadHoldingRegisters, read->Start, QVector<uint16_t>(read->Count + 1), model));
     }
   // A 240 general block is no block in a 220 window, and the other way round.
-  EXPECT_FALSE(Quvex200BlockOf(0x0100, QVector<uint16_t>(34), kmQuvex220));
-  EXPECT_FALSE(Quvex200BlockOf(0x0100, QVector<uint16_t>(21), kmQuvex240));
-  EXPECT_FALSE(Quvex200BlockOf(0x0300, QVector<uint16_t>(8), kmQuvex220));
+  EXPECT_FALSE(Quvex200Map().BlockOf(kReadHoldingRegisters, 0x0100, QVector<uint16_t>(34), kmQuvex220));
+  EXPECT_FALSE(Quvex200Map().BlockOf(kReadHoldingRegisters, 0x0100, QVector<uint16_t>(21), kmQuvex240));
+  EXPECT_FALSE(Quvex200Map().BlockOf(kReadHoldingRegisters, 0x0300, QVector<uint16_t>(8), kmQuvex220));
 }
 
 QStringList Quvex200RegistersRequests(const QVector<Quvex200RegistersB> &Blocks, int Model) {

@@ -1,11 +1,8 @@
 // Time-of-use texts, packed time stamps and their request bytes: the
 // documented examples, the fields that would shift a request (leading
-// blanks, a field of three digits) mended or refused, and the radio pairs.
+// blanks, a field of three digits) mended or refused.
 #include "families/common/TouTexts.h"
 #include "shell/glbMain.h"
-
-#include <QRadioButton>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -153,17 +150,6 @@ TEST(TouTexts, DateTexts) {
   EXPECT_EQ(DateToDateText(QDate(2013, 7, 4)), "07/04/2013");
   EXPECT_EQ(DateToDateText(QDate(2099, 12, 31)), "12/31/2099");
   EXPECT_EQ(DateToDateText(QDate()), "");
-}
-
-TEST(TouTexts, RadioPairsReadAsTheSharedRadioRule) {
-  QWidget page;
-  auto *first = new QRadioButton(&page);
-  auto *second = new QRadioButton(&page);
-  EXPECT_EQ(ReadRadioPair(first, second), -1);
-  second->setChecked(true);
-  EXPECT_EQ(ReadRadioPair(first, second), 1);
-  first->setChecked(true);
-  EXPECT_EQ(ReadRadioPair(first, second), 0);
 }
 
 } // namespace

@@ -99,22 +99,6 @@ TEST_F(DeviceUI, SelectFirstNodeAtLevelDescendsThroughFirstChildren) {
   }
 }
 
-TEST_F(DeviceUI, DeleteTreeNodesRemovesEveryMatchWithItsSubtree) {
-  QTreeWidget *tree = UI()->TreeViewData;
-  tree->clear();
-  QTreeWidgetItem *log1 = TFormDeviceUI::AddNode(tree, nullptr, "Data Log 1");
-  TFormDeviceUI::AddNode(tree, log1, "Records");
-  TFormDeviceUI::AddNode(tree, nullptr, "Event Log");
-  TFormDeviceUI::AddNode(tree, nullptr, "Data Log 2");
-  TFormDeviceUI::DeleteTreeNodes(tree, "Data Log", true);
-  EXPECT_EQ(tree->topLevelItemCount(), 3) << "exact: no node is called just that";
-  TFormDeviceUI::DeleteTreeNodes(tree, "Data Log", false);
-  ASSERT_EQ(tree->topLevelItemCount(), 1);
-  EXPECT_EQ(tree->topLevelItem(0)->text(0), "Event Log");
-  TFormDeviceUI::DeleteTreeNodes(tree, "Event Log", true);
-  EXPECT_EQ(tree->topLevelItemCount(), 0);
-}
-
 TEST_F(DeviceUI, TheExplorerBarComesBackAtItsOwnWidth) {
   window->resize(900, 600);
   window->show();

@@ -286,7 +286,7 @@ TEST_F(PageTableKinds, WriteControlsFollowThePagesPredicate) {
   for (const Case &c : cases) {
     port.Started = c.polling;
     window->ModuleFitted = c.fitted;
-    page->UpdateWriteControls();
+    page->UpdatePageControls(c.polling);
     EXPECT_EQ(Control<QPushButton>("ButtonWrite")->isEnabled(), c.enabled) << c.polling << c.fitted;
   }
   EXPECT_TRUE(Control<QLineEdit>("EditLimit2")->isEnabled()) << "editors are not write controls";

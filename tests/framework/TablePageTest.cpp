@@ -303,7 +303,7 @@ TEST_F(TablePage, ParameterFilesReachThePageOnShow) {
   {
     TMemIniFile ini(file);
     ini.WriteInteger(TTestPagesForm::kSection, "CT1", 800);
-    ini.WriteFloat(TTestPagesForm::kSection, "PT2", 100.0);
+    ini.WriteString(TTestPagesForm::kSection, "PT2", "100");
     ini.UpdateFile();
   }
   Open(TTestPagesForm::kGeneralPage);

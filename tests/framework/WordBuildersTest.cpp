@@ -92,9 +92,6 @@ TEST(WordBuilders, SinglesToWordsAndBack) {
     EXPECT_EQ(std::signbit(back), std::signbit(c.value));
     EXPECT_EQ(SingleAt({c.low, c.high}, 0, TWordOrder::LowFirst), static_cast<float>(c.value));
   }
-  EXPECT_EQ(WordsToHexText(SingleWords("Hight Limit", 1.5)), ",3F,C0,00,00");
-  EXPECT_EQ(WriteRegistersHead(0x0106, 2) + WordsToHexText(SingleWords("Hight Limit", -1.5)),
-            "01,10,01,06,00,02,04,BF,C0,00,00");
 }
 
 TEST(WordBuilders, SinglesRefuseWhatASingleCannotHold) {
@@ -119,7 +116,7 @@ TEST(WordBuilders, SinglesReadAsSentIncludingNaNAndInfinity) {
   EXPECT_EQ(SingleAt({0x4366, 0x8000}, 0), 230.5f);
 }
 
-TEST(WordBuilders, SignedThirtyTwoBitsToWordsAndBack) {
+TEST(WordBuilders, SignedThirtyTwoBitsRead) {
   const std::tuple<qint64, uint16_t, uint16_t> cases[] = {
       {0, 0x0000, 0x0000},           {1, 0x0000, 0x0001},          {-1, 0xFFFF, 0xFFFF},
       {-100, 0xFFFF, 0xFF9C},        {12346, 0x0000, 0x303A},      {65536, 0x0001, 0x0000},
@@ -127,20 +124,9 @@ TEST(WordBuilders, SignedThirtyTwoBitsToWordsAndBack) {
   };
   for (const auto &[value, high, low] : cases) {
     SCOPED_TRACE(value);
-    EXPECT_EQ(Int32Words("Energy", value), (TWordPair{high, low}));
-    EXPECT_EQ(Int32Words("Energy", value, TWordOrder::LowFirst), (TWordPair{low, high}));
     EXPECT_EQ(Int32At({high, low}, 0), value);
     EXPECT_EQ(Int32At({0, low, high}, 1, TWordOrder::LowFirst), value);
     EXPECT_EQ(DWordAt({high, low}, 0), uint32_t(high) << 16 | low) << "the unsigned reading is unchanged";
-  }
-  for (const qint64 value : {2147483648LL, -2147483649LL, 4294967295LL}) {
-    SCOPED_TRACE(value);
-    try {
-      Int32Words("Energy", value);
-      ADD_FAILURE() << "not refused";
-    } catch (const ERangeError &e) {
-      EXPECT_EQ(e.Message(), "Energy must be from -2147483648 to 2147483647.");
-    }
   }
 }
 

@@ -96,13 +96,13 @@ TEST(LogText, CsvFieldsWithSeparatorQuoteOrLineBreakAreQuoted) {
 TEST(LogText, RecordLinesKeepOneFieldPerValueInBothFormats) {
   const QDateTime time(QDate(2024, 3, 1), QTime(8, 15, 0));
   const QVector<double> values{230.5, 1.25};
-  EXPECT_EQ(LogRecordLine(time, values, true, lfText), "3/1/2024 8:15:00 AM\t230.5\t1.25");
-  EXPECT_EQ(LogRecordLine(time, values, false, lfText), "3/1/2024 8:15:00 AM\t\t");
-  EXPECT_EQ(LogRecordLine(time, values, false, lfCsv), "3/1/2024 8:15:00 AM,,");
+  EXPECT_EQ(TLogRecordFormat(time, lfText).Line(values, true), "3/1/2024 8:15:00 AM\t230.5\t1.25");
+  EXPECT_EQ(TLogRecordFormat(time, lfText).Line(values, false), "3/1/2024 8:15:00 AM\t\t");
+  EXPECT_EQ(TLogRecordFormat(time, lfCsv).Line(values, false), "3/1/2024 8:15:00 AM,,");
   const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
-  EXPECT_EQ(LogRecordLine(time, values, true, lfCsv), "01.03.2024 08:15:00,\"230,5\",\"1,25\"")
+  EXPECT_EQ(TLogRecordFormat(time, lfCsv).Line(values, true), "01.03.2024 08:15:00,\"230,5\",\"1,25\"")
       << "a comma decimal separator never splits a CSV field";
-  EXPECT_EQ(LogRecordLine(time, values, true, lfText), "01.03.2024 08:15:00\t230,5\t1,25");
+  EXPECT_EQ(TLogRecordFormat(time, lfText).Line(values, true), "01.03.2024 08:15:00\t230,5\t1,25");
 }
 
 TEST(LogText, ChannelHeadersByColumnNameChoice) {

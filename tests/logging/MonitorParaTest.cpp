@@ -115,18 +115,18 @@ TEST_F(MonitorPara, UncheckingTheParentItemClearsAndLocksItsChild) {
   w.SetDeviceType(*DeviceTypeRow(8)); // VQ
   w.LogItems[liTHD] = w.LogItems[liSpectrum] = w.LogItems[liPulseInput] = w.LogItems[liCounter] = true;
   const auto form = Open();
-  EXPECT_EQ(form->RowCaptionText(0), "1010110110");
+  EXPECT_EQ(form->ListViewMeters->topLevelItem(0)->text(TFormMonitorPara::colEnabled), "1010110110");
   EXPECT_TRUE(form->CheckHD_U_I->isEnabled());
   form->CheckTHD->setChecked(false);
   EXPECT_FALSE(form->CheckHD_U_I->isChecked());
   EXPECT_FALSE(form->CheckHD_U_I->isEnabled());
-  EXPECT_EQ(form->RowCaptionText(0), "1010110000") << "the ninth digit follows";
+  EXPECT_EQ(form->ListViewMeters->topLevelItem(0)->text(TFormMonitorPara::colEnabled), "1010110000") << "the ninth digit follows";
   form->CheckPulseInput->setChecked(false);
   EXPECT_FALSE(form->CheckDI->isEnabled());
   EXPECT_FALSE(form->ComboPulse->isEnabled()) << "neither Pulse Input nor Analog Input";
   form->CheckAnalogInput->setChecked(true);
   EXPECT_TRUE(form->ComboPulse->isEnabled());
-  EXPECT_EQ(form->RowCaptionText(0), "1010001000");
+  EXPECT_EQ(form->ListViewMeters->topLevelItem(0)->text(TFormMonitorPara::colEnabled), "1010001000");
   form->CheckBase->setChecked(false);
   form->CheckRTEnergy->setChecked(false);
   form->CheckAnalogInput->setChecked(false);

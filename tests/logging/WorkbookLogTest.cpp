@@ -19,6 +19,11 @@
 
 namespace {
 
+// The workbook's image written as FileName, as a workbook job writes it.
+bool SaveWhole(TLogWorkbookImage Image, const QString &FileName, QString *Error) {
+  return TLogWorkbookPackage(FileName).Save(Image, Error);
+}
+
 TEST(LogWorkbookFileTest, LargeSetsReadBackWholeAndGoOnWhenContinued) {
   TWorkbook book;
   TWorksheet *sheet = book.AddSheet("Real-Time");
@@ -36,7 +41,7 @@ TEST(LogWorkbookFileTest, LargeSetsReadBackWholeAndGoOnWhenContinued) {
       ASSERT_EQ(log.AppendRow(0, cells, 2, true), r + 2);
     }
     QString error;
-    ASSERT_TRUE(SaveLogWorkbook(log.TakeImage(), file, &error)) << error.toStdString();
+    ASSERT_TRUE(SaveWhole(log.TakeImage(), file, &error)) << error.toStdString();
   }
   TWorkbook read;
   QString error;
@@ -58,7 +63,7 @@ TEST(LogWorkbookFileTest, LargeSetsReadBackWholeAndGoOnWhenContinued) {
   EXPECT_EQ(log.AppendRow(0, {start, 2.5}, 2, false), kRows + 3);
   EXPECT_EQ(log.AppendRow(0, {start, 3.5}, 2, true), kRows + 4);
   EXPECT_EQ(log.AppendRow(1, {start, QVariant(), 7.0}, 5, true), 5) << "never above the first data row";
-  ASSERT_TRUE(SaveLogWorkbook(log.TakeImage(), file, &error)) << error.toStdString();
+  ASSERT_TRUE(SaveWhole(log.TakeImage(), file, &error)) << error.toStdString();
 
   const OpenpyxlBook checked = ReadWithOpenpyxl(file);
   ASSERT_TRUE(checked.Error.isEmpty()) << checked.Error.toStdString();

@@ -73,10 +73,8 @@ TEST(EncoderTest, LongsFitOrAreRefused) {
     SCOPED_TRACE(c.value);
     if (c.text) {
       EXPECT_EQ(LongToHexText(c.value), QString::fromLatin1(c.text));
-      EXPECT_EQ(LongToHexWords(c.value), QString::fromLatin1(c.text));
     } else {
       EXPECT_THROW(LongToHexText(c.value), ERangeError);
-      EXPECT_THROW(LongToHexWords(c.value), ERangeError);
     }
   }
 }
@@ -250,18 +248,6 @@ TEST(FilterTest, EachFilterDeletesItsSet) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(c.filter(QString::fromLatin1(c.text)), QString::fromLatin1(c.expected));
   }
-}
-
-TEST(ExcelColumnNameTest, BijectiveBase26) {
-  const std::pair<int, const char *> cases[] = {{1, "A"},    {26, "Z"},    {27, "AA"},   {52, "AZ"},
-                                                {53, "BA"},  {702, "ZZ"},  {703, "AAA"}, {16384, "XFD"},
-                                                {0, ""},     {-5, ""}};
-  for (const auto &[n, name] : cases) EXPECT_EQ(ExcelColumnName(n), QString::fromLatin1(name)) << n;
-}
-
-TEST(BytesToHexTextTest, EachByteThenABlank) {
-  EXPECT_EQ(BytesToHexText(QByteArray("\x01\x03\xFF", 3)), QStringLiteral("01 03 FF "));
-  EXPECT_EQ(BytesToHexText(QByteArray()), QString());
 }
 
 // ---- Dates, times and locale -------------------------------------------

@@ -42,8 +42,6 @@ TEST(TMemIniFileTest, ValuesRoundTripThroughTheFile) {
     ini.WriteInteger(QStringLiteral("Meter_1"), QStringLiteral("DevAddr"), -247);
     ini.WriteBool(QStringLiteral("Comm"), QStringLiteral("PasswordAlways"), true);
     ini.WriteBool(QStringLiteral("Comm"), QStringLiteral("MultiwindowRefresh"), false);
-    ini.WriteFloat(QStringLiteral("Meter_1"), QStringLiteral("PT1"), 1.0 / 3.0);
-    ini.WriteFloat(QStringLiteral("Meter_1"), QStringLiteral("PT2"), 1e-5);
     EXPECT_TRUE(ini.UpdateFile());
   }
   const TMemIniFile ini(IniPath());
@@ -52,8 +50,6 @@ TEST(TMemIniFileTest, ValuesRoundTripThroughTheFile) {
   EXPECT_EQ(ini.ReadInteger(QStringLiteral("Meter_1"), QStringLiteral("DevAddr"), 0), -247);
   EXPECT_TRUE(ini.ReadBool(QStringLiteral("Comm"), QStringLiteral("PasswordAlways"), false));
   EXPECT_FALSE(ini.ReadBool(QStringLiteral("Comm"), QStringLiteral("MultiwindowRefresh"), true));
-  EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("Meter_1"), QStringLiteral("PT1"), 0), 1.0 / 3.0);
-  EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("Meter_1"), QStringLiteral("PT2"), 0), 1e-5);
 }
 
 TEST(TMemIniFileTest, ReadersFallBackToTheDefault) {
@@ -83,7 +79,7 @@ TEST(TMemIniFileTest, ReadersFallBackToTheDefault) {
     const QString key = QString::fromLatin1(c.key);
     EXPECT_EQ(ini.ReadBool(QStringLiteral("S"), key, false), c.boolean);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), key, -1), c.integer);
-    EXPECT_DOUBLE_EQ(ini.ReadFloat(QStringLiteral("S"), key, -1), c.real);
+    EXPECT_DOUBLE_EQ(TMemIniFile::RealOf(ini.ReadString(QStringLiteral("S"), key, QString())).value_or(-1), c.real);
   }
   // A missing value reads true when that is the default.
   EXPECT_TRUE(ini.ReadBool(QStringLiteral("S"), QStringLiteral("Word"), true));
@@ -91,26 +87,11 @@ TEST(TMemIniFileTest, ReadersFallBackToTheDefault) {
   EXPECT_EQ(ini.ReadString(QStringLiteral("NoSection"), QStringLiteral("One"), QStringLiteral("d")), QStringLiteral("d"));
 }
 
-TEST(TMemIniFileTest, RealsAreWrittenInGeneralFormWhateverTheLocale) {
-  const QLocale previous;
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  TMemIniFile ini(IniPath());
-  const std::pair<double, const char *> cases[] = {
-      {12.5, "12.5"},   {0.1, "0.1"},     {100000, "100000"}, {-3, "-3"},
-      {0, "0"},         {1e-5, "1e-05"},  {2.5e20, "2.5e+20"}, {1.0 / 3.0, "0.3333333333333333"}};
-  for (const auto &[value, text] : cases) {
-    ini.WriteFloat(QStringLiteral("S"), QStringLiteral("K"), value);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()).toStdString(), text);
-    EXPECT_EQ(ini.ReadFloat(QStringLiteral("S"), QStringLiteral("K"), -1), value) << text;
-  }
-  QLocale::setDefault(previous);
-}
-
 TEST(TMemIniFileTest, SectionsAndKeysIgnoreCase) {
   TMemIniFile ini(IniPath());
   ini.WriteInteger(QStringLiteral("Comm"), QStringLiteral("Count"), 1);
   ini.WriteInteger(QStringLiteral("COMM"), QStringLiteral("count"), 2);
-  EXPECT_EQ(ini.ReadSections(), QStringList{QStringLiteral("Comm")});
+  EXPECT_EQ(ini.GetStrings(), (QStringList{QStringLiteral("[Comm]"), QStringLiteral("count=2"), QString()}));
   EXPECT_EQ(ini.ReadSection(QStringLiteral("comm")), QStringList{QStringLiteral("count")});
   EXPECT_EQ(ini.ReadInteger(QStringLiteral("cOmM"), QStringLiteral("COUNT"), 0), 2);
   EXPECT_TRUE(ini.SectionExists(QStringLiteral("COMM")));
@@ -119,12 +100,10 @@ TEST(TMemIniFileTest, SectionsAndKeysIgnoreCase) {
   ini.DeleteKey(QStringLiteral("COMM"), QStringLiteral("COUNT"));
   EXPECT_FALSE(ini.ValueExists(QStringLiteral("Comm"), QStringLiteral("Count")));
   EXPECT_TRUE(ini.SectionExists(QStringLiteral("Comm")));
-  ini.EraseSection(QStringLiteral("comm"));
-  EXPECT_FALSE(ini.SectionExists(QStringLiteral("Comm")));
 }
 
-// The index finds the first of a key written twice, and follows deletes,
-// erased sections and keys added again.
+// The index finds the first of a key written twice, and follows deletes
+// and keys added again.
 TEST(TMemIniFileTest, TheKeyIndexFollowsEveryChange) {
   TMemIniFile ini(IniPath());
   ini.SetStrings({QStringLiteral("[A]"), QStringLiteral("K=first"), QStringLiteral("k=second"), QStringLiteral("L=1"),
@@ -137,13 +116,11 @@ TEST(TMemIniFileTest, TheKeyIndexFollowsEveryChange) {
   EXPECT_FALSE(ini.ValueExists(QStringLiteral("A"), QStringLiteral("k")));
   EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("L"), 0), 1);
   EXPECT_EQ(ini.ReadInteger(QStringLiteral("A"), QStringLiteral("M"), 0), 2);
-  ini.EraseSection(QStringLiteral("A"));
   EXPECT_EQ(ini.ReadString(QStringLiteral("B"), QStringLiteral("k"), QString()), QStringLiteral("b"));
   ini.WriteInteger(QStringLiteral("A"), QStringLiteral("L"), 3);
-  EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
   EXPECT_EQ(ini.ReadInteger(QStringLiteral("a"), QStringLiteral("l"), 0), 3);
-  EXPECT_EQ(ini.GetStrings(), (QStringList{QStringLiteral("[B]"), QStringLiteral("K=b"), QString(), QStringLiteral("[A]"),
-                                           QStringLiteral("L=3"), QString()}));
+  EXPECT_EQ(ini.GetStrings(), (QStringList{QStringLiteral("[A]"), QStringLiteral("L=3"), QStringLiteral("M=2"), QString(),
+                                           QStringLiteral("[B]"), QStringLiteral("K=b"), QString()}));
 }
 
 // A file that may hold passwords ends readable and writable by its owner
@@ -203,7 +180,6 @@ TEST(TMemIniFileTest, OrderUnknownKeysAndCommentsSurviveAnUpdate) {
   TMemIniFile ini(IniPath());
   ini.WriteInteger(QStringLiteral("Comm"), QStringLiteral("Count"), 2);
   ini.WriteString(QStringLiteral("Meter_1"), QStringLiteral("DevAddr"), QStringLiteral("5"));
-  EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("Port_1"), QStringLiteral("Comm"), QStringLiteral("Meter_1")}));
   // A section named twice continues the first: none of its keys is hidden.
   EXPECT_EQ(ini.ReadInteger(QStringLiteral("Port_1"), QStringLiteral("Baud"), 0), 9600);
   EXPECT_TRUE(ini.UpdateFile());
@@ -306,7 +282,6 @@ TEST(TMemIniFileTest, AFileThatCannotBeWrittenRaisesAndLeavesTheOldOneWhole) {
 
 TEST(TMemIniFileTest, AMissingFileStartsEmptyAndIsCreated) {
   TMemIniFile ini(IniPath());
-  EXPECT_TRUE(ini.ReadSections().isEmpty());
   EXPECT_TRUE(ini.GetStrings().isEmpty());
   ini.WriteString(QStringLiteral("Comm"), QStringLiteral("Count"), QStringLiteral("0"));
   EXPECT_TRUE(ini.UpdateFile());
@@ -333,7 +308,7 @@ TEST(TMemIniFileTest, TheLoadSaysWhatKeptTheFileFromBeingRead) {
     WriteBytes(IniPath(), c.Bytes);
     const TMemIniFile ini(IniPath());
     EXPECT_EQ(ini.LoadStatus(), c.Status);
-    EXPECT_EQ(ini.ReadSections().size(), c.Sections);
+    EXPECT_EQ(ini.SectionExists(QStringLiteral("Comm")), c.Sections == 1);
   }
   QFile::remove(IniPath());
   EXPECT_EQ(TMemIniFile(IniPath()).LoadStatus(), TMemIniFile::TLoadStatus::Missing);

@@ -52,7 +52,7 @@ protected:
     TDeviceSection device;
     device.PortID = connection;
     device.DevTypeIndex = kTestDeviceType;
-    device.DevTypeName = DeviceTypeName(kTestDeviceType);
+    device.DevTypeName = DeviceTypeNames()[kTestDeviceType];
     device.DevAddr = address;
     device.DevMemo = memo;
     device.MonEnabled = false;

@@ -2,6 +2,7 @@
 // MonItems in each family's order, building and attaching a window, and its
 // parameter file at restore.
 #include "comm/frmPModbus.h"
+#include "families/FamilyRegistry.h"
 #include "platform/TMemIniFile.h"
 #include "shell/frmDevice.h"
 #include "shell/glbMain.h"
@@ -29,9 +30,8 @@ TEST(DeviceTypes, SixteenTypesWithTheirModels) {
     int model;
   };
   const Case cases[] = {{0, 1}, {2, 3}, {3, 4}, {4, 0}, {5, 1}, {7, 1}, {8, 0}, {9, 1}, {11, 3}, {12, 0}, {13, 1}, {15, 1}};
-  for (const Case &c : cases) EXPECT_EQ(DeviceModelIndex(c.type), c.model) << c.type;
-  EXPECT_EQ(DeviceModelIndex(16), -1);
-  EXPECT_EQ(DeviceTypeName(16), "");
+  for (const Case &c : cases) EXPECT_EQ(DeviceTypeRow(c.type)->ModelIndex, c.model) << c.type;
+  EXPECT_EQ(DeviceTypeRow(16), nullptr);
 }
 
 TEST(DeviceTypes, EveryFamilyIsBuiltAndAStandInReplacesOneTypeOnly) {
@@ -52,7 +52,7 @@ TEST(DeviceTypes, EveryFamilyIsBuiltAndAStandInReplacesOneTypeOnly) {
 
 // A framework window of any family, for the MonItems orders.
 std::unique_ptr<TTestPagesForm> WindowOfType(int type) {
-  auto window = std::make_unique<TTestPagesForm>(nullptr, DeviceModelIndex(type));
+  auto window = std::make_unique<TTestPagesForm>(nullptr, DeviceTypeRow(type)->ModelIndex);
   window->DevTypeIndex = type;
   return window;
 }
@@ -110,7 +110,7 @@ protected:
     TDeviceSection device;
     device.PortID = QStringLiteral("COM3");
     device.DevTypeIndex = kTestDeviceType;
-    device.DevTypeName = DeviceTypeName(kTestDeviceType);
+    device.DevTypeName = DeviceTypeNames()[kTestDeviceType];
     device.DevAddr = 5;
     device.DevMemo = QStringLiteral("Boiler");
     device.MonEnabled = monEnabled;

@@ -40,7 +40,7 @@ protected:
   TTestPagesForm *Add(int address, const QString &memo, bool attached = true) {
     auto *window = new TTestPagesForm(nullptr, 0);
     window->DevTypeIndex = kTestDeviceType;
-    window->DevTypeName = DeviceTypeName(kTestDeviceType);
+    window->DevTypeName = DeviceTypeNames()[kTestDeviceType];
     window->DevAddr = uint8_t(address);
     window->DevMemo = memo;
     if (attached) port.AddDevice(window);

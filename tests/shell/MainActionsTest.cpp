@@ -46,7 +46,7 @@ protected:
     TDeviceSection device;
     device.PortID = "LAN";
     device.DevTypeIndex = kTestDeviceType;
-    device.DevTypeName = DeviceTypeName(kTestDeviceType);
+    device.DevTypeName = DeviceTypeNames()[kTestDeviceType];
     device.DevAddr = Address;
     device.DevMemo = Memo;
     return dynamic_cast<TTestPagesForm *>(DeviceWindowFactory().CreateDeviceWindow(device, false));

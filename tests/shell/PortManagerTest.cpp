@@ -16,11 +16,12 @@
 #include "support/TestFamily.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QDir>
-#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 #include <QTreeWidget>
@@ -483,7 +484,7 @@ TEST_F(PortManagerTest, DeleteAsksThenRemovesTheConnectionAndItsPortObject) {
   // Written back in list order, renumbered.
   TMemIniFile out(TestDir() + "/out.ini");
   manager->WriteRows(out);
-  EXPECT_EQ(out.ReadSections(), (QStringList{"Port_0", "Port_1"}));
+  EXPECT_EQ(out.GetStrings().filter(QRegularExpression("^\\[")), (QStringList{"[Port_0]", "[Port_1]"}));
   EXPECT_EQ(out.ReadSection("Port_1"), (QStringList{"Name", "Type", "Host", "Port", "QueryInterval"}));
   EXPECT_EQ(out.ReadString("Port_1", "Name", ""), "B");
 }

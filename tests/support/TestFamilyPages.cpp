@@ -50,7 +50,7 @@ bool TTestPagesForm::LoadParameterFile(const QString &FileName) {
   CT1 = ini.ReadInteger(kSection, QStringLiteral("CT1"), CT1);
   DemandPeriod = ini.ReadInteger(kSection, QStringLiteral("DemandPeriod"), DemandPeriod);
   VoltageWiring = ini.ReadInteger(kSection, QStringLiteral("VoltageWiring"), VoltageWiring);
-  PT2 = ini.ReadFloat(kSection, QStringLiteral("PT2"), PT2);
+  PT2 = TMemIniFile::RealOf(ini.ReadString(kSection, QStringLiteral("PT2"), QString())).value_or(PT2);
   return TTestFamilyForm::LoadParameterFile(FileName) && ini.SectionExists(kSection);
 }
 
@@ -60,7 +60,7 @@ void TTestPagesForm::SaveParameterFile(const QString &FileName, bool FromPage) {
   ini.WriteInteger(kSection, QStringLiteral("CT1"), CT1);
   ini.WriteInteger(kSection, QStringLiteral("DemandPeriod"), DemandPeriod);
   ini.WriteInteger(kSection, QStringLiteral("VoltageWiring"), VoltageWiring);
-  ini.WriteFloat(kSection, QStringLiteral("PT2"), PT2);
+  ini.WriteString(kSection, QStringLiteral("PT2"), QString::number(PT2));
   ini.UpdateFile();
 }
 
@@ -100,6 +100,20 @@ void TTestPagesUI::ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Va
            general && is(W::kSettingsStart, W::kSettingsWords))
     general->LoadFromData();
 }
+
+namespace {
+// A read-out of a value the test window computes from its fields.
+template <class W>
+TPageField ReadoutValue(QString Caption, QString Name, std::function<double(const W &)> Value, int Decimals,
+                        QString Unit) {
+  TPageField field{TFieldKind::Readout, std::move(Caption), std::move(Name)};
+  field.Access.Get = [Value = std::move(Value), Decimals](const TUIFrameOwner &Window) {
+    return FormatNumber(Value(FamilyWindow<W>(Window)), Decimals);
+  };
+  field.UnitText = std::move(Unit);
+  return field;
+}
+} // namespace
 
 const TPageTable &TFrameTT_Readings::Table() {
   using W = TTestPagesForm;

@@ -84,26 +84,6 @@ QPolygon RandomLine(QRandomGenerator &Random, int Width, int Height) {
   return line;
 }
 
-TEST(VxTrendRasterTest, PolylinesSetThePixelsThePainterSets) {
-  QRandomGenerator random(97);
-  int drawn = 0;
-  for (int round = 0; round < 40000; ++round) {
-    const int sizes[] = {4, 40, 300};
-    const int width = 1 + random.bounded(sizes[random.bounded(3)]);
-    const int height = 1 + random.bounded(sizes[random.bounded(3)]);
-    const QPolygon line = RandomLine(random, width, height);
-    const QPoint offset(-random.bounded(2), -random.bounded(2));
-    QImage image = Blank(width, height);
-    if (!DrawPixelPolyline(image, line, offset, kPen)) continue;
-    ++drawn;
-    const QImage expected = DrawnByPainter(width, height, line, offset);
-    const QPoint at = FirstDifference(image, expected);
-    ASSERT_EQ(at, QPoint(-1, -1)) << "round " << round << ", image " << width << "x" << height << ", offset "
-                                  << offset.x() << "," << offset.y() << ", line " << Text(line);
-  }
-  EXPECT_GT(drawn, 20000);
-}
-
 // The two-pixel line in one pass equals the painter's four shifted lines.
 TEST(VxTrendRasterTest, WideLinesSetThePixelsOfTheFourShiftedLines) {
   QRandomGenerator random(31);
@@ -155,16 +135,15 @@ TEST(VxTrendRasterTest, WideLinesSetOnlyThePixelsInTheirClip) {
 TEST(VxTrendRasterTest, RefusesWhatThePainterWouldClipOrClose) {
   QImage image = Blank(10, 10);
   const QImage blank = image.copy();
-  EXPECT_FALSE(DrawPixelPolyline(image, QPolygon{{0, 0}, {12, 5}}, {}, kPen));      // beyond width + 1
-  EXPECT_FALSE(DrawPixelPolyline(image, QPolygon{{0, 0}, {5, 5}}, {-2, 0}, kPen));  // shifted beyond -1
-  EXPECT_FALSE(DrawPixelPolyline(image, QPolygon{{1, 1}, {5, 5}, {1, 1}}, {}, kPen)); // closed
-  EXPECT_FALSE(DrawPixelPolyline(image, QPolygon{{1, 1}}, {}, kPen));
+  const auto draw = [](QImage &Image, const QPolygon &Line) { return DrawWidePixelPolyline(Image, Line, kPen, Image.rect()); };
+  EXPECT_FALSE(draw(image, QPolygon{{0, 0}, {12, 5}}));         // beyond width + 1
+  EXPECT_FALSE(draw(image, QPolygon{{-1, 3}, {5, 5}}));         // its shifted copy would be clipped
+  EXPECT_FALSE(draw(image, QPolygon{{1, 1}, {5, 5}, {1, 1}})); // closed
+  EXPECT_FALSE(draw(image, QPolygon{{1, 1}}));
   QImage indexed(10, 10, QImage::Format_Indexed8);
-  EXPECT_FALSE(DrawPixelPolyline(indexed, QPolygon{{1, 1}, {5, 5}}, {}, kPen));
+  EXPECT_FALSE(draw(indexed, QPolygon{{1, 1}, {5, 5}}));
   EXPECT_EQ(image, blank);
-  EXPECT_FALSE(DrawWidePixelPolyline(image, QPolygon{{-1, 3}, {5, 5}}, kPen, image.rect())); // its shifted copy would be clipped
-  EXPECT_EQ(image, blank);
-  EXPECT_TRUE(DrawPixelPolyline(image, QPolygon{{-1, -1}, {11, 11}}, {}, kPen));
+  EXPECT_TRUE(draw(image, QPolygon{{0, 0}, {11, 11}}));
 }
 
 } // namespace

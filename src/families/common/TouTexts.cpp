@@ -1,12 +1,10 @@
 #include "families/common/TouTexts.h"
 
 #include "families/common/cstCommon.h"
-#include "framework/RadioRule.h"
 #include "framework/SettingValues.h"
 #include "platform/SysUtils.h"
 #include "platform/cstSysUtils.h"
 
-#include <QAbstractButton>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -177,5 +175,3 @@ QString DateToDateText(const QDate &Date) {
   return TwoDigitText(Date.month()) + QLatin1Char('/') + TwoDigitText(Date.day()) + QLatin1Char('/') +
          QString::number(Date.year());
 }
-
-int ReadRadioPair(QAbstractButton *First, QAbstractButton *Second) { return ReadRadio({First, Second}); }

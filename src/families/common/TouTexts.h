@@ -20,8 +20,6 @@
 
 #include <cstdint>
 
-class QAbstractButton;
-
 // ---- Texts to request bytes -----------------------------------------------
 // The fields of Text, split at blanks, "-", "/" and ":", each padded on the
 // left with "0" to two characters and joined: "1-5 3" gives "010503",
@@ -78,8 +76,6 @@ QDate DateWordsToDate(uint16_t W1, uint16_t W2);
 // form none.
 QTime TimeWordsToTime(uint16_t W1, uint16_t W2);
 
-// ---- Dates and radio pairs ------------------------------------------------
+// ---- Dates ---------------------------------------------------------------
 // "MM/DD/YYYY"; the empty text for an invalid date.
 QString DateToDateText(const QDate &Date);
-// 0 when First is checked, else 1 when Second is, else -1.
-int ReadRadioPair(QAbstractButton *First, QAbstractButton *Second);

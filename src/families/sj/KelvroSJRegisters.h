@@ -160,6 +160,7 @@ inline constexpr TTouPlaces<TKelvroSJBlock> kKelvroSJTou{
     .HolidayYears = {TKelvroSJBlock::HolidayYear1, 0x0B00},
     .RuleDates = {TKelvroSJBlock::HolidayRuleDates, 0xF600},
     .RuleSchedules = {TKelvroSJBlock::HolidayRuleSchedules, 0xF664}};
+static_assert(kKelvroSJTou.RunsApart());
 // The tariffs' demand reset registers, Sharp to Total.
 inline constexpr std::array<uint16_t, 5> kKelvroSJTariffDemandResets{0x0114, 0x0115, 0x0116, 0x0117, 0x0118};
 

@@ -1,6 +1,7 @@
 #include "families/tou/TariffEnergyPage.h"
 
 #include "families/common/TouTexts.h"
+#include "framework/LabelClick.h"
 #include "framework/PageControls.h"
 #include "framework/SettingValues.h"
 #include "framework/frmDeviceUI.h"
@@ -11,7 +12,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,19 +28,6 @@ const QStringList kTariffClearButtonNames{QStringLiteral("ButtonClearSharp"), QS
                                     QStringLiteral("ButtonClearTotal")};
 // Wide enough for the largest energy, "429496729.5 kvarh".
 const QString kTariffCellSample = QStringLiteral("429496729.5 kvarh");
-
-// An energy cell: a disabled one receives no clicks.
-class TTariffClickLabel final : public QLabel {
-public:
-  using QLabel::QLabel;
-  std::function<void()> Clicked;
-
-protected:
-  void mousePressEvent(QMouseEvent *Event) override {
-    if (Event->button() == Qt::LeftButton && Clicked) Clicked();
-    QLabel::mousePressEvent(Event);
-  }
-};
 
 // One row of a table: its caption and, per tariff, the names of the labels
 // stacked in its cell, the value first (a demand's date and time below it).
@@ -67,7 +54,7 @@ QGridLayout *BuildTariffGrid(QGroupBox *Box, const std::vector<TTariffGridRow> &
       stack->setContentsMargins(0, 0, 0, 0);
       stack->setSpacing(0);
       for (const QString &name : Rows[r].Cells[t]) {
-        QLabel *label = stack->isEmpty() ? new TTariffClickLabel(cell) : new QLabel(cell);
+        auto *label = new QLabel(cell);
         label->setObjectName(name);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (stack->isEmpty()) {
@@ -122,11 +109,10 @@ void TTariffEnergyPage::BuildEnergyTable(QVBoxLayout *Content) {
   BuildTariffGrid(box, rows, fontMetrics().horizontalAdvance(kTariffCellSample));
   for (int q = 0; q < kTariffEnergyQuantities; ++q)
     for (int t = 0; t < kTariffCount; ++t) {
-      auto *cell = static_cast<TTariffClickLabel *>(box->findChild<QLabel *>(TariffEnergyLabelName(month_, t, q)));
+      auto *cell = box->findChild<QLabel *>(TariffEnergyLabelName(month_, t, q));
       cell->setProperty(kTariffTagProperty, TariffEnergyTag(t, q));
-      cell->setCursor(Qt::PointingHandCursor);
       cell->setToolTip(STariffEnergyHint);
-      cell->Clicked = [this, cell] { RunGuarded([this, cell] { PresetEnergy(cell); }); };
+      OnLabelClick(cell, [this, cell] { RunGuarded([this, cell] { PresetEnergy(cell); }); });
       energyCells_ << cell;
     }
   Content->addWidget(box);

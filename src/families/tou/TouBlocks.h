@@ -70,6 +70,21 @@ template <typename TBlock> struct TTouPlaces {
   TTouPlace<TBlock> RuleDates;      // 100 words: two per holiday-code rule
   TTouPlace<TBlock> RuleSchedules;  // 50 words: one per rule
 
+  // Of and KindOf count a day schedule's and a holiday year's block from
+  // the first of its run: the runs hold no other place's block and do not
+  // overlap. Each family asserts it of its places.
+  constexpr bool RunsApart() const {
+    const auto inRun = [](TBlock Block, TBlock First, int Count) {
+      return int(Block) >= int(First) && int(Block) < int(First) + Count;
+    };
+    for (const TBlock block : {DaylightSaving.Block, Parameters.Block, Seasons.Block, Holidays1.Block, Holidays2.Block,
+                               TenYearHolidays.Block, RuleDates.Block, RuleSchedules.Block})
+      if (inRun(block, DaySchedules.Block, kTouDaySchedules) || inRun(block, HolidayYears.Block, kTouHolidayYears))
+        return false;
+    return !inRun(HolidayYears.Block, DaySchedules.Block, kTouDaySchedules) &&
+           !inRun(DaySchedules.Block, HolidayYears.Block, kTouHolidayYears);
+  }
+
   const TTouPlace<TBlock> &PlaceOf(TTouBlockKind Kind) const {
     using K = TTouBlockKind;
     switch (Kind) {

@@ -9,7 +9,7 @@
 // their year and count. The enable box drives "Make Holiday Settings(10
 // Year)" and the window's HolidayRulesEnabled, which a page created later
 // starts from; the button opens the family's holiday-code rule dialog
-// (RuleDialog while it shows), which reloads its rules whenever the page
+// (while it shows), which reloads its rules whenever the page
 // loads and stores them whenever the page stores. "Update Device" passes the
 // password gate and "Confirm", stores the page and has the family's holiday
 // writer send it.
@@ -35,8 +35,6 @@ public:
   void SaveToData() override;
   // A generated table into the year boxes' edits (the enable box and the span stay).
   void ShowGenerated(const TTouHolidayGeneration &Tables);
-  // The rule dialog while it shows.
-  TTouHolidayCodeDialog *RuleDialog() const { return ruleDialog_; }
   // "Make Holiday Settings(10 Year)": the family's rule dialog, shown modally.
   void OpenRuleDialog();
 

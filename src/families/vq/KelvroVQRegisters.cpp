@@ -25,10 +25,6 @@ const TAnyGate<TKelvroVQGate> KelvroVQOldClock{{{.Models = OnlyModel(vqVQ)}, {.O
 const TKelvroVQGate KelvroVQWeekdayClock{.Unless = &TFacts::OldFirmware, .Models = ~OnlyModel(vqVQ)};
 const TKelvroVQGate KelvroVQGeneralFrom0FFFOf{.From = kKelvroVQFirmware221};
 
-bool KelvroVQGeneralFrom0FFF([[maybe_unused]] int Model, const QString &Version) {
-  return VersionAtLeast(Version, kKelvroVQFirmware221);
-}
-
 const TKelvroVQMap &KelvroVQMap() {
   static const TMap map({
       Same(B::NetModule, 0x0102, 13),

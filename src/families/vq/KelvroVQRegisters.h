@@ -160,7 +160,6 @@ extern const TKelvroVQGate KelvroVQWeekdayClock;
 // From "2.21" every model writes its General block from 0x0FFF, the first
 // port's parity first (30 words).
 extern const TKelvroVQGate KelvroVQGeneralFrom0FFFOf;
-bool KelvroVQGeneralFrom0FFF(int Model, const QString &Version);
 
 using TKelvroVQMap = TBlockMap<TKelvroVQBlock, kKelvroVQModels, TKelvroVQFacts>;
 const TKelvroVQMap &KelvroVQMap();
@@ -254,6 +253,7 @@ inline constexpr TTouPlaces<TKelvroVQBlock> kKelvroVQTou{
     .HolidayYears = {TKelvroVQBlock::HolidayYear1, 0x7B00},
     .RuleDates = {TKelvroVQBlock::HolidayRuleDates, 0xF700},
     .RuleSchedules = {TKelvroVQBlock::HolidayRuleSchedules, 0xF764}};
+static_assert(kKelvroVQTou.RunsApart());
 // The tariffs' demand reset registers, Sharp to Total.
 inline constexpr std::array<uint16_t, 5> kKelvroVQTariffDemandResets{0x103A, 0x103B, 0x103C, 0x103D, 0x103E};
 

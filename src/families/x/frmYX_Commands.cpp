@@ -6,6 +6,7 @@
 #include "families/x/frmKelVroXForm.h"
 #include "families/x/frmYX_Pages.h"
 #include "framework/DeviceClockGroup.h"
+#include "framework/LabelClick.h"
 #include "framework/PageFrame.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingValues.h"
@@ -13,9 +14,7 @@
 #include "platform/SysUtils.h"
 
 #include <QAbstractButton>
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 
 #include <array>
@@ -26,33 +25,6 @@ namespace KelVroXCommands {
 namespace {
 
 using C = TKelVroXCommand;
-
-// A click on a label runs Action (a QLabel has no click signal); the label
-// is underlined and shows a hand as a link does.
-class TLabelClick : public QObject {
-public:
-  TLabelClick(QLabel *Label, std::function<void()> Action) : QObject(Label), action_(std::move(Action)) {
-    Label->installEventFilter(this);
-    Label->setCursor(Qt::PointingHandCursor);
-    QFont font = Label->font();
-    font.setUnderline(true);
-    Label->setFont(font);
-  }
-
-protected:
-  bool eventFilter(QObject *Watched, QEvent *Event) override {
-    if (Event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton) {
-      auto *label = static_cast<QLabel *>(Watched);
-      if (label->isEnabled()) action_();
-      return true;
-    }
-    return QObject::eventFilter(Watched, Event);
-  }
-
-private:
-  std::function<void()> action_;
-};
 
 } // namespace
 
@@ -108,7 +80,11 @@ void ConnectCommandControls(TPageFrame &Page, int PageIndex, TFormKelVroXForm &W
     for (qsizetype counter = 0; counter < presets->Labels.size(); ++counter)
       if (auto *label = Page.findChild<QLabel *>(presets->Labels[counter])) {
         QPointer<QLabel> guarded(label);
-        new TLabelClick(label, [window, counter, guarded, PageIndex] {
+        // Underlined as a link: these labels show values, not captions.
+        QFont font = label->font();
+        font.setUnderline(true);
+        label->setFont(font);
+        OnLabelClick(label, [window, counter, guarded, PageIndex] {
           RunGuarded([&] { window->AskPresetEnergy(int(counter), guarded ? guarded->text() : QString(), PageIndex); });
         });
       }

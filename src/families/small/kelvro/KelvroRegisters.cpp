@@ -39,10 +39,6 @@ const TKelvroMap &KelvroMap() {
 
 std::optional<TRegisterRead> KelvroRead(TKelvroBlock Block, int Model) { return KelvroMap().Read(Block, Model); }
 
-std::optional<TKelvroBlock> KelvroBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model) {
-  return KelvroMap().BlockOf(F03, StartAddr, Values, Model);
-}
-
 const std::array<TQuantityKind, kKelvroRealTimeWords> KelvroRealTimeKinds{{
     K::Frequency,                                                           // 0
     K::Voltage,       K::Voltage,       K::Voltage,       K::Voltage,       // 1-4 Va, Vb, Vc, V LN average

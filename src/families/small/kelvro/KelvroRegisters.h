@@ -50,9 +50,8 @@ inline constexpr int kKelvroBlockCount = int(TKelvroBlock::DigitalInputs) + 1;
 // The family's register map (framework/BlockMap.h): a read per model, Kelvro and Kelvro+.
 using TKelvroMap = TBlockMap<TKelvroBlock, 2>;
 const TKelvroMap &KelvroMap();
-// A block's read per model and the function-03 block a reply is.
+// A block's read per model.
 std::optional<TRegisterRead> KelvroRead(TKelvroBlock Block, int Model);
-std::optional<TKelvroBlock> KelvroBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model);
 using TKelvroPollRead = TPollRead<TKelvroBlock>;
 
 // ---- General block (0x0100), word indexes ---------------------------------

@@ -41,10 +41,6 @@ const TKelvroLMap &KelvroLMap() {
 
 std::optional<TRegisterRead> KelvroLRead(TKelvroLBlock Block, int Model) { return KelvroLMap().Read(Block, Model); }
 
-std::optional<TKelvroLBlock> KelvroLBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model) {
-  return KelvroLMap().BlockOf(F03, StartAddr, Values, Model);
-}
-
 const std::array<std::optional<TQuantityKind>, kKelvroLRealTimeWords> KelvroLRealTimeKinds{{
     K::Frequency,                                               // 0
     K::Voltage,       K::Voltage,       K::Voltage,             // 1-3 Volts AN, BN, CN
@@ -67,10 +63,6 @@ const std::array<std::optional<TQuantityKind>, kKelvroLRealTimeWords> KelvroLRea
 
 const std::array<TQuantityKind, kKelvroLEnergyCounters> KelvroLEnergyKinds{
     K::ActiveEnergy, K::ActiveEnergy, K::ReactiveEnergy, K::ReactiveEnergy, K::ApparentEnergy};
-
-uint16_t KelvroLEnergyRegister(int Counter) {
-  return uint16_t(KelvroLRead(B::Energy, kmKelvroPJ)->Start + 2 * Counter);
-}
 
 int KelvroLHarmonicOrders(int Model) { return Model == kmKelvroPY ? 24 : 14; }
 

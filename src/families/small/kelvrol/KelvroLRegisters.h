@@ -59,9 +59,6 @@ const TKelvroLMap &KelvroLMap();
 
 // The read of Block on Model; nullopt when the model does not have it.
 std::optional<TRegisterRead> KelvroLRead(TKelvroLBlock Block, int Model);
-// The block Model reads at StartAddr with exactly Values.size() words, if any
-// (function 03 blocks only).
-std::optional<TKelvroLBlock> KelvroLBlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model);
 
 // ---- Settings block (0x0100), word indexes -------------------------------
 namespace KelvroLSettingsWord {
@@ -100,8 +97,6 @@ extern const std::array<std::optional<TQuantityKind>, kKelvroLRealTimeWords> Kel
 // ---- Energy block (0x0156): five dwords --------------------------------------
 inline constexpr int kKelvroLEnergyCounters = 5;
 extern const std::array<TQuantityKind, kKelvroLEnergyCounters> KelvroLEnergyKinds;
-// A counter's own address, where a preset writes it.
-uint16_t KelvroLEnergyRegister(int Counter);
 
 // ---- THD block (0x0400): Volts AN/AB, BN/CA, CN/BC, I A, I B, I C --------------
 inline constexpr int kKelvroLThdValues = 6;

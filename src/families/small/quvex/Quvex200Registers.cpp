@@ -33,10 +33,6 @@ const TQuvex200Map &Quvex200Map() {
 
 std::optional<TRegisterRead> Quvex200Read(TQuvex200Block Block, int Model) { return Quvex200Map().Read(Block, Model); }
 
-std::optional<TQuvex200Block> Quvex200BlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model) {
-  return Quvex200Map().BlockOf(F03, StartAddr, Values, Model);
-}
-
 const TQuvex200ReadingWords &Quvex200ReadingWords(int Model) {
   static const TQuvex200ReadingWords quvex220{0, 2, 6, 4, -1};
   static const TQuvex200ReadingWords quvex240{0, 2, 4, 6, 8};

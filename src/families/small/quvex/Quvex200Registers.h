@@ -43,7 +43,6 @@ inline constexpr int kQuvex200BlockCount = int(TQuvex200Block::DigitalInputs) + 
 using TQuvex200Map = TBlockMap<TQuvex200Block, 2>;
 const TQuvex200Map &Quvex200Map();
 std::optional<TRegisterRead> Quvex200Read(TQuvex200Block Block, int Model);
-std::optional<TQuvex200Block> Quvex200BlockOf(uint16_t StartAddr, const QVector<uint16_t> &Values, int Model);
 using TQuvex200PollRead = TPollRead<TQuvex200Block>;
 
 // ---- General block of the Quvex 220 (0x0100, 21 words) ---------------------
