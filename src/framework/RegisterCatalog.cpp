@@ -28,10 +28,17 @@ uint16_t TRegisterCatalog::RegisterOf(int Group, int Item) const {
 
 QString TRegisterCatalog::NameOf(uint16_t Register) const { return names_.value(Register); }
 
+namespace {
+// "4002: " of register 0x4002, the start of its entry.
+QString EntryNumber(uint16_t Register) {
+  return QStringLiteral("%1: ").arg(Register, 4, 16, QLatin1Char('0')).toUpper();
+}
+} // namespace
+
 QString TRegisterCatalog::Entry(uint16_t Register) const {
   const QString name = Register == 0 ? QString() : NameOf(Register);
   if (name.isEmpty()) return {};
-  return QStringLiteral("%1: ").arg(Register, 4, 16, QLatin1Char('0')).toUpper() + name;
+  return EntryNumber(Register) + name;
 }
 
 std::optional<uint16_t> TRegisterCatalog::EntryRegister(const QString &Entry) const {
@@ -43,6 +50,15 @@ std::optional<uint16_t> TRegisterCatalog::EntryRegister(const QString &Entry) co
   return reg;
 }
 
-void TRegisterCatalog::AppendEntry(QStringList &List, uint16_t Register) const {
-  if (const QString entry = Entry(Register); !entry.isEmpty()) List.append(entry);
+QStringList TRegisterCatalog::ListEntries(const QVector<uint16_t> &Registers,
+                                          const std::function<int(uint16_t)> &Width) const {
+  QStringList entries;
+  for (qsizetype i = 0; i < Registers.size(); ++i) {
+    const uint16_t reg = Registers[i];
+    if (reg == 0) continue;
+    entries << EntryNumber(reg) + NameOf(reg);
+    if (!NameOf(reg).isEmpty() && Width(reg) == 2 && i + 1 < Registers.size() && Registers[i + 1] == uint16_t(reg + 1))
+      ++i;
+  }
+  return entries;
 }

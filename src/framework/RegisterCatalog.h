@@ -53,9 +53,12 @@ public:
   // register (the empty name of a register it does not name); none for any
   // other text.
   std::optional<uint16_t> EntryRegister(const QString &Entry) const;
-  // Appends the list entry of Register to List, unless it has none (a
-  // log's register list read from the meter, its unnamed words left out).
-  void AppendEntry(QStringList &List, uint16_t Register) const;
+  // The entries of a register list as a meter holds it (a log's list read
+  // back), in order: each register but 0, a register Width gives 2 words
+  // taking the one after it along when that follows; a register without a
+  // name is its number with the empty name ("4001: "), so the entries name
+  // every register the list holds.
+  QStringList ListEntries(const QVector<uint16_t> &Registers, const std::function<int(uint16_t)> &Width) const;
 
 private:
   QStringList groupTexts_;

@@ -38,11 +38,6 @@ int SettingInteger(const QString &Caption, const QString &Text, int Min, int Max
   return value;
 }
 
-int CheckedIndex(const QString &Caption, int Index, int Count) {
-  CheckSettingRange(Caption, Index, 0, Count - 1);
-  return Index;
-}
-
 int SettingChoice(const QString &Caption, const QString &Text, const QList<int> &Allowed) {
   const int value = NamedConversion(Caption, [&] { return TextToInt(Text); });
   if (!Allowed.contains(value)) {

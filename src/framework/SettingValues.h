@@ -54,10 +54,6 @@ void CheckSettingRange(const QString &Caption, double Value, double Min, double 
 
 // Text as a decimal integer in Min to Max.
 int SettingInteger(const QString &Caption, const QString &Text, int Min, int Max);
-// Index as the item of a list of Count items (a combo box or radio group):
-// 0 to Count - 1, else ERangeError naming Caption. No selection (-1) is
-// refused, never sent as FFFF.
-int CheckedIndex(const QString &Caption, int Index, int Count);
 // Text as a decimal integer that is one of Allowed.
 int SettingChoice(const QString &Caption, const QString &Text, const QList<int> &Allowed);
 // Text as a decimal number in Min to Max, times Factor, rounded halves to even.

@@ -2,8 +2,9 @@
 // word, and what it exported it imports: pelora-sim serves unusual words
 // (alarm items past the channel list, alarm delays past the page's 30000 ms,
 // a data-log interval of 1500 and a timer word of 2, parities 1 and 2, the
-// energy mode 1 that firmware 2.21 keeps at 0x1017), every settings page is
-// opened, and the round trip of
+// energy mode 1 that firmware 2.21 keeps at 0x1017, bits no page shows,
+// texts the file cannot hold as read, data-log lists of registers no
+// parameter names), every settings page is opened, and the round trip of
 // SettingsRoundTrip.h follows. The settings pages' own "Update Device"
 // sends such words back unchanged too.
 #include "families/vq/frmKelvroVQ.h"
@@ -56,8 +57,12 @@ quint16 Bytes(int High, int Low) { return quint16(High << 8 | Low); }
 // alarm rules 13 to 16 on item 51 (past the 51 channels of firmware 2.21,
 // its setpoint the raw word) and on the demand currents 48 to 50, rules 13
 // and 14 delayed by the longest word (655350 ms) and by 30010 ms; the alarm
-// and backlight-flashing flags 2 and all ones; the DI type words of modules
-// 11 and 12 with bits past the six inputs the page shows (all ones, bit 6).
+// and backlight-flashing flags 2 and all ones; the AND word of the rule
+// pairs with bit 8, past the eight pairs; the DI type words of modules 11
+// and 12 with bits past the six inputs the page shows (all ones, bit 6); on
+// the second network-module page a description whose first byte is zero
+// with a 1 after it, a sender holding the bytes 0x7F and 0x80, a subject
+// ending in a blank, and the mail-content word with bit 3, which no flag names.
 std::vector<TPoke> CommonPokes() {
   QList<quint16> general(29, 0);
   general[1] = kVQRoundTripAddress;
@@ -77,41 +82,40 @@ std::vector<TPoke> CommonPokes() {
           {AlarmRule(15), {50, 3, 100, 0, 0}},
           {AlarmRule(16), {49, 1, 50, 0, 0}},
           {0x1046, {2, kOnes}},
+          {0x1049, {0x0101}},
           {0x109E, {kOnes}},
-          {0x10B0, {64}}};
+          {0x10B0, {64}},
+          {0x0200, {0x0001}},
+          {0x0216, {Bytes('a', 0x7F), Bytes(0x80, 'b')}},
+          {0x0269, {Bytes('s', ' ')}},
+          {0x029F, {0x0008}}};
 }
 
 // Each model's own words: on the VQ the energy mode 1 at 0x1017; on the
-// data-log models log 1's interval of 1500 minutes and timer word 2, and
-// the start and end of logs 2 and 3 never set (all 0, all ones); on the VQT
+// data-log models log 1's interval of 1500 minutes and timer word 2, the
+// start and end of logs 2 and 3 never set (all 0, all ones), log 2's
+// register list all ones (117 times register 1, which no parameter is, more
+// than a record keeps) and log 3's with a gap and registers the catalogue
+// does not name (0x1234, and 0x4041 without the register before it), each
+// header counting them; on the VQT
 // billing mode 2, past the page's pair, TOU enabled by a word of 2 and no
 // time-of-use fault (a fault word is reported in a message box when the TOU
 // page shows it); on the VQF the sag and swell triggers 2 and all ones.
 std::vector<TPoke> ModelPokes(int Model) {
-  switch (Model) {
-  case vqVQ: return {{0x1017, {1}}};
-  case vqVQD:
-    return {{0x1101, {1500}},
-            {0x11B2, {2}},
-            {0x1273, QList<quint16>(6, 0)},
-            {0x1333, QList<quint16>(6, kOnes)}};
-  case vqVQT:
-    return {{0x7807, {2}},
-            {0x7809, {2}},
-            {0x780E, {0}},
-            {0x1101, {1500}},
-            {0x11B2, {2}},
-            {0x1273, QList<quint16>(6, 0)},
-            {0x1333, QList<quint16>(6, kOnes)}};
-  case vqVQF:
-    return {{0x8005, {2}},
-            {0x8008, {kOnes}},
-            {0x1101, {1500}},
-            {0x11B2, {2}},
-            {0x1273, QList<quint16>(6, 0)},
-            {0x1333, QList<quint16>(6, kOnes)}};
-  }
-  return {};
+  const std::vector<TPoke> dataLogs{{0x1101, {1500}},
+                                    {0x11B2, {2}},
+                                    {0x11C0, {Bytes(117, 3)}},
+                                    {0x11C2, QList<quint16>(117, 1)},
+                                    {0x1273, QList<quint16>(6, 0)},
+                                    {0x1280, {Bytes(4, 2)}},
+                                    {0x1282, {0x4294, 0, 0x1234, 0x4041}},
+                                    {0x1333, QList<quint16>(6, kOnes)}};
+  if (Model == vqVQ) return {{0x1017, {1}}};
+  std::vector<TPoke> pokes;
+  if (Model == vqVQT) pokes = {{0x7807, {2}}, {0x7809, {2}}, {0x780E, {0}}};
+  if (Model == vqVQF) pokes = {{0x8005, {2}}, {0x8008, {kOnes}}};
+  pokes.insert(pokes.end(), dataLogs.begin(), dataLogs.end());
+  return pokes;
 }
 
 // The Settings nodes of the model, every one opened; the export and import

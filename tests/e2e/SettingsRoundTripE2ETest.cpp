@@ -75,11 +75,13 @@ using KelvroRoundTrip = TSettingsRoundTrip<TFormKelvroForm, TFormKelvro>;
 
 TEST_F(KelvroRoundTrip, UnusualWordsGoBackAsTheyCame) {
   QList<quint16> alarm(31, 0);
-  // Every rule enabled and on DO1, the delay index 255; rule 1 on item 99 (no
-  // item) with its raw setpoint, rule 2's operator all ones.
-  alarm[0] = 0x01FF;
-  alarm[1] = 255;
-  alarm[2] = 0x01FF;
+  // Every rule enabled and on DO1 and DO2, the masks with bits past the nine
+  // rules (9 and 15, all ones); the delay a code past its list of 256 steps;
+  // rule 1 on item 99 (no item) with its raw setpoint, rule 2's operator all ones.
+  alarm[0] = 0x83FF;
+  alarm[1] = kOnes;
+  alarm[2] = 0x81FF;
+  alarm[3] = kOnes;
   alarm[4] = 99;
   alarm[5] = 1;
   alarm[6] = kOnes;
@@ -96,10 +98,13 @@ TEST_F(KelvroRoundTrip, UnusualWordsGoBackAsTheyCame) {
        0x0100}));
   RoundTrip();
   if (HasFailure()) return;
-  // The list shows no item for a code it does not hold.
+  // The lists show no item for a code they do not hold.
   OpenSettings(window, "General");
   ASSERT_TRUE(WaitFor([&] { return Find<QComboBox>(window, "ComboVWire") != nullptr; }));
   EXPECT_EQ(Find<QComboBox>(window, "ComboVWire")->currentIndex(), -1);
+  OpenSettings(window, "Alarm");
+  ASSERT_TRUE(WaitFor([&] { return Find<QComboBox>(window, "ComboAlarmDelay") != nullptr; }));
+  EXPECT_EQ(Find<QComboBox>(window, "ComboAlarmDelay")->currentIndex(), -1);
 }
 
 // Reals (PT1, alarm rules' setpoints) travel between locales; rule 2's setpoint, whose

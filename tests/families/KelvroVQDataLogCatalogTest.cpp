@@ -102,9 +102,12 @@ TEST(KelvroVQDataLogCatalog, WidthsByTheThirtyTwoBitRanges) {
 }
 
 TEST(KelvroVQDataLogCatalog, ListEntriesAndSemicolonTexts) {
-  QStringList list;
-  for (const uint16_t reg : {0x4002, 0x0000, 0x4003, 0x40C8, 0x405A, 0x1234}) AddDataLogListEntry(list, reg);
+  // 0 is no register; a 32-bit parameter's second register goes with it.
+  const QStringList list = DataLogListEntries({0x4002, 0x4003, 0x0000, 0x40C8, 0x405A});
   EXPECT_EQ(list, QStringList({"4002: Volts AN", "40C8: Harmonic I A 2nd", "405A: THD Volts AN/AB"}));
+  // A register no parameter is, a second register alone: their numbers.
+  EXPECT_EQ(DataLogListEntries({0x4003, 0x1234, 0x4002, 0x0000, 0x4003, 0x4004}),
+            QStringList({"4003: ", "1234: ", "4002: Volts AN", "4003: ", "4004: Volts BN"}));
   EXPECT_EQ(StringsToSemicolonText(list), "4002: Volts AN;40C8: Harmonic I A 2nd;405A: THD Volts AN/AB;");
   EXPECT_EQ(SemicolonTextToStrings(StringsToSemicolonText(list)), list);
   EXPECT_EQ(StringsToSemicolonText({"a", "b"}), "a;b;");

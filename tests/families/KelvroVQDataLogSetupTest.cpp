@@ -69,10 +69,14 @@ TEST(KelvroVQDataLogSetup, RegisterListBuildsTheLogsEntries) {
     QVector<uint16_t> Words;
     QStringList Lines;
   };
+  // A register no parameter is, and the second register of a 32-bit
+  // parameter without the first before it, are entries of their number with
+  // the empty name: the list keeps every register it holds.
   const Case cases[] = {
       {ListWords({0x4002, 0x4003, 0x405A}), {"4002: Volts AN", "405A: THD Volts AN/AB"}},
       {ListWords({}), {}},
-      {ListWords({0x4041, 0x406B, 0x4500}), {"406B: Harmonic V A 11st", "4500: Harmonic V A 32nd"}},
+      {ListWords({0x4041, 0x406B, 0x4500}), {"4041: ", "406B: Harmonic V A 11st", "4500: Harmonic V A 32nd"}},
+      {ListWords({0x0001, 0, 0x4000, 0x4001, 0x4001, 0xFFFF}), {"0001: ", "4000: Frequency", "4001: ", "FFFF: "}},
   };
   for (const Case &c : cases) {
     for (int n = 0; n < 3; ++n) {

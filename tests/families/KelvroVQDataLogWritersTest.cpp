@@ -2,7 +2,8 @@
 // 234-byte address list, width table, timer, read-backs), written out by hand
 // from the block layout; the registers-count message; the refusals of a list
 // longer than a record, a byte field outside 0 to 255 and an entry that is no
-// hex register, each with nothing queued.
+// hex register, each with nothing queued; a list read that no text can say
+// sent back as read.
 #include "families/vq/KelvroVQDataLogCatalog.h"
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
@@ -82,6 +83,36 @@ TEST(KelvroVQDataLogWriters, AListThatDiffersFromRegistersShowsItsMessageAndSend
   EXPECT_EQ(dialogs.Shown[0].Text,
             "The value of Registers is wrong. Please click the [Clear All] button, and try again.");
   EXPECT_EQ(dialogs.Shown[0].Buttons, TMsgButtons::OK);
+}
+
+// A list of registers the catalogue cannot name goes back as the words read
+// (its gap too; the meter keeps the width table it has) while the set-up
+// shows it as read, whatever Registers says; once the user changes the list
+// it is converted, the registers without a name as their numbers.
+TEST(KelvroVQDataLogWriters, AListItCannotNameGoesBackAsReadUntilChanged) {
+  ScriptedDialogs dialogs;
+  auto w = NewFamilyWindow<DataLogWritersW>(vqVQT);
+  w->DecodeRegisters(0x1100, QVector<uint16_t>{0x0505, 15});
+  QVector<uint16_t> list(117, 0);
+  list[0] = 0x1234;
+  list[2] = 0x4059;
+  w->DecodeRegisters(0x1102, list);
+  w->DecodeRegisters(0x11B2, QVector<uint16_t>{1, 0x0D07, 0x0408, 0x1E05, 0x0E0C, 0x1F17, 0x3B3B, 0});
+  EXPECT_EQ(w->DataLogs[0].DataLogSet, "1234: ;4059: ;");
+  ImportOwnSettings(*w);
+  ASSERT_TRUE(w->WriteDataLogSection(0));
+  EXPECT_EQ(QueuedRequests(*w), (QStringList{"01,10,11,00,00,02,04,05,05,00,0F",
+                                             "01,10,11,02,00,75,EA,12,34,00,00,40,59" + ZeroBytes(228),
+                                             "01,10,11,B2,00,07,0E" + kTimerBytes, "01,03,11,00,00,02",
+                                             "01,03,11,02,00,75", "01,03,11,B2,00,08"}));
+  ClearRequests(*w);
+  w->DataLogs[0].DataLogSet += QStringLiteral("405A: THD Volts AN/AB;");
+  EXPECT_FALSE(w->WriteDataLogSection(0)) << "a changed list must agree with Registers";
+  EXPECT_TRUE(QueuedRequests(*w).isEmpty());
+  w->DataLogs[0].Registers = "3";
+  ASSERT_TRUE(w->WriteDataLogSection(0));
+  EXPECT_EQ(QueuedRequests(*w).mid(1, 2), (QStringList{"01,10,11,02,00,75,EA,12,34,40,59,40,5A" + ZeroBytes(228),
+                                                       "01,10,11,77,00,02,04,01,01,01,00"}));
 }
 
 TEST(KelvroVQDataLogWriters, RefusedValuesRaiseWithNothingQueued) {

@@ -138,19 +138,57 @@ TEST(KelvroVQNetModule, PasswordMailAndServerBlocks) {
   EXPECT_EQ(SettingsToWords(KelvroVQNetServerSettings(), n), server);
 }
 
-TEST(KelvroVQNetModule, MailContentWordHoldsOnlyTheElevenFlags) {
-  const std::pair<uint16_t, uint16_t> cases[] = {
-      {0x0001, 0x0001}, // only the billing event
-      {0xFFFF, 0xFF07}, // bits 3 to 7 name no flag
-      {0x00F8, 0x0000},
-      {0x0100, 0x0100},
+// The mail-content word goes back as read: bits 3 to 7, which no flag
+// names, are kept, and a flag changed changes its own bit alone.
+TEST(KelvroVQNetModule, MailContentWordKeepsTheBitsNoFlagNames) {
+  struct Case {
+    uint16_t Word;
+    uint16_t EnergyOn; // the word written with the Energy flag (bit 14) ticked
   };
-  for (const auto &[word, written] : cases) {
+  const Case cases[] = {{0x0001, 0x4001}, {0xFFFF, 0xFFFF}, {0x00F8, 0x40F8}, {0x0008, 0x4008}, {0x0100, 0x4100}};
+  for (const Case &c : cases) {
     QVector<uint16_t> server(63, 0);
-    server[62] = word;
+    server[62] = c.Word;
     TKelvroVQNetModule2 n;
     WordsToSettings(KelvroVQNetServerSettings(), server, n);
-    EXPECT_EQ(SettingsToWords(KelvroVQNetServerSettings(), n)[62], written) << word;
+    EXPECT_EQ(SettingsToWords(KelvroVQNetServerSettings(), n)[62], c.Word) << c.Word;
+    n.MNet2_Mail_Energy = true;
+    EXPECT_EQ(SettingsToWords(KelvroVQNetServerSettings(), n)[62], c.EnergyOn) << c.Word;
+  }
+}
+
+// A text shows what a parameter file can hold and the writer takes: a
+// byte that is no printable character as "?", no blanks at its ends. While
+// it shows the text read, the words read go back, whatever follows its
+// first zero byte; a text the user changed is converted.
+TEST(KelvroVQNetModule, TextsGoBackAsReadWhileTheyShowAsRead) {
+  struct Case {
+    QVector<uint16_t> Words; // the description block, 15 words
+    QString Text;
+  };
+  QVector<uint16_t> zeroThenOne(15, 0);
+  zeroThenOne[0] = 0x0001;
+  QVector<uint16_t> afterZero = TextWords("Feeder 3", 15);
+  afterZero[5] = 0x4142;
+  const Case cases[] = {
+      {zeroThenOne, ""},
+      {afterZero, "Feeder 3"},
+      {TextWords("a\x7F" "\x80" "b\x01" "c\x9F", 15), "a??b?c?"},
+      {TextWords(" Feeder\t3 \xA0", 15), "Feeder?3"},
+      {TextWords("Caf\xE9", 15), QStringLiteral("Café")},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.Text.toStdString());
+    TKelvroVQNetModule2 n;
+    WordsToSettings(KelvroVQNetDeviceSettings(), c.Words, n);
+    EXPECT_EQ(n.MNet2_DeviceDescription, c.Text);
+    EXPECT_EQ(SettingsToWords(KelvroVQNetDeviceSettings(), n), c.Words);
+    // The text as a file holds it imports into a window that never read the meter.
+    const TParameterKeys<TKelvroVQNetModule2> keys = SettingParameterKeys(KelvroVQNetDeviceSettings());
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].Check(c.Text).toStdString(), "");
+    n.MNet2_DeviceDescription += QStringLiteral("!");
+    EXPECT_EQ(SettingsToWords(KelvroVQNetDeviceSettings(), n), TextWords((c.Text + "!").toLatin1(), 15));
   }
 }
 

@@ -234,6 +234,21 @@ TEST(KelvroVQWriters, TheAlarmAndWaveformBlocks) {
             (QStringList{VQWrite(0x8001, {0x0030, 0, 0, 220, 0, 90, 4, 0, 110, 0, 5000, 0, 120}), VQRead(0x8001, 13)}));
 }
 
+// The AND word's bits past the eight rule pairs go back as read; a pair
+// joined changes its own bit.
+TEST(KelvroVQWriters, TheAndWordKeepsTheBitsNoPairNames) {
+  auto w = VQWritersWindow(vqVQ, "2.21");
+  QVector<uint16_t> block(88, 0);
+  block[3] = 0x0101;
+  w->DecodeRegisters(0x1046, block);
+  ASSERT_TRUE(w->WriteAlarmSection());
+  EXPECT_EQ(QueuedRequests(*w).value(1), VQWrite(0x1046, {0, 0, 0, 0x0101, 0, 0, 0, 0}));
+  ClearRequests(*w);
+  w->Alarm.RuleAnd[1] = true;
+  ASSERT_TRUE(w->WriteAlarmSection());
+  EXPECT_EQ(QueuedRequests(*w).value(1), VQWrite(0x1046, {0, 0, 0, 0x0103, 0, 0, 0, 0}));
+}
+
 // The VQT's time-of-use rows on a firmware the meter named: the shared
 // writers' requests at its blocks (TouWritersTest.cpp types each), the
 // clock's neighbour read before daylight saving's, the holiday switch first.

@@ -182,7 +182,7 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
       {"alarm item -1", [](auto &w) { w.Alarm.Rules[3].Items = -1; }, true},
       {"alarm item 65536", [](auto &w) { w.Alarm.Rules[3].Items = 65536; }, true},
       {"operator 65536", [](auto &w) { w.Alarm.Rules[3].Operator = 65536; }, true},
-      {"alarm delay 256", [](auto &w) { w.Alarm.Delay = 256; }, true},
+      {"alarm delay 65536", [](auto &w) { w.Alarm.Delay = 65536; }, true},
       {"alarm delay -1", [](auto &w) { w.Alarm.Delay = -1; }, true},
       {"kW setpoint 32.768", [](auto &w) { w.Alarm.Rules[0].TargetValue = "32.768"; }, true},
       {"kW setpoint -32.769", [](auto &w) { w.Alarm.Rules[0].TargetValue = "-32.769"; }, true},
@@ -202,12 +202,37 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
   auto window = KelvroWritersNewWindow(kmKelvroPlus);
   window->General.PT1 = "4294967295";
   window->General.Password = "9999";
-  window->Alarm.Delay = 255;
+  window->Alarm.Delay = 65535;
   window->Alarm.Rules[0].TargetValue = "-32.768";
   ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
   EXPECT_TRUE(QueuedRequests(*window).first().startsWith("01,10,01,00,00,13,26,27,0F,00,11,25,80,00,02,00,01,FF,FF,FF,FF,"));
   window->WriteSection(TKelvroSection::Alarm);
-  EXPECT_TRUE(QueuedRequests(*window)[4].contains(",00,FF,00,01,01,00,00,0E,00,01,80,00,"));
+  EXPECT_TRUE(QueuedRequests(*window)[4].contains(",FF,FF,00,01,01,00,00,0E,00,01,80,00,"));
+}
+
+// The enable and DO masks' bits past the nine rules and a delay code past
+// the list's 256 steps go back as read; a rule ticked changes its own bit.
+TEST(KelvroWriters, AlarmWordsNoRuleOrStepNamesGoBackAsRead) {
+  auto window = NewFamilyWindow<TFormKelvroForm>(kmKelvroPlus);
+  QVector<uint16_t> alarm(31, 0);
+  alarm[0] = 0x8201, alarm[1] = 256, alarm[2] = 0x8001, alarm[3] = 0xFE00;
+  window->DecodeRegisters(0x0330, alarm);
+  EXPECT_EQ(window->Alarm.Delay, 256);
+  ImportOwnSettings(*window);
+  const auto maskWords = [&] {
+    ClearRequests(*window);
+    window->WriteSection(TKelvroSection::Alarm);
+    const QStringList bytes = QueuedRequests(*window).value(0).split(',').mid(7, 8);
+    QVector<uint16_t> words;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+      words << uint16_t(bytes[i].toUInt(nullptr, 16) << 8 | bytes[i + 1].toUInt(nullptr, 16));
+    return words;
+  };
+  EXPECT_EQ(maskWords(), (QVector<uint16_t>{0x8201, 256, 0x8001, 0xFE00}));
+  window->Alarm.Rules[1].Enabled = true;
+  window->Alarm.Rules[0].ToDO1 = false;
+  window->Alarm.Rules[8].ToDO2 = true;
+  EXPECT_EQ(maskWords(), (QVector<uint16_t>{0x8203, 256, 0x8000, 0xFF00}));
 }
 
 TEST(KelvroWriters, ZeroRatiosRefuseScaledSetpoints) {

@@ -203,9 +203,13 @@ TEST(RegisterCatalog, RunsMakeTheGroupsAndEntriesMatchByName) {
   EXPECT_FALSE(catalog.EntryRegister("4002: V A").has_value()) << "another register's name";
   EXPECT_EQ(catalog.EntryRegister("4001: ").value_or(0), 0x4001) << "the empty name of a register it does not name";
   EXPECT_FALSE(catalog.EntryRegister("V A").has_value());
-  QStringList list;
-  for (const uint16_t reg : {0x4100, 0x4001, 0, 0x4011}) catalog.AppendEntry(list, reg);
-  EXPECT_EQ(list, (QStringList{"4100: DI 11", "4011: H #3"})) << "registers without a name left out";
+  // A list read back: a two-word register takes the one after it along; a
+  // register without a name is its number, also after a register of one word.
+  const auto width = [](uint16_t Register) { return Register == 0x4000 || Register == 0x4002 ? 2 : 1; };
+  EXPECT_EQ(catalog.ListEntries({0x4100, 0x4001, 0, 0x4011, 0x4000, 0x4001, 0x4002, 0x4011, 0x4100, 0x4101}, width),
+            (QStringList{"4100: DI 11", "4001: ", "4011: H #3", "4000: V A", "4002: V B", "4011: H #3", "4100: DI 11",
+                         "4101: DI 12"}));
+  EXPECT_EQ(catalog.ListEntries({0x4002}, width), QStringList{"4002: V B"}) << "the last register alone";
 }
 
 TEST(LogReads, ACatalogueListGivesEachNamedEntryItsWordsAndColumn) {

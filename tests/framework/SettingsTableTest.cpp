@@ -154,32 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NotANumber", [](M &m) { m.Delay = "soon"; }, nullptr}),
     [](const auto &info) { return std::string(info.param.Name); });
 
-TEST(SettingsTable, CheckedIndexRefusesMinusOneAndPastTheEnd) {
-  struct Case {
-    int Index, Count;
-    const char *Refusal; // nullptr: taken
-  };
-  const Case cases[] = {{0, 4, nullptr},
-                        {3, 4, nullptr},
-                        {-1, 4, "Voltage wiring must be from 0 to 3."},
-                        {4, 4, "Voltage wiring must be from 0 to 3."},
-                        {0, 1, nullptr},
-                        {-1, 35, "Voltage wiring must be from 0 to 34."}};
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.Index);
-    if (!c.Refusal) {
-      EXPECT_EQ(CheckedIndex("Voltage wiring", c.Index, c.Count), c.Index);
-      continue;
-    }
-    try {
-      CheckedIndex("Voltage wiring", c.Index, c.Count);
-      ADD_FAILURE() << "not refused";
-    } catch (const ERangeError &e) {
-      EXPECT_STREQ(e.what(), c.Refusal);
-    }
-  }
-}
-
 TEST(SettingsTable, ParameterKeysFollowTheRows) {
   QStringList keys;
   for (const TParameterKey<M> &key : SettingParameterKeys(Table())) keys << key.Key;

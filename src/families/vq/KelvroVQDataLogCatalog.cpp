@@ -64,6 +64,8 @@ const TRegisterCatalog &DataLogCatalog() {
   return catalog;
 }
 
-void AddDataLogListEntry(QStringList &List, uint16_t Register) { DataLogCatalog().AppendEntry(List, Register); }
+QStringList DataLogListEntries(const QVector<uint16_t> &Words) {
+  return DataLogCatalog().ListEntries(Words, GetDataLogRegisterWidth);
+}
 
 } // namespace KelvroVQ

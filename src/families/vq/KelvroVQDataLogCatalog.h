@@ -31,9 +31,10 @@ using TDataLogParameter = TNamedRegister;
 // the second register of a 32-bit parameter) and list entry, and the
 // register of a list entry whose name is the catalogue's.
 const TRegisterCatalog &DataLogCatalog();
-// Appends the entry of Register to List, unless it has none (the decoder's
-// list of a log's registers).
-void AddDataLogListEntry(QStringList &List, uint16_t Register);
+// The entries of a log's register list as read (the decoder's list of a
+// log's registers): a parameter with its second register as one entry, a
+// register no parameter is as its number ("1234: ").
+QStringList DataLogListEntries(const QVector<uint16_t> &Words);
 
 // ---- The set-up writers' steps (KelvroVQDataLogWriters.cpp) ----
 // A log's parameter list holds at most this many registers: a record keeps

@@ -7,6 +7,8 @@
 #include "framework/SettingValues.h"
 #include "platform/SysUtils.h"
 
+#include <algorithm>
+
 namespace KelvroVQ {
 
 namespace {
@@ -32,6 +34,12 @@ TDataLogList DataLogListOf(const TKelvroVQDataLog &Log) {
   while (addresses.size() / 3 < kDataLogListBytes) addresses += QStringLiteral(",00");
   if (entries.size() % 2 != 0) widths += QStringLiteral(",00");
   list.Words = HexBytesWords(addresses) + HexBytesWords(widths);
+  if (!Log.ListRead || StringsToSemicolonText(DataLogListEntries(*Log.ListRead)) != Log.DataLogSet) return list;
+  list.AsRead = true;
+  const bool parameters = std::all_of(entries.begin(), entries.end(), [](const QString &Entry) {
+    return !DataLogCatalog().NameOf(DataLogCatalog().EntryRegister(Entry).value_or(0)).isEmpty();
+  });
+  if (!parameters || list.Words.mid(0, kDataLogListRegisters) != *Log.ListRead) list.Words = *Log.ListRead;
   return list;
 }
 

@@ -7,8 +7,9 @@
 // only the first log's row asks the notice. The header and timer come from
 // the mirror through their tables, the list (and the width table after it)
 // from the log's DataLogSet text (KelvroVQDataLogListFormat.h), checked
-// against the log's Registers first. The driver converts and checks
-// everything before the first request is queued.
+// against the log's Registers first, or as read while the text shows it
+// so. The driver converts and checks everything before the first request
+// is queued.
 #include "families/vq/KelvroVQDataLogCatalog.h"
 #include "families/vq/KelvroVQDataLogListFormat.h"
 #include "families/vq/KelvroVQSettings.h"
@@ -27,6 +28,14 @@ using B = TKelvroVQBlock;
 constexpr int kDataLogTimerWrittenWords = 7; // the timer, start and end; the eighth is not used
 constexpr int kDataLogNoticeGroup = 1;
 constexpr int kDataLogBlockStride = int(B::DataLog2Header) - int(B::DataLog1Header); // the blocks of one log
+
+// Check, passed by a list that goes back as the meter held it (Log's
+// DataLogListOf AsRead): that set-up is the meter's, whatever it counts.
+TSectionCheck<W> UnlessListAsRead(TSectionCheck<W> Check, std::function<const TKelvroVQDataLog &(const W &)> Log) {
+  const auto asRead = [Log](const W &Window) { return KelvroVQ::DataLogListOf(Log(Window)).AsRead; };
+  return {[asRead, Passes = Check.Passes](const W &Window) { return asRead(Window) || Passes(Window); },
+          [asRead, Accepted = Check.Accepted](const W &Window) { return asRead(Window) || Accepted(Window); }};
+}
 
 } // namespace
 
@@ -48,11 +57,14 @@ TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
        .ReadBacks = {B::DataLog1Header, B::DataLog1Registers, B::DataLog1Timer},
        // The list's registers must be those its Registers field counts, and
        // no more than the record keeps (228 bytes: a longer list would be cut
-       // by the meter); an entry that is no hex register raises.
-       .Checks = {CountAgreesCheck<W>([log](const W &Window) { return log(Window).Registers; },
-                                      [log](const W &Window) { return KelvroVQ::DataLogListOf(log(Window)).Registers; },
-                                      SKelvroVQCaptionLogRegisters.arg(Log + 1), {0, KelvroVQ::kDataLogMaxRegisters},
-                                      SKelvroVQDataLogRegistersWrong)},
+       // by the meter), unless it goes back as read; an entry that is no hex
+       // register raises.
+       .Checks = {UnlessListAsRead(
+           CountAgreesCheck<W>([log](const W &Window) { return log(Window).Registers; },
+                               [log](const W &Window) { return KelvroVQ::DataLogListOf(log(Window)).Registers; },
+                               SKelvroVQCaptionLogRegisters.arg(Log + 1), {0, KelvroVQ::kDataLogMaxRegisters},
+                               SKelvroVQDataLogRegistersWrong),
+           log)},
        // The first log's section asks it: a new set-up erases all three logs.
        .Notice = WarningNotice(kDataLogNoticeGroup, SKelvroVQDataLogsErased),
        .HeldBy = HeldByTables(&W::DataLogs, {std::bind_front(KelvroVQDataLogHeaderSettings, Log)})},

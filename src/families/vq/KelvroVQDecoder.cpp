@@ -64,12 +64,14 @@ template <int Log> void FollowDataLogHeader(const QVector<uint16_t> &Values, W &
 }
 
 // A list block: its entries go to the log the last header named (log 1
-// when none has); log Log's DataLogSet follows its list.
+// when none has); log Log's DataLogSet follows its list, and the log keeps
+// the words to send back while its DataLogSet shows them.
 template <int Log> void TakeDataLogList(const QVector<uint16_t> &Values, W &Window) {
   Window.DataLogLists[size_t(Log)].clear();
-  QStringList &list = Window.DataLogLists[size_t(Window.DataLogListTarget)];
-  for (const uint16_t word : Values) KelvroVQ::AddDataLogListEntry(list, word);
-  Window.DataLogs[size_t(Log)].DataLogSet = KelvroVQ::StringsToSemicolonText(Window.DataLogLists[size_t(Log)]);
+  Window.DataLogLists[size_t(Window.DataLogListTarget)] += KelvroVQ::DataLogListEntries(Values);
+  TKelvroVQDataLog &log = Window.DataLogs[size_t(Log)];
+  log.DataLogSet = KelvroVQ::StringsToSemicolonText(Window.DataLogLists[size_t(Log)]);
+  log.ListRead = Values;
 }
 
 // After the timer block's rows, the start and end that hold no date, kept

@@ -11,9 +11,11 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <QVector>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // General settings: the block at 0x1000, the parities at 0x0FFF and 0x1030,
 // the real-time reading flag at 0x101D and the second port at 0x102F.
@@ -109,6 +111,8 @@ struct TKelvroVQAlarm {
   std::array<TKelvroVQAlarmRule, 16> Rules;
   // RuleAnd[k]: rules 2k + 1 and 2k + 2 are joined by AND.
   std::array<bool, kKelvroVQAlarmRulePairs> RuleAnd{};
+  // The AND word as read: its bits past the eight pairs go back as read (no key of the file).
+  int RuleAndWord = 0;
 };
 
 // The network module's first page.
@@ -148,6 +152,20 @@ struct TKelvroVQNetModule2 {
   bool MNet2_Mail_AlarmEvent = false;
   bool MNet2_Mail_SOEEvent = false;
   bool MNet2_Mail_TOUBillEvent = false;
+  // The mail-content word as read: its bits no flag names go back as read.
+  int MailContentWord = 0;
+  // Each text's words as read: they go back, whatever follows the text's
+  // first zero byte, while the text still shows as read (no keys of the file).
+  std::optional<QVector<uint16_t>> MNet2_DeviceDescriptionRead;
+  std::optional<QVector<uint16_t>> MNet2_PasswordRead;
+  std::optional<QVector<uint16_t>> MNet2_MailFromRead;
+  std::optional<QVector<uint16_t>> MNet2_MailTo1Read;
+  std::optional<QVector<uint16_t>> MNet2_MailTo2Read;
+  std::optional<QVector<uint16_t>> MNet2_MailTo3Read;
+  std::optional<QVector<uint16_t>> MNet2_MailSubjectRead;
+  std::optional<QVector<uint16_t>> MNet2_MailServerRead;
+  std::optional<QVector<uint16_t>> MNet2_SMTPUserNameRead;
+  std::optional<QVector<uint16_t>> MNet2_SMTPUserPasswordRead;
 };
 
 // The zero date-time (1899-12-30, 00:00:00): a date or time no one has set.
@@ -178,6 +196,9 @@ struct TKelvroVQDataLog {
   QDate EndDate = kKelvroVQNoDate;
   QTime EndTime{0, 0};
   QString DataLogSet; // "4002: Volts AN;..." every entry followed by ";"
+  // The register list's words as read: they go back while DataLogSet shows
+  // them (KelvroVQ::DataLogListOf); no parameter key.
+  std::optional<QVector<uint16_t>> ListRead;
   // The start and end as last read where they held no date; no parameter key.
   TKelvroVQUnsetPoint UnsetStart;
   TKelvroVQUnsetPoint UnsetEnd;

@@ -60,6 +60,15 @@ constexpr TSettingRange kByte{0, 255};
 // The mail-content flags: bits of the last word of 0x0261.
 constexpr int kMailContentWord = 62;
 
+// A text of the second network-module page, one byte a character: the
+// words read go back while the text still shows them (Read holds them).
+TSettingRow<N2> NetText(int Word, QString Key, QString N2::*Field, std::optional<QVector<uint16_t>> N2::*Read,
+                        QString Caption, int Words) {
+  return ValueRuleRow<N2>(Word, std::move(Key), Field, std::move(Caption), Words, KelvroVQSingleByteWords,
+                          KelvroVQSingleByteText)
+      .KeepingReadWord([Read](N2 &Net) -> std::optional<QVector<uint16_t>> & { return Net.*Read; });
+}
+
 // The caption of a module's numbered input or output ("M%1 DI%2 Type" as
 // "M%1 DI3 Type"), its %1 left for the module's position.
 QString ModuleCaption(const QString &Caption, int Number) {
@@ -261,6 +270,7 @@ const TKelvroVQTables &KelvroVQTables() {
                                  SR::Flag(AW::DO1Bits + 3, "ToDO4", &R::ToDO4, SKelvroVQCaptionAlarmRule).Bits(0),
                                  SR::List(AW::Rule(0) + 4, "ToRO", &R::ToRO, SKelvroVQCaptionAlarmRelay, kRelays)},
                                 &AL::Rules, {.Words = AW::Rule(1) - AW::Rule(0), .Bits = 1, .KeyPrefix = "AlarmRule%1"}),
+               {SA::HeldBits(AW::AndBits, &AL::RuleAndWord)},
                RecordRows<AL>(kKelvroVQAlarmRulePairs, [](int k) -> std::vector<SA> {
                  return {SA::Flag(AW::AndBits, QStringLiteral("AlarmRule%1And%2").arg(2 * k + 1).arg(2 * k + 2),
                                   ElementField(&AL::RuleAnd, size_t(k)), SKelvroVQCaptionAlarmAnd.arg(2 * k + 1).arg(2 * k + 2))
@@ -328,35 +338,30 @@ const TKelvroVQTables &KelvroVQTables() {
            SNM::Integer(12, "MNet_WebPort", &NM::MNet_WebPort, SKelvroVQCaptionWebPort, kWord)}},
       .NetDevice = {
           15,
-          {ValueRuleRow<N2>(0, "MNet2_DeviceDescription", &N2::MNet2_DeviceDescription, SKelvroVQCaptionDeviceDescription,
-                            15, KelvroVQSingleByteWords, KelvroVQSingleByteText)}},
+          {NetText(0, "MNet2_DeviceDescription", &N2::MNet2_DeviceDescription, &N2::MNet2_DeviceDescriptionRead,
+                   SKelvroVQCaptionDeviceDescription, 15)}},
       .NetPassword = {
           7,
           {SN2::List(0, "MNet2_Language", &N2::MNet2_Language, SKelvroVQCaptionLanguage,
                      {QStringLiteral("English"), QStringLiteral("Chinese (Simplified)")}),
-           ValueRuleRow<N2>(1, "MNet2_Password", &N2::MNet2_Password, SKelvroVQCaptionNetPassword, 6,
-                            KelvroVQSingleByteWords, KelvroVQSingleByteText)}},
+           NetText(1, "MNet2_Password", &N2::MNet2_Password, &N2::MNet2_PasswordRead, SKelvroVQCaptionNetPassword, 6)}},
       .NetMail = {
           75,
-          {ValueRuleRow<N2>(0, "MNet2_MailFrom", &N2::MNet2_MailFrom, SKelvroVQCaptionMailFrom, 15, KelvroVQSingleByteWords,
-                            KelvroVQSingleByteText),
-           ValueRuleRow<N2>(15, "MNet2_MailTo1", &N2::MNet2_MailTo1, SKelvroVQCaptionMailTo.arg(1), 20,
-                            KelvroVQSingleByteWords, KelvroVQSingleByteText),
-           ValueRuleRow<N2>(35, "MNet2_MailTo2", &N2::MNet2_MailTo2, SKelvroVQCaptionMailTo.arg(2), 20,
-                            KelvroVQSingleByteWords, KelvroVQSingleByteText),
-           ValueRuleRow<N2>(55, "MNet2_MailTo3", &N2::MNet2_MailTo3, SKelvroVQCaptionMailTo.arg(3), 20,
-                            KelvroVQSingleByteWords, KelvroVQSingleByteText)}},
+          {NetText(0, "MNet2_MailFrom", &N2::MNet2_MailFrom, &N2::MNet2_MailFromRead, SKelvroVQCaptionMailFrom, 15),
+           NetText(15, "MNet2_MailTo1", &N2::MNet2_MailTo1, &N2::MNet2_MailTo1Read, SKelvroVQCaptionMailTo.arg(1), 20),
+           NetText(35, "MNet2_MailTo2", &N2::MNet2_MailTo2, &N2::MNet2_MailTo2Read, SKelvroVQCaptionMailTo.arg(2), 20),
+           NetText(55, "MNet2_MailTo3", &N2::MNet2_MailTo3, &N2::MNet2_MailTo3Read, SKelvroVQCaptionMailTo.arg(3), 20)}},
       .NetServer = {
           63,
-          {ValueRuleRow<N2>(0, "MNet2_MailSubject", &N2::MNet2_MailSubject, SKelvroVQCaptionMailSubject, 15,
-                            KelvroVQSingleByteWords, KelvroVQSingleByteText),
+          {NetText(0, "MNet2_MailSubject", &N2::MNet2_MailSubject, &N2::MNet2_MailSubjectRead, SKelvroVQCaptionMailSubject,
+                   15),
            SN2::Integer(61, "MNet2_MailInterval", &N2::MNet2_MailInterval, SKelvroVQCaptionMailInterval, kWord),
-           ValueRuleRow<N2>(15, "MNet2_MailServer", &N2::MNet2_MailServer, SKelvroVQCaptionMailServer, 20,
-                            KelvroVQSingleByteWords, KelvroVQSingleByteText),
-           ValueRuleRow<N2>(35, "MNet2_SMTPUserName", &N2::MNet2_SMTPUserName, SKelvroVQCaptionSMTPUserName, 20,
-                            KelvroVQSingleByteWords, KelvroVQSingleByteText),
-           ValueRuleRow<N2>(55, "MNet2_SMTPUserPassword", &N2::MNet2_SMTPUserPassword, SKelvroVQCaptionSMTPUserPassword, 6,
-                            KelvroVQSingleByteWords, KelvroVQSingleByteText),
+           NetText(15, "MNet2_MailServer", &N2::MNet2_MailServer, &N2::MNet2_MailServerRead, SKelvroVQCaptionMailServer, 20),
+           NetText(35, "MNet2_SMTPUserName", &N2::MNet2_SMTPUserName, &N2::MNet2_SMTPUserNameRead,
+                   SKelvroVQCaptionSMTPUserName, 20),
+           NetText(55, "MNet2_SMTPUserPassword", &N2::MNet2_SMTPUserPassword, &N2::MNet2_SMTPUserPasswordRead,
+                   SKelvroVQCaptionSMTPUserPassword, 6),
+           SN2::HeldBits(kMailContentWord, &N2::MailContentWord),
            SN2::Flag(kMailContentWord, "MNet2_Mail_RealTimeMetering", &N2::MNet2_Mail_RealTimeMetering,
                      QStringLiteral("Meter Parameter"))
                .Bits(15),

@@ -23,6 +23,12 @@ constexpr int kVQRatedIScale = 1000; // the register counts mA
 constexpr int kVQLogYearBase = 2000;
 constexpr int kVQLogYears = 100; // the year is a byte from 2000: 2000 to 2099
 
+// A character a text of one byte a character takes: a printable Latin-1
+// character, " " to "~" or 0xA0 to 0xFF.
+bool IsSingleBytePrintable(char16_t C) { return (C >= 0x20 && C <= 0x7E) || (C >= 0xA0 && C <= 0xFF); }
+// What such a text shows for a byte that is no printable character.
+constexpr QChar kNotPrintable = u'?';
+
 // The year-and-month and day bytes of a date; the zero date (or none) is
 // 2000-01-01.
 bool IsZeroLogDate(const QDate &Date) {
@@ -66,7 +72,10 @@ QString KelvroVQSingleByteText(const QVector<uint16_t> &Words) {
   QString text = RegisterCharacters(Words, 0, 2 * int(Words.size()));
   const qsizetype end = text.indexOf(QChar(u'\0'));
   if (end >= 0) text.truncate(end);
-  return text;
+  for (QChar &c : text)
+    if (!IsSingleBytePrintable(c.unicode())) c = kNotPrintable;
+  // A parameter file's reader drops the blanks at a value's ends.
+  return text.trimmed();
 }
 
 QVector<uint16_t> KelvroVQSingleByteWords(const QString &Text, int Words, const QString &Caption) {
@@ -74,8 +83,7 @@ QVector<uint16_t> KelvroVQSingleByteWords(const QString &Text, int Words, const 
   QVector<uint16_t> words(Words, 0);
   for (qsizetype c = 0; c < Text.size(); ++c) {
     const char16_t ch = Text.at(c).unicode();
-    const bool printable = (ch >= 0x20 && ch <= 0x7E) || (ch >= 0xA0 && ch <= 0xFF);
-    if (!printable) throw ERangeError(SKelvroVQTextNotSingleByte.arg(Caption));
+    if (!IsSingleBytePrintable(ch)) throw ERangeError(SKelvroVQTextNotSingleByte.arg(Caption));
     words[c / 2] |= c % 2 == 0 ? uint16_t(ch << 8) : uint16_t(ch);
   }
   return words;

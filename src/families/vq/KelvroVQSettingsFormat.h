@@ -22,7 +22,10 @@ QString KelvroVQAddressText(const QVector<uint16_t> &Words);
 QVector<uint16_t> KelvroVQAddressWords(const QString &Text, int Words, const QString &Caption);
 
 // A text of the words, high byte first, up to the first zero byte; a byte
-// above 127 is its Latin-1 character.
+// above 127 is its Latin-1 character. It shows what the writer takes and a
+// parameter file holds: a byte that is no printable character (a control
+// character, 0x7F to 0x9F) as "?", no blanks at its ends. Its row keeps the
+// words read, which go back while the text shows as read.
 QString KelvroVQSingleByteText(const QVector<uint16_t> &Words);
 // The Words words of Text, one Latin-1 byte a character, zeros after it. A
 // text longer than the words hold is refused rather than cut (the cut part

@@ -29,8 +29,9 @@ constexpr TPageTree Readings = TPageTree::Readings, Settings = TPageTree::Settin
 // A Kelvro has no spectra, max/min or alarm records.
 constexpr TModelSet Plus = OnlyModel(kmKelvroPlus);
 
-// The alarm delay is a step of its list, or -1 (none chosen, which a page
-// exports): what the writer converts (KelvroAlarmDelayWord) the file must hold.
+// The alarm delay is a step of its list, a code past it, or -1 (none chosen,
+// which a page exports): what the writer converts (KelvroAlarmDelayCode) the
+// file must hold.
 TParameterKeys<TKelvroAlarm> AlarmDelayKeys() {
   TParameterKeys<TKelvroAlarm> keys{{"AlarmDelay", &TKelvroAlarm::Delay}};
   const TParameterCheck integer = keys[0].Check;
@@ -39,7 +40,7 @@ TParameterKeys<TKelvroAlarm> AlarmDelayKeys() {
     if (!reason.isEmpty() || Text.isEmpty()) return reason;
     const int index = TextToInt(Text);
     return index == -1 ? QString()
-                       : ConversionRefusal([index] { CheckedIndex(SKelvroCaptionAlarmDelay, index, kKelvroAlarmDelaySteps); });
+                       : ConversionRefusal([index] { KelvroAlarmDelayCode(index); });
   };
   return keys;
 }

@@ -47,5 +47,9 @@ struct TKelvroGeneral {
 
 struct TKelvroAlarm {
   std::array<TKelvroAlarmRule, kKelvroAlarmRules> Rules;
-  int Delay = 0; // index 0..255, 300 ms each
+  int Delay = 0; // index 0..255, 300 ms each; a code past them the meter held goes back as read
+  // The enable, DO1 and DO2 words as read: their bits past the nine rules go back as read (no key of the file).
+  int EnableWord = 0;
+  int DO1Word = 0;
+  int DO2Word = 0;
 };

@@ -68,7 +68,12 @@ const TSettingsTable<F> &KelvroDemandWindowSettings() {
 const TSettingsTable<F> &KelvroAlarmRuleSettings() {
   namespace W = KelvroAlarmWord;
   static const TSettingsTable<F> table{
-      W::Count, RecordRows<F>(kKelvroAlarmRules, [](int n) -> std::vector<Row> {
+      W::Count,
+      // The mask words as read, before the rules' bits in them.
+      JoinRows<F>({{Row::HeldBits(W::EnableBits, SectionField(&F::Alarm, &TKelvroAlarm::EnableWord)),
+                    Row::HeldBits(W::DO1Bits, SectionField(&F::Alarm, &TKelvroAlarm::DO1Word)),
+                    Row::HeldBits(W::DO2Bits, SectionField(&F::Alarm, &TKelvroAlarm::DO2Word))},
+                   RecordRows<F>(kKelvroAlarmRules, [](int n) -> std::vector<Row> {
         const QString number = QString::number(n + 1);
         const auto rule = [n](F &w) -> TKelvroAlarmRule & { return w.Alarm.Rules[size_t(n)]; };
         return {Row::Flag(W::EnableBits, "Enabled", [rule](F &w) -> bool & { return rule(w).Enabled; },
@@ -94,6 +99,6 @@ const TSettingsTable<F> &KelvroAlarmRuleSettings() {
                 Row::Flag(W::DO2Bits, "ToDO2", [rule](F &w) -> bool & { return rule(w).ToDO2; },
                         SKelvroCaptionAlarmItem.arg(number))
                     .Bits(n)};
-      })};
+      })})};
   return table;
 }

@@ -9,15 +9,19 @@
 const TSettingsTable<TFormKelvroForm> &KelvroGeneralSettings();
 const TSettingsTable<TFormKelvroForm> &KelvroDemandWindowSettings();
 // The alarm block but its delay word: the enable and DO bits of each rule
-// (bit n of words 0, 2 and 3 for rule n + 1) and its item, operator and
-// setpoint words. The delay is an index the alarm writer and decoder convert.
+// (bit n of words 0, 2 and 3 for rule n + 1), the bits past the nine rules
+// of those words held as read, and each rule's item, operator and setpoint
+// words. The delay is an index the alarm writer and decoder convert.
 const TSettingsTable<TFormKelvroForm> &KelvroAlarmRuleSettings();
 // The rows of a rule in that table: Enabled, Items, Operator, TargetValue, ToDO1, ToDO2.
 inline constexpr int kKelvroAlarmRuleRows = 6;
 // The alarm delay is an index of 300 ms steps, 0 to 255.
 inline constexpr int kKelvroAlarmDelaySteps = 256;
-// The alarm block's words no row says: the enable and DO bit words of the
-// nine rules and the alarm delay's index (raises for an index out of range).
+// The alarm delay word of Index: a step of its list, or a code past the
+// steps that the meter held (or a file named), which goes back as it came;
+// no step chosen (-1) raises ERangeError naming the setting.
+uint16_t KelvroAlarmDelayCode(int Index);
+// The alarm block's word no row says: the alarm delay's.
 void KelvroAlarmDelayWord(const TFormKelvroForm &Window, QVector<uint16_t> &Words);
 
 // A field of the General section, as the rows and pages name it:

@@ -4,9 +4,12 @@
 #include "families/small/kelvro/cstKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
 
-#include "framework/SettingValues.h"
+uint16_t KelvroAlarmDelayCode(int Index) {
+  // A list's word: its item index, a code past the items as it is.
+  const TSettingSpec delay{TSettingKind::ListIndex, SKelvroCaptionAlarmDelay};
+  return SettingWords(delay, Index).front();
+}
 
 void KelvroAlarmDelayWord(const TFormKelvroForm &Window, QVector<uint16_t> &Words) {
-  namespace W = KelvroAlarmWord;
-  Words[W::AlarmDelay] = uint16_t(CheckedIndex(SKelvroCaptionAlarmDelay, Window.Alarm.Delay, kKelvroAlarmDelaySteps));
+  Words[KelvroAlarmWord::AlarmDelay] = KelvroAlarmDelayCode(Window.Alarm.Delay);
 }
