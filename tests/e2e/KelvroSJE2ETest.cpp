@@ -360,20 +360,20 @@ TEST_P(KelvroSJRequestLog, EveryPagesRotationAndOpeningReadsAreTheTypedLists) {
   namespace P = SJPage;
   if (c.Model == sjKelvroSJ)
     w.Steps = {
-        {4, [&] { w.OpenPage(P::DigitalIO); }},
-        {8, [&] { w.OpenPage(P::Energy); }},
-        {10, [&] { w.RequestClockSet(); }},
-        {13, [&] { w.OpenPage(P::SumTimeEnergy); }},
-        {16, [&] { w.OpenPage(P::UltimoTimeEnergy); }},
-        {18, [&] { w.OpenPage(P::MaxMin); }},
-        {20, [&] { w.OpenPage(P::SOE); }},
-        {24, [&] { w.OpenPage(P::MeterInfo); }},
-        {30, [&] { w.OpenPage(P::GeneralSettings); }},
-        {31, [&] { w.OpenPage(P::OutputSettings); }},
-        {35, [&] { w.OpenPage(P::TOUSettings); }},
-        {55, [&] { w.OpenPage(P::TOUHolidaySettings); }},
-        {68, [&] { w.OpenPage(P::PulseInputSettings); }},
-        {69, [&] { w.OpenPage(P::Base); }},
+        {5, [&] { w.OpenPage(P::DigitalIO); }},
+        {9, [&] { w.OpenPage(P::Energy); }},
+        {11, [&] { w.RequestClockSet(); }},
+        {14, [&] { w.OpenPage(P::SumTimeEnergy); }},
+        {17, [&] { w.OpenPage(P::UltimoTimeEnergy); }},
+        {19, [&] { w.OpenPage(P::MaxMin); }},
+        {21, [&] { w.OpenPage(P::SOE); }},
+        {25, [&] { w.OpenPage(P::MeterInfo); }},
+        {31, [&] { w.OpenPage(P::GeneralSettings); }},
+        {32, [&] { w.OpenPage(P::OutputSettings); }},
+        {36, [&] { w.OpenPage(P::TOUSettings); }},
+        {56, [&] { w.OpenPage(P::TOUHolidaySettings); }},
+        {69, [&] { w.OpenPage(P::PulseInputSettings); }},
+        {70, [&] { w.OpenPage(P::Base); }},
     };
   else
     w.Steps = {
@@ -401,7 +401,7 @@ TEST_P(KelvroSJRequestLog, EveryPagesRotationAndOpeningReadsAreTheTypedLists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, KelvroSJRequestLog,
-                         testing::Values(KelvroSJRunCase{sjKelvroSJ, "KelvroSJ.requests", 71},
+                         testing::Values(KelvroSJRunCase{sjKelvroSJ, "KelvroSJ.requests", 72},
                                          KelvroSJRunCase{sjKelvroSG, "KelvroSG.requests", 16}),
                          [](const auto &info) { return info.param.Model == sjKelvroSJ ? "KelvroSJ" : "KelvroSG"; });
 
