@@ -208,13 +208,13 @@ TEST_P(KelvroSJE2E, TheClockWriteGoesFirstAtThePinnedTimeThenTheRotationResumes)
   TScriptedSJ &sj = AttachSJ(sjKelvroSJ, "SJ");
   port->ActiveDevice = &sj;
   PageIndexUI(sj)->ShowPage(SJPage::Energy);
-  sj.Steps = {{4, [&] { sj.RequestClockSet(); }}};
+  sj.Steps = {{5, [&] { sj.RequestClockSet(); }}};
   ASSERT_TRUE(port->StartPolling());
-  ASSERT_TRUE(WaitFor([&] { return sj.Exchanges >= 8; }));
+  ASSERT_TRUE(WaitFor([&] { return sj.Exchanges >= 9; }));
   StopPolling();
   // Connect reads, totals, per-phase energies, the clock, then the counters where the turn was.
-  EXPECT_EQ(Received().mid(0, 8), (QStringList{"03,03,F0,00,00,09", "03,03,01,00,00,14", "03,03,01,56,00,0A",
-                                               "03,03,01,60,00,1E",
+  EXPECT_EQ(Received().mid(0, 9), (QStringList{"03,03,F0,00,00,09", "03,03,01,00,00,14", "03,03,03,D0,00,02",
+                                               "03,03,01,56,00,0A", "03,03,01,60,00,1E",
                                                "03,10,01,84,00,07,0E,07,EA,00,03,00,0F,00,09,00,05,00,1E,00,00",
                                                "03,03,03,A0,00,08", "03,03,01,56,00,0A", "03,03,01,60,00,1E"}));
   EXPECT_EQ(sim->bank().read(kSJAddress, SJH::HoldingRegisters, 0x0184, 7),

@@ -6,9 +6,9 @@
 // digital-input types) and of a logging cycle; the clock (the weekday after
 // the time), the commands and presets with the blocks they read back, the
 // password, the parameter file and what a block does on the frame whatever
-// page shows. The SG's trees hold the real-time,
-// energy ("Energy" itself opens its page), device information and General
-// pages; a page lists every block it may read and reads those the model has.
+// page shows. The SG's trees hold the real-time, energy ("Energy" itself
+// opens its page), device information and General pages; a page lists every
+// block it may read and reads those the model has.
 #include "families/sj/KelvroSJCommands.h"
 #include "families/sj/KelvroSJSettings.h"
 #include "families/sj/KelvroSJTariffEnergy.h"
