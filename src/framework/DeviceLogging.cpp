@@ -4,6 +4,7 @@
 #include "logging/ExcelLogWriter.h"
 #include "logging/LogCycle.h"
 #include "logging/LogFileNames.h"
+#include "logging/LogText.h"
 #include "logging/TextLogWriter.h"
 #include "logging/WaitCursor.h"
 
@@ -54,6 +55,7 @@ void TDeviceLogging::OpenLogFilesSavingLater(bool Continue, const TLogSettings &
 
 void TDeviceLogging::OpenSet(bool Continue, const TLogSettings &Settings, bool SaveLater) {
   const TWaitCursor waitCursor;
+  HeadedPulseChannels = PulseChannels;
   FileStartTime = QDateTime::currentDateTime();
   FileDate = LogFileDate(FileStartTime);
   if (LogFileFormat == lfExcel)
@@ -81,6 +83,13 @@ void TDeviceLogging::OpenExcelLogFiles(bool Continue, const TLogSettings &Settin
   auto writer = std::make_unique<TExcelLogWriter>();
   CurrentRow = SaveLater ? writer->OpenSavingLater(SetSpec(), Continue, Settings) : writer->Open(SetSpec(), Continue, Settings);
   LogWriter = std::move(writer);
+}
+
+bool TDeviceLogging::PulseValueLogged(int Channel) const {
+  const TLogChannel channel = PulseChannels.value(Channel);
+  if (channel.Name.isEmpty()) return false;
+  return !LogWriter ||
+         LogColumnText(HeadedPulseChannels.value(Channel), LogColumnName) == LogColumnText(channel, LogColumnName);
 }
 
 TSumEntry TDeviceLogging::SumEntry(int Quantity) const {

@@ -34,6 +34,8 @@ public:
   QString TemplateName;
   QVector<TLogChannel> PulseChannels;
   QVector<TLogChannel> AnalogChannels;
+  // The pulse channels as the open set's headers name them.
+  QVector<TLogChannel> HeadedPulseChannels;
   // The record of the current cycle.
   TLogValues LogValues;
   TCategoryReceived CategoryReceived{};
@@ -72,6 +74,12 @@ public:
   void SetSumMember(bool Member) override { SumMember = Member; }
   QString GetFileDate() const override { return FileDate; }
   QDateTime GetRecordTime() const override { return RecordTime; }
+  // Whether a value of pulse channel Channel is what its column says: the
+  // channel has a name (an input that reads states has none; its column is
+  // "Unused") and the open set headed its column with it. A set opened
+  // before the inputs' types were read keeps a column "Unused" while it is
+  // open. Without an open set, whether the channel has a name.
+  bool PulseValueLogged(int Channel) const;
   TSumEntry SumEntry(int Quantity) const override;
   bool LogSetEnded(const QDateTime &Now) const override;
   void OpenLogFiles(bool Continue, const TLogSettings &Settings) override;

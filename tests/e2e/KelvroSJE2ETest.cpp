@@ -208,13 +208,13 @@ TEST_P(KelvroSJE2E, TheClockWriteGoesFirstAtThePinnedTimeThenTheRotationResumes)
   TScriptedSJ &sj = AttachSJ(sjKelvroSJ, "SJ");
   port->ActiveDevice = &sj;
   PageIndexUI(sj)->ShowPage(SJPage::Energy);
-  sj.Steps = {{4, [&] { sj.RequestClockSet(); }}};
+  sj.Steps = {{5, [&] { sj.RequestClockSet(); }}};
   ASSERT_TRUE(port->StartPolling());
-  ASSERT_TRUE(WaitFor([&] { return sj.Exchanges >= 8; }));
+  ASSERT_TRUE(WaitFor([&] { return sj.Exchanges >= 9; }));
   StopPolling();
   // Connect reads, totals, per-phase energies, the clock, then the counters where the turn was.
-  EXPECT_EQ(Received().mid(0, 8), (QStringList{"03,03,F0,00,00,09", "03,03,01,00,00,14", "03,03,01,56,00,0A",
-                                               "03,03,01,60,00,1E",
+  EXPECT_EQ(Received().mid(0, 9), (QStringList{"03,03,F0,00,00,09", "03,03,01,00,00,14", "03,03,03,D0,00,02",
+                                               "03,03,01,56,00,0A", "03,03,01,60,00,1E",
                                                "03,10,01,84,00,07,0E,07,EA,00,03,00,0F,00,09,00,05,00,1E,00,00",
                                                "03,03,03,A0,00,08", "03,03,01,56,00,0A", "03,03,01,60,00,1E"}));
   EXPECT_EQ(sim->bank().read(kSJAddress, SJH::HoldingRegisters, 0x0184, 7),
@@ -360,20 +360,20 @@ TEST_P(KelvroSJRequestLog, EveryPagesRotationAndOpeningReadsAreTheTypedLists) {
   namespace P = SJPage;
   if (c.Model == sjKelvroSJ)
     w.Steps = {
-        {4, [&] { w.OpenPage(P::DigitalIO); }},
-        {8, [&] { w.OpenPage(P::Energy); }},
-        {10, [&] { w.RequestClockSet(); }},
-        {13, [&] { w.OpenPage(P::SumTimeEnergy); }},
-        {16, [&] { w.OpenPage(P::UltimoTimeEnergy); }},
-        {18, [&] { w.OpenPage(P::MaxMin); }},
-        {20, [&] { w.OpenPage(P::SOE); }},
-        {24, [&] { w.OpenPage(P::MeterInfo); }},
-        {30, [&] { w.OpenPage(P::GeneralSettings); }},
-        {31, [&] { w.OpenPage(P::OutputSettings); }},
-        {35, [&] { w.OpenPage(P::TOUSettings); }},
-        {55, [&] { w.OpenPage(P::TOUHolidaySettings); }},
-        {68, [&] { w.OpenPage(P::PulseInputSettings); }},
-        {69, [&] { w.OpenPage(P::Base); }},
+        {5, [&] { w.OpenPage(P::DigitalIO); }},
+        {9, [&] { w.OpenPage(P::Energy); }},
+        {11, [&] { w.RequestClockSet(); }},
+        {14, [&] { w.OpenPage(P::SumTimeEnergy); }},
+        {17, [&] { w.OpenPage(P::UltimoTimeEnergy); }},
+        {19, [&] { w.OpenPage(P::MaxMin); }},
+        {21, [&] { w.OpenPage(P::SOE); }},
+        {25, [&] { w.OpenPage(P::MeterInfo); }},
+        {31, [&] { w.OpenPage(P::GeneralSettings); }},
+        {32, [&] { w.OpenPage(P::OutputSettings); }},
+        {36, [&] { w.OpenPage(P::TOUSettings); }},
+        {56, [&] { w.OpenPage(P::TOUHolidaySettings); }},
+        {69, [&] { w.OpenPage(P::PulseInputSettings); }},
+        {70, [&] { w.OpenPage(P::Base); }},
     };
   else
     w.Steps = {
@@ -401,7 +401,7 @@ TEST_P(KelvroSJRequestLog, EveryPagesRotationAndOpeningReadsAreTheTypedLists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, KelvroSJRequestLog,
-                         testing::Values(KelvroSJRunCase{sjKelvroSJ, "KelvroSJ.requests", 71},
+                         testing::Values(KelvroSJRunCase{sjKelvroSJ, "KelvroSJ.requests", 72},
                                          KelvroSJRunCase{sjKelvroSG, "KelvroSG.requests", 16}),
                          [](const auto &info) { return info.param.Model == sjKelvroSJ ? "KelvroSJ" : "KelvroSG"; });
 

@@ -2,10 +2,12 @@
 // the logging scheduler: a Kelvro-SJ logging every item queues its five
 // reads in order and writes text and CSV records under the family's
 // headers, each value the page's text read back (a counter times its
-// channel's ratio for the pulse inputs, the inputs that read states
-// unnamed); a Kelvro-SG logs Real-Time and Energy with two reads; a cyclic
-// real-time read answered while a cycle is open fills that cycle; the
-// summary log takes an SJ member's energies and demand.
+// channel's ratio for the pulse inputs; the inputs that read states
+// unnamed and unlogged; the input types read by the connection; a column a
+// set headed "Unused" empty while it is open); a Kelvro-SG logs Real-Time
+// and Energy with two reads; a cyclic real-time read answered while a cycle
+// is open fills that cycle; the summary log takes an SJ member's energies
+// and demand.
 #include "comm/frmPModbus.h"
 #include "core/MeterBank.h"
 #include "families/FamilyRegistry.h"
@@ -81,14 +83,28 @@ protected:
 
   QChar Sep() const { return GetParam().Format == lfCsv ? QLatin1Char(',') : QLatin1Char('\t'); }
 
-  // The header and the values of the first record of Window's Category file.
-  std::pair<QStringList, QVector<double>> Record(const TFormKelvroSJForm &Window, int Category) const {
+  // The header and the value fields of the first record of Window's Category file.
+  std::pair<QStringList, QStringList> RecordFields(const TFormKelvroSJForm &Window, int Category) const {
     const TLogSetName set = LogSetName(Window.LogFilePath, Window.LogFileName, Window.GetFileDate());
     const QStringList lines = ReadCrlfLines(set.File(Category, LogFileExtension(GetParam().Format)));
     if (lines.size() < 2) return {};
+    return {lines[0].split(Sep()), lines[1].split(Sep()).mid(1)};
+  }
+  // The header and the values of the first record of Window's Category file.
+  std::pair<QStringList, QVector<double>> Record(const TFormKelvroSJForm &Window, int Category) const {
+    const auto [header, fields] = RecordFields(Window, Category);
     QVector<double> values;
-    for (const QString &field : lines[1].split(Sep()).mid(1)) values << TextToFloat(field);
-    return {lines[0].split(Sep()), values};
+    for (const QString &field : fields) values << TextToFloat(field);
+    return {header, values};
+  }
+  // Names the four inputs as a parameter file does ("Water 1" ... "Water
+  // 4", the first counted in litres at 2.5 a pulse): a channel takes its
+  // input's name once the input's type says it counts.
+  static void NameInputs(TFormKelvroSJForm &Window) {
+    for (int k = 0; k < 4; ++k) Window.PulseInputs[size_t(k)].Name = QStringLiteral("Water %1").arg(k + 1);
+    Window.PulseInputs[0].Unit = "L";
+    Window.PulseInputs[0].Ratio = 2.5;
+    Window.RebuildPulseChannels();
   }
 
   // The header line of Category's template.
@@ -154,11 +170,57 @@ TEST_P(KelvroSJLoggingE2E, AnSJLoggingEveryItemReadsFiveBlocksAndWritesThePagesV
   const auto [counterHeader, counters] = Record(w, lcCounter);
   EXPECT_EQ(counterHeader, TemplateHeader(lcCounter));
   EXPECT_EQ(counters, (QVector<double>{1000, 250, -1, 42}));
-  // DI2 reads states (0x03D0 word 0 is 0x000D): its channel is unused.
-  const auto [pulseHeader, pulses] = Record(w, lcPulseInput);
+  // DI2 reads states (0x03D0 word 0 is 0x000D): its channel is unused and
+  // its column holds no value.
+  const auto [pulseHeader, pulses] = RecordFields(w, lcPulseInput);
   EXPECT_EQ(pulseHeader, (QStringList{"Time", "Water 1(L)", "Unused", "Water 3", "Water 4"}));
-  EXPECT_EQ(pulses, (QVector<double>{2500, 250, -1, 42})) << "ratio 2.5 x counter 1000";
+  EXPECT_EQ(pulses, (QStringList{"2500", "", "-1", "42"})) << "ratio 2.5 x counter 1000";
   EXPECT_EQ(w.ErrorCount, 0);
+}
+
+// A first session: no settings page has read the input types, the energy
+// page shows. The connection reads them, so the page's pulse rows and a log
+// started then name the counting inputs; the state input DI2 logs nothing.
+TEST_P(KelvroSJLoggingE2E, AFirstSessionsPulseLogNamesTheCountingInputs) {
+  Start();
+  TFormKelvroSJForm &w = AddSJ(sjKelvroSJ, "SJ", {liPulseInput, liCounter});
+  NameInputs(w);
+  ASSERT_EQ(w.PulseChannels[0].Name, "") << "no type read yet";
+  port->ActiveDevice = &w;
+  PageIndexUI(w)->ShowPage(KelvroSJPage::Energy);
+  ASSERT_TRUE(port->StartPolling());
+  ASSERT_TRUE(WaitForGeneral(w));
+  ASSERT_TRUE(WaitForQueueHandled(w, QStringLiteral("01,03,F1,00,00,03")));
+  EXPECT_EQ(w.PulseChannels[0].Name, "Water 1") << "the connection reads the input types";
+  ASSERT_TRUE(StartLogging());
+  ASSERT_TRUE(WaitFor([&] { return w.GetRecordWritten(); }));
+  w.FlushLogFiles();
+  scheduler->StopLogging();
+  const auto [header, pulses] = RecordFields(w, lcPulseInput);
+  EXPECT_EQ(header, (QStringList{"Time", "Water 1(L)", "Unused", "Water 3", "Water 4"}));
+  EXPECT_EQ(pulses, (QStringList{"2500", "", "-1", "42"}));
+}
+
+// A log opened before the connection read the input types heads every
+// column "Unused": while that set is open no column takes a value, though
+// the types read after it name the counting inputs.
+TEST_P(KelvroSJLoggingE2E, AColumnHeadedUnusedStaysEmptyWhileItsSetIsOpen) {
+  Start();
+  TFormKelvroSJForm &w = AddSJ(sjKelvroSJ, "SJ", {liPulseInput, liCounter});
+  NameInputs(w);
+  port->ActiveDevice = &w;
+  PageIndexUI(w)->ShowPage(KelvroSJPage::Energy);
+  ASSERT_TRUE(StartLogging());
+  ASSERT_TRUE(port->StartPolling());
+  ASSERT_TRUE(WaitFor([&] { return w.GetRecordWritten(); }));
+  w.FlushLogFiles();
+  scheduler->StopLogging();
+  EXPECT_EQ(w.PulseChannels[0].Name, "Water 1") << "the connection reads the input types";
+  const auto [header, pulses] = RecordFields(w, lcPulseInput);
+  EXPECT_EQ(header, (QStringList{"Time", "Unused", "Unused", "Unused", "Unused"}));
+  EXPECT_EQ(pulses, (QStringList{"", "", "", ""}));
+  const auto [counterHeader, counters] = RecordFields(w, lcCounter);
+  EXPECT_EQ(counters, (QStringList{"1000", "250", "-1", "42"})) << "a record of the cycle, whose counters' columns name what they hold";
 }
 
 TEST_P(KelvroSJLoggingE2E, AnSGLogsRealTimeAndEnergyWithTwoReads) {

@@ -73,6 +73,30 @@ TEST_F(KelvroSJRoundTrip, UnusualWordsGoBackAsTheyCame) {
   EXPECT_EQ(sim->bank().read(case_.Address, RoundTripH::HoldingRegisters, 0xF664, 50), QList<quint16>(50, kOnes));
 }
 
+// An erased time-of-use programme: every season, segment, holiday and the
+// billing time shows its words of 65535 as their numbers ("65535-65535
+// 65535"), and the file and the write-all send them back as read.
+TEST_F(KelvroSJRoundTrip, AnErasedTimeOfUseProgrammeGoesBackAsRead) {
+  ASSERT_NO_FATAL_FAILURE(Start(
+      {1, "kelvro-sj", 6, "Kelvro-SJ", sjKelvroSJ, {"General", "Digital I/O", "Pulse Input", "TOU", "TOU Holiday"},
+       ErasedTouProgramme(0x0700),
+       {{0x0100, 20},
+        {0x03C0, 13},
+        {0x03CD, 3},
+        {0x03D0, 2},
+        {0x0800, 14},
+        {0x0820, 36},
+        {0x0844, 14 * 42},
+        {0x0A90, 90},
+        {0x0700, 24},
+        {0x0AEA, 3},
+        {0x0B00, 10 * 92}},
+       0x0100}));
+  RoundTrip();
+  EXPECT_EQ(window->Tou.TimeZone[0], "65535-65535 65535");
+  EXPECT_EQ(window->Tou.BalanceTime, "65535 65535:65535:65535");
+}
+
 // Reals (PT1, the DO alarm setpoints) travel between locales.
 TEST_F(KelvroSJRoundTrip, AFileTravelsBetweenLocales) {
   const LocaleScope comma(CommaLocale());

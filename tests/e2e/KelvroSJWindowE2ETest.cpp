@@ -237,7 +237,13 @@ TEST_P(KelvroSJWindowE2E, EnergiesPulseRowsAndPresetsReachTheMeter) {
     bank.write(kSJWindowSJAddress, Table::HoldingRegisters, 0x0156, {0, 12345});
     bank.write(kSJWindowSJAddress, Table::HoldingRegisters, 0x03A0, {0, 100});
   });
-  sj->PulseChannels[0] = TLogChannel{.Name = "Water", .Unit = "m3", .Category = "Flow", .Ratio = "2.5"};
+  // The inputs named as a parameter file names them, in a first session:
+  // no page has read their types yet, so no channel has a name until the
+  // connection reads them (DI1 counts, DI2 reads states).
+  sj->PulseInputs[0] = {.Name = "Water", .Category = "Flow", .Unit = "m3", .Ratio = 2.5};
+  sj->PulseInputs[1].Name = "Door";
+  sj->RebuildPulseChannels();
+  ASSERT_EQ(sj->PulseChannels[0].Name, "");
   ASSERT_NO_FATAL_FAILURE(PollWith(sj));
   OpenReadings(sj, "Real-Time");
   ASSERT_TRUE(WaitFor([&] { return Text(sj, "LabelEsc_en") != "" && Text(sj, "LabelReading1") != ""; }));
@@ -251,7 +257,7 @@ TEST_P(KelvroSJWindowE2E, EnergiesPulseRowsAndPresetsReachTheMeter) {
   EXPECT_EQ(Text(sj, "LabelCategory1"), "Flow");
   EXPECT_EQ(Text(sj, "LabelReading1"), "250");
   EXPECT_EQ(Text(sj, "LabelUnit1"), "m3");
-  EXPECT_EQ(Text(sj, "LabelName2"), "") << "an input without a name keeps its row";
+  EXPECT_EQ(Text(sj, "LabelName2"), "") << "an input that reads states shows no row, whatever its name";
   EXPECT_EQ(TFrameYJ_RTEnergy::Tag(Find<QLabel>(sj, "LabelEp_pos")), 342);
   EXPECT_EQ(TFrameYJ_RTEnergy::Tag(Find<QLabel>(sj, "LabelEqb_C")), 20);
   EXPECT_EQ(Find<QLabel>(sj, "LabelEp_pos")->toolTip(), "Click and modify it!");

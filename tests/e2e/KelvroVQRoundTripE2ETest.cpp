@@ -199,6 +199,19 @@ TEST_P(KelvroVQRoundTrip, AFileTravelsBetweenLocales) {
 INSTANTIATE_TEST_SUITE_P(Models, KelvroVQRoundTrip, ::testing::Values(kVQ, kVQD, kVQT, kVQF),
                          [](const auto &Info) { return std::string(Info.param.Name); });
 
+// An erased time-of-use programme on the VQT: every season, segment,
+// holiday and the billing time shows its words of 65535 as their numbers,
+// and the file and the write-all send them back as read.
+TEST_F(KelvroVQRoundTrip, AVQTsErasedTimeOfUseProgrammeGoesBackAsRead) {
+  TRoundTripCase erased = ModelCase(kVQT, ModelPages(vqVQT));
+  for (const TPoke &poke : ErasedTouProgramme(0x7700)) erased.Pokes.push_back(poke);
+  ASSERT_NO_FATAL_FAILURE(StartMeter(erased));
+  SectionAnswers = {TMsgResult::No, TMsgResult::No, TMsgResult::Yes};
+  RoundTrip();
+  EXPECT_EQ(window->Tou.TimeZone[0], "65535-65535 65535");
+  EXPECT_EQ(window->Tou.DayTime[13][13], "65535:65535 65535");
+}
+
 // ---- The pages' own Update Device ------------------------------------------------------
 using KelvroVQPageWriteBack = KelvroVQRoundTrip;
 

@@ -261,4 +261,18 @@ inline QLocale CommaLocale() { return QLocale(QLocale::German, QLocale::Germany)
 // All ones: a word the register holds that no list names.
 constexpr quint16 kOnes = 0xFFFF;
 
+// An erased time-of-use programme (all ones) of a meter whose
+// daylight-saving block starts at DaylightSaving (0x0700 on the SJ, 0x7700
+// on the VQT, each block at the same distance from it): daylight saving,
+// the counts, switches, billing mode and billing time, then from the seasons
+// on every day schedule, holiday and the ten-year span, and the ten holiday
+// years. The fault word stays 0: a fault is reported in a message box.
+inline std::vector<TPoke> ErasedTouProgramme(quint16 DaylightSaving) {
+  constexpr int kParameters = 14, kSeasonsToSpan = 36 + 14 * 42 + 90 + 3, kYears = 10 * 92;
+  return {{DaylightSaving, QList<quint16>(24, kOnes)},
+          {quint16(DaylightSaving + 0x100), QList<quint16>(kParameters, kOnes)},
+          {quint16(DaylightSaving + 0x120), QList<quint16>(kSeasonsToSpan, kOnes)},
+          {quint16(DaylightSaving + 0x400), QList<quint16>(kYears, kOnes)}};
+}
+
 } // namespace SettingsRoundTrip

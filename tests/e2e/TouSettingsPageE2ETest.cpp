@@ -3,8 +3,8 @@
 // Modbus TCP and over a serial pty: a fresh page before any read, the
 // "TOU" node opening the page and the meter's programme shown, seasons typed
 // in three forms sent as the same numbers and read back, an empty segment
-// refused with nothing sent, a billing mode past the radio pair sent back,
-// the restore command's request and read-backs,
+// refused with nothing sent, a billing mode past the radio pair and words
+// of 100 and more sent back, the restore command's request and read-backs,
 // the fault word's reports, and the page grabbed to a PNG file.
 #include "families/sj/frmYJ_TOUSettings.h"
 #include "families/vq/frmYQT_TOUSettings.h"
@@ -154,6 +154,59 @@ TYPED_TEST(TouSettingsPageE2E, ABillingModePastTheRadioPairAndATouWordOfTwoGoBac
   EXPECT_EQ(this->Registers(0x0807, 3), (QList<quint16>{2, 1, 2}));
 }
 
+// Words of 100 and more (65535 of an erased table) in a season, a segment,
+// a holiday and the billing time are shown as their numbers and go back as
+// read, from the page's Update Device and from Restore to Defaults alike.
+TYPED_TEST(TouSettingsPageE2E, WordsOfAHundredAndMoreGoBackFromUpdateAndRestore) {
+  const auto poke = [](MeterBank &Bank, quint16 Start, const QList<quint16> &Words) {
+    Bank.write(kTouPageAddress, Table::HoldingRegisters, quint16(Start + TypeParam::Shift), Words);
+  };
+  const QList<quint16> billing{100, 0xFFFF, 255, 99}, season{100, 1, 1}, segment(3, 0xFFFF), holiday{255, 255, 255};
+  ASSERT_NO_FATAL_FAILURE(this->StartMeter([&](MeterBank &Bank) {
+    poke(Bank, 0x080A, billing);
+    // No fault: its report, shown after the read-back, would come after the test's dialogs are gone.
+    poke(Bank, 0x080E, {0});
+    poke(Bank, 0x0820, season);
+    poke(Bank, 0x0844, segment);
+    poke(Bank, 0x0AE7, holiday);
+  }));
+  ScriptedDialogs dialogs;
+  ASSERT_NO_FATAL_FAILURE(this->OpenTouPolled());
+  EXPECT_EQ(this->Edit("EditBalanceTime"), "100 65535:255:99");
+  EXPECT_EQ(this->Edit("EditTimeZone1"), "100-01 01");
+  EXPECT_EQ(this->Edit("EditDayTime1_1"), "65535:65535 65535");
+  EXPECT_EQ(this->Edit("EditOfficialHoliday30"), "255-255 255");
+  const auto unchanged = [&](const char *When) {
+    EXPECT_EQ(this->Registers(0x080A, 4), billing) << When;
+    EXPECT_EQ(this->Registers(0x0820, 3), season) << When;
+    EXPECT_EQ(this->Registers(0x0844, 3), segment) << When;
+    EXPECT_EQ(this->Registers(0x0AE7, 3), holiday) << When;
+  };
+
+  // Read back after every block is written, and answered before the reads after it.
+  const QString lastRead = TouPageRead<TypeParam>(0x0ABD, 45);
+  qsizetype before = this->Received().count(lastRead);
+  const int writes = this->Writes();
+  this->PassGate(dialogs);
+  dialogs.Answer(TMsgResult::Yes);
+  this->Click("ButtonSetTOUSetting");
+  EXPECT_EQ(dialogs.Messages().filter("Error").join('\n').toStdString(), "");
+  ASSERT_TRUE(this->Answered(lastRead, before))
+      << "the programme is written and read back\n" << dialogs.Messages().join('\n').toStdString();
+  EXPECT_GT(this->Writes(), writes);
+  unchanged("after Update Device");
+
+  const QString parametersRead = TouPageRead<TypeParam>(0x0800, 15);
+  before = this->Received().count(parametersRead);
+  this->Box("CheckResetInitialization")->click();
+  this->PassGate(dialogs);
+  dialogs.Answer(TMsgResult::Yes);
+  this->Click("ButtonResetInitiallization");
+  EXPECT_EQ(dialogs.Messages().filter("Error").join('\n').toStdString(), "");
+  ASSERT_TRUE(this->Answered(parametersRead, before)) << "the restore command is written and read back";
+  unchanged("after Restore to Defaults");
+}
+
 TYPED_TEST(TouSettingsPageE2E, AnEmptySegmentIsTheConversionErrorAndNothingIsSent) {
   ASSERT_NO_FATAL_FAILURE(this->StartMeter());
   ScriptedDialogs dialogs;
@@ -165,7 +218,7 @@ TYPED_TEST(TouSettingsPageE2E, AnEmptySegmentIsTheConversionErrorAndNothingIsSen
   const int writes = this->Writes();
   this->Click("ButtonSetTOUSetting");
   // The writer converts every value first and names the one it could not.
-  EXPECT_EQ(dialogs.Messages().last(), "Error: Daily Schedule 5 Segment 3: '0' is not a text of 6 digits.");
+  EXPECT_EQ(dialogs.Messages().last(), "Error: Daily Schedule 5 Segment 3: '' does not hold 3 fields.");
   EXPECT_TRUE(QueuedRequests(*this->w).isEmpty()) << "nothing queued";
   EXPECT_EQ(this->Received().size(), sent);
   EXPECT_EQ(this->Writes(), writes);

@@ -130,7 +130,7 @@ TEST(BadParameterFile, TheVQAlarmSetpointsAndTimeOfUseAreChecked) {
   window->Tou.TimeZone[0] = QStringLiteral("03-21 02");
   for (const TBadValue &c :
        {TBadValue{"AlarmRule1TargetValue", "abc"}, TBadValue{"TariffNo.", "abc"},
-        TBadValue{"YearTimeZoneNo.", "99999999"}, TBadValue{"TimeZone1", "-1"}, TBadValue{"DayTime3_4", "123:00 01"},
+        TBadValue{"YearTimeZoneNo.", "99999999"}, TBadValue{"TimeZone1", "-1"}, TBadValue{"DayTime3_4", "65536:00 01"},
         TBadValue{"BalanceTime", "abc"}, TBadValue{"BalanceType", "65536"}, TBadValue{"DSTStartMonth1", "65536"},
         TBadValue{"Year3Hiliday7", "12-31"}, TBadValue{"ActualDate1", "abc"}, TBadValue{"ActualDate4", "12/25/1999"},
         TBadValue{"HolidayCode2", "256"},

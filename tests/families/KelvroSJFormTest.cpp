@@ -16,6 +16,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 namespace {
@@ -139,7 +141,9 @@ TEST(KelvroSJForm, OpeningReadsOfEachPage) {
   for (const int page : {SJPage::Base, SJPage::DigitalIO, SJPage::Energy, SJPage::SumTimeEnergy, SJPage::UltimoTimeEnergy,
                          SJPage::MaxMin, SJPage::SOE})
     EXPECT_TRUE(open(page, sjKelvroSJ).isEmpty()) << page;
-  EXPECT_EQ(SJTexts(family.ConnectReadsOf(sjKelvroSJ), sjKelvroSJ), (QStringList{"01,03,F0,00,00,09", "01,03,01,00,00,14"}));
+  // The SJ's digital-input types name its pulse channels before any settings page opens; the SG has none.
+  EXPECT_EQ(SJTexts(family.ConnectReadsOf(sjKelvroSJ), sjKelvroSJ),
+            (QStringList{"01,03,F0,00,00,09", "01,03,01,00,00,14", "01,03,03,D0,00,02"}));
   EXPECT_EQ(SJTexts(family.ConnectReadsOf(sjKelvroSG), sjKelvroSG), (QStringList{"01,03,F0,00,00,09", "01,03,01,00,00,13"}));
 }
 
@@ -462,17 +466,25 @@ TEST(KelvroSJForm, TariffEnergiesLogFiveAQuantityPerTariff) {
   EXPECT_DOUBLE_EQ(window->LogValues[lcEnergyTou][24], 24.5);
 }
 
+// A counting input's pulse value is its count times its channel's ratio;
+// an input that reads states (DI4 here, by the type word 0x0007) has no
+// channel name and logs no pulse value, an empty field under "Unused".
 TEST(KelvroSJForm, CountersAreSignedAndPulsesTheCountTimesTheChannelRatio) {
   auto window = SJLoggingWindow(sjKelvroSJ, {liCounter, liPulseInput});
+  for (int k = 0; k < 4; ++k) window->PulseInputs[size_t(k)].Name = QStringLiteral("DI %1").arg(k + 1);
+  window->DecodeRegisters(0x03D0, {0x0007, 1});
   window->PulseChannels[0].Ratio = "2.5";
   window->PulseChannels[1].Ratio = "3";
-  window->DecodeRegisters(0x03A0, SJDwords({1000, 0xFFFFFFFF, 42, 0}));
-  EXPECT_EQ(window->LogValues[lcCounter], (QVector<double>{1000, -1, 42, 0}));
-  EXPECT_EQ(window->LogValues[lcPulseInput], (QVector<double>{2500, -3, 42, 0}));
+  window->DecodeRegisters(0x03A0, SJDwords({1000, 0xFFFFFFFF, 42, 7}));
+  EXPECT_EQ(window->LogValues[lcCounter], (QVector<double>{1000, -1, 42, 7}));
+  EXPECT_EQ(window->LogValues[lcPulseInput].mid(0, 3), (QVector<double>{2500, -3, 42}));
+  EXPECT_TRUE(std::isnan(window->LogValues[lcPulseInput][3])) << window->LogValues[lcPulseInput][3];
   EXPECT_TRUE(window->CategoryReceived[lcCounter]);
   EXPECT_TRUE(window->CategoryReceived[lcPulseInput]);
 
   auto pulsesOnly = SJLoggingWindow(sjKelvroSJ, {liPulseInput});
+  pulsesOnly->PulseInputs[0].Name = QStringLiteral("Water");
+  pulsesOnly->DecodeRegisters(0x03D0, {0x0001, 1});
   pulsesOnly->PulseChannels[0].Ratio = "2.5";
   pulsesOnly->DecodeRegisters(0x03A0, SJDwords({10, 0, 0, 0}));
   EXPECT_DOUBLE_EQ(pulsesOnly->LogValues[lcPulseInput][0], 25);
@@ -481,6 +493,9 @@ TEST(KelvroSJForm, CountersAreSignedAndPulsesTheCountTimesTheChannelRatio) {
 
 TEST(KelvroSJForm, ARatioThatIsNoNumberStopsTheBlockWhichStillReachesTheFrame) {
   auto window = SJLoggingWindow(sjKelvroSJ, {liPulseInput});
+  window->PulseInputs[2].Name = QStringLiteral("Gas");
+  window->DigitalIO.DI3Type = 1;
+  window->RebuildPulseChannels();
   window->PulseChannels[2].Ratio = "x";
   EXPECT_THROW(window->DecodeRegisters(0x03A0, SJDwords({1, 2, 3, 4})), EConvertError);
   EXPECT_FALSE(window->CategoryReceived[lcPulseInput]);

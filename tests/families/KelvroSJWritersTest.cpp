@@ -139,7 +139,7 @@ TEST(KelvroSJWriters, RefusalsQueueNothing) {
       {"CT1 65536", sjKelvroSJ, SJWS::General, [](auto &w) { w.General.CT1 = "65536"; }, "CT1 (A)"},
       {"CT1 empty", sjKelvroSJ, SJWS::General, [](auto &w) { w.General.CT1.clear(); }, "CT1 (A)"},
       {"SG CT1 empty", sjKelvroSG, SJWS::General, [](auto &w) { w.General.CT1.clear(); }, "CT1 (A)"},
-      {"a season of three digits", sjKelvroSJ, SJWS::Tou, [](auto &w) { w.Tou.TimeZone[0] = "123-5 3"; },
+      {"a season field no word holds", sjKelvroSJ, SJWS::Tou, [](auto &w) { w.Tou.TimeZone[0] = "65536-5 3"; },
        "Season 1"},
   };
   for (const Case &c : cases) {

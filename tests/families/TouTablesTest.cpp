@@ -3,6 +3,7 @@
 // rules at 0xF600), the words the tables build from the texts again, and
 // the VQT window's decoding of its replies.
 #include "families/sj/KelvroSJRegisters.h"
+#include "families/tou/TouParameterKeys.h"
 #include "families/tou/TouTables.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "support/FamilyLogicFixture.h"
@@ -254,8 +255,8 @@ TEST(TouTables, TheTextsGiveTheirWordsBack) {
 
   t.TimeZone[0] = "3-5 1";
   EXPECT_EQ(SettingsToWords(TouSeasonSettings(), t).mid(0, 3), (QVector<uint16_t>{3, 5, 1}));
-  t.TimeZone[0] = "011-02 1";
-  EXPECT_THROW(SettingsToWords(TouSeasonSettings(), t), EConvertError) << "a field of three digits";
+  t.TimeZone[0] = "3-5";
+  EXPECT_THROW(SettingsToWords(TouSeasonSettings(), t), EConvertError) << "a missing field";
   // A billing mode past the radio pair is the meter's own: any word goes, nothing wider.
   for (const int mode : {2, 40000, 65535}) {
     t.BalanceType = mode;
@@ -265,6 +266,39 @@ TEST(TouTables, TheTextsGiveTheirWordsBack) {
     t.BalanceType = mode;
     EXPECT_THROW(SettingsToWords(TouParametersSettings(), t), ERangeError) << mode;
   }
+}
+
+// Every word of a season, holiday, segment and the billing time is shown as
+// its number and goes back as read: an erased table (all ones), words of
+// 100 and more, and the parameter file takes the texts as they are shown.
+TEST(TouTables, EveryWordOfATimeTextGoesBackAsRead) {
+  const struct {
+    TTouBlock Block;
+    int Written; // the words the block's writer sends
+    const char *Key; // a key of a text the block holds
+  } blocks[] = {
+      {{TouTablesK::Parameters}, TouWrittenWords::Parameters, "BalanceTime"},
+      {{TouTablesK::Seasons}, TouWrittenWords::Seasons, "TimeZone1"},
+      {{TouTablesK::DaySchedule, 0}, TouWrittenWords::DaySchedule, "DayTime1_14"},
+      {{TouTablesK::DaySchedule, 13}, TouWrittenWords::DaySchedule, "DayTime14_1"},
+      {{TouTablesK::Holidays1}, TouWrittenWords::Holidays, "OfficialHoliday1"},
+      {{TouTablesK::Holidays2}, TouWrittenWords::Holidays, "OfficialHoliday30"},
+      {{TouTablesK::HolidayYear, 9}, TouWrittenWords::Year, "Year9Hiliday30"},
+  };
+  const auto &keys = TouParameterKeys();
+  for (const Family &f : Families())
+    for (const auto &b : blocks)
+      for (const uint16_t fill : {uint16_t(0xFFFF), uint16_t(100), uint16_t(255), uint16_t(9999)}) {
+        SCOPED_TRACE(std::string(f.Name) + " " + b.Key + " " + std::to_string(fill));
+        QVector<uint16_t> words(b.Written, fill);
+        for (int i = 0; i < b.Written; i += 4) words[i] = uint16_t(1 + i); // words of fewer digits among them
+        TTouSettings t = Decoded(f, b.Block, words);
+        EXPECT_EQ(SettingsToWords(TouTable(b.Block), t).mid(0, b.Written), words);
+        const auto key = std::find_if(keys.begin(), keys.end(), [&](const auto &k) { return k.Key == b.Key; });
+        ASSERT_NE(key, keys.end());
+        const QString text = *std::get<QString *>(key->Field(t));
+        EXPECT_EQ(key->Check(text).toStdString(), "") << text.toStdString();
+      }
 }
 
 TEST(TouTables, ABillingModeWordGoesBackAsItCame) {

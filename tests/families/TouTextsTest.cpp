@@ -1,6 +1,7 @@
-// Time-of-use texts, packed time stamps and their request bytes: the
-// documented examples, the fields that would shift a request (leading
-// blanks, a field of three digits) mended or refused.
+// Time-of-use texts, packed time stamps and their words and request bytes:
+// the documented examples, the fields that would shift a request (leading
+// blanks, a missing or empty field) mended or refused, and every word a
+// text shows going back.
 #include "families/common/TouTexts.h"
 #include "shell/glbMain.h"
 
@@ -8,37 +9,61 @@
 
 namespace {
 
-TEST(TouTexts, PackTwoDigitFieldsPadsEveryField) {
+// Each field is one word, whatever its digits: every text the Format
+// functions make of a meter's words goes back as those words, an erased
+// table's 65535 too.
+TEST(TouTexts, FieldsToWordsSendsEachFieldAsAWord) {
   const struct {
     const char *Text;
-    const char *Packed;
+    int Count;
+    QVector<uint16_t> Words;
   } cases[] = {
-      {"1-5 3", "010503"},
-      // Leading blanks are dropped before the scan; scanned as they stand
-      // they would cut the fields short ("0010503", month 0, day 10).
-      {" 1-5 3", "010503"},
-      {"1-5 3  ", "010503"},
-      {"12-31 14", "123114"},
-      {"08:30 2", "083002"},
-      {"07/04/2013", "07042013"},
-      {"01 00:00:00", "01000000"},
-      {"12-3 4", "120304"},
-      {"1/5", "0105"},
-      {"1--5", "01005"}, // two separators in a row give a field "0"
-      {"", "0"},
-      {"7/4/2013", "07042013"}, // a date's year keeps its four digits
+      {"1-5 3", 3, {1, 5, 3}},
+      {" 1-5 3", 3, {1, 5, 3}},
+      {"1-5 3  ", 3, {1, 5, 3}},
+      {"12-31 14", 3, {12, 31, 14}},
+      {"08:30 2", 3, {8, 30, 2}},
+      {"01 00:00:00", 4, {1, 0, 0, 0}},
+      {"100-01 01", 3, {100, 1, 1}},
+      {"011-022 3", 3, {11, 22, 3}},
+      {"65535-65535 65535", 3, {65535, 65535, 65535}},
+      {"255 65535:100:00", 4, {255, 65535, 100, 0}},
   };
-  for (const auto &c : cases) EXPECT_EQ(PackTwoDigitFields(QString::fromLatin1(c.Text)), QString::fromLatin1(c.Packed)) << "'" << c.Text << "'";
+  for (const auto &c : cases)
+    EXPECT_EQ(FieldsToWords(QString::fromLatin1(c.Text), c.Count), c.Words) << "'" << c.Text << "'";
+  for (const uint16_t word : {uint16_t(0), uint16_t(99), uint16_t(100), uint16_t(255), uint16_t(0xFFFF)}) {
+    EXPECT_EQ(FieldsToWords(FormatSeasonText(word, word, word), 3), QVector<uint16_t>(3, word));
+    EXPECT_EQ(FieldsToWords(FormatSegmentText(word, 0, word), 3), (QVector<uint16_t>{word, 0, word}));
+  }
 }
 
-// A field of more than two digits would shift the fields after it; two of
-// them cancel out into a text of the right length ("011-022" packed as
-// "011022" went out as month 1, day 10, schedule 22). Refused by the packer
-// itself, whatever the encoder after it.
-TEST(TouTexts, PackTwoDigitFieldsRefusesAFieldOfMoreThanTwoDigits) {
-  for (const char *text : {"011-022", "123-456 78", "123-5 3", "1-5 123", "01 00:00:000", "1234-56", "2013",
-                           "07/2013/04", "07-04-2013", "12/31/20130"})
-    EXPECT_THROW(PackTwoDigitFields(QString::fromLatin1(text)), EConvertError) << text;
+// A field is never taken for a part of the one beside it: a text of
+// another number of fields, an empty field (two separators in a row) or a
+// field no word holds is refused.
+TEST(TouTexts, FieldsToWordsRefusesOtherFields) {
+  const struct {
+    const char *Text;
+    int Count;
+    const char *Message;
+  } cases[] = {
+      {"011-022", 3, "'011-022' does not hold 3 fields."},
+      {"", 3, "'' does not hold 3 fields."},
+      {"010503", 3, "'010503' does not hold 3 fields."},
+      {"1--5 3", 3, "'1--5 3' does not hold 3 fields."},
+      {"1-5 3", 4, "'1-5 3' does not hold 4 fields."},
+      {"65536-1 1", 3, "'65536-1 1' has the field '65536', not a number from 0 to 65535."},
+      {"7:3O 1", 3, "'7:3O 1' has the field '3O', not a number from 0 to 65535."},
+      {"1-+5 3", 3, "'1-+5 3' has the field '+5', not a number from 0 to 65535."},
+      {"99999999999-1 1", 3, "'99999999999-1 1' has the field '99999999999', not a number from 0 to 65535."},
+  };
+  for (const auto &c : cases) {
+    try {
+      FieldsToWords(QString::fromLatin1(c.Text), c.Count);
+      ADD_FAILURE() << c.Text;
+    } catch (const EConvertError &e) {
+      EXPECT_EQ(e.Message(), QString::fromLatin1(c.Message));
+    }
+  }
 }
 
 // A rule date's closing four-digit year stays whole after any separator
@@ -87,18 +112,6 @@ TEST(TouTexts, RuleDatesAreMonthDayAndYearFrom2000InOneByteEach) {
   }
   for (const char *text : {"", "7/4/13", "1234/4/2013", "7/4a/2013", "7/4/2013x"})
     EXPECT_THROW(RuleDateToHexBytes(QString::fromLatin1(text), "Rule 7 Date"), EConvertError) << text;
-}
-
-TEST(TouTexts, DigitEncodersSendEachPairAndRefuseOtherLengths) {
-  EXPECT_EQ(SixDigitsToHexWords(PackTwoDigitFields("1-5 3")), ",00,01,00,05,00,03");
-  EXPECT_EQ(SixDigitsToHexWords("123114"), ",00,0C,00,1F,00,0E");
-  EXPECT_EQ(DigitPairsToHexWords(PackTwoDigitFields("01 00:00:00")), ",00,01,00,00,00,00,00,00");
-  EXPECT_EQ(DigitPairsToHexWords("07042013"), ",00,07,00,04,00,14,00,0D");
-  // A text of another length than the encoder reads: refused.
-  for (const char *digits : {"1230503", "0", "01050", "0105033", "01a503", "01 503"})
-    EXPECT_THROW(SixDigitsToHexWords(QString::fromLatin1(digits)), EConvertError) << digits;
-  for (const char *digits : {"0704201", "070420133", "07-04-13", "0"})
-    EXPECT_THROW(DigitPairsToHexWords(QString::fromLatin1(digits)), EConvertError) << digits;
 }
 
 TEST(TouTexts, ByteAndAddressTexts) {

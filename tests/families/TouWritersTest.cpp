@@ -173,7 +173,7 @@ TEST(TouWriters, WhereTheProgrammeTextsLand) {
 
 TEST(TouWriters, ATextThatDoesNotConvertQueuesNothing) {
   const std::function<void(TTouSettings &)> refused[] = {
-      [](TTouSettings &t) { t.TimeZone[0] = "123-5 3"; },   // a field of three digits
+      [](TTouSettings &t) { t.TimeZone[0] = "65536-5 3"; }, // a field no word holds
       [](TTouSettings &t) { t.OfficialHoliday[29].clear(); }, // an empty holiday
       [](TTouSettings &t) { t.DayTime[0][0] = "7:3O 1"; },    // a letter
       [](TTouSettings &t) { t.TariffNo = "x"; },

@@ -38,11 +38,11 @@ void CheckDigits(const QString &Digits, int Count) {
 // The two digits from character Position (counted from 1) as a number.
 int PairAt(const QString &Digits, int Position) { return Digits.mid(Position - 1, 2).toInt(); }
 
-QString PairWords(const QString &Digits, int Pairs) {
-  CheckDigits(Digits, 2 * Pairs);
-  QString words;
-  for (int pair = 0; pair < Pairs; ++pair) words += WordToHexText(PairAt(Digits, 2 * pair + 1));
-  return words;
+bool IsDigits(const QString &Text) { return !Text.isEmpty() && std::all_of(Text.cbegin(), Text.cend(), IsDigit); }
+
+const QRegularExpression &FieldSeparator() {
+  static const QRegularExpression separator(QStringLiteral("[ /:-]"));
+  return separator;
 }
 
 uint8_t High(uint16_t Word) { return uint8_t(Word >> 8); }
@@ -51,23 +51,6 @@ uint8_t Low(uint16_t Word) { return uint8_t(Word & 0xFF); }
 // A holiday rule's year is held as its offset from 2000 in one byte.
 constexpr int kRuleYearBase = 2000;
 constexpr int kRuleDayDigits = 3; // a byte: 0 to 255
-
-// The packing of PackTwoDigitFields; a closing year keeps its four digits
-// after a "/", or after any separator when AnySeparatorBeforeYear.
-QString PackFields(const QString &Text, bool AnySeparatorBeforeYear) {
-  // Trimmed before the scan: the walk from the end must start at the text's
-  // last character, or leading blanks would cut fields short.
-  const QString text = Text.trimmed();
-  QString rest = text;
-  QString packed;
-  for (qsizetype i = rest.size() - 1; i >= 0; --i) {
-    if (!IsFieldSeparator(rest[i])) continue;
-    const bool year = packed.isEmpty() && (AnySeparatorBeforeYear || rest[i] == QLatin1Char('/'));
-    packed.prepend(PaddedField(text, rest.mid(i + 1), year));
-    rest.truncate(i);
-  }
-  return PaddedField(text, rest.trimmed(), false) + packed;
-}
 
 // A rule date's byte from Value, or ERangeError naming Caption's Part.
 QString RuleDateByte(const QString &Caption, const char *Part, int Value, int Base) {
@@ -84,17 +67,35 @@ int RuleDateField(const QString &Field, int MaxDigits) {
 
 } // namespace
 
-QString PackTwoDigitFields(const QString &Text) { return PackFields(Text, false); }
+QVector<uint16_t> FieldsToWords(const QString &Text, int Count) {
+  const QStringList fields = Text.trimmed().split(FieldSeparator());
+  if (fields.size() != Count) throw EConvertError(SFieldsExpected.arg(Text).arg(Count));
+  QVector<uint16_t> words;
+  for (const QString &field : fields) {
+    bool number = false;
+    const uint value = field.toUInt(&number);
+    if (!IsDigits(field) || !number || value > 0xFFFF) throw EConvertError(SFieldNotWord.arg(Text, field));
+    words << uint16_t(value);
+  }
+  return words;
+}
 
-QString PackRuleDateFields(const QString &Text) { return PackFields(Text, true); }
-
-QString SixDigitsToHexWords(const QString &Digits) { return PairWords(Digits, 3); }
-
-QString DigitPairsToHexWords(const QString &Digits) { return PairWords(Digits, 4); }
+QString PackRuleDateFields(const QString &Text) {
+  // Trimmed before the scan: the walk from the end must start at the text's
+  // last character, or leading blanks would cut fields short.
+  const QString text = Text.trimmed();
+  QString rest = text;
+  QString packed;
+  for (qsizetype i = rest.size() - 1; i >= 0; --i) {
+    if (!IsFieldSeparator(rest[i])) continue;
+    packed.prepend(PaddedField(text, rest.mid(i + 1), packed.isEmpty()));
+    rest.truncate(i);
+  }
+  return PaddedField(text, rest.trimmed(), false) + packed;
+}
 
 QString RuleDateToHexBytes(const QString &Text, const QString &Caption) {
-  static const QRegularExpression separator(QStringLiteral("[ /:-]"));
-  const QStringList fields = Text.trimmed().split(separator);
+  const QStringList fields = Text.trimmed().split(FieldSeparator());
   int month = 0, day = 0, year = 0;
   if (fields.size() == 3 && fields[2].size() == kYearChars) {
     // Month and day as a meter's bytes show them ("255/255/2255" of an erased table).

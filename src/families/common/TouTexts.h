@@ -3,41 +3,41 @@
 // and their request bytes, shared by the VQ and SJ families and the
 // time-of-use pages. Seasons and holidays read "MM-DD ID", day-schedule
 // segments "HH:MM ID", the billing moment "DD HH:MM:SS" and holiday-rule
-// dates "MM/DD/YYYY"; a writer packs such a text into two-digit fields and
-// sends each field as one word or byte. A meter keeps a point in time in
-// words of two bytes: year of the century and month, day and hour, minute and
+// dates "MM/DD/YYYY"; a writer sends each field of such a text as one word
+// (of a rule date, as one byte). A meter keeps a point in time in words of
+// two bytes: year of the century and month, day and hour, minute and
 // second.
 //
 // Request bytes are texts of "," and two upper-case hex digits each, a word
 // high byte first. Every encoder refuses, with EConvertError, a text of
-// another length or with other characters than it reads, so a field of three
-// digits is refused instead of shifting the fields after it.
+// other fields or other characters than it reads, so a field is never taken
+// for a part of the one beside it.
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <QVector>
 
 #include <QtGlobal>
 
 #include <cstdint>
 
-// ---- Texts to request bytes -----------------------------------------------
-// The fields of Text, split at blanks, "-", "/" and ":", each padded on the
-// left with "0" to two characters and joined: "1-5 3" gives "010503",
-// "07/04/2013" "07042013". Blanks around the text are dropped first; two
-// separators in a row give a field "0". A field of more than two characters
-// raises EConvertError: packed, it would shift the fields after it, and two
-// such fields cancel out into a text of the right length ("011-022" would
-// pack to "011022", month 1, day 10). The one exception is the year of a
-// date, the last field after a "/", which keeps its four characters.
-QString PackTwoDigitFields(const QString &Text);
-// As PackTwoDigitFields for a holiday rule's date, whose closing four-digit
-// year stays whole after any of the separators ("07-04-2013", "7:4:2013",
-// "07 04 2013" give "07042013").
+// ---- Texts to words and request bytes -------------------------------------
+// The Count fields of a season, holiday, segment or billing-time text, split
+// at blanks, "-", "/" and ":", as one word each: "1-5 3" gives 1, 5, 3,
+// "01 00:00:00" 1, 0, 0, 0. Blanks around the text are dropped. A field is
+// any number a word holds, so every text the Format functions below make of
+// a meter's words goes back as those words ("100-01 01", "65535-65535 65535"
+// of an erased table). EConvertError for a text of another number of fields
+// (two separators in a row make an empty one) or a field that is no number
+// from 0 to 65535.
+QVector<uint16_t> FieldsToWords(const QString &Text, int Count);
+// A holiday rule's date as eight digits "MMDDYYYY": its fields, split at
+// blanks, "-", "/" and ":", each padded on the left with "0" to two
+// characters and joined, the closing four-digit year whole ("07/04/2013",
+// "7-4 2013", "07 04 2013" give "07042013"). Blanks around the text are
+// dropped first. A field of more than two characters, but the year, raises
+// EConvertError: packed, it would shift the fields after it.
 QString PackRuleDateFields(const QString &Text);
-// Six digits as three words (characters 1-2, 3-4, 5-6).
-QString SixDigitsToHexWords(const QString &Digits);
-// Eight digits as four words (characters 1-2, 3-4, 5-6, 7-8).
-QString DigitPairsToHexWords(const QString &Digits);
 // A holiday rule's date text as its three bytes: month, day and year - 2000,
 // each 0 to 255, so every date FormatRuleDate shows goes back as its words
 // ("255/255/2255" of an erased table too). Month, day and four-digit year

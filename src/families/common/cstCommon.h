@@ -12,8 +12,11 @@ inline const QString SZeroCtRatioValue =
 inline const QString SValueTooLarge = QStringLiteral("The value '%1' does not fit in a register of the device.");
 // Texts packed into request bytes.
 inline const QString SDigitsExpected = QStringLiteral("'%1' is not a text of %2 digits.");
-// A field of more than two digits in a packed text; %1 is the text, %2 the field.
+// A field of more than two digits in a packed rule date; %1 is the text, %2 the field.
 inline const QString SFieldTooLong = QStringLiteral("'%1' has the field '%2', longer than two digits.");
+// Time-of-use texts of one word a field; %1 is the text, %2 the count or the field.
+inline const QString SFieldsExpected = QStringLiteral("'%1' does not hold %2 fields.");
+inline const QString SFieldNotWord = QStringLiteral("'%1' has the field '%2', not a number from 0 to 65535.");
 inline const QString SHexAddressExpected = QStringLiteral("'%1' is not a register address of four hexadecimal digits.");
 inline const QString SValueNotSixteenBits = QStringLiteral("The value %1 does not fit in 0 to 65535.");
 inline const QString SInvalidTimeWords = QStringLiteral("%1:%2:%3 is not a valid time of day.");

@@ -14,6 +14,8 @@
 #include "framework/RegisterWords.h"
 #include "platform/SysUtils.h"
 
+#include <limits>
+
 namespace {
 // The meter's own password as the password gate compares it: four digits.
 constexpr int kDevicePasswordDigits = 4;
@@ -105,8 +107,12 @@ void TFormKelvroSJForm::LogTouEnergy(const QVector<uint16_t> &Values) {
 }
 
 void TFormKelvroSJForm::LogCounters(const QVector<uint16_t> &Values) {
-  // Each counter a signed 32-bit count; a pulse value the count times its channel's ratio.
+  // Each counter a signed 32-bit count; a pulse value the count times its
+  // channel's ratio, none (an empty field) under a column headed "Unused"
+  // or no longer named for what it counts.
   LogCategory(liCounter, lcCounter, kKelvroSJDigitalInputs, [&](int k) { return double(Int32At(Values, 2 * k)); });
-  LogCategory(liPulseInput, lcPulseInput, kKelvroSJDigitalInputs,
-              [&](int k) { return Int32At(Values, 2 * k) * TextToFloat(PulseChannels[k].Ratio); });
+  LogCategory(liPulseInput, lcPulseInput, kKelvroSJDigitalInputs, [&](int k) {
+    if (!PulseValueLogged(k)) return std::numeric_limits<double>::quiet_NaN();
+    return Int32At(Values, 2 * k) * TextToFloat(PulseChannels[k].Ratio);
+  });
 }

@@ -2,12 +2,13 @@
 // in the order of their trees, each with its models, the reads in turn while
 // it shows and the reads when it opens, the routes of its blocks and of the
 // digital inputs; the reads when polling starts (identity first, then the
-// General block, which the values are scaled by) and of a logging cycle; the
-// clock (the weekday after the time), the commands and presets with the
-// blocks they read back, the password, the parameter file and what a block
-// does on the frame whatever page shows. The SG's trees hold the real-time,
-// energy ("Energy" itself opens its page), device information and General
-// pages; a page lists every block it may read and reads those the model has.
+// General block, which the values are scaled by, then on the SJ the
+// digital-input types) and of a logging cycle; the clock (the weekday after
+// the time), the commands and presets with the blocks they read back, the
+// password, the parameter file and what a block does on the frame whatever
+// page shows. The SG's trees hold the real-time, energy ("Energy" itself
+// opens its page), device information and General pages; a page lists every
+// block it may read and reads those the model has.
 #include "families/sj/KelvroSJCommands.h"
 #include "families/sj/KelvroSJSettings.h"
 #include "families/sj/KelvroSJTariffEnergy.h"
@@ -123,7 +124,9 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
               PageRow<B>(SJP::PulseInputSettings, kSJSettings, SKelvroSJNodePulseInput, kSJ, {}, {B::DigitalInputConfig},
                          NewPage<TFrameYJ_PulseInputSettings>, {{B::DigitalInputConfig, SJA::ShowRegisters}}),
           },
-      .ConnectReads = {B::Identity, B::General},
+      // The digital-input types name the pulse channels the energy page and
+      // a pulse-input log show, before any settings page is opened.
+      .ConnectReads = {B::Identity, B::General, B::DigitalInputConfig},
       .Logging = KelvroSJLoggingReads(),
       .Clock = {{.Block = B::Clock,
                  .Question = SKelvroSJConfirmSetDeviceClock,

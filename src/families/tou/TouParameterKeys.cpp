@@ -63,8 +63,8 @@ std::function<QString(T &)> EmptyTextRefusal(const TTouTable &Table, const S &Ro
 }
 
 // Keys checked as the tables' rows convert them: a count within its
-// register, an item of its list (or a code the meter held), a packed text
-// of two-digit fields, a rule date; and once the file is in, an empty text
+// register, an item of its list (or a code the meter held), a text of
+// fields of a word each, a rule date; and once the file is in, an empty text
 // that its writer sends.
 K CheckedAsTables(K Keys) {
   QHash<QString, TParameterKey<T>> checked;

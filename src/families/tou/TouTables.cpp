@@ -37,17 +37,11 @@ QVector<uint16_t> HexBytesToWords(const QString &Bytes) {
   return words;
 }
 
-// A text of two-digit fields ("03-21 02", "01 00:00:00") as one word per field.
-QVector<uint16_t> FieldWords(const QString &Text, int Fields) {
-  const QString digits = PackTwoDigitFields(Text);
-  return HexBytesToWords(Fields == kFieldWords ? SixDigitsToHexWords(digits) : DigitPairsToHexWords(digits));
-}
-
 // A row of three words shown as "MM-DD ID" (Season) or "HH:MM ID".
 S PackedRow(int Word, const QString &Key, TSettingField<T, QString> Field, const QString &Caption, bool Season) {
   return S::CustomWords<QString>(
       Word, Key, std::move(Field), Caption, kFieldWords,
-      [](const T &, const QString &Text) { return FieldWords(Text, kFieldWords); },
+      [](const T &, const QString &Text) { return FieldsToWords(Text, kFieldWords); },
       [Season](const T &, const QVector<uint16_t> &W) {
         return Season ? FormatSeasonText(W[0], W[1], W[2]) : FormatSegmentText(W[0], W[1], W[2]);
       }).CheckedAlone();
@@ -57,7 +51,7 @@ S PackedRow(int Word, const QString &Key, TSettingField<T, QString> Field, const
 S BillingTimeRow(int Word) {
   return S::CustomWords<QString>(
       Word, QStringLiteral("BalanceTime"), &T::BalanceTime, STouCaptionBalanceTime, kBillingWords,
-      [](const T &, const QString &Text) { return FieldWords(Text, kBillingWords); },
+      [](const T &, const QString &Text) { return FieldsToWords(Text, kBillingWords); },
       [](const T &, const QVector<uint16_t> &W) {
         return TwoDigitText(W[0]) + QLatin1Char(' ') + TwoDigitText(W[1]) + QLatin1Char(':') + TwoDigitText(W[2]) +
                QLatin1Char(':') + TwoDigitText(W[3]);
@@ -88,7 +82,7 @@ S Month(int Word, const char *Key, int T::*Field) {
 
 } // namespace
 
-QVector<uint16_t> TouBillingTimeWords(const QString &Text) { return FieldWords(Text, kBillingWords); }
+QVector<uint16_t> TouBillingTimeWords(const QString &Text) { return FieldsToWords(Text, kBillingWords); }
 
 const TTouTable &TouParametersSettings() {
   static const TTouTable table{

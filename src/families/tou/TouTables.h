@@ -2,8 +2,10 @@
 // The time-of-use blocks of a meter with tariffs as settings tables over
 // the shared time-of-use struct, one per block, the words counted from the
 // block's start (TouBlocks.h says where a family's blocks lie): counts and
-// daylight-saving values as decimal texts, the packed texts of seasons,
-// holidays, segments, the billing time and rule dates through TouTexts,
+// daylight-saving values as decimal texts, the texts of seasons, holidays,
+// segments and the billing time (a word a field, shown as its number
+// whatever it is, so an erased table goes back as read) and rule dates
+// through TouTexts,
 // months and weeks of the month counted from 1 by the meter and from 0 by
 // the pages (a month of 0 gives -1, none chosen), the billing mode -1 as
 // 0xFFFF. The decoder reads replies through them; a writer builds its
