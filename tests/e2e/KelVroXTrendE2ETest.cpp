@@ -393,7 +393,9 @@ TEST_P(KelVroXWaveE2E, CaptureTwoIsReadChartedAndSaved) {
   const OpenpyxlBook book = ReadWithOpenpyxl(base + ".xlsx");
   ASSERT_TRUE(book.Error.isEmpty()) << book.Error.toStdString();
   EXPECT_EQ(book.Sheets[0].Cells.value({7, 1}).Value.toString(), "-80");
-  EXPECT_EQ(book.Sheets[0].Cells.value({87, 2}).Value.toString(), comma(SimWave(2, 0, 80)));
+  // A sample shown with the decimal comma is a number in the workbook.
+  EXPECT_EQ(book.Sheets[0].Cells.value({87, 2}).Type, "number");
+  EXPECT_DOUBLE_EQ(book.Sheets[0].Cells.value({87, 2}).Value.toDouble(), SimWave(2, 0, 80));
 }
 
 TEST_P(KelVroXWaveE2E, ADeselectedRowKeepsItsSamplesWithoutAChartUntilSelected) {

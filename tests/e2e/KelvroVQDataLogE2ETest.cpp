@@ -4,8 +4,8 @@
 // values in the grid, No to the read question queuing nothing, Stop asked
 // and refused and then confirmed mid-read of a log of 60,000 records (whose
 // grid never grows past its plan), the grid saved as text, CSV and a
-// workbook (read back by openpyxl), and a window status of 0xAA shown for
-// every log and refusing a read.
+// workbook (read back by openpyxl, its numbers numbers), and a window
+// status of 0xAA shown for every log and refusing a read.
 #include "core/MeterBank.h"
 #include "core/ProfileKelvroVQParts.h"
 #include "core/RegisterStore.h"
@@ -169,9 +169,14 @@ TEST_P(KelvroVQDataLogE2E, Log1IsReadInEachModeAndSaved) {
   ASSERT_TRUE(book.Error.isEmpty()) << book.Error.toStdString();
   const auto &cells = book.Sheets[0].Cells;
   EXPECT_EQ(cells.value({1, 3}).Value.toString(), "Volts AN");
-  EXPECT_EQ(cells.value({2, 1}).Value.toString(), "70");
-  EXPECT_EQ(cells.value({2, 3}).Value.toString(), volts70);
-  EXPECT_EQ(cells.value({51, 1}).Value.toString(), "119");
+  EXPECT_EQ(cells.value({2, 2}).Value.toString(), Stamp(70));
+  // The record numbers and the values are numbers, the values shown with the grid's decimals.
+  for (const auto &[row, column] : {std::pair{2, 1}, std::pair{2, 3}, std::pair{51, 1}})
+    EXPECT_EQ(cells.value({row, column}).Type, "number") << row << "," << column;
+  EXPECT_EQ(cells.value({2, 1}).Value.toDouble(), 70);
+  EXPECT_DOUBLE_EQ(cells.value({2, 3}).Value.toDouble(), volts70.toDouble());
+  EXPECT_EQ(cells.value({2, 3}).Format, "0.00");
+  EXPECT_EQ(cells.value({51, 1}).Value.toDouble(), 119);
 
   // One window from record 115: the last six records.
   ASSERT_NO_FATAL_FAILURE(Read(0, TDataLogReadMode::OneWindow, "115", 6));
