@@ -20,6 +20,8 @@ using W = TFormKelvroVQForm;
 using B = TKelvroVQBlock;
 
 const QString SSelectValidRecord = QStringLiteral("Please select a valid record.");
+const QString SRecordCleared = QStringLiteral(
+    "The meter no longer holds waveform record %1 (its log was cleared meanwhile): nothing was retrieved.");
 
 // The design's list height.
 constexpr int kListHeight = 162;
@@ -116,8 +118,20 @@ void TFrameYQF_Waveform::ShowNewest(int Newest) {
 void TFrameYQF_Waveform::ShowHeader(const QVector<uint16_t> &Values) {
   W &window = WindowAs<W>();
   const TKelvroVQWaveHeader header = KelvroVQWaveHeader(Values);
-  window.WaveRow = header.Record - 1;
-  QTreeWidgetItem *item = ListViewWave->topLevelItem(window.WaveRow);
+  const int row = header.Record - 1;
+  // A record past the newest (word 0): the meter's log was cleared since
+  // the record was asked for, so the header and samples it serves are no
+  // record. Its row stays empty, and a retrieval of it ends with nothing.
+  if (header.Record > Values[0]) {
+    if (window.WaveBlocksLeft > 0 && row == window.WaveRow) {
+      window.WaveBlocksLeft = 0;
+      window.WaveSampleText.clear();
+      ButtonReadWave->setEnabled(Polling());
+      ShowPromptAfterExchange(window, SRecordCleared.arg(header.Record));
+    }
+    return;
+  }
+  QTreeWidgetItem *item = ListViewWave->topLevelItem(row);
   if (!item) return;
   // Another time stamp: the meter wrote a new record over this one.
   const bool overwritten = item->text(ColumnStamp) != header.Stamp || item->text(ColumnMs) != header.Milliseconds;
@@ -158,6 +172,7 @@ void TFrameYQF_Waveform::ButtonReadWaveClick() {
   ButtonSaveWave->setEnabled(false);
   ShowGraph(false);
   window.WaveSampleText.clear();
+  window.WaveRow = row;
   window.QueueReadPlan(KelvroVQRecordReads().RecordPlan(row + 1), window.WaveBlocksLeft);
 }
 
