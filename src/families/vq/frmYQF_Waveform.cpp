@@ -139,9 +139,6 @@ void TFrameYQF_Waveform::ShowHeader(const QVector<uint16_t> &Values) {
   SetWaveformText(item, ColumnStamp, header.Stamp);
   SetWaveformText(item, ColumnMs, header.Milliseconds);
   SetWaveformText(item, ColumnReason, header.Reason);
-  // The reason in full: its column widens (the list scrolls), never narrows.
-  const int reasonWidth = ListViewWave->fontMetrics().horizontalAdvance(header.Reason) + 16;
-  if (reasonWidth > ListViewWave->columnWidth(ColumnReason)) ListViewWave->setColumnWidth(ColumnReason, reasonWidth);
   item->setData(ColumnStamp, kTriggerTimeRole, header.TriggerTime);
   if (overwritten && item == SelectedRow()) ListViewWaveSelectItem();
 }
