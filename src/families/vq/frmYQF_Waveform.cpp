@@ -118,12 +118,13 @@ void TFrameYQF_Waveform::ShowNewest(int Newest) {
 void TFrameYQF_Waveform::ShowHeader(const QVector<uint16_t> &Values) {
   W &window = WindowAs<W>();
   const TKelvroVQWaveHeader header = KelvroVQWaveHeader(Values);
-  const int row = header.Record - 1;
+  window.WaveRow = header.Record - 1;
   // A record past the newest (word 0): the meter's log was cleared since
   // the record was asked for, so the header and samples it serves are no
-  // record. Its row stays empty, and a retrieval of it ends with nothing.
+  // record. Its row stays empty, and a retrieval, whose samples would go to
+  // it, ends with nothing.
   if (header.Record > Values[0]) {
-    if (window.WaveBlocksLeft > 0 && row == window.WaveRow) {
+    if (window.WaveBlocksLeft > 0) {
       window.WaveBlocksLeft = 0;
       window.WaveSampleText.clear();
       ButtonReadWave->setEnabled(Polling());
@@ -131,7 +132,7 @@ void TFrameYQF_Waveform::ShowHeader(const QVector<uint16_t> &Values) {
     }
     return;
   }
-  QTreeWidgetItem *item = ListViewWave->topLevelItem(row);
+  QTreeWidgetItem *item = ListViewWave->topLevelItem(window.WaveRow);
   if (!item) return;
   // Another time stamp: the meter wrote a new record over this one.
   const bool overwritten = item->text(ColumnStamp) != header.Stamp || item->text(ColumnMs) != header.Milliseconds;
@@ -169,7 +170,6 @@ void TFrameYQF_Waveform::ButtonReadWaveClick() {
   ButtonSaveWave->setEnabled(false);
   ShowGraph(false);
   window.WaveSampleText.clear();
-  window.WaveRow = row;
   window.QueueReadPlan(KelvroVQRecordReads().RecordPlan(row + 1), window.WaveBlocksLeft);
 }
 
