@@ -118,10 +118,11 @@ void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int cou
   if (table != H)
     return;
   if (Covers(start, count, kClearWaveforms))
-    store.write(H, kWaveformCount, {0});
+    ClearKelvroVQWaveforms(store);
   if (Covers(start, count, kClearEvents))
-    store.write(H, kEventCount, {0});
-  if (Covers(start, count, kResetRunTime))
+    ClearKelvroVQEvents(store, 0);
+  // 1 at 0x1011 resets the run time; the General block's write puts 0 there.
+  if (Covers(start, count, kResetRunTime) && store.read(H, kResetRunTime, 1).value(0) == 1)
     store.write(H, kRunTime, {0, 0});
   if (Covers(start, count, kResetDICounters))
     ResetDICounters(store);

@@ -37,7 +37,8 @@ void LoadKelvroVQProfile(RegisterStore &store, KelvroVQModel model, int slave);
 constexpr quint16 kKelvroVQAddressRegister = 0x1001;
 
 // The meter's clear commands: any write to 0x800E clears the waveform
-// records, to 0x800F the event records, to 0x1011 the run time, a module
-// number 1 to 6 written to 0x101C that module's pulse counters (0x4349);
-// the log pages' clears are KelvroVQLogsWriteHook's (ProfileKelvroVQParts.h).
+// records, to 0x800F the event records, 1 written to 0x1011 the run time
+// (the General block's write puts 0 there), a module number 1 to 6
+// written to 0x101C that module's pulse counters (0x4349); the log pages'
+// clears are KelvroVQLogsWriteHook's (ProfileKelvroVQParts.h).
 void KelvroVQWriteHook(RegisterStore &store, Table table, quint16 start, int count);

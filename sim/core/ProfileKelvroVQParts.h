@@ -56,6 +56,14 @@ void LoadKelvroVQRecords(RegisterStore &store);
 // oldest then dropped); a write to 0x801F selects a record; a first record
 // and a count written to 0x8CFE/0x8CFF fill the event window.
 void KelvroVQRecordsWriteHook(RegisterStore &store, Table table, quint16 start, int count);
+// The waveform records cleared (the clear command 0x800E): none held, the
+// selected record's header and samples zeros but for its number.
+void ClearKelvroVQWaveforms(RegisterStore &store);
+// The event records cleared (the clear command 0x800F, with Logged 0), then
+// Logged events recorded since, numbered from 1 again; the window shows
+// what its selection holds of them now. A test clears the log so while a
+// read of it runs.
+void ClearKelvroVQEvents(RegisterStore &store, int logged);
 
 // The records of the three data logs behind the window 0x6000 (124
 // registers) and the logs' status blocks 0x6100, 0x6200, 0x6300: log 1 of

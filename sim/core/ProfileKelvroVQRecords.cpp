@@ -44,7 +44,6 @@ constexpr double kSagDepth = 0.5;
 // from 0x8D00.
 constexpr quint16 kNewestEvent = 0x8CFD, kEventFirst = 0x8CFE, kEventWindowCount = 0x8CFF, kEventRecords = 0x8D00;
 constexpr int kEventWindow = 10, kEventWords = 8;
-constexpr quint16 kClearRecords = 0x800E;
 
 bool WriteCovers(quint16 start, int count, quint16 reg) { return reg >= start && reg < start + count; }
 
@@ -164,8 +163,16 @@ void KelvroVQRecordsWriteHook(RegisterStore &store, Table table, quint16 start, 
     CaptureNow(store);
   if (WriteCovers(start, count, kSelect))
     Select(store, HeldWord(store, H, kSelect));
-  if (WriteCovers(start, count, kClearRecords))
-    store.write(H, kSamples, QList<quint16>(kSampleWords, 0));
   if (WriteCovers(start, count, kEventFirst) || WriteCovers(start, count, kEventWindowCount))
     FillEventWindow(store);
+}
+
+void ClearKelvroVQWaveforms(RegisterStore &store) {
+  store.write(H, kRecordCount, {0});
+  Select(store, HeldWord(store, H, kSelect));
+}
+
+void ClearKelvroVQEvents(RegisterStore &store, int logged) {
+  store.write(H, kNewestEvent, {quint16(logged)});
+  FillEventWindow(store);
 }

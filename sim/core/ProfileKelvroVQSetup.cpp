@@ -94,9 +94,9 @@ void LoadKelvroVQTou(RegisterStore &store) {
     store.write(H, quint16(0x7844 + 0x2A * day), segments);
   }
   store.write(H, 0x7A90, Triples({{1, 1, 2}, {12, 25, 2}}, 91));
-  // Format 2: from the 2nd Sunday of March 02:00 to the 1st Sunday of
-  // November 02:00, 60 minutes; format 1's dates March 29th to October 25th.
-  store.write(H, 0x7700, {1, 2, 3, 29, 2, 0, 60, 10, 25, 3, 0, 60, 3, 0, 2, 2, 0, 60, 11, 0, 1, 2, 0, 60});
+  // Format 2 (code 1): from the 2nd Sunday of March 02:00 to the 1st Sunday
+  // of November 02:00, 60 minutes; format 1's dates March 29th to October 25th.
+  store.write(H, 0x7700, {1, 1, 3, 29, 2, 0, 60, 10, 25, 3, 0, 60, 3, 0, 2, 2, 0, 60, 11, 0, 1, 2, 0, 60});
   store.write(H, 0x7AEA, {1, 2026, 2035});
   for (int year = 0; year < 10; ++year) {
     QList<quint16> holidays = Triples({{1, 1, 2}, {5, 1, 2}}, 90);

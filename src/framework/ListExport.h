@@ -32,15 +32,19 @@ bool ExportListText(const QAbstractItemView &ListView, const QString &FileName, 
 // quoted, its quotes doubled, so every row keeps its columns.
 bool ExportListCsv(const QAbstractItemView &ListView, const QString &FileName, QString *Error = nullptr);
 // The first sheet, "Sheet1": the captions in row 1, item i (from 0) in row
-// i + 2, every cell a text as the list shows it.
+// i + 2; a cell whose text is a number as the lists show one (the system's
+// decimal separator, no leading zero) is that number, shown with its
+// decimals, every other cell a text as the list shows it.
 bool ExportListExcel(const QAbstractItemView &ListView, const QString &FileName, QString *Error = nullptr);
 // By the extension, without regard to case: ".txt", ".csv" or ".xlsx"; any
 // other is refused.
 bool ExportList(const QAbstractItemView &ListView, const QString &FileName, QString *Error = nullptr);
 
 // The pages' save command: a save dialog (text, CSV, Excel) proposing
-// FileName; a name without one of the three extensions gets the chosen
-// filter's. A failure is shown under "Error". True when a file was written.
+// FileName; a name with the workbook's older extension ".xls" is saved as
+// a workbook under ".xlsx" in its place, a name without one of the three
+// extensions gets the chosen filter's. A failure is shown under "Error".
+// True when a file was written.
 bool SaveListAs(const QAbstractItemView &ListView, const QString &FileName = QString());
 // The same command for rows that do not come from a list view.
 bool SaveRowsAs(const TExportRows &Rows, const QString &FileName = QString());

@@ -40,10 +40,16 @@ QVector<QStringList> LogWindowRows(const QVector<uint16_t> &Words, const TLogRec
   for (const TLogRecordValue &value : Values) recordWords += value.Width;
   // A count the record area cannot hold is read only as far as it goes.
   const int records = recordWords > 0 ? std::clamp(Count, 0, Layout.DataWords / recordWords) : 0;
+  const auto erased = [&](int R) {
+    if (!Layout.ErasedAsZero || Layout.LeadWords == 0) return false;
+    for (int k = 0; k < Layout.LeadWords; ++k)
+      if (Words.value(Layout.HeaderWords + R * recordWords + k) != 0xFFFF) return false;
+    return true;
+  };
   QVector<QStringList> rows;
   rows.reserve(records);
   const uint16_t *record = data.constData();
-  for (int r = 0; r < records; ++r, record += recordWords) {
+  for (int r = 0; r < records && !erased(r); ++r, record += recordWords) {
     QStringList row = Layout.Lead ? Layout.Lead(record) : QStringList();
     row.reserve(Cells);
     while (row.size() < Cells) row << QString();

@@ -42,7 +42,8 @@ struct TLogRecordLayout {
   int LeadWords = 0;
   int TailWords = 0;
   std::function<QStringList(const uint16_t *Record)> Lead;
-  // The meter's erased cells (0xFFFF) read as 0.
+  // The meter's erased cells (0xFFFF) read as 0; a record whose own words
+  // are all erased is none (the log ends before it), nor any after it.
   bool ErasedAsZero = false;
 };
 
@@ -125,11 +126,13 @@ struct TLogReadStep {
   TReadPlan Requests;           // the next window
   bool ReleaseControls = false; // the read is complete, or its last window is asked for
   bool StopDisabled = false;    // no window is left to ask for
+  bool LogEnded = false;        // the log was cleared while it was read: the read ended short
 };
 
 // The records of a window reply as grid rows of Cells cells (the lead
 // cells, then empty cells that Values fill at their columns), at most
-// Count and never more than the record area holds.
+// Count, never more than the record area holds, and none from an erased
+// record on.
 QVector<QStringList> LogWindowRows(const QVector<uint16_t> &Words, const TLogRecordLayout &Layout, int Cells,
                                    const QVector<TLogRecordValue> &Values, int Count);
 
@@ -290,14 +293,24 @@ public:
   }
 
   // The status block of log Log arrived: the read ends when the window
-  // received reaches its used records, else the next window of the plan is
-  // asked for while there is one.
+  // received reaches the used records it started with, else the next
+  // window of the plan is asked for while there is one. A window that
+  // holds no records, or used records that end before the next window,
+  // say the log was cleared while it was read: the read ends there
+  // (LogEnded) with the records received, asking for nothing more.
   TLogReadStep StatusArrived(int Log) {
     TLogReadRecord &log = Logs[size_t(Log)];
     TLogReadStep step;
-    if (!log.StatusRequested || log.WindowSize == 0) return step;
-    if (log.WindowStart + log.WindowSize >= log.ReadEnd) {
+    if (!log.StatusRequested) return step;
+    const int64_t next = log.WindowStart + log.WindowSize;
+    if (log.WindowSize > 0 && next >= log.ReadEnd) {
       step.ReleaseControls = true;
+      return step;
+    }
+    if (log.WindowSize == 0 || log.UsedRecords <= next) {
+      log.StatusRequested = false;
+      log.ReadStopped = true;
+      step.ReleaseControls = step.StopDisabled = step.LogEnded = true;
       return step;
     }
     if (log.WindowIndex < Plan.WindowCount) {

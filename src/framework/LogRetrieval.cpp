@@ -15,6 +15,20 @@ void EndRetrieval(TPageFrame *Page, const TLogRetrieval &Retrieval, bool Enabled
   if (auto *button = Page ? Page->findChild<QWidget *>(Retrieval.ReadButton) : nullptr) button->setEnabled(Enabled);
 }
 
+const QString SLogReadCutShort = QStringLiteral(
+    "The meter's %1 holds fewer records than when the read began (it was cleared meanwhile): the read ended with "
+    "the %2 records received.");
+
+// Shows each of Texts under Caption with Icon once the exchange being handled is over.
+void ShowBoxesAfterExchange(QObject &Window, const QStringList &Texts, const QString &Caption, TMsgIcon Icon) {
+  QMetaObject::invokeMethod(
+      &Window,
+      [Texts, Caption, Icon] {
+        for (const QString &text : Texts) Dialogs().MessageBox(text, Caption, TMsgButtons::OK, Icon);
+      },
+      Qt::QueuedConnection);
+}
+
 } // namespace
 
 TReadPlan TSelectedRead::Requests(const QVector<uint16_t> &Selection) const {
@@ -57,11 +71,13 @@ void GiveUpLogRetrievals(bool QueueRanEmpty, QObject &Window, TPageFrame *Page,
 }
 
 void ShowAfterExchange(QObject &Window, const QStringList &Failures) {
-  QMetaObject::invokeMethod(
-      &Window,
-      [Failures] {
-        for (const QString &failure : Failures)
-          Dialogs().MessageBox(failure, SCaptionError, TMsgButtons::OK, TMsgIcon::Error);
-      },
-      Qt::QueuedConnection);
+  ShowBoxesAfterExchange(Window, Failures, SCaptionError, TMsgIcon::Error);
+}
+
+void ShowLogReadCutShort(QObject &Window, const QString &Log, int64_t Received) {
+  ShowPromptAfterExchange(Window, SLogReadCutShort.arg(Log).arg(Received));
+}
+
+void ShowPromptAfterExchange(QObject &Window, const QString &Text) {
+  ShowBoxesAfterExchange(Window, {Text}, SCaptionPrompt, TMsgIcon::Information);
 }

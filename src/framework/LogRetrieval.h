@@ -18,6 +18,9 @@
 // A retrieval whose reads are counted keeps its count in the window; its
 // page has a read button that stays off while reads are pending, and one
 // that cannot end is given up with its failure message (TLogRetrieval).
+// A read in windows ends, with the records received, once a window holds
+// none or the log ends before the next window (the meter's log was cleared
+// while it ran): it never asks again for a window the log no longer holds.
 #include "framework/ReadPlan.h"
 #include "framework/RegisterWords.h"
 
@@ -88,3 +91,11 @@ void GiveUpLogRetrievals(bool QueueRanEmpty, QObject &Window, TPageFrame *Page,
 // is over: queued on Window (which outlives a UI frame freed meanwhile), as
 // a modal box inside the exchange would let the next exchange run first.
 void ShowAfterExchange(QObject &Window, const QStringList &Failures);
+
+// A read that found the meter's log shorter than when it began (the log
+// was cleared while it ran) ends with the records it received: the user is
+// told so under "Prompt" once the exchange is over. Log names the log as
+// the page does ("event log", "Data Log 1").
+void ShowLogReadCutShort(QObject &Window, const QString &Log, int64_t Received);
+// Text under "Prompt" once the exchange being handled is over.
+void ShowPromptAfterExchange(QObject &Window, const QString &Text);

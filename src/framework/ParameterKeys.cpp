@@ -48,9 +48,13 @@ std::optional<QTime> TimeOf(const QString &Text) {
   return time;
 }
 
-// The forms a date or time key is read in, for a refusal.
-QString DateForms() { return kFileDateFormat + QStringLiteral(" or ") + ShortDateFormat(); }
-QString TimeForms() { return kFileTimeFormat + QStringLiteral(" or ") + LongTimeFormat(); }
+// The forms a date or time key is read in, for a refusal: the file's form,
+// and the user's where it is another.
+QString KeyForms(const QString &FileForm, const QString &UserForm) {
+  return UserForm == FileForm ? FileForm : FileForm + QStringLiteral(" or ") + UserForm;
+}
+QString DateForms() { return KeyForms(kFileDateFormat, ShortDateFormat()); }
+QString TimeForms() { return KeyForms(kFileTimeFormat, LongTimeFormat()); }
 } // namespace
 
 TParameterValue DefaultParameterValue(const TParameterRef &Ref) {

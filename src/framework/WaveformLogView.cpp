@@ -39,7 +39,8 @@ QTreeWidget *NewWaveformList(QWidget *Parent, int Rows, int FirstBlueColumn) {
   list->setHeaderLabels({QStringLiteral("No."), QStringLiteral("Time Stamp"), QStringLiteral("ms"),
                          QStringLiteral("Reason"), QStringLiteral("Data")});
   list->header()->setSectionsClickable(false);
-  list->header()->setStretchLastSection(false);
+  // The samples take the room the list has beyond the other columns.
+  list->header()->setStretchLastSection(true);
   for (int column = 0; column < WaveformLog::ColumnCount; ++column) list->setColumnWidth(column, kWaveformColumnWidths[column]);
   for (int row = 1; row <= Rows; ++row) {
     auto *item = new QTreeWidgetItem(list, {QString::number(row)});
@@ -56,10 +57,11 @@ QTreeWidgetItem *SelectedWaveformRow(const QTreeWidget *List) {
 void SetWaveformText(QTreeWidgetItem *Item, int Column, const QString &Text) {
   if (Item->text(Column) == Text) return;
   Item->setText(Column, Text);
-  // The design width can cut a stamp in the fonts here: its column widens to
-  // show it whole, and never shrinks.
+  // The design widths can cut a stamp in the fonts here, and a reason of
+  // several triggers: their columns widen to show them whole (the list
+  // scrolls), and never shrink.
   QTreeWidget *list = Item->treeWidget();
-  if (Column != WaveformLog::ColumnStamp || !list) return;
+  if ((Column != WaveformLog::ColumnStamp && Column != WaveformLog::ColumnReason) || !list) return;
   const int margins = 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
   const int needed = list->fontMetrics().horizontalAdvance(Text) + margins;
   if (needed > list->columnWidth(Column)) list->setColumnWidth(Column, needed);

@@ -30,13 +30,15 @@ QPushButton *NewWaveformButton(QWidget *Parent, QBoxLayout *Row, const QString &
                                std::function<void()> Click);
 
 // The capture list with its design column widths and Rows numbered rows;
-// the columns from FirstBlueColumn on show their text in blue.
+// the columns from FirstBlueColumn on show their text in blue, the last
+// (the samples) takes the list's width beyond the others.
 QTreeWidget *NewWaveformList(QWidget *Parent, int Rows, int FirstBlueColumn);
 
 // The list's selected row, or none.
 QTreeWidgetItem *SelectedWaveformRow(const QTreeWidget *List);
 
-// Text set only where it changes, so an unchanged row is not repainted.
+// Text set only where it changes, so an unchanged row is not repainted; a
+// time stamp or reason the column cannot show whole widens its column.
 void SetWaveformText(QTreeWidgetItem *Item, int Column, const QString &Text);
 
 // The controls every waveform log page has, by their design names, and its graph.

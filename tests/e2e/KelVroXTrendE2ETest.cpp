@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -362,6 +363,13 @@ TEST_P(KelVroXWaveE2E, CaptureTwoIsReadChartedAndSaved) {
   }
   EXPECT_TRUE(Cell(2, C::ColumnData).startsWith(QString::number(SimWave(2, 0, 0)) + ","));
   ASSERT_NO_FATAL_FAILURE(Screenshot("kelvro-hz-waveform-log.png"));
+  // Every reason shows whole, and the samples take the list's width beyond the other columns.
+  QTreeWidget *list = page->ListViewWave;
+  for (int row = 0; row < 5; ++row)
+    EXPECT_GT(list->columnWidth(C::ColumnReason), list->fontMetrics().horizontalAdvance(Cell(row, C::ColumnReason)))
+        << "row " << row;
+  const QHeaderView *header = list->header();
+  EXPECT_GE(header->sectionPosition(C::ColumnData) + header->sectionSize(C::ColumnData), list->viewport()->width());
 
   const TDecimalComma decimalComma;
   const QString base = QDir(TestDir()).filePath("capture");
@@ -393,7 +401,9 @@ TEST_P(KelVroXWaveE2E, CaptureTwoIsReadChartedAndSaved) {
   const OpenpyxlBook book = ReadWithOpenpyxl(base + ".xlsx");
   ASSERT_TRUE(book.Error.isEmpty()) << book.Error.toStdString();
   EXPECT_EQ(book.Sheets[0].Cells.value({7, 1}).Value.toString(), "-80");
-  EXPECT_EQ(book.Sheets[0].Cells.value({87, 2}).Value.toString(), comma(SimWave(2, 0, 80)));
+  // A sample shown with the decimal comma is a number in the workbook.
+  EXPECT_EQ(book.Sheets[0].Cells.value({87, 2}).Type, "number");
+  EXPECT_DOUBLE_EQ(book.Sheets[0].Cells.value({87, 2}).Value.toDouble(), SimWave(2, 0, 80));
 }
 
 TEST_P(KelVroXWaveE2E, ADeselectedRowKeepsItsSamplesWithoutAChartUntilSelected) {

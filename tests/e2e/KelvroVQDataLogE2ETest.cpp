@@ -4,9 +4,11 @@
 // values in the grid, No to the read question queuing nothing, Stop asked
 // and refused and then confirmed mid-read of a log of 60,000 records (whose
 // grid never grows past its plan), the grid saved as text, CSV and a
-// workbook (read back by openpyxl), and a window status of 0xAA shown for
-// every log and refusing a read.
+// workbook (read back by openpyxl, its numbers numbers), a log erased while
+// it is read ending the read with the records received, and a window status
+// of 0xAA shown for every log and refusing a read.
 #include "core/MeterBank.h"
+#include "core/ProfileKelvroVQ.h"
 #include "core/ProfileKelvroVQParts.h"
 #include "core/RegisterStore.h"
 #include "families/vq/KelvroVQDataLogCatalog.h"
@@ -15,6 +17,7 @@
 #include "families/vq/frmYQD_DataLog.h"
 #include "families/vq/frmYQD_DataLogSettings.h"
 #include "platform/SysUtils.h"
+#include "support/ClearOnSelection.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/Openpyxl.h"
 #include "support/RequestQueueAccess.h"
@@ -169,9 +172,14 @@ TEST_P(KelvroVQDataLogE2E, Log1IsReadInEachModeAndSaved) {
   ASSERT_TRUE(book.Error.isEmpty()) << book.Error.toStdString();
   const auto &cells = book.Sheets[0].Cells;
   EXPECT_EQ(cells.value({1, 3}).Value.toString(), "Volts AN");
-  EXPECT_EQ(cells.value({2, 1}).Value.toString(), "70");
-  EXPECT_EQ(cells.value({2, 3}).Value.toString(), volts70);
-  EXPECT_EQ(cells.value({51, 1}).Value.toString(), "119");
+  EXPECT_EQ(cells.value({2, 2}).Value.toString(), Stamp(70));
+  // The record numbers and the values are numbers, the values shown with the grid's decimals.
+  for (const auto &[row, column] : {std::pair{2, 1}, std::pair{2, 3}, std::pair{51, 1}})
+    EXPECT_EQ(cells.value({row, column}).Type, "number") << row << "," << column;
+  EXPECT_EQ(cells.value({2, 1}).Value.toDouble(), 70);
+  EXPECT_DOUBLE_EQ(cells.value({2, 3}).Value.toDouble(), volts70.toDouble());
+  EXPECT_EQ(cells.value({2, 3}).Format, "0.00");
+  EXPECT_EQ(cells.value({51, 1}).Value.toDouble(), 119);
 
   // One window from record 115: the last six records.
   ASSERT_NO_FATAL_FAILURE(Read(0, TDataLogReadMode::OneWindow, "115", 6));
@@ -250,6 +258,35 @@ TEST_P(KelvroVQDataLogE2E, ALongReadIsStoppedAndItsGridKeepsToThePlan) {
   EXPECT_EQ(filled(), stopped);
   EXPECT_LT(stopped, 1001);
   EXPECT_EQ(page->Grid->rowCount(), 1001);
+}
+
+// Log 1 erased as a read of it from record 1 selects its second window
+// (record 13): the read ends with the first window's records, says so, and
+// asks for no window after it; the erased window fills no row.
+TEST_P(KelvroVQDataLogE2E, ALogErasedWhileReadEndsTheReadWithTheRecordsReceived) {
+  ASSERT_NO_FATAL_FAILURE(StartVQD());
+  ClearOnSelection(
+      sim->bank(), kVQDAddress, KelvroVQWriteHook,
+      [](const RegisterStore &Store, quint16 Start, int Count) {
+        return Start == 0x6002 && Count == 2 && Store.read(Table::HoldingRegisters, 0x6002, 2) == QList<quint16>{0, 13};
+      },
+      [](RegisterStore &Store) { SetKelvroVQDataLogRecords(Store, 0, 10000, 0); });
+  page->ComboDataLog->setCurrentIndex(0);
+  page->ComboDataCount->setCurrentIndex(int(TDataLogReadMode::Records1000));
+  page->EditStartRecord->setText("1");
+  ScriptedDialogs dialogs;
+  dialogs.Answer(TMsgResult::Yes);
+  page->ButtonReadAll->click();
+  const QString told = "Prompt: The meter's Data Log 1 holds fewer records than when the read began (it was "
+                       "cleared meanwhile): the read ended with the 13 records received.";
+  ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().contains(told) && page->ButtonReadAll->isEnabled(); }))
+      << dialogs.Messages().join('\n').toStdString();
+  EXPECT_FALSE(page->ButtonStopReading->isEnabled());
+  EXPECT_TRUE(page->ComboDataLog->isEnabled() && page->ComboDataCount->isEnabled());
+  for (const int row : {1, 13}) ExpectRecord(row, row - 1);
+  EXPECT_EQ(page->Grid->FilledRows(), 13) << "the erased window fills no row";
+  EXPECT_FALSE(Received().contains("01,10,60,02,00,02,04,00,00,00,1A")) << "no window after the erased one";
+  EXPECT_EQ(page->LabelUsedRecord[0]->text(), "0");
 }
 
 TEST_P(KelvroVQDataLogE2E, AnErasingMemoryIsShownForEveryLogAndRefusesARead) {

@@ -4,9 +4,12 @@
 // retrieved and drawn (the simulator's sines at their pixels, the trigger
 // at the header's time), saved as text, CSV and a workbook read back by
 // openpyxl, the log cleared; No or a wrong password queue nothing; the
-// event log in its three modes; both pages grabbed to PNG; the waveform
-// page keeps its design text size.
+// event log in its three modes; a read of either log that the meter
+// clears meanwhile ends with what it received; both pages grabbed to PNG;
+// the waveform page keeps its design text size.
 #include "core/MeterBank.h"
+#include "core/ProfileKelvroVQ.h"
+#include "core/ProfileKelvroVQParts.h"
 #include "core/SimulatorThread.h"
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
@@ -15,6 +18,7 @@
 #include "framework/MaxMinList.h"
 #include "framework/ValueText.h"
 #include "platform/SysUtils.h"
+#include "support/ClearOnSelection.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/Openpyxl.h"
 #include "support/RequestQueueAccess.h"
@@ -289,6 +293,84 @@ TEST_P(KelvroVQRecordPagesE2E, TheEventLogReadsTheNewestTenFiftyAndAThousandFrom
   }
   ASSERT_TRUE(WaitFor([&] { return page->LabelEventPointer->text() == "0" && rows() == 0; }));
   EXPECT_EQ(sim->bank().read(kVQFAddress, Table::HoldingRegisters, 0x8CFD, 1), QList<quint16>{0});
+}
+
+// The meter's event log cleared as a read of a thousand records from record
+// 1 selects its second window (record 11), and Logged events recorded since:
+// the read ends with the records received, says so, and never asks for
+// that window again.
+TEST_P(KelvroVQRecordPagesE2E, AnEventLogClearedWhileReadEndsTheReadWithTheRecordsReceived) {
+  ASSERT_NO_FATAL_FAILURE(StartVQF(1200));
+  OpenReadings(vqf, "Event Log");
+  auto *page = Page<TFrameYQF_EventLog>(vqf);
+  ASSERT_NE(page, nullptr);
+  const auto rows = [&] { return page->List->RowCount(); };
+  ASSERT_TRUE(WaitFor([&] { return rows() == 10 && page->ButtonRead->isEnabled(); }));
+  page->ComboDataCount->setCurrentIndex(TFrameYQF_EventLog::Read1000);
+  page->EditStartRecord->setText("1");
+  const QString secondWindow = "01,10,8C,FE,00,02,04,00,0B,00,0A";
+  const struct {
+    uint16_t Logged;
+    int Rows; // records 1 to 10 before the clear, then those of the second window still held
+  } cases[] = {{5, 10}, {15, 15}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Logged);
+    ASSERT_TRUE(WaitFor([&] { return page->LabelEventPointer->text() == "1200"; }));
+    ClearOnSelection(
+        sim->bank(), kVQFAddress, KelvroVQWriteHook,
+        [](const RegisterStore &Store, quint16 Start, int) {
+          return Start == 0x8CFE && Store.read(Table::HoldingRegisters, 0x8CFE, 1).value(0) == 11;
+        },
+        [Logged = c.Logged](RegisterStore &Store) { ClearKelvroVQEvents(Store, Logged); });
+    const qsizetype asked = Received().count(secondWindow);
+    ScriptedDialogs dialogs;
+    page->ButtonRead->click();
+    const QString told = QStringLiteral("Prompt: The meter's event log holds fewer records than when the read began "
+                                        "(it was cleared meanwhile): the read ended with the %1 records received.")
+                             .arg(c.Rows);
+    ASSERT_TRUE(WaitFor([&] {
+      return page->ProgressBar1->isHidden() && page->ButtonRead->isEnabled() && dialogs.Messages().contains(told);
+    })) << dialogs.Messages().join('\n').toStdString() << " rows " << rows();
+    EXPECT_EQ(rows(), c.Rows);
+    for (int row = 0; row < rows(); ++row) EXPECT_EQ(page->List->CellText(row, 0), QString::number(row + 1));
+    EXPECT_EQ(Received().count(secondWindow), asked + 1) << "the second window asked for once";
+    EXPECT_FALSE(page->ButtonStop->isEnabled());
+    // The meter's log as it was, for the next case.
+    sim->bank().withStore(kVQFAddress, [](RegisterStore &Store) { ClearKelvroVQEvents(Store, 1200); });
+  }
+}
+
+// The meter's waveform log cleared as a retrieval selects its record: the
+// record's row stays empty (no time stamp, no samples) and the user is told
+// that nothing was retrieved.
+TEST_P(KelvroVQRecordPagesE2E, AWaveformRecordClearedWhileRetrievedLeavesItsRowEmpty) {
+  ASSERT_NO_FATAL_FAILURE(StartVQF());
+  OpenReadings(vqf, "Waveform Log");
+  auto *page = Page<Wave>(vqf);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !RowText(*page, 2, Wave::ColumnReason).isEmpty(); }));
+  page->ListViewWave->setCurrentItem(page->ListViewWave->topLevelItem(0));
+  ClearOnSelection(
+      sim->bank(), kVQFAddress, KelvroVQWriteHook,
+      [](const RegisterStore &, quint16 Start, int Count) { return Start <= 0x801F && 0x801F < Start + Count; },
+      ClearKelvroVQWaveforms);
+  ScriptedDialogs dialogs;
+  page->ButtonReadWave->click();
+  const QString told =
+      "Prompt: The meter no longer holds waveform record 1 (its log was cleared meanwhile): nothing was retrieved.";
+  ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().contains(told) && page->ButtonReadWave->isEnabled(); }))
+      << dialogs.Messages().join('\n').toStdString();
+  // Every sample page the retrieval queued answered, and the count polled after them.
+  const QString count = "01,03,80,1E,00,01";
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*vqf).isEmpty(); }));
+  ASSERT_TRUE(Answered(count, Received().count(count)));
+  EXPECT_EQ(page->LabelWavePointer->text(), "0");
+  for (int row = 0; row < 8; ++row)
+    for (int column = Wave::ColumnStamp; column < Wave::ColumnCount; ++column)
+      EXPECT_EQ(RowText(*page, row, column), "") << row << "," << column;
+  EXPECT_FALSE(page->ButtonSaveWave->isEnabled());
+  EXPECT_TRUE(page->VxAlarmTrend1->isHidden());
+  EXPECT_EQ(dialogs.Messages(), QStringList{told});
 }
 
 TEST_P(KelvroVQRecordPagesE2E, TheWaveformPageKeepsItsDesignTextSize) {

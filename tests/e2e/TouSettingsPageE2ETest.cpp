@@ -95,6 +95,7 @@ TYPED_TEST(TouSettingsPageE2E, ShowsTheMeterProgrammeAndSendsSeasonsTypedInThree
   EXPECT_TRUE(this->Box("CheckTOUEnable")->isChecked());
   EXPECT_TRUE(this->Box("CheckDSTEnable")->isChecked());
   EXPECT_EQ(this->template Find<QComboBox>(this->w, "CBDSTEndMonth1")->currentText(), "Oct");
+  EXPECT_EQ(this->template Find<QComboBox>(this->w, "CBDSTFormat")->currentText(), "Format 2");
   EXPECT_TRUE(dialogs.Messages().contains(sj ? "Confirm: Tariff Number is error."
                                              : "Confirm: Setting status of Segment Number is error."))
       << dialogs.Messages().join('\n').toStdString();

@@ -1,6 +1,7 @@
 // List export: a page's list as text and CSV (byte for byte) and as an Excel
-// workbook read back by python3-openpyxl, the format chosen by the file's
-// extension, and the pages' save command with its dialog.
+// workbook read back by python3-openpyxl (its numbers as numbers), the
+// format chosen by the file's extension, and the pages' save command with
+// its dialog.
 #include "framework/ListExport.h"
 #include "platform/Workbook.h"
 
@@ -10,8 +11,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -117,6 +121,60 @@ TEST_F(ListExportTest, RowsNotFromAListAreWrittenByTheSameWriters) {
   EXPECT_TRUE(error.contains("rows.doc")) << error.toStdString();
 }
 
+// A text that is a number as the lists show one (in the system's decimal
+// separator) is a number in the workbook, shown with its decimals; codes
+// with leading zeros, other separators, time stamps and words stay texts.
+TEST_F(ListExportTest, TheWorkbookHoldsNumbersAsNumbers) {
+  struct Cell {
+    const char *Text;
+    const char *Type;
+    double Number;
+    const char *Format;
+  };
+  const struct {
+    QLocale Locale;
+    std::vector<Cell> Cells;
+  } cases[] = {
+      {QLocale(QLocale::English, QLocale::UnitedStates),
+       {{"1191", "number", 1191, "General"},
+        {"230.10", "number", 230.1, "0.00"},
+        {"-0.5", "number", -0.5, "0.0"},
+        {"0", "number", 0, "General"},
+        {"0001", "text", 0, "General"},
+        {"1,234", "text", 0, "General"},
+        {"230,10", "text", 0, "General"},
+        {"1e5", "text", 0, "General"},
+        {"5.", "text", 0, "General"},
+        {"1234567890123456", "text", 0, "General"},
+        {"2024-01-05 10:00:00", "text", 0, "General"},
+        {"230.1 V", "text", 0, "General"}}},
+      {QLocale(QLocale::German, QLocale::Germany),
+       {{"230,10", "number", 230.1, "0.00"}, {"-12", "number", -12, "General"}, {"230.10", "text", 0, "General"}}},
+  };
+  const QLocale pinned;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Locale.name().toStdString());
+    QLocale::setDefault(c.Locale);
+    TExportRows rows{{"Caption"}};
+    for (const Cell &cell : c.Cells) rows << QStringList(QString::fromUtf8(cell.Text));
+    const QString file = File(c.Locale.name() + ".xlsx");
+    const bool written = ExportRows(rows, file);
+    QLocale::setDefault(pinned);
+    ASSERT_TRUE(written);
+    const OpenpyxlBook book = ReadWithOpenpyxl(file);
+    ASSERT_TRUE(book.Error.isEmpty()) << book.Error.toStdString();
+    for (size_t k = 0; k < c.Cells.size(); ++k) {
+      const Cell &expected = c.Cells[k];
+      const OpenpyxlCell cell = book.Sheets[0].Cells.value({int(k) + 2, 1});
+      SCOPED_TRACE(expected.Text);
+      EXPECT_EQ(cell.Type, expected.Type);
+      if (cell.Type == "number") EXPECT_DOUBLE_EQ(cell.Value.toDouble(), expected.Number);
+      else EXPECT_EQ(cell.Value.toString(), expected.Text);
+      EXPECT_EQ(cell.Format, expected.Format);
+    }
+  }
+}
+
 TEST_F(ListExportTest, TheSaveCommandTakesTheFormatFromTheNameOrTheChosenFilter) {
   struct Case {
     const char *answer; // empty: the dialog is cancelled
@@ -124,8 +182,10 @@ TEST_F(ListExportTest, TheSaveCommandTakesTheFormatFromTheNameOrTheChosenFilter)
     const char *written;
     QByteArray start;
   };
-  const Case cases[] = {{"a", 2, "a.csv", kCsv},  {"b.Txt", 3, "b.Txt", kText},  {"c.log", 3, "c.log.xlsx", "PK"},
-                        {"d", 1, "d.txt", kText}, {"e.XLSX", 1, "e.XLSX", "PK"}, {"", 1, nullptr, {}}};
+  // A name typed with the workbook's older extension is a workbook under its own.
+  const Case cases[] = {{"a", 2, "a.csv", kCsv},       {"b.Txt", 3, "b.Txt", kText},  {"c.log", 3, "c.log.xlsx", "PK"},
+                        {"d", 1, "d.txt", kText},      {"e.XLSX", 1, "e.XLSX", "PK"}, {"f.xls", 1, "f.xlsx", "PK"},
+                        {"g.XLS", 2, "g.xlsx", "PK"}, {"", 1, nullptr, {}}};
   for (const Case &c : cases) {
     ScriptedDialogs dialogs;
     const QString answer = QString::fromLatin1(c.answer);
@@ -141,7 +201,7 @@ TEST_F(ListExportTest, TheSaveCommandTakesTheFormatFromTheNameOrTheChosenFilter)
       EXPECT_TRUE(Read(File(QString::fromLatin1(c.written))).startsWith(c.start)) << c.answer;
     }
   }
-  EXPECT_EQ(QDir(TestDir()).entryList(QDir::Files).size(), 5) << "nothing else was written";
+  EXPECT_EQ(QDir(TestDir()).entryList(QDir::Files).size(), 7) << "nothing else was written";
 
   ScriptedDialogs dialogs;
   dialogs.AnswerPath(File("missing/folder.csv"), 2);

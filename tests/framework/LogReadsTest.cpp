@@ -83,6 +83,52 @@ TEST(LogReads, EachModeAsksForTheWindowsOfItsPlan) {
   EXPECT_EQ(read.RequestWindow(1, 0), (QStringList{"01,10,20,02,00,02,04,00,01,23,45", "01,03,20,00,00,0A"}));
 }
 
+// A log cleared while it is read (its used records, or the window's
+// records, as the meter reports them after the first window): once the log
+// ends before the next window, or a window holds no records, the read ends
+// there with the windows received and asks for nothing more.
+TEST(LogReads, ALogClearedWhileReadEndsTheReadWithTheWindowsReceived) {
+  struct TCase {
+    const char *Name;
+    int64_t Used;
+    int WindowSize;
+    QVector<int64_t> Requested;
+    bool Ended;
+  };
+  const TCase cases[] = {
+      {"as it was", 20, 3, {0, 3, 6, 9}, false},
+      {"cleared", 0, 3, {0}, true},
+      {"four records left", 4, 3, {0, 3}, true},
+      {"a window of none", 20, 0, {0}, true},
+  };
+  for (const TCase &c : cases) {
+    TTestRead read;
+    TLogReadRecord &log = read.Logs[1];
+    log.UsedRecords = 20;
+    ASSERT_EQ(read.StartRead(1, TMode::Ten, 1, 4), 3) << c.Name;
+    QVector<int64_t> requested;
+    TLogReadStep step;
+    QStringList requests = read.RequestWindow(1, 0);
+    while (!requests.isEmpty() && requested.size() < 50) {
+      requested << log.RequestedRecord;
+      log.WindowStart = read.Plan.WindowFirst = log.RequestedRecord;
+      EXPECT_FALSE(read.WindowArrived(1).IsEmpty()) << c.Name;
+      if (requested.size() == 1) {
+        log.UsedRecords = c.Used;
+        log.WindowSize = c.WindowSize;
+      }
+      step = read.StatusArrived(1);
+      requests = step.Requests.Reads();
+    }
+    EXPECT_EQ(requested, c.Requested) << c.Name;
+    EXPECT_EQ(step.LogEnded, c.Ended) << c.Name;
+    if (!c.Ended) continue;
+    EXPECT_TRUE(step.ReleaseControls && step.StopDisabled) << c.Name;
+    EXPECT_FALSE(read.StatusArrived(1).LogEnded) << c.Name << ": said once";
+    EXPECT_TRUE(read.RequestNextWindow(1, 1).isEmpty()) << c.Name;
+  }
+}
+
 TEST(LogReads, AStartedReadAsksForWindowsTheLogAndTheHeaderAllow) {
   struct TCase {
     const char *Name;
@@ -165,6 +211,11 @@ TEST(LogReads, WindowRecordsAreReadNoFurtherThanTheirArea) {
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0], (QStringList{"#7", "42", "", "1/0"})) << "0xFFFF read as 0";
   EXPECT_TRUE(LogWindowRows(words, TestLog().Records, 4, values, -1).isEmpty());
+
+  // Records of a number, a value and a spare word, the second erased (the
+  // log ends before it): the window holds one record, though three are asked for.
+  const QVector<uint16_t> cut{0xAAAA, 0xBBBB, 7, 0xFFFF, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  EXPECT_EQ(LogWindowRows(cut, TestLog().Records, 2, {{1, 1, one}}, 3), (QVector<QStringList>{{"#7", "0"}}));
 }
 
 TEST(LogReads, TheTextFilesEndAtTheFirstRowNotFilled) {

@@ -148,6 +148,22 @@ TEST_P(ParameterKeysUnderLocale, DatesAndTimesReadInTheFixedFormOrTheUsers) {
   }
 }
 
+// A time no form reads is refused naming each form once: the German long
+// time form is the file's own.
+TEST_P(ParameterKeysUnderLocale, AnUnreadableTimeNamesEachFormOnce) {
+  const bool german = QLocale().language() == QLocale::German;
+  {
+    TMemIniFile ini(FileName());
+    ini.WriteString("Meter", "At", "25:00:00");
+    ini.UpdateFile();
+  }
+  TParameterLoad load(FileName());
+  TParameterKeysMirror loaded;
+  LoadParameterSection(FileName(), "Meter", Keys(), loaded);
+  EXPECT_EQ(load.Problems(), QStringList(QStringLiteral("[Meter] At=\"25:00:00\": Not a time (%1).")
+                                             .arg(german ? "HH:mm:ss" : "HH:mm:ss or h:mm:ss AP")));
+}
+
 // A number as pages show it goes to the file with "." and comes back in the
 // locale's form from either separator; its digits and any other text stay.
 TEST_P(ParameterKeysUnderLocale, NumberTextsTakeThePointInFilesAndTheLocalesFormOnPages) {

@@ -2,16 +2,19 @@
 // scripts/demo-config.sh, survives an exit with its meters, and a second run
 // with another simulator port moves the "Demo" connection to that port.
 #include "comm/frmPModbus.h"
+#include "core/MeterBank.h"
 #include "core/SimulatorThread.h"
 #include "families/sj/frmKelvroSJForm.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/DeviceWindowState.h"
 #include "framework/PasswordGate.h"
 #include "framework/frmDeviceLogic.h"
+#include "framework/frmDeviceUI.h"
 #include "platform/TMemIniFile.h"
 #include "shell/frmPortManager.h"
 
 #include "support/MainWindowFixture.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedForms.h"
@@ -27,6 +30,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <iostream>
 
@@ -150,12 +154,31 @@ TEST_F(DemoConfigTest, TheDemoMeterSurvivesExitAndShowsLiveValuesAfterConnect) {
   Quit();
 }
 
+// The requests the demo meter at Address (or its network module, at unit
+// 254) received from the From-th request on, without their address
+// ("03,10,00,00,1D"), in order.
+QStringList DemoMeterRequests(const SimulatorThread &Sim, int Address, qsizetype From) {
+  QStringList texts;
+  const QList<LoggedRequest> requests = Sim.bank().requests();
+  for (qsizetype k = From; k < requests.size(); ++k) {
+    const QByteArray pdu = requests[k].frame.mid(6); // after the MBAP header: unit, then the PDU
+    const int unit = pdu.isEmpty() ? -1 : quint8(pdu[0]);
+    if (unit == Address || unit == MeterBank::kNetworkModuleUnit)
+      texts << QString::fromLatin1(pdu.mid(1).toHex(',').toUpper());
+  }
+  return texts;
+}
+
+// A request text without its address.
+QString DemoRequestPdu(const QString &Request) { return Request.mid(Request.indexOf(u',') + 1); }
+
 // Not a test: a look at the demo as a new user meets it. Every page of the
 // six demo windows, connected to the demo meters, is grabbed to the build
-// folder's "screenshots/demo-<window>-<tab>-<page>.png". Run it with
+// folder's "screenshots/demo-<window>-<tab>-<node path>.png". Run it with
 //   tests_shell --gtest_also_run_disabled_tests --gtest_filter='*DemoTour*'
-// It waits a while on each page (values fill, logs are read): a look, not
-// a check.
+// A page is grabbed once its own reads are answered (values fill, logs are
+// read): a look, not a check; a page whose reads were not answered, or two
+// pages that would share a file, fail the run.
 TEST_F(DemoConfigTest, DISABLED_DemoTour) {
   SimulatorThread sim(DemoSimulator());
   ASSERT_TRUE(sim.isServing()) << sim.errorString().toStdString();
@@ -168,6 +191,38 @@ TEST_F(DemoConfigTest, DISABLED_DemoTour) {
   const auto fileName = [](QString Text) {
     return Text.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
   };
+  // The page just opened from the From-th request on has its reads
+  // answered: the reads it queued as it opened, behind which a copy of the
+  // last is queued (its arrival at the meter says every read before it was
+  // answered and handled), then, on a Readings page, its cyclic reads gone
+  // round once (one of them asked a second time says the others before it
+  // were handled).
+  const auto openedPageRead = [&](TDeviceWindow *Window, TDeviceWindowState &State, qsizetype From, bool Cyclic) {
+    const int address = Window->GetDevAddr();
+    const QStringList queued = QueuedRequests(State);
+    QString marker;
+    qsizetype markers = 0;
+    if (!queued.isEmpty()) {
+      marker = DemoRequestPdu(queued.last());
+      for (const QString &request : queued) markers += DemoRequestPdu(request) == marker ? 1 : 0;
+      QueueRequests(State, QList<TFamilyRequestText>{PendingRequests(State).last()});
+    }
+    return QTest::qWaitFor(
+        [&] {
+          const QStringList received = DemoMeterRequests(sim, address, From);
+          qsizetype after = 0;
+          if (!marker.isEmpty()) {
+            qsizetype seen = 0;
+            while (after < received.size() && seen <= markers) seen += received[after++] == marker ? 1 : 0;
+            if (seen <= markers) return false;
+          }
+          if (!Cyclic) return true;
+          const QStringList round = received.mid(after);
+          return QSet<QString>(round.begin(), round.end()).size() < round.size();
+        },
+        kLimitMs);
+  };
+  QSet<QString> paths;
   int grabbed = 0;
   for (TDeviceWindow *window : main->DeviceWindows()) {
     auto *form = qobject_cast<QWidget *>(window->WindowObject());
@@ -188,14 +243,22 @@ TEST_F(DemoConfigTest, DISABLED_DemoTour) {
       if (!tab || !tree) continue;
       tabs->setCurrentWidget(tab);
       QList<QTreeWidgetItem *> items;
-      for (QTreeWidgetItemIterator it(tree); *it; ++it) items << *it;
+      for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (TFormDeviceUI::NodePageIndex(*it) >= 0) items << *it;
+      const bool readings = QLatin1String(tabName) == QLatin1String("TabSheetDataView");
       for (QTreeWidgetItem *item : items) {
+        const QString node = TFormDeviceUI::GetNodePath(item);
+        const qsizetype from = sim.bank().requestCount();
+        // Selected anew, so a node the tab shows already opens its page and queues its reads too.
+        tree->setCurrentItem(nullptr);
         tree->setCurrentItem(item);
-        // Grabbed once the page's opening reads are answered: it shows the meter's values.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !state->RequestsPending(); }, kLimitMs)) << item->text(0).toStdString();
+        // Grabbed once the page's own reads are answered: it shows the meter's values.
+        EXPECT_TRUE(openedPageRead(window, *state, from, readings)) << node.toStdString();
         const QString path = ScreenshotPath(QStringLiteral("demo-%1-%2-%3.png")
                                                 .arg(fileName(window->GetDevMemo()), QLatin1String(tabName).mid(8),
-                                                     fileName(item->text(0))));
+                                                     fileName(node)));
+        EXPECT_FALSE(paths.contains(path)) << path.toStdString() << " names two pages";
+        paths.insert(path);
         EXPECT_TRUE(main->grab().save(path)) << path.toStdString();
         ++grabbed;
       }

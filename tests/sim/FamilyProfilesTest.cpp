@@ -30,11 +30,13 @@ struct BlockCheck {
   std::vector<std::pair<int, quint16>> words; // index in the reply, value
 };
 
-// A write (function 10) that a family's command sends, and a block it leaves zero.
+// A write (function 10) that a family's command sends, and a block it leaves
+// zero; or a write of a value that is no command, which leaves the block as it was.
 struct CommandCheck {
   const char *request; // after the slave address
   quint16 clearedStart;
   quint16 clearedCount;
+  bool clears = true;
 };
 
 struct ProfileCase {
@@ -156,10 +158,12 @@ std::vector<BlockCheck> VQBlocks(quint16 code) {
                                {0x03, 0x102E, 10, {{0, 1}, {4, 3}, {5, 12}}}});
   return blocks;
 }
-// Clearing the waveforms, the events and the run time; 0x000A to 0x1010 clears the maxima and
-// minima; zero alarm flags clear the status's new-alarm bit.
+// Clearing the waveforms, the events and the run time (0 at 0x1011, as the
+// General block's write puts there, keeps it); 0x000A to 0x1010 clears the
+// maxima and minima; zero alarm flags clear the status's new-alarm bit.
 const std::vector<CommandCheck> kVQCommands{{"10800E0001020001", 0x801E, 1},
                                             {"10800F0001020001", 0x8CFD, 1},
+                                            {"1010110001020000", 0x1034, 2, false},
                                             {"1010110001020001", 0x1034, 2},
                                             {"101010000102000A", 0x4136, 91},
                                             {"10101E001020" "0000000000000000" "0000000000000000"
@@ -330,10 +334,11 @@ TEST_P(FamilyProfiles, WritesAreStoredAndCommandsClearTheirBlocks) {
 
   for (const CommandCheck &command : meter().commands) {
     SCOPED_TRACE(command.request);
-    ASSERT_NE(Read(kSlave, 0x03, command.clearedStart, command.clearedCount),
-              QList<quint16>(command.clearedCount, 0)) << "the block holds readings before";
+    const QList<quint16> zeros(command.clearedCount, 0);
+    const QList<quint16> before = Read(kSlave, 0x03, command.clearedStart, command.clearedCount);
+    ASSERT_NE(before, zeros) << "the block holds readings before";
     Write(command.request);
-    EXPECT_EQ(Read(kSlave, 0x03, command.clearedStart, command.clearedCount), QList<quint16>(command.clearedCount, 0));
+    EXPECT_EQ(Read(kSlave, 0x03, command.clearedStart, command.clearedCount), command.clears ? zeros : before);
   }
 }
 

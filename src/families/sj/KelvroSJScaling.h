@@ -16,10 +16,12 @@
 // ---- Alarm channels of the digital outputs ------------------------------------------
 const TAlarmItemTable<TQuantityKind, TMeterRatios> &KelvroSJAlarmItems();
 QStringList KelvroSJAlarmItemTexts();
-// The setpoint text of register Raw for channel Item; "" for an item outside 0 to 34.
+// The setpoint text of register Raw for channel Item; for an item outside
+// 0 to 34 (a code the meter held) the register word as a number.
 QString KelvroSJAlarmItemToText(int Item, uint16_t Raw, const TMeterRatios &Ratios);
-// The setpoint register of Text for channel Item; 0 for an item outside 0
-// to 34. EConvertError for a text that is no number or a ratio of 0 it
-// would be divided by; ERangeError for a value the register cannot hold.
+// The setpoint register of Text for channel Item; for an item outside 0 to
+// 34 the word Text names (0 when it is empty), so such a word goes back as
+// read. EConvertError for a text that is no number or a ratio of 0 it would
+// be divided by; ERangeError for a value the register cannot hold.
 uint16_t KelvroSJParseAlarmItem(int Item, const QString &Text, const TMeterRatios &Ratios);
 

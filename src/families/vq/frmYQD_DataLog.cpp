@@ -69,6 +69,10 @@ void TDataLogGridModel::Reset(int Rows, int Columns, const QStringList &Header) 
   endResetModel();
 }
 
+int TDataLogGridModel::FilledRows() const {
+  return int(std::count_if(grid_.begin() + 1, grid_.end(), [](const QStringList &Row) { return !Row.value(0).isEmpty(); }));
+}
+
 void TDataLogGridModel::SetRow(int Row, const QStringList &Cells) {
   if (Row < 0 || Row >= grid_.size()) return;
   grid_[Row] = Cells.mid(0, columns_);
@@ -327,6 +331,7 @@ void TFrameYQD_DataLog::ShowStatus(int Log, const QVector<uint16_t> &Values) {
   const TDataLogStep step = read.StatusArrived(Log);
   if (step.ReleaseControls) SetIdle();
   if (step.StopDisabled) ButtonStopReading->setEnabled(false);
+  if (step.LogEnded) ShowLogReadCutShort(window, ComboDataLog->itemText(Log).trimmed(), Grid->FilledRows());
   window.QueueReadPlan(step.Requests);
   if (!log.StatusRequested && read.Plan.OneWindowDone) {
     ButtonReadAll->setEnabled(true);

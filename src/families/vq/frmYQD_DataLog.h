@@ -36,6 +36,8 @@ public:
   // Row Row's cells from Cells (cells past the grid's columns are dropped).
   void SetRow(int Row, const QStringList &Cells);
   const QVector<QStringList> &Grid() const { return grid_; }
+  // The rows after row 0 that hold a record (their first cell filled).
+  int FilledRows() const;
 
 private:
   QVector<QStringList> grid_;

@@ -29,6 +29,9 @@ constexpr int kNewestRead = 50;
 constexpr int kMostRead = 1000;
 constexpr int kListRowsShown = 16;
 
+// The log as a message names it.
+const QString SEventLogName = QStringLiteral("event log");
+
 } // namespace
 
 TFrameYQF_EventLog::TFrameYQF_EventLog(TFormDeviceUI *AOwner) : TPageFrame(AOwner) {
@@ -187,7 +190,14 @@ void TFrameYQF_EventLog::ShowWindow(const QVector<uint16_t> &Values) {
   const int count = int(events.Rows.size());
   window.EventReadProgress += count;
   ProgressBar1->setValue(int(RoundHalfEven(100.0 * window.EventReadProgress / window.EventReadTarget)));
-  if (window.EventLogStop || window.EventReadProgress >= window.EventReadTarget) {
+  const bool complete = window.EventReadProgress >= window.EventReadTarget;
+  // A window without records, or a newest record before the next one the
+  // read would ask for: the log was cleared while it was read, and holds
+  // nothing more of it. The read ends with the records received instead of
+  // asking for the same window again.
+  const bool logEnded = count == 0 || events.Newest < window.EventNextRecord + count;
+  if (window.EventLogStop || complete || logEnded) {
+    if (!window.EventLogStop && !complete) ShowLogReadCutShort(window, SEventLogName, window.EventReadProgress);
     window.EventLogStop = true;
     return;
   }

@@ -20,6 +20,8 @@ using W = TFormKelvroVQForm;
 using B = TKelvroVQBlock;
 
 const QString SSelectValidRecord = QStringLiteral("Please select a valid record.");
+const QString SRecordCleared = QStringLiteral(
+    "The meter no longer holds waveform record %1 (its log was cleared meanwhile): nothing was retrieved.");
 
 // The design's list height.
 constexpr int kListHeight = 162;
@@ -117,6 +119,19 @@ void TFrameYQF_Waveform::ShowHeader(const QVector<uint16_t> &Values) {
   W &window = WindowAs<W>();
   const TKelvroVQWaveHeader header = KelvroVQWaveHeader(Values);
   window.WaveRow = header.Record - 1;
+  // A record past the newest (word 0): the meter's log was cleared since
+  // the record was asked for, so the header and samples it serves are no
+  // record. Its row stays empty, and a retrieval, whose samples would go to
+  // it, ends with nothing.
+  if (header.Record > Values[0]) {
+    if (window.WaveBlocksLeft > 0) {
+      window.WaveBlocksLeft = 0;
+      window.WaveSampleText.clear();
+      ButtonReadWave->setEnabled(Polling());
+      ShowPromptAfterExchange(window, SRecordCleared.arg(header.Record));
+    }
+    return;
+  }
   QTreeWidgetItem *item = ListViewWave->topLevelItem(window.WaveRow);
   if (!item) return;
   // Another time stamp: the meter wrote a new record over this one.
@@ -125,9 +140,6 @@ void TFrameYQF_Waveform::ShowHeader(const QVector<uint16_t> &Values) {
   SetWaveformText(item, ColumnStamp, header.Stamp);
   SetWaveformText(item, ColumnMs, header.Milliseconds);
   SetWaveformText(item, ColumnReason, header.Reason);
-  // The reason in full: its column widens (the list scrolls), never narrows.
-  const int reasonWidth = ListViewWave->fontMetrics().horizontalAdvance(header.Reason) + 16;
-  if (reasonWidth > ListViewWave->columnWidth(ColumnReason)) ListViewWave->setColumnWidth(ColumnReason, reasonWidth);
   item->setData(ColumnStamp, kTriggerTimeRole, header.TriggerTime);
   if (overwritten && item == SelectedRow()) ListViewWaveSelectItem();
 }

@@ -61,9 +61,11 @@ QStringList AlarmItemTexts();
 QString AlarmItemName(int Item);
 // A reading of Item with its unit (the alarm log); "" for an item outside 0 to 246.
 QString FormatItemValue(int Item, uint16_t Raw, const TMeterRatios &Ratios);
-// A setpoint of Item without unit; "" for an item outside 0 to 246.
+// A setpoint of Item without unit; for an item outside 0 to 246 (a code
+// the meter held) the register word as a number.
 QString AlarmItemToText(int Item, uint16_t Raw, const TMeterRatios &Ratios);
-// The setpoint register of Text for Item; 0 for an item outside 0 to 246.
+// The setpoint register of Text for Item; for an item outside 0 to 246 the
+// word Text names (0 when it is empty), so such a word goes back as read.
 // EConvertError for a text that is no number (or a ratio of 0), ERangeError
 // naming the item for a value its register cannot hold.
 uint16_t ParseAlarmItem(int Item, const QString &Text, const TMeterRatios &Ratios);
