@@ -18,7 +18,7 @@ void EndRetrieval(TPageFrame *Page, const TLogRetrieval &Retrieval, bool Enabled
 } // namespace
 
 TReadPlan TSelectedRead::Requests(const QVector<uint16_t> &Selection) const {
-  return TReadPlan({WriteRegistersText(SelectRegister, Selection), Read.RequestText()}, 0);
+  return TReadPlan({WriteRegistersText(selectRegister_, Selection), read_.RequestText()}, 0);
 }
 
 TReadPlan TSelectedRead::NewRecordRequests(int Known, int Newest, int Kept) const {
