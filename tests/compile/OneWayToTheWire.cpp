@@ -1,11 +1,13 @@
 // What a family file may do to put a request on the wire, and what the
-// compiler refuses it. Compiled by the "OneWayToTheWire" tests
+// compiler refuses it; and how a setpoint is converted: only at the ratios
+// its conversion is given, which a write makes those the meter will hold. Compiled by the "OneWayToTheWire" tests
 // (tests/CMakeLists.txt) against the program's headers with the program's
 // include path, as a family file is: as it stands it must compile (the
 // sanctioned ways); with DOOR and DOOR_<name> defined, only that door is
 // compiled and must fail with the refusal its test names. Never part of a
 // test executable.
 #ifndef DOOR
+#include "families/small/kelvro/KelvroSettings.h"
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "families/vq/KelvroVQWaveform.h"
 #include "families/vq/frmKelvroVQForm.h"
@@ -24,6 +26,18 @@
   Vq.QueueReadPlan(KelvroVQRecordReads().RecordPlan(1));
   Vq.QueueReadPlan(KelvroVQMap().SelectedRead(TKelvroVQBlock::EventWindow, vqVQF)->Requests({1, 10}));
   [[maybe_unused]] const bool waiting = Window.RequestsPending();
+}
+
+// A setpoint row converts at the ratios it is given; a table that may hold
+// setpoints converts at the ratios of the write.
+[[maybe_unused]] TSettingRow<TFormKelvroForm> SanctionedSetpointRow() {
+  return TSettingRow<TFormKelvroForm>::Setpoint(
+      0, "TargetValue", [](TFormKelvroForm &w) -> QString & { return w.Alarm.Rules[0].TargetValue; }, "Setpoint",
+      [](const TFormKelvroForm &, const QString &Text, const TMeterRatios &At) { return KelvroParseAlarmItem(0, Text, At); },
+      [](const TFormKelvroForm &, uint16_t Raw, const TMeterRatios &At) { return KelvroAlarmItemToText(0, Raw, At); });
+}
+[[maybe_unused]] QVector<uint16_t> SanctionedConversion(const TFormKelvroForm &Window, const TMeterRatios &Written) {
+  return SettingsToWords(KelvroAlarmRuleSettings(), Window, Written);
 }
 #endif
 
@@ -93,4 +107,29 @@ TReadPlan Door() { return TSelectedRead{0x1000, TRegisterRead{0x03, 0x1000, 1}}.
 struct TRequestQueueAccess {
   static void Send(TDeviceWindowState &Window) { Window.QueueRequests(QStringList{"01,06,10,00,00,01"}); }
 };
+#endif
+
+#ifdef DOOR_SetpointWithoutRatios
+#include "families/small/kelvro/frmKelvroForm.h"
+// A setpoint row whose conversion takes no ratios (it would reach for the
+// window's own, those its readings show).
+TSettingRow<TFormKelvroForm> Door() {
+  return TSettingRow<TFormKelvroForm>::Setpoint(
+      0, "TargetValue", [](TFormKelvroForm &w) -> QString & { return w.Alarm.Rules[0].TargetValue; }, "Setpoint",
+      [](const TFormKelvroForm &w, const QString &Text) { return KelvroParseAlarmItem(0, Text, w.Ratios()); },
+      [](const TFormKelvroForm &w, uint16_t Raw) { return KelvroAlarmItemToText(0, Raw, w.Ratios()); });
+}
+#endif
+
+#ifdef DOOR_ConvertWithoutRatios
+#include "families/small/kelvro/KelvroSettings.h"
+#include "families/small/kelvro/frmKelvroForm.h"
+// A table of a mirror that keeps ratios converted without those of a write.
+QVector<uint16_t> Door(const TFormKelvroForm &Window) { return SettingsToWords(KelvroAlarmRuleSettings(), Window); }
+#endif
+
+#ifdef DOOR_MirrorSettingRatios
+#include "families/small/kelvro/frmKelvroForm.h"
+// The ratios a write sends as a flag the window holds while it converts.
+TMeterRatios Door(const TFormKelvroForm &Window) { return Window.SettingRatios(); }
 #endif

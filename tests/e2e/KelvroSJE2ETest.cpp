@@ -274,7 +274,7 @@ TEST_P(KelvroSJE2E, AnAcknowledgedGeneralWriteMovesTheWindowAndThePasswordChange
   ASSERT_TRUE(WaitForGeneral(sj));
   sj.General.Address = "5";
   const QString write = WriteRegistersText(
-      0x0100, SettingsToWords<TFormKelvroSJForm>(KelvroSJGeneralSettings(), sj,
+      0x0100, SettingsToWords<TFormKelvroSJForm>(KelvroSJGeneralSettings(), sj, sj.Ratios(),
                               {{[](const TFormKelvroSJForm &w) -> const QString & { return w.General.Password; },
                                 sj.DevicePassword}}));
   const QString password = "01,10,01,00,00,01,02,00,07";

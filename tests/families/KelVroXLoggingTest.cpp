@@ -4,11 +4,11 @@
 // queue drains, the reads left when the next record falls due, and the
 // registry row's template and summary facts.
 #include "families/FamilyRegistry.h"
-#include "support/RequestQueueAccess.h"
 #include "families/x/KelVroXRegisters.h"
 #include "families/x/frmKelVroXForm.h"
 #include "logging/LogRecordHook.h"
 #include "logging/SumValues.h"
+#include "support/RequestQueueAccess.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

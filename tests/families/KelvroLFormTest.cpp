@@ -138,7 +138,7 @@ TEST(KelvroLForm, ZeroSecondaryKeepsTheRatioAndZeroPrimaryNeverDivides) {
   window->DecodeRegisters(0x0100, {0, 17, 19200, 0, 0, 0, 0, 1000, 100, 5, 0, 5, 15});
   EXPECT_DOUBLE_EQ(window->PtRatio, 0.0);
   EXPECT_EQ(window->ValueText(TQuantityKind::Voltage, 2301), "0.0 V");
-  EXPECT_THROW(window->ParseAlarmItem(1, QStringLiteral("230")), EConvertError);
+  EXPECT_THROW(ParseAlarmItem(1, QStringLiteral("230"), window->Ratios()), EConvertError);
 }
 
 TEST(KelvroLForm, BlockOfAnotherCountIsOnlyForwarded) {

@@ -333,7 +333,7 @@ TEST(KelvroSJForm, DigitalIOBlocksFillTheMirrorWithSetpointsAtTheRatiosOfTheMome
   EXPECT_EQ(d.Parity2, 1);
   EXPECT_EQ(d.AlarmBacklight, 1);
   // The table's words of the mirror are the words read.
-  EXPECT_EQ(SettingsToWords(KelvroSJOutputSettings(), *window),
+  EXPECT_EQ(SettingsToWords(KelvroSJOutputSettings(), *window, window->Ratios()),
             (QVector<uint16_t>{0, 1, 10, 5, 1, 2, 250, 7, 1, 5000, 14, 0, 1500}));
 }
 

@@ -145,7 +145,7 @@ TEST(KelvroWriters, AnAlarmSetpointGoesBackAsItsWordWhileItsTextStands) {
   alarm[7] = uint16_t(current), alarm[8] = 1, alarm[9] = 12346;
   window->DecodeRegisters(0x0330, alarm);
   const QString shown = window->Alarm.Rules[0].TargetValue;
-  ASSERT_NE(window->ParseAlarmItem(current, shown), 12346) << shown.toStdString() << " converts to another word";
+  ASSERT_NE(KelvroParseAlarmItem(current, shown, window->Ratios()), 12346) << shown.toStdString() << " converts to another word";
   window->Alarm.Rules[1].TargetValue = "12.5";
   ClearRequests(*window);
   window->WriteSection(GatePassed(), TKelvroSection::Alarm);
@@ -153,7 +153,7 @@ TEST(KelvroWriters, AnAlarmSetpointGoesBackAsItsWordWhileItsTextStands) {
   const QStringList words = QueuedRequests(*window).first().split(',').mid(7);
   ASSERT_GE(words.size(), 20);
   EXPECT_EQ((words[12] + words[13]).toUInt(nullptr, 16), 12346u) << "rule 1 as read";
-  EXPECT_EQ((words[18] + words[19]).toUInt(nullptr, 16), window->ParseAlarmItem(current, "12.5")) << "rule 2 as given";
+  EXPECT_EQ((words[18] + words[19]).toUInt(nullptr, 16), KelvroParseAlarmItem(current, "12.5", window->Ratios())) << "rule 2 as given";
 }
 
 // Each value that does not fit its register is refused before anything is

@@ -55,9 +55,11 @@ public:
   static std::vector<TParameterSection<TFormKelvroVQForm>> ParameterSections();
   // What the map's gated rows ask: model, firmware, connection.
   TKelvroVQFacts Facts() const;
-  // What the value formatters read of the window: the ratios held, or
-  // while a write that sends new ratios is converted, those (SettingRatios).
-  TKelvroVQContext Context() const;
+  // What the value formatters read of the window, with the ratios the
+  // meter holds, or with At (the ratios a setpoint is converted with: those
+  // its write gives the meter, TFamilyDriver::WriteRatios).
+  TKelvroVQContext Context() const { return Context(Ratios()); }
+  TKelvroVQContext Context(const TMeterRatios &At) const;
 
   // ---- Identity and scaling -------------------------------------------------
   // The 12 characters of 0xF000: model code, ..., firmware version.

@@ -17,8 +17,9 @@ inline constexpr int kKelvroAlarmRuleRows = 6;
 // The alarm delay is an index of 300 ms steps, 0 to 255.
 inline constexpr int kKelvroAlarmDelaySteps = 256;
 // The alarm block's words no row says: the enable and DO bit words of the
-// nine rules and the alarm delay's index (raises for an index out of range).
-void KelvroAlarmDelayWord(const TFormKelvroForm &Window, QVector<uint16_t> &Words);
+// nine rules and the alarm delay's index (raises for an index out of range);
+// a TTableWrite::Adjust, which the write's ratios do not concern.
+void KelvroAlarmDelayWord(const TFormKelvroForm &Window, const TMeterRatios &, QVector<uint16_t> &Words);
 
 // A field of the General section, as the rows and pages name it:
 // KelvroField::General(&TKelvroGeneral::PT1).

@@ -6,7 +6,7 @@
 
 #include "framework/SettingValues.h"
 
-void KelvroAlarmDelayWord(const TFormKelvroForm &Window, QVector<uint16_t> &Words) {
+void KelvroAlarmDelayWord(const TFormKelvroForm &Window, const TMeterRatios &, QVector<uint16_t> &Words) {
   namespace W = KelvroAlarmWord;
   Words[W::AlarmDelay] = uint16_t(CheckedIndex(SKelvroCaptionAlarmDelay, Window.Alarm.Delay, kKelvroAlarmDelaySteps));
 }
