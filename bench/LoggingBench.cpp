@@ -29,6 +29,7 @@
 #include "support/FamilyLogicFixture.h"
 #include "support/LogHost.h"
 #include "support/Openpyxl.h"
+#include "support/RequestQueueAccess.h"
 #include "support/TestFamily.h"
 
 #include <QApplication>
@@ -573,9 +574,9 @@ TCycleReplies PrepareCycle(W &Window, const RegisterStore &Store, std::initializ
     Window.DecodeRegisters(start, replies.Connect.back().second);
   }
   for (int item = 0; item < kLogItemCount; ++item) Window.LogItems[item] = true;
-  Window.LoggingQueue.clear();
+  LoggingQueue(Window).clear();
   Window.StartLoggingCycle();
-  for (const QString &request : Window.LoggingQueue) {
+  for (const QString &request : LoggingQueue(Window)) {
     const auto [start, count] = ReadOf(request);
     replies.Cycle.push_back(Reply(Store, start, count));
   }
@@ -591,7 +592,7 @@ template <class W>
 [[gnu::noinline]] void RunCycles(benchmark::State &state, W &Window, const TCycleReplies &Replies) {
   int values = 0;
   for (auto _ : state) {
-    Window.LoggingQueue.clear();
+    LoggingQueue(Window).clear();
     Window.StartLoggingCycle();
     for (const auto &[start, words] : Replies.Cycle) Window.DecodeRegisters(start, words);
     values = 0;

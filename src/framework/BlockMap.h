@@ -7,8 +7,10 @@
 // model of the family. A row may also take a range of starts (its index
 // taken from the address), further word counts, and a condition on the
 // family's run-time facts beside the model (for its reads only, or for the
-// block altogether). Family-neutral: the block enum,
+// block altogether), and the register whose write selects what the block
+// shows (a log's record or window). Family-neutral: the block enum,
 // the model count and the facts are the family's.
+#include "framework/LogRetrieval.h"
 #include "framework/RegisterWords.h"
 #include "logging/LogCategories.h"
 
@@ -79,6 +81,9 @@ public:
     // The block is read only while ReadWhen holds (a register a firmware
     // gate keeps off a page); a reply of it is the block whatever the facts.
     TWhen ReadWhen{};
+    // The block shows the record or window a write of this register
+    // selects (SelectedRead); none for any other block.
+    std::optional<uint16_t> SelectRegister{};
 
     TRow Counts(std::initializer_list<uint16_t> Others) const {
       TRow row = *this;
@@ -99,6 +104,12 @@ public:
     TRow ReadIf(TWhen Condition) const {
       TRow row = *this;
       row.ReadWhen = std::move(Condition);
+      return row;
+    }
+    // The block shows what a write of Register selects (a log's record or window).
+    TRow SelectedAt(uint16_t Register) const {
+      TRow row = *this;
+      row.SelectRegister = Register;
       return row;
     }
     // Read at Unit as written (TRegisterRead::Unit): a module that answers
@@ -157,6 +168,19 @@ public:
         if (!read || Index < 0 || start > std::max<int>(row.Last, read->Start)) return std::nullopt;
         read->Start = uint16_t(start);
         return read;
+      }
+    return std::nullopt;
+  }
+
+  // The selected read of Block on Model (TSelectedRead: the selection
+  // written to the register its row names, then Block read); nullopt when
+  // the model does not read it, or its row selects nothing.
+  std::optional<TSelectedRead> SelectedRead(TBlock Block, int Model, const TFacts *Facts = nullptr) const {
+    for (const TRow &row : rows_)
+      if (row.Block == Block) {
+        const std::optional<TRegisterRead> read = Read(Block, Model, Facts);
+        if (!read || !row.SelectRegister) return std::nullopt;
+        return TSelectedRead(*row.SelectRegister, *read);
       }
     return std::nullopt;
   }

@@ -92,7 +92,6 @@ public:
   int ChosenLogIntervalSeconds() const override;
   TLogDevice *LogDevice() override { return this; }
   TLogFacts LogFacts() const override;
-  void RequestClockSet() override;
 
   // TDeviceWindowShell: the type row, and the commands that go on to the frame.
   TDeviceWindowShell *Shell() override { return this; }
@@ -141,9 +140,6 @@ protected:
   // The window's destructor, while its own fields still exist: off its port
   // object's list (a window not detached must not stay listed), the frame freed.
   void CloseDeviceWindow();
-  // A logging cycle of Reads, queued on the logging queue; none (false) when
-  // there are no reads.
-  bool StartLoggingCycleWith(const QStringList &Reads);
   // A set is opened only for a window attached to a connection.
   bool LogAttached() const override;
   // The shared write-all (SettingsSections.h) of Sections with the window's
@@ -152,6 +148,16 @@ protected:
   TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
 
 private:
+  // The logging's daily clock setting (TLogDevice::RequestClockSet): the
+  // next poll turn writes the PC's time.
+  void RequestClockSet() override;
+  // A logging cycle of Reads, queued on the logging queue; none (false) when
+  // there are no reads. The driver's logging cycle (TDriverWindow) starts
+  // one with its declaration's reads, so a family window cannot put reads
+  // of its own there.
+  template <class, class, class> friend class TDriverWindow;
+  bool StartLoggingCycleWith(const QStringList &Reads);
+
   W &Self() { return static_cast<W &>(*this); }
   const W &Self() const { return static_cast<const W &>(*this); }
   // The settings page of Name shown on the frame (the write-all's refused section).

@@ -38,14 +38,8 @@ public:
   // The caption is rebuilt after the next exchange.
   bool CaptionRefreshPending = false;
 
-  // The logging reads still to go out in this cycle.
-  QStringList LoggingQueue;
-  // The clock write asked for goes out with the PC's time at its turn.
-  bool ClockSetRequested = false;
-
-  // The last request handed out, its kind (rkCyclic, rkOneShot,
+  // The kind of the last request handed out (rkCyclic, rkOneShot,
   // rkLogging), the page it was read for and the cyclic rotation's step.
-  QString LastRequest;
   int RequestKind = rkCyclic;
   int LastPageIndex = 0;
   int PollStep = 0;
@@ -78,19 +72,30 @@ public:
   bool RequestsPending() const { return !requestQueue_.isEmpty(); }
 
 private:
-  // The queue is the window's own: requests reach it only through the
-  // window's driver (commands, section writes, presets, the clock, the
-  // password, read plans: TDriverWindow), a relay's switch (SwitchCoil) and
-  // the shared bases' page reads, retry rule and clearing. A family or a page names none of these
-  // and cannot: they are private, so a call from a family file does not
-  // compile. Tests reach them through one accessor (tests/support).
+  // The queues are the window's own: a one-shot request reaches its queue
+  // only through the window's driver (commands, section writes, presets,
+  // the clock, the password, read plans: TDriverWindow), a relay's switch
+  // (SwitchCoil) and the shared bases' page reads, retry rule and clearing;
+  // a logging read only as the bases start a logging cycle with the
+  // driver's reads (TDeviceWindowBase::StartLoggingCycleWith), queue the
+  // connect reads or put a failed one back; the clock write only as the
+  // driver's clock writer (SetDeviceClock, after the password gate) or the
+  // logging's daily clock setting (TLogDevice::RequestClockSet) asks for
+  // it. A family or a page names none of these and cannot: they are
+  // private, so a family file that puts a request here does not compile.
+  // Tests reach them through one accessor (tests/support/RequestQueueAccess.h),
+  // whose friendship is declared only where the tests' support folder is on
+  // the include path: the test targets', never a program file's.
   template <class W> friend class TDeviceWindowBase;
+  template <class W> friend class TDeviceWindowFields;
   template <class W, class Base, class TDriver> friend class TDriverWindow;
   template <class W, typename TBlock, std::size_t Models, typename TFacts> friend class TFamilyLogic;
   template <class W, typename TBlock>
   friend bool SwitchCoil(W &Window, const TCoilSwitch<TBlock> &Row, uint16_t Coil, const QString &ShownText,
                          const QString &Name);
+#if __has_include(<support/RequestQueueAccess.h>)
   friend struct TRequestQueueAccess;
+#endif
 
   void QueueRequests(const QList<TFamilyRequestText> &Requests) { requestQueue_ << Requests; }
   void QueueRequests(const QStringList &Requests) {
@@ -104,6 +109,11 @@ private:
   TFamilyRequestText TakeRequest() { return requestQueue_.takeFirst(); }
   void RequeueRequest(const QString &Text) { requestQueue_.prepend(TFamilyRequestText{Text}); }
 
-private:
   QList<TFamilyRequestText> requestQueue_;
+  // The logging reads still to go out in this cycle.
+  QStringList LoggingQueue;
+  // The clock write asked for goes out with the PC's time at its turn.
+  bool ClockSetRequested = false;
+  // The last request handed out (the retry rule puts it back).
+  QString LastRequest;
 };

@@ -30,6 +30,7 @@
 #include "framework/LogRetrieval.h"
 #include "framework/ReplyMessage.h"
 #include "framework/SettingsSections.h"
+#include "framework/WritePermit.h"
 #include "framework/frmDeviceUI.h"
 #include "platform/Dialogs.h"
 
@@ -195,8 +196,10 @@ public:
   // model (TFamilyDriver::SendSection): the address and the row's checks,
   // every write converted and checked, the costly change asked, then the
   // writes and their read-backs queued; false when nothing was queued. A
-  // refused value raises and nothing is queued.
-  template <class E> bool WriteSection(E Section) {
+  // refused value raises and nothing is queued. The permit is the
+  // questions' before a page's settings go (ConfirmSettingsWrite): a
+  // section written without them does not compile.
+  template <class E> bool WriteSection(const TWritePermit &, E Section) {
     const auto *section = driver_.SectionOf(int(Section));
     return section && driver_.SendSection(*section, Self().Mirror(), SendPassword(), Sink());
   }

@@ -8,6 +8,7 @@
 // block enum and the model count are the family's.
 #include "framework/AddressAdoption.h"
 #include "framework/BlockMap.h"
+#include "framework/MeterRatios.h"
 #include "framework/ParameterKeys.h"
 #include "framework/SettingValues.h"
 #include "framework/SettingsTable.h"
@@ -177,15 +178,20 @@ TFamilyPage<TBlock> PageRow(int Index, TPageTree Tree, const QString &Node, TMod
 // The words of a settings table from the window's mirror, every row
 // converted and checked (a refusal raises naming the setting). Password,
 // when given, is the meter's own password to send in place of the mirror's
-// password row (a network connection's pages do not show it). Texts: the
-// table's settings held as texts, whether the window holds its values.
+// password row (a network connection's pages do not show it); Ratios are
+// those the setpoints convert by (the ratios the meter will hold when it
+// applies the write, TFamilyDriver::WriteRatios). Texts: the table's
+// settings held as texts, whether the window holds its values.
 template <class W> struct TTableWords {
-  std::function<QVector<uint16_t>(const W &Window, const QString *Password)> Words;
+  using TWords = std::function<QVector<uint16_t>(const W &Window, const QString *Password, const TMeterRatios &Ratios)>;
+  TWords Words;
   std::function<TSettingTexts(const W &Window)> Texts;
-  QVector<uint16_t> operator()(const W &Window, const QString *Password) const { return Words(Window, Password); }
+  QVector<uint16_t> operator()(const W &Window, const QString *Password, const TMeterRatios &Ratios) const {
+    return Words(Window, Password, Ratios);
+  }
   // The words when the section's costly change is declined (TSectionChange):
   // the meter's own value in place of the mirror's; unset: Words.
-  std::function<QVector<uint16_t>(const W &Window, const QString *Password)> Kept;
+  TWords Kept;
 };
 
 // Table's words; the mirror's Password field (a member pointer or section
@@ -193,9 +199,9 @@ template <class W> struct TTableWords {
 template <class W>
 TTableWords<W> TableWords(const TSettingsTable<W> &(*Table)(),
                           std::type_identity_t<std::function<const QString &(const W &)>> Password = {}) {
-  return {[Table, Password](const W &Window, const QString *Send) {
-            if (Password && Send) return SettingsToWords(Table(), Window, {{Password, *Send}});
-            return SettingsToWords(Table(), Window);
+  return {[Table, Password](const W &Window, const QString *Send, const TMeterRatios &Ratios) {
+            if (Password && Send) return SettingsToWords(Table(), Window, Ratios, {{Password, *Send}});
+            return SettingsToWords(Table(), Window, Ratios);
           },
           [Table](const W &Window) { return SettingTexts(Table(), Window); }};
 }
@@ -209,11 +215,11 @@ template <class W, class S, class F>
 TTableWords<W> SectionTableWords(S W::*Section, F Table,
                                  std::type_identity_t<std::function<void(S &Copy, const W &Window, const QString *Password)>>
                                      Prepare = {}) {
-  return {[Section, Table, Prepare](const W &Window, const QString *Password) {
-            if (!Prepare) return SettingsToWords(Table(), Window.*Section);
+  return {[Section, Table, Prepare](const W &Window, const QString *Password, const TMeterRatios &Ratios) {
+            if (!Prepare) return SettingsToWords(Table(), Window.*Section, Ratios);
             S copy = Window.*Section;
             Prepare(copy, Window, Password);
-            return SettingsToWords(Table(), copy);
+            return SettingsToWords(Table(), copy, Ratios);
           },
           [Section, Table](const W &Window) { return SettingTexts(Table(), Window.*Section); }};
 }
@@ -221,8 +227,8 @@ TTableWords<W> SectionTableWords(S W::*Section, F Table,
 // The words of First followed by those of Second, as one write (two tables
 // of neighbouring registers); their texts add up.
 template <class W> TTableWords<W> JoinedWords(TTableWords<W> First, TTableWords<W> Second) {
-  return {[First, Second](const W &Window, const QString *Password) {
-            return First(Window, Password) + Second(Window, Password);
+  return {[First, Second](const W &Window, const QString *Password, const TMeterRatios &Ratios) {
+            return First(Window, Password, Ratios) + Second(Window, Password, Ratios);
           },
           [First, Second](const W &Window) {
             TSettingTexts texts = First.Texts(Window);
@@ -242,13 +248,14 @@ struct TWordRun {
 // them in writes of at most kMaxWriteRegisters), or, where Runs are given,
 // only the words of each run at their place (the words between are the
 // meter's own and not written). Adjust, when set, puts in the words no
-// table row says (bit words, setpoints that follow their item); it may
-// refuse as a row does. Models: the models that make it.
+// table row says (bit words, setpoints that follow their item, converted
+// at the ratios it is given as the table's are); it may refuse as a row
+// does. Models: the models that make it.
 template <class W, typename TBlock> struct TTableWrite {
   TBlock Block;
   TTableWords<W> Words;
   QVector<int> Splits;
-  std::function<void(const W &, QVector<uint16_t> &)> Adjust;
+  std::function<void(const W &, const TMeterRatios &Ratios, QVector<uint16_t> &)> Adjust;
   TModelSet Models = kAllModels;
   uint8_t Function = kWriteMultipleRegisters;
   QVector<TWordRun> Runs;
@@ -369,15 +376,15 @@ template <class W, typename TBlock> struct TSectionWrite {
 // The section whose settings scale other settings (the General section's
 // PT and CT ratios, by which the meters hold their alarm setpoints): a
 // setting goes to the meter in the scaling the meter will apply it in. A
-// write that sends Section converts every section it sends by what
-// Section's writes give the meter; any other write converts by what the
-// meter holds (TFamilyDriver::ScaledBy).
+// write that sends Section converts every section it sends by the ratios
+// Section's writes give the meter (Sent: the mirror's ratio settings
+// converted as its writer converts them; one the writer refuses leaves the
+// meter's, the writer names it); any other write converts by the ratios
+// the meter holds (TFamilyDriver::WriteRatios). The conversions are handed
+// the ratios as a value (TSettingRow::Setpoint, TTableWords).
 template <class W> struct TScalingSection {
   int Section = -1;
-  // Sent true: the mirror's conversions take what Section's writes give
-  // the meter (a value the writer refuses leaves them as they are: the
-  // writer names it); false: what the meter holds again.
-  std::function<void(W &Mirror, bool Sent)> ScaleBy;
+  std::function<TMeterRatios(const W &Mirror)> Sent;
 };
 
 // A one-shot command: its Yes/No question (none: the page asked already)

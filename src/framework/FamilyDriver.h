@@ -29,7 +29,6 @@
 #include "platform/SysUtils.h"
 
 #include <QDateTime>
-#include <QScopeGuard>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -263,20 +262,18 @@ public:
   }
   // The requests of Section from Mirror with no address check: every write
   // of the model converted and checked first (a refusal raises, naming the
-  // setting), then each write (in its runs or splits) and the read-backs.
-  // Password, when given, goes in place of the mirror's password.
-  QStringList SectionWrites(const TSectionWrite<M, TBlock> &Section, const M &Mirror, const QString *Password) const {
-    return SectionWrites(Section, Mirror, Password, false);
-  }
-  // The same with Kept: the writes' Kept words where they have them (a
-  // costly change declined, TSectionChange).
+  // setting), its setpoints at Ratios (WriteRatios), then each write (in
+  // its runs or splits) and the read-backs. Password, when given, goes in
+  // place of the mirror's password. Kept: the writes' Kept words where they
+  // have them (a costly change declined, TSectionChange).
   QStringList SectionWrites(const TSectionWrite<M, TBlock> &Section, const M &Mirror, const QString *Password,
-                            bool Kept) const {
+                            const TMeterRatios &Ratios, bool Kept = false) const {
     std::vector<std::pair<const TTableWrite<M, TBlock> *, QVector<uint16_t>>> writes;
     for (const TTableWrite<M, TBlock> *made : WritesMade(Section, Mirror)) {
       const TTableWrite<M, TBlock> &write = *made;
-      QVector<uint16_t> words = Kept && write.Words.Kept ? write.Words.Kept(Mirror, Password) : write.Words(Mirror, Password);
-      if (write.Adjust) write.Adjust(Mirror, words);
+      QVector<uint16_t> words =
+          Kept && write.Words.Kept ? write.Words.Kept(Mirror, Password, Ratios) : write.Words(Mirror, Password, Ratios);
+      if (write.Adjust) write.Adjust(Mirror, Ratios, words);
       writes.emplace_back(&write, std::move(words));
     }
     QStringList requests;
@@ -322,23 +319,24 @@ public:
     if (Section.Address && !DeviceAddressAccepted(Section.Address(Mirror))) return false;
     for (const TSectionCheck<M> &check : Section.Checks)
       if (!check.Accepted(Mirror)) return false;
-    const bool scaling = Section.Section == family_.Scaling.Section;
-    QueueSection(Section, ScaledBy(Mirror, scaling, [&] { return ConvertSection(Section, Mirror, Password, false); }),
-                 Mirror, Queue);
+    const TMeterRatios ratios = WriteRatios(Mirror, Section.Section == family_.Scaling.Section);
+    QueueSection(Section, ConvertSection(Section, Mirror, Password, ratios, false), Mirror, Queue);
     return true;
   }
 
   // The write-all's entry of Section on Mirror (WriteSettingsSections):
   // held while SectionHeld; its conversion tests the checks silently and,
   // when they pass, converts every write (both ways where the section has
-  // a costly change), then checks the address as a refused value. The step
+  // a costly change; its setpoints at Ratios, the write-all's), then checks
+  // the address as a refused value. The step
   // it answers, as the sections are queued, asks the section's notice (No,
   // or a notice of its group never asked, leaves it unsent), shows a failed
   // check's message and queues nothing, or queues as SendSection does.
   TSettingsSection WriteAllEntry(const TSectionWrite<M, TBlock> &Section, M &Mirror, const QString *Password,
-                                 TRequestSink Queue, std::shared_ptr<TNoticeAnswers> Notices) const {
+                                 const TMeterRatios &Ratios, TRequestSink Queue,
+                                 std::shared_ptr<TNoticeAnswers> Notices) const {
     const auto held = [this, &Section, &Mirror] { return SectionHeld(Section, Mirror); };
-    const auto convert = [this, &Section, &Mirror, Password, Queue, Notices]() -> TQueueSection {
+    const auto convert = [this, &Section, &Mirror, Password, Ratios, Queue, Notices]() -> TQueueSection {
       const TSectionCheck<M> *failed = nullptr;
       for (const TSectionCheck<M> &check : Section.Checks)
         if (!check.Passes(Mirror)) {
@@ -347,8 +345,7 @@ public:
         }
       std::optional<TConvertedSection> converted;
       if (!failed) {
-        converted = ScaledBy(Mirror, WriteAllSendsScaling(Mirror),
-                             [&] { return ConvertSection(Section, Mirror, Password, true); });
+        converted = ConvertSection(Section, Mirror, Password, Ratios, true);
         if (Section.Address) CheckDeviceAddress(Section.Address(Mirror));
       }
       return [this, &Section, &Mirror, failed, converted, Queue, Notices] {
@@ -367,12 +364,14 @@ public:
     return {Section.Caption, held, convert};
   }
   // The write-all's entries (WriteAllEntry) of the model's sections in
-  // order, their notices answered once for them all.
+  // order, their notices answered once for them all, their setpoints
+  // converted at the ratios the write-all gives the meter (WriteRatios).
   std::vector<TSettingsSection> WriteAllEntries(M &Mirror, const QString *Password, const TRequestSink &Queue) const {
     const auto notices = std::make_shared<TNoticeAnswers>();
+    const TMeterRatios ratios = WriteRatios(Mirror, WriteAllSendsScaling(Mirror));
     std::vector<TSettingsSection> sections;
     for (const TSectionWrite<M, TBlock> *section : WriteAllSections())
-      sections.push_back(WriteAllEntry(*section, Mirror, Password, Queue, notices));
+      sections.push_back(WriteAllEntry(*section, Mirror, Password, ratios, Queue, notices));
     return sections;
   }
 
@@ -380,7 +379,7 @@ public:
   // now: the model's write-all has it, the window holds its values and its
   // checks pass.
   bool WriteAllSendsScaling(const M &Mirror) const {
-    if (!family_.Scaling.ScaleBy) return false;
+    if (!family_.Scaling.Sent) return false;
     for (const TSectionWrite<M, TBlock> *section : WriteAllSections()) {
       if (section->Section != family_.Scaling.Section) continue;
       try {
@@ -393,14 +392,19 @@ public:
     }
     return false;
   }
-  // Convert's answer, converted while Sent by what the scaling section's
-  // writes give the meter (TScalingSection), else by what the meter holds.
-  template <class F> auto ScaledBy(M &Mirror, bool Sent, F &&Convert) const {
-    const auto &scaleBy = family_.Scaling.ScaleBy;
-    if (!Sent || !scaleBy) return Convert();
-    scaleBy(Mirror, true);
-    const auto held = qScopeGuard([&] { scaleBy(Mirror, false); });
-    return Convert();
+  // The ratios a write converts its setpoints with, those the meter will
+  // hold when it applies them: while the write sends the scaling section
+  // (Sent), what its writes give the meter (TScalingSection; a ratio
+  // setting its writer refuses leaves the meter's, the writer names it),
+  // else what the meter holds.
+  TMeterRatios WriteRatios(const M &Mirror, bool Sent) const {
+    if (!Sent || !family_.Scaling.Sent) return HeldRatios(Mirror);
+    try {
+      return family_.Scaling.Sent(Mirror);
+    } catch (const EConvertError &) {
+    } catch (const ERangeError &) {
+    }
+    return HeldRatios(Mirror);
   }
 
   // The request of Command on the model ("" when the model lacks it).
@@ -524,13 +528,13 @@ public:
     NoteLoaded(Mirror, import);
     // What the import accepts, Import and Update sends: converted as the
     // write-all of the values loaded converts them.
-    if (import)
-      ScaledBy(Mirror, WriteAllSendsScaling(Mirror), [&] {
-        for (const TParameterSection<M> &section : family_.Parameters)
-          if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
-            CheckConvertedKeys(*import, section.Name, section.KeyTable(), Mirror);
-        CheckEmptySettings(*import, Mirror, Password);
-      });
+    if (import) {
+      const TMeterRatios ratios = WriteRatios(Mirror, WriteAllSendsScaling(Mirror));
+      for (const TParameterSection<M> &section : family_.Parameters)
+        if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
+          CheckConvertedKeys(*import, section.Name, section.KeyTable(), Mirror, ratios);
+      CheckEmptySettings(*import, Mirror, Password, ratios);
+    }
     return found && (!keyNeeded || keyHeld);
   }
   // The model's sections from Mirror, written once; keys the meter lacks
@@ -711,10 +715,11 @@ private:
   };
   // Kept first, then (Both, or while the change differs) the mirror's words.
   TConvertedSection ConvertSection(const TSectionWrite<M, TBlock> &Section, const M &Mirror, const QString *Password,
-                                   bool Both) const {
-    TConvertedSection converted{SectionWrites(Section, Mirror, Password, Section.Change.has_value()), std::nullopt};
+                                   const TMeterRatios &Ratios, bool Both) const {
+    TConvertedSection converted{SectionWrites(Section, Mirror, Password, Ratios, Section.Change.has_value()),
+                                std::nullopt};
     if (Section.Change && (Both || Section.Change->Differs(Mirror)))
-      converted.Changed = SectionWrites(Section, Mirror, Password, false);
+      converted.Changed = SectionWrites(Section, Mirror, Password, Ratios);
     return converted;
   }
   // Asks the change's question while it differs, then queues the section
@@ -739,8 +744,9 @@ private:
   // window never read, exported so). Such a key the file holds empty
   // refuses the file. The refusal must be the write's own as the send
   // converts it (with Password: one a network connection's pages leave
-  // empty goes as the meter's own).
-  void CheckEmptySettings(TParameterImport &Import, const M &Mirror, const QString *Password) const {
+  // empty goes as the meter's own, and its setpoints at Ratios).
+  void CheckEmptySettings(TParameterImport &Import, const M &Mirror, const QString *Password,
+                          const TMeterRatios &Ratios) const {
     const TFactsOf facts(host_);
     for (const TSectionWrite<M, TBlock> &section : family_.Sections) {
       if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts) ||
@@ -750,7 +756,7 @@ private:
         if (!write->Words.Texts) continue;
         const std::vector<TEmptySetting> empty = write->Words.Texts(Mirror).Refused;
         if (empty.empty()) continue;
-        const QString refusal = ConversionRefusal([&] { write->Words(Mirror, Password); });
+        const QString refusal = ConversionRefusal([&] { write->Words(Mirror, Password, Ratios); });
         for (const TEmptySetting &setting : empty) {
           const QString fileSection = setting.Refusal == refusal ? EmptyInFile(Import, setting.Key) : QString();
           if (!fileSection.isEmpty())

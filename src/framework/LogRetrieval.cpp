@@ -32,7 +32,7 @@ void ShowBoxesAfterExchange(QObject &Window, const QStringList &Texts, const QSt
 } // namespace
 
 TReadPlan TSelectedRead::Requests(const QVector<uint16_t> &Selection) const {
-  return TReadPlan({WriteRegistersText(SelectRegister, Selection), Read.RequestText()}, 0);
+  return TReadPlan({WriteRegistersText(selectRegister_, Selection), read_.RequestText()}, 0);
 }
 
 TReadPlan TSelectedRead::NewRecordRequests(int Known, int Newest, int Kept) const {

@@ -10,7 +10,8 @@
 // StopReadPlan(Retrieval) (framework/DriverWindow.h); it never touches the
 // window's queues. Where the plans come from:
 //   - a record or window the meter shows in a block once selected
-//     (TSelectedRead here: a write of the selection, then the read);
+//     (TSelectedRead here: a write of the selection, then the read; the
+//     family's register map makes it from the block's row);
 //   - a log kept in holding registers (TRegisterLog, RegisterLogReads in
 //     framework/LogWindows.h);
 //   - a log whose window is selected by its first record and followed by a
@@ -28,6 +29,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -35,18 +37,20 @@
 
 class QObject;
 class TPageFrame;
+template <typename TBlock, std::size_t Models, typename TFacts> class TBlockMap;
 
 // ---- Selected records -----------------------------------------------------------------
 // A log whose meter shows one record, or one window of records, at a time
 // in a block: a write of the selection (the record's number, or the first
 // record and the count) to the log's select register, then the read of the
-// block that shows it. A family names its register and its block's read.
-//   const TSelectedRead headers{kWaveSelectRegister, *Map().Read(B::WaveformHeader, Model)};
+// block that shows it. Only a family's register map makes one, from the
+// row that declares the block shown after a selection (TBlockMap's
+// SelectedAt, SelectedRead): a page cannot make one from register numbers,
+// so a selected read writes nothing but a log's selection.
+//   const TSelectedRead headers = *Map().SelectedRead(B::WaveformHeader, Model);
 //   window.QueueReadPlan(headers.Requests({uint16_t(Record)}));
-struct TSelectedRead {
-  uint16_t SelectRegister = 0;
-  TRegisterRead Read;
-
+class TSelectedRead {
+public:
   // The select write of Selection, then the read (counting none).
   TReadPlan Requests(const QVector<uint16_t> &Selection) const;
   // The records the meter added when the newest record's number (from 1)
@@ -54,6 +58,13 @@ struct TSelectedRead {
   // max(Known, 0) up to Newest, never past the Kept records the meter
   // keeps, selected and read in turn.
   TReadPlan NewRecordRequests(int Known, int Newest, int Kept) const;
+
+private:
+  template <typename TBlock, std::size_t Models, typename TFacts> friend class TBlockMap;
+  TSelectedRead(uint16_t SelectRegister, const TRegisterRead &Read) : selectRegister_(SelectRegister), read_(Read) {}
+
+  uint16_t selectRegister_;
+  TRegisterRead read_;
 };
 
 // ---- Counted retrievals ---------------------------------------------------------------

@@ -33,6 +33,7 @@
 //       {{"Password", &W::Password}, {"RatioA", &W::RatioA, 1.0}},
 //       RecordKeys<W>("AlarmRule%1", &W::AlarmRules, {{"Enabled", &TAlarmRule::Enabled}, ...})});
 //   const bool found = LoadParameterSection(fileName, "KelVro", keys, window);
+#include "framework/MeterRatios.h"
 #include "framework/ParameterImport.h"
 #include "framework/cstFramework.h"
 #include "platform/TMemIniFile.h"
@@ -68,6 +69,11 @@ TParameterCheck ParameterTypeCheck(const TParameterValue &Kind);
 // Puts back the value Ref holds now.
 std::function<void()> ParameterRestorer(const TParameterRef &Ref);
 
+// Why the writer refuses a key's value as the mirror W holds it, its
+// setpoints converted at Ratios (TParameterKey::Converted); empty when it
+// takes it.
+template <class W> using TConvertedCheck = std::function<QString(W &, const TMeterRatios &Ratios)>;
+
 template <class W> struct TParameterKey {
   QString Key;
   std::function<TParameterRef(W &)> Field;
@@ -76,8 +82,9 @@ template <class W> struct TParameterKey {
   TParameterCheck Check;
   // Why the writer refuses the key's value as the mirror holds it once every
   // key of the file is loaded (a setpoint converts by its item and the
-  // ratios), or empty; unset where Check alone says it (CheckConvertedKeys).
-  std::function<QString(W &)> Converted;
+  // ratios, those the write-all gives: Ratios), or empty; unset where Check
+  // alone says it (CheckConvertedKeys).
+  TConvertedCheck<W> Converted;
   // The text field holds a number as pages show it: the file holds it with
   // "." (FileNumberText), so a file reads the same under every locale.
   bool NumberText = false;
@@ -237,14 +244,14 @@ TParameterKeys<W> KeyRun(const TParameterKeys<W> &Keys, const QString &First, co
 
 // Keys with the refusal Converted gives (TParameterKey::Converted) for the
 // keys Pattern names with %1 from 1 to Count ("AlarmRule%1TargetValue"):
-// Converted takes the window and the record's index from 0.
+// Converted takes the window, the record's index from 0 and the ratios.
 template <class W>
 TParameterKeys<W> WithConvertedKeys(TParameterKeys<W> Keys, const char *Pattern, int Count,
-                                    const std::function<QString(W &, int)> &Converted) {
+                                    const std::function<QString(W &, int, const TMeterRatios &)> &Converted) {
   for (TParameterKey<W> &key : Keys)
     for (int n = 0; n < Count; ++n)
       if (key.Key == QString::fromLatin1(Pattern).arg(n + 1))
-        key.Converted = [Converted, n](W &Window) { return Converted(Window, n); };
+        key.Converted = [Converted, n](W &Window, const TMeterRatios &Ratios) { return Converted(Window, n, Ratios); };
   return Keys;
 }
 
@@ -266,7 +273,9 @@ template <class W, class S> TParameterKeys<W> SectionKeys(S W::*Section, const T
         key.Key, [Section, Field = key.Field](W &Window) { return Field(Window.*Section); }, key.Default, key.Check,
         key.NumberText);
     if (key.Converted)
-      keys.back().Converted = [Section, Converted = key.Converted](W &Window) { return Converted(Window.*Section); };
+      keys.back().Converted = [Section, Converted = key.Converted](W &Window, const TMeterRatios &Ratios) {
+        return Converted(Window.*Section, Ratios);
+      };
   }
   return keys;
 }
@@ -355,12 +364,14 @@ bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TPa
 // Once an import has loaded every key: the file is refused (and undone by
 // its import) when the writer would refuse the value of a key of Section
 // that the file holds, as Window now holds it with the other keys
-// (TParameterKey::Converted), so what an import accepts, the send takes.
+// (TParameterKey::Converted, its setpoints at the write-all's Ratios), so
+// what an import accepts, the send takes.
 template <class W>
-void CheckConvertedKeys(TParameterImport &Import, const QString &Section, const TParameterKeys<W> &Keys, W &Window) {
+void CheckConvertedKeys(TParameterImport &Import, const QString &Section, const TParameterKeys<W> &Keys, W &Window,
+                        const TMeterRatios &Ratios) {
   for (const TParameterKey<W> &key : Keys) {
     if (!key.Converted || !Import.Ini().ValueExists(Section, key.Key)) continue;
-    const QString reason = key.Converted(Window);
+    const QString reason = key.Converted(Window, Ratios);
     if (!reason.isEmpty())
       Import.RefuseValues(SParameterValueRefused.arg(
           Section, key.Key, EscapedValueText(Import.Ini().ReadString(Section, key.Key, QString())), reason));

@@ -5,8 +5,8 @@
 // header, a window of a planned read).
 //
 // A plan is built only from rows: a block of the window's map
-// (TDriverWindow::ReadPlan), a selected record or window (TSelectedRead), a
-// log's window read (TLogWindowRead), a log in holding registers
+// (TDriverWindow::ReadPlan), a selected record or window (TSelectedRead, of
+// a row of the map), a log's window read (TLogWindowRead), a log in holding registers
 // (RegisterLogReads) or pages read by their rows (ReadTexts). No page makes
 // one from request texts of its own, so a plan never carries a write the
 // rows do not make.
@@ -20,7 +20,7 @@
 #include <utility>
 
 struct TRegisterLog;
-struct TSelectedRead;
+class TSelectedRead;
 template <class TMode, int LogCount> class TLogWindowRead;
 template <class W, class Base, class TDriver> class TDriverWindow;
 
@@ -38,7 +38,7 @@ public:
 private:
   TReadPlan(QStringList Reads, int Counted) : reads_(std::move(Reads)), counted_(Counted) {}
 
-  friend struct TSelectedRead;
+  friend class TSelectedRead;
   template <class TMode, int LogCount> friend class TLogWindowRead;
   template <class W, class Base, class TDriver> friend class TDriverWindow;
   friend TReadPlan ReadTexts(int Count, const std::function<TRegisterRead(int)> &Read);

@@ -73,11 +73,11 @@ template <class W, class S, class T> struct TKeptSetting {
   // the meter's value in place of the mirror's, before Prepare.
   template <class F> TTableWords<W> Words(F Table, TSectionEdit<W, S> Prepare = {}) const {
     TTableWords<W> words = SectionTableWords(Section, Table, Prepare);
-    words.Kept = [kept = *this, Table, Prepare](const W &Window, const QString *Password) {
+    words.Kept = [kept = *this, Table, Prepare](const W &Window, const QString *Password, const TMeterRatios &Ratios) {
       S copy = Window.*kept.Section;
       copy.*kept.Field = Window.*kept.Meter;
       if (Prepare) Prepare(copy, Window, Password);
-      return SettingsToWords(Table(), copy);
+      return SettingsToWords(Table(), copy, Ratios);
     };
     return words;
   }
@@ -164,7 +164,8 @@ TSectionCheck<W> CountAgreesCheck(std::function<QString(const W &)> Field, std::
 // ---- Rows without settings tables -----------------------------------------------------
 // The words of a value rule (a list text made into registers), which holds no setting texts.
 template <class W> TTableWords<W> RuleWords(std::function<QVector<uint16_t>(const W &)> Rule) {
-  return {[Rule](const W &Window, const QString *) { return Rule(Window); }, [](const W &) { return TSettingTexts{}; }};
+  return {[Rule](const W &Window, const QString *, const TMeterRatios &) { return Rule(Window); },
+          [](const W &) { return TSettingTexts{}; }};
 }
 
 // ---- A run of like records -----------------------------------------------------------

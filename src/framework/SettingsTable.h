@@ -22,6 +22,7 @@
 // Rows are listed in the order of the section's parameter keys; a writer
 // converts and checks them in that order, so the first refused setting is
 // the first the file lists. Family-neutral.
+#include "framework/MeterRatios.h"
 #include "framework/ParameterKeys.h"
 #include "framework/SectionField.h"
 #include "framework/cstFramework.h"
@@ -131,6 +132,10 @@ template <class W> struct TSettingRow {
   int MaskBits = 16;
   std::function<uint16_t(const W &, const QString &)> Encode; // Custom
   std::function<QString(const W &, uint16_t)> Decode;         // Custom
+  // Setpoint: a Custom row converted at the ratios it is given (Decode
+  // then shows it at the ratios the mirror holds).
+  std::function<uint16_t(const W &, const QString &, const TMeterRatios &)> EncodeAt;
+  std::function<QString(const W &, uint16_t, const TMeterRatios &)> DecodeAt;
   // Custom over Words words, or onto a field that is no text (CustomWords):
   // the field's words from the window, and the field set from the row's words.
   std::function<QVector<uint16_t>(const W &)> EncodeWords;
@@ -228,6 +233,28 @@ template <class W> struct TSettingRow {
     row.Decode = std::move(Decode);
     return row;
   }
+  // A setting the meter holds at its transformer ratios (an alarm
+  // setpoint, whose register counts a secondary quantity): converted both
+  // ways at the ratios it is given, which a write makes those the meter
+  // will hold when it applies it (TFamilyDriver::WriteRatios,
+  // SettingsToWords); a block read shows it at the ratios the mirror holds.
+  // A converter that takes no ratios does not compile, so no setpoint is
+  // converted by other ratios than a write's.
+  static TSettingRow Setpoint(int Word, QString Key, TSettingField<W, QString> Field, QString Caption,
+                              std::function<uint16_t(const W &, const QString &, const TMeterRatios &)> Encode,
+                              std::function<QString(const W &, uint16_t, const TMeterRatios &)> Decode)
+    requires HoldsRatios<W>
+  {
+    TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Custom, std::move(Caption));
+    row.EncodeAt = std::move(Encode);
+    row.DecodeAt = std::move(Decode);
+    row.Decode = [DecodeAt = row.DecodeAt](const W &Window, uint16_t Raw) { return DecodeAt(Window, Raw, Window.Ratios()); };
+    return row;
+  }
+  // A Custom row's word from Text: a setpoint's at Ratios, another's by its Encode.
+  uint16_t EncodeText(const W &Window, const QString &Text, const TMeterRatios &Ratios) const {
+    return EncodeAt ? EncodeAt(Window, Text, Ratios) : Encode(Window, Text);
+  }
 
   // A setting the family converts from and to Words words (a packed text
   // of three fields), or onto an integer field whose register holds a value
@@ -269,15 +296,24 @@ template <class W> struct TSettingRow {
   // A Custom row of one word whose text rounds the word (a setpoint shown
   // at its item's resolution: 12346 shown "246.9" parses as 12345): the
   // decoder keeps the word it read at Held, and the writer sends that word
-  // back while the window, with its settings of the moment, still shows it
-  // as the field's text; another text, item or ratio is converted.
+  // back while the window, with its settings of the moment (a setpoint at
+  // the ratios it is converted with), still shows it as the field's text;
+  // another text, item or ratio is converted.
   TSettingRow KeepingReadWord(std::function<std::optional<uint16_t> &(W &)> Held) && {
     const auto access = std::get<TSettingField<W, QString>>(Field).Access;
-    Encode = [Held, Encode = Encode, Decode = Decode](const W &Window, const QString &Text) {
-      // The accessor hands out a reference for reading and writing alike; the encoder only reads.
-      return KeptOrConverted(Held(const_cast<W &>(Window)), Text, [&](uint16_t Word) { return Decode(Window, Word); },
-                             [&] { return Encode(Window, Text); });
-    };
+    // The accessor hands out a reference for reading and writing alike; the encoder only reads.
+    if (EncodeAt)
+      EncodeAt = [Held, Encode = EncodeAt, Decode = DecodeAt](const W &Window, const QString &Text,
+                                                              const TMeterRatios &Ratios) {
+        return KeptOrConverted(Held(const_cast<W &>(Window)), Text,
+                               [&](uint16_t Word) { return Decode(Window, Word, Ratios); },
+                               [&] { return Encode(Window, Text, Ratios); });
+      };
+    else
+      Encode = [Held, Encode = Encode, Decode = Decode](const W &Window, const QString &Text) {
+        return KeptOrConverted(Held(const_cast<W &>(Window)), Text, [&](uint16_t Word) { return Decode(Window, Word); },
+                               [&] { return Encode(Window, Text); });
+      };
     DecodeWords = [access, Held, Decode = Decode](W &Window, const QVector<uint16_t> &Words) {
       Held(Window) = Words[0];
       access(Window) = Decode(Window, Words[0]);
@@ -475,12 +511,13 @@ template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row, const W *
 
 // The section's block words from the mirror: every row converted and
 // checked, in row order, before the first word is handed back; words no
-// row names are 0. Override gives a row's text from elsewhere (a password
-// the page does not show): the field's place (a member pointer, a section
-// field) and the text to take instead.
+// row names are 0. Ratios are those the setpoints convert at (a write's,
+// TFamilyDriver::WriteRatios). Override gives a row's text from elsewhere
+// (a password the page does not show): the field's place (a member
+// pointer, a section field) and the text to take instead.
 template <class W> using TSettingOverride = std::pair<std::function<const QString &(const W &)>, QString>;
 template <class W>
-QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Window,
+QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Window, const TMeterRatios &Ratios,
                                   const std::vector<TSettingOverride<W>> &Overrides = {}) {
   // The accessors hand out references for reading and writing alike; the
   // values are only read here.
@@ -513,7 +550,7 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
           const T &value = Field.Access(fields);
           if constexpr (std::is_same_v<T, QString>) {
             if (row.Kind == TSettingKind::Custom)
-              return {NamedConversion(row.Caption, [&] { return row.Encode(Window, value); })};
+              return {NamedConversion(row.Caption, [&] { return row.EncodeText(Window, value, Ratios); })};
             for (const auto &[place, replacement] : Overrides)
               if (&place(Window) == &value) return SettingWords(SettingSpec(row, &Window), replacement);
             return SettingWords(SettingSpec(row, &Window), value);
@@ -527,6 +564,14 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
     for (qsizetype i = 0; i < rowWords.size(); ++i) words[row.Word + i] = rowWords[i];
   }
   return words;
+}
+// The same for a mirror that keeps no ratios (HoldsRatios), which holds no
+// setpoints: one that does cannot be converted without the write's ratios.
+template <class W>
+  requires(!HoldsRatios<W>)
+QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Window,
+                                  const std::vector<TSettingOverride<W>> &Overrides = {}) {
+  return SettingsToWords(Table, Window, TMeterRatios{}, Overrides);
 }
 
 // The section's rows at Words alone, each at its place in the block (the
@@ -568,14 +613,16 @@ struct TSettingTexts {
 };
 
 // The writer's refusal of an empty text for Row, as SettingsToWords
-// converts it; empty where it takes one (a text setting) or where the
+// converts it (a setpoint at the ratios the mirror holds: an empty text is
+// no number at any); empty where it takes one (a text setting) or where the
 // family converts it over several words.
 template <class W> QString EmptyTextRefusal(const TSettingRow<W> &Row, const W &Window) {
   if (Row.EncodeWords) return {};
   if (Row.Bit >= 0)
     return ConversionRefusal([&] { SettingInteger(Row.Caption, QString(), int(Row.Range.Min), int(Row.Range.Max)); });
   if (Row.Kind == TSettingKind::Custom)
-    return ConversionRefusal([&] { NamedConversion(Row.Caption, [&] { return Row.Encode(Window, QString()); }); });
+    return ConversionRefusal(
+        [&] { NamedConversion(Row.Caption, [&] { return Row.EncodeText(Window, QString(), HeldRatios(Window)); }); });
   return ConversionRefusal([&] { SettingWords(SettingSpec(Row, &Window), QString()); });
 }
 
@@ -752,6 +799,14 @@ TSettingRow<W> PlacedSettingRow(const TSettingRow<R> &Row, const std::function<R
     };
   if (Row.Decode)
     row.Decode = [record, Decode = Row.Decode](const W &Window, uint16_t Raw) { return Decode(record(Window), Raw); };
+  if (Row.EncodeAt)
+    row.EncodeAt = [record, Encode = Row.EncodeAt](const W &Window, const QString &Text, const TMeterRatios &Ratios) {
+      return Encode(record(Window), Text, Ratios);
+    };
+  if (Row.DecodeAt)
+    row.DecodeAt = [record, Decode = Row.DecodeAt](const W &Window, uint16_t Raw, const TMeterRatios &Ratios) {
+      return Decode(record(Window), Raw, Ratios);
+    };
   if (Row.EncodeNamedWords) {
     row.EncodeNamedWords = [record, Named = Row.EncodeNamedWords](const W &Window, const QString &Caption) {
       return Named(record(Window), Caption);
@@ -947,7 +1002,9 @@ auto SettingTextCheck(const TSettingsTable<W> &Table, const W &(*Mirror)(const T
       // A setting converted over several words is judged by its writer.
       if (row.EncodeWords) return;
       try {
-        if (row.Kind == TSettingKind::Custom) NamedConversion(row.Caption, [&] { return row.Encode(fields, Text); });
+        // A setpoint at the ratios the meter holds: whether the text is a number does not depend on them.
+        if (row.Kind == TSettingKind::Custom)
+          NamedConversion(row.Caption, [&] { return row.EncodeText(fields, Text, HeldRatios(fields)); });
         else SettingWords(SettingSpec(row, &fields), Text);
       } catch (const ERangeError &) {
       }
@@ -978,7 +1035,7 @@ template <class W, class T> TParameterCheck CustomParameterCheck(const TSettingR
       }
       return ConversionRefusal([&] {
         if (Row.EncodeWords) Row.EncodeWords(fresh);
-        else if constexpr (std::is_same_v<T, QString>) Row.Encode(fresh, Text);
+        else if constexpr (std::is_same_v<T, QString>) Row.EncodeText(fresh, Text, HeldRatios(fresh));
       });
     };
   } else {
@@ -1010,11 +1067,12 @@ template <class W> TParameterKey<W> SettingParameterKey(const TSettingRow<W> &Ro
         // once the whole file is in (an empty text is a page never read).
         if constexpr (std::is_same_v<T, QString>) {
           key.NumberText = Row.Kind == TSettingKind::Scaled || Row.Kind == TSettingKind::Custom;
-          if (Row.Kind == TSettingKind::Custom && Row.Encode && !Row.StandsAlone && !Row.FileCheck)
-            key.Converted = [Row, Access = Field.Access](W &Window) -> QString {
+          if (Row.Kind == TSettingKind::Custom && (Row.Encode || Row.EncodeAt) && !Row.StandsAlone && !Row.FileCheck)
+            key.Converted = [Row, Access = Field.Access](W &Window, const TMeterRatios &Ratios) -> QString {
               const QString text = Access(Window);
               if (text.isEmpty()) return {};
-              return ConversionRefusal([&] { NamedConversion(Row.Caption, [&] { return Row.Encode(Window, text); }); });
+              return ConversionRefusal(
+                  [&] { NamedConversion(Row.Caption, [&] { return Row.EncodeText(Window, text, Ratios); }); });
             };
         }
         return key;

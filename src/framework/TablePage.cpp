@@ -537,7 +537,7 @@ bool TTablePage::CheckConversions(const TBoundField &Bound, const QString &Text)
   return true;
 }
 
-bool TTablePage::SendSettings(const std::function<void(TUIFrameOwner &)> &Writer) {
+bool TTablePage::SendSettings(const std::function<void(TUIFrameOwner &, const TWritePermit &)> &Writer) {
   // Before the page's own checks and questions: a page whose reads the
   // meter has not answered yet shows defaults, no values to send.
   if (const QString why = UIFrame() ? Window()->SettingsNotHeld(UIFrame()->PageIndex()) : QString(); !why.isEmpty()) {
@@ -545,15 +545,22 @@ bool TTablePage::SendSettings(const std::function<void(TUIFrameOwner &)> &Writer
     return false;
   }
   if (!CheckRanges()) return false;
-  if (!ConfirmSettingsWrite(*Window())) return false;
-  try {
-    SaveToData();
-    Writer(*Window());
-  } catch (const std::exception &e) {
-    ShowError(QString::fromUtf8(e.what()));
-    return false;
-  }
-  return true;
+  bool written = false;
+  ConfirmSettingsWrite(*Window(), [&](const TWritePermit &Permit) {
+    try {
+      SaveToData();
+      Writer(*Window(), Permit);
+      written = true;
+    } catch (const std::exception &e) {
+      ShowError(QString::fromUtf8(e.what()));
+    }
+  });
+  return written;
 }
 
-bool ConfirmSettingsWrite(TUIFrameOwner &Window) { return Window.AskWriteGate({SConfirmSendSettings}); }
+bool ConfirmSettingsWrite(TUIFrameOwner &Window, const std::function<void(const TWritePermit &)> &Write) {
+  if (!Window.AskWriteGate({SConfirmSendSettings})) return false;
+  TWritePermit permit;
+  Write(permit);
+  return true;
+}

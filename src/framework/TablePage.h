@@ -16,10 +16,13 @@
 //   };
 #include "framework/PageFrame.h"
 #include "framework/PageTable.h"
+#include "framework/WritePermit.h"
 
 #include <QString>
 
 #include <deque>
+#include <functional>
+#include <type_traits>
 #include <vector>
 
 class QLabel;
@@ -65,12 +68,19 @@ public:
   // message and gets the focus. A hidden editor is not checked.
   bool CheckRanges();
   // "Update Device": the ranges, then the questions before a write
-  // (ConfirmSettingsWrite), then the controls into the fields and Writer,
-  // which queues the requests. An error of the writer is shown and nothing
-  // is queued. True when Writer ran.
-  bool SendSettings(const std::function<void(TUIFrameOwner &)> &Writer);
-  template <class W> bool SendSettings(const std::function<void(W &)> &Writer) {
-    return SendSettings([&Writer](TUIFrameOwner &Window) { Writer(FamilyWindow<W>(Window)); });
+  // (ConfirmSettingsWrite), then the controls into the fields and Writer
+  // with the permit the questions gave, which queues the requests. An error
+  // of the writer is shown and nothing is queued. True when Writer ran.
+  bool SendSettings(const std::function<void(TUIFrameOwner &, const TWritePermit &)> &Writer);
+  template <class W> bool SendSettings(const std::function<void(W &, const TWritePermit &)> &Writer) {
+    return SendSettings(
+        [&Writer](TUIFrameOwner &Window, const TWritePermit &Permit) { Writer(FamilyWindow<W>(Window), Permit); });
+  }
+  // The same with the writer of section Section of W's family (TDriverWindow::WriteSection).
+  template <class W, class E>
+    requires std::is_enum_v<E>
+  bool SendSettings(E Section) {
+    return SendSettings<W>([Section](W &Window, const TWritePermit &Permit) { Window.WriteSection(Permit, Section); });
   }
 
 private:
@@ -113,5 +123,6 @@ private:
 // The questions before a page's settings go to a meter (its Update Device):
 // the device window's password gate, then "Are you sure you want to send
 // these parameters to the device?" (caption "Confirm", Yes/No), both asked
-// by the window's one gate (TUIFrameOwner::AskWriteGate).
-bool ConfirmSettingsWrite(TUIFrameOwner &Window);
+// by the window's one gate (TUIFrameOwner::AskWriteGate); when both passed,
+// Write runs with the permit a section's writer takes. False when refused.
+bool ConfirmSettingsWrite(TUIFrameOwner &Window, const std::function<void(const TWritePermit &)> &Write);

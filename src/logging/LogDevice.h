@@ -92,6 +92,16 @@ public:
 
   // The meter's register map has a clock the daily clock setting may write.
   virtual bool HasDeviceClock() const = 0;
-  // The next poll turn writes the computer's time into the meter's clock.
+
+private:
+  // The next poll turn writes the computer's time into the meter's clock:
+  // the daily clock setting's, which only the logging scheduler asks for (a
+  // clock write a user asks for passes the window's password gate, its
+  // driver's SetDeviceClock). Tests ask it through their accessor
+  // (tests/support/RequestQueueAccess.h), declared only for the test targets.
+  friend class TLogScheduler;
+#if __has_include(<support/RequestQueueAccess.h>)
+  friend struct TRequestQueueAccess;
+#endif
   virtual void RequestClockSet() = 0;
 };

@@ -106,7 +106,7 @@ TEST_P(KelVroXDecoderE2E, ANaNFloatIsLoggedEmptyAndAnHourOf24IsReportedOnce) {
   ASSERT_TRUE(WaitFor([&] { return x->Settings.PtRatio == 40.0; }));
   // A cycle of the real-time group: its read in the logging queue.
   x->LogItems[liRealTime] = true;
-  x->LoggingQueue << KelVroXReadText(TKelVroXBlock::RealTime, x->ModelVariant);
+  LoggingQueue(*x) << KelVroXReadText(TKelVroXBlock::RealTime, x->ModelVariant);
   x->LoggingCyclePending = true;
   Queue(TKelVroXBlock::TouSchedule1);
   ASSERT_TRUE(WaitFor([&] { return x->CategoryReceived[lcRealTime]; }));

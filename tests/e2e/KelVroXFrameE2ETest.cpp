@@ -305,7 +305,7 @@ TEST_F(KelVroXFrameE2E, TheShellsCommandsReachTheFrame) {
   // Minimised, the frame goes; restored, a new one shows its first page and queues the connect reads.
   sub->showMinimized();
   ASSERT_TRUE(WaitFor([&] { return hz->UIFrame == nullptr; }));
-  hz->LoggingQueue.clear();
+  LoggingQueue(*hz).clear();
   sub->showNormal();
   main->MdiArea->setActiveSubWindow(sub);
   ASSERT_TRUE(WaitFor([&] { return Ui(hz) && Ui(hz)->CurrentPage; }));

@@ -59,7 +59,7 @@ protected:
   // A page's write: the gate, then the Other section queued.
   bool PageWrite() {
     if (!x->AskWriteGate({})) return false;
-    x->WriteSection(TKelVroXSection::Other);
+    x->WriteSection(GatePassed(), TKelVroXSection::Other);
     return true;
   }
   // The Other section's writes the meter has received.

@@ -332,7 +332,7 @@ TEST_P(KelVroXReadingsE2E, SetDeviceClockWithPcTimeFollowsTheQueueAndACustomTime
     button->click();
     EXPECT_EQ(dialogs.Messages(), QStringList({"Confirm: Are you sure you want to set device clock?"}));
     EXPECT_EQ(QueuedRequests(*x).size(), queued) << "Use PC Time queues nothing at once";
-    EXPECT_TRUE(x->ClockSetRequested);
+    EXPECT_TRUE(ClockSetRequested(*x));
     ASSERT_TRUE(WaitFor([&] { return !Received().filter(QStringLiteral("05,10,10,80,00,06,0C,")).isEmpty(); }));
     ASSERT_TRUE(Settled());
     const QStringList received = Received();

@@ -12,6 +12,7 @@
 #include "families/x/frmKelVroXForm.h"
 #include "framework/DeviceClockGroup.h"
 #include "support/RequestLogRun.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
@@ -65,12 +66,12 @@ TEST_P(KelVroXRequestLog, ScriptedRunSendsTheRecordedRequests) {
   };
   for (const auto &[node, writer] : writers)
     if (!w.Frame()->TreeViewSettings->findItems(node, Qt::MatchExactly).isEmpty())
-      w.Then(0, guarded([&w, writer] { w.WriteSection(writer); }));
+      w.Then(0, guarded([&w, writer] { w.WriteSection(GatePassed(), writer); }));
   w.Then(0, guarded([&] { w.SendAllSettings(); }));
   w.Then(0, guarded([&] { w.ChangePassword(QStringLiteral("0321")); }));
   w.Then(0, guarded([&] {
            w.Settings.Address = QStringLiteral("9");
-           w.WriteSection(TKelVroXSection::General);
+           w.WriteSection(GatePassed(), TKelVroXSection::General);
          }));
   w.Then(0, [&] { w.Frame()->ShowFirstReadingsPage(); });
 

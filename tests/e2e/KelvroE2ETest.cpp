@@ -12,6 +12,7 @@
 #include "support/LogTemplates.h"
 #include "support/FamilyTypeRow.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestEnv.h"
@@ -197,7 +198,7 @@ TEST_F(KelvroE2E, ClockWriteGoesOnceInTheFirstTurnWithoutAOneShotRequest) {
   ASSERT_TRUE(WaitForGeneral(w));
   sim->bank().write(2, KelvroH::HoldingRegisters, 0x032A, {2000});
   OpenPage(w, KelvroPage::Energy);
-  w.RequestClockSet();
+  RequestClockSet(w);
   ASSERT_TRUE(WaitFor([&] { return sim->bank().read(2, KelvroH::HoldingRegisters, 0x032A, 1).value(0) != 2000; }));
   EXPECT_EQ(sim->bank().read(2, KelvroH::HoldingRegisters, 0x032A, 1).value(0), QDate::currentDate().year());
   ASSERT_TRUE(WaitForReceived("02,03,01,56,00,10", 3));
@@ -216,7 +217,7 @@ TEST_F(KelvroE2E, GeneralWriteMovesTheWindowAfterTheHoldAlsoWithAPasswordChangeB
   ASSERT_TRUE(WaitFor([&] { return w.General.DemandWndInterval == "15"; }));
   w.General.Address = "9";
   w.General.DemandWndInterval = "30";
-  ASSERT_TRUE(w.WriteSection(TKelvroSection::General));
+  ASSERT_TRUE(w.WriteSection(GatePassed(), TKelvroSection::General));
   w.ChangePassword("0321");
   const QString passwordWrite = "09,10,01,00,00,01,02,01,41";
   ASSERT_TRUE(WaitForReceived(passwordWrite)) << Received().join(' ').toStdString();

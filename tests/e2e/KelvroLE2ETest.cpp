@@ -293,7 +293,7 @@ TEST_F(KelvroLE2E, GeneralWriteMovesTheWindowToTheNewAddressAfterTheHold) {
   w.General.PT1 = "10000.0";
   w.General.CT1 = "200";
   w.General.BacklightTime = "0";
-  ASSERT_TRUE(w.WriteSection(TKelvroLSection::General));
+  ASSERT_TRUE(w.WriteSection(GatePassed(), TKelvroLSection::General));
   ASSERT_TRUE(WaitForReceived("09,03,01,00,00,0D"));
   ASSERT_TRUE(WaitFor([&] { return w.General.Address == "9"; }));
 
@@ -323,7 +323,7 @@ TEST_F(KelvroLE2E, PasswordChangeQueuedBehindAnAddressChangeLeavesTheWindowAtThe
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForSettings(w));
   w.General.Address = "5";
-  ASSERT_TRUE(w.WriteSection(TKelvroLSection::General));
+  ASSERT_TRUE(w.WriteSection(GatePassed(), TKelvroLSection::General));
   // Queued before the meter acknowledged the address change.
   w.ChangePassword("0321");
   const QString passwordWrite = "05,10,01,00,00,01,02,01,41";
@@ -353,7 +353,7 @@ TEST_F(KelvroLE2E, WritersAndCommandsSendExactlyTheirRequests) {
   w.DigitalIO.DO2AlarmSetpoint = "-12.5";
   w.DigitalIO.DOAlarmDelay = "450";
   w.DigitalIO.Baudrate2 = "19200";
-  w.WriteSection(TKelvroLSection::DigitalIO);
+  w.WriteSection(GatePassed(), TKelvroLSection::DigitalIO);
   // On the network connection each command asks the meter's password first (PasswordAlways).
   const QString password = w.DevicePassword;
   dialogs.AnswerText(password);

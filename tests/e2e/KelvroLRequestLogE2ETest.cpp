@@ -10,6 +10,7 @@
 #include "framework/DeviceClockGroup.h"
 #include "support/FamilyTypeRow.h"
 #include "support/RequestLogRun.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
@@ -99,7 +100,7 @@ TEST_P(KelvroLRequestLog, ScriptedRunSendsTheRecordedRequests) {
          w.General.PT1 = "10000.0";
          w.General.CT1 = "200";
          w.General.BacklightTime = "0";
-         w.WriteSection(TKelvroLSection::General);
+         w.WriteSection(GatePassed(), TKelvroLSection::General);
        }},
       {47, [&] { w.OpenPage(kpRealTime); }},
   };

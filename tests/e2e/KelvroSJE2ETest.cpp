@@ -164,7 +164,7 @@ TEST_P(KelvroSJE2E, TheGeneralBlockSetsTheRatiosAndAShortRealTimeBlockOnlyReache
   // A real-time block of 36 words, while a cycle is open: nothing logged, the frame has it.
   // It goes out in the place of the cycle's own read, so the cycle is open when it comes.
   ASSERT_TRUE(sj.StartLoggingCycle());
-  sj.LoggingQueue = QStringList{"01,03,01,30,00,24"};
+  LoggingQueue(sj) = QStringList{"01,03,01,30,00,24"};
   ASSERT_TRUE(WaitFor([&] { return PageIndexUI(sj)->Shown.contains("registers 0130 x36"); }));
   EXPECT_FALSE(sj.CategoryReceived[lcRealTime]);
   EXPECT_EQ(sj.LogValues[lcRealTime], QVector<double>(32, 0.0));
@@ -208,7 +208,7 @@ TEST_P(KelvroSJE2E, TheClockWriteGoesFirstAtThePinnedTimeThenTheRotationResumes)
   TScriptedSJ &sj = AttachSJ(sjKelvroSJ, "SJ");
   port->ActiveDevice = &sj;
   PageIndexUI(sj)->ShowPage(SJPage::Energy);
-  sj.Steps = {{5, [&] { sj.RequestClockSet(); }}};
+  sj.Steps = {{5, [&] { RequestClockSet(sj); }}};
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitFor([&] { return sj.Exchanges >= 9; }));
   StopPolling();
@@ -253,7 +253,7 @@ TEST_P(KelvroSJE2E, TheDailyClockSettingReachesTheSJAndNotTheSG) {
   dialogs.Answer(TMsgResult::Yes);
   port->ActiveDevice = &sj;
   ASSERT_TRUE(scheduler.OperateStartMonitorExecute() && LoggingStarted(scheduler)) << dialogs.Messages().join(" | ").toStdString();
-  EXPECT_FALSE(sg.ClockSetRequested) << "never asked of a meter without a clock";
+  EXPECT_FALSE(ClockSetRequested(sg)) << "never asked of a meter without a clock";
   ASSERT_TRUE(WaitForReceived("03,10,01,84,00,07,0E,07,EA,00,03,00,0F,00,09,00,05,00,1E,00,00"));
   port->ActiveDevice = &sg;
   ASSERT_TRUE(WaitForQueueHandled(sg, QStringLiteral("01,03,F1,00,00,03")));
@@ -274,7 +274,7 @@ TEST_P(KelvroSJE2E, AnAcknowledgedGeneralWriteMovesTheWindowAndThePasswordChange
   ASSERT_TRUE(WaitForGeneral(sj));
   sj.General.Address = "5";
   const QString write = WriteRegistersText(
-      0x0100, SettingsToWords<TFormKelvroSJForm>(KelvroSJGeneralSettings(), sj,
+      0x0100, SettingsToWords<TFormKelvroSJForm>(KelvroSJGeneralSettings(), sj, sj.Ratios(),
                               {{[](const TFormKelvroSJForm &w) -> const QString & { return w.General.Password; },
                                 sj.DevicePassword}}));
   const QString password = "01,10,01,00,00,01,02,00,07";
@@ -362,7 +362,7 @@ TEST_P(KelvroSJRequestLog, EveryPagesRotationAndOpeningReadsAreTheTypedLists) {
     w.Steps = {
         {5, [&] { w.OpenPage(P::DigitalIO); }},
         {9, [&] { w.OpenPage(P::Energy); }},
-        {11, [&] { w.RequestClockSet(); }},
+        {11, [&] { RequestClockSet(w); }},
         {14, [&] { w.OpenPage(P::SumTimeEnergy); }},
         {17, [&] { w.OpenPage(P::UltimoTimeEnergy); }},
         {19, [&] { w.OpenPage(P::MaxMin); }},
@@ -379,7 +379,7 @@ TEST_P(KelvroSJRequestLog, EveryPagesRotationAndOpeningReadsAreTheTypedLists) {
     w.Steps = {
         {4, [&] { w.OpenPage(P::Energy); }},
         // The SG has no clock: its turn reads the page.
-        {6, [&] { w.RequestClockSet(); }},
+        {6, [&] { RequestClockSet(w); }},
         {8, [&] { w.OpenPage(P::MeterInfo); }},
         {13, [&] { w.OpenPage(P::GeneralSettings); }},
         {14, [&] { w.OpenPage(P::Base); }},

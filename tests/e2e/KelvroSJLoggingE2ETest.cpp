@@ -18,6 +18,7 @@
 #include "support/LogHost.h"
 #include "support/LogTemplates.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestEnv.h"
@@ -266,7 +267,7 @@ TEST_P(KelvroSJLoggingE2E, ACyclicRealTimeReadDuringAnOpenCycleFillsIt) {
   ASSERT_TRUE(WaitForReceived("05,03,01,30,00,25", int(reads) + 1));
   ASSERT_TRUE(w.StartLoggingCycle());
   // The cycle's own read is taken back: only the page's read can fill it.
-  w.LoggingQueue.clear();
+  LoggingQueue(w).clear();
   EXPECT_FALSE(w.CategoryReceived[lcRealTime]);
   ASSERT_TRUE(WaitFor([&] { return w.CategoryReceived[lcRealTime]; }));
   EXPECT_DOUBLE_EQ(w.LogValues[lcRealTime][0], 230.1);

@@ -483,7 +483,7 @@ TEST_P(KelvroSJWindowE2E, DeviceInformationIdentityClockAndTheirCommands) {
   PassGate(dialogs);
   dialogs.Answer(TMsgResult::Yes);
   Find<QPushButton>(sj, "ButtonCaliClock")->click();
-  EXPECT_TRUE(sj->ClockSetRequested || Holding(kSJWindowSJAddress, 0x0184, 1) != QList<quint16>{2012});
+  EXPECT_TRUE(ClockSetRequested(*sj) || Holding(kSJWindowSJAddress, 0x0184, 1) != QList<quint16>{2012});
 
   // The SG has no clock on its page.
   Activate(sg);

@@ -72,8 +72,8 @@ TEST_P(KelvroSJWritersE2E, TheProgrammeTenYearsAndRulesReachTheMeterAndComeBack)
   tou.HolidayRules[49] = {"12/25/2020", 6, 13};
   window.Tou = tou;
   sim->bank().clearRequests();
-  window.WriteTOUSection();
-  ASSERT_TRUE(window.WriteTOUHolidaySection());
+  window.WriteTOUSection(GatePassed());
+  ASSERT_TRUE(window.WriteTOUHolidaySection(GatePassed()));
   // The read-backs alone give the window its programme again.
   window.Tou = TTouSettings{};
   ASSERT_TRUE(WaitForQueueHandled(window, kSJWMarker));
@@ -100,7 +100,7 @@ TEST_P(KelvroSJWritersE2E, ASpanOfElevenYearsSendsNothing) {
   window.Tou.HolidayEndYear = "2010";
   sim->bank().clearRequests();
   ScriptedDialogs dialogs;
-  EXPECT_FALSE(window.WriteTOUHolidaySection());
+  EXPECT_FALSE(window.WriteTOUHolidaySection(GatePassed()));
   EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: The scope of Holiday-setting is more than 10!"});
   EXPECT_TRUE(QueuedRequests(window).isEmpty());
   ASSERT_TRUE(WaitForQueueHandled(window, kSJWMarker));
@@ -190,8 +190,8 @@ TEST_P(KelvroVQTTouWritersE2E, TheProgrammeTenYearsAndRulesReachTheMeterAndComeB
   tou.YearHolidays[9].Hiliday[29] = "12-31 01";
   tou.HolidayRules[0] = {"07/04/2013", 1, -1};
   window.Tou = tou;
-  ASSERT_TRUE(window.WriteSection(TKelvroVQSection::Tou));
-  ASSERT_TRUE(window.WriteSection(TKelvroVQSection::TouHoliday));
+  ASSERT_TRUE(window.WriteSection(GatePassed(), TKelvroVQSection::Tou));
+  ASSERT_TRUE(window.WriteSection(GatePassed(), TKelvroVQSection::TouHoliday));
   window.Tou = TTouSettings{};
   ASSERT_TRUE(WaitForQueueHandled(window, kVQTWMarker));
 
@@ -212,7 +212,7 @@ TEST_P(KelvroVQTTouWritersE2E, ARuleCodeThatIsNoByteLeavesTheMetersRules) {
   const QList<quint16> rules = Held(0xF700, 100);
   window.Tou.HolidayRules[2].HolidayCode = 256;
   ScriptedDialogs dialogs;
-  EXPECT_FALSE(window.WriteSection(TKelvroVQSection::TouHoliday));
+  EXPECT_FALSE(window.WriteSection(GatePassed(), TKelvroVQSection::TouHoliday));
   EXPECT_EQ(dialogs.Messages(),
             QStringList{"Confirm: The HolidayCode and SchedNum should not be null, please set the code."});
   EXPECT_TRUE(QueuedRequests(window).isEmpty());

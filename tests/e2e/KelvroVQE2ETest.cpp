@@ -227,7 +227,7 @@ TEST_P(KelvroVQE2E, TheClockGoesOutOnceInTheLayoutOfTheFirmware) {
   // The window on show takes the clock write in its turn.
   for (TFormKelvroVQForm *w : {&vq, &vqt}) {
     port->ActiveDevice = w;
-    w->RequestClockSet();
+    RequestClockSet(*w);
     ASSERT_TRUE(WaitFor(
         [&] { return sim->bank().read(w->DevAddr, H::HoldingRegisters, 0x1040, 1).value(0) != 2000; }));
   }

@@ -164,7 +164,7 @@ TEST_P(KelvroVQStatusPagesE2E, ACustomClockIsWrittenInTheLayoutOfTheModelAndFirm
     Click(c.Window, "ButtonCaliClock");
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to set device clock?"});
     EXPECT_EQ(QueuedRequests(*c.Window), queued + c.Requests);
-    EXPECT_FALSE(c.Window->ClockSetRequested);
+    EXPECT_FALSE(ClockSetRequested(*c.Window));
     // The meter keeps the clock from 0x103F, weekday first; the 6-register form leaves the weekday.
     const QList<quint16> date{2024, 3, 5, 14, 7, 9};
     ASSERT_TRUE(WaitFor([&] { return sim->bank().read(c.Address, H, 0x1040, 6) == date; }));
@@ -189,18 +189,18 @@ TEST_P(KelvroVQStatusPagesE2E, ThePcTimeIsTheNextCyclicRequestAndNoWritesNothing
     Click(vqt, "ButtonCaliClock");
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to set device clock?"});
     EXPECT_EQ(QueuedRequests(*vqt), queued);
-    EXPECT_FALSE(vqt->ClockSetRequested);
+    EXPECT_FALSE(ClockSetRequested(*vqt));
   }
   Page<TFrameYQ_SystemStatus>(vqt)->GroupBox20->RadioButtonPCTime->setChecked(true);
   // The reads when polling started are done: only the page's turn is left.
-  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*vqt).isEmpty() && vqt->LoggingQueue.isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*vqt).isEmpty() && LoggingQueue(*vqt).isEmpty(); }));
   ScriptedDialogs dialogs;
   PassGate(dialogs);
   dialogs.Answer(TMsgResult::Yes);
   const qsizetype before = Received(kVQTAddress).size();
   Click(vqt, "ButtonCaliClock");
   EXPECT_TRUE(QueuedRequests(*vqt).isEmpty()) << "nothing queued at once";
-  EXPECT_TRUE(vqt->ClockSetRequested);
+  EXPECT_TRUE(ClockSetRequested(*vqt));
   const QString head = "01,10,10,3F,00,07,0E";
   ASSERT_TRUE(WaitFor([&] { return Received(kVQTAddress).mid(before).filter(head).size() == 1; }));
   // Before the write at most the read under way at the click.
@@ -208,7 +208,7 @@ TEST_P(KelvroVQStatusPagesE2E, ThePcTimeIsTheNextCyclicRequestAndNoWritesNothing
   qsizetype at = 0;
   while (at < after.size() && !after[at].startsWith(head)) ++at;
   EXPECT_LE(at, 1) << after.join(' ').toStdString();
-  EXPECT_FALSE(vqt->ClockSetRequested);
+  EXPECT_FALSE(ClockSetRequested(*vqt));
   const QDate today = QDate::currentDate();
   ASSERT_TRUE(WaitFor([&] {
     return sim->bank().read(kVQTAddress, H, 0x103F, 4) ==

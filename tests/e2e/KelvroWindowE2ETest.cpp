@@ -377,7 +377,7 @@ TEST_F(KelvroWindowE2E, MaxMinAndAlarmLogFillColourAndSave) {
   // A repeated reply changes no cell.
   QSignalSpy changes(maxMin->ListViewMaxMin->model(), &QAbstractItemModel::dataChanged);
   const auto maximaReads = [&] {
-    return plus->LastRequest == QStringLiteral("01,03,02,39,00,78");
+    return LastRequest(*plus) == QStringLiteral("01,03,02,39,00,78");
   };
   ASSERT_TRUE(WaitFor(maximaReads));
   ASSERT_TRUE(WaitFor([&] { return !maximaReads(); }));

@@ -142,7 +142,7 @@ TEST_P(LostMeterTiming, LoggingWindowsShowFailureAndNormalAgainInTheRetryRulesTi
   // in turn whether it is in front or not.
   auto *pyLogic = dynamic_cast<TFormDeviceLogic *>(py);
   ASSERT_NE(pyLogic, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return pyLogic->LoggingQueue.isEmpty() && QueuedRequests(*pyLogic).isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return LoggingQueue(*pyLogic).isEmpty() && QueuedRequests(*pyLogic).isEmpty(); }));
   QTest::qWait(500);
 
   // The retry rule: a window is in Failure after its fourth failed exchange

@@ -213,7 +213,7 @@ TEST_F(PageWritePasswordGateE2E, EveryPageWriteAsksThePasswordFirstAndSendsNothi
       ASSERT_EQ(dialogs.Shown.size(), 1);
       EXPECT_EQ(dialogs.Shown.first().Kind, ScriptedDialogs::DialogKind::PasswordQuery);
       EXPECT_TRUE(QueuedRequests(State(window)).isEmpty());
-      EXPECT_FALSE(State(window).ClockSetRequested);
+      EXPECT_FALSE(ClockSetRequested(State(window)));
     }
     // The password entered: then the write's own question or value, and the write goes out.
     {

@@ -135,7 +135,7 @@ TEST_P(Quvex200E2E, GeneralWriteMovesTheWindowToTheNewAddressAfterTheHold) {
     ASSERT_TRUE(WaitFor([&] { return w.General.Address == QString::number(address); }));
     ASSERT_TRUE(WaitFor([&] { return model == kmQuvex240 || w.General.VSensorInput == "500"; }));
     w.General.Address = QString::number(moved);
-    ASSERT_TRUE(w.WriteSection(TQuvex200Section::General));
+    ASSERT_TRUE(w.WriteSection(GatePassed(), TQuvex200Section::General));
     const QStringList expected = QueuedRequests(w);
     ASSERT_TRUE(WaitForReceived(Hex(moved) + expected.last().mid(2)));
 

@@ -11,6 +11,7 @@
 #include "families/small/quvex/frmQuvex200.h"
 #include "families/small/quvex/frmQuvex200Form.h"
 #include "support/FamilyTypeRow.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 
@@ -172,7 +173,7 @@ TEST_P(KelvroRequestLog, ScriptedRunSendsTheRecordedRequests) {
   if (plus)
     script.insert(script.end(), {
                                     {4, page(KelvroPage::Alarm)},
-                                    {1, [&] { w.WriteSection(TKelvroSection::Alarm); }},
+                                    {1, [&] { w.WriteSection(GatePassed(), TKelvroSection::Alarm); }},
                                     {3, page(KelvroPage::General)},
                                 });
   else
@@ -182,7 +183,7 @@ TEST_P(KelvroRequestLog, ScriptedRunSendsTheRecordedRequests) {
                                    [&] {
                                      w.General.Address = "9";
                                      w.General.DemandWndInterval = "30";
-                                     w.WriteSection(TKelvroSection::General);
+                                     w.WriteSection(GatePassed(), TKelvroSection::General);
                                    }},
                                   {plus ? 4 : 2, page(KelvroPage::RealTime)},
                               });
@@ -246,7 +247,7 @@ TEST_P(Quvex200RequestLog, ScriptedRunSendsTheRecordedRequests) {
       {quvex240 ? 1 : 2,
        [&] {
          w.General.Address = "9";
-         w.WriteSection(TQuvex200Section::General);
+         w.WriteSection(GatePassed(), TQuvex200Section::General);
        }},
       {quvex240 ? 3 : 5, page(Quvex200Page::RealTime)},
   });

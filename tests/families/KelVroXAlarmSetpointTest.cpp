@@ -28,7 +28,7 @@ TKelVroXSettingsRecord ReadRule(int Items, uint16_t Word) {
 }
 
 uint16_t SentSetpoint(const TKelVroXSettingsRecord &Record) {
-  return SettingsToWords(KelVroXTable<XAlarmRules>(), Record).at(5 * kRule + 2);
+  return SettingsToWords(KelVroXTable<XAlarmRules>(), Record, Record.Ratios()).at(5 * kRule + 2);
 }
 
 TEST(KelVroXAlarmSetpoint, AWordWhoseTextParsesToAnotherGoesBackAsRead) {

@@ -192,7 +192,7 @@ TEST(KelVroXRetry, ConnectReadsGoFirstAfterAFailureOrAReopenedConnectionUntilAns
   ASSERT_EQ(window->CommStatus, csFailure);
   EXPECT_EQ(loggingTurn(true), QString()) << "no logging read, no extra turn";
   EXPECT_EQ(turn(true), identity) << "the meter is still away";
-  window->LoggingQueue << QStringLiteral("00,03,40,00,00,42");
+  LoggingQueue(*window) << QStringLiteral("00,03,40,00,00,42");
   EXPECT_EQ(loggingTurn(true), identity) << "in the logging read's place";
   window->FinishLoggingCycle();
   EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << "a connect read is not queued twice";
@@ -202,7 +202,7 @@ TEST(KelVroXRetry, ConnectReadsGoFirstAfterAFailureOrAReopenedConnectionUntilAns
   EXPECT_EQ(turn(false), realTime) << "answered once, they are no longer due";
 
   window->ConnectionReopened();
-  window->LoggingQueue << QStringLiteral("00,03,40,00,00,42");
+  LoggingQueue(*window) << QStringLiteral("00,03,40,00,00,42");
   EXPECT_EQ(loggingTurn(false), identity);
   EXPECT_EQ(loggingTurn(false), general);
   EXPECT_EQ(loggingTurn(false), realTime);
@@ -234,12 +234,12 @@ TEST(KelVroXRetry, AnExceptionReplyIsNeitherRetriedNorShown) {
 
 TEST(KelVroXRetry, AFailedLoggingReadGoesBackToTheLoggingQueue) {
   auto window = KelVroXFormNewWindow(3);
-  window->LoggingQueue << "00,03,04,00,00,0A";
+  LoggingQueue(*window) << "00,03,04,00,00,0A";
   QString request;
   ASSERT_TRUE(window->NextLoggingRequest(request));
   EXPECT_EQ(request, "03,03,04,00,00,0A");
   Exchange(*window, true);
-  EXPECT_EQ(window->LoggingQueue, QStringList({"03,03,04,00,00,0A"}));
+  EXPECT_EQ(LoggingQueue(*window), QStringList({"03,03,04,00,00,0A"}));
 }
 
 TEST(KelVroXCounters, AnEmptyTurnCountsAsSent) {
@@ -285,7 +285,7 @@ TEST(KelVroXCaption, DescriptionConnectionAddressAndMarks) {
 TEST(KelVroXRequests, TheClockWriteComesAfterTheQueueAndBeforeTheCyclicRead) {
   auto window = KelVroXFormNewWindow(2);
   window->PageIndex = KelVroXPage::RealTime;
-  window->ClockSetRequested = true;
+  ClockSetRequested(*window) = true;
   QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,05,2D,00,03"});
   const QDateTime before = QDateTime::currentDateTime();
   const QStringList sent = Turns(*window, 3);
@@ -296,21 +296,21 @@ TEST(KelVroXRequests, TheClockWriteComesAfterTheQueueAndBeforeTheCyclicRead) {
   EXPECT_EQ((bytes[7] + bytes[8]).toInt(nullptr, 16), before.date().year());
   EXPECT_EQ((bytes[9] + bytes[10]).toInt(nullptr, 16), before.date().month());
   EXPECT_EQ(sent[2], "02,03,40,00,00,42");
-  EXPECT_FALSE(window->ClockSetRequested);
+  EXPECT_FALSE(ClockSetRequested(*window));
 }
 
 TEST(KelVroXRequests, ResetRequestsForgetsWhatWasQueued) {
   auto window = KelVroXFormNewWindow();
   QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,00,00,13"});
-  window->LoggingQueue << "00,03,04,00,00,0A";
-  window->ClockSetRequested = true;
+  LoggingQueue(*window) << "00,03,04,00,00,0A";
+  ClockSetRequested(*window) = true;
   window->WaveReadsPending = 3;
   window->TrendReadsPending = 2;
   window->PasswordEntered = true;
   window->ResetRequests();
   EXPECT_TRUE(QueuedRequests(*window).isEmpty());
-  EXPECT_TRUE(window->LoggingQueue.isEmpty());
-  EXPECT_FALSE(window->ClockSetRequested);
+  EXPECT_TRUE(LoggingQueue(*window).isEmpty());
+  EXPECT_FALSE(ClockSetRequested(*window));
   EXPECT_EQ(window->WaveReadsPending, 0);
   EXPECT_EQ(window->TrendReadsPending, 0);
   EXPECT_FALSE(window->PasswordEntered);
@@ -320,7 +320,7 @@ TEST(KelVroXRequests, WithoutAPollingConnectionNoPageReadIsQueued) {
   auto window = KelVroXFormNewWindow();
   window->PageIndex = KelVroXPage::General;
   EXPECT_FALSE(window->QueueConnectReads());
-  EXPECT_EQ(window->LoggingQueue, QStringList({"00,03,04,00,00,0A", "00,03,10,00,00,13"}));
+  EXPECT_EQ(LoggingQueue(*window), QStringList({"00,03,04,00,00,0A", "00,03,10,00,00,13"}));
   EXPECT_TRUE(QueuedRequests(*window).isEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include "families/x/frmKelVroXForm.h"
 #include "logging/LogRecordHook.h"
 #include "logging/SumValues.h"
+#include "support/RequestQueueAccess.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST(KelVroXLoggingCycle, EachChoiceQueuesItsReadsAndCountsThem) {
       SCOPED_TRACE(c.Reads.join(' ').toStdString());
       EXPECT_EQ(window->LoggingRequestCount(), c.Reads.size());
       ASSERT_TRUE(window->StartLoggingCycle());
-      EXPECT_EQ(window->LoggingQueue, c.Reads);
+      EXPECT_EQ(LoggingQueue(*window), c.Reads);
     }
 }
 
@@ -61,7 +62,7 @@ TEST(KelVroXLoggingCycle, NothingChosenQueuesNothingAndChangesNothing) {
   window->CategoryReceived[lcEnergy] = true;
   EXPECT_EQ(window->LoggingRequestCount(), 0);
   EXPECT_FALSE(window->StartLoggingCycle());
-  EXPECT_TRUE(window->LoggingQueue.isEmpty());
+  EXPECT_TRUE(LoggingQueue(*window).isEmpty());
   EXPECT_FALSE(window->LoggingCyclePending);
   EXPECT_TRUE(window->RecordWritten);
   EXPECT_EQ(window->LostCount, 3);
@@ -136,7 +137,7 @@ TEST(KelVroXLoggingCycle, FinishingCountsTheReadsLeftAsLost) {
   QString request;
   ASSERT_TRUE(window->NextLoggingRequest(request));
   window->FinishLoggingCycle();
-  EXPECT_TRUE(window->LoggingQueue.isEmpty());
+  EXPECT_TRUE(LoggingQueue(*window).isEmpty());
   EXPECT_EQ(window->LostAtLastLog, 2);
   EXPECT_FALSE(window->LoggingCyclePending);
 }

@@ -39,7 +39,7 @@ TEST(KelVroXSettings, GeneralBlockAndItsRatios) {
   EXPECT_DOUBLE_EQ(r.PtSecondary, 100.0);
   EXPECT_DOUBLE_EQ(r.PtRatio, 4.0);
   EXPECT_DOUBLE_EQ(r.CtRatio, 40.0);
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XGeneral>(), r), words) << "the block written back";
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XGeneral>(), r, r.Ratios()), words) << "the block written back";
   EXPECT_EQ(SettingHint(KelVroXTable<XGeneral>(), &R::PT1), "Range: 50.0~500000.0");
 }
 
@@ -76,7 +76,7 @@ TEST(KelVroXSettings, OutputAndDemandBlocks) {
   EXPECT_EQ(r.DOPulseWidth, "100");
   EXPECT_EQ(r.DO1Output, 4);
   EXPECT_EQ(r.ROType, 1);
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XOutput>(), r), output);
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XOutput>(), r, r.Ratios()), output);
 
   struct Case {
     uint16_t Word;
@@ -95,16 +95,16 @@ TEST(KelVroXSettings, OutputAndDemandBlocks) {
   d.DemandPeriod = "15";
   d.DemandSubperiod = "1";
   d.DemandCalculationMethod = 3;
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XDemand>(), d), Words(7, {{0, 15}, {5, 8}, {6, 1}}));
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XDemand>(), d, d.Ratios()), Words(7, {{0, 15}, {5, 8}, {6, 1}}));
   d.DemandCalculationMethod = 5;
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XDemand>(), d), Words(7, {{0, 15}, {5, 32}, {6, 1}})) << "the code goes back";
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XDemand>(), d, d.Ratios()), Words(7, {{0, 15}, {5, 32}, {6, 1}})) << "the code goes back";
 
   R s;
   WordsToSettings(KelVroXTable<XDemandSync>(), {2, 3}, s);
   EXPECT_EQ(s.DISyncDemandSelect, 2);
   EXPECT_EQ(s.DISyncDemandCondition, 2) << "Any Change carried as 3";
   s.DISyncDemandCondition = 0;
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XDemandSync>(), s), (QVector<uint16_t>{2, 1}));
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XDemandSync>(), s, s.Ratios()), (QVector<uint16_t>{2, 1}));
 }
 
 TEST(KelVroXSettings, AlarmMasksAndPairsAreBitsOfTheirWords) {
@@ -115,7 +115,7 @@ TEST(KelVroXSettings, AlarmMasksAndPairsAreBitsOfTheirWords) {
   r.AlarmRules[15].ToRO2 = true;
   r.AlarmRuleAnd[0] = r.AlarmRuleAnd[7] = true;
   const QVector<uint16_t> words{1, 0, 0x8001, 0x0004, 0, 0, 0x8000, 0x0081};
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmControl>(), r), words);
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmControl>(), r, r.Ratios()), words);
   R decoded;
   WordsToSettings(KelVroXTable<XAlarmControl>(), {1, 0xFFFF, 0x8001, 0x0004, 0, 0, 0x8000, 0xFF81}, decoded);
   EXPECT_TRUE(decoded.AlarmEnabled);
@@ -127,7 +127,7 @@ TEST(KelVroXSettings, AlarmMasksAndPairsAreBitsOfTheirWords) {
   EXPECT_TRUE(decoded.AlarmRuleAnd[0]);
   EXPECT_TRUE(decoded.AlarmRuleAnd[7]);
   EXPECT_FALSE(decoded.AlarmRuleAnd[1]);
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmControl>(), decoded), words) << "bits 8 to 15 of the AND word written 0";
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmControl>(), decoded, decoded.Ratios()), words) << "bits 8 to 15 of the AND word written 0";
 
   QStringList keys;
   for (const auto &key : SettingParameterKeys(KelVroXTable<XAlarmControl>())) keys << key.Key;
@@ -139,10 +139,10 @@ TEST(KelVroXSettings, DITriggersShareOneWord) {
   R r;
   WordsToSettings(KelVroXTable<XDITrigger>(), {0x00E4}, r);
   EXPECT_EQ(r.DITriggerWaveformCapture, (std::array<int, 4>{0, 1, 2, 3}));
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XDITrigger>(), r), QVector<uint16_t>{0x00E4});
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XDITrigger>(), r, r.Ratios()), QVector<uint16_t>{0x00E4});
   WordsToSettings(KelVroXTable<XDITrigger>(), {0xFF1B}, r);
   EXPECT_EQ(r.DITriggerWaveformCapture, (std::array<int, 4>{3, 2, 1, 0}));
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XDITrigger>(), r), QVector<uint16_t>{0x001B}) << "bits 8 to 15 written 0";
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XDITrigger>(), r, r.Ratios()), QVector<uint16_t>{0x001B}) << "bits 8 to 15 written 0";
 }
 
 TEST(KelVroXSettings, EnergyModesWithTimesAndAMonth) {
@@ -155,7 +155,7 @@ TEST(KelVroXSettings, EnergyModesWithTimesAndAMonth) {
   EXPECT_EQ(r.EnergyFreezeAssignedTime, QTime(12, 0, 0));
   EXPECT_EQ(r.TOUClearAssignedMonth, 11) << "December carried as 12";
   EXPECT_EQ(r.TOUClearAssignedTime, QTime(0, 30, 0));
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XEnergy>(), r), words);
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XEnergy>(), r, r.Ratios()), words);
 }
 
 QVector<uint16_t> SeasonWords() {
@@ -182,7 +182,7 @@ TEST(KelVroXSettings, SeasonsAndTheirSectors) {
   EXPECT_EQ(s.Sectors[7].ToTime, QTime(23, 59));
   EXPECT_EQ(s.Sectors[7].Tariff, 3);
   EXPECT_FALSE(r.Seasons[0].Enabled) << "another season's fields untouched";
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XSeason2>(), r), SeasonWords());
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XSeason2>(), r, r.Ratios()), SeasonWords());
   EXPECT_EQ(SettingParameterKeys(KelVroXTable<XSeason4>()).back().Key, "TOUSeason4Sector8Tariff");
 }
 
@@ -206,7 +206,7 @@ TEST(KelVroXSettings, ASectorStartHourOf24StopsTheSeasonThere) {
 
   R invalid;
   invalid.Seasons[0].FromTime = QTime(25, 0, 0); // not valid: no time
-  EXPECT_THROW(SettingsToWords(KelVroXTable<XSeason1>(), invalid), EConvertError);
+  EXPECT_THROW(SettingsToWords(KelVroXTable<XSeason1>(), invalid, invalid.Ratios()), EConvertError);
 }
 
 TEST(KelVroXSettings, AlarmRulesBySetpointItemAndDelay) {
@@ -224,15 +224,15 @@ TEST(KelVroXSettings, AlarmRulesBySetpointItemAndDelay) {
   EXPECT_TRUE(r.AlarmRules[0].CaptureWaveform);
   EXPECT_EQ(r.AlarmRules[15].TargetValue, "-0.100");
   EXPECT_EQ(r.AlarmRules[15].Delay, "1220");
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmRules>(), r), words);
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmRules>(), r, r.Ratios()), words);
   r.AlarmRules[15].Delay = "1225";
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmRules>(), r)[78], 122) << "halves to even";
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmRules>(), r, r.Ratios())[78], 122) << "halves to even";
   EXPECT_EQ(SettingHint(KelVroXTable<XAlarmRules>(), &R::DevicePassword), "");
   // An item the meter held past the list goes back, its setpoint as the word.
   r.AlarmRules[15].Items = 300;
-  EXPECT_THROW(SettingsToWords(KelVroXTable<XAlarmRules>(), r), EConvertError) << "-0.100 is no word";
+  EXPECT_THROW(SettingsToWords(KelVroXTable<XAlarmRules>(), r, r.Ratios()), EConvertError) << "-0.100 is no word";
   r.AlarmRules[15].TargetValue = "1234";
-  const QVector<uint16_t> held = SettingsToWords(KelVroXTable<XAlarmRules>(), r);
+  const QVector<uint16_t> held = SettingsToWords(KelVroXTable<XAlarmRules>(), r, r.Ratios());
   EXPECT_EQ(held[75], 300);
   EXPECT_EQ(held[77], 1234);
 }
@@ -249,9 +249,9 @@ TEST(KelVroXSettings, EligibilityLimitsDatesAndTimes) {
   EXPECT_EQ(r.VoltageEligibilityClearAssignedDate, QDate(2026, 12, 31));
   EXPECT_EQ(r.VoltageEligibilityClearAssignedTime, QTime(23, 59, 59));
   EXPECT_EQ(r.VoltageEligibilityFreezeAssignedDate, QDate(2000, 1, 1));
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XEligibility>(), r), words);
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XEligibility>(), r, r.Ratios()), words);
   r.PtRatio = 0;
-  EXPECT_THROW(SettingsToWords(KelVroXTable<XEligibility>(), r), EConvertError) << "a PT ratio of 0 divides nothing";
+  EXPECT_THROW(SettingsToWords(KelVroXTable<XEligibility>(), r, r.Ratios()), EConvertError) << "a PT ratio of 0 divides nothing";
   R bad;
   EXPECT_THROW(WordsToSettings(KelVroXTable<XEligibility>(), Words(22, {{8, 2026}, {9, 2}, {10, 30}}), bad),
                EConvertError);
@@ -269,21 +269,21 @@ TEST(KelVroXSettings, ADemandMethodWordOfNoMethodGoesBackAsRead) {
     WordsToSettings(KelVroXTable<XDemand>(), words, r);
     HoldDemandMethod(words, r);
     EXPECT_EQ(r.DemandCalculationMethod, -1) << word;
-    EXPECT_EQ(DemandSettingsWords(r), words) << word;
+    EXPECT_EQ(DemandSettingsWords(r, r.Ratios()), words) << word;
     r.DemandCalculationMethod = 1;
-    EXPECT_EQ(DemandSettingsWords(r)[5], 2) << "a chosen method is sent";
+    EXPECT_EQ(DemandSettingsWords(r, r.Ratios())[5], 2) << "a chosen method is sent";
   }
   R method;
   const QVector<uint16_t> words = Words(7, {{0, 15}, {5, 32}, {6, 1}});
   WordsToSettings(KelVroXTable<XDemand>(), words, method);
   HoldDemandMethod(words, method);
   EXPECT_EQ(method.DemandCalculationMethod, 5) << "a code past the list";
-  EXPECT_EQ(DemandSettingsWords(method), words);
+  EXPECT_EQ(DemandSettingsWords(method, method.Ratios()), words);
   R never;
   never.DemandPeriod = "15";
   never.DemandSubperiod = "1";
   never.DemandCalculationMethod = -1;
-  EXPECT_THROW(DemandSettingsWords(never), ERangeError) << "no word read, none chosen";
+  EXPECT_THROW(DemandSettingsWords(never, never.Ratios()), ERangeError) << "no word read, none chosen";
 }
 
 TEST(KelVroXSettings, AnEligibilityLimitWhoseTextIsAsReadGoesBackAsItsWord) {
@@ -294,10 +294,10 @@ TEST(KelVroXSettings, AnEligibilityLimitWhoseTextIsAsReadGoesBackAsItsWord) {
   HoldEligibilityLimits(words, r);
   EXPECT_EQ(r.UaEligibleUpperLimit, "6553");
   EXPECT_EQ(r.UaEligibleLowerLimit, "1000");
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XEligibility>(), r), words);
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XEligibility>(), r, r.Ratios()), words);
   r.UaEligibleUpperLimit = "6000";
   r.UaEligibleLowerLimit = "1000.0";
-  const QVector<uint16_t> edited = SettingsToWords(KelVroXTable<XEligibility>(), r);
+  const QVector<uint16_t> edited = SettingsToWords(KelVroXTable<XEligibility>(), r, r.Ratios());
   EXPECT_EQ(edited[0], 60000);
   EXPECT_EQ(edited[1], 10000) << "another text for the same value is the user's";
   EXPECT_EQ(edited[2], 2305);

@@ -106,7 +106,7 @@ TEST(KelVroXWriters, EachSectionQueuesItsWritesThenItsReadBacks) {
   };
   for (const SectionCase &c : cases) {
     auto window = KelVroXWritersNewWindow();
-    window->WriteSection(c.write);
+    window->WriteSection(GatePassed(), c.write);
     EXPECT_EQ(Queued(*window), c.requests) << c.name;
   }
 }
@@ -130,7 +130,7 @@ TEST(KelVroXWriters, RatiosAndWidthsAsTheRegistersCountThem) {
   for (const Case &c : cases) {
     auto window = KelVroXWritersNewWindow();
     c.set(*window);
-    window->WriteSection(c.write);
+    window->WriteSection(GatePassed(), c.write);
     EXPECT_TRUE(Queued(*window).contains(c.request)) << Queued(*window).join('\n').toStdString();
   }
 }
@@ -142,14 +142,14 @@ TEST(KelVroXWriters, OnANetworkTheMetersOwnPasswordGoesBack) {
   window->Port = &port;
   window->Settings.Password.clear(); // a network connection never shows it
   window->Settings.DevicePassword = "0042";
-  window->WriteSection(TKelVroXSection::General);
+  window->WriteSection(GatePassed(), TKelVroXSection::General);
   EXPECT_TRUE(Queued(*window).value(0).startsWith("00,10,10,00,00,09,12,00,2A,00,11,"))
       << Queued(*window).value(0).toStdString();
 
   // Before the meter's password has been read nothing can go back.
   ClearRequests(*window);
   window->Settings.DevicePassword.clear();
-  EXPECT_THROW(window->WriteSection(TKelVroXSection::General), EConvertError);
+  EXPECT_THROW(window->WriteSection(GatePassed(), TKelVroXSection::General), EConvertError);
   EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   window->Port = nullptr;
 }
@@ -193,7 +193,7 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
     QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,04,00,00,0A"});
     c.set(*window);
     try {
-      window->WriteSection(c.write);
+      window->WriteSection(GatePassed(), c.write);
       ADD_FAILURE() << c.what << ": not refused";
     } catch (const std::exception &e) {
       EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(c.named))) << c.what << ": " << e.what();
@@ -207,7 +207,7 @@ TEST(KelVroXWriters, AnAddressOutsideOneTo247IsRefusedWithTheMessage) {
     auto window = KelVroXWritersNewWindow();
     window->Settings.Address = QString::fromLatin1(address);
     ScriptedDialogs dialogs;
-    window->WriteSection(TKelVroXSection::General);
+    window->WriteSection(GatePassed(), TKelVroXSection::General);
     EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << address;
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"}) << address;
   }

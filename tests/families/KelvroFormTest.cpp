@@ -66,7 +66,7 @@ TEST(KelvroForm, ClockWriteTakesOneTurnOnceOnBothModels) {
     auto window = KelvroFormNewWindow(model);
     EXPECT_TRUE(window->HasDeviceClock());
     EXPECT_EQ(KelvroFormRequests(*window, KelvroPage::Thd, 1), QStringList{KelvroFormTHD});
-    window->RequestClockSet();
+    RequestClockSet(*window);
     const QDateTime before = QDateTime::currentDateTime();
     QString clock;
     window->NextRequest(clock);
@@ -212,7 +212,7 @@ TEST(KelvroForm, OnlyDemandLoggedFillsDemandNotRealTime) {
   window->DecodeRegisters(0x0130, KelvroFormRealTimeBlock());
   EXPECT_EQ(window->LogValues[lcDemand], QVector<double>(3, 0.0)) << "no cycle pending";
   ASSERT_TRUE(window->StartLoggingCycle());
-  EXPECT_EQ(window->LoggingQueue, QStringList{KelvroFormRT});
+  EXPECT_EQ(LoggingQueue(*window), QStringList{KelvroFormRT});
   window->DecodeRegisters(0x0130, KelvroFormRealTimeBlock());
   EXPECT_EQ(window->LogValues[lcDemand], (QVector<double>{1.033, 1.034, 1.035}));
   EXPECT_TRUE(window->CategoryReceived[lcDemand]);
@@ -224,7 +224,7 @@ TEST(KelvroForm, LoggingFillsEveryArrayFromItsBlocks) {
   auto window = KelvroFormNewWindow(kmKelvroPlus);
   for (const int item : {liRealTime, liEnergy, liTHD, liSpectrum}) window->LogItems[size_t(item)] = true;
   ASSERT_TRUE(window->StartLoggingCycle());
-  EXPECT_EQ(window->LoggingQueue, (QStringList{KelvroFormRT, KelvroFormEN, KelvroFormTHD, KelvroFormVH, KelvroFormIH}));
+  EXPECT_EQ(LoggingQueue(*window), (QStringList{KelvroFormRT, KelvroFormEN, KelvroFormTHD, KelvroFormVH, KelvroFormIH}));
   EXPECT_EQ(window->LoggingRequestCount(), 5);
   window->DecodeRegisters(0x0130, KelvroFormRealTimeBlock());
   const QVector<double> &rt = window->LogValues[lcRealTime];
@@ -257,9 +257,9 @@ TEST(KelvroForm, LoggingFillsEveryArrayFromItsBlocks) {
 
 TEST(KelvroForm, ConnectAndPageOpenReads) {
   auto window = KelvroFormNewWindow(kmKelvro);
-  window->LoggingQueue.clear();
+  LoggingQueue(*window).clear();
   window->QueueConnectReads();
-  EXPECT_EQ(window->LoggingQueue.mid(0, 2), (QStringList{KelvroFormID, KelvroFormGEN}));
+  EXPECT_EQ(LoggingQueue(*window).mid(0, 2), (QStringList{KelvroFormID, KelvroFormGEN}));
 }
 
 } // namespace

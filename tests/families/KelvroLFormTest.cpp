@@ -74,7 +74,7 @@ TEST(KelvroLForm, ClockWriteGoesFirstOnlyOnTheModelWithAClock) {
   auto py = KelvroLFormNewWindow(kmKelvroPY);
   EXPECT_TRUE(py->HasDeviceClock());
   EXPECT_EQ(KelvroLFormRequests(*py, kpRealTime, 1), QStringList{KelvroLFormRT});
-  py->RequestClockSet();
+  RequestClockSet(*py);
   const QDateTime before = QDateTime::currentDateTime();
   QString clock;
   py->NextRequest(clock);
@@ -83,16 +83,16 @@ TEST(KelvroLForm, ClockWriteGoesFirstOnlyOnTheModelWithAClock) {
   ASSERT_EQ(bytes.size(), 12);
   EXPECT_EQ((bytes[0] + bytes[1]).toInt(nullptr, 16), before.date().year());
   EXPECT_EQ((bytes[2] + bytes[3]).toInt(nullptr, 16), before.date().month());
-  EXPECT_FALSE(py->ClockSetRequested);
+  EXPECT_FALSE(ClockSetRequested(*py));
   QString next;
   py->NextRequest(next);
   EXPECT_EQ(next, KelvroLFormDI) << "the clock write left the turn where it was";
 
   auto pj = KelvroLFormNewWindow(kmKelvroPJ);
   EXPECT_FALSE(pj->HasDeviceClock());
-  pj->RequestClockSet();
+  RequestClockSet(*pj);
   EXPECT_EQ(KelvroLFormRequests(*pj, kpRealTime, 1), QStringList{KelvroLFormRT}) << "a Kelvro-PJ has no clock register";
-  EXPECT_FALSE(pj->ClockSetRequested);
+  EXPECT_FALSE(ClockSetRequested(*pj));
 }
 
 QVector<uint16_t> SettingsBlock(uint16_t password, uint16_t pt2x10, uint16_t ct2, uint16_t wiring = 0) {
@@ -138,7 +138,7 @@ TEST(KelvroLForm, ZeroSecondaryKeepsTheRatioAndZeroPrimaryNeverDivides) {
   window->DecodeRegisters(0x0100, {0, 17, 19200, 0, 0, 0, 0, 1000, 100, 5, 0, 5, 15});
   EXPECT_DOUBLE_EQ(window->PtRatio, 0.0);
   EXPECT_EQ(window->ValueText(TQuantityKind::Voltage, 2301), "0.0 V");
-  EXPECT_THROW(window->ParseAlarmItem(1, QStringLiteral("230")), EConvertError);
+  EXPECT_THROW(ParseAlarmItem(1, QStringLiteral("230"), window->Ratios()), EConvertError);
 }
 
 TEST(KelvroLForm, BlockOfAnotherCountIsOnlyForwarded) {
@@ -278,7 +278,7 @@ TEST(KelvroLForm, LoggingCycleQueuesTheReadsOfTheChosenItems) {
     for (const int item : c.Items) window->LogItems[size_t(item)] = true;
     EXPECT_EQ(window->StartLoggingCycle(), !c.Reads.isEmpty());
     EXPECT_EQ(window->LoggingCyclePending, !c.Reads.isEmpty());
-    EXPECT_EQ(window->LoggingQueue, c.Reads);
+    EXPECT_EQ(LoggingQueue(*window), c.Reads);
     EXPECT_EQ(window->LoggingRequestCount(), c.Reads.size());
   }
   auto window = KelvroLFormNewWindow(kmKelvroPY);

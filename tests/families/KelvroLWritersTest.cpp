@@ -68,7 +68,7 @@ std::unique_ptr<TFormKelvroLForm> NewWindow(int model) {
 TEST(KelvroLWriters, GeneralSectionWritesTheSettingsBlockAndReadsItBack) {
   auto window = NewWindow(kmKelvroPY);
   window->General.Address = "17";
-  ASSERT_TRUE(window->WriteSection(TKelvroLSection::General));
+  ASSERT_TRUE(window->WriteSection(GatePassed(), TKelvroLSection::General));
   EXPECT_EQ(QueuedRequests(*window),
             (QStringList{"01,10,01,00,00,0D,1A,00,2A,00,11,25,80,00,03,00,02,00,00,27,10,03,E8,00,C8,00,05,00,01,00,78,00,0F",
                          kSettingsRead}));
@@ -80,7 +80,7 @@ TEST(KelvroLWriters, DecimalSettingsRoundHalvesToEven) {
   auto window = NewWindow(kmKelvroPJ);
   window->General.PT1 = "50.25";  // 502.5 -> 502
   window->General.PT2 = "100.75"; // 1007.5 -> 1008
-  ASSERT_TRUE(window->WriteSection(TKelvroLSection::General));
+  ASSERT_TRUE(window->WriteSection(GatePassed(), TKelvroLSection::General));
   EXPECT_TRUE(QueuedRequests(*window).first().contains(",00,00,01,F6,03,F0,")) << QueuedRequests(*window).first().toStdString();
 }
 
@@ -91,7 +91,7 @@ TEST(KelvroLWriters, NetworkConnectionSendsTheMetersOwnPassword) {
   window->Port = &port;
   window->General.Password.clear();
   window->DevicePassword = "0123";
-  ASSERT_TRUE(window->WriteSection(TKelvroLSection::General));
+  ASSERT_TRUE(window->WriteSection(GatePassed(), TKelvroLSection::General));
   EXPECT_TRUE(QueuedRequests(*window).first().startsWith("01,10,01,00,00,0D,1A,00,7B,00,05,"));
   window->Port = nullptr;
 }
@@ -101,7 +101,7 @@ TEST(KelvroLWriters, InvalidAddressIsRefusedWithItsMessage) {
     ScriptedDialogs dialogs;
     auto window = NewWindow(kmKelvroPY);
     window->General.Address = address;
-    EXPECT_FALSE(window->WriteSection(TKelvroLSection::General));
+    EXPECT_FALSE(window->WriteSection(GatePassed(), TKelvroLSection::General));
     EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
     EXPECT_EQ(dialogs.Shown.first().Icon, TMsgIcon::Information);
@@ -126,8 +126,8 @@ TEST_P(KelvroLRefusal, NothingIsQueued) {
   auto window = NewWindow(kmKelvroPY);
   c.Change(*window);
   const auto write = [&] {
-    if (c.General) window->WriteSection(TKelvroLSection::General);
-    else window->WriteSection(TKelvroLSection::DigitalIO);
+    if (c.General) window->WriteSection(GatePassed(), TKelvroLSection::General);
+    else window->WriteSection(GatePassed(), TKelvroLSection::DigitalIO);
   };
   if (c.Conversion) EXPECT_THROW(write(), EConvertError);
   else EXPECT_THROW(write(), ERangeError);
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KelvroLWriters, DigitalIOSectionWritesTheDOBlockTheModulePortAndReadsBack) {
   auto window = NewWindow(kmKelvroPY);
-  window->WriteSection(TKelvroLSection::DigitalIO);
+  window->WriteSection(GatePassed(), TKelvroLSection::DigitalIO);
   EXPECT_EQ(QueuedRequests(*window),
             (QStringList{"01,10,03,C0,00,0D,1A,00,00,00,01,00,0A,00,32,00,01,00,00,00,FA,00,01,00,01,09,E2,00,14,00,00,FE,0C",
                          "01,10,03,CD,00,01,02,4B,00", kDigitalIORead}));
@@ -185,7 +185,7 @@ TEST(KelvroLWriters, AnAlarmSetpointGoesBackAsItsWordWhileItsTextStands) {
   ASSERT_EQ(window->DigitalIO.DO1AlarmSetpoint, "246.9");
   window->DigitalIO.DO2AlarmSetpoint = "250";
   ClearRequests(*window);
-  window->WriteSection(TKelvroLSection::DigitalIO);
+  window->WriteSection(GatePassed(), TKelvroLSection::DigitalIO);
   ASSERT_FALSE(QueuedRequests(*window).isEmpty());
   EXPECT_TRUE(QueuedRequests(*window).first().endsWith(",00,07,00,01,30,3A,00,07,00,01,30,D4"))
       << "12346 as read, 12500 for the text the user gave: " << QueuedRequests(*window).first().toStdString();
@@ -206,7 +206,7 @@ TEST(KelvroLWriters, PulseWidthTruncatesAndAlarmDelayRoundsHalvesToEven) {
     auto window = NewWindow(kmKelvroPY);
     window->DigitalIO.DOPulseWidth = c.Width;
     window->DigitalIO.DOAlarmDelay = c.Delay;
-    window->WriteSection(TKelvroLSection::DigitalIO);
+    window->WriteSection(GatePassed(), TKelvroLSection::DigitalIO);
     EXPECT_TRUE(QueuedRequests(*window).first().contains(c.Words)) << c.Width << " " << c.Delay << ": "
                                                                 << QueuedRequests(*window).first().toStdString();
   }
@@ -290,7 +290,7 @@ TEST(KelvroLCommands, DeviceClockFromThePcNextPollOrFromTheChosenTime) {
   auto window = NewWindow(kmKelvroPY);
   dialogs.Answer(TMsgResult::Yes);
   EXPECT_TRUE(window->SetDeviceClock(true, {}));
-  EXPECT_TRUE(window->ClockSetRequested);
+  EXPECT_TRUE(ClockSetRequested(*window));
   EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   dialogs.Answer(TMsgResult::Yes);
   EXPECT_TRUE(window->SetDeviceClock(false, QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58))));

@@ -11,6 +11,7 @@
 #include "families/sj/frmKelvroSJForm.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QTest>
@@ -152,17 +153,17 @@ TEST(KelvroSJForm, TheClockWriteTakesATurnAndTheRotationGoesOnWhereItWas) {
   window->PcClock = [] { return QDateTime(QDate(2026, 3, 15), QTime(9, 5, 30)); };
   const QString clock = "01,10,01,84,00,07,0E,07,EA,00,03,00,0F,00,09,00,05,00,1E,00,00";
   EXPECT_EQ(PageRequests(*window, SJPage::Energy, 2), (QStringList{kSJTotals, kSJPhases}));
-  window->RequestClockSet();
+  RequestClockSet(*window);
   QString request;
   window->NextRequest(request);
   EXPECT_EQ(request, clock);
-  EXPECT_FALSE(window->ClockSetRequested);
+  EXPECT_FALSE(ClockSetRequested(*window));
   window->NextRequest(request);
   EXPECT_EQ(request, kSJCounters) << "the turn after the clock continues the page's rotation";
 
   // On a settings page the clock goes all the same.
   PageIndexUI(*window)->ShowPage(SJPage::GeneralSettings);
-  window->RequestClockSet();
+  RequestClockSet(*window);
   window->NextRequest(request);
   EXPECT_EQ(request, clock);
 
@@ -172,7 +173,7 @@ TEST(KelvroSJForm, TheClockWriteTakesATurnAndTheRotationGoesOnWhereItWas) {
   bare.DevAddr = 1;
   bare.NextRequest(request);
   EXPECT_EQ(request, "");
-  bare.RequestClockSet();
+  RequestClockSet(bare);
   bare.NextRequest(request);
   EXPECT_EQ(request, clock);
   bare.NextRequest(request);
@@ -180,7 +181,7 @@ TEST(KelvroSJForm, TheClockWriteTakesATurnAndTheRotationGoesOnWhereItWas) {
 
   // The SG has no clock: its turn reads the page.
   auto sg = NewSJWindow(sjKelvroSG);
-  sg->RequestClockSet();
+  RequestClockSet(*sg);
   EXPECT_EQ(PageRequests(*sg, SJPage::Base, 1), QStringList{kSJRealTime});
 }
 
@@ -199,7 +200,7 @@ TEST_P(KelvroSJLogging, CycleQueuesTheReadsOfTheChosenItems) {
   for (const TLogItem item : c.Items) window->LogItems[item] = true;
   EXPECT_EQ(window->LoggingRequestCount(), c.Reads.size());
   EXPECT_EQ(window->StartLoggingCycle(), !c.Reads.isEmpty());
-  EXPECT_EQ(window->LoggingQueue, c.Reads);
+  EXPECT_EQ(LoggingQueue(*window), c.Reads);
   EXPECT_EQ(window->LoggingCyclePending, !c.Reads.isEmpty());
 }
 
@@ -336,7 +337,7 @@ TEST(KelvroSJForm, DigitalIOBlocksFillTheMirrorWithSetpointsAtTheRatiosOfTheMome
   EXPECT_EQ(d.Parity2, 1);
   EXPECT_EQ(d.AlarmBacklight, 1);
   // The table's words of the mirror are the words read.
-  EXPECT_EQ(SettingsToWords(KelvroSJOutputSettings(), *window),
+  EXPECT_EQ(SettingsToWords(KelvroSJOutputSettings(), *window, window->Ratios()),
             (QVector<uint16_t>{0, 1, 10, 5, 1, 2, 250, 7, 1, 5000, 14, 0, 1500}));
 }
 

@@ -153,9 +153,9 @@ TEST(KelvroSJInputTypes, FourBitsOfOneWordBothWays) {
   const TKelvroSJDigitalIO &d = window.DigitalIO;
   EXPECT_EQ((std::array<int, 4>{d.DI1Type, d.DI2Type, d.DI3Type, d.DI4Type}), (std::array<int, 4>{1, 0, 1, 1}));
   EXPECT_EQ(d.DIPulseConst, "7");
-  EXPECT_EQ(SettingsToWords(KelvroSJInputSettings(), window), (QVector<uint16_t>{0x000D, 7}));
+  EXPECT_EQ(SettingsToWords(KelvroSJInputSettings(), window, window.Ratios()), (QVector<uint16_t>{0x000D, 7}));
   window.DigitalIO.DI2Type = 2;
-  EXPECT_THROW(SettingsToWords(KelvroSJInputSettings(), window), ERangeError) << "not an item of State/Counter";
+  EXPECT_THROW(SettingsToWords(KelvroSJInputSettings(), window, window.Ratios()), ERangeError) << "not an item of State/Counter";
 }
 
 } // namespace

@@ -48,7 +48,7 @@ std::unique_ptr<TFormKelvroSJForm> ReadWindow(int Model, uint16_t Baud = 9600) {
 QStringList Sent(TFormKelvroSJForm &Window, Section Which) {
   ClearRequests(Window);
   try {
-    Window.WriteSection(Which);
+    Window.WriteSection(GatePassed(), Which);
   } catch (const std::exception &e) {
     ADD_FAILURE() << "refused: " << e.what();
   }
@@ -149,7 +149,7 @@ TEST(KelvroSJWordsBack, RefusalsNameTheSettingAndQueueNothing) {
     c.Set(*window);
     ClearRequests(*window);
     try {
-      window->WriteSection(c.Which);
+      window->WriteSection(GatePassed(), c.Which);
       ADD_FAILURE() << "queued " << QueuedRequests(*window).join(" ").toStdString();
     } catch (const std::exception &e) {
       EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QString::fromLatin1(c.Message))) << e.what();

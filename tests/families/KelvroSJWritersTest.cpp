@@ -45,7 +45,7 @@ std::unique_ptr<TFormKelvroSJForm> SJWWindow(int Model) {
 // The requests a section queues (the caller's password gate passed).
 QStringList SJWSection(TFormKelvroSJForm &Window, SJWS Section) {
   ClearRequests(Window);
-  Window.WriteSection(Section);
+  Window.WriteSection(GatePassed(), Section);
   return QueuedRequests(Window);
 }
 
@@ -79,7 +79,7 @@ TEST(KelvroSJWriters, RequestsOfEachSection) {
   EXPECT_EQ(WriteRequestHead(holidays[0]), "01,10,0A,EA,00,03,06");
   EXPECT_EQ(holidays.last(), "01,03,F6,64,00,32");
   ClearRequests(*sj);
-  sj->WriteTOUSection();
+  sj->WriteTOUSection(GatePassed());
   EXPECT_EQ(QueuedRequests(*sj), tou);
 
   auto sg = SJWWindow(sjKelvroSG);
@@ -148,7 +148,7 @@ TEST(KelvroSJWriters, RefusalsQueueNothing) {
     c.Set(*window);
     ClearRequests(*window);
     try {
-      window->WriteSection(c.Section);
+      window->WriteSection(GatePassed(), c.Section);
       ADD_FAILURE() << "queued " << QueuedRequests(*window).join(" ").toStdString();
     } catch (const std::runtime_error &e) {
       EXPECT_TRUE(QString::fromUtf8(e.what()).contains(c.Message)) << e.what();
@@ -197,21 +197,21 @@ TEST(KelvroSJWriters, TheHolidayWriterRefusesALongSpanAndARuleWithoutCode) {
   window->Tou.HolidayStartYear = "2000";
   window->Tou.HolidayEndYear = "2009";
   ClearRequests(*window);
-  EXPECT_TRUE(window->WriteTOUHolidaySection());
+  EXPECT_TRUE(window->WriteTOUHolidaySection(GatePassed()));
   EXPECT_EQ(QueuedRequests(*window).size(), 26) << "13 writes, 13 reads";
 
   window->Tou.HolidayEndYear = "2010";
   ClearRequests(*window);
   {
     ScriptedDialogs dialogs;
-    EXPECT_FALSE(window->WriteTOUHolidaySection());
+    EXPECT_FALSE(window->WriteTOUHolidaySection(GatePassed()));
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: The scope of Holiday-setting is more than 10!"});
   }
   window->Tou.HolidayEndYear = "2009";
   window->Tou.HolidayRules[7].HolidayCode = -1;
   {
     ScriptedDialogs dialogs;
-    EXPECT_FALSE(window->WriteTOUHolidaySection());
+    EXPECT_FALSE(window->WriteTOUHolidaySection(GatePassed()));
     EXPECT_EQ(dialogs.Messages(),
               QStringList{"Confirm: The HolidayCode and SchedNum should not be null, please set the code."});
   }

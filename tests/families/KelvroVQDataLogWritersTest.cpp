@@ -65,9 +65,9 @@ TEST(KelvroVQDataLogWriters, EachLogWritesItsBlocksAndReadsThemBack) {
   };
   for (const Case &c : cases) {
     auto w = DataLogWritersWindow(c.Log, c.Registers, c.List);
-    const bool written = c.Log == 0 ? w->WriteDataLogSection(0)
-                         : c.Log == 1 ? w->WriteDataLogSection(1)
-                                      : w->WriteDataLogSection(2);
+    const bool written = c.Log == 0 ? w->WriteDataLogSection(GatePassed(), 0)
+                         : c.Log == 1 ? w->WriteDataLogSection(GatePassed(), 1)
+                                      : w->WriteDataLogSection(GatePassed(), 2);
     EXPECT_TRUE(written) << c.Log;
     EXPECT_EQ(QueuedRequests(*w), c.Expected) << c.Log;
   }
@@ -76,7 +76,7 @@ TEST(KelvroVQDataLogWriters, EachLogWritesItsBlocksAndReadsThemBack) {
 TEST(KelvroVQDataLogWriters, AListThatDiffersFromRegistersShowsItsMessageAndSendsNothing) {
   ScriptedDialogs dialogs;
   auto w = DataLogWritersWindow(0, "2", "4002: Volts AN;405A: THD Volts AN/AB;");
-  EXPECT_FALSE(w->WriteDataLogSection(0));
+  EXPECT_FALSE(w->WriteDataLogSection(GatePassed(), 0));
   EXPECT_TRUE(QueuedRequests(*w).isEmpty());
   ASSERT_EQ(dialogs.Shown.size(), 1);
   EXPECT_EQ(dialogs.Shown[0].Caption, "Prompt");
@@ -138,13 +138,13 @@ TEST(KelvroVQDataLogWriters, RefusedValuesRaiseWithNothingQueued) {
     auto w = DataLogWritersWindow(0, c.Registers, c.List);
     w->DataLogs[0].Sectors = c.Sectors;
     w->DataLogs[0].StartDate = c.Start;
-    if (c.ConversionError) EXPECT_THROW(w->WriteDataLogSection(0), EConvertError) << c.Name.toStdString();
-    else EXPECT_THROW(w->WriteDataLogSection(0), ERangeError) << c.Name.toStdString();
+    if (c.ConversionError) EXPECT_THROW(w->WriteDataLogSection(GatePassed(), 0), EConvertError) << c.Name.toStdString();
+    else EXPECT_THROW(w->WriteDataLogSection(GatePassed(), 0), ERangeError) << c.Name.toStdString();
     EXPECT_TRUE(QueuedRequests(*w).isEmpty()) << c.Name.toStdString();
   }
   // 114 registers still go.
   auto w = DataLogWritersWindow(0, "114", fits);
-  EXPECT_TRUE(w->WriteDataLogSection(0));
+  EXPECT_TRUE(w->WriteDataLogSection(GatePassed(), 0));
   EXPECT_EQ(QueuedRequests(*w).size(), 7);
 }
 

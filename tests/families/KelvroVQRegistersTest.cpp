@@ -6,6 +6,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/PageIndexUI.h"
+#include "support/RequestQueueAccess.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -190,7 +191,7 @@ TEST(KelvroVQRegisters, ClockWriteInTheLayoutTheFirmwareTakes) {
     auto window = KelvroVQRegistersNewWindow(c.Model, c.Version);
     EXPECT_TRUE(window->HasDeviceClock());
     EXPECT_EQ(PageRequests(*window, P::ThdTotal, 1), QStringList{"01,03,40,5A,00,08"});
-    window->RequestClockSet();
+    RequestClockSet(*window);
     const QDateTime before = QDateTime::currentDateTime();
     QString clock;
     window->NextRequest(clock);
@@ -248,7 +249,7 @@ TEST(KelvroVQRegisters, LoggingReadsOfTheItemsChosen) {
     const QString which = QString("model %1, firmware \"%2\", %3 items").arg(c.Model).arg(c.Version).arg(c.Items.size());
     EXPECT_EQ(window->LoggingRequestCount(), c.Count) << which.toStdString();
     EXPECT_EQ(window->StartLoggingCycle(), !c.Expected.isEmpty()) << which.toStdString();
-    EXPECT_EQ(window->LoggingQueue, c.Expected) << which.toStdString();
+    EXPECT_EQ(LoggingQueue(*window), c.Expected) << which.toStdString();
     EXPECT_EQ(window->LoggingCyclePending, !c.Expected.isEmpty()) << "no cycle starts without a read";
     EXPECT_EQ(window->DemandBlocks.First, c.Expected.isEmpty()) << "cleared by a cycle that reads";
     EXPECT_EQ(window->DemandBlocks.Second, c.Expected.isEmpty());

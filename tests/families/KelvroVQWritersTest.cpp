@@ -103,7 +103,7 @@ TEST(KelvroVQWriters, TheGeneralRequestsFollowFirmwareAndModel) {
   for (const Case &c : cases) {
     ScriptedDialogs dialogs;
     auto w = VQWritersWindow(c.Model, c.Version);
-    ASSERT_TRUE(w->WriteGeneralSection()) << c.Version;
+    ASSERT_TRUE(w->WriteGeneralSection(GatePassed())) << c.Version;
     EXPECT_EQ(QueuedRequests(*w), c.Requests) << c.Model << " " << c.Version;
     EXPECT_EQ(w->NewAddress, 17);
     EXPECT_TRUE(dialogs.Messages().isEmpty());
@@ -113,14 +113,14 @@ TEST(KelvroVQWriters, TheGeneralRequestsFollowFirmwareAndModel) {
 TEST(KelvroVQWriters, AVQFrom221WritesItsParitiesOnlyOnceRead) {
   ScriptedDialogs dialogs;
   auto w = VQWritersWindow(vqVQ, "2.21");
-  EXPECT_FALSE(w->WriteGeneralSection());
+  EXPECT_FALSE(w->WriteGeneralSection(GatePassed()));
   EXPECT_TRUE(QueuedRequests(*w).isEmpty());
   EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: " + SKelvroVQParitiesUnread});
 
   // Read from the meter, they go back as read, whatever a file set before.
   w->DecodeRegisters(0x0FFF, {3});
   w->DecodeRegisters(0x1030, {1});
-  ASSERT_TRUE(w->WriteGeneralSection());
+  ASSERT_TRUE(w->WriteGeneralSection(GatePassed()));
   ASSERT_FALSE(QueuedRequests(*w).isEmpty());
   EXPECT_TRUE(QueuedRequests(*w)[0].startsWith("01,10,0F,FF,00,1E,3C,00,03,00,2A,00,11,"))
       << QueuedRequests(*w)[0].toStdString();
@@ -139,7 +139,7 @@ TEST(KelvroVQWriters, AVQFrom221SendsItsParitiesAsReadAfterLoadingItsOwnFile) {
   ASSERT_TRUE(w->LoadParameterFile(file));
   EXPECT_EQ(w->General.Parity1, 1);
   EXPECT_EQ(w->General.Parity2, 2);
-  ASSERT_TRUE(w->WriteGeneralSection());
+  ASSERT_TRUE(w->WriteGeneralSection(GatePassed()));
   ASSERT_GE(QueuedRequests(*w).size(), 6);
   EXPECT_TRUE(QueuedRequests(*w)[0].startsWith("01,10,0F,FF,00,1E,3C,00,01,")) << QueuedRequests(*w)[0].toStdString();
   EXPECT_EQ(QueuedRequests(*w)[5], VQWrite(0x102F, {19200, 2}));
@@ -150,13 +150,13 @@ TEST(KelvroVQWriters, AnAddressOutside1To247IsRefusedWithNothingQueued) {
     ScriptedDialogs dialogs;
     auto w = VQWritersWindow(vqVQ, "2.00");
     w->General.Address = address;
-    EXPECT_FALSE(w->WriteGeneralSection());
+    EXPECT_FALSE(w->WriteGeneralSection(GatePassed()));
     EXPECT_TRUE(QueuedRequests(*w).isEmpty()) << address;
     EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"});
   }
   auto w = VQWritersWindow(vqVQ, "2.00");
   w->General.Address = "247";
-  ASSERT_TRUE(w->WriteGeneralSection());
+  ASSERT_TRUE(w->WriteGeneralSection(GatePassed()));
   EXPECT_TRUE(QueuedRequests(*w)[0].startsWith("01,10,10,00,00,1D,3A,00,2A,00,F7,"));
   EXPECT_EQ(w->NewAddress, 247);
 }
@@ -167,7 +167,7 @@ TEST(KelvroVQWriters, AnotherEnergyReadingTypeIsWrittenOnlyAfterYes) {
     dialogs.Answer(answer);
     auto w = VQWritersWindow(vqVQ, "2.00");
     w->General.EnergyReadingType = 1;
-    ASSERT_TRUE(w->WriteGeneralSection());
+    ASSERT_TRUE(w->WriteGeneralSection(GatePassed()));
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to reset energy?"});
     QVector<uint16_t> words = VQFirstLayout();
     words[25] = answer == TMsgResult::Yes ? 1 : 0;
@@ -183,7 +183,7 @@ TEST(KelvroVQWriters, OnANetworkTheMetersOwnPasswordGoesBack) {
   w->Port = &port;
   w->General.Password.clear();
   w->DevicePassword = "0042";
-  ASSERT_TRUE(w->WriteGeneralSection());
+  ASSERT_TRUE(w->WriteGeneralSection(GatePassed()));
   EXPECT_EQ(QueuedRequests(*w).value(0), VQWrite(0x1000, VQFirstLayout()));
   w->Port = nullptr;
 }
@@ -208,19 +208,19 @@ TEST(KelvroVQWriters, TheModulePagesWriteTheirColumnByFirmware) {
   };
   for (const Case &c : cases) {
     auto w = VQWritersWindow(vqVQD, c.Version);
-    ASSERT_TRUE(c.Column == 0 ? w->WriteIOModule1Section() : w->WriteIOModule2Section());
+    ASSERT_TRUE(c.Column == 0 ? w->WriteIOModule1Section(GatePassed()) : w->WriteIOModule2Section(GatePassed()));
     EXPECT_EQ(QueuedRequests(*w), c.Requests) << c.Version << " " << c.Column;
   }
   // Below "1.40" the types are not written, so a type with no item chosen stops nothing.
   auto w = VQWritersWindow(vqVQD, "1.39");
   w->Modules.M21.AOType = -1;
-  EXPECT_TRUE(w->WriteIOModule1Section());
+  EXPECT_TRUE(w->WriteIOModule1Section(GatePassed()));
 }
 
 TEST(KelvroVQWriters, TheAlarmAndWaveformBlocks) {
   auto w = VQWritersWindow(vqVQF, "2.21");
   w->Alarm.Rules[15].Enabled = true;
-  ASSERT_TRUE(w->WriteAlarmSection());
+  ASSERT_TRUE(w->WriteAlarmSection(GatePassed()));
   ASSERT_EQ(QueuedRequests(*w).size(), 3);
   EXPECT_TRUE(QueuedRequests(*w)[0].startsWith("01,10,10,4E,00,50,A0,00,00,00,01,00,00,00,00,00,00,"));
   EXPECT_EQ(QueuedRequests(*w)[1], VQWrite(0x1046, {0, 0, 0x8000, 0, 0, 0, 0, 0}));
@@ -229,7 +229,7 @@ TEST(KelvroVQWriters, TheAlarmAndWaveformBlocks) {
   ClearRequests(*w);
   w->Waveform.DIWave[2] = 3; // DI113
   w->Waveform.RatedIWave = "5";
-  ASSERT_TRUE(w->WriteWaveformSection());
+  ASSERT_TRUE(w->WriteWaveformSection(GatePassed()));
   EXPECT_EQ(QueuedRequests(*w),
             (QStringList{VQWrite(0x8001, {0x0030, 0, 0, 220, 0, 90, 4, 0, 110, 0, 5000, 0, 120}), VQRead(0x8001, 13)}));
 }
@@ -256,12 +256,12 @@ TEST(KelvroVQWriters, TheTimeOfUseRowsSendTheSharedWritersRequests) {
   auto w = VQWritersWindow(vqVQT, "2.21");
   w->Tou = TouFilledSettings();
   ImportOwnSettings(*w);
-  ASSERT_TRUE(w->WriteSection(TKelvroVQSection::Tou));
+  ASSERT_TRUE(w->WriteSection(GatePassed(), TKelvroVQSection::Tou));
   ASSERT_EQ(QueuedRequests(*w).size(), 39) << "19 writes, 20 reads";
   EXPECT_EQ(QueuedRequests(*w).first(), VQWrite(0x7800, TouWriteWords(TouProgrammeWrites().first(), w->Tou)));
   EXPECT_EQ(QueuedRequests(*w).mid(37), (QStringList{VQRead(0x7184, 7), VQRead(0x7700, 24)}));
   ClearRequests(*w);
-  ASSERT_TRUE(w->WriteSection(TKelvroVQSection::TouHoliday));
+  ASSERT_TRUE(w->WriteSection(GatePassed(), TKelvroVQSection::TouHoliday));
   ASSERT_EQ(QueuedRequests(*w).size(), 1 + 13 + 13);
   EXPECT_EQ(QueuedRequests(*w).first(), VQWrite(0x1039, {1}));
   EXPECT_EQ(QueuedRequests(*w)[1], VQWrite(0x7AEA, {0, 2013, 2022}));
@@ -275,8 +275,8 @@ TEST(KelvroVQWriters, AValueThatDoesNotFitIsRefusedByNameWithNothingQueued) {
     std::function<bool(VQWritersForm &)> Write;
     QString Named;
   };
-  const auto general = [](VQWritersForm &w) { return w.WriteGeneralSection(); };
-  const auto modules1 = [](VQWritersForm &w) { return w.WriteIOModule1Section(); };
+  const auto general = [](VQWritersForm &w) { return w.WriteGeneralSection(GatePassed()); };
+  const auto modules1 = [](VQWritersForm &w) { return w.WriteIOModule1Section(GatePassed()); };
   const Case cases[] = {
       {"a list with no item chosen", [](VQWritersForm &w) { w.Modules.M11.ROType = -1; }, modules1,
        SKelvroVQCaptionROType.arg("11")},
@@ -289,11 +289,11 @@ TEST(KelvroVQWriters, AValueThatDoesNotFitIsRefusedByNameWithNothingQueued) {
       {"a bad text late in a module page", [](VQWritersForm &w) { w.Modules.M31.ROMomentaryOnTime = "x5"; },
        modules1, SKelvroVQCaptionROOnTime.arg("31")},
       {"a bad delay of the last alarm rule", [](VQWritersForm &w) { w.Alarm.Rules[15].Delay = "soon"; },
-       [](VQWritersForm &w) { return w.WriteAlarmSection(); }, SKelvroVQCaptionAlarmDelay.arg(16)},
+       [](VQWritersForm &w) { return w.WriteAlarmSection(GatePassed()); }, SKelvroVQCaptionAlarmDelay.arg(16)},
       {"a setpoint beyond its register", [](VQWritersForm &w) { w.Alarm.Rules[15].TargetValue = "99999999"; },
-       [](VQWritersForm &w) { return w.WriteAlarmSection(); }, SKelvroVQCaptionAlarmSetpoint.arg(16)},
+       [](VQWritersForm &w) { return w.WriteAlarmSection(GatePassed()); }, SKelvroVQCaptionAlarmSetpoint.arg(16)},
       {"a trigger with no item chosen", [](VQWritersForm &w) { w.Waveform.DIWave[13] = -1; },
-       [](VQWritersForm &w) { return w.WriteWaveformSection(); }, SKelvroVQCaptionDIWave.arg("314")},
+       [](VQWritersForm &w) { return w.WriteWaveformSection(GatePassed()); }, SKelvroVQCaptionDIWave.arg("314")},
   };
   for (const Case &c : cases) {
     auto w = VQWritersWindow(vqVQD, "2.15");
@@ -336,7 +336,7 @@ TEST(KelvroVQWriters, AnAlarmSetpointLeftAsReadGoesBackAsTheWordTheMeterHolds) {
       QVector<uint16_t> block(88, 0);
       block[8] = uint16_t(item), block[9] = 1, block[10] = raw;
       w->DecodeRegisters(0x1046, block);
-      ASSERT_TRUE(w->WriteAlarmSection());
+      ASSERT_TRUE(w->WriteAlarmSection(GatePassed()));
       const QString rule = VQWrite(0x104E, {uint16_t(item), 1, raw}).mid(20);
       EXPECT_TRUE(QueuedRequests(*w).value(0).startsWith("01,10,10,4E,00,50,A0" + rule))
           << item << " " << raw << " " << QueuedRequests(*w).value(0).toStdString();
@@ -347,7 +347,7 @@ TEST(KelvroVQWriters, AnAlarmSetpointLeftAsReadGoesBackAsTheWordTheMeterHolds) {
   block[8] = 0, block[9] = 1, block[10] = 5000;
   w->DecodeRegisters(0x1046, block);
   w->Alarm.Rules[0].TargetValue = "0";
-  ASSERT_TRUE(w->WriteAlarmSection());
+  ASSERT_TRUE(w->WriteAlarmSection(GatePassed()));
   EXPECT_TRUE(QueuedRequests(*w).value(0).startsWith("01,10,10,4E,00,50,A0,00,00,00,01,00,00,"));
 }
 
@@ -381,7 +381,7 @@ TEST(KelvroVQWriters, TheNetModuleWritesItsAddressesOrOneWordThenThePortsAndAsks
     w->NetModule.MNet_AutoIP = c.Auto;
     if (c.Auto) w->NetModule.MNet_IPAddr = "no address"; // not sent, so not judged
     ImportOwnSettings(*w);
-    ASSERT_TRUE(w->WriteNetModuleSection());
+    ASSERT_TRUE(w->WriteNetModuleSection(GatePassed()));
     EXPECT_EQ(QueuedRequests(*w), c.Requests) << c.Auto;
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to restart ZEM-Net module?"});
   }
@@ -397,7 +397,7 @@ TEST(KelvroVQWriters, TheSecondNetModulePageWritesFourBlocksWithB0BelowFirmware2
     n.MNet2_MailInterval = "60";
     n.MNet2_Mail_TOUBillEvent = true;
     ImportOwnSettings(*w);
-    ASSERT_TRUE(w->WriteNetModule2Section());
+    ASSERT_TRUE(w->WriteNetModule2Section(GatePassed()));
     const QString f = QString::fromLatin1(QByteArray(version) == "2.05" ? "B0" : "10");
     const QStringList q = QueuedRequests(*w);
     ASSERT_EQ(q.size(), 8) << q.join('\n').toStdString();
@@ -429,7 +429,7 @@ TEST(KelvroVQWriters, ANetModuleValueThatDoesNotFitIsRefusedWithNothingQueued) {
     VQWritersNetModule(*w);
     w->NetModule2.MNet2_MailInterval = "0";
     c.Change(*w);
-    EXPECT_ANY_THROW(c.Second ? w->WriteNetModule2Section() : w->WriteNetModuleSection()) << c.What;
+    EXPECT_ANY_THROW(c.Second ? w->WriteNetModule2Section(GatePassed()) : w->WriteNetModuleSection(GatePassed())) << c.What;
     EXPECT_TRUE(QueuedRequests(*w).isEmpty()) << c.What;
     EXPECT_TRUE(dialogs.Messages().isEmpty()) << "no restart is offered: " << c.What;
   }

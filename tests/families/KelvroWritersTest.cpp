@@ -68,7 +68,7 @@ std::unique_ptr<TFormKelvroForm> KelvroWritersNewWindow(int model) {
 
 TEST(KelvroWriters, GeneralSectionOnAKelvroWritesOnlyTheGeneralBlock) {
   auto window = KelvroWritersNewWindow(kmKelvro);
-  ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
+  ASSERT_TRUE(window->WriteSection(GatePassed(), TKelvroSection::General));
   EXPECT_EQ(QueuedRequests(*window), (QStringList{kGeneralWrite, kGeneralRead}));
   EXPECT_EQ(window->DevAddr, 5) << "the address changes with the acknowledgement";
 }
@@ -113,7 +113,7 @@ TEST(KelvroWriters, PulseWidthCountsTwentyMillisecondsDroppingTheRemainder) {
   for (const auto &[width, words] : cases) {
     auto window = KelvroWritersNewWindow(kmKelvro);
     window->General.PulseWidth = width;
-    ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
+    ASSERT_TRUE(window->WriteSection(GatePassed(), TKelvroSection::General));
     EXPECT_TRUE(QueuedRequests(*window).first().contains(words)) << width << " " << QueuedRequests(*window).first().toStdString();
   }
 }
@@ -125,7 +125,7 @@ TEST(KelvroWriters, NetworkConnectionSendsTheMetersOwnPassword) {
   window->Port = &port;
   window->General.Password.clear();
   window->DevicePassword = "0042";
-  ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
+  ASSERT_TRUE(window->WriteSection(GatePassed(), TKelvroSection::General));
   EXPECT_EQ(QueuedRequests(*window).first(), kGeneralWrite);
   window->Port = nullptr;
 }
@@ -145,15 +145,15 @@ TEST(KelvroWriters, AnAlarmSetpointGoesBackAsItsWordWhileItsTextStands) {
   alarm[7] = uint16_t(current), alarm[8] = 1, alarm[9] = 12346;
   window->DecodeRegisters(0x0330, alarm);
   const QString shown = window->Alarm.Rules[0].TargetValue;
-  ASSERT_NE(window->ParseAlarmItem(current, shown), 12346) << shown.toStdString() << " converts to another word";
+  ASSERT_NE(KelvroParseAlarmItem(current, shown, window->Ratios()), 12346) << shown.toStdString() << " converts to another word";
   window->Alarm.Rules[1].TargetValue = "12.5";
   ClearRequests(*window);
-  window->WriteSection(TKelvroSection::Alarm);
+  window->WriteSection(GatePassed(), TKelvroSection::Alarm);
   ASSERT_FALSE(QueuedRequests(*window).isEmpty());
   const QStringList words = QueuedRequests(*window).first().split(',').mid(7);
   ASSERT_GE(words.size(), 20);
   EXPECT_EQ((words[12] + words[13]).toUInt(nullptr, 16), 12346u) << "rule 1 as read";
-  EXPECT_EQ((words[18] + words[19]).toUInt(nullptr, 16), window->ParseAlarmItem(current, "12.5")) << "rule 2 as given";
+  EXPECT_EQ((words[18] + words[19]).toUInt(nullptr, 16), KelvroParseAlarmItem(current, "12.5", window->Ratios())) << "rule 2 as given";
 }
 
 // Each value that does not fit its register is refused before anything is
@@ -193,8 +193,8 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
     ScriptedDialogs dialogs;
     auto window = KelvroWritersNewWindow(kmKelvroPlus);
     c.Change(*window);
-    if (c.Alarm) EXPECT_ANY_THROW(window->WriteSection(TKelvroSection::Alarm)) << c.What;
-    else EXPECT_ANY_THROW(window->WriteSection(TKelvroSection::General)) << c.What;
+    if (c.Alarm) EXPECT_ANY_THROW(window->WriteSection(GatePassed(), TKelvroSection::Alarm)) << c.What;
+    else EXPECT_ANY_THROW(window->WriteSection(GatePassed(), TKelvroSection::General)) << c.What;
     EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << c.What;
     EXPECT_TRUE(dialogs.Shown.isEmpty()) << c.What;
   }
@@ -204,9 +204,9 @@ TEST(KelvroWriters, ValuesThatDoNotFitTheirRegistersAreRefused) {
   window->General.Password = "9999";
   window->Alarm.Delay = 65535;
   window->Alarm.Rules[0].TargetValue = "-32.768";
-  ASSERT_TRUE(window->WriteSection(TKelvroSection::General));
+  ASSERT_TRUE(window->WriteSection(GatePassed(), TKelvroSection::General));
   EXPECT_TRUE(QueuedRequests(*window).first().startsWith("01,10,01,00,00,13,26,27,0F,00,11,25,80,00,02,00,01,FF,FF,FF,FF,"));
-  window->WriteSection(TKelvroSection::Alarm);
+  window->WriteSection(GatePassed(), TKelvroSection::Alarm);
   EXPECT_TRUE(QueuedRequests(*window)[4].contains(",FF,FF,00,01,01,00,00,0E,00,01,80,00,"));
 }
 
@@ -221,7 +221,7 @@ TEST(KelvroWriters, AlarmWordsNoRuleOrStepNamesGoBackAsRead) {
   ImportOwnSettings(*window);
   const auto maskWords = [&] {
     ClearRequests(*window);
-    window->WriteSection(TKelvroSection::Alarm);
+    window->WriteSection(GatePassed(), TKelvroSection::Alarm);
     const QStringList bytes = QueuedRequests(*window).value(0).split(',').mid(7, 8);
     QVector<uint16_t> words;
     for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
@@ -246,10 +246,10 @@ TEST(KelvroWriters, ZeroRatiosRefuseScaledSetpoints) {
     ClearRequests(*window);
     window->Alarm.Rules[1].TargetValue.clear(); // an empty setpoint needs no ratio
     window->Alarm.Rules[0] = {true, zeroPt ? 1 : 9, 1, "10", false, false};
-    EXPECT_THROW(window->WriteSection(TKelvroSection::Alarm), EConvertError) << (zeroPt ? "PT" : "CT");
+    EXPECT_THROW(window->WriteSection(GatePassed(), TKelvroSection::Alarm), EConvertError) << (zeroPt ? "PT" : "CT");
     EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     window->Alarm.Rules[0] = {true, 0, 1, "50.00", false, false};
-    window->WriteSection(TKelvroSection::Alarm);
+    window->WriteSection(GatePassed(), TKelvroSection::Alarm);
     EXPECT_EQ(QueuedRequests(*window).size(), 3) << "a frequency setpoint needs no ratio";
   }
 }
@@ -291,7 +291,7 @@ TEST(KelvroWriters, ClockPasswordAndEnergyPreset) {
   ASSERT_TRUE(window->SetDeviceClock(false, QDateTime(QDate(2026, 12, 15), QTime(13, 4, 5))));
   dialogs.Answer(TMsgResult::Yes);
   ASSERT_TRUE(window->SetDeviceClock(true, {}));
-  EXPECT_TRUE(window->ClockSetRequested);
+  EXPECT_TRUE(ClockSetRequested(*window));
   EXPECT_EQ(QueuedRequests(*window), QStringList{"01,10,03,2A,00,06,0C,07,EA,00,0C,00,0F,00,0D,00,04,00,05"});
 
   ClearRequests(*window);

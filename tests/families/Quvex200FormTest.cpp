@@ -156,7 +156,7 @@ TEST(Quvex200Form, LoggingArraysFillOnlyWhileACycleIsPendingAndNaNStaysNaN) {
   window->DecodeRegisters(0x0200, readings);
   EXPECT_FALSE(window->CategoryReceived[lcRealTime]) << "no cycle pending";
   ASSERT_TRUE(window->StartLoggingCycle());
-  EXPECT_EQ(window->LoggingQueue, (QStringList{"01,03,02,00,00,08", "01,03,01,15,00,02"}));
+  EXPECT_EQ(LoggingQueue(*window), (QStringList{"01,03,02,00,00,08", "01,03,01,15,00,02"}));
   EXPECT_EQ(window->LoggingRequestCount(), 2);
   window->DecodeRegisters(0x0200, readings);
   window->DecodeRegisters(0x0115, {0xFFFF, 0xFF9C});
@@ -170,7 +170,7 @@ TEST(Quvex200Form, LoggingArraysFillOnlyWhileACycleIsPendingAndNaNStaysNaN) {
 
 TEST(Quvex200Writers, Quvex220WritesTheGeneralBlockInTwoPartsAndTheSensorPair) {
   auto window = Quvex200FormNewWindow(kmQuvex220);
-  ASSERT_TRUE(window->WriteSection(TQuvex200Section::General));
+  ASSERT_TRUE(window->WriteSection(GatePassed(), TQuvex200Section::General));
   EXPECT_EQ(QueuedRequests(*window),
             (QStringList{"01,10,01,00,00,11,22,00,00,00,11,25,80,00,64,00,4B,00,02,01,F4,00,01,03,E8,00,00,00,1E,"
                          "00,01,00,01,00,05,00,00,3F,C0,00,00",
@@ -179,13 +179,13 @@ TEST(Quvex200Writers, Quvex220WritesTheGeneralBlockInTwoPartsAndTheSensorPair) {
   // A setpoint of an alarm on nothing is written as 0.0 whatever its text.
   ClearRequests(*window);
   window->General.AlarmItems = 0;
-  ASSERT_TRUE(window->WriteSection(TQuvex200Section::General));
+  ASSERT_TRUE(window->WriteSection(GatePassed(), TQuvex200Section::General));
   EXPECT_TRUE(QueuedRequests(*window).first().endsWith(",00,00,00,00,00,00"));
 }
 
 TEST(Quvex200Writers, Quvex240WritesTheGeneralBlockInTwoParts) {
   auto window = Quvex200FormNewWindow(kmQuvex240);
-  ASSERT_TRUE(window->WriteSection(TQuvex200Section::General));
+  ASSERT_TRUE(window->WriteSection(GatePassed(), TQuvex200Section::General));
   EXPECT_EQ(QueuedRequests(*window),
             (QStringList{"01,10,01,00,00,09,12,00,00,00,11,25,80,00,00,00,C8,00,4B,00,00,02,58,00,00",
                          "01,10,01,09,00,19,32,00,00,00,00,00,00,00,00,00,64,00,01,00,01,00,32,00,02,00,64,"
@@ -197,7 +197,7 @@ TEST(Quvex200Writers, Quvex240WritesTheGeneralBlockInTwoParts) {
 // The general block as the section's writes leave it (the words it writes).
 QVector<uint16_t> WrittenGeneral(TFormQuvex200Form &Window, int Count) {
   ClearRequests(Window);
-  EXPECT_TRUE(Window.WriteSection(TQuvex200Section::General));
+  EXPECT_TRUE(Window.WriteSection(GatePassed(), TQuvex200Section::General));
   QVector<uint16_t> block(Count, 0);
   for (const QString &request : QueuedRequests(Window)) {
     if (!request.startsWith(QLatin1String("01,10,01,"))) continue;
@@ -313,7 +313,7 @@ TEST(Quvex200Writers, AddressOutsideOneTo247SendsNothing) {
       EXPECT_THROW(window->SendAllSettings(), ERangeError) << address;
       EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << address;
       EXPECT_TRUE(dialogs.Messages().isEmpty()) << "the caller shows the refusal";
-      window->WriteSection(TQuvex200Section::General);
+      window->WriteSection(GatePassed(), TQuvex200Section::General);
       EXPECT_TRUE(QueuedRequests(*window).isEmpty()) << address;
       EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Invalid device address"}) << "the page's writer says it";
     }

@@ -50,13 +50,13 @@ const TouWInstance kTouWInstances[] = {
 // The requests the page's programme writer queues for Tou.
 QStringList TouProgrammeSent(const TouWInstance &I, const TTouSettings &Tou) {
   const auto window = I.NewWindow(Tou);
-  I.Page().Write(*window);
+  I.Page().Write(*window, GatePassed());
   return QueuedRequests(*window);
 }
 // The page's holiday writer for Tou: whether it queued, and what.
 std::pair<bool, QStringList> TouHolidaySent(const TouWInstance &I, const TTouSettings &Tou) {
   const auto window = I.NewWindow(Tou);
-  const bool queued = I.Page().WriteHolidays(*window);
+  const bool queued = I.Page().WriteHolidays(*window, GatePassed());
   return {queued, QueuedRequests(*window)};
 }
 // Every holiday write's words converted, as the write-all converts them
@@ -183,7 +183,7 @@ TEST(TouWriters, ATextThatDoesNotConvertQueuesNothing) {
       TTouSettings tou = TouWFilled();
       set(tou);
       const auto window = i.NewWindow(tou);
-      EXPECT_THROW(i.Page().Write(*window), EConvertError) << i.Name;
+      EXPECT_THROW(i.Page().Write(*window, GatePassed()), EConvertError) << i.Name;
       EXPECT_TRUE(QueuedRequests(*window).isEmpty());
     }
 }
@@ -294,7 +294,7 @@ TEST(TouWriters, ARuleDateThatDoesNotConvertQueuesNothing) {
     TTouSettings tou = TouWFilled();
     tou.HolidayRules[3].ActualDate = "7/4/13x";
     const auto window = i.NewWindow(tou);
-    EXPECT_THROW(i.Page().WriteHolidays(*window), EConvertError) << i.Name;
+    EXPECT_THROW(i.Page().WriteHolidays(*window, GatePassed()), EConvertError) << i.Name;
     EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   }
 }

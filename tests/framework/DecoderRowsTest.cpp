@@ -2,6 +2,7 @@
 // with the input channels' scaling; settings-block rows over one record's
 // table and words a page keeps; the select-then-read requests of an
 // on-board log.
+#include "framework/BlockMap.h"
 #include "framework/DeviceLogging.h"
 #include "framework/LogRuns.h"
 #include "framework/LogRetrieval.h"
@@ -201,7 +202,14 @@ TEST(LogRuns, APairedCategoryIsReceivedOnlyWithBothBlocksOrTheFirstAlone) {
 }
 
 TEST(SelectedReads, ARecordIsSelectedThenReadAndOnlyNewRecordsAreAskedFor) {
-  const TSelectedRead headers{0x8000, {kReadHoldingRegisters, 0x801E, 18}};
+  // The map makes a selected read of a row that names its select register,
+  // for a model that reads the block, and of no other.
+  using TMap = TBlockMap<TBlock, 2>;
+  const TMap map{TMap::On(TBlock::Header, {0}, kReadHoldingRegisters, 0x801E, 18).SelectedAt(0x8000),
+                 TMap::Same(TBlock::Counters, kReadHoldingRegisters, 0x0100, 2)};
+  EXPECT_FALSE(map.SelectedRead(TBlock::Counters, 0).has_value());
+  EXPECT_FALSE(map.SelectedRead(TBlock::Header, 1).has_value());
+  const TSelectedRead headers = *map.SelectedRead(TBlock::Header, 0);
   const QString select1 = "01,10,80,00,00,01,02,00,01", read = "01,03,80,1E,00,12";
   EXPECT_EQ(headers.Requests({1}).Reads(), (QStringList{select1, read}));
   EXPECT_EQ(headers.Requests({5, 10}).Reads().first(), "01,10,80,00,00,02,04,00,05,00,0A");

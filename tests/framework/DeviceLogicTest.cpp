@@ -36,7 +36,7 @@ TEST(DeviceLogic, HandsOutOneShotRequestsBeforeTheCyclicRead) {
   window.NextRequest(request);
   EXPECT_EQ(request, "11,03,01,00,00,04");
   EXPECT_EQ(window.RequestKind, rkCyclic);
-  EXPECT_EQ(window.LastRequest, "11,03,01,00,00,04");
+  EXPECT_EQ(LastRequest(window), "11,03,01,00,00,04");
   EXPECT_EQ(window.SentCount, 3);
 }
 
@@ -47,7 +47,7 @@ TEST(DeviceLogic, EmptyCyclicReadStillCountsAsSent) {
   window.NextRequest(request);
   EXPECT_TRUE(request.isEmpty());
   EXPECT_EQ(window.SentCount, 1);
-  EXPECT_EQ(window.LastRequest, "");
+  EXPECT_EQ(LastRequest(window), "");
 }
 
 TEST(DeviceLogic, PageChangeRestartsTheRotation) {
@@ -105,18 +105,18 @@ TEST(DeviceLogic, ConnectReadsGoFirstAfterAFailureOrAReopenedConnectionUntilAnsw
   ASSERT_EQ(window.CommStatus, csFailure);
   EXPECT_EQ(loggingTurn(true), QString()) << "no logging read, no extra turn";
   EXPECT_EQ(Exchange(window, true), ident) << "the meter is still away";
-  window.LoggingQueue << TTestFamilyForm::kLoggingRead;
+  LoggingQueue(window) << TTestFamilyForm::kLoggingRead;
   EXPECT_EQ(loggingTurn(true), ident) << "in the logging read's place";
   window.FinishLoggingCycle();
   for (int sending = 1; sending <= 4; ++sending) EXPECT_EQ(Exchange(window, true), ident) << "sending " << sending;
   EXPECT_TRUE(QueuedRequests(window).isEmpty());
-  EXPECT_TRUE(window.LoggingQueue.isEmpty());
+  EXPECT_TRUE(LoggingQueue(window).isEmpty());
   EXPECT_EQ(Exchange(window, false), ident) << "the meter is back";
   EXPECT_EQ(window.CommStatus, csNormal);
   EXPECT_EQ(Exchange(window, false), "05,03,01,00,00,04") << "answered once, it is no longer due";
 
   window.ConnectionReopened();
-  window.LoggingQueue << TTestFamilyForm::kLoggingRead;
+  LoggingQueue(window) << TTestFamilyForm::kLoggingRead;
   EXPECT_EQ(loggingTurn(false), ident);
   EXPECT_EQ(loggingTurn(false), logging);
 }
@@ -149,7 +149,7 @@ TEST(DeviceLogic, SuccessBetweenFailuresRestartsTheCount) {
   QueueRequests(window, QStringList() << QStringLiteral("01,03,05,00,00,01"));
   Exchange(window, true);
   Exchange(window, true);
-  window.LoggingQueue << TTestFamilyForm::kLoggingRead;
+  LoggingQueue(window) << TTestFamilyForm::kLoggingRead;
   QString request;
   ASSERT_TRUE(window.NextLoggingRequest(request));
   window.AfterResponse();
@@ -169,7 +169,7 @@ TEST(DeviceLogic, FailedLoggingReadGoesBackToTheLoggingQueueAndCountsLost) {
     window.OnResponseError(false);
     window.AfterResponse();
   }
-  EXPECT_TRUE(window.LoggingQueue.isEmpty());
+  EXPECT_TRUE(LoggingQueue(window).isEmpty());
   EXPECT_EQ(window.LostCount, 1);
   EXPECT_EQ(window.NoResponseCount, 0);
   EXPECT_EQ(window.ErrorCount, 4);
@@ -232,7 +232,7 @@ TEST(DeviceLogic, FinishLoggingCycleCountsWhatWasNotSent) {
   window.NextLoggingRequest(request);
   window.FinishLoggingCycle();
   EXPECT_EQ(window.LostAtLastLog, 2);
-  EXPECT_TRUE(window.LoggingQueue.isEmpty());
+  EXPECT_TRUE(LoggingQueue(window).isEmpty());
   EXPECT_FALSE(window.IsLoggingCyclePending());
   window.LoggingReads = 0;
   EXPECT_FALSE(window.StartLoggingCycle()) << "a family that queued nothing starts no cycle";
@@ -269,13 +269,13 @@ TEST(DeviceLogic, EditFocusBringsTheUIFrameBack) {
 TEST(DeviceLogic, ResetRequestsClearsQueuesAndSessionFlags) {
   TTestFamilyForm window(1);
   QueueRequests(window, QStringList() << "01,03,00,00,00,01");
-  window.LoggingQueue << "01,03,00,00,00,01";
-  window.ClockSetRequested = true;
+  LoggingQueue(window) << "01,03,00,00,00,01";
+  ClockSetRequested(window) = true;
   window.PasswordEntered = true;
   window.ResetRequests();
   EXPECT_TRUE(QueuedRequests(window).isEmpty());
-  EXPECT_TRUE(window.LoggingQueue.isEmpty());
-  EXPECT_FALSE(window.ClockSetRequested);
+  EXPECT_TRUE(LoggingQueue(window).isEmpty());
+  EXPECT_FALSE(ClockSetRequested(window));
   EXPECT_FALSE(window.PasswordEntered);
 }
 
@@ -284,7 +284,7 @@ TEST(DeviceLogic, QueuePageReadsOnlyWhilePolling) {
   EXPECT_FALSE(window.QueuePageReads()) << "no connection";
   window.IdentifyOnConnect = true;
   EXPECT_FALSE(window.QueueConnectReads());
-  EXPECT_EQ(window.LoggingQueue, QStringList{TTestFamilyForm::kIdentRead});
+  EXPECT_EQ(LoggingQueue(window), QStringList{TTestFamilyForm::kIdentRead});
 }
 
 } // namespace

@@ -71,7 +71,7 @@ TEST_F(DeviceUI, FirstShowWhilePollingQueuesTheConnectReads) {
   window->IdentifyOnConnect = true;
   SetPolling(true);
   WaitForFirstShow();
-  EXPECT_EQ(window->LoggingQueue, QStringList{TTestFamilyForm::kIdentRead});
+  EXPECT_EQ(LoggingQueue(*window), QStringList{TTestFamilyForm::kIdentRead});
   EXPECT_EQ(QueuedRequests(*window), QStringList{TTestPagesForm::kSettingsRead})
       << "the General page, selected first, queued its read";
 }
@@ -212,14 +212,14 @@ TEST_F(DeviceUI, AMinimisedWindowFreesItsFrameAndARestoredOneStartsAgain) {
   window->NextRequest(request);
   EXPECT_EQ(window->LastPageIndex, -1) << "a minimised window has no page";
   ClearRequests(*window);
-  window->LoggingQueue.clear();
+  LoggingQueue(*window).clear();
 
   sub->showNormal();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->UIFrame != nullptr; }, kWaitMs));
   EXPECT_TRUE(window->EditFocus->isHidden());
   WaitForFirstShow();
   EXPECT_EQ(UI()->PageIndex(), TTestFamilyUI::kReadingsPage) << "the new frame starts from the first pages";
-  EXPECT_EQ(window->LoggingQueue, QStringList{TTestFamilyForm::kIdentRead}) << "connect reads queued again";
+  EXPECT_EQ(LoggingQueue(*window), QStringList{TTestFamilyForm::kIdentRead}) << "connect reads queued again";
   area.removeSubWindow(window.get());
   window->setParent(nullptr);
 }

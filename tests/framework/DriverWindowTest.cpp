@@ -184,16 +184,16 @@ TEST(DriverWindow, BothKindsHandOutTheSameReadsEachToItsAddress) {
 
   // The connect reads: at the head of the logging queue on the framework
   // window, after the reads already there on the -X kind.
-  framework->LoggingQueue = QStringList{"queued"};
-  x.LoggingQueue = QStringList{"queued"};
+  LoggingQueue(*framework) = QStringList{"queued"};
+  LoggingQueue(x) = QStringList{"queued"};
   framework->QueueConnectReads();
   x.QueueConnectReads();
-  EXPECT_EQ(framework->LoggingQueue, (QStringList{"01,03,00,00,00,02", "01,03,02,00,00,03", "queued"}));
-  EXPECT_EQ(x.LoggingQueue, (QStringList{"queued", "00,03,00,00,00,02", "00,03,02,00,00,03"}));
+  EXPECT_EQ(LoggingQueue(*framework), (QStringList{"01,03,00,00,00,02", "01,03,02,00,00,03", "queued"}));
+  EXPECT_EQ(LoggingQueue(x), (QStringList{"queued", "00,03,00,00,00,02", "00,03,02,00,00,03"}));
 
   // A logging cycle of the chosen item reads its block on both; the -X kind's hook runs after.
-  framework->LoggingQueue.clear();
-  x.LoggingQueue.clear();
+  LoggingQueue(*framework).clear();
+  LoggingQueue(x).clear();
   EXPECT_FALSE(x.StartLoggingCycle()) << "nothing chosen, nothing read";
   EXPECT_EQ(x.CyclesStarted, 0);
   framework->LogItems[0] = x.LogItems[0] = true;
@@ -201,8 +201,8 @@ TEST(DriverWindow, BothKindsHandOutTheSameReadsEachToItsAddress) {
   EXPECT_EQ(x.LoggingRequestCount(), 1);
   ASSERT_TRUE(framework->StartLoggingCycle());
   ASSERT_TRUE(x.StartLoggingCycle());
-  EXPECT_EQ(framework->LoggingQueue, QStringList{"01,03,01,00,00,04"});
-  EXPECT_EQ(x.LoggingQueue, QStringList{"00,03,01,00,00,04"});
+  EXPECT_EQ(LoggingQueue(*framework), QStringList{"01,03,01,00,00,04"});
+  EXPECT_EQ(LoggingQueue(x), QStringList{"00,03,01,00,00,04"});
   EXPECT_EQ(x.CyclesStarted, 1);
 }
 
@@ -211,8 +211,8 @@ TEST(DriverWindow, TheClockWriteTakesTheCyclicTurnOrATurnOfItsOwn) {
   TDwXWindow x;
   PageIndexUI(*framework)->ShowPage(0);
 
-  framework->RequestClockSet();
-  x.RequestClockSet();
+  RequestClockSet(*framework);
+  RequestClockSet(x);
   const QString frameworkClock = DwNext(*framework);
   EXPECT_TRUE(frameworkClock.startsWith("01,10,03,00,")) << frameworkClock.toStdString();
   EXPECT_EQ(framework->RequestKind, rkCyclic) << "in the cyclic read's place";
@@ -240,8 +240,8 @@ TEST(DriverWindow, RepliesSectionsAndCommandsAlikeOnBothKinds) {
   EXPECT_EQ(x.Block(TDwBlock::General), words);
 
   // The section's writes and read-back, from each window's mirror.
-  ASSERT_TRUE(framework->WriteSection(dwGeneral));
-  ASSERT_TRUE(x.WriteSection(dwGeneral));
+  ASSERT_TRUE(framework->WriteSection(GatePassed(), dwGeneral));
+  ASSERT_TRUE(x.WriteSection(GatePassed(), dwGeneral));
   EXPECT_EQ(QueuedRequests(*framework), (QStringList{"01,10,02,00,00,03,06,00,07,00,00,00,2A", "01,03,02,00,00,03"}));
   EXPECT_EQ(DwBodies(QueuedRequests(x)), DwBodies(QueuedRequests(*framework)));
   EXPECT_TRUE(QueuedRequests(x).first().startsWith("00,"));
@@ -290,8 +290,8 @@ TEST(DriverWindow, BothKindsSendASectionOnlyOnceItWasReadOrLoaded) {
   };
 
   // Neither read nor loaded: the page's writer refuses, the write-all leaves it out.
-  EXPECT_EQ(refusal([&] { framework->WriteSection(dwGeneral); }), notHeld);
-  EXPECT_EQ(refusal([&] { x.WriteSection(dwGeneral); }), notHeld);
+  EXPECT_EQ(refusal([&] { framework->WriteSection(GatePassed(), dwGeneral); }), notHeld);
+  EXPECT_EQ(refusal([&] { x.WriteSection(GatePassed(), dwGeneral); }), notHeld);
   EXPECT_EQ(framework->SendAllSettings().LeftOut, QStringList{"General"});
   EXPECT_EQ(x.SendAllSettings().LeftOut, QStringList{"General"});
   EXPECT_TRUE(QueuedRequests(*framework).isEmpty());
@@ -304,8 +304,8 @@ TEST(DriverWindow, BothKindsSendASectionOnlyOnceItWasReadOrLoaded) {
   TDwXWindow xLoaded;
   ASSERT_TRUE(loaded->LoadParameterFile(file));
   ASSERT_TRUE(xLoaded.LoadParameterFile(file));
-  EXPECT_TRUE(loaded->WriteSection(dwGeneral));
-  EXPECT_TRUE(xLoaded.WriteSection(dwGeneral));
+  EXPECT_TRUE(loaded->WriteSection(GatePassed(), dwGeneral));
+  EXPECT_TRUE(xLoaded.WriteSection(GatePassed(), dwGeneral));
   EXPECT_EQ(QueuedRequests(*loaded).size(), 2);
   EXPECT_EQ(QueuedRequests(xLoaded).size(), 2);
 
@@ -317,12 +317,12 @@ TEST(DriverWindow, BothKindsSendASectionOnlyOnceItWasReadOrLoaded) {
   const QString emptyFile = TestDir() + QStringLiteral("/dw-empty.pmt");
   empty->SaveParameterFile(emptyFile, false);
   ASSERT_TRUE(framework->LoadParameterFile(emptyFile));
-  EXPECT_EQ(refusal([&] { framework->WriteSection(dwGeneral); }), notHeld);
+  EXPECT_EQ(refusal([&] { framework->WriteSection(GatePassed(), dwGeneral); }), notHeld);
 
   // The meter's reply holds them.
   x.Settings.Address = QStringLiteral("7");
   x.DecodeRegisters(0x0200, {7, 0, 42});
-  EXPECT_TRUE(x.WriteSection(dwGeneral));
+  EXPECT_TRUE(x.WriteSection(GatePassed(), dwGeneral));
   EXPECT_EQ(x.SendAllSettings().Sent, QStringList{"General"});
 }
 

@@ -171,7 +171,7 @@ TEST(FamilyDriver, OneDeclarationDrivesAFrameworkWindowAndAnXKindWindowAlike) {
   // The section, its values as a loaded file gives them: its runs at their
   // place, then the read-back; a refused address queues nothing on either.
   ImportOwnSettings(*framework);
-  ASSERT_TRUE(framework->WriteSection(dsGeneral));
+  ASSERT_TRUE(framework->WriteSection(GatePassed(), dsGeneral));
   const QStringList written = QueuedRequests(*framework);
   EXPECT_EQ(written, (QStringList{"01,10,02,00,00,01,02,00,07", "01,10,02,02,00,01,02,00,2A", "01,03,02,00,00,03"}));
   QStringList xWritten;
@@ -181,7 +181,7 @@ TEST(FamilyDriver, OneDeclarationDrivesAFrameworkWindowAndAnXKindWindowAlike) {
   EXPECT_EQ(DriverBodies(xWritten), DriverBodies(written));
   framework->Address = x.Address = QStringLiteral("300");
   ClearRequests(*framework);
-  EXPECT_FALSE(framework->WriteSection(dsGeneral));
+  EXPECT_FALSE(framework->WriteSection(GatePassed(), dsGeneral));
   EXPECT_FALSE(x.Driver.SendSection(*x.Driver.SectionOf(dsGeneral), x, nullptr, xSink));
   EXPECT_TRUE(QueuedRequests(*framework).isEmpty());
   EXPECT_EQ(dialogs.Shown.size(), 2) << "each refusal says so";

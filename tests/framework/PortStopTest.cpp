@@ -42,7 +42,7 @@ TEST_F(PortStop, RequestInFlightAtTheStopIsNotSentAtTheNextStart) {
   RunToStop();
   EXPECT_FALSE(port->Started);
   EXPECT_TRUE(QueuedRequests(a).isEmpty()) << "the failed request must not wait for the next start";
-  EXPECT_TRUE(a.LoggingQueue.isEmpty());
+  EXPECT_TRUE(LoggingQueue(a).isEmpty());
   EXPECT_EQ(a.CommStatus, csUnknown);
 
   silent.clear();

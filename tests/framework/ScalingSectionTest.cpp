@@ -1,17 +1,16 @@
 // A section whose settings scale another's (TScalingSection), declared on a
-// small family in the test: the write-all converts the scaled setting by
-// the scaling setting it sends with it, and by what the meter holds when it
-// does not send it (a section the window does not hold, or whose check
-// fails); a page's writer of the scaled section alone converts by what the
-// meter holds; after every conversion the mirror converts by what the meter
-// holds again, also when a conversion raised.
+// small family in the test: the write-all converts the scaled setting (a
+// setpoint row, TSettingRow::Setpoint) by the ratio it sends with it, and by
+// what the meter holds when it does not send it (a section the window does
+// not hold, or whose check fails); a page's writer of the scaled section
+// alone converts by what the meter holds, also after a write-all that sent
+// another ratio or raised.
 #include "framework/FamilyDriver.h"
 #include "framework/SettingsSections.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 
 namespace ScalingSectionTest {
 namespace {
@@ -29,14 +28,13 @@ const TScaleMap &ScaleMap() {
 }
 
 // The mirror: the ratio setting, a setpoint the meter holds over the ratio,
-// and the ratio the meter holds.
+// and the ratio the meter holds (as its PT ratio).
 struct TScaleRecord {
   QString Ratio = QStringLiteral("5");
   QString Setpoint = QStringLiteral("100");
-  int HeldRatio = 2;
-  std::optional<int> RatioSent;
+  double HeldRatio = 2;
   bool RatioReady = true;
-  int Ratios() const { return RatioSent.value_or(HeldRatio); }
+  TMeterRatios Ratios() const { return {HeldRatio, 1}; }
 };
 using R = TScaleRecord;
 
@@ -46,13 +44,13 @@ const TSettingsTable<R> &RatioTable() {
 }
 const TSettingsTable<R> &SetpointTable() {
   static const TSettingsTable<R> table{
-      1, {TSettingRow<R>::Custom(
+      1, {TSettingRow<R>::Setpoint(
              0, "Setpoint", &R::Setpoint, "Setpoint",
-             [](const R &Record, const QString &Text) {
+             [](const R &, const QString &Text, const TMeterRatios &At) {
                if (Text == QStringLiteral("refused")) throw EConvertError(QStringLiteral("Not a number."));
-               return uint16_t(Text.toInt() / Record.Ratios());
+               return uint16_t(Text.toInt() / At.PtRatio);
              },
-             [](const R &Record, uint16_t Raw) { return QString::number(Raw * Record.Ratios()); })}};
+             [](const R &, uint16_t Raw, const TMeterRatios &At) { return QString::number(Raw * At.PtRatio); })}};
   return table;
 }
 
@@ -69,9 +67,7 @@ const TFamilyDescriptor<R, TScaleBlock, 1> &ScaleFamily() {
                     .Caption = QStringLiteral("Setpoint"),
                     .Models = kAllModels,
                     .Writes = {{.Block = TScaleBlock::Setpoint, .Words = TableWords(SetpointTable)}}}},
-      .Scaling = {ssRatio, [](R &Record, bool Sent) {
-                    Record.RatioSent = Sent ? std::optional<int>(Record.Ratio.toInt()) : std::nullopt;
-                  }},
+      .Scaling = {ssRatio, [](const R &Record) { return TMeterRatios{Record.Ratio.toDouble(), 1}; }},
   };
   return family;
 }
@@ -95,6 +91,11 @@ public:
   QString SetpointWrite() const {
     const QStringList writes = Queue.filter(QStringLiteral("01,10,02,00,"));
     return writes.isEmpty() ? QString() : writes.first();
+  }
+  // The setpoint page's writer, on a queue emptied first: its write.
+  QString PageSetpointWrite() {
+    Queue.clear();
+    return Driver.SendSection(*Driver.SectionOf(ssSetpoint), Record, nullptr, Sink()) ? SetpointWrite() : QString();
   }
 };
 
@@ -123,15 +124,15 @@ TEST(ScalingSection, TheWriteAllConvertsByTheRatioItSends) {
     const TSettingsSend send = window.SendAll();
     EXPECT_EQ(send.Sent, c.Sent);
     EXPECT_EQ(window.SetpointWrite().toStdString(), c.SetpointWrite);
-    EXPECT_FALSE(window.Record.RatioSent.has_value()) << "the mirror converts by the meter's ratio again";
+    EXPECT_EQ(window.PageSetpointWrite().toStdString(), "01,10,02,00,00,01,02,00,32")
+        << "a page converts by the meter's ratio";
   }
 }
 
 TEST(ScalingSection, APageSendsItsSetpointForTheRatioTheMeterHolds) {
   TScaleWindow window;
   window.Driver.NoteLoaded(window.Record);
-  ASSERT_TRUE(window.Driver.SendSection(*window.Driver.SectionOf(ssSetpoint), window.Record, nullptr, window.Sink()));
-  EXPECT_EQ(window.SetpointWrite().toStdString(), "01,10,02,00,00,01,02,00,32");
+  EXPECT_EQ(window.PageSetpointWrite().toStdString(), "01,10,02,00,00,01,02,00,32");
 }
 
 TEST(ScalingSection, ARefusedConversionLeavesTheMeterRatioInEffect) {
@@ -140,7 +141,8 @@ TEST(ScalingSection, ARefusedConversionLeavesTheMeterRatioInEffect) {
   window.Driver.NoteLoaded(window.Record);
   EXPECT_THROW(window.SendAll(), EConvertError);
   EXPECT_TRUE(window.Queue.isEmpty());
-  EXPECT_FALSE(window.Record.RatioSent.has_value());
+  window.Record.Setpoint = QStringLiteral("100");
+  EXPECT_EQ(window.PageSetpointWrite().toStdString(), "01,10,02,00,00,01,02,00,32");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "logging/LogText.h"
 #include "logging/LogCycle.h"
 #include "support/FakePortHost.h"
+#include "support/RequestQueueAccess.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ TEST_F(LogScheduler, ACycleStillPendingAtTheNextDueTickIsClosedAndItsLostReadsCo
   TickAfter(2000);
   EXPECT_EQ(w.LostAtLastLog, 2) << "the two reads never sent";
   EXPECT_EQ(w.LostCount, 0) << "the next cycle started afresh";
-  EXPECT_EQ(w.LoggingQueue.size(), 3);
+  EXPECT_EQ(LoggingQueue(w).size(), 3);
   const QStringList lines = ReadCrlfLines(SetFile(w, lcRealTime));
   ASSERT_EQ(lines.size(), 3);
   EXPECT_EQ(lines[1].split('\t').mid(1), (QStringList{"230", "230.1"})) << "what did arrive is recorded";
@@ -330,8 +331,8 @@ TEST_F(LogScheduler, MetersWithAClockAreSetOnceADayBetweenHalfPastThreeAndFour) 
   noClock.HasClock = false;
   const QDate today = QDate::currentDate();
   const auto requested = [&] {
-    QList<bool> flags{logging.ClockSetRequested, idle.ClockSetRequested, noClock.ClockSetRequested};
-    logging.ClockSetRequested = idle.ClockSetRequested = noClock.ClockSetRequested = false;
+    QList<bool> flags{ClockSetRequested(logging), ClockSetRequested(idle), ClockSetRequested(noClock)};
+    ClockSetRequested(logging) = ClockSetRequested(idle) = ClockSetRequested(noClock) = false;
     return flags;
   };
   now = QDateTime(today, QTime(3, 29, 59));
@@ -358,7 +359,7 @@ TEST_F(LogScheduler, ALoggingRunThatStartsInTheClockWindowSetsTheClocksAtItsFirs
   TTestFamilyForm &w = Add(1, "A");
   now = QDateTime(QDate::currentDate(), QTime(3, 45, 0));
   ASSERT_TRUE(Start());
-  EXPECT_TRUE(w.ClockSetRequested);
+  EXPECT_TRUE(ClockSetRequested(w));
 }
 
 TEST_F(LogScheduler, RecordMessagesAreIgnoredOnceLoggingStopped) {

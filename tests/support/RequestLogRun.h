@@ -7,7 +7,7 @@
 // so the run is the same on every machine and a change in what a window
 // queues shows as a changed line, not as a shifted script.
 //   class TRun : public TRequestLogRun<TFormKelVroXForm> { ... };
-//   w.Then(0, [&] { w.WriteSection(TKelVroXSection::General); });
+//   w.Then(0, [&] { w.WriteSection(GatePassed(), TKelVroXSection::General); });
 //   w.ThenClick(QStringLiteral("ButtonClearEnergy"), w.AnswerYes(dialogs));
 // TRequestLogFixture runs one model of a table of TRequestLogCase.
 #include "framework/frmDeviceUI.h"
@@ -38,7 +38,7 @@ public:
   void AfterResponse() override {
     TForm::AfterResponse();
     ++Exchanges;
-    if (!QueuedRequests(*this).isEmpty() || !this->LoggingQueue.isEmpty()) {
+    if (!QueuedRequests(*this).isEmpty() || !::LoggingQueue(*this).isEmpty()) {
       idle_ = 0;
       return;
     }

@@ -1,11 +1,18 @@
 #pragma once
-// The tests' one way to a device window's one-shot request queue, which the
-// program keeps to the window's driver and its bases (TDeviceWindowState):
-// what waits there, and a request put there or the queue emptied by hand
-// where a test stands in for a writer.
+// The tests' one way to what the program keeps from everything but a device
+// window's driver and its bases (TDeviceWindowState): its one-shot request
+// queue, its logging queue, the clock write asked for and the last request
+// handed out; the logging's daily clock setting (TLogDevice); and the permit
+// a section's writer takes (TWritePermit). A test reads them, or stands in
+// for a writer, the logging scheduler or a page whose questions were
+// answered. The program names this struct a friend only where this folder is
+// on the include path (the test targets'), so no program file can be one.
 #include "framework/DeviceWindowState.h"
+#include "framework/WritePermit.h"
+#include "logging/LogDevice.h"
 
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 struct TRequestQueueAccess {
@@ -21,6 +28,16 @@ struct TRequestQueueAccess {
     for (const TFamilyRequestText &request : Window.requestQueue_) texts << request.Text;
     return texts;
   }
+  static QStringList &Logging(TDeviceWindowState &Window) { return Window.LoggingQueue; }
+  static const QStringList &Logging(const TDeviceWindowState &Window) { return Window.LoggingQueue; }
+  static bool &ClockRequested(TDeviceWindowState &Window) { return Window.ClockSetRequested; }
+  static bool ClockRequested(const TDeviceWindowState &Window) { return Window.ClockSetRequested; }
+  static const QString &Last(const TDeviceWindowState &Window) { return Window.LastRequest; }
+  static void DailyClockSet(TLogDevice &Device) { Device.RequestClockSet(); }
+  static const TWritePermit &Permit() {
+    static TWritePermit permit;
+    return permit;
+  }
 };
 
 // The short names the tests read by.
@@ -35,3 +52,16 @@ inline void QueueRequests(TDeviceWindowState &Window, const QList<TFamilyRequest
   TRequestQueueAccess::Queue(Window, Requests);
 }
 inline void ClearRequests(TDeviceWindowState &Window) { TRequestQueueAccess::Clear(Window); }
+// The logging reads still to go out in the cycle; a test that stands in for
+// a logging cycle puts its reads there or empties it.
+inline QStringList &LoggingQueue(TDeviceWindowState &Window) { return TRequestQueueAccess::Logging(Window); }
+inline const QStringList &LoggingQueue(const TDeviceWindowState &Window) { return TRequestQueueAccess::Logging(Window); }
+// Whether the clock write was asked for (and not yet sent); a test that
+// stands in for a clock writer sets it.
+inline bool &ClockSetRequested(TDeviceWindowState &Window) { return TRequestQueueAccess::ClockRequested(Window); }
+inline bool ClockSetRequested(const TDeviceWindowState &Window) { return TRequestQueueAccess::ClockRequested(Window); }
+inline const QString &LastRequest(const TDeviceWindowState &Window) { return TRequestQueueAccess::Last(Window); }
+// The logging scheduler's daily clock setting of Device.
+inline void RequestClockSet(TLogDevice &Device) { TRequestQueueAccess::DailyClockSet(Device); }
+// The permit of a page whose questions before a write were answered Yes.
+inline const TWritePermit &GatePassed() { return TRequestQueueAccess::Permit(); }

@@ -83,7 +83,7 @@ void TTestFamilyForm::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t
 }
 
 bool TTestFamilyForm::StartLoggingCycle() {
-  for (int i = 0; i < LoggingReads; ++i) LoggingQueue << kLoggingRead;
+  for (int i = 0; i < LoggingReads; ++i) ::LoggingQueue(*this) << kLoggingRead;
   if (LoggingReads <= 0) return false;
   return TFormDeviceLogic::StartLoggingCycle();
 }

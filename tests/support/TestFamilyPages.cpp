@@ -165,7 +165,7 @@ const TPageTable &TFrameTT_General::Table() {
                               {QStringLiteral("3LN"), QStringLiteral("2LN"), QStringLiteral("2LL"),
                                QStringLiteral("3LL")})}}},
       .Buttons = {{QStringLiteral("ButtonSetBaseSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSettings(); }); }}},
+                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w, const TWritePermit &) { w.WriteSettings(); }); }}},
       .GroupColumns = 2};
   return table;
 }

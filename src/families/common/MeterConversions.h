@@ -1,5 +1,6 @@
 #pragma once
-// The meter's transformer ratios and the parser of an edited text into the
+// Where a General block holds the meter's transformer ratios
+// (framework/MeterRatios.h) and the parser of an edited text into the
 // register value of a meter that holds a quantity scaled by them (volts ×
 // 10 / PT, amperes × 1000 / CT, kilowatts × 1000 / (PT × CT)).
 //
@@ -10,6 +11,7 @@
 // could hold (beyond -2147483648 to 4294967295) raises ERangeError, and a
 // ratio of 0 read from the meter, which no value can be divided by, raises
 // EConvertError.
+#include "framework/MeterRatios.h"
 #include "platform/SysUtils.h"
 
 #include <QString>
@@ -18,14 +20,6 @@
 #include <QtGlobal>
 
 #include <cstdint>
-#include <functional>
-
-// The meter's voltage and current transformer ratios, PT1 / PT2 and CT1 /
-// CT2 from its General block; 1 until that block has been read.
-struct TMeterRatios {
-  double PtRatio = 1.0;
-  double CtRatio = 1.0;
-};
 
 // Where a General block holds the ratios: PT1 (two words from PT1High,
 // high first; read signed where SignedPT1) and PT2 counting 1 / PtUnits
@@ -42,23 +36,6 @@ struct TRatioWords {
 // where the block holds none; a secondary of 0 keeps Held's ratio.
 TMeterRatios RatiosOf(const QVector<uint16_t> &General, const TRatioWords &Words, double CtSecondary,
                       TMeterRatios Held);
-
-// TScalingSection::ScaleBy (framework/FamilyDescriptor.h) of a mirror that
-// keeps the ratios a write sends in RatiosSent: Sent(Mirror), the ratios its
-// PT and CT settings give the meter, while they are sent, so a setpoint
-// sent with them is converted for the meter that applies it. A ratio
-// setting the writer refuses leaves the ratios held: the writer names it.
-template <class M> std::function<void(M &, bool)> ScaleByRatios(std::function<TMeterRatios(const M &)> Sent) {
-  return [Sent](M &Mirror, bool Sending) {
-    Mirror.RatiosSent.reset();
-    if (!Sending) return;
-    try {
-      Mirror.RatiosSent = Sent(Mirror);
-    } catch (const EConvertError &) {
-    } catch (const ERangeError &) {
-    }
-  };
-}
 
 // The value of Text over the PT ratio (OverPt), over the CT ratio (OverCt),
 // times Factor, as a register integer (families/common/QuantityKind.h

@@ -2,9 +2,10 @@
 // What a window of a three-phase family keeps from its General block (the
 // PT and CT ratios that scale every voltage, current and power, the
 // secondaries they come from, a "2LL" voltage wiring), the ratios a write
-// of new PT and CT settings gives the meter while it is converted, and the
-// display texts of the family's value kinds and alarm items at those
-// ratios (an alarm setpoint's at the ratios it is sent with). The
+// of new PT and CT settings gives the meter (WrittenRatios), and the
+// display texts of the family's value kinds at those ratios, and the rows
+// of its alarm setpoints, converted at the ratios a conversion is given
+// (those they are sent with, TSettingRow::Setpoint). The
 // texts are the shared quantity table's (families/common/QuantityKind.h) in
 // the family's unit style, its alarm items named as template arguments:
 //   class TFormKelvroForm : public TFamilyLogic<…>,
@@ -18,7 +19,8 @@
 #include <QVector>
 
 #include <cstdint>
-#include <optional>
+#include <functional>
+#include <utility>
 
 struct TMeterWiring {
   // PT1 / PT2: multiplies every voltage and power; 1.0 until first read, so
@@ -32,14 +34,8 @@ struct TMeterWiring {
   // The voltage wiring last read is "2LL": the phase-to-neutral values mean nothing.
   bool LineLineWiring = false;
 
-  // While a write that sends PT and CT settings is converted: the ratios
-  // they give the meter (ScaleByRatios).
-  std::optional<TMeterRatios> RatiosSent;
-
+  // The ratios the meter holds.
   TMeterRatios Ratios() const { return {PtRatio, CtRatio}; }
-  // The ratios a setting the meter holds in its own scaling (an alarm
-  // setpoint) converts by: those sent with it, else those held.
-  TMeterRatios SettingRatios() const { return RatiosSent.value_or(Ratios()); }
 
   // A secondary of 0 would divide by zero: the ratio keeps its value.
   void SetPtRatio(double Primary, double Secondary) {
@@ -67,7 +63,8 @@ struct TMeterWiring {
 template <class S>
 TMeterRatios WrittenRatios(const TSettingsTable<S> &Table, const S &Settings, const TRatioWords &Words,
                         double CtSecondary, const TMeterRatios &Held) {
-  const QVector<uint16_t> words = SettingsToWords(RowsAt(Table, {Words.PT1High, Words.PT2, Words.CT1, Words.CT2}), Settings);
+  const QVector<uint16_t> words =
+      SettingsToWords(RowsAt(Table, {Words.PT1High, Words.PT2, Words.CT1, Words.CT2}), Settings, Held);
   return RatiosOf(words, Words, CtSecondary, Held);
 }
 // The same for a meter whose wiring is Held.
@@ -86,8 +83,16 @@ struct TMeterValueTexts : TMeterWiring {
   // The value a log keeps: the display text read back.
   double LoggedValue(TKind Kind, uint32_t Raw) const { return QuantityLoggedValue(Kind, Raw, Ratios(), Style); }
 
-  // An alarm item's setpoint text without unit ("" for an item the family
-  // lacks), and the register value of a setpoint text (raises on a bad text).
-  QString AlarmItemToText(int Item, uint16_t Raw) const { return ItemText(Item, Raw, SettingRatios()); }
-  uint16_t ParseAlarmItem(int Item, const QString &Text) const { return ParseItem(Item, Text, SettingRatios()); }
+  // The row of an alarm setpoint of W (a window of the family) whose item
+  // Item gives: its text without unit ("" for an item the family lacks)
+  // and its register value (a bad text raises) for that item, at the
+  // ratios the row is given (TSettingRow::Setpoint).
+  template <class W>
+  static TSettingRow<W> AlarmSetpointRow(int Word, QString Key, TSettingField<W, QString> Field, QString Caption,
+                                         std::function<int(const W &)> Item) {
+    return TSettingRow<W>::Setpoint(
+        Word, std::move(Key), std::move(Field), std::move(Caption),
+        [Item](const W &Window, const QString &Text, const TMeterRatios &At) { return ParseItem(Item(Window), Text, At); },
+        [Item](const W &Window, uint16_t Raw, const TMeterRatios &At) { return ItemText(Item(Window), Raw, At); });
+  }
 };

@@ -221,8 +221,8 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
       .PulseChannels = QVector<TLogChannel>(kKelvroSJDigitalInputs, TLogChannel{.Ratio = QStringLiteral("1")}),
       .ReportsOverLimit = true,
       // The alarm setpoints are held in the meter's scaling by the PT and CT ratios.
-      .Scaling = {int(TKelvroSJSection::General), ScaleByRatios<SJW>([](const SJW &w) {
-                    return WrittenRatios(KelvroSJGeneralSettingsOf(w.ModelIndex), w, kKelvroSJRatioWords, w); })},
+      .Scaling = {int(TKelvroSJSection::General), [](const SJW &w) {
+                    return WrittenRatios(KelvroSJGeneralSettingsOf(w.ModelIndex), w, kKelvroSJRatioWords, w); }},
   };
   return family;
 }

@@ -82,13 +82,11 @@ const std::vector<SJRow> &SJDemandRows() {
 }
 
 // The setpoint of an alarm channel, held as the text of its item at the
-// ratios of the moment; the word read goes back while that text stands.
+// ratios it is converted with; the word read goes back while that text stands.
 SJRow SJAlarmSetpoint(int Word, const char *Key, QString TKelvroSJDigitalIO::*Field, int TKelvroSJDigitalIO::*Item,
                   std::optional<uint16_t> TKelvroSJDigitalIO::*Read, const QString &Caption) {
-  return SJRow::Custom(
-             Word, Key, DigitalIO(Field), Caption,
-             [Item](const SJF &Window, const QString &Text) { return Window.ParseAlarmItem(Window.DigitalIO.*Item, Text); },
-             [Item](const SJF &Window, uint16_t Raw) { return Window.AlarmItemToText(Window.DigitalIO.*Item, Raw); })
+  return SJF::AlarmSetpointRow<SJF>(Word, Key, DigitalIO(Field), Caption,
+                                    [Item](const SJF &Window) { return Window.DigitalIO.*Item; })
       .KeepingReadWord([Read](SJF &Window) -> std::optional<uint16_t> & { return Window.DigitalIO.*Read; });
 }
 

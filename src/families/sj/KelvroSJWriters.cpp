@@ -52,8 +52,8 @@ std::vector<TSectionWrite<SJW, SJB>> KelvroSJSectionWrites() {
   };
 }
 
-void TFormKelvroSJForm::WriteTOUSection() { WriteSection(SJS::Tou); }
+void TFormKelvroSJForm::WriteTOUSection(const TWritePermit &Permit) { WriteSection(Permit, SJS::Tou); }
 
-bool TFormKelvroSJForm::WriteTOUHolidaySection() {
-  return TouHolidayWriteAccepted(Tou) && WriteSection(SJS::TouHoliday);
+bool TFormKelvroSJForm::WriteTOUHolidaySection(const TWritePermit &Permit) {
+  return TouHolidayWriteAccepted(Tou) && WriteSection(Permit, SJS::TouHoliday);
 }

@@ -52,12 +52,12 @@ public:
   // (the base follows a write of the General block's address).
   void OnWriteDone(uint16_t StartAddr, uint16_t Count) override;
 
-  // ---- Writers (KelvroSJWriters.cpp; the caller has asked the password gate) ----
+  // ---- Writers (KelvroSJWriters.cpp; the caller has asked the password gate: the permit) ----
   // The time-of-use programme; a text that does not convert raises, nothing queued.
-  void WriteTOUSection();
+  void WriteTOUSection(const TWritePermit &Permit);
   // The ten-year holidays and the rules; false, nothing queued, after the
   // span or holiday-code refusal was shown ("Confirm").
-  bool WriteTOUHolidaySection();
+  bool WriteTOUHolidaySection(const TWritePermit &Permit);
 
   // The log channels of the four inputs from PulseInputs and the input
   // types: what follows a parameter file's load and the page's "Apply".

@@ -91,9 +91,7 @@ TPageTable YJBaseTable(bool WithDemand) {
   return {.Groups = std::move(groups),
           .Buttons = {{QStringLiteral("ButtonSetBaseSetting"), QStringLiteral("Update Device"),
                        // The section row of the window's model writes: the SJ's or the SG's.
-                       [](TTablePage &Page) {
-                         Page.SendSettings<YJBaseW>([](YJBaseW &w) { w.WriteSection(TKelvroSJSection::General); });
-                       }},
+                       [](TTablePage &Page) { Page.SendSettings<YJBaseW>(TKelvroSJSection::General); }},
                       {QStringLiteral("ButtonChangePassword"), QStringLiteral("Change Password"),
                        [](TTablePage &Page) {
                          // The dialog checks the old password itself: no password gate.

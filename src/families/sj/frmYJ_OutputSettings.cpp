@@ -106,9 +106,7 @@ const TPageTable &TFrameYJ_OutputSettings::Table() {
             QStringLiteral("GroupBoxDIPulseConst"),
             {YJOutEdit("Pulse = 1", "EditDIPulseConst", &YJOutD::DIPulseConst, "", kYJOutHintDIPulseConst)}}},
       .Buttons = {{QStringLiteral("ButtonSetOutputSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) {
-                     Page.SendSettings<YJOutW>([](YJOutW &w) { w.WriteSection(TKelvroSJSection::DigitalIO); });
-                   }}},
+                   [](TTablePage &Page) { Page.SendSettings<YJOutW>(TKelvroSJSection::DigitalIO); }}},
       .GroupColumns = 2,
       .SettingChecks = {SettingTextCheck(outputs), SettingTextCheck(module), SettingTextCheck(KelvroSJInputSettings())}};
   return table;

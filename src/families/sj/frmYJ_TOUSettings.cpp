@@ -11,8 +11,10 @@ const TTouPageFamily &TFrameYJ_TOUSettings::Family() {
       [](TUIFrameOwner &Window, const std::function<QVector<uint16_t>()> &Words) {
         FamilyWindow<TFormKelvroSJForm>(Window).RunCommand(TKelvroSJCommand::RestoreTouDefaults, {STouConfirmRestore, Words});
       },
-      [](TUIFrameOwner &Window) { FamilyWindow<TFormKelvroSJForm>(Window).WriteTOUSection(); },
-      [](TUIFrameOwner &Window) { return FamilyWindow<TFormKelvroSJForm>(Window).WriteTOUHolidaySection(); },
+      [](TUIFrameOwner &Window, const TWritePermit &Permit) { FamilyWindow<TFormKelvroSJForm>(Window).WriteTOUSection(Permit); },
+      [](TUIFrameOwner &Window, const TWritePermit &Permit) {
+        return FamilyWindow<TFormKelvroSJForm>(Window).WriteTOUHolidaySection(Permit);
+      },
       STouFullYearsSJ);
   return family;
 }

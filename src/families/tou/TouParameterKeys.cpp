@@ -53,10 +53,10 @@ bool WriterHolds(const QVector<TTouWrite> &Writes, const T &Tou) {
 // The writer's refusal of Row's empty text once the file is in, where the
 // writer sends it (an empty time, an empty count): the key's own check
 // passes an empty text, which a page never read exports.
-std::function<QString(T &)> EmptyTextRefusal(const TTouTable &Table, const S &Row, const QVector<TTouWrite> &Writes) {
+TConvertedCheck<T> EmptyTextRefusal(const TTouTable &Table, const S &Row, const QVector<TTouWrite> &Writes) {
   const auto *field = std::get_if<TSettingField<T, QString>>(&Row.Field);
   if (!field) return {};
-  return [Access = field->Access, alone = TTouTable{Table.Count, {Row}}, &Writes](T &Tou) -> QString {
+  return [Access = field->Access, alone = TTouTable{Table.Count, {Row}}, &Writes](T &Tou, const TMeterRatios &) -> QString {
     if (!Access(Tou).isEmpty() || !WriterHolds(Writes, Tou)) return {};
     return ConversionRefusal([&] { SettingsToWords(alone, Tou); });
   };

@@ -78,7 +78,7 @@ bool TouHolidayWriteAccepted(const TTouSettings &Tou);
 // (its TTouPlaces, which its map reads with the counts above).
 namespace TouSectionRows {
 template <class W> TTableWords<W> Words(TTouSettings W::*Tou, TTouWrite Write) {
-  return {[Tou, Write](const W &Window, const QString *) { return TouWriteWords(Write, Window.*Tou); },
+  return {[Tou, Write](const W &Window, const QString *, const TMeterRatios &) { return TouWriteWords(Write, Window.*Tou); },
           [Tou, Write](const W &Window) { return SettingTexts(TouTable(Write.Block), Window.*Tou); }};
 }
 template <class W, typename TBlock>
@@ -132,7 +132,7 @@ TSectionWrite<W, TBlock> TouHolidaySection(int Section, QString Caption, TModelS
   std::vector<TTableWrite<W, TBlock>> writes;
   if (HolidayEnable)
     writes.push_back({.Block = *HolidayEnable,
-                      .Words = {[](const W &, const QString *) { return QVector<uint16_t>{1}; },
+                      .Words = {[](const W &, const QString *, const TMeterRatios &) { return QVector<uint16_t>{1}; },
                                 [](const W &) { return TSettingTexts{}; }},
                       .Models = Models});
   for (TTableWrite<W, TBlock> &write : TouSectionRows::Writes(TouHolidayWrites(), Tou, Models, Places))

@@ -81,7 +81,7 @@ TPageTable TTouHolidayPage::MakeTable(const TTouPageFamily &Family) {
       {kHolidayRulesButton, QStringLiteral("Make Holiday Settings(10 Year)"),
        [](TTablePage &Page) { static_cast<TTouHolidayPage &>(Page).OpenRuleDialog(); }, QString(), false},
       {QStringLiteral("ButtonSetTOUHolidaySetting"), QStringLiteral("Update Device"),
-       [write = Family.WriteHolidays](TTablePage &Page) { Page.SendSettings([write](O &w) { write(w); }); }}};
+       [write = Family.WriteHolidays](TTablePage &Page) { Page.SendSettings([write](O &w, const TWritePermit &Permit) { write(w, Permit); }); }}};
   return table;
 }
 

@@ -35,12 +35,13 @@ struct TTouPageFamily {
   // gate, "Are you sure you want to restore TOU Settings to Defaults?", then
   // the counts and billing block's words (Words, taken after the prompts).
   void (*Restore)(TUIFrameOwner &Window, const std::function<QVector<uint16_t>()> &Words) = nullptr;
-  // The family's programme writer.
-  void (*Write)(TUIFrameOwner &Window) = nullptr;
+  // The family's programme writer, with the permit the page's questions
+  // gave (TTablePage::SendSettings).
+  void (*Write)(TUIFrameOwner &Window, const TWritePermit &Permit) = nullptr;
   // The holiday page's: the family's holiday writer (false after a
   // refusal it showed), the window's HolidayRulesEnabled, and the rule
   // dialog's message of the years whose table became full.
-  bool (*WriteHolidays)(TUIFrameOwner &Window) = nullptr;
+  bool (*WriteHolidays)(TUIFrameOwner &Window, const TWritePermit &Permit) = nullptr;
   bool &(*HolidayRulesEnabled)(TUIFrameOwner &Window) = nullptr;
   QString FullYearsMessage;
 };
@@ -49,7 +50,8 @@ struct TTouPageFamily {
 // HolidayRulesEnabled) with its restore command and writers.
 template <class W>
 TTouPageFamily TouPageFamilyOf(void (*Restore)(TUIFrameOwner &, const std::function<QVector<uint16_t>()> &),
-                               void (*Write)(TUIFrameOwner &), bool (*WriteHolidays)(TUIFrameOwner &),
+                               void (*Write)(TUIFrameOwner &, const TWritePermit &),
+                               bool (*WriteHolidays)(TUIFrameOwner &, const TWritePermit &),
                                const QString &FullYearsMessage) {
   return {[](TUIFrameOwner &Window) -> TTouSettings & { return FamilyWindow<W>(Window).Tou; },
           [](TUIFrameOwner &Window) -> QString & { return FamilyWindow<W>(Window).TouFaultWord; },

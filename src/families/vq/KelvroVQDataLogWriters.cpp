@@ -71,6 +71,6 @@ TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
       Log, kDataLogBlockStride);
 }
 
-bool TFormKelvroVQForm::WriteDataLogSection(int Log) {
-  return WriteSection(TKelvroVQSection(int(TKelvroVQSection::DataLog1) + Log));
+bool TFormKelvroVQForm::WriteDataLogSection(const TWritePermit &Permit, int Log) {
+  return WriteSection(Permit, TKelvroVQSection(int(TKelvroVQSection::DataLog1) + Log));
 }

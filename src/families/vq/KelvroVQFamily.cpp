@@ -339,8 +339,8 @@ const W::TFamily &TFormKelvroVQForm::Family() {
       .RecordsClears = {{kKelvroVQClearWaveforms, &W::WaveformRecordCount},
                         {kKelvroVQClearEvents, &W::EventRecordCount}},
       // The alarm setpoints are held in the meter's scaling by the PT and CT ratios.
-      .Scaling = {int(TKelvroVQSection::General), ScaleByRatios<W>([](const W &w) {
-                    return WrittenRatios(KelvroVQGeneralSettings(), w.General, kKelvroVQRatioWords, w); })},
+      .Scaling = {int(TKelvroVQSection::General), [](const W &w) {
+                    return WrittenRatios(KelvroVQGeneralSettings(), w.General, kKelvroVQRatioWords, w); }},
   };
   return family;
 }

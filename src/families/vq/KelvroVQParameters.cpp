@@ -77,8 +77,8 @@ std::vector<TParameterSection<W>> TFormKelvroVQForm::ParameterSections() {
                                                   SettingParameterKeys(KelvroVQNetMailSettings()),
                                                   SettingParameterKeys(KelvroVQNetServerSettings())})),
        SectionKeys(&W::General, SettingParameterKeys(KelvroVQBaudrate2Settings()))}),
-      "AlarmRule%1TargetValue", kKelvroVQAlarmRules, [](W &Window, int Rule) {
-        return KelvroVQ::AlarmSetpointRefusal(Rule, Window.Alarm, Window.Context(), Window.Block(TKelvroVQBlock::AlarmSettings));
+      "AlarmRule%1TargetValue", kKelvroVQAlarmRules, [](W &Window, int Rule, const TMeterRatios &At) {
+        return KelvroVQ::AlarmSetpointRefusal(Rule, Window.Alarm, Window.Context(At), Window.Block(TKelvroVQBlock::AlarmSettings));
       });
   const TFixedWidthKeys addresses{{"MNet_IPAddr", "MNet_SubnetMask", "MNet_Gateway", "MNet_DNS1", "MNet_DNS2"},
                                   kKelvroVQAddressWidth};

@@ -90,10 +90,10 @@ const TKelvroVQMap &KelvroVQMap() {
       Same(B::WaveformTriggers, 0x8001, 13),
       Same(B::WaveformCount, 0x801E, 1),
       Same(B::EventCount, 0x8CFD, 1),
-      Same(B::WaveformHeader, 0x801E, 18),
+      Same(B::WaveformHeader, 0x801E, 18).SelectedAt(kKelvroVQWaveSelectRegister),
       // Every start inside the sample area, so a page read from an odd start is still taken.
       Same(B::WaveformSamples, kWaveSamplesFirst, kKelvroVQWavePageWords).Ranged(kWaveSamplesLast),
-      Same(B::EventWindow, 0x8CFD, 83),
+      Same(B::EventWindow, 0x8CFD, 83).SelectedAt(kKelvroVQEventSelectRegister),
       Same(B::Identity, 0xF000, 6),
       Same(B::MeterInfo1, 0xF009, 32),
       Same(B::MeterInfo2, 0xF040, 16),

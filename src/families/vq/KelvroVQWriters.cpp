@@ -147,8 +147,8 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
        .Writes = {{.Block = B::AlarmSettings,
                    .Words = SectionTableWords(&W::Alarm, KelvroVQAlarmSettings),
                    .Adjust =
-                       [](const W &Window, QVector<uint16_t> &Words) {
-                         KelvroVQ::PutAlarmSetpoints(Window.Alarm, Window.Context(), Window.Block(B::AlarmSettings),
+                       [](const W &Window, const TMeterRatios &At, QVector<uint16_t> &Words) {
+                         KelvroVQ::PutAlarmSetpoints(Window.Alarm, Window.Context(At), Window.Block(B::AlarmSettings),
                                                      Words);
                        },
                    .Runs = {{AW::Rule(0), AW::Count - AW::Rule(0)}, {0, AW::Rule(0)}}}}},

@@ -8,8 +8,8 @@ TKelvroVQFacts TFormKelvroVQForm::Facts() const {
   return {ModelIndex, FirmwareVersion, OldFirmware, Port && Port->IsNetwork};
 }
 
-TKelvroVQContext TFormKelvroVQForm::Context() const {
-  return {SettingRatios(), FirmwareVersion, MeterEnergyReadingType};
+TKelvroVQContext TFormKelvroVQForm::Context(const TMeterRatios &At) const {
+  return {At, FirmwareVersion, MeterEnergyReadingType};
 }
 
 void TFormKelvroVQForm::ResetRequests() {

@@ -55,9 +55,11 @@ public:
   static std::vector<TParameterSection<TFormKelvroVQForm>> ParameterSections();
   // What the map's gated rows ask: model, firmware, connection.
   TKelvroVQFacts Facts() const;
-  // What the value formatters read of the window: the ratios held, or
-  // while a write that sends new ratios is converted, those (SettingRatios).
-  TKelvroVQContext Context() const;
+  // What the value formatters read of the window, with the ratios the
+  // meter holds, or with At (the ratios a setpoint is converted with: those
+  // its write gives the meter, TFamilyDriver::WriteRatios).
+  TKelvroVQContext Context() const { return Context(Ratios()); }
+  TKelvroVQContext Context(const TMeterRatios &At) const;
 
   // ---- Identity and scaling -------------------------------------------------
   // The 12 characters of 0xF000: model code, ..., firmware version.
@@ -150,27 +152,27 @@ public:
   // Each writer converts and checks every value of its section before it
   // queues anything: a value that does not fit its register raises, naming
   // the setting, and nothing is queued. The caller has asked the password
-  // gate. General: "Invalid device address" (caption "Prompt") outside 1 to
+  // gate (the permit, WriteSection). General: "Invalid device address" (caption "Prompt") outside 1 to
   // 247 and, on a VQ from "2.21" whose parities are unread, their message,
   // each answering false; the energy reading type's question when it
   // differs from the meter's (No writes the meter's); the layout by
   // firmware (at 0x1000 with the reading flag, the second baud rate from
   // "2.01" and the parities from "2.10" but on a VQ, each read back; from
   // "2.21" from 0x0FFF, the parity first); NewAddress.
-  bool WriteGeneralSection() { return WriteSection(TKelvroVQSection::General); }
+  bool WriteGeneralSection(const TWritePermit &Permit) { return WriteSection(Permit, TKelvroVQSection::General); }
   // The writes and read-back of module page 1 or 2 (the x1 or x2 modules).
-  bool WriteIOModule1Section() { return WriteSection(TKelvroVQSection::IOModules1); }
-  bool WriteIOModule2Section() { return WriteSection(TKelvroVQSection::IOModules2); }
-  bool WriteAlarmSection() { return WriteSection(TKelvroVQSection::Alarm); }
-  bool WriteWaveformSection() { return WriteSection(TKelvroVQSection::Waveform); }
+  bool WriteIOModule1Section(const TWritePermit &Permit) { return WriteSection(Permit, TKelvroVQSection::IOModules1); }
+  bool WriteIOModule2Section(const TWritePermit &Permit) { return WriteSection(Permit, TKelvroVQSection::IOModules2); }
+  bool WriteAlarmSection(const TWritePermit &Permit) { return WriteSection(Permit, TKelvroVQSection::Alarm); }
+  bool WriteWaveformSection(const TWritePermit &Permit) { return WriteSection(Permit, TKelvroVQSection::Waveform); }
   // The network module: its IP settings at 0x0102 (automatic IP as one
   // word, else the flag and the five addresses), then the ports, the
   // 13-word read-back; and its second page's four blocks from 0x0200 (with
   // the maker's function B0 below firmware "2.10"), then their read-backs.
   // Each then asks "Are you sure you want to restart ZEM-Net module?"; Yes
   // adds the restart command.
-  bool WriteNetModuleSection() { return WriteSection(TKelvroVQSection::NetModule); }
-  bool WriteNetModule2Section() { return WriteSection(TKelvroVQSection::NetModule2); }
+  bool WriteNetModuleSection(const TWritePermit &Permit) { return WriteSection(Permit, TKelvroVQSection::NetModule); }
+  bool WriteNetModule2Section(const TWritePermit &Permit) { return WriteSection(Permit, TKelvroVQSection::NetModule2); }
   // The set-up of on-board data log 1, 2 or 3 (KelvroVQDataLogWriters.cpp),
   // from its mirror fields and the list of its DataLogSet text: header,
   // the 117-register address list, the width table (none for an empty
@@ -179,7 +181,7 @@ public:
   // "Prompt") and answers false, queueing nothing; a list of more than 114
   // registers, a byte field outside 0 to 255 or an entry that is no hex
   // register raises with nothing queued.
-  bool WriteDataLogSection(int Log);
+  bool WriteDataLogSection(const TWritePermit &Permit, int Log);
   // The write-all: General, the two module pages, Alarm, Net Module, Net
   // Module 2 from firmware "2.01", the three data logs (VQD, VQT, VQF;
   // after "Notice: Data Log 1, 2 and 3 will be erased!", No by default,

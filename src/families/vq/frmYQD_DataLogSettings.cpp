@@ -353,10 +353,11 @@ void TFrameYQD_DataLogSettings::TrackBarChange(int Position) {
 
 void TFrameYQD_DataLogSettings::ButtonUpdateClick() {
   W &window = WindowAs<W>();
-  if (!ConfirmSettingsWrite(window)) return;
-  if (Dialogs().MessageBox(SDataLogEraseNotice, SCaptionConfirm, TMsgButtons::YesNo, TMsgIcon::Warning,
-                           TMsgResult::No) != TMsgResult::Yes)
-    return;
-  SaveToData();
-  window.WriteDataLogSection(log_);
+  ConfirmSettingsWrite(window, [&](const TWritePermit &Permit) {
+    if (Dialogs().MessageBox(SDataLogEraseNotice, SCaptionConfirm, TMsgButtons::YesNo, TMsgIcon::Warning,
+                             TMsgResult::No) != TMsgResult::Yes)
+      return;
+    SaveToData();
+    window.WriteDataLogSection(Permit, log_);
+  });
 }

@@ -78,7 +78,7 @@ const TPageTable &TFrameYQF_WaveSettings::Table() {
                     return QStringLiteral("Voltage swells and voltage sags will trigger the event log.");
                   })}}},
       .Buttons = {{QStringLiteral("ButtonUpdate"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteWaveformSection(); }); }}},
+                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w, const TWritePermit &Permit) { w.WriteWaveformSection(Permit); }); }}},
       .GroupColumns = 2};
   return table;
 }

@@ -13,9 +13,11 @@ const TTouPageFamily &TFrameYQT_TOUSettings::Family() {
       [](TUIFrameOwner &Window, const std::function<QVector<uint16_t>()> &Words) {
         FamilyWindow<TFormKelvroVQForm>(Window).RunCommand(TKelvroVQCommand::RestoreTouDefaults, {STouConfirmRestore, Words});
       },
-      [](TUIFrameOwner &Window) { FamilyWindow<TFormKelvroVQForm>(Window).WriteSection(TKelvroVQSection::Tou); },
-      [](TUIFrameOwner &Window) {
-        return FamilyWindow<TFormKelvroVQForm>(Window).WriteSection(TKelvroVQSection::TouHoliday);
+      [](TUIFrameOwner &Window, const TWritePermit &Permit) {
+        FamilyWindow<TFormKelvroVQForm>(Window).WriteSection(Permit, TKelvroVQSection::Tou);
+      },
+      [](TUIFrameOwner &Window, const TWritePermit &Permit) {
+        return FamilyWindow<TFormKelvroVQForm>(Window).WriteSection(Permit, TKelvroVQSection::TouHoliday);
       },
       STouFullYearsVQT);
   return family;

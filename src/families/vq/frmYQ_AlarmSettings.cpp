@@ -99,7 +99,7 @@ const TPageTable &TFrameYQ_AlarmSettings::Table() {
                            [](W &w, int Pair) -> bool & { return w.Alarm.RuleAnd[size_t(Pair)]; }),
                   5}},
       .Buttons = {{QStringLiteral("ButtonSetAlarmSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteAlarmSection(); }); }}},
+                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w, const TWritePermit &Permit) { w.WriteAlarmSection(Permit); }); }}},
       .SettingChecks = {SettingTextCheck(KelvroVQAlarmSettings(), &AlarmOf)}};
   return table;
 }

@@ -143,7 +143,7 @@ TPageTable GeneralTable(const TGeneralModel &Model) {
   groups.push_back(std::move(soe));
   return {.Groups = std::move(groups),
           .Buttons = {{QStringLiteral("ButtonSetBaseSettings"), QStringLiteral("Update Device"),
-                       [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteGeneralSection(); }); }},
+                       [](TTablePage &Page) { Page.SendSettings<W>([](W &w, const TWritePermit &Permit) { w.WriteGeneralSection(Permit); }); }},
                       {QStringLiteral("ButtonChangePassword"), QStringLiteral("Change Password"),
                        [](TTablePage &Page) {
                          // The dialog checks the old password itself: no password gate.

@@ -110,9 +110,9 @@ TPageTable IOModulesTable(int Column) {
                              {aiType})}},
           .Buttons = {{button, QStringLiteral("Update Device"),
                        [Column](TTablePage &Page) {
-                         Page.SendSettings<W>([Column](W &w) {
-                           if (Column == 0) w.WriteIOModule1Section();
-                           else w.WriteIOModule2Section();
+                         Page.SendSettings<W>([Column](W &w, const TWritePermit &Permit) {
+                           if (Column == 0) w.WriteIOModule1Section(Permit);
+                           else w.WriteIOModule2Section(Permit);
                          });
                        }}},
           .GroupColumns = 3};

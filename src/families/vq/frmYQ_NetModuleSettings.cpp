@@ -133,7 +133,7 @@ const TPageTable &TFrameYQ_NetModuleSettings::Table() {
                    AddressEdit("Preferred DNS Server:", "MaskEditDNS1", &NM::MNet_DNS1),
                    AddressEdit("Alternate DNS Server:", "MaskEditDNS2", &NM::MNet_DNS2)}}},
       .Buttons = {{QStringLiteral("ButtonSetNetModuleSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteNetModuleSection(); }); }}}};
+                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w, const TWritePermit &Permit) { w.WriteNetModuleSection(Permit); }); }}}};
   return table;
 }
 
@@ -221,7 +221,7 @@ const TPageTable &TFrameYQ_NetModuleSettings2::Table() {
                    MailCheck("TOU Billing Event", "CheckTOUBillEvent", &N2::MNet2_Mail_TOUBillEvent)},
                   2}},
       .Buttons = {{QStringLiteral("ButtonSetNetModuleSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteNetModule2Section(); }); }}},
+                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w, const TWritePermit &Permit) { w.WriteNetModule2Section(Permit); }); }}},
       .WritesEnabled = [](const TTablePage &Page, bool Polling) {
         return Polling && Page.WindowAs<W>().NetModule2UpdateEnabled;
       }};

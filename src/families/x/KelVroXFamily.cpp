@@ -231,7 +231,7 @@ const TKelVroXFamily &KelVroXFamily() {
                .ReadBacks = {B::Outputs}},
               {.Section = int(S::Demand), .Caption = SXDemand, .Models = kAllModels,
                .Writes = {{.Block = B::DemandSettings,
-                           .Words = {[](const R &Record, const QString *) { return DemandSettingsWords(Record); },
+                           .Words = {[](const R &Record, const QString *, const TMeterRatios &At) { return DemandSettingsWords(Record, At); },
                                      [](const R &Record) { return SettingTexts(KelVroXDemandSettings(), Record); }},
                            .Runs = {{0, 1}, {5, 2}}},
                           XWrite(KelVroXTable<XDemandSync>, B::DemandSync)},
@@ -363,7 +363,7 @@ const TKelVroXFamily &KelVroXFamily() {
               {B::WaveformSamples, kAllModels, TFrameYX_Wave::SamplesShown},
           },
       // The alarm setpoints and eligibility limits are held in the meter's scaling by the PT and CT ratios.
-      .Scaling = {int(S::General), ScaleByRatios<R>(GeneralRatiosWritten)},
+      .Scaling = {int(S::General), GeneralRatiosWritten},
   };
   return family;
 }

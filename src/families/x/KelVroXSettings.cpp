@@ -22,12 +22,12 @@ const QStringList kRelayModes{"Latch", "Momentary"};
 const QStringList kAtOnceOrAssign{"At Once", "Assign"};
 const QStringList kDirections{"Positive", "Negative"};
 
-// An eligibility limit in primary volts (EligibilityLimitWord).
+// An eligibility limit in primary volts (EligibilityLimitWord), at the ratios it is sent with.
 XRow EligibilityLimit(int Word, const char *Key, QString R::*Field, const char *Caption) {
-  return XRow::Custom(
+  return XRow::Setpoint(
       Word, Key, Field, Caption,
-      [Word, Caption](const R &r, const QString &Text) { return EligibilityLimitWord(r, Word, Caption, Text); },
-      [](const R &r, uint16_t Raw) { return QuantitySetpointText(TQuantityKind::Voltage, Raw, r.SettingRatios()); });
+      [Word, Caption](const R &r, const QString &Text, const TMeterRatios &At) { return EligibilityLimitWord(r, Word, Caption, Text, At); },
+      [](const R &, uint16_t Raw, const TMeterRatios &At) { return QuantitySetpointText(TQuantityKind::Voltage, Raw, At); });
 }
 
 } // namespace
@@ -166,12 +166,12 @@ const std::array<TKelVroXSettingsTable, XTables> &KelVroXSettingsTables() {
           80, InWordOrder(JoinRows<R>(
                   {ArrayRows(rule, &R::AlarmRules, {.Words = kKelVroXAlarmRuleWords, .KeyPrefix = "AlarmRule%1"}),
                    RecordRows<R>(16, [](int n) -> std::vector<XRow> {
-                     return {XRow::Custom(
+                     return {XRow::Setpoint(
                          kKelVroXAlarmRuleWords * n + 2, QStringLiteral("AlarmRule%1TargetValue").arg(n + 1),
                          [n](R &Record) -> QString & { return Record.AlarmRules[size_t(n)].TargetValue; },
                          QStringLiteral("Alarm #%1 Setpoint").arg(n + 1),
-                         [n](const R &Record, const QString &Text) { return AlarmSetpointWord(Record, n, Text); },
-                         [n](const R &Record, uint16_t Raw) { return AlarmSetpointText(Record, n, Raw); })};
+                         [n](const R &Record, const QString &Text, const TMeterRatios &At) { return AlarmSetpointWord(Record, n, Text, At); },
+                         [n](const R &Record, uint16_t Raw, const TMeterRatios &At) { return AlarmSetpointText(Record, n, Raw, At); })};
                    })}))},
       TKelVroXSettingsTable{
           22,

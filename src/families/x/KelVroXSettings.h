@@ -140,14 +140,10 @@ struct TKelVroXSettingsRecord {
   bool LineLineWiring = false;
   QString DevicePassword; // the password as read, before a network connection blanks it
   int TrendIntervalMinutes = 0;
-  // While a write that sends PT and CT settings is converted: the ratios
-  // they give the meter (ScaleByRatios).
-  std::optional<TMeterRatios> RatiosSent;
 
+  // The ratios the meter holds (the alarm setpoints and eligibility limits
+  // convert by the ratios a write gives, TSettingRow::Setpoint).
   TMeterRatios Ratios() const { return {PtRatio, CtRatio}; }
-  // The ratios the alarm setpoints and eligibility limits convert by: those
-  // sent with them, else those held.
-  TMeterRatios SettingRatios() const { return RatiosSent.value_or(Ratios()); }
 };
 
 using TKelVroXSettingsTable = TSettingsTable<TKelVroXSettingsRecord>;
@@ -192,25 +188,27 @@ inline constexpr int kKelVroXAlarmRuleWords = 5;
 inline constexpr int kKelVroXEligibilityLimits = 6;
 // The alarm block's items and setpoint words, kept per rule.
 void HoldAlarmSetpoints(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
-// Rule's setpoint word from its text: while the rule's item and text are
-// as the meter's last alarm block held them, the word it held, else the
-// text parsed for the item by the record's ratios.
-uint16_t AlarmSetpointWord(const TKelVroXSettingsRecord &Record, int Rule, const QString &Text);
-// Rule's setpoint text from its word, for the rule's item.
-QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16_t Raw);
+// Rule's setpoint word from its text at Ratios (those the write gives): while
+// the rule's item and text are as the meter's last alarm block held them,
+// the word it held, else the text parsed for the item.
+uint16_t AlarmSetpointWord(const TKelVroXSettingsRecord &Record, int Rule, const QString &Text,
+                           const TMeterRatios &Ratios);
+// Rule's setpoint text from its word at Ratios, for the rule's item.
+QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16_t Raw, const TMeterRatios &Ratios);
 // The demand block's method word, kept; a word that names no method (no
 // bit, or several) leaves the field at -1, no method chosen.
 void HoldDemandMethod(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
-// The demand block's words (7): the table's, with the method word read
-// where it named no method and the field is still -1.
-QVector<uint16_t> DemandSettingsWords(const TKelVroXSettingsRecord &Record);
+// The demand block's words (7): the table's (converted at Ratios, as every
+// table of the record is), with the method word read where it named no
+// method and the field is still -1.
+QVector<uint16_t> DemandSettingsWords(const TKelVroXSettingsRecord &Record, const TMeterRatios &Ratios);
 // The eligibility block's limit words, kept.
 void HoldEligibilityLimits(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
-// Limit's word (0 to 5, the block's order) from its text: while the text is
-// as the meter's last eligibility block gave it, the word it held, else
-// KelVroX::EligibilityLimitWord of the text.
+// Limit's word (0 to 5, the block's order) from its text at Ratios (those
+// the write gives): while the text is as the meter's last eligibility block
+// gave it, the word it held, else KelVroX::EligibilityLimitWord of the text.
 uint16_t EligibilityLimitWord(const TKelVroXSettingsRecord &Record, int Limit, const QString &Caption,
-                              const QString &Text);
+                              const QString &Text, const TMeterRatios &Ratios);
 // The eligibility dates a file or an empty record leaves at 0 (no date, or
 // day 0 of the date type) become 2000-01-01.
 void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record);

@@ -21,16 +21,17 @@ void HoldAlarmSetpoints(const QVector<uint16_t> &Values, TKelVroXSettingsRecord 
   }
 }
 
-uint16_t AlarmSetpointWord(const TKelVroXSettingsRecord &Record, int Rule, const QString &Text) {
+uint16_t AlarmSetpointWord(const TKelVroXSettingsRecord &Record, int Rule, const QString &Text,
+                           const TMeterRatios &Ratios) {
   const TKelVroXAlarmRule &held = Record.AlarmRules[size_t(Rule)];
   if (held.HeldItems >= 0 && held.HeldItems == held.Items &&
-      KelVroX::AlarmItemToText(held.Items, held.HeldTarget, Record.SettingRatios()) == Text)
+      KelVroX::AlarmItemToText(held.Items, held.HeldTarget, Ratios) == Text)
     return held.HeldTarget;
-  return KelVroX::ParseAlarmItem(held.Items, Text, Record.SettingRatios());
+  return KelVroX::ParseAlarmItem(held.Items, Text, Ratios);
 }
 
-QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16_t Raw) {
-  return KelVroX::AlarmItemToText(Record.AlarmRules[size_t(Rule)].Items, Raw, Record.SettingRatios());
+QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16_t Raw, const TMeterRatios &Ratios) {
+  return KelVroX::AlarmItemToText(Record.AlarmRules[size_t(Rule)].Items, Raw, Ratios);
 }
 
 namespace {
@@ -45,13 +46,13 @@ void HoldDemandMethod(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &R
   if (NamesNoMethod(Values.at(kDemandMethodWord))) Record.DemandCalculationMethod = -1;
 }
 
-QVector<uint16_t> DemandSettingsWords(const TKelVroXSettingsRecord &Record) {
+QVector<uint16_t> DemandSettingsWords(const TKelVroXSettingsRecord &Record, const TMeterRatios &Ratios) {
   const std::optional<uint16_t> &held = Record.HeldDemandMethodWord;
   if (Record.DemandCalculationMethod != -1 || !held || !NamesNoMethod(*held))
-    return SettingsToWords(KelVroXDemandSettings(), Record);
+    return SettingsToWords(KelVroXDemandSettings(), Record, Ratios);
   TKelVroXSettingsRecord named = Record;
   named.DemandCalculationMethod = 0;
-  QVector<uint16_t> words = SettingsToWords(KelVroXDemandSettings(), named);
+  QVector<uint16_t> words = SettingsToWords(KelVroXDemandSettings(), named, Ratios);
   words[kDemandMethodWord] = *held;
   return words;
 }
@@ -61,11 +62,11 @@ void HoldEligibilityLimits(const QVector<uint16_t> &Values, TKelVroXSettingsReco
 }
 
 uint16_t EligibilityLimitWord(const TKelVroXSettingsRecord &Record, int Limit, const QString &Caption,
-                              const QString &Text) {
+                              const QString &Text, const TMeterRatios &Ratios) {
   const QVector<uint16_t> &held = Record.HeldEligibilityLimits;
-  if (Limit < held.size() && QuantitySetpointText(TQuantityKind::Voltage, held[Limit], Record.SettingRatios()) == Text)
+  if (Limit < held.size() && QuantitySetpointText(TQuantityKind::Voltage, held[Limit], Ratios) == Text)
     return held[Limit];
-  return KelVroX::EligibilityLimitWord(Caption, Text, Record.SettingRatios());
+  return KelVroX::EligibilityLimitWord(Caption, Text, Ratios);
 }
 
 void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record) {

@@ -82,9 +82,7 @@ const TPageTable &TFrameYX_BaseSettings::Table() {
                   QStringLiteral("GroupBoxOther"),
                   {SpinOf("Turn On the Backlight", "EditLightTime", &R::BacklightTime, "min")}}},
       .Buttons = {{QStringLiteral("ButtonSetBaseSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) {
-                     Page.SendSettings<W>([](W &w) { w.WriteSection(TKelVroXSection::General); });
-                   }},
+                   [](TTablePage &Page) { Page.SendSettings<W>(TKelVroXSection::General); }},
                   {QStringLiteral("ButtonChangePassword"), QStringLiteral("Change Password"),
                    [](TTablePage &Page) {
                      // The dialog checks the old password itself: no password gate.

@@ -35,9 +35,8 @@ inline TSettingTextCheck RecordTextCheck(const TKelVroXSettingsTable &Table) {
 // "Update Device": the ranges, the password gate and "Confirm", the page
 // into the record, then the writer of Section.
 inline TPageButton UpdateDeviceButton(const char *Name, TKelVroXSection Section) {
-  return {QString::fromLatin1(Name), QStringLiteral("Update Device"), [Section](TTablePage &Page) {
-            Page.SendSettings<TFormKelVroXForm>([Section](TFormKelVroXForm &Window) { Window.WriteSection(Section); });
-          }};
+  return {QString::fromLatin1(Name), QStringLiteral("Update Device"),
+          [Section](TTablePage &Page) { Page.SendSettings<TFormKelVroXForm>(Section); }};
 }
 
 // A command of the window (TFormKelVroXForm::RunCommand), beside field

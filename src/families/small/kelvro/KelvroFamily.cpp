@@ -150,8 +150,8 @@ const W::TFamily &TFormKelvroForm::Family() {
       // The wiring may have changed with the general block: the page on show follows at once.
       .FrameEffects = {{B::General, kAllModels, ShowWiringLayout<W>, true}},
       // The alarm setpoints are held in the meter's scaling by the PT and CT ratios.
-      .Scaling = {int(S::General), ScaleByRatios<W>([](const W &w) {
-                    return WrittenRatios(KelvroGeneralSettings(), w, kKelvroRatioWords, w); })},
+      .Scaling = {int(S::General), [](const W &w) {
+                    return WrittenRatios(KelvroGeneralSettings(), w, kKelvroRatioWords, w); }},
   };
   return family;
 }

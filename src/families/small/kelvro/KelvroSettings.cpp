@@ -84,14 +84,10 @@ const TSettingsTable<F> &KelvroAlarmRuleSettings() {
                 Row::List(W::Operator(n), "Operator",
                         [n](F &w) -> int & { return w.Alarm.Rules[size_t(n)].Operator; },
                         SKelvroCaptionAlarmOperator.arg(number), {QStringLiteral("<"), QStringLiteral(">")}),
-                Row::Custom(
+                F::AlarmSetpointRow<F>(
                     W::Setpoint(n), "TargetValue",
                     [n](F &w) -> QString & { return w.Alarm.Rules[size_t(n)].TargetValue; },
-                    SKelvroCaptionAlarmItem.arg(number),
-                    [n](const F &w, const QString &Text) {
-                      return w.ParseAlarmItem(w.Alarm.Rules[size_t(n)].Items, Text);
-                    },
-                    [n](const F &w, uint16_t Raw) { return w.AlarmItemToText(w.Alarm.Rules[size_t(n)].Items, Raw); })
+                    SKelvroCaptionAlarmItem.arg(number), [n](const F &w) { return w.Alarm.Rules[size_t(n)].Items; })
                     .KeepingReadWord([rule](F &w) -> std::optional<uint16_t> & { return rule(w).TargetValueRead; }),
                 Row::Flag(W::DO1Bits, "ToDO1", [rule](F &w) -> bool & { return rule(w).ToDO1; },
                         SKelvroCaptionAlarmItem.arg(number))

@@ -21,8 +21,9 @@ inline constexpr int kKelvroAlarmDelaySteps = 256;
 // steps that the meter held (or a file named), which goes back as it came;
 // no step chosen (-1) raises ERangeError naming the setting.
 uint16_t KelvroAlarmDelayCode(int Index);
-// The alarm block's word no row says: the alarm delay's.
-void KelvroAlarmDelayWord(const TFormKelvroForm &Window, QVector<uint16_t> &Words);
+// The alarm block's word no row says: the alarm delay's; a
+// TTableWrite::Adjust, which the write's ratios do not concern.
+void KelvroAlarmDelayWord(const TFormKelvroForm &Window, const TMeterRatios &, QVector<uint16_t> &Words);
 
 // A field of the General section, as the rows and pages name it:
 // KelvroField::General(&TKelvroGeneral::PT1).

@@ -3,13 +3,12 @@
 #include "families/small/kelvro/KelvroSettings.h"
 #include "families/small/kelvro/cstKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
-
 uint16_t KelvroAlarmDelayCode(int Index) {
   // A list's word: its item index, a code past the items as it is.
   const TSettingSpec delay{TSettingKind::ListIndex, SKelvroCaptionAlarmDelay};
   return SettingWords(delay, Index).front();
 }
 
-void KelvroAlarmDelayWord(const TFormKelvroForm &Window, QVector<uint16_t> &Words) {
+void KelvroAlarmDelayWord(const TFormKelvroForm &Window, const TMeterRatios &, QVector<uint16_t> &Words) {
   Words[KelvroAlarmWord::AlarmDelay] = KelvroAlarmDelayCode(Window.Alarm.Delay);
 }

@@ -67,7 +67,7 @@ const TPageTable &TFrameYB_AlarmSettings::Table() {
                   {ComboIndex(QStringLiteral("Alarm Delay"), QStringLiteral("ComboAlarmDelay"), SectionField(&W::Alarm, &TKelvroAlarm::Delay),
                               AlarmDelayTexts(), QStringLiteral("ms"))}}},
       .Buttons = {{QStringLiteral("ButtonSetAlarmSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSection(TKelvroSection::Alarm); }); }}},
+                   [](TTablePage &Page) { Page.SendSettings<W>(TKelvroSection::Alarm); }}},
       .SettingChecks = {SettingTextCheck(KelvroAlarmRuleSettings())}};
   return table;
 }

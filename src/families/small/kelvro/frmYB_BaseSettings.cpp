@@ -96,7 +96,7 @@ const TPageTable &TFrameYB_BaseSettings::Table() {
                   {SpinOf(KelvroDemandWindowSettings(), "Averaging Interval Window", "EditDemandTime",
                           General(&TKelvroGeneral::DemandWndInterval), "min")}}},
       .Buttons = {{QStringLiteral("ButtonSetBaseSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSection(TKelvroSection::General); }); }},
+                   [](TTablePage &Page) { Page.SendSettings<W>(TKelvroSection::General); }},
                   {QStringLiteral("ButtonChangePassword"), QStringLiteral("Change Password"),
                    [](TTablePage &Page) {
                      // The dialog checks the old password itself: no password gate.

@@ -115,8 +115,8 @@ const W::TFamily &TFormKelvroLForm::Family() {
       // The wiring may have changed with the settings block: the page on show follows at once.
       .FrameEffects = {{B::Settings, kAllModels, ShowWiringLayout<W>, true}},
       // The alarm setpoints are held in the meter's scaling by the PT and CT ratios.
-      .Scaling = {int(S::General), ScaleByRatios<W>([](const W &w) {
-                    return WrittenRatios(KelvroLGeneralSettings(), w, kKelvroLRatioWords, w); })},
+      .Scaling = {int(S::General), [](const W &w) {
+                    return WrittenRatios(KelvroLGeneralSettings(), w, kKelvroLRatioWords, w); }},
   };
   return family;
 }

@@ -27,13 +27,11 @@ constexpr TSettingRange kPT2{0, std::numeric_limits<uint16_t>::max() / kPtScale}
 constexpr TSettingRange WordOf(int Unit) { return {0, double(std::numeric_limits<uint16_t>::max()) * Unit}; }
 
 // The setpoint of an alarm channel, held as the text of its item at the
-// ratios of the moment; the word read goes back while that text stands.
+// ratios it is converted with; the word read goes back while that text stands.
 Row AlarmSetpoint(int Word, const char *Key, QString TKelvroLDigitalIO::*Field, int TKelvroLDigitalIO::*Item,
                   std::optional<uint16_t> TKelvroLDigitalIO::*Read) {
-  return Row::Custom(
-             Word, Key, DigitalIO(Field), SCaptionAlarmSetpoint,
-             [Item](const F &Window, const QString &Text) { return Window.ParseAlarmItem(Window.DigitalIO.*Item, Text); },
-             [Item](const F &Window, uint16_t Raw) { return Window.AlarmItemToText(Window.DigitalIO.*Item, Raw); })
+  return F::AlarmSetpointRow<F>(Word, Key, DigitalIO(Field), SCaptionAlarmSetpoint,
+                                [Item](const F &Window) { return Window.DigitalIO.*Item; })
       .KeepingReadWord([Read](F &Window) -> std::optional<uint16_t> & { return Window.DigitalIO.*Read; });
 }
 

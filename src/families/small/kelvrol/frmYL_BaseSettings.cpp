@@ -81,7 +81,7 @@ const TPageTable &TFrameYL_BaseSettings::Table() {
                   {Radio(QStringLiteral("VAR Calculation Method"), QStringLiteral("RadioGroupQMode"),
                          General(&TKelvroLGeneral::PowerQCalculationMethod), SettingItems(general, General(&TKelvroLGeneral::PowerQCalculationMethod)), 2)}}},
       .Buttons = {{QStringLiteral("ButtonSetBaseSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSection(TKelvroLSection::General); }); }},
+                   [](TTablePage &Page) { Page.SendSettings<W>(TKelvroLSection::General); }},
                   {QStringLiteral("ButtonChangePassword"), QStringLiteral("Change Password"),
                    [](TTablePage &Page) {
                      // The dialog checks the old password itself: no password gate.
@@ -143,7 +143,7 @@ const TPageTable &TFrameYL_OutputSettings::Table() {
                    ComboText(QStringLiteral("Baud Rate"), QStringLiteral("ComboDevBaud"), DigitalIO(&TKelvroLDigitalIO::Baudrate2),
                              SettingItems(dio, DigitalIO(&TKelvroLDigitalIO::Baudrate2)), QStringLiteral("bps"))}}},
       .Buttons = {{QStringLiteral("ButtonSetOutputSettings"), QStringLiteral("Update Device"),
-                   [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSection(TKelvroLSection::DigitalIO); }); }}},
+                   [](TTablePage &Page) { Page.SendSettings<W>(TKelvroLSection::DigitalIO); }}},
       .SettingChecks = {SettingTextCheck(dio)}};
   return table;
 }

@@ -73,9 +73,8 @@ TPageGroup RelayGroup(const TTable &Table, int Relay, TField<int> Mode, TField<Q
 }
 
 TPageButton UpdateButton() {
-  return {QStringLiteral("ButtonUpdate"), QStringLiteral("Update Device"), [](TTablePage &Page) {
-            Page.SendSettings<W>([](W &w) { w.WriteSection(TQuvex200Section::General); });
-          }};
+  return {QStringLiteral("ButtonUpdate"), QStringLiteral("Update Device"),
+          [](TTablePage &Page) { Page.SendSettings<W>(TQuvex200Section::General); }};
 }
 
 TPageButton ChangePasswordButton() {

@@ -1,0 +1,135 @@
+// What a family file may do to put a request on the wire, and what the
+// compiler refuses it; and how a setpoint is converted: only at the ratios
+// its conversion is given, which a write makes those the meter will hold. Compiled by the "OneWayToTheWire" tests
+// (tests/CMakeLists.txt) against the program's headers with the program's
+// include path, as a family file is: as it stands it must compile (the
+// sanctioned ways); with DOOR and DOOR_<name> defined, only that door is
+// compiled and must fail with the refusal its test names. Never part of a
+// test executable.
+#ifndef DOOR
+#include "families/small/kelvro/KelvroSettings.h"
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "families/vq/KelvroVQWaveform.h"
+#include "families/vq/frmKelvroVQForm.h"
+#include "framework/TablePage.h"
+
+#include <QDateTime>
+
+// The one way: the writers of the window's driver, each asking the password
+// gate first, and the read plans its declaration makes.
+[[maybe_unused]] void SanctionedWays(TFormKelvroForm &Window, TTablePage &Page, TFormKelvroVQForm &Vq) {
+  Page.SendSettings<TFormKelvroForm>(TKelvroSection::General);
+  Page.SendSettings<TFormKelvroForm>(
+      [](TFormKelvroForm &Form, const TWritePermit &Permit) { Form.WriteSection(Permit, TKelvroSection::Alarm); });
+  Window.RunCommand(TKelvroCommand::ResetEnergy);
+  Window.SetDeviceClock(true, QDateTime());
+  Vq.QueueReadPlan(KelvroVQRecordReads().RecordPlan(1));
+  Vq.QueueReadPlan(KelvroVQMap().SelectedRead(TKelvroVQBlock::EventWindow, vqVQF)->Requests({1, 10}));
+  [[maybe_unused]] const bool waiting = Window.RequestsPending();
+}
+
+// A setpoint row converts at the ratios it is given; a table that may hold
+// setpoints converts at the ratios of the write.
+[[maybe_unused]] TSettingRow<TFormKelvroForm> SanctionedSetpointRow() {
+  return TSettingRow<TFormKelvroForm>::Setpoint(
+      0, "TargetValue", [](TFormKelvroForm &w) -> QString & { return w.Alarm.Rules[0].TargetValue; }, "Setpoint",
+      [](const TFormKelvroForm &, const QString &Text, const TMeterRatios &At) { return KelvroParseAlarmItem(0, Text, At); },
+      [](const TFormKelvroForm &, uint16_t Raw, const TMeterRatios &At) { return KelvroAlarmItemToText(0, Raw, At); });
+}
+[[maybe_unused]] QVector<uint16_t> SanctionedConversion(const TFormKelvroForm &Window, const TMeterRatios &Written) {
+  return SettingsToWords(KelvroAlarmRuleSettings(), Window, Written);
+}
+#endif
+
+#ifdef DOOR_LoggingQueue
+#include "framework/DeviceWindowState.h"
+// A logging read of the family's own on the logging queue.
+void Door(TDeviceWindowState &Window) { Window.LoggingQueue << "01,06,10,00,00,01"; }
+#endif
+
+#ifdef DOOR_LoggingCycle
+#include "families/small/kelvro/frmKelvroForm.h"
+// A family window that starts a logging cycle with reads of its own.
+class TDoorForm : public TFormKelvroForm {
+  using TFormKelvroForm::TFormKelvroForm;
+  bool StartLoggingCycle() override { return StartLoggingCycleWith({"01,06,10,00,00,01"}); }
+};
+#endif
+
+#ifdef DOOR_ClockFlag
+#include "framework/DeviceWindowState.h"
+// The clock write asked for without the password gate.
+void Door(TDeviceWindowState &Window) { Window.ClockSetRequested = true; }
+#endif
+
+#ifdef DOOR_DailyClockSet
+#include "logging/LogDevice.h"
+// The logging's daily clock setting asked for by a family.
+void Door(TLogDevice &Window) { Window.RequestClockSet(); }
+#endif
+
+#ifdef DOOR_LastRequest
+#include "framework/DeviceWindowState.h"
+// A request text put where the retry rule sends it again.
+void Door(TDeviceWindowState &Window) { Window.LastRequest = "01,06,10,00,00,01"; }
+#endif
+
+#ifdef DOOR_WriteSection
+#include "families/small/kelvro/frmKelvroForm.h"
+// A section written without the questions before a write.
+void Door(TFormKelvroForm &Window) { Window.WriteSection(TKelvroSection::General); }
+#endif
+
+#ifdef DOOR_WritePermit
+#include "framework/WritePermit.h"
+// A permit made without asking the questions.
+void Door() { TWritePermit permit; }
+#endif
+
+#ifdef DOOR_KeptPermit
+#include "framework/WritePermit.h"
+// A permit kept for a write after the one it was lent to.
+struct TKeeper {
+  explicit TKeeper(const TWritePermit &Permit) : Kept(Permit) {}
+  TWritePermit Kept;
+};
+#endif
+
+#ifdef DOOR_SelectedRead
+#include "framework/LogRetrieval.h"
+// A "selected read" of the family's own whose selection writes a setting.
+TReadPlan Door() { return TSelectedRead{0x1000, TRegisterRead{0x03, 0x1000, 1}}.Requests({0x0002}); }
+#endif
+
+#ifdef DOOR_QueueFriend
+#include "framework/DeviceWindowState.h"
+// A program file that names itself the tests' accessor to reach the queue.
+struct TRequestQueueAccess {
+  static void Send(TDeviceWindowState &Window) { Window.QueueRequests(QStringList{"01,06,10,00,00,01"}); }
+};
+#endif
+
+#ifdef DOOR_SetpointWithoutRatios
+#include "families/small/kelvro/frmKelvroForm.h"
+// A setpoint row whose conversion takes no ratios (it would reach for the
+// window's own, those its readings show).
+TSettingRow<TFormKelvroForm> Door() {
+  return TSettingRow<TFormKelvroForm>::Setpoint(
+      0, "TargetValue", [](TFormKelvroForm &w) -> QString & { return w.Alarm.Rules[0].TargetValue; }, "Setpoint",
+      [](const TFormKelvroForm &w, const QString &Text) { return KelvroParseAlarmItem(0, Text, w.Ratios()); },
+      [](const TFormKelvroForm &w, uint16_t Raw) { return KelvroAlarmItemToText(0, Raw, w.Ratios()); });
+}
+#endif
+
+#ifdef DOOR_ConvertWithoutRatios
+#include "families/small/kelvro/KelvroSettings.h"
+#include "families/small/kelvro/frmKelvroForm.h"
+// A table of a mirror that keeps ratios converted without those of a write.
+QVector<uint16_t> Door(const TFormKelvroForm &Window) { return SettingsToWords(KelvroAlarmRuleSettings(), Window); }
+#endif
+
+#ifdef DOOR_MirrorSettingRatios
+#include "families/small/kelvro/frmKelvroForm.h"
+// The ratios a write sends as a flag the window holds while it converts.
+TMeterRatios Door(const TFormKelvroForm &Window) { return Window.SettingRatios(); }
+#endif
