@@ -100,17 +100,17 @@ TEST(KelvroVQDataLogWriters, AListItCannotNameGoesBackAsReadUntilChanged) {
   w->DecodeRegisters(0x11B2, QVector<uint16_t>{1, 0x0D07, 0x0408, 0x1E05, 0x0E0C, 0x1F17, 0x3B3B, 0});
   EXPECT_EQ(w->DataLogs[0].DataLogSet, "1234: ;4059: ;");
   ImportOwnSettings(*w);
-  ASSERT_TRUE(w->WriteDataLogSection(0));
+  ASSERT_TRUE(w->WriteDataLogSection(GatePassed(), 0));
   EXPECT_EQ(QueuedRequests(*w), (QStringList{"01,10,11,00,00,02,04,05,05,00,0F",
                                              "01,10,11,02,00,75,EA,12,34,00,00,40,59" + ZeroBytes(228),
                                              "01,10,11,B2,00,07,0E" + kTimerBytes, "01,03,11,00,00,02",
                                              "01,03,11,02,00,75", "01,03,11,B2,00,08"}));
   ClearRequests(*w);
   w->DataLogs[0].DataLogSet += QStringLiteral("405A: THD Volts AN/AB;");
-  EXPECT_FALSE(w->WriteDataLogSection(0)) << "a changed list must agree with Registers";
+  EXPECT_FALSE(w->WriteDataLogSection(GatePassed(), 0)) << "a changed list must agree with Registers";
   EXPECT_TRUE(QueuedRequests(*w).isEmpty());
   w->DataLogs[0].Registers = "3";
-  ASSERT_TRUE(w->WriteDataLogSection(0));
+  ASSERT_TRUE(w->WriteDataLogSection(GatePassed(), 0));
   EXPECT_EQ(QueuedRequests(*w).mid(1, 2), (QStringList{"01,10,11,02,00,75,EA,12,34,40,59,40,5A" + ZeroBytes(228),
                                                        "01,10,11,77,00,02,04,01,01,01,00"}));
 }

@@ -241,11 +241,11 @@ TEST(KelvroVQWriters, TheAndWordKeepsTheBitsNoPairNames) {
   QVector<uint16_t> block(88, 0);
   block[3] = 0x0101;
   w->DecodeRegisters(0x1046, block);
-  ASSERT_TRUE(w->WriteAlarmSection());
+  ASSERT_TRUE(w->WriteAlarmSection(GatePassed()));
   EXPECT_EQ(QueuedRequests(*w).value(1), VQWrite(0x1046, {0, 0, 0, 0x0101, 0, 0, 0, 0}));
   ClearRequests(*w);
   w->Alarm.RuleAnd[1] = true;
-  ASSERT_TRUE(w->WriteAlarmSection());
+  ASSERT_TRUE(w->WriteAlarmSection(GatePassed()));
   EXPECT_EQ(QueuedRequests(*w).value(1), VQWrite(0x1046, {0, 0, 0, 0x0103, 0, 0, 0, 0}));
 }
 
