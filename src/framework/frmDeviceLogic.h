@@ -70,9 +70,6 @@ public:
   // is shown or logged with the scaling of a meter that has since changed.
   virtual QStringList ConnectReads() const { return {}; }
 
-  // Called by the port object, one window at a time.
-  void OnExceptionResponse(uint8_t FuncCode, int ExceptionCode) override;
-
   // A family whose meters have a clock in their register map answers true;
   // the daily clock setting writes to no other meter.
   bool HasDeviceClock() const override { return false; }
@@ -83,8 +80,6 @@ public:
   virtual std::optional<TAddressRegister> AddressRegister() const;
 
   void EditFocusEnter();
-
-  bool TakesExceptionReplies() const override { return true; }
 
 private:
   // The framework's password gate (PasswordGate.h), asked only by the one
