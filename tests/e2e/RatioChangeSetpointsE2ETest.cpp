@@ -67,10 +67,13 @@ struct TRatioCase {
   QString TypedText;
   QString UpdateButton;
   // The first write of the General section (where the meter's refusal is
-  // injected), and whether the family's meters mean exception 04 to it as
-  // over limit (the declaration's ReportsOverLimit).
+  // injected), whether the family's meters mean exception 04 to it as over
+  // limit (the declaration's ReportsOverLimit), and the sections as the
+  // write-all names them: General and those it then does not send.
   quint16 GeneralWrite;
   bool OverLimit;
+  QString GeneralSection;
+  QString NotSent;
 };
 
 // Every family starts at PT 1 (-X: 40) and CT 20 and goes to PT 25 (-X: 100)
@@ -96,7 +99,9 @@ struct KelvroPY {
             "253.0",
             "ButtonSetOutputSettings",
             0x0100,
-            false};
+            false,
+            "General",
+            "Digital I/O"};
   }
 };
 
@@ -129,7 +134,9 @@ struct KelvroPlus {
             "253.0",
             "ButtonSetAlarmSettings",
             0x0100,
-            false};
+            false,
+            "General",
+            "Alarm"};
   }
 };
 
@@ -152,7 +159,9 @@ struct KelvroSJ {
             "100.0",
             "ButtonSetOutputSettings",
             0x0100,
-            true};
+            true,
+            "General",
+            "Digital I/O"};
   }
 };
 
@@ -186,7 +195,9 @@ struct KelvroVQ {
             "253.0",
             "ButtonSetAlarmSettings",
             0x0FFF,
-            true};
+            true,
+            "Power Meter > General",
+            "Power Meter > Alarm"};
   }
 };
 
@@ -219,7 +230,9 @@ struct KelvroHZ {
             "9680",
             "ButtonSetAlarmSettings",
             0x1000,
-            false};
+            false,
+            "General",
+            "Alarm, Voltage Eligibility Ratio"};
   }
 };
 
@@ -334,12 +347,10 @@ protected:
     ASSERT_TRUE(this->WhileAnswering([&] { return !reported.Shown.isEmpty(); })) << "no report of the refusal";
     ASSERT_TRUE(this->Settled());
 
-    QStringList notSent = ratio_.Meter.Pages;
-    notSent.removeAll(QStringLiteral("General"));
-    const QString refusal = QStringLiteral("The device refused the settings of General (exception 04: server device "
+    const QString refusal = QStringLiteral("The device refused the settings of %1 (exception 04: server device "
                                            "failure). The device kept its values.\nSending the settings of all pages "
-                                           "stopped there. Not sent: %1.")
-                                .arg(notSent.join(QStringLiteral(", ")));
+                                           "stopped there. Not sent: %2.")
+                                .arg(ratio_.GeneralSection, ratio_.NotSent);
     EXPECT_EQ(reported.Messages().join('|').toStdString(),
               (ratio_.OverLimit ? "Confirm: Parameters are over limit. Writing failed.\n" + refusal : "Error: " + refusal)
                   .toStdString());
