@@ -73,8 +73,6 @@ public:
   // Takes function 03 replies from address 254 as its own (the VQ family's
   // meters answer identification reads there).
   virtual bool TakesReplyFrom254() const { return false; }
-  // Exception replies reach the window (the -X family's window ignores them).
-  virtual bool TakesExceptionReplies() const = 0;
 
   // One turn of the port object: a logging read first, else the next request.
   virtual bool NextLoggingRequest(QString &Request) = 0;

@@ -340,7 +340,7 @@ void TFormPModbus::ModbusRtuF10Response(uint8_t Slave, uint16_t StartAddr, uint1
 }
 
 void TFormPModbus::ModbusRtuFExResponse(uint8_t Slave, uint8_t FuncCode, int ExceptionCode) {
-  if (CurrentDevice && CurrentDevice->TakesExceptionReplies() && Slave == CurrentDevice->GetDevAddr())
+  if (CurrentDevice && Slave == CurrentDevice->GetDevAddr())
     CurrentDevice->OnExceptionResponse(FuncCode, ExceptionCode);
 }
 

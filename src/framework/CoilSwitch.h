@@ -7,6 +7,7 @@
 #include "framework/PageControls.h"
 #include "framework/PasswordGate.h"
 #include "framework/RegisterWords.h"
+#include "framework/WriteOrigin.h"
 #include "platform/Dialogs.h"
 
 #include <QString>
@@ -32,6 +33,7 @@ bool SwitchCoil(W &Window, const TCoilSwitch<TBlock> &Row, uint16_t Coil, const 
                 const QString &Name) {
   const bool on = ShownText == SStateOn;
   if (!Window.AskWriteGate({(on ? Row.OffQuestion : Row.OnQuestion).arg(Name), Row.Caption})) return false;
-  Window.QueueRequests(QStringList{WriteCoilText(Coil, !on), Window.ReadText(Row.Coils)});
+  Window.QueueRequests(QStringList{WriteCoilText(Coil, !on), Window.ReadText(Row.Coils)},
+                       NewWriteOrigin(TWriteKind::Relay, Name));
   return true;
 }

@@ -63,6 +63,16 @@ public:
   // shown in the device list at once, and the caption refreshed when asked.
   void AfterResponse() override;
   void OnResponseError(bool NoResponse) override;
+  // A write the meter refused with an exception reply (RefusedWriteReport.h):
+  // counted as an error and as lost data, what depends on it dropped from
+  // the one-shot queue (its own writes still waiting; within Import and
+  // Update, the sections after it), and the user told once the reply has
+  // been handled. An exception reply to a read, or exception 05
+  // (acknowledge), is an answered exchange that shows nothing.
+  void OnExceptionResponse(uint8_t FuncCode, int ExceptionCode) override;
+  // The family's meters refuse a write of values beyond their limits with
+  // exception 04, which the report says first (the declaration's ReportsOverLimit).
+  virtual bool ReportsOverLimit() const { return false; }
   // Relay and input states go to the frame; without one they are dropped.
   void OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;
   void OnInputsResponse(uint16_t StartAddr, const QVector<bool> &Values) override;

@@ -6,6 +6,7 @@
 
 #include "comm/frmPModbus.h"
 #include "framework/DeviceType.h"
+#include "framework/RefusedWriteReport.h"
 #include "framework/UIFrameLifecycle.h"
 #include "framework/frmDeviceUI.h"
 
@@ -17,6 +18,7 @@ template <class W> bool TDeviceWindowBase<W>::NextLoggingRequest(QString &Reques
   W &w = Self();
   w.RequestKind = rkCyclic;
   w.RequestFailed = false;
+  w.LastOrigin.reset();
   connectReadsDue_.NewTurn();
   if (w.LoggingQueue.isEmpty()) {
     this->EndPendingLoggingCycle();
@@ -34,6 +36,7 @@ template <class W> void TDeviceWindowBase<W>::NextRequest(QString &Request) {
   W &w = Self();
   w.RequestKind = rkCyclic;
   w.RequestFailed = false;
+  w.LastOrigin.reset();
   connectReadsDue_.NewTurn();
   if (const QString due = connectReadsDue_.Take(); !due.isEmpty()) {
     w.RequestKind = rkOneShot;
@@ -41,7 +44,9 @@ template <class W> void TDeviceWindowBase<W>::NextRequest(QString &Request) {
   } else if (w.RequestsPending()) {
     w.RequestKind = rkOneShot;
     w.PollStep = 0;
-    Request = w.ToDevice(w.TakeRequest());
+    const TFamilyRequestText next = w.TakeRequest();
+    w.LastOrigin = next.Origin;
+    Request = w.ToDevice(next);
   } else {
     if (!w.TakeClockTurn(Request)) {
       if (const int page = w.PollPage(); page != w.LastPageIndex) {
@@ -81,6 +86,18 @@ template <class W> void TDeviceWindowBase<W>::OnResponseError(bool NoResponse) {
   w.RequestFailed = true;
   if (NoResponse) ++w.NoResponseCount;
   ++w.ErrorCount;
+}
+
+template <class W> void TDeviceWindowBase<W>::OnExceptionResponse(uint8_t FuncCode, int ExceptionCode) {
+  W &w = Self();
+  if (!IsRefusedWrite(FuncCode, ExceptionCode)) return;
+  // An error the meter answered: the line works (the status stays Normal),
+  // and the write's values are lost as a failed write's are.
+  ++w.ErrorCount;
+  ++w.LostDataCount;
+  const TDroppedAfterRefusal dropped = w.DropAfterRefusal();
+  ReportRefusedWrite(&w, {w.LastOrigin, w.LastRequest, FuncCode, ExceptionCode, dropped.NotSent},
+                     ReportsOverLimit());
 }
 
 template <class W> void TDeviceWindowBase<W>::OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) {

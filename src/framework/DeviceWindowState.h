@@ -8,6 +8,7 @@
 #include "comm/DeviceWindow.h"
 #include "framework/DeviceRequestRules.h"
 #include "framework/RequestText.h"
+#include "framework/WriteOrigin.h"
 
 #include <QList>
 #include <QString>
@@ -97,23 +98,35 @@ private:
   friend struct TRequestQueueAccess;
 #endif
 
-  void QueueRequests(const QList<TFamilyRequestText> &Requests) { requestQueue_ << Requests; }
-  void QueueRequests(const QStringList &Requests) {
-    for (const QString &request : Requests) requestQueue_ << TFamilyRequestText{request};
+  // Requests queued for Origin, the write a user asked for (none: reads,
+  // or requests that say their own).
+  void QueueRequests(const QList<TFamilyRequestText> &Requests, const TWriteOriginRef &Origin = {}) {
+    for (TFamilyRequestText request : Requests) {
+      if (Origin) request.Origin = Origin;
+      requestQueue_ << request;
+    }
+  }
+  void QueueRequests(const QStringList &Requests, const TWriteOriginRef &Origin = {}) {
+    for (const QString &request : Requests) requestQueue_ << TFamilyRequestText{request, false, Origin};
   }
   // Forgets every request waiting (polling stopped, a log's records
   // cleared, a retrieval given up).
   void ClearRequests() { requestQueue_.clear(); }
   // The request turn's next one-shot request, and a failed one back at the
-  // head (the retry rule).
+  // head (the retry rule), still of the write it was queued for.
   TFamilyRequestText TakeRequest() { return requestQueue_.takeFirst(); }
-  void RequeueRequest(const QString &Text) { requestQueue_.prepend(TFamilyRequestText{Text}); }
+  void RequeueRequest(const QString &Text) { requestQueue_.prepend(TFamilyRequestText{Text, false, LastOrigin}); }
+  // The meter refused the last request handed out, a write of LastOrigin:
+  // what depends on it is dropped (DropAfterRefusal, WriteOrigin.h).
+  TDroppedAfterRefusal DropAfterRefusal() { return ::DropAfterRefusal(requestQueue_, LastOrigin); }
 
   QList<TFamilyRequestText> requestQueue_;
   // The logging reads still to go out in this cycle.
   QStringList LoggingQueue;
   // The clock write asked for goes out with the PC's time at its turn.
   bool ClockSetRequested = false;
-  // The last request handed out (the retry rule puts it back).
+  // The last request handed out (the retry rule puts it back) and the
+  // write it was queued for (none for a read of a page, a plan or a cycle).
   QString LastRequest;
+  TWriteOriginRef LastOrigin;
 };

@@ -30,6 +30,7 @@
 #include "framework/LogRetrieval.h"
 #include "framework/ReplyMessage.h"
 #include "framework/SettingsSections.h"
+#include "framework/WriteOrigin.h"
 #include "framework/WritePermit.h"
 #include "framework/frmDeviceUI.h"
 #include "platform/Dialogs.h"
@@ -43,6 +44,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -82,6 +84,9 @@ public:
   }
   // The ranged index of the reply being decoded (TFamilyDriver::ReplyIndex).
   int ReplyIndex() const { return driver_.ReplyIndex(); }
+
+  // The declaration's ReportsOverLimit (TDeviceWindowBase::OnExceptionResponse).
+  bool ReportsOverLimit() const override { return driver_.Family().ReportsOverLimit; }
 
   // TFamilyHost: the page whose reads the turns follow; the facts of a family that names them.
   int FamilyPageOnShow() const override { return Self().PollPage(); }
@@ -178,8 +183,26 @@ public:
   // ---- Section writers (the page's Update Device or the write-all asked the gate) --
   // The write-all over the model's section rows (SettingsSections.h, all or
   // nothing; a refused section opens its page); CheckAllSettings queues nothing.
-  TSettingsSend CheckAllSettings() override { return this->CheckSettingsSections(WriteAllSections()); }
-  TSettingsSend SendAllSettings() override { return this->WriteSettingsSections(WriteAllSections()); }
+  // Each section's requests are queued for the section within this
+  // write-all (WriteOrigin.h): a write of it the meter refuses ends the
+  // write-all there.
+  TSettingsSend CheckAllSettings() override { return this->CheckSettingsSections(WriteAllSections(Sink())); }
+  TSettingsSend SendAllSettings() override {
+    const auto writeAll = std::make_shared<TWriteAllSections>();
+    const auto queuing = std::make_shared<TWriteOriginRef>();
+    std::vector<TSettingsSection> sections =
+        WriteAllSections([this, queuing](const QStringList &Requests) { Self().QueueRequests(Requests, *queuing); });
+    for (TSettingsSection &section : sections)
+      section.Convert = [convert = section.Convert, name = section.Name, writeAll, queuing]() -> TQueueSection {
+        return [step = convert(), name, writeAll, queuing] {
+          *queuing = NewWriteOrigin(TWriteKind::Settings, name, writeAll);
+          const bool queued = step();
+          if (queued) writeAll->Names << name;
+          return queued;
+        };
+      };
+    return this->WriteSettingsSections(sections);
+  }
 
   // A settings page shows defaults until the meter answered it or a file
   // filled it: the first section of the page that the window does not
@@ -201,7 +224,8 @@ public:
   // section written without them does not compile.
   template <class E> bool WriteSection(const TWritePermit &, E Section) {
     const auto *section = driver_.SectionOf(int(Section));
-    return section && driver_.SendSection(*section, Self().Mirror(), SendPassword(), Sink());
+    return section && driver_.SendSection(*section, Self().Mirror(), SendPassword(),
+                                          Sink(NewWriteOrigin(TWriteKind::Settings, section->Caption)));
   }
 
   // Writes the new meter password alone and reads its block back: the
@@ -210,7 +234,7 @@ public:
   void ChangePassword(const QString &NewPassword) {
     const auto requests = driver_.PasswordRequests(NewPassword);
     if (!requests) return;
-    Sink()(*requests);
+    Sink(NewWriteOrigin(TWriteKind::Password))(*requests);
     // The next write on a network connection asks for the new password.
     Self().PasswordEntered = false;
   }
@@ -243,7 +267,7 @@ public:
     if (!row->Question.isEmpty() && !ConfirmYesNo(row->Question, row->Caption)) return false;
     const QVector<uint16_t> words = Call.Words ? Call.Words() : QVector<uint16_t>();
     if (words.size() != row->CallerWords) return false;
-    Self().QueueRequests(driver_.CommandRequests(int(Command), words));
+    Self().QueueRequests(driver_.CommandRequests(int(Command), words), NewWriteOrigin(TWriteKind::Command));
     return true;
   }
   // TUIFrameOwner: a page that knows no window class runs a command row so.
@@ -275,7 +299,7 @@ public:
     const auto *row = driver_.ClockRow();
     if (!row || !Self().AskWriteGate({row->Question, row->Caption})) return false;
     if (UsePcTime) Self().ClockSetRequested = true;
-    else Sink()(driver_.ClockRequests(Custom));
+    else Sink(NewWriteOrigin(TWriteKind::Clock))(driver_.ClockRequests(Custom));
     return true;
   }
   // The password gate, then the new value of energy counter Counter of
@@ -298,7 +322,7 @@ public:
     if (!driver_.PresetRow(Page) || !Self().AskWriteGate({})) return false;
     const std::optional<qint64> raw = AskValue();
     const auto *row = raw ? driver_.PresetOf(Counter, Page) : nullptr;
-    if (row) Sink()(driver_.PresetRequests(*row, Counter, *raw));
+    if (row) Sink(NewWriteOrigin(TWriteKind::Preset))(driver_.PresetRequests(*row, Counter, *raw));
     return row != nullptr;
   }
 
@@ -311,9 +335,10 @@ protected:
 private:
   W &Self() { return static_cast<W &>(*this); }
   const W &Self() const { return static_cast<const W &>(*this); }
-  // Where the driver's writers hand their requests: the window's one-shot queue.
-  std::function<void(const QStringList &)> Sink() {
-    return [this](const QStringList &Requests) { Self().QueueRequests(Requests); };
+  // Where the driver's writers hand their requests: the window's one-shot
+  // queue, for Origin, the write a user asked for (none: reads).
+  std::function<void(const QStringList &)> Sink(TWriteOriginRef Origin = {}) {
+    return [this, Origin](const QStringList &Requests) { Self().QueueRequests(Requests, Origin); };
   }
 
   // The clock write asked for (RequestClockSet, a page's clock command) with
@@ -322,6 +347,7 @@ private:
   bool TakeClockRequest(QString &Request) {
     if (!std::exchange(Self().ClockSetRequested, false)) return false;
     Request = driver_.ClockRequest(PcClock()).value_or(QString());
+    Self().LastOrigin = NewWriteOrigin(TWriteKind::Clock);
     return true;
   }
 
@@ -335,8 +361,8 @@ private:
   // each held while the window holds some of its values; a section row's
   // address is checked without a message of its own (a bad address refuses
   // the whole write-all), a check refused (AddressCheck) skips its section.
-  std::vector<TSettingsSection> WriteAllSections() {
-    return driver_.WriteAllEntries(Self().Mirror(), SendPassword(), Sink());
+  std::vector<TSettingsSection> WriteAllSections(const typename TDriver::TRequestSink &Queue) {
+    return driver_.WriteAllEntries(Self().Mirror(), SendPassword(), Queue);
   }
 
   TDriver driver_;

@@ -567,8 +567,10 @@ template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFac
   // The log channels of the pulse and analog inputs before a parameter file names them.
   QVector<TLogChannel> PulseChannels;
   QVector<TLogChannel> AnalogChannels;
-  // A function-10 write refused as over limit is reported once its reply
-  // is handled (ReportOverLimit, OverLimitReport.h), by the frame of TFamilyUI.
+  // The meters answer a function-10 write of values beyond their limits
+  // with exception 04: the report of such a refusal says "Parameters are
+  // over limit. Writing failed." first (RefusedWriteReport.h). Every
+  // refused write is reported whatever this says.
   bool ReportsOverLimit = false;
   // Where the meters keep their own address under facts, in place of the
   // registry row's (the VQ's General block from 0x0FFF from "2.21"): the

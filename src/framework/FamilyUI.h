@@ -9,7 +9,6 @@
 #include "framework/FamilyDescriptor.h"
 #include "framework/FamilyDriver.h"
 #include "framework/FrameEffects.h"
-#include "framework/OverLimitReport.h"
 #include "framework/PageFrame.h"
 #include "framework/TablePage.h"
 #include "framework/frmDeviceUI.h"
@@ -40,11 +39,6 @@ public:
   void BuildTrees() override {
     TFormDeviceUI::BuildTrees();
     FollowFirmwareNodes<W>(*this);
-  }
-
-  // A function-10 write refused as over limit, where the declaration says so.
-  void ShowException(uint8_t FuncCode, int ExceptionCode) override {
-    if (W::Family().ReportsOverLimit) ReportOverLimit(&Window(), FuncCode, ExceptionCode);
   }
 
   // A page's password edit follows the connection only while there is one.

@@ -34,6 +34,42 @@ inline const QString SConfirmSendSettings = QStringLiteral("Are you sure you wan
 inline const QString SNotADate = QStringLiteral("'%1' is not a valid date");
 inline const QString SNotATime = QStringLiteral("'%1' is not a valid time");
 
+// A write the meter refused with an exception reply (RefusedWriteReport.h).
+// The meters that answer values beyond their limits so (function 10,
+// exception 04) say it first.
+inline const QString SParametersOverLimit = QStringLiteral("Parameters are over limit. Writing failed.");
+// %1 what was refused (one of the texts below), %2 the exception code as
+// two hexadecimal digits, %3 its meaning.
+inline const QString SWriteRefused = QStringLiteral("The device refused %1 (exception %2: %3).");
+// %1 the settings section (its page's name).
+inline const QString SRefusedSettings = QStringLiteral("the settings of %1");
+// %1 the register written ("0x0100").
+inline const QString SRefusedCommand = QStringLiteral("the command written to register %1");
+inline const QString SRefusedPreset = QStringLiteral("the energy preset written to register %1");
+inline const QString SRefusedClock = QStringLiteral("the setting of its clock");
+inline const QString SRefusedPassword = QStringLiteral("the new password");
+// %1 the relay's name ("311").
+inline const QString SRefusedRelay = QStringLiteral("the switching of relay %1");
+// A write no writer named; %1 the register written.
+inline const QString SRefusedWriteAt = QStringLiteral("the write to register %1");
+inline const QString SRefusedValuesKept = QStringLiteral("The device kept its values.");
+inline const QString SRefusedNotCarriedOut = QStringLiteral("The device did not carry it out.");
+// A refusal within Import and Update; %1 the sections sent before the
+// refused one, %2 those not sent after it.
+inline const QString SWriteAllStopped = QStringLiteral("Sending the settings of all pages stopped there.");
+inline const QString SWriteAllSentBefore = QStringLiteral("Sent before it: %1.");
+inline const QString SWriteAllNotSent = QStringLiteral("Not sent: %1.");
+// The meanings of the exception codes ("Modbus Application Protocol" V1.1b3, 7).
+inline const QString SExceptionIllegalFunction = QStringLiteral("illegal function");
+inline const QString SExceptionIllegalAddress = QStringLiteral("illegal data address");
+inline const QString SExceptionIllegalValue = QStringLiteral("illegal data value");
+inline const QString SExceptionDeviceFailure = QStringLiteral("server device failure");
+inline const QString SExceptionDeviceBusy = QStringLiteral("server device busy");
+inline const QString SExceptionMemoryParity = QStringLiteral("memory parity error");
+inline const QString SExceptionGatewayPath = QStringLiteral("gateway path unavailable");
+inline const QString SExceptionGatewayTarget = QStringLiteral("gateway target device failed to respond");
+inline const QString SExceptionUnknown = QStringLiteral("a code the Modbus standard does not define");
+
 // An imported parameter file refused as a whole; %1 is the file, %2 why.
 inline const QString SParameterFileRefused =
     QStringLiteral("The file \"%1\" was not imported; the device settings were not changed.\n%2");

@@ -41,10 +41,6 @@ void TFormDeviceLogic::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_
                  });
 }
 
-void TFormDeviceLogic::OnExceptionResponse(uint8_t FuncCode, int ExceptionCode) {
-  if (UIFrame) UIFrame->ShowException(FuncCode, ExceptionCode);
-}
-
 bool TFormDeviceLogic::LoadParameterFile(const QString &) {
   if (UIFrame) UIFrame->ParametersToPage();
   return true;

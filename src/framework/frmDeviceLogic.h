@@ -70,9 +70,6 @@ public:
   // is shown or logged with the scaling of a meter that has since changed.
   virtual QStringList ConnectReads() const { return {}; }
 
-  // Called by the port object, one window at a time.
-  void OnExceptionResponse(uint8_t FuncCode, int ExceptionCode) override;
-
   // A family whose meters have a clock in their register map answers true;
   // the daily clock setting writes to no other meter.
   bool HasDeviceClock() const override { return false; }
@@ -81,8 +78,6 @@ public:
   // Where the meters keep their own address (the type's row); OnWriteDone
   // moves the window with an acknowledged write there.
   virtual std::optional<TAddressRegister> AddressRegister() const;
-
-  bool TakesExceptionReplies() const override { return true; }
 
 private:
   // The framework's password gate (PasswordGate.h), asked only by the one

@@ -188,8 +188,6 @@ void TFormDeviceUI::UpdatePageControls() {
   if (CurrentPage) CurrentPage->UpdatePageControls(Polling());
 }
 
-void TFormDeviceUI::ShowException(uint8_t, int) {}
-
 void TFormDeviceUI::ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) {
   if (const TFrameRows *rows = FrameRows()) rows->RouteBits(CurrentPage, PageIndex(), kReadCoils, StartAddr, Values);
 }

@@ -112,21 +112,21 @@ public:
   virtual void PageActivated();
   // 5. The write controls of the page on show follow the polling state.
   virtual void UpdatePageControls();
-  // 6-10. Replies that reached the device window. The base hands a register
+  // 6-9. Replies that reached the device window. The base hands a register
   //    block to the page on show (with page rows: by its row's routes, then
   //    the frame effects) and with page rows coil and input states by
-  //    their routes; the others do nothing.
-  virtual void ShowException(uint8_t FuncCode, int ExceptionCode);
+  //    their routes; the others do nothing. (A write the meter refused is
+  //    the window's to report, frame or none: TDeviceWindowBase::OnExceptionResponse.)
   virtual void ShowCoils(uint16_t StartAddr, const QVector<bool> &Values);
   virtual void ShowDiscreteInputs(uint16_t StartAddr, const QVector<bool> &Values);
   virtual void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values);
   virtual void ShowWriteDone(uint16_t StartAddr, uint16_t Count);
-  // 11. A parameter file was loaded: the page on show shows the window's fields.
+  // 10. A parameter file was loaded: the page on show shows the window's fields.
   virtual void ParametersToPage();
-  // 12. A parameter file is about to be saved from the page: its controls go
+  // 11. A parameter file is about to be saved from the page: its controls go
   //     into the window's fields.
   virtual void PageToParameters();
-  // 13. Shows the settings page whose tree path is Path, without page reads.
+  // 12. Shows the settings page whose tree path is Path, without page reads.
   virtual void GotoSettingsPage(const QString &Path);
 
   // The change handlers of the two trees. The base opens the page of the

@@ -163,6 +163,32 @@ TEST_P(KelVroXReadingsE2E, EachCommandButtonQueuesItsRequestAfterYesOnly) {
   }
 }
 
+// A command the meter refuses (exception 04 to its write): the user is told
+// which and that the meter did not carry it out, the meter's registers stay
+// as they were, and the refusal counts as an error of an answered exchange.
+TEST_P(KelVroXReadingsE2E, ARefusedCommandIsReportedAndChangesNothing) {
+  sim->bank().write(kAddress, Table::HoldingRegisters, 0x1016, {7});
+  sim->bank().write(kAddress, Table::HoldingRegisters, 0x4191, {99});
+  sim->bank().addFault(Fault::exception(4).forSlave(kAddress).forFunction(0x10).forStart(0x1016));
+  OpenPage(2);
+  auto *button = Control<QPushButton>(QStringLiteral("ButtonClearDemandMemory"));
+  ASSERT_NE(button, nullptr);
+  const int errors = x->ErrorCount;
+  ScriptedDialogs dialogs;
+  Answering(dialogs, TMsgResult::Yes);
+  button->click();
+  ASSERT_TRUE(Settled());
+  ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().size() == 2; }));
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList({"Confirm: Are you sure you want to reset all demand registers, including peak demand registers?",
+                         "Error: The device refused the command written to register 0x1016 (exception 04: server "
+                         "device failure). The device did not carry it out."}));
+  EXPECT_EQ(Registers(0x1016, 1), QList<quint16>({7}));
+  EXPECT_EQ(Registers(0x4191, 1), QList<quint16>({99}));
+  EXPECT_EQ(x->ErrorCount, errors + 1);
+  EXPECT_EQ(x->CommStatus, csNormal);
+}
+
 TEST_P(KelVroXReadingsE2E, ARefusedGateQueuesNothing) {
   if (!Tcp()) GTEST_SKIP() << "a serial line's gate asks nothing";
   OpenPage(30);

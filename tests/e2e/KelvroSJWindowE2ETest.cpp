@@ -20,7 +20,6 @@
 #include "families/sj/frmYJ_RTEnergy.h"
 #include "framework/DeviceClockGroup.h"
 #include "framework/MaxMinList.h"
-#include "framework/OverLimitReport.h"
 #include "platform/TMemIniFile.h"
 #include "support/FamilyWindowFixture.h"
 #include "support/Openpyxl.h"
@@ -517,19 +516,6 @@ TEST_P(KelvroSJWindowE2E, WithoutPollingTheEnergyLabelsAndEveryCommandAreDisable
   ScriptedDialogs dialogs;
   QTest::mouseClick(Find(sj, "LabelEp_pos"), Qt::LeftButton);
   EXPECT_TRUE(dialogs.Shown.isEmpty());
-}
-
-TEST_P(KelvroSJWindowE2E, OverLimitIsReportedOnceForWritesRefusedWithCode4Only) {
-  StartWithBothModels();
-  ASSERT_NO_FATAL_FAILURE(PollWith(sj));
-  ScriptedDialogs dialogs;
-  TFormKelvroSJ *ui = Ui(sj);
-  for (const auto &[function, code] : std::vector<std::pair<uint8_t, int>>{{0x03, 4}, {0x10, 2}, {0x10, 3}})
-    ui->ShowException(function, code);
-  ui->ShowException(0x10, 4);
-  ASSERT_TRUE(WaitFor([&] { return !dialogs.Messages().isEmpty(); }));
-  QTest::qWait(100);
-  EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: " + SParametersOverLimit});
 }
 
 TEST_P(KelvroSJWindowE2E, OnTcpAWrongPasswordWritesNothing) {

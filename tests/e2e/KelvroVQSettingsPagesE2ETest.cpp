@@ -37,7 +37,9 @@ namespace {
 constexpr uint8_t kVQSettingsAddress = 1;
 const QString kVQSettingsConfirm =
     QStringLiteral("Confirm: Are you sure you want to send these parameters to the device?");
-const QString kVQSettingsOverLimit = QStringLiteral("Confirm: Parameters are over limit. Writing failed.");
+const QString kVQSettingsOverLimit =
+    QStringLiteral("Confirm: Parameters are over limit. Writing failed.\nThe device refused the settings of Power "
+                   "Meter > I/O Modules *1 (exception 04: server device failure). The device kept its values.");
 const QString kVQGeneralNode = QStringLiteral("General");
 const QString kVQModules1Node = QStringLiteral("I/O Modules *1");
 const QString kVQAlarmRead = QStringLiteral("01,03,10,46,00,58");
@@ -309,7 +311,8 @@ TEST_P(KelvroVQSettingsPagesE2E, AnExceptionFourShowsTheOverLimitMessageOnce) {
   PassGate(dialogs);
   dialogs.Answer(TMsgResult::Yes);
   Click("ButtonSetIOModules1Settings");
-  ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().contains(kVQSettingsOverLimit); }));
+  ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().contains(kVQSettingsOverLimit); }))
+      << dialogs.Messages().join('|').toStdString();
   QTest::qWait(300);
   EXPECT_EQ(dialogs.Messages().count(kVQSettingsOverLimit), 1);
 }

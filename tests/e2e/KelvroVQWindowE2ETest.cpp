@@ -425,19 +425,10 @@ TEST_P(KelvroVQWindowE2E, ResetCommandsAskAndWriteAndAreDisabledWhileNotPolling)
   EXPECT_FALSE(Find(vqt, "ButtonResetDemand")->isEnabled());
 }
 
-TEST_P(KelvroVQWindowE2E, AnOverLimitRefusalIsReportedOnceAndOtherExceptionsNot) {
+// A preset the meter refuses as over limit: reported once, naming it.
+TEST_P(KelvroVQWindowE2E, ARefusedPresetIsReportedOnceNamingIt) {
   StartWithAllModels();
   PollWith(vqt);
-  {
-    ScriptedDialogs dialogs;
-    Ui(vqt)->ShowException(0x10, 4);
-    Ui(vqt)->ShowException(0x10, 2);
-    Ui(vqt)->ShowException(0x05, 4);
-    EXPECT_TRUE(dialogs.Shown.isEmpty()) << "after the reply's handling";
-    QTest::qWait(50);
-    EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Parameters are over limit. Writing failed."});
-  }
-  // A preset the meter refuses as over limit.
   OpenReadings(vqt, "Real-Time");
   ASSERT_TRUE(WaitFor([&] { return !Text(vqt, "LabelEp_pos").isEmpty(); }));
   sim->bank().addFault(Fault::exception(4).forSlave(kVQTAddress).forFunction(0x10));
@@ -445,8 +436,10 @@ TEST_P(KelvroVQWindowE2E, AnOverLimitRefusalIsReportedOnceAndOtherExceptionsNot)
   PassGate(dialogs);
   dialogs.AnswerText("5");
   QTest::mouseClick(Find(vqt, "LabelEp_pos"), Qt::LeftButton);
-  const QString overLimit = "Confirm: Parameters are over limit. Writing failed.";
-  ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().contains(overLimit); }));
+  const QString overLimit = "Confirm: Parameters are over limit. Writing failed.\nThe device refused the energy "
+                            "preset written to register 0x4048 (exception 04: server device failure). The device "
+                            "kept its values.";
+  ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().contains(overLimit); })) << dialogs.Messages().join('|').toStdString();
   Exchange(vqt, kIdentityRead);
   EXPECT_EQ(dialogs.Messages().count(overLimit), 1);
 }

@@ -170,6 +170,11 @@ TEST_P(Quvex200E2E, RefusedWriteIsNotRetried) {
   EXPECT_EQ(Received().count("02,10,03,00,00,02,04,00,00,00,64"), 1);
   EXPECT_EQ(sim->bank().read(2, Table::HoldingRegisters, 0x0300, 2), (QList<quint16>{0x0012, 0xD687}))
       << "the meter kept its counter";
+  ASSERT_TRUE(WaitFor([&] { return !dialogs.Messages().isEmpty(); })) << "shown after the reply";
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{"Confirm: Parameters are over limit. Writing failed.\nThe device refused the energy preset "
+                        "written to register 0x0300 (exception 04: server device failure). The device kept its values."})
+      << "reported once, naming the preset";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, Quvex200E2E, testing::Values(Quvex200Line::Serial, Quvex200Line::Tcp),

@@ -6,7 +6,8 @@
 // the General page loads the settings and shows the password controls of
 // its connection, the energy preset proposes the number shown, the write
 // controls follow the polling state, a write the meter refuses as over its
-// limits is reported once, a number longer than its box shows from its first
+// limits is reported once, naming its section, and ends its section or
+// Import and Update there, a number longer than its box shows from its first
 // character, the General pages' groups line up in their columns, and the
 // pages are grabbed to PNG files.
 #include "comm/frmPModbus.h"
@@ -27,6 +28,7 @@
 #include "support/ScreenshotPath.h"
 #include "support/ScriptedForms.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -35,6 +37,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -373,39 +376,73 @@ TEST_P(Quvex200WindowE2E, WriteControlsAreDisabledWhileTheConnectionDoesNotPoll)
   expectEnabled(pages.back(), false);
 }
 
-TEST_P(Quvex200WindowE2E, AnOverLimitRefusalIsReportedOnceAfterTheReplyIsHandled) {
+// The General page's "Update Device", whose first write the meter refuses
+// with exception 04 (the Quvex's answer to values beyond its limits): the
+// message names the section, comes once, after the reply has been handled;
+// the section's second write is not sent, and the General block read back
+// shows what the meter kept.
+TEST_P(Quvex200WindowE2E, ARefusedUpdateIsReportedOnceAndTheRestOfItsSectionIsNotSent) {
   StartWithBothMeters();
   StartPolling();
   Activate(q240);
   OpenGeneral(q240);
   ASSERT_TRUE(WaitFor([&] { return Find<QSpinBox>(q240, "EditDevAddr")->value() == 2; }));
-  {
-    // Shown from the event loop, never inside the reply's handling; other
-    // exception replies are not shown.
-    ScriptedDialogs dialogs;
-    Ui(q240)->ShowException(0x10, 4);
-    Ui(q240)->ShowException(0x10, 2);
-    Ui(q240)->ShowException(0x06, 4);
-    EXPECT_TRUE(dialogs.Shown.isEmpty());
-    QTest::qWait(50);
-    EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Parameters are over limit. Writing failed."});
-    EXPECT_EQ(dialogs.Shown.value(0).Buttons, TMsgButtons::OK);
-  }
-  sim->bank().addFault(Fault::exception(4).forSlave(k240Address).forFunction(0x10));
-  Find<QLineEdit>(q240, "EditIMaxInput")->setText("60000");
+  auto *edit = Find<QLineEdit>(q240, "EditIMaxInput");
+  const QString kept = edit->text();
+  sim->bank().addFault(Fault::exception(4).forSlave(k240Address).forFunction(0x10).forStart(0x0100));
+  sim->bank().clearRequests();
+  edit->setText("60000");
   ScriptedDialogs dialogs;
   if (!Serial()) dialogs.AnswerText("0000");
   dialogs.Answer(TMsgResult::Yes);
   Find<QPushButton>(q240, "ButtonUpdate")->click();
-  const QString overLimit = "Confirm: Parameters are over limit. Writing failed.";
-  ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().contains(overLimit); }));
-  // The rest of the write goes through; the refused part is not sent again.
+  EXPECT_TRUE(dialogs.Messages().filter("refused").isEmpty()) << "nothing is shown inside the reply";
+  const QString report = "Confirm: Parameters are over limit. Writing failed.\nThe device refused the settings of "
+                         "General (exception 04: server device failure). The device kept its values.";
+  ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().contains(report); }));
+  ASSERT_TRUE(WaitFor([&] { return edit->text() == kept; })) << "the page shows what the meter kept";
   const QString marker = QStringLiteral("02,03,F0,00,00,09");
   QueueRequests(*q240, QStringList() << marker);
   ASSERT_TRUE(WaitFor([&] { return Received().contains(marker); }));
-  EXPECT_EQ(dialogs.Messages().count(overLimit), 1);
+  EXPECT_EQ(dialogs.Messages().count(report), 1);
+  EXPECT_EQ(Received().filter(QRegularExpression("^02,10,")).size(), 1) << "only the refused write went out";
   EXPECT_EQ(sim->bank().read(k240Address, Table::HoldingRegisters, 0x0104, 1), QList<quint16>{200})
       << "the meter kept its setting";
+}
+
+// Import and Update of the window's own export, whose General write the
+// meter refuses: the report says so, and nothing more is written.
+TEST_P(Quvex200WindowE2E, ARefusedImportAndUpdateIsReportedAndWritesNothingMore) {
+  StartWithBothMeters();
+  StartPolling();
+  Activate(q240);
+  OpenGeneral(q240);
+  ASSERT_TRUE(WaitFor([&] { return Find<QSpinBox>(q240, "EditDevAddr")->value() == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return q240->DevicePassword == "0000"; }));
+  const QString file = QDir(TestDir()).filePath("quvex240.pmt");
+  q240->SaveParameterFile(file, true);
+  sim->bank().addFault(Fault::exception(4).forSlave(k240Address).forFunction(0x10).forStart(0x0100));
+  sim->bank().clearRequests();
+
+  ScriptedDialogs reported;
+  {
+    ScriptedDialogs dialogs;
+    dialogs.AnswerPath(file);
+    dialogs.Answer(TMsgResult::Yes);
+    if (!Serial()) dialogs.AnswerText("0000");
+    main->UpdateActions();
+    main->ToolsDeviceAllPara->trigger();
+    EXPECT_TRUE(dialogs.Replies.isEmpty()) << "every answer was asked for";
+  }
+  ASSERT_TRUE(WaitFor([&] { return !reported.Shown.isEmpty(); }));
+  const QString marker = QStringLiteral("02,03,F0,00,00,09");
+  QueueRequests(*q240, QStringList() << marker);
+  ASSERT_TRUE(WaitFor([&] { return Received().contains(marker); }));
+  EXPECT_EQ(reported.Messages(),
+            QStringList{"Confirm: Parameters are over limit. Writing failed.\nThe device refused the settings of "
+                        "General (exception 04: server device failure). The device kept its values.\nSending the "
+                        "settings of all pages stopped there."});
+  EXPECT_EQ(Received().filter(QRegularExpression("^02,10,")).size(), 1) << "only the refused write went out";
 }
 
 TEST_P(Quvex200WindowE2E, ThePagesAreGrabbedToPng) {

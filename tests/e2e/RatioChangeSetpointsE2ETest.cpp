@@ -8,6 +8,11 @@
 // own "Update Device" then converts a typed value by the ratios the meter
 // holds since that write. Last the unchanged export goes back with "Import
 // and Update Device": every setpoint word is again the one the meter served.
+// When the meter refuses the General write of that Import and Update (an
+// exception reply), the user is told which section was refused and which
+// were not sent, nothing after the refused write goes out (no setpoint
+// converted for ratios the meter never took), the meter keeps its words,
+// and the window, reading the section back, holds what the meter kept.
 #include "families/small/kelvro/frmKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "families/small/kelvrol/frmKelvroL.h"
@@ -19,8 +24,10 @@
 #include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
 #include "SettingsRoundTrip.h"
+#include "core/FaultPlan.h"
 #include "support/RequestQueueAccess.h"
 #include "support/LogPrinters.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -59,6 +66,14 @@ struct TRatioCase {
   QString SetpointEdit;
   QString TypedText;
   QString UpdateButton;
+  // The first write of the General section (where the meter's refusal is
+  // injected), whether the family's meters mean exception 04 to it as over
+  // limit (the declaration's ReportsOverLimit), and the sections as the
+  // write-all names them: General and those it then does not send.
+  quint16 GeneralWrite;
+  bool OverLimit;
+  QString GeneralSection;
+  QString NotSent;
 };
 
 // Every family starts at PT 1 (-X: 40) and CT 20 and goes to PT 25 (-X: 100)
@@ -82,7 +97,11 @@ struct KelvroPY {
             "Digital I/O",
             "EditDO1AlarmSetpoint",
             "253.0",
-            "ButtonSetOutputSettings"};
+            "ButtonSetOutputSettings",
+            0x0100,
+            false,
+            "General",
+            "Digital I/O"};
   }
 };
 
@@ -113,7 +132,11 @@ struct KelvroPlus {
             "Alarm",
             "EditAlarmTarget1",
             "253.0",
-            "ButtonSetAlarmSettings"};
+            "ButtonSetAlarmSettings",
+            0x0100,
+            false,
+            "General",
+            "Alarm"};
   }
 };
 
@@ -134,7 +157,11 @@ struct KelvroSJ {
             "Digital I/O",
             "EditDO1AlarmSetpoint",
             "100.0",
-            "ButtonSetOutputSettings"};
+            "ButtonSetOutputSettings",
+            0x0100,
+            true,
+            "General",
+            "Digital I/O"};
   }
 };
 
@@ -166,7 +193,11 @@ struct KelvroVQ {
             "Alarm",
             "EditAlarmTarget1",
             "253.0",
-            "ButtonSetAlarmSettings"};
+            "ButtonSetAlarmSettings",
+            0x0FFF,
+            true,
+            "Power Meter > General",
+            "Power Meter > Alarm"};
   }
 };
 
@@ -197,7 +228,11 @@ struct KelvroHZ {
             "Alarm",
             "EditAlarmTarget1",
             "9680",
-            "ButtonSetAlarmSettings"};
+            "ButtonSetAlarmSettings",
+            0x1000,
+            false,
+            "General",
+            "Alarm, Voltage Eligibility Ratio"};
   }
 };
 
@@ -258,7 +293,9 @@ protected:
     EXPECT_EQ(Base::Errors(dialogs.Messages()).join('\n').toStdString(), "");
   }
 
-  void Run() {
+  // The case's meter polled, its settings pages read, exported as served
+  // (its bytes in exported) and once more with PT1 and CT1 changed.
+  void StartAndExport() {
     ratio_ = T::Case();
     ASSERT_NO_FATAL_FAILURE(this->Start(ratio_.Meter));
     ASSERT_TRUE(this->WaitFor([&] { return T::Identified(*this->window); }));
@@ -267,19 +304,21 @@ protected:
     ASSERT_EQ(Setpoints(), Expected(&TSetpointWord::Served)) << "the meter serves the case's setpoints";
     ASSERT_EQ(Word(ratio_.CT1Register), ratio_.CT1Served);
 
-    const QString served = TestDir() + QStringLiteral("/Served.pmt");
-    const QString changed = TestDir() + QStringLiteral("/Changed.pmt");
-    EXPECT_EQ(Base::Errors(this->Export(served)).join('\n').toStdString(), "");
-    const QByteArray exported = SettingsRoundTrip::FileBytes(served);
+    EXPECT_EQ(Base::Errors(this->Export(Served())).join('\n').toStdString(), "");
+    exported = SettingsRoundTrip::FileBytes(Served());
     const QByteArray edited = WithValue(WithValue(exported, "PT1", ratio_.NewPT1), "CT1", ratio_.NewCT1);
     ASSERT_FALSE(edited.isEmpty()) << "the export holds PT1 and CT1 once each:\n" << exported.toStdString();
-    QFile file(changed);
+    QFile file(Changed());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(edited);
     file.close();
+  }
+
+  void Run() {
+    ASSERT_NO_FATAL_FAILURE(StartAndExport());
 
     // PT1 and CT1 changed: the setpoints go for the new ratios.
-    ASSERT_NO_FATAL_FAILURE(Send(changed));
+    ASSERT_NO_FATAL_FAILURE(Send(Changed()));
     EXPECT_EQ(Word(ratio_.CT1Register), ratio_.CT1New);
     EXPECT_EQ(Setpoints(), Expected(&TSetpointWord::AtNewRatios)) << "after the file with PT1 and CT1 changed";
 
@@ -288,12 +327,58 @@ protected:
     EXPECT_EQ(Setpoints(), Expected(&TSetpointWord::AtNewRatios)) << "after the setpoint page's Update Device";
 
     // The unchanged export: the setpoints are as the meter served them.
-    ASSERT_NO_FATAL_FAILURE(Send(served));
+    ASSERT_NO_FATAL_FAILURE(Send(Served()));
     EXPECT_EQ(Word(ratio_.CT1Register), ratio_.CT1Served);
     EXPECT_EQ(Setpoints(), Expected(&TSetpointWord::Served)) << "after the unchanged file";
   }
 
+  // The meter refuses the General write of Import and Update with the
+  // changed file (exception 04).
+  void RunRefused() {
+    ASSERT_NO_FATAL_FAILURE(StartAndExport());
+    const uint8_t address = ratio_.Meter.Address;
+    this->sim->bank().addFault(Fault::exception(4).forSlave(address).forFunction(0x10).forStart(ratio_.GeneralWrite));
+    this->sim->bank().clearRequests();
+
+    ScriptedDialogs reported; // the report comes after Import and Update's own dialogs
+    const QStringList shown = this->ImportAndUpdate(Changed());
+    EXPECT_EQ(Base::Errors(shown).join('\n').toStdString(), "");
+    ASSERT_TRUE(shown.contains(Base::kLoaded)) << shown.join('\n').toStdString();
+    ASSERT_TRUE(this->WhileAnswering([&] { return !reported.Shown.isEmpty(); })) << "no report of the refusal";
+    ASSERT_TRUE(this->Settled());
+
+    const QString refusal = QStringLiteral("The device refused the settings of %1 (exception 04: server device "
+                                           "failure). The device kept its values.\nSending the settings of all pages "
+                                           "stopped there. Not sent: %2.")
+                                .arg(ratio_.GeneralSection, ratio_.NotSent);
+    EXPECT_EQ(reported.Messages().join('|').toStdString(),
+              (ratio_.OverLimit ? "Confirm: Parameters are over limit. Writing failed.\n" + refusal : "Error: " + refusal)
+                  .toStdString());
+
+    QStringList writes;
+    for (const QString &request : this->Received())
+      if (request.mid(3, 2) == QStringLiteral("10")) writes << request;
+    ASSERT_EQ(writes.size(), 1) << "nothing is written after the refused write:\n" << writes.join('\n').toStdString();
+    EXPECT_TRUE(writes[0].startsWith(QStringLiteral("%1,10,%2,%3,")
+                                         .arg(Hex(address, 2), Hex(ratio_.GeneralWrite >> 8, 2),
+                                              Hex(ratio_.GeneralWrite & 0xFF, 2))))
+        << writes[0].toStdString();
+    EXPECT_EQ(Word(ratio_.CT1Register), ratio_.CT1Served) << "the meter kept its ratios";
+    EXPECT_EQ(Setpoints(), Expected(&TSetpointWord::Served)) << "no setpoint went for the refused ratios";
+    EXPECT_EQ(this->window->ErrorCount, 1);
+    EXPECT_EQ(this->window->CommStatus, csNormal);
+
+    // The General block read back: the window holds what the meter kept.
+    const QString again = TestDir() + QStringLiteral("/Again.pmt");
+    EXPECT_EQ(Base::Errors(this->Export(again)).join('\n').toStdString(), "");
+    EXPECT_EQ(SettingsRoundTrip::FileBytes(again).toStdString(), exported.toStdString());
+  }
+
   TRatioCase ratio_;
+  // The export as served and the one with PT1 and CT1 changed.
+  static QString Served() { return TestDir() + QStringLiteral("/Served.pmt"); }
+  static QString Changed() { return TestDir() + QStringLiteral("/Changed.pmt"); }
+  QByteArray exported;
 };
 
 struct FamilyName {
@@ -310,6 +395,8 @@ using Families = ::testing::Types<KelvroPY, KelvroPlus, KelvroSJ, KelvroVQ, Kelv
 TYPED_TEST_SUITE(RatioChangeSetpoints, Families, FamilyName);
 
 TYPED_TEST(RatioChangeSetpoints, SetpointsGoForTheRatiosSentWithThem) { this->Run(); }
+
+TYPED_TEST(RatioChangeSetpoints, ARefusedRatioChangeEndsTheWriteAllAndIsReported) { this->RunRefused(); }
 
 } // namespace
 } // namespace RatioChangeSetpointsE2ETest

@@ -220,13 +220,15 @@ TEST(KelVroXRetry, ARetriedCyclicReadRestartsItsPage) {
   EXPECT_EQ(sent, QStringList({"01,03,43,44,00,06", "01,03,43,4A,00,5B", "01,03,43,4A,00,5B", "01,03,43,44,00,06"}));
 }
 
-TEST(KelVroXRetry, AnExceptionReplyIsNeitherRetriedNorShown) {
+TEST(KelVroXRetry, AnExceptionReplyToAReadIsNeitherRetriedNorShown) {
+  ScriptedDialogs dialogs;
   auto window = KelVroXFormNewWindow();
-  EXPECT_FALSE(window->TakesExceptionReplies());
   window->PageIndex = KelVroXPage::RealTime;
   Turns(*window, 1);
-  // The port object passes no exception reply: the exchange ends as answered.
+  window->OnExceptionResponse(0x03, 2);
   Exchange(*window, false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs.Shown.isEmpty());
   EXPECT_TRUE(QueuedRequests(*window).isEmpty());
   EXPECT_EQ(window->CommStatus, csNormal);
   EXPECT_EQ(window->ErrorCount, 0);

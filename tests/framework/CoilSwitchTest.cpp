@@ -17,7 +17,11 @@ enum class TBlock { Coils };
 struct TWindow {
   bool GatePasses = true;
   QStringList Queued;
-  void QueueRequests(const QStringList &Requests) { Queued << Requests; }
+  TWriteOriginRef Origin;
+  void QueueRequests(const QStringList &Requests, const TWriteOriginRef &For) {
+    Queued << Requests;
+    Origin = For;
+  }
   QStringList QueuedRequests() const { return Queued; }
   bool AskWriteGate(const TWriteQuestion &Question) {
     return AskWritePrompts([this] { return GatePasses; }, Question);
@@ -41,6 +45,9 @@ TEST(CoilSwitch, TheLabelsOtherStateIsWrittenOnceAnsweredYes) {
     EXPECT_TRUE(SwitchCoil(window, kRow, 3, c.Shown, QStringLiteral("R 3")));
     EXPECT_EQ(dialogs.Messages(), QStringList{c.Question});
     EXPECT_EQ(window.QueuedRequests(), (QStringList{c.Write, "01,01,00,00,00,08"}));
+    ASSERT_NE(window.Origin, nullptr) << "queued for the relay, which a refusal names";
+    EXPECT_EQ(window.Origin->Kind, TWriteKind::Relay);
+    EXPECT_EQ(window.Origin->Name, QStringLiteral("R 3"));
   }
 }
 

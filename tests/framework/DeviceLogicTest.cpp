@@ -242,11 +242,8 @@ TEST(DeviceLogic, RepliesReachTheUIFrameOnlyWhileItExists) {
   TTestFamilyForm window(1);
   window.DecodeRegisters(TTestFamilyForm::kReadingsStart, {1, 2, 3, 4});
   window.OnCoilsResponse(4, {true});
-  window.OnExceptionResponse(0x10, 2);
   window.OnWriteDone(0x0300, 2);
-  EXPECT_EQ(window.UI()->Shown,
-            (QStringList{"registers 0100 x4", "coils 0004 x1", "exception 16 code 2", "written 0300 x2"}));
-  EXPECT_FALSE(window.RequestFailed) << "an exception reply is an answered exchange";
+  EXPECT_EQ(window.UI()->Shown, (QStringList{"registers 0100 x4", "coils 0004 x1", "written 0300 x2"}));
   window.FreeUIFrame();
   window.DecodeRegisters(TTestFamilyForm::kReadingsStart, {5, 6, 7, 8});
   EXPECT_EQ(window.Readings, (std::array<uint16_t, 4>{5, 6, 7, 8})) << "a minimised window still decodes";

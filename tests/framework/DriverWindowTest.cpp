@@ -17,6 +17,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -140,14 +141,12 @@ public:
   int PollPage() const { return PageIndex; }
   std::optional<TAddressRegister> AddressRegister() const { return std::nullopt; }
 
-  void OnExceptionResponse(uint8_t, int) override {}
   bool HasDeviceClock() const override { return true; }
   // The kind's password check, which the shared gate (AskWriteGate) asks.
   bool CheckPassword() {
     ++GateAsked;
     return GateOpen;
   }
-  bool TakesExceptionReplies() const override { return false; }
 
 protected:
   void DecodeBlock(TDwBlock Which, const QVector<uint16_t> &) override { Decoded << Which; }
@@ -270,6 +269,42 @@ TEST(DriverWindow, RepliesSectionsAndCommandsAlikeOnBothKinds) {
   EXPECT_EQ(dialogs.Messages(), (QStringList{"Confirm: Reset?", "Confirm: Reset?"}));
   EXPECT_EQ(QueuedRequests(*framework), (QStringList{"01,10,04,00,00,01,02,00,01", "01,03,02,00,00,03"}));
   EXPECT_EQ(QueuedRequests(x), (QStringList{"00,10,04,00,00,01,02,00,01", "00,03,02,00,00,03"}));
+}
+
+// A write the meter refuses with an exception reply is reported by both
+// kinds alike, naming what it was queued for (the write-all's section, a
+// command), and its own writes still waiting are dropped while its
+// read-backs stay; it counts as an error of an answered exchange.
+TEST(DriverWindow, BothKindsReportARefusedWriteByWhatItWasQueuedFor) {
+  ScriptedDialogs dialogs;
+  auto framework = NewFamilyWindow<TDwForm>(0);
+  TDwXWindow x;
+  const auto refuse = [&dialogs](auto &Window) {
+    Window.DecodeRegisters(0x0200, {7, 0, 42});
+    ASSERT_EQ(Window.SendAllSettings().Sent, QStringList{"General"});
+    DwNext(Window); // the General write
+    Window.OnExceptionResponse(0x10, 4);
+    Window.AfterResponse();
+    dialogs.Answer(TMsgResult::Yes);
+    ASSERT_TRUE(Window.RunCommand(dwReset));
+    DwNext(Window); // General's read-back
+    DwNext(Window); // the command
+    Window.OnExceptionResponse(0x10, 1);
+    Window.AfterResponse();
+    EXPECT_EQ(DwBodies(QueuedRequests(Window)), QStringList{",03,02,00,00,03"}) << "the command's read-back stays";
+    EXPECT_EQ(Window.CommStatus, csNormal);
+    EXPECT_EQ(Window.ErrorCount, 2);
+    EXPECT_EQ(Window.LostDataCount, 2);
+  };
+  refuse(*framework);
+  refuse(x);
+  QCoreApplication::processEvents();
+  const QString general = QStringLiteral("Error: The device refused the settings of General (exception 04: server "
+                                         "device failure). The device kept its values.\nSending the settings of all "
+                                         "pages stopped there.");
+  const QString command = QStringLiteral("Error: The device refused the command written to register 0x0400 "
+                                         "(exception 01: illegal function). The device did not carry it out.");
+  EXPECT_EQ(dialogs.Messages(), (QStringList{"Confirm: Reset?", "Confirm: Reset?", general, command, general, command}));
 }
 
 // A section goes to the meter only while the window holds its values: the

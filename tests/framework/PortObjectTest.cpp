@@ -3,7 +3,9 @@
 // window list, traffic texts and the load check.
 #include "PortFixture.h"
 #include "support/RequestQueueAccess.h"
+#include "support/ScriptedDialogs.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -80,13 +82,19 @@ TEST_F(PortObject, RepliesAreRoutedByAddress) {
   EXPECT_EQ(other.CommStatus, csNormal) << "the exchange itself was answered";
 }
 
-TEST_F(PortObject, ExceptionRepliesReachTheWindowAsAnswered) {
+// A read refused with an exception reply is an answered exchange: not
+// retried, not counted, nothing shown (a refused write: RefusedWriteReportTest).
+TEST_F(PortObject, AnExceptionReplyToAReadIsAnsweredAndShowsNothing) {
+  ScriptedDialogs dialogs;
   TTestFamilyForm &a = Attach(1);
   exceptionCode = 2;
   ASSERT_TRUE(port->StartPolling());
   Turn();
-  EXPECT_EQ(a.UI()->Shown, QStringList{"exception 3 code 2"});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(dialogs.Shown.isEmpty());
+  EXPECT_TRUE(a.UI()->Shown.isEmpty());
   EXPECT_EQ(a.CommStatus, csNormal);
+  EXPECT_EQ(a.ErrorCount, 0);
   EXPECT_TRUE(QueuedRequests(a).isEmpty()) << "not retried";
 }
 

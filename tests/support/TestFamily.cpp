@@ -12,10 +12,6 @@ TPageFrame *TTestFamilyUI::CreatePage(int Index) {
   return Index == kReadingsPage || Index == kSettingsPage ? new TPageFrame(this) : nullptr;
 }
 
-void TTestFamilyUI::ShowException(uint8_t FuncCode, int ExceptionCode) {
-  Shown << QStringLiteral("exception %1 code %2").arg(FuncCode).arg(ExceptionCode);
-}
-
 void TTestFamilyUI::ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) {
   Shown << QStringLiteral("coils %1 x%2").arg(TestFamilyHex4(StartAddr)).arg(Values.size());
 }

@@ -34,7 +34,6 @@ public:
   int PageControlUpdates = 0;
 
   void UpdatePageControls() override { ++PageControlUpdates; }
-  void ShowException(uint8_t FuncCode, int ExceptionCode) override;
   void ShowCoils(uint16_t StartAddr, const QVector<bool> &Values) override;
   void ShowRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
   void ShowWriteDone(uint16_t StartAddr, uint16_t Count) override;

@@ -115,14 +115,10 @@ public:
   // Also forgets the trend and wave reads pending.
   void ResetRequests() override;
 
-  // Reply entry points (only replies from DevAddr arrive).
-  void OnExceptionResponse(uint8_t, int) override {}
   // After the shared requeue and status refresh, the frame checks its log retrieval.
   void AfterResponse() override;
 
   bool HasDeviceClock() const override { return true; }
-
-  bool TakesExceptionReplies() const override { return false; }
 
 private:
   // The family's password gate (PasswordGate.h): asked only on network

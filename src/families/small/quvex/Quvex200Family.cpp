@@ -109,6 +109,7 @@ const W::TFamily &TFormQuvex200Form::Family() {
       .TemplateName = SQuvex200Template,
       .DesignCaption = SQuvex200DesignCaption,
       .LogValues = {{lcRealTime, kQuvex200RealTimeLogValues}, {lcEnergy, kQuvex200EnergyLogValues}},
+      .ReportsOverLimit = true,
   };
   return family;
 }
