@@ -347,7 +347,7 @@ private:
   bool TakeClockRequest(QString &Request) {
     if (!std::exchange(Self().ClockSetRequested, false)) return false;
     Request = driver_.ClockRequest(PcClock()).value_or(QString());
-    Self().LastOrigin = NewWriteOrigin(TWriteKind::Clock);
+    if (!Request.isEmpty()) Self().LastOrigin = NewWriteOrigin(TWriteKind::Clock);
     return true;
   }
 

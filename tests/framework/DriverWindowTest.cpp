@@ -206,6 +206,7 @@ TEST(DriverWindow, BothKindsHandOutTheSameReadsEachToItsAddress) {
 }
 
 TEST(DriverWindow, TheClockWriteTakesTheCyclicTurnOrATurnOfItsOwn) {
+  ScriptedDialogs dialogs;
   auto framework = NewFamilyWindow<TDwForm>(0);
   TDwXWindow x;
   PageIndexUI(*framework)->ShowPage(0);
@@ -215,9 +216,16 @@ TEST(DriverWindow, TheClockWriteTakesTheCyclicTurnOrATurnOfItsOwn) {
   const QString frameworkClock = DwNext(*framework);
   EXPECT_TRUE(frameworkClock.startsWith("01,10,03,00,")) << frameworkClock.toStdString();
   EXPECT_EQ(framework->RequestKind, rkCyclic) << "in the cyclic read's place";
+  // Each refused, below: reported as the clock's.
+  framework->OnExceptionResponse(0x10, 2);
   const QString xClock = DwNext(x);
   EXPECT_TRUE(xClock.startsWith("09,10,03,00,")) << xClock.toStdString();
   EXPECT_EQ(x.RequestKind, rkOneShot) << "a one-shot turn of its own";
+  x.OnExceptionResponse(0x10, 2);
+  QCoreApplication::processEvents();
+  const QString refused = QStringLiteral("Error: The device refused the setting of its clock (exception 02: illegal "
+                                         "data address). The device kept its values.");
+  EXPECT_EQ(dialogs.Messages(), (QStringList{refused, refused}));
 
   // Asked once: the next turns read the page again.
   EXPECT_EQ(DwNext(*framework), "01,03,01,00,00,04");
