@@ -78,11 +78,11 @@ TEST_P(KelVroXDecoderE2E, AfterTheConnectReadsTheRecordAndRatiosMatchTheMeter) {
                                     TKelVroXBlock::AlarmEnable, TKelVroXBlock::EligibilitySettings,
                                     TKelVroXBlock::EnergySettings})
     Queue(block);
-  ASSERT_TRUE(WaitFor([&] { return x->Settings.VoltageEligibilityFreezeAssignedTime == QTime(23, 59, 59); }));
+  ASSERT_TRUE(WaitFor([&] { return x->Settings.VoltageEligibilityFreezeAssignedTime == "23:59:59"; }));
   ASSERT_TRUE(WaitFor([&] { return x->Settings.EnabledTOU; }));
   const QList<quint16> season4 = Registers(0x1167, 75);
   EXPECT_EQ(x->Settings.Seasons[3].FromMonth, season4[1] - 1);
-  EXPECT_EQ(x->Settings.Seasons[3].ToTime, QTime(season4[8], season4[9], season4[10]));
+  EXPECT_EQ(x->Settings.Seasons[3].ToTime, QTime(season4[8], season4[9], season4[10]).toString("HH:mm:ss"));
   EXPECT_EQ(x->Settings.Seasons[3].Sectors[3].Tariff, season4[11 + 24 + 7]);
   EXPECT_FALSE(x->Settings.Seasons[3].Sectors[4].Enabled);
   EXPECT_EQ(x->Settings.AlarmRules[0].TargetValue, "9680") << "242.0 V x PT 40";
@@ -94,7 +94,7 @@ TEST_P(KelVroXDecoderE2E, AfterTheConnectReadsTheRecordAndRatiosMatchTheMeter) {
   EXPECT_TRUE(x->Settings.AlarmRuleAnd[0]);
   EXPECT_EQ(x->Settings.DITriggerWaveformCapture, (std::array<int, 4>{0, 1, 2, 3}));
   EXPECT_EQ(x->Settings.UaEligibleUpperLimit, "9680");
-  EXPECT_EQ(x->Settings.VoltageEligibilityClearAssignedDate, QDate(2026, 1, 1));
+  EXPECT_EQ(x->Settings.VoltageEligibilityClearAssignedDate, "2026-01-01");
   EXPECT_EQ(x->Settings.TOUClearAssignedMonth, 11);
 }
 
