@@ -98,7 +98,9 @@ TEST_P(KelVroXDecoderE2E, AfterTheConnectReadsTheRecordAndRatiosMatchTheMeter) {
   EXPECT_EQ(x->Settings.TOUClearAssignedMonth, 11);
 }
 
-TEST_P(KelVroXDecoderE2E, ANaNFloatIsLoggedEmptyAndAnHourOf24IsReportedOnce) {
+// A sector's start hour of 24 is no time of day: it is kept as its numbers,
+// the rest of the season is decoded, and nothing is reported.
+TEST_P(KelVroXDecoderE2E, ANaNFloatIsLoggedEmptyAndAnHourOf24IsKeptAsItsNumbers) {
   ScriptedDialogs dialogs;
   Start("kelvro-hz", kmKelvroHZ);
   ASSERT_TRUE(sim->bank().withStore(kKelVroXDecoderX, SetKelvroXFaults));
@@ -114,11 +116,13 @@ TEST_P(KelVroXDecoderE2E, ANaNFloatIsLoggedEmptyAndAnHourOf24IsReportedOnce) {
   EXPECT_NEAR(rt[0], 2308.0, 1e-9) << "Volts AN: 57.7 V x 40";
   EXPECT_TRUE(std::isnan(rt[8])) << "I A";
   EXPECT_NEAR(rt[9], 48.0, 1e-9) << "I B: 2.4 A x 20";
-  ASSERT_TRUE(WaitFor([&] { return !dialogs.Shown.isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return x->Settings.Seasons[0].Sectors[2].FromTime == "24:00:00"; }));
   EXPECT_TRUE(x->Settings.Seasons[0].Sectors[2].Enabled);
-  EXPECT_EQ(x->Settings.Seasons[0].Sectors[2].Tariff, 0) << "left after the failing time";
-  QTest::qWait(100);
-  EXPECT_EQ(dialogs.Messages(), QStringList{"Conversion Error: Invalid argument to time/date encode"});
+  EXPECT_EQ(x->Settings.Seasons[0].Sectors[2].ToTime, "08:59:59");
+  EXPECT_EQ(x->Settings.Seasons[0].Sectors[2].Tariff, 2) << "the rows after the time decoded";
+  EXPECT_TRUE(x->Settings.Seasons[0].Sectors[3].Enabled);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs.Messages(), QStringList());
 }
 
 TEST_P(KelVroXDecoderE2E, AnHvWindowOnABaMeterReportsTheMismatchOnceAndKeepsPolling) {
