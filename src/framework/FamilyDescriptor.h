@@ -500,9 +500,6 @@ template <class W> struct TParameterSection {
   // saved nor loaded.
   TFactsWhen When;
   TParameterNeed Need = TParameterNeed::Section;
-  // A value rule run on the mirror after the section's keys are loaded and
-  // before they are saved (dates a file or meter holds as zero).
-  std::function<void(W &)> Mend;
 
   // The section's keys held by the row itself, in place of Keys: a
   // declaration that names its keys at their section (made once, with the

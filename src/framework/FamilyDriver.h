@@ -521,7 +521,6 @@ public:
       else if (meterHasKeys)
         ReadOptionalParameterKeys(ini, section.Name, keys, Mirror);
       RestoreFixedWidth(section.FixedWidth, keys, Mirror, import);
-      if (section.Mend) section.Mend(Mirror);
     }
     for (const TParameterSection<M> &section : family_.Parameters)
       if (section.Follow && HasModel(section.Models, host_.FamilyModel())) section.Follow(Mirror);
@@ -545,7 +544,6 @@ public:
     const TFactsOf facts(host_);
     for (const TParameterSection<M> &section : family_.Parameters) {
       if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
-      if (section.Mend) section.Mend(Mirror);
       WriteParameterKeys(ini, section.Name, section.KeyTable(), Mirror);
     }
     ini.UpdateFile();

@@ -57,8 +57,9 @@ enum class TFieldKind {
   ComboText,  // a drop-down list; the field holds the item text
   Radio,      // a group of radio buttons; the field holds the item index
   Check,      // a check box; the field holds a Boolean
-  Date,       // a date editor (QDateEdit); the field holds a QDate
-  Time,       // a time editor (QTimeEdit); the field holds a QTime
+  Date,       // a date editor (QDateEdit); the field holds a QDate, or its text "yyyy-MM-dd"
+  Time,       // a time editor (QTimeEdit); the field holds a QTime, or its text "HH:mm:ss"; a text
+              // of three numbers that is no date or time (a meter's "24:00:00") shows as it is and is kept
 };
 
 // How a value reaches its control and, for an editor, goes back.

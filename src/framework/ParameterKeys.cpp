@@ -34,20 +34,6 @@ std::optional<QString> KeyText(const TMemIniFile &Ini, const QString &Section, c
 const QString kFileDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kFileTimeFormat = QStringLiteral("HH:mm:ss");
 
-std::optional<QDate> DateOf(const QString &Text) {
-  QDate date = QLocale::c().toDate(Text, kFileDateFormat);
-  if (!date.isValid()) date = SystemLocale().toDate(Text, ShortDateFormat());
-  if (!date.isValid()) return std::nullopt;
-  return date;
-}
-
-std::optional<QTime> TimeOf(const QString &Text) {
-  QTime time = QLocale::c().toTime(Text, kFileTimeFormat);
-  if (!time.isValid()) time = SystemLocale().toTime(Text, LongTimeFormat());
-  if (!time.isValid()) return std::nullopt;
-  return time;
-}
-
 // The forms a date or time key is read in, for a refusal: the file's form,
 // and the user's where it is another.
 QString KeyForms(const QString &FileForm, const QString &UserForm) {
@@ -56,6 +42,20 @@ QString KeyForms(const QString &FileForm, const QString &UserForm) {
 QString DateForms() { return KeyForms(kFileDateFormat, ShortDateFormat()); }
 QString TimeForms() { return KeyForms(kFileTimeFormat, LongTimeFormat()); }
 } // namespace
+
+std::optional<QDate> ParameterDate(const QString &Text) {
+  QDate date = QLocale::c().toDate(Text, kFileDateFormat);
+  if (!date.isValid()) date = SystemLocale().toDate(Text, ShortDateFormat());
+  if (!date.isValid()) return std::nullopt;
+  return date;
+}
+
+std::optional<QTime> ParameterTime(const QString &Text) {
+  QTime time = QLocale::c().toTime(Text, kFileTimeFormat);
+  if (!time.isValid()) time = SystemLocale().toTime(Text, LongTimeFormat());
+  if (!time.isValid()) return std::nullopt;
+  return time;
+}
 
 TParameterValue DefaultParameterValue(const TParameterRef &Ref) {
   return std::visit(TOverloaded{[](QString *) { return TParameterValue(QString()); },
@@ -84,8 +84,8 @@ bool ReadParameterValue(const TMemIniFile &Ini, const QString &Section, const QS
           else if constexpr (std::is_same_v<T, bool>) {
             if (const std::optional<int> number = TMemIniFile::IntegerOf(*text)) value = *number != 0;
           } else if constexpr (std::is_same_v<T, double>) value = TMemIniFile::RealOf(*text);
-          else if constexpr (std::is_same_v<T, QDate>) value = DateOf(*text);
-          else value = TimeOf(*text);
+          else if constexpr (std::is_same_v<T, QDate>) value = ParameterDate(*text);
+          else value = ParameterTime(*text);
           if (value) *Field = *value;
           return value.has_value();
         }
@@ -120,9 +120,9 @@ TParameterCheck ParameterTypeCheck(const TParameterValue &Kind) {
                       else if constexpr (std::is_same_v<T, double>)
                         return TMemIniFile::RealOf(Text) ? QString() : SParameterNotNumber;
                       else if constexpr (std::is_same_v<T, QDate>)
-                        return DateOf(Text) ? QString() : SParameterNotDate.arg(DateForms());
+                        return ParameterDate(Text) ? QString() : SParameterNotDate.arg(DateForms());
                       else
-                        return TimeOf(Text) ? QString() : SParameterNotTime.arg(TimeForms());
+                        return ParameterTime(Text) ? QString() : SParameterNotTime.arg(TimeForms());
                     });
                   }},
       Kind);

@@ -15,7 +15,9 @@
 //
 // Reals, dates and times take one form in every family's files, so a file
 // saved under one locale reads the same under another; files written in
-// the user's forms before still read.
+// the user's forms before still read. A settings row's time or date is a
+// text of its three words ("24:00:00" where they are no time), read also
+// from the forms above (TParameterKey::FileText).
 //
 // A window's own file loaded at start: a key that is missing gives its
 // row's default (the type's, unless the row names one); one that does not
@@ -48,6 +50,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -66,6 +69,9 @@ bool ReadParameterValue(const TMemIniFile &Ini, const QString &Section, const QS
 void WriteParameterValue(TMemIniFile &Ini, const QString &Section, const QString &Key, const TParameterRef &Ref);
 // The check of a key of Kind's type: its text reads as that type.
 TParameterCheck ParameterTypeCheck(const TParameterValue &Kind);
+// A date (time) key's text as a date (time): in the file's form or the user's; none for another text.
+std::optional<QDate> ParameterDate(const QString &Text);
+std::optional<QTime> ParameterTime(const QString &Text);
 // Puts back the value Ref holds now.
 std::function<void()> ParameterRestorer(const TParameterRef &Ref);
 
@@ -88,6 +94,10 @@ template <class W> struct TParameterKey {
   // The text field holds a number as pages show it: the file holds it with
   // "." (FileNumberText), so a file reads the same under every locale.
   bool NumberText = false;
+  // A text field that a file may hold in other forms (a time in the user's
+  // long time form): the field's text of the file's text, none for a text
+  // that is no value of the key (which takes the key's default).
+  std::function<std::optional<QString>(const QString &)> FileText;
 
   // A field of the window: {"PT1", &W::PT1} or, with its own default, {"Ratio", &W::Ratio, 1.0}.
   template <class T>
@@ -325,6 +335,16 @@ inline void ShowNumberAsPages(const TParameterRef &Field) {
   if (QString *const *text = std::get_if<QString *>(&Field)) **text = ShownNumberText(**text);
 }
 
+// A text read from a file in the form its field holds (TParameterKey::FileText):
+// false, and the key's default, for a text in no form the key reads.
+template <class W> bool TakeFileText(const TParameterKey<W> &Key, const TParameterRef &Field) {
+  QString *const *text = std::get_if<QString *>(&Field);
+  if (!Key.FileText || !text) return true;
+  const std::optional<QString> taken = Key.FileText(**text);
+  **text = taken.value_or(std::get<QString>(Key.Default));
+  return taken.has_value();
+}
+
 template <class W>
 bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TParameterKeys<W> &Keys, W &Window) {
   TParameterImport *import = TParameterImport::Of(Ini);
@@ -332,9 +352,11 @@ bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TPa
     TParameterLoad *load = TParameterLoad::Of(Ini);
     for (const TParameterKey<W> &key : Keys) {
       const TParameterRef field = key.Field(Window);
-      if (!ReadParameterValue(Ini, Section, key.Key, field, key.Default) && load) {
+      const bool read = ReadParameterValue(Ini, Section, key.Key, field, key.Default);
+      if (!TakeFileText(key, field) || !read) {
         const QString text = Ini.ReadString(Section, key.Key, QString());
-        load->Unreadable(Section, key.Key, text, ParameterTypeCheck(key.Default)(text));
+        const QString reason = key.FileText ? key.Check(text) : ParameterTypeCheck(key.Default)(text);
+        if (load) load->Unreadable(Section, key.Key, text, reason);
       }
       if (key.NumberText) ShowNumberAsPages(field);
     }
@@ -355,6 +377,7 @@ bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TPa
     const TParameterRef field = key->Field(Window);
     import->OnUndo(ParameterRestorer(field));
     ReadParameterValue(import->Ini(), Section, key->Key, field, key->Default);
+    TakeFileText(*key, field);
     if (key->NumberText) ShowNumberAsPages(field);
   }
   if (!held.empty()) import->TookFrom(Section);

@@ -29,9 +29,8 @@ template <class M, typename TBlock> struct TSettingsBlock {
   TStep Then = nullptr;
 };
 
-// Every row of Block in order: its Derive, its table's rows, its Then. A
-// table row that raises (a time the platform cannot encode) stops the
-// block there, as WordsToSettings does. True when a row named Block.
+// Every row of Block in order: its Derive, its table's rows, its Then.
+// True when a row named Block.
 template <class M, typename TBlock, class TRows>
 bool DecodeSettingsBlock(const TRows &Blocks, TBlock Block, const QVector<uint16_t> &Values, M &Mirror) {
   bool decoded = false;

@@ -8,7 +8,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <optional>
 
 namespace {
 // The characters a text setting may hold: what a meter's display shows.
@@ -64,6 +66,35 @@ void CheckDigitsOnly(const QString &Caption, const QString &Text) {
     throw EConvertError(SSettingNotConverted.arg(Caption, SInvalidInteger.arg(digits)));
 }
 
+// A time's and a date's three numbers: the character between them, and the
+// digits each shows at least (zeros in front), as "HH:mm:ss" and
+// "yyyy-MM-dd" show a time of day and a date.
+struct TClockForm {
+  QChar Separator;
+  std::array<int, 3> Digits;
+};
+TClockForm ClockForm(TSettingKind Kind) {
+  return Kind == TSettingKind::Time ? TClockForm{u':', {2, 2, 2}} : TClockForm{u'-', {4, 2, 2}};
+}
+
+// The three words of a text of three numbers in Kind's form, each of a
+// word; none for any other text.
+std::optional<QVector<uint16_t>> ClockWords(TSettingKind Kind, const QString &Text) {
+  const QStringList numbers = Text.trimmed().split(ClockForm(Kind).Separator);
+  if (numbers.size() != 3) return std::nullopt;
+  QVector<uint16_t> words;
+  for (const QString &number : numbers) {
+    const bool digits = !number.isEmpty() && std::all_of(number.cbegin(), number.cend(), [](QChar c) {
+      return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    bool fits = false;
+    const uint value = digits ? number.toUInt(&fits) : 0;
+    if (!fits || value > 0xFFFF) return std::nullopt;
+    words << uint16_t(value);
+  }
+  return words;
+}
+
 // "50.0~400.0"; a range of one value is that value ("5").
 QString RangeText(const TSettingRange &Range, int Decimals) {
   if (Range.Min == Range.Max) return QString::number(Range.Min, 'f', Decimals);
@@ -78,6 +109,11 @@ QVector<uint16_t> SettingWords(const TSettingSpec &Spec, const QString &Text) {
   case TSettingKind::Scaled:
     return ValueWords(Spec, ScaledSetting(Spec.Caption, Text, Spec.Scale, Spec.Range.Min, Spec.Range.Max));
   case TSettingKind::Text: return TextWords(Spec, Text);
+  case TSettingKind::Time:
+  case TSettingKind::Date:
+    if (const std::optional<QVector<uint16_t>> words = ClockWords(Spec.Kind, Text)) return *words;
+    throw EConvertError(SSettingNotConverted.arg(
+        Spec.Caption, (Spec.Kind == TSettingKind::Time ? SNotATime : SNotADate).arg(Text.trimmed())));
   default: {
     if (Spec.DigitsOnly) CheckDigitsOnly(Spec.Caption, Text);
     const int value = SettingInteger(Spec.Caption, Text, int(Spec.Range.Min), int(Spec.Range.Max));
@@ -100,27 +136,28 @@ QVector<uint16_t> SettingWords(const TSettingSpec &Spec, int Index) {
   return {ListWord(Spec, Index)};
 }
 
-QVector<uint16_t> SettingWords(const TSettingSpec &, const QTime &Time) {
-  if (!Time.isValid()) throw EConvertError(SInvalidTimeDateEncode);
-  return {uint16_t(Time.hour()), uint16_t(Time.minute()), uint16_t(Time.second())};
+QString SettingClockText(TSettingKind Kind, const QVector<uint16_t> &Values, int First) {
+  const TClockForm form = ClockForm(Kind);
+  QStringList numbers;
+  for (int i = 0; i < 3; ++i)
+    numbers << QStringLiteral("%1").arg(Values.at(First + i), form.Digits[size_t(i)], 10, QLatin1Char('0'));
+  return numbers.join(form.Separator);
 }
 
-QVector<uint16_t> SettingWords(const TSettingSpec &, const QDate &Date) {
-  // The year register holds four digits.
-  if (!Date.isValid() || Date.year() < 1 || Date.year() > 9999) throw EConvertError(SInvalidTimeDateEncode);
-  return {uint16_t(Date.year()), uint16_t(Date.month()), uint16_t(Date.day())};
-}
-
-QTime SettingTime(const QVector<uint16_t> &Values, int First) {
-  const int hour = Values.at(First), minute = Values.at(First + 1), second = Values.at(First + 2);
-  if (!QTime::isValid(hour, minute, second)) throw EConvertError(SInvalidTimeDateEncode);
-  return QTime(hour, minute, second);
-}
-
-QDate SettingDate(const QVector<uint16_t> &Values, int First) {
-  const int year = Values.at(First), month = Values.at(First + 1), day = Values.at(First + 2);
-  if (year < 1 || year > 9999 || !QDate::isValid(year, month, day)) throw EConvertError(SInvalidTimeDateEncode);
-  return QDate(year, month, day);
+std::optional<QString> SettingClockFileText(TSettingKind Kind, const QString &Text) {
+  if (const std::optional<QVector<uint16_t>> words = ClockWords(Kind, Text)) return SettingClockText(Kind, *words, 0);
+  QVector<uint16_t> words;
+  if (Kind == TSettingKind::Time) {
+    const std::optional<QTime> time = ParameterTime(Text);
+    if (!time) return std::nullopt;
+    words = {uint16_t(time->hour()), uint16_t(time->minute()), uint16_t(time->second())};
+  } else {
+    const std::optional<QDate> date = ParameterDate(Text);
+    if (!date) return std::nullopt;
+    if (*date == QDate(1899, 12, 30)) return kSettingDateDefault;
+    words = {uint16_t(date->year()), uint16_t(date->month()), uint16_t(date->day())};
+  }
+  return SettingClockText(Kind, words, 0);
 }
 
 std::optional<int> SettingIndex(const TSettingSpec &Spec, uint16_t Word) {
@@ -133,6 +170,8 @@ std::optional<int> SettingIndex(const TSettingSpec &Spec, uint16_t Word) {
 }
 
 QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, int First) {
+  if (Spec.Kind == TSettingKind::Time || Spec.Kind == TSettingKind::Date)
+    return SettingClockText(Spec.Kind, Values, First);
   if (Spec.Kind == TSettingKind::Text) {
     QString text = RegisterCharacters(Values, 2 * First, 2 * Spec.Words);
     while (text.endsWith(QChar(u'\0'))) text.chop(1);
@@ -208,7 +247,12 @@ TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vecto
     };
   case TSettingKind::Time:
   case TSettingKind::Date:
-    return {}; // the key's type check: a time or date in the user's format
+    // Three numbers of a word each, or a time or date in a form the file reads.
+    return [Kind = Spec.Kind](const QString &Text) -> QString {
+      if (SettingClockFileText(Kind, Text)) return {};
+      const TParameterValue kind = Kind == TSettingKind::Time ? TParameterValue(QTime()) : TParameterValue(QDate());
+      return ParameterTypeCheck(kind)(Text);
+    };
   case TSettingKind::Custom:
     // A packed text over several words ("03-21 02") is the family's to judge.
     if (Spec.Words > 1) return {};

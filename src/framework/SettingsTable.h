@@ -57,9 +57,13 @@ enum class TSettingKind {
   Text,      // characters two to a word, high byte first; a longer text is refused
   Flag,      // a Boolean: 1 or 0 (or one bit of a word, Bits)
   Custom,    // converted by the family both ways (a setpoint that depends on its item)
-  Time,      // a time of day (QTime) as three words: hour, minute, second
-  Date,      // a date (QDate) as three words: year, month, day
+  Time,      // a time of day as three words, hour, minute, second, held as the text "HH:mm:ss"
+  Date,      // a date as three words, year, month, day, held as the text "yyyy-MM-dd"
 };
+
+// A Time or Date row's text before anything set it: midnight, 2000-01-01.
+inline const QString kSettingTimeDefault = QStringLiteral("00:00:00");
+inline const QString kSettingDateDefault = QStringLiteral("2000-01-01");
 
 // Where a setting lives in the mirror: a field of the window (&W::PT1), a
 // field of one of its settings sections (SectionField(&W::General,
@@ -215,12 +219,15 @@ template <class W> struct TSettingRow {
     row.InParameterFile = false;
     return row;
   }
-  static TSettingRow Time(int Word, QString Key, TSettingField<W, QTime> Field, QString Caption) {
+  // A time or date over three words, held as their text: three words that
+  // are no time of day or no date ("24:00:00", "0000-00-00") show as their
+  // numbers and go back as they came (SettingClockText).
+  static TSettingRow Time(int Word, QString Key, TSettingField<W, QString> Field, QString Caption) {
     TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Time, std::move(Caption));
     row.Words = 3;
     return row;
   }
-  static TSettingRow Date(int Word, QString Key, TSettingField<W, QDate> Field, QString Caption) {
+  static TSettingRow Date(int Word, QString Key, TSettingField<W, QString> Field, QString Caption) {
     TSettingRow row = Row(Word, std::move(Key), std::move(Field), TSettingKind::Date, std::move(Caption));
     row.Words = 3;
     return row;
@@ -460,19 +467,22 @@ struct TSettingSpec {
 };
 
 // The register words of a setting from its mirror text (Integer, Choice,
-// Scaled, Text), item index (ListIndex) or Boolean (Flag). Raises the
-// parsers' EConvertError or ERangeError naming the caption.
+// Scaled, Text, Time, Date), item index (ListIndex) or Boolean (Flag).
+// Raises the parsers' EConvertError or ERangeError naming the caption. A
+// time or date text is any three numbers of a word each in its form
+// ("24:00:00" too): the meter judges what its registers hold.
 QVector<uint16_t> SettingWords(const TSettingSpec &Spec, const QString &Text);
 QVector<uint16_t> SettingWords(const TSettingSpec &Spec, int Index);
-// The three words of a time (hour, minute, second) or a date (year, month,
-// day). A time or date that is not valid raises EConvertError
-// (SInvalidTimeDateEncode).
-QVector<uint16_t> SettingWords(const TSettingSpec &Spec, const QTime &Time);
-QVector<uint16_t> SettingWords(const TSettingSpec &Spec, const QDate &Date);
-// The time or date of the three words at First of Values; a triple that is
-// no time of day or no date raises EConvertError (SInvalidTimeDateEncode).
-QTime SettingTime(const QVector<uint16_t> &Values, int First);
-QDate SettingDate(const QVector<uint16_t> &Values, int First);
+// The text of a Time or Date row's three words at First of Values, each
+// number with zeros in front, "HH:mm:ss" or "yyyy-MM-dd": the time or date
+// they are, or the numbers they hold where they are none ("24:00:00",
+// "65535-65535-65535").
+QString SettingClockText(TSettingKind Kind, const QVector<uint16_t> &Values, int First);
+// A Time or Date key's text as the row holds it: three numbers of a word
+// each in the row's form, or a time (date) in a form the parameter file
+// reads (ParameterTime, ParameterDate); a date of the zero day older files
+// hold for no date (1899-12-30) reads 2000-01-01. None for any other text.
+std::optional<QString> SettingClockFileText(TSettingKind Kind, const QString &Text);
 // The integer field of a row from its word (an index without its offset,
 // a mask's bit number, a bit field's bits); none when the word is no value
 // of the row (a mask with other than one bit set).
@@ -554,10 +564,12 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
             for (const auto &[place, replacement] : Overrides)
               if (&place(Window) == &value) return SettingWords(SettingSpec(row, &Window), replacement);
             return SettingWords(SettingSpec(row, &Window), value);
-          } else if constexpr (std::is_same_v<T, QTime> || std::is_same_v<T, QDate>) {
-            return SettingWords(SettingSpec(row, &Window), value);
-          } else {
+          } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, bool>) {
             return SettingWords(SettingSpec(row, &Window), int(value));
+          } else {
+            // A QTime or QDate field is a custom row's, converted by its EncodeWords above.
+            Q_UNREACHABLE();
+            return {};
           }
         },
         row.Field);
@@ -595,8 +607,9 @@ struct TEmptySetting {
 // Whether a loaded parameter file held the values of a section, judged by
 // the settings held as texts: a file exported by a window that never read
 // the section leaves every one empty (what the meter answered is held by
-// its reads, TFamilyDriver::SectionHeld). Counts add up over the settings
-// tables a section writes.
+// its reads, TFamilyDriver::SectionHeld). A time or date is never empty
+// (midnight, 2000-01-01 before it is read) and tells nothing. Counts add up
+// over the settings tables a section writes.
 struct TSettingTexts {
   int Count = 0;  // settings held as texts
   int Filled = 0; // of them, those not empty
@@ -632,7 +645,8 @@ template <class W> TSettingTexts SettingTexts(const TSettingsTable<W> &Table, co
   W &fields = const_cast<W &>(Window);
   TSettingTexts texts;
   for (const TSettingRow<W> &row : Table.Rows)
-    if (const auto *field = std::get_if<TSettingField<W, QString>>(&row.Field)) {
+    if (const auto *field = std::get_if<TSettingField<W, QString>>(&row.Field);
+        field && row.Kind != TSettingKind::Time && row.Kind != TSettingKind::Date) {
       ++texts.Count;
       if (!field->Access(fields).isEmpty()) ++texts.Filled;
       else if (QString refusal = EmptyTextRefusal(row, Window); !refusal.isEmpty())
@@ -643,8 +657,9 @@ template <class W> TSettingTexts SettingTexts(const TSettingsTable<W> &Table, co
 
 // The mirror from a reply of the section's block: every row whose words
 // the reply holds, in row order (a custom row may read a field an earlier
-// row set). A time or date that cannot be encoded raises EConvertError at
-// its row: the rows before it keep their new values, the rest their old.
+// row set), each on its own: a word its row's list, range or form cannot
+// show is held as it came (a code past a list, three words that are no
+// time as their numbers).
 template <class W> void WordsToSettings(const TSettingsTable<W> &Table, const QVector<uint16_t> &Values, W &Window) {
   for (const TSettingRow<W> &row : Table.Rows) {
     if (row.Word + row.Words > Values.size()) continue;
@@ -659,11 +674,12 @@ template <class W> void WordsToSettings(const TSettingsTable<W> &Table, const QV
           if constexpr (std::is_same_v<T, QString>)
             value = row.Kind == TSettingKind::Custom ? row.Decode(Window, Values[row.Word])
                                                      : SettingText(SettingSpec(row), Values, row.Word);
-          else if constexpr (std::is_same_v<T, QTime>) value = SettingTime(Values, row.Word);
-          else if constexpr (std::is_same_v<T, QDate>) value = SettingDate(Values, row.Word);
           else if constexpr (std::is_same_v<T, bool>)
             value = row.Bit >= 0 ? SettingBitsValue(SettingSpec(row), Values[row.Word]) != 0 : Values[row.Word] != 0;
-          else if (const std::optional<int> index = SettingIndex(SettingSpec(row), Values[row.Word])) value = *index;
+          else if constexpr (std::is_same_v<T, int>) {
+            if (const std::optional<int> index = SettingIndex(SettingSpec(row), Values[row.Word])) value = *index;
+          }
+          // A QTime or QDate field is a custom row's, set by its DecodeWords above.
         },
         row.Field);
   }
@@ -1066,6 +1082,12 @@ template <class W> TParameterKey<W> SettingParameterKey(const TSettingRow<W> &Ro
         // A custom row whose conversion reads other settings is converted
         // once the whole file is in (an empty text is a page never read).
         if constexpr (std::is_same_v<T, QString>) {
+          // A time or date: midnight or 2000-01-01 where the file has none,
+          // its text as the row holds it from any form the file reads.
+          if (Row.Kind == TSettingKind::Time || Row.Kind == TSettingKind::Date) {
+            key.Default = Row.Kind == TSettingKind::Time ? kSettingTimeDefault : kSettingDateDefault;
+            key.FileText = [Kind = Row.Kind](const QString &Text) { return SettingClockFileText(Kind, Text); };
+          }
           key.NumberText = Row.Kind == TSettingKind::Scaled || Row.Kind == TSettingKind::Custom;
           if (Row.Kind == TSettingKind::Custom && (Row.Encode || Row.EncodeAt) && !Row.StandsAlone && !Row.FileCheck)
             key.Converted = [Row, Access = Field.Access](W &Window, const TMeterRatios &Ratios) -> QString {

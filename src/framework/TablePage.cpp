@@ -7,6 +7,7 @@
 #include "framework/PasswordGate.h"
 #include "framework/RadioRule.h"
 #include "framework/SharedItemList.h"
+#include "framework/TextClockEdit.h"
 #include "framework/TextSpin.h"
 #include "framework/cstFramework.h"
 #include "framework/frmDeviceUI.h"
@@ -15,7 +16,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -51,6 +50,8 @@ QList<QAbstractButton *> ButtonsOf(const QWidget *RadioBox) {
 
 const QString kTableDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTableTimeFormat = QStringLiteral("HH:mm:ss");
+using TDateControl = TTextClockEdit<QDateEdit>;
+using TTimeControl = TTextClockEdit<QTimeEdit>;
 } // namespace
 
 TTablePage::TTablePage(TFormDeviceUI *AOwner, const TPageTable &Table)
@@ -265,18 +266,14 @@ QWidget *TTablePage::MakeControl(const TPageField &Field, QWidget *Parent, TShar
     break;
   }
   case TFieldKind::Date: {
-    auto *date = new QDateEdit(Parent);
-    date->setDisplayFormat(kTableDateFormat);
+    auto *date = new TDateControl(kTableDateFormat, Parent);
     date->setCalendarPopup(true);
     control = date;
     break;
   }
-  case TFieldKind::Time: {
-    auto *time = new QTimeEdit(Parent);
-    time->setDisplayFormat(kTableTimeFormat);
-    control = time;
+  case TFieldKind::Time:
+    control = new TTimeControl(kTableTimeFormat, Parent);
     break;
-  }
   case TFieldKind::Radio: {
     auto *box = new QGroupBox(Field.Caption, Parent);
     auto *grid = new QGridLayout(box);
@@ -320,9 +317,9 @@ QString TTablePage::ControlText(const TBoundField &Bound) const {
   case TFieldKind::Check:
     return PageValue::ToText(static_cast<QCheckBox *>(control)->isChecked(), -1);
   case TFieldKind::Date:
-    return PageValue::ToText(static_cast<QDateEdit *>(control)->date(), -1);
+    return static_cast<TDateControl *>(control)->Text();
   case TFieldKind::Time:
-    return PageValue::ToText(static_cast<QTimeEdit *>(control)->time(), -1);
+    return static_cast<TTimeControl *>(control)->Text();
   }
   return {};
 }
@@ -367,12 +364,10 @@ void TTablePage::SetControlText(const TBoundField &Bound, const QString &Text) {
     static_cast<QCheckBox *>(control)->setChecked(isNumber && number != 0);
     break;
   case TFieldKind::Date:
-    if (const QDate date = QDate::fromString(Text.trimmed(), kTableDateFormat); date.isValid())
-      static_cast<QDateEdit *>(control)->setDate(date);
+    static_cast<TDateControl *>(control)->SetText(Text);
     break;
   case TFieldKind::Time:
-    if (const QTime time = QTime::fromString(Text.trimmed(), kTableTimeFormat); time.isValid())
-      static_cast<QTimeEdit *>(control)->setTime(time);
+    static_cast<TTimeControl *>(control)->SetText(Text);
     break;
   }
 }

@@ -20,8 +20,6 @@ inline const QString SSettingsSectionRefused = QStringLiteral("%1: %2");
 // neither read from the meter nor loaded from a file; %1 its settings pages.
 inline const QString SSectionNotHeld =
     QStringLiteral("The values of %1 were never read from the device nor loaded from a file.");
-// A time or date that the platform cannot encode (hour 24, month 13, day 31 of a 30-day month).
-inline const QString SInvalidTimeDateEncode = QStringLiteral("Invalid argument to time/date encode");
 // A page's hint of the values a setting takes; %1 is "50.0~400.0" or "1 or 5".
 inline const QString SSettingRangeHint = QStringLiteral("Range: %1");
 // A text setting longer than its registers hold; %1 is the caption, %2 the characters they hold.

@@ -78,11 +78,11 @@ TEST_P(KelVroXDecoderE2E, AfterTheConnectReadsTheRecordAndRatiosMatchTheMeter) {
                                     TKelVroXBlock::AlarmEnable, TKelVroXBlock::EligibilitySettings,
                                     TKelVroXBlock::EnergySettings})
     Queue(block);
-  ASSERT_TRUE(WaitFor([&] { return x->Settings.VoltageEligibilityFreezeAssignedTime == QTime(23, 59, 59); }));
+  ASSERT_TRUE(WaitFor([&] { return x->Settings.VoltageEligibilityFreezeAssignedTime == "23:59:59"; }));
   ASSERT_TRUE(WaitFor([&] { return x->Settings.EnabledTOU; }));
   const QList<quint16> season4 = Registers(0x1167, 75);
   EXPECT_EQ(x->Settings.Seasons[3].FromMonth, season4[1] - 1);
-  EXPECT_EQ(x->Settings.Seasons[3].ToTime, QTime(season4[8], season4[9], season4[10]));
+  EXPECT_EQ(x->Settings.Seasons[3].ToTime, QTime(season4[8], season4[9], season4[10]).toString("HH:mm:ss"));
   EXPECT_EQ(x->Settings.Seasons[3].Sectors[3].Tariff, season4[11 + 24 + 7]);
   EXPECT_FALSE(x->Settings.Seasons[3].Sectors[4].Enabled);
   EXPECT_EQ(x->Settings.AlarmRules[0].TargetValue, "9680") << "242.0 V x PT 40";
@@ -94,11 +94,13 @@ TEST_P(KelVroXDecoderE2E, AfterTheConnectReadsTheRecordAndRatiosMatchTheMeter) {
   EXPECT_TRUE(x->Settings.AlarmRuleAnd[0]);
   EXPECT_EQ(x->Settings.DITriggerWaveformCapture, (std::array<int, 4>{0, 1, 2, 3}));
   EXPECT_EQ(x->Settings.UaEligibleUpperLimit, "9680");
-  EXPECT_EQ(x->Settings.VoltageEligibilityClearAssignedDate, QDate(2026, 1, 1));
+  EXPECT_EQ(x->Settings.VoltageEligibilityClearAssignedDate, "2026-01-01");
   EXPECT_EQ(x->Settings.TOUClearAssignedMonth, 11);
 }
 
-TEST_P(KelVroXDecoderE2E, ANaNFloatIsLoggedEmptyAndAnHourOf24IsReportedOnce) {
+// A sector's start hour of 24 is no time of day: it is kept as its numbers,
+// the rest of the season is decoded, and nothing is reported.
+TEST_P(KelVroXDecoderE2E, ANaNFloatIsLoggedEmptyAndAnHourOf24IsKeptAsItsNumbers) {
   ScriptedDialogs dialogs;
   Start("kelvro-hz", kmKelvroHZ);
   ASSERT_TRUE(sim->bank().withStore(kKelVroXDecoderX, SetKelvroXFaults));
@@ -114,11 +116,13 @@ TEST_P(KelVroXDecoderE2E, ANaNFloatIsLoggedEmptyAndAnHourOf24IsReportedOnce) {
   EXPECT_NEAR(rt[0], 2308.0, 1e-9) << "Volts AN: 57.7 V x 40";
   EXPECT_TRUE(std::isnan(rt[8])) << "I A";
   EXPECT_NEAR(rt[9], 48.0, 1e-9) << "I B: 2.4 A x 20";
-  ASSERT_TRUE(WaitFor([&] { return !dialogs.Shown.isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return x->Settings.Seasons[0].Sectors[2].FromTime == "24:00:00"; }));
   EXPECT_TRUE(x->Settings.Seasons[0].Sectors[2].Enabled);
-  EXPECT_EQ(x->Settings.Seasons[0].Sectors[2].Tariff, 0) << "left after the failing time";
-  QTest::qWait(100);
-  EXPECT_EQ(dialogs.Messages(), QStringList{"Conversion Error: Invalid argument to time/date encode"});
+  EXPECT_EQ(x->Settings.Seasons[0].Sectors[2].ToTime, "08:59:59");
+  EXPECT_EQ(x->Settings.Seasons[0].Sectors[2].Tariff, 2) << "the rows after the time decoded";
+  EXPECT_TRUE(x->Settings.Seasons[0].Sectors[3].Enabled);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs.Messages(), QStringList());
 }
 
 TEST_P(KelVroXDecoderE2E, AnHvWindowOnABaMeterReportsTheMismatchOnceAndKeepsPolling) {

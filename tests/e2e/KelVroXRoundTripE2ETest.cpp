@@ -3,7 +3,8 @@
 // pelora-sim serves unusual words in every settings section the model has
 // (zeros, codes past the pages' lists, all ones where the register holds
 // them, a five-digit password, a demand mask of a bit past the methods or
-// of no method at all, an eligibility limit whose text drops its tenths);
+// of no method at all, an eligibility limit whose text drops its tenths,
+// times and dates that are none: an hour of 24, a date of 0);
 // the round trip itself is SettingsRoundTrip.h.
 #include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
@@ -86,6 +87,7 @@ std::vector<TPoke> UnusualWords(quint16 DemandMask) {
   // Rule 3's waveform capture all ones.
   rules[14] = kOnes;
   QList<quint16> season1(75, 0); // every word 0: month 0, no sector
+  season1[3] = 24;               // but from 24:00:00
   QList<quint16> season2(75, 0);
   season2[1] = 13; // months past December, tariffs past the list
   season2[6] = kOnes;
@@ -108,9 +110,9 @@ std::vector<TPoke> UnusualWords(quint16 DemandMask) {
           {0x101D, {2, 2, kOnes, kOnes, kOnes, kOnes, kOnes, 0x00FF, 0x00FF}},
           // Trend interval 0.
           {0x1027, {0}},
-          // Energy: TOU on by a word of 2, billing mode 3, day 0, 23:59:59, freeze all ones at 0:00:00,
+          // Energy: TOU on by a word of 2, billing mode 3, day 0, 24:59:59, freeze all ones at 0:00:00,
           // reset mode 2, month 0, day 99, 0:00:00.
-          {0x1028, {2, 0, 0, 3, 0, 23, 59, 59, kOnes, 0, 0, 0, 0, 2, 0, 0, 99, 0, 0, 0}},
+          {0x1028, {2, 0, 0, 3, 0, 24, 59, 59, kOnes, 0, 0, 0, 0, 2, 0, 0, 99, 0, 0, 0}},
           // Backlight flashing all ones.
           {0x103D, {kOnes, 4, kOnes}},
           // DI sync on DI 9, condition 0.
@@ -119,8 +121,8 @@ std::vector<TPoke> UnusualWords(quint16 DemandMask) {
           {0x10D1, season2},
           {0x14F0, rules},
           // Eligibility: limits 6553.4 V (its text "6553" is 65530 parsed again), 230.5 V
-          // and 0, modes 2 and all ones, the last day of 2099.
-          {0x32A8, {65534, 2305, 0, 2305, 0, 2305, 2, 0, 2099, 12, 31, 23, 59, 59, kOnes, 0, 2099, 12, 31, 0, 0, 0}}};
+          // and 0, modes 2 and all ones, reset on the last day of 2099, freeze on no date (0).
+          {0x32A8, {65534, 2305, 0, 2305, 0, 2305, 2, 0, 2099, 12, 31, 23, 59, 59, kOnes, 0, 0, 0, 0, 0, 0, 0}}};
 }
 
 TRoundTripCase RoundTripCase(const TXModelCase &Model) {

@@ -352,15 +352,17 @@ TEST_F(KelVroXSettingsPages, EnergyAndEligibilityCommandsSendTheirRequestsAndRea
   EXPECT_TRUE(Checked("RadioButtonVEligibilityClearMode0"));
   EXPECT_EQ(x->ErrorCount, 0);
 
-  // A record without dates (a file's day 0) shows 2000-01-01 and then holds it.
+  // A date and time the meter holds as words of 0 (no date, which the
+  // pickers cannot show) show their numbers and are kept as they came.
   ASSERT_TRUE(Settled());
-  x->Settings.VoltageEligibilityClearAssignedDate = QDate();
-  x->Settings.VoltageEligibilityFreezeAssignedDate = QDate(1899, 12, 30);
+  x->Settings.VoltageEligibilityFreezeAssignedDate = "0000-00-00";
+  x->Settings.VoltageEligibilityClearAssignedTime = "24:00:00";
   Page<TFrameYX_VEligibilitySettings>(x)->LoadFromData();
-  EXPECT_EQ(Find<QDateEdit>(x, "DatePickerVEligibilityClearMode1")->date(), QDate(2000, 1, 1));
-  EXPECT_EQ(Find<QDateEdit>(x, "DatePickerVEligibilityFreezeMode1")->date(), QDate(2000, 1, 1));
-  EXPECT_EQ(x->Settings.VoltageEligibilityClearAssignedDate, QDate(2000, 1, 1));
-  EXPECT_EQ(x->Settings.VoltageEligibilityFreezeAssignedDate, QDate(2000, 1, 1));
+  EXPECT_EQ(Find<QDateEdit>(x, "DatePickerVEligibilityFreezeMode1")->text(), "0000-00-00");
+  EXPECT_EQ(Find<QTimeEdit>(x, "TimePickerVEligibilityClearMode1")->text(), "24:00:00");
+  Page<TFrameYX_VEligibilitySettings>(x)->SaveToData();
+  EXPECT_EQ(x->Settings.VoltageEligibilityFreezeAssignedDate, "0000-00-00");
+  EXPECT_EQ(x->Settings.VoltageEligibilityClearAssignedTime, "24:00:00");
 }
 
 // ---- The alarm page ------------------------------------------------------------

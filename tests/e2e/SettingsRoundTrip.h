@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -53,6 +54,15 @@ inline QString Hex(int Value, int Digits) { return QStringLiteral("%1").arg(Valu
 template <class W> void Queue(W &Window, uint8_t Address, const QString &Read) {
   if constexpr (std::is_base_of_v<TFormDeviceLogic, W>) QueueRequests(Window, QStringList{Hex(Address, 2) + Read});
   else QueueRequests(Window, QStringList{"00" + Read});
+}
+
+// The registers from Start whose words differ, "0x029F: 8 -> 0", for a failure's message.
+inline std::string ChangedWords(quint16 Start, const QList<quint16> &Before, const QList<quint16> &After) {
+  QStringList changed;
+  for (qsizetype i = 0; i < Before.size() && i < After.size(); ++i)
+    if (Before[i] != After[i])
+      changed << QStringLiteral("0x%1: %2 -> %3").arg(Hex(Start + int(i), 4)).arg(Before[i]).arg(After[i]);
+  return changed.join(QStringLiteral(", ")).toStdString();
 }
 
 inline QByteArray FileBytes(const QString &Name) {
@@ -187,7 +197,7 @@ protected:
     EXPECT_EQ(Unwritten().join(' ').toStdString(), "") << "every section is written";
     const QList<QList<quint16>> after = WrittenRegisters();
     for (qsizetype r = 0; r < before.size(); ++r)
-      EXPECT_EQ(after[r], before[r]) << "registers from " << Hex(case_.Written[size_t(r)].Start, 4).toStdString();
+      EXPECT_EQ(after[r], before[r]) << ChangedWords(case_.Written[size_t(r)].Start, before[r], after[r]);
     // What was sent exports again as it did before.
     const QString again = TestDir() + QStringLiteral("/RoundTrip-again.pmt");
     EXPECT_EQ(Errors(Export(again)).join('\n').toStdString(), "");

@@ -1,7 +1,7 @@
 // The -X window's reply entry with small blocks: the identity check and its
 // one message per mismatch, the general block's ratios and password, a
 // block at a known start with another count only handed on, a season's
-// time that cannot be encoded, and the logging captures of each group,
+// time that is no time of day, and the logging captures of each group,
 // only inside a cycle and for the chosen groups.
 #include "comm/frmPModbus.h"
 #include "framework/frmDeviceUI.h"
@@ -144,24 +144,26 @@ TEST(KelVroXDecoder, AKnownStartWithAnotherCountIsOnlyHandedOn) {
   EXPECT_EQ(Frame(*window).Shown, shown);
 }
 
-TEST(KelVroXDecoder, ASectorHourOf24StopsTheSeasonAndIsShownOnce) {
+// A start hour of 24 is no time of day: the sector keeps it as its numbers,
+// the rest of the season is decoded, and nothing is reported.
+TEST(KelVroXDecoder, ASectorHourOf24IsKeptAndTheSeasonDecodesOn) {
   ScriptedDialogs dialogs;
   auto window = KelVroXDecoderNewWindow(kmKelvroHZ);
   QVector<uint16_t> season(75, 0);
   season[0] = 1, season[1] = 2, season[2] = 3;
   for (int k = 0; k < 3; ++k) season[11 + 8 * k] = 1, season[12 + 8 * k] = uint16_t(k == 2 ? 24 : 8 + k);
   season[11 + 16 + 7] = 3;
+  season[11 + 24] = 1;
   window->Settings.Seasons[0].Sectors[2].Tariff = 1;
   window->DecodeRegisters(0x1086, season);
   EXPECT_TRUE(window->Settings.Seasons[0].Enabled);
-  EXPECT_EQ(window->Settings.Seasons[0].Sectors[1].FromTime, QTime(9, 0));
-  EXPECT_TRUE(window->Settings.Seasons[0].Sectors[2].Enabled);
-  EXPECT_EQ(window->Settings.Seasons[0].Sectors[2].Tariff, 1);
-  EXPECT_EQ(Frame(*window).Shown.size(), 1) << "handed on after the error";
-  EXPECT_TRUE(dialogs.Shown.isEmpty()) << "shown after the exchange, not inside it";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.Shown.isEmpty(); }, 5000));
-  QTest::qWait(20);
-  EXPECT_EQ(dialogs.Messages(), QStringList{"Conversion Error: Invalid argument to time/date encode"});
+  EXPECT_EQ(window->Settings.Seasons[0].Sectors[1].FromTime, "09:00:00");
+  EXPECT_EQ(window->Settings.Seasons[0].Sectors[2].FromTime, "24:00:00");
+  EXPECT_EQ(window->Settings.Seasons[0].Sectors[2].Tariff, 3);
+  EXPECT_TRUE(window->Settings.Seasons[0].Sectors[3].Enabled);
+  EXPECT_EQ(Frame(*window).Shown.size(), 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs.Messages(), QStringList()) << "nothing to report";
 }
 
 QVector<uint16_t> RealTime() {

@@ -132,6 +132,7 @@ TEST(KelVroXParameterFileValues, KeysReadByTheirFieldsType) {
                   "AlarmRule3ToRO2=-1\r\n"
                   "BacklightFlickerEnabled=0\r\n"
                   "TOUClearAssignedTime=25:00:00\r\n"
+                  "TOUMonthlyBalanceAssignedTime=noon\r\n"
                   "EnergyFreezeAssignedTime=7:08:09 PM\r\n"
                   "DOType=0x1\r\n"
                   "ROType=$1\r\n"
@@ -146,14 +147,15 @@ TEST(KelVroXParameterFileValues, KeysReadByTheirFieldsType) {
   EXPECT_EQ(window->Settings.EnabledTOU, 2) << "a flag word reads as it stands";
   EXPECT_TRUE(window->Settings.AlarmRules[2].ToRO2);
   EXPECT_FALSE(window->Settings.BacklightFlickerEnabled);
-  EXPECT_EQ(window->Settings.TOUClearAssignedTime, QTime(0, 0)) << "an unreadable time reads midnight";
-  EXPECT_EQ(window->Settings.EnergyFreezeAssignedTime, QTime(19, 8, 9));
+  EXPECT_EQ(window->Settings.TOUClearAssignedTime, "25:00:00") << "three words the register holds, as they are";
+  EXPECT_EQ(window->Settings.TOUMonthlyBalanceAssignedTime, "00:00:00") << "an unreadable time reads midnight";
+  EXPECT_EQ(window->Settings.EnergyFreezeAssignedTime, "19:08:09");
   EXPECT_EQ(window->Settings.DOType, 1);
   EXPECT_EQ(window->Settings.ROType, 1);
   EXPECT_EQ(window->Settings.VoltageWiring, 0) << "an unreadable integer reads 0";
   EXPECT_EQ(window->Settings.PT1, "400.5") << "a number in the locale's form, from either separator";
-  EXPECT_EQ(window->Settings.VoltageEligibilityClearAssignedDate, QDate(2000, 1, 1)) << "a zero date";
-  EXPECT_EQ(window->Settings.VoltageEligibilityFreezeAssignedDate, QDate(2000, 1, 1));
+  EXPECT_EQ(window->Settings.VoltageEligibilityClearAssignedDate, "2000-01-01") << "a zero date";
+  EXPECT_EQ(window->Settings.VoltageEligibilityFreezeAssignedDate, "2000-01-01");
   EXPECT_EQ(window->Settings.Password, "") << "a missing key gives its default";
 }
 
@@ -166,8 +168,8 @@ TEST(KelVroXParameterFileValues, AFileWithoutTheSectionLoadsTheDefaultsAndAnswer
   EXPECT_EQ(window->Settings.Password, "");
   EXPECT_EQ(window->Settings.Address, "");
   EXPECT_EQ(window->Settings.DemandCalculationMethod, 0);
-  EXPECT_EQ(window->Settings.VoltageEligibilityClearAssignedDate, QDate(2000, 1, 1));
-  EXPECT_EQ(window->Settings.TOUClearAssignedTime, QTime(0, 0));
+  EXPECT_EQ(window->Settings.VoltageEligibilityClearAssignedDate, "2000-01-01");
+  EXPECT_EQ(window->Settings.TOUClearAssignedTime, "00:00:00");
   EXPECT_FALSE(window->LoadParameterFile(TestDir() + QStringLiteral("/missing.pmt")));
 }
 

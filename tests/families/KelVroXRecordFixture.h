@@ -5,9 +5,6 @@
 // zero-padded password), shared by the writer and parameter-file tests.
 #include "families/x/KelVroXSettings.h"
 
-#include <QDate>
-#include <QTime>
-
 inline void FillKelVroXRecord(TKelVroXSettingsRecord &r) {
   r.Password = "0815";
   r.Address = "17";
@@ -39,15 +36,15 @@ inline void FillKelVroXRecord(TKelVroXSettingsRecord &r) {
   r.EnergyMode = 1;
   r.PowerSCalculationMethod = 0;
   r.EnergyFreezeMode = 1;
-  r.EnergyFreezeAssignedTime = QTime(23, 59, 58);
+  r.EnergyFreezeAssignedTime = "23:59:58";
   r.EnabledTOU = true;
   r.TOUMonthlyBalanceMode = 1;
   r.TOUMonthlyBalanceAssignedDay = "5";
-  r.TOUMonthlyBalanceAssignedTime = QTime(13, 5, 0);
+  r.TOUMonthlyBalanceAssignedTime = "13:05:00";
   r.TOUClearMode = 0;
   r.TOUClearAssignedMonth = 11; // "Dec"
   r.TOUClearAssignedDay = "31";
-  r.TOUClearAssignedTime = QTime(0, 30, 0);
+  r.TOUClearAssignedTime = "00:30:00";
   for (TKelVroXSeason &season : r.Seasons) {
     season.FromDay = "1";
     season.ToDay = "1";
@@ -57,9 +54,9 @@ inline void FillKelVroXRecord(TKelVroXSettingsRecord &r) {
   summer.FromMonth = 2; // "Mar"
   summer.ToMonth = 9;   // "Oct"
   summer.ToDay = "31";
-  summer.ToTime = QTime(23, 59, 59);
-  summer.Sectors[0] = {true, QTime(8, 0), QTime(12, 0), 1};
-  summer.Sectors[1] = {true, QTime(12, 0), QTime(18, 30), 2};
+  summer.ToTime = "23:59:59";
+  summer.Sectors[0] = {true, "08:00:00", "12:00:00", 1};
+  summer.Sectors[1] = {true, "12:00:00", "18:30:00", 2};
   r.AlarmEnabled = true;
   r.BacklightFlickerEnabled = true;
   for (TKelVroXAlarmRule &rule : r.AlarmRules) {
@@ -79,11 +76,11 @@ inline void FillKelVroXRecord(TKelVroXSettingsRecord &r) {
   r.UcEligibleUpperLimit = "250.0";
   r.UcEligibleLowerLimit = "190.5";
   r.VoltageEligibilityClearMode = 1;
-  r.VoltageEligibilityClearAssignedDate = QDate(2026, 12, 15);
-  r.VoltageEligibilityClearAssignedTime = QTime(6, 7, 8);
+  r.VoltageEligibilityClearAssignedDate = "2026-12-15";
+  r.VoltageEligibilityClearAssignedTime = "06:07:08";
   r.VoltageEligibilityFreezeMode = 0;
-  r.VoltageEligibilityFreezeAssignedDate = QDate(2000, 1, 1);
-  r.VoltageEligibilityFreezeAssignedTime = QTime(0, 0, 0);
+  r.VoltageEligibilityFreezeAssignedDate = "2000-01-01";
+  r.VoltageEligibilityFreezeAssignedTime = "00:00:00";
   r.MaxMinStatisticMode = 1;
   r.TrendRecordTimeInterval = "15";
 }

@@ -127,7 +127,11 @@ TEST(KelVroXSettings, AlarmMasksAndPairsAreBitsOfTheirWords) {
   EXPECT_TRUE(decoded.AlarmRuleAnd[0]);
   EXPECT_TRUE(decoded.AlarmRuleAnd[7]);
   EXPECT_FALSE(decoded.AlarmRuleAnd[1]);
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmControl>(), decoded, decoded.Ratios()), words) << "bits 8 to 15 of the AND word written 0";
+  QVector<uint16_t> held = words;
+  held[7] = 0xFF81;
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmControl>(), decoded, decoded.Ratios()), held) << "bits 8 to 15 of the AND word as read";
+  decoded.AlarmRuleAnd[7] = false;
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XAlarmControl>(), decoded, decoded.Ratios())[7], 0xFF01) << "a pair's bit replaced";
 
   QStringList keys;
   for (const auto &key : SettingParameterKeys(KelVroXTable<XAlarmControl>())) keys << key.Key;
@@ -142,7 +146,9 @@ TEST(KelVroXSettings, DITriggersShareOneWord) {
   EXPECT_EQ(SettingsToWords(KelVroXTable<XDITrigger>(), r, r.Ratios()), QVector<uint16_t>{0x00E4});
   WordsToSettings(KelVroXTable<XDITrigger>(), {0xFF1B}, r);
   EXPECT_EQ(r.DITriggerWaveformCapture, (std::array<int, 4>{3, 2, 1, 0}));
-  EXPECT_EQ(SettingsToWords(KelVroXTable<XDITrigger>(), r, r.Ratios()), QVector<uint16_t>{0x001B}) << "bits 8 to 15 written 0";
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XDITrigger>(), r, r.Ratios()), QVector<uint16_t>{0xFF1B}) << "bits 8 to 15 as read";
+  r.DITriggerWaveformCapture[0] = 0;
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XDITrigger>(), r, r.Ratios()), QVector<uint16_t>{0xFF18});
 }
 
 TEST(KelVroXSettings, EnergyModesWithTimesAndAMonth) {
@@ -151,10 +157,10 @@ TEST(KelVroXSettings, EnergyModesWithTimesAndAMonth) {
                                              {13, 1}, {15, 12}, {16, 31}, {17, 0}, {18, 30}});
   WordsToSettings(KelVroXTable<XEnergy>(), words, r);
   EXPECT_TRUE(r.EnabledTOU);
-  EXPECT_EQ(r.TOUMonthlyBalanceAssignedTime, QTime(23, 59, 58));
-  EXPECT_EQ(r.EnergyFreezeAssignedTime, QTime(12, 0, 0));
+  EXPECT_EQ(r.TOUMonthlyBalanceAssignedTime, "23:59:58");
+  EXPECT_EQ(r.EnergyFreezeAssignedTime, "12:00:00");
   EXPECT_EQ(r.TOUClearAssignedMonth, 11) << "December carried as 12";
-  EXPECT_EQ(r.TOUClearAssignedTime, QTime(0, 30, 0));
+  EXPECT_EQ(r.TOUClearAssignedTime, "00:30:00");
   EXPECT_EQ(SettingsToWords(KelVroXTable<XEnergy>(), r, r.Ratios()), words);
 }
 
@@ -175,38 +181,45 @@ TEST(KelVroXSettings, SeasonsAndTheirSectors) {
   EXPECT_TRUE(s.Enabled);
   EXPECT_EQ(s.FromMonth, 2) << "March carried as 3";
   EXPECT_EQ(s.FromDay, "15");
-  EXPECT_EQ(s.FromTime, QTime(6, 0));
+  EXPECT_EQ(s.FromTime, "06:00:00");
   EXPECT_EQ(s.ToMonth, 9);
-  EXPECT_EQ(s.ToTime, QTime(22, 0));
-  EXPECT_EQ(s.Sectors[7].FromTime, QTime(21, 0));
-  EXPECT_EQ(s.Sectors[7].ToTime, QTime(23, 59));
+  EXPECT_EQ(s.ToTime, "22:00:00");
+  EXPECT_EQ(s.Sectors[7].FromTime, "21:00:00");
+  EXPECT_EQ(s.Sectors[7].ToTime, "23:59:00");
   EXPECT_EQ(s.Sectors[7].Tariff, 3);
   EXPECT_FALSE(r.Seasons[0].Enabled) << "another season's fields untouched";
   EXPECT_EQ(SettingsToWords(KelVroXTable<XSeason2>(), r, r.Ratios()), SeasonWords());
   EXPECT_EQ(SettingParameterKeys(KelVroXTable<XSeason4>()).back().Key, "TOUSeason4Sector8Tariff");
 }
 
-TEST(KelVroXSettings, ASectorStartHourOf24StopsTheSeasonThere) {
+// A time the meter holds that is no time of day (a start hour of 24, an
+// erased season of all ones) is the text of its numbers; every later row is
+// decoded all the same, and the words go back as they came.
+TEST(KelVroXSettings, ATimeThatIsNoTimeKeepsItsNumbersAndTheSeasonDecodesOn) {
   QVector<uint16_t> words = SeasonWords();
+  words[3] = 24; // the season from 24:00:00
   words[11 + 16 + 1] = 24; // sector 3 from 24:00:00
   words[11 + 16 + 7] = 2;
+  words[11 + 24 + 4] = 0xFFFF, words[11 + 24 + 5] = 0xFFFF, words[11 + 24 + 6] = 0xFFFF; // sector 4 to all ones
   R r;
   r.Seasons[0].Sectors[2].Tariff = 1;
-  try {
-    WordsToSettings(KelVroXTable<XSeason1>(), words, r);
-    ADD_FAILURE() << "not raised";
-  } catch (const EConvertError &e) {
-    EXPECT_STREQ(e.what(), "Invalid argument to time/date encode");
-  }
-  EXPECT_TRUE(r.Seasons[0].Enabled);
-  EXPECT_EQ(r.Seasons[0].Sectors[1].ToTime, QTime(5, 59));
-  EXPECT_TRUE(r.Seasons[0].Sectors[2].Enabled) << "sector 3's enable comes before its time";
-  EXPECT_EQ(r.Seasons[0].Sectors[2].Tariff, 1) << "the rest keeps its value";
-  EXPECT_FALSE(r.Seasons[0].Sectors[3].Enabled);
+  WordsToSettings(KelVroXTable<XSeason1>(), words, r);
+  const TKelVroXSeason &s = r.Seasons[0];
+  EXPECT_EQ(s.FromTime, "24:00:00");
+  EXPECT_EQ(s.ToMonth, 9) << "the rows after it decoded";
+  EXPECT_EQ(s.Sectors[2].FromTime, "24:00:00");
+  EXPECT_EQ(s.Sectors[2].Tariff, 2);
+  EXPECT_EQ(s.Sectors[3].ToTime, "65535:65535:65535");
+  EXPECT_EQ(s.Sectors[7].Tariff, 3);
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XSeason1>(), r, r.Ratios()), words);
 
-  R invalid;
-  invalid.Seasons[0].FromTime = QTime(25, 0, 0); // not valid: no time
-  EXPECT_THROW(SettingsToWords(KelVroXTable<XSeason1>(), invalid, invalid.Ratios()), EConvertError);
+  R typed = r;
+  for (const char *text : {"25:00", "12:00:00 PM", "", "65536:00:00", "1:-2:3"}) {
+    typed.Seasons[0].FromTime = text;
+    EXPECT_THROW(SettingsToWords(KelVroXTable<XSeason1>(), typed, typed.Ratios()), EConvertError) << text;
+  }
+  typed.Seasons[0].FromTime = "7:8:9";
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XSeason1>(), typed, typed.Ratios()).mid(3, 3), (QVector<uint16_t>{7, 8, 9}));
 }
 
 TEST(KelVroXSettings, AlarmRulesBySetpointItemAndDelay) {
@@ -246,15 +259,21 @@ TEST(KelVroXSettings, EligibilityLimitsDatesAndTimes) {
   WordsToSettings(KelVroXTable<XEligibility>(), words, r);
   EXPECT_EQ(r.UaEligibleUpperLimit, "968.0");
   EXPECT_EQ(r.UaEligibleLowerLimit, "792.0");
-  EXPECT_EQ(r.VoltageEligibilityClearAssignedDate, QDate(2026, 12, 31));
-  EXPECT_EQ(r.VoltageEligibilityClearAssignedTime, QTime(23, 59, 59));
-  EXPECT_EQ(r.VoltageEligibilityFreezeAssignedDate, QDate(2000, 1, 1));
+  EXPECT_EQ(r.VoltageEligibilityClearAssignedDate, "2026-12-31");
+  EXPECT_EQ(r.VoltageEligibilityClearAssignedTime, "23:59:59");
+  EXPECT_EQ(r.VoltageEligibilityFreezeAssignedDate, "2000-01-01");
   EXPECT_EQ(SettingsToWords(KelVroXTable<XEligibility>(), r, r.Ratios()), words);
   r.PtRatio = 0;
   EXPECT_THROW(SettingsToWords(KelVroXTable<XEligibility>(), r, r.Ratios()), EConvertError) << "a PT ratio of 0 divides nothing";
-  R bad;
-  EXPECT_THROW(WordsToSettings(KelVroXTable<XEligibility>(), Words(22, {{8, 2026}, {9, 2}, {10, 30}}), bad),
-               EConvertError);
+  // Dates that are none (February 30th, no date at all) keep their numbers and go back as read.
+  const QVector<uint16_t> none = Words(22, {{8, 2026}, {9, 2}, {10, 30}, {19, 24}});
+  R kept;
+  kept.PtRatio = 4;
+  WordsToSettings(KelVroXTable<XEligibility>(), none, kept);
+  EXPECT_EQ(kept.VoltageEligibilityClearAssignedDate, "2026-02-30");
+  EXPECT_EQ(kept.VoltageEligibilityFreezeAssignedDate, "0000-00-00");
+  EXPECT_EQ(kept.VoltageEligibilityFreezeAssignedTime, "24:00:00");
+  EXPECT_EQ(SettingsToWords(KelVroXTable<XEligibility>(), kept, kept.Ratios()), none);
 }
 
 // From 1000 V on a limit's text has no tenths: while the text is as the

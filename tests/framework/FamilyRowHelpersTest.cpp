@@ -11,11 +11,9 @@
 #include "framework/NodeStamps.h"
 #include "framework/PasswordGate.h"
 #include "framework/SettingsSections.h"
-#include "platform/TMemIniFile.h"
 #include "platform/SysUtils.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -79,13 +77,7 @@ const TFamilyDescriptor<THelperRecord, B, 1> &HelperFamily() {
       .Commands = JoinedRows(std::vector<TCommandRow>{{hcReset, kAllModels, QString(), QString(), "01,06,02,00,00,01",
                                                        {}, false, {int(B::Mode), int(B::Main)}}},
                              {{hcBroadcast, kAllModels, QString(), QString(), "00,06,80,00,FF,00", {}, true}}),
-      // A value of 0 is mended to 1.
-      .Parameters = {{.Name = QStringLiteral("Meter"),
-                      .Models = kAllModels,
-                      .Keys = HelperKeys,
-                      .Mend = [](R &Record) {
-                        if (Record.Value == QLatin1String("0")) Record.Value = QStringLiteral("1");
-                      }}},
+      .Parameters = {{.Name = QStringLiteral("Meter"), .Models = kAllModels, .Keys = HelperKeys}},
   };
   return family;
 }
@@ -255,23 +247,6 @@ TEST(FamilyRowHelpers, LogValuesAreEmptiedByRangeAndGrownToHoldThem) {
   EXPECT_TRUE(std::isnan(log.LogValues[lcRealTime][1]));
   EXPECT_TRUE(std::isnan(log.LogValues[lcRealTime][2]));
   EXPECT_EQ(log.LogValues[lcRealTime][3], 4);
-}
-
-TEST(FamilyRowHelpers, AParameterRowsMendRunsBeforeASaveAndAfterALoad) {
-  QTemporaryDir folder;
-  const QString file = folder.filePath(QStringLiteral("meter.pmt"));
-  THelperWindow window;
-  window.Record.Value = QStringLiteral("0");
-  window.Driver.SaveParameters(file, window.Record);
-  EXPECT_EQ(window.Record.Value, "1");
-  EXPECT_EQ(TMemIniFile(file).ReadString(QStringLiteral("Meter"), QStringLiteral("Value"), QString()), "1");
-
-  TMemIniFile ini(file);
-  ini.WriteString(QStringLiteral("Meter"), QStringLiteral("Value"), QStringLiteral("0"));
-  ini.UpdateFile();
-  THelperWindow loaded;
-  EXPECT_TRUE(loaded.Driver.LoadParameters(file, loaded.Record));
-  EXPECT_EQ(loaded.Record.Value, "1");
 }
 
 TEST(FamilyRowHelpers, ThePasswordABlockCarriedIsKeptAsTheMetersOwn) {

@@ -55,6 +55,9 @@ public:
   std::array<QString, 3> Limits;
   QDate HolidayDate{2024, 1, 1};
   QTime SwitchTime{6, 0, 0};
+  // Times and dates held as the texts of a meter's words.
+  QString CloseTime = QStringLiteral("18:00:00");
+  QString LastDay = QStringLiteral("2024-12-31");
   int Method = 0;
   QStringList ZoneNames;
   QString Zone;
@@ -71,6 +74,8 @@ const TPageTable &KindsTable() {
                   QStringLiteral("GroupSchedule"),
                   {DateField(QStringLiteral("Holiday"), QStringLiteral("DateHoliday"), &W::HolidayDate),
                    TimeField(QStringLiteral("Switch at"), QStringLiteral("TimeSwitch"), &W::SwitchTime),
+                   TimeField(QStringLiteral("Close at"), QStringLiteral("TimeClose"), &W::CloseTime),
+                   DateField(QStringLiteral("Last day"), QStringLiteral("DateLast"), &W::LastDay),
                    Edit<W>(QStringLiteral("Limit 2"), QStringLiteral("EditLimit2"),
                            [](W &w) -> QString & { return w.Limits[1]; }),
                    Radio(QStringLiteral("Method"), QStringLiteral("RadioMethod"), &W::Method,
@@ -147,6 +152,38 @@ TEST_F(PageTableKinds, DatesAndTimesRoundTrip) {
   EXPECT_EQ(PageValue::ToText(QDate(2024, 5, 1), -1), "2024-05-01");
   QDate date;
   EXPECT_THROW(PageValue::FromText("2024-13-01", date), EConvertError);
+}
+
+// Three numbers the pickers cannot show (a meter's hour 24, its date of all
+// 0) are shown as they are and saved as they are until the user steps; a
+// time or date they can show replaces them.
+TEST_F(PageTableKinds, ATimeOrDateThePickersCannotShowIsShownAndKept) {
+  window->CloseTime = "24:00:00";
+  window->LastDay = "0000-00-00";
+  TTablePage *page = Open();
+  EXPECT_EQ(Control<QTimeEdit>("TimeClose")->text(), "24:00:00");
+  EXPECT_EQ(Control<QDateEdit>("DateLast")->text(), "0000-00-00");
+  window->CloseTime.clear();
+  window->LastDay.clear();
+  page->SaveToData();
+  EXPECT_EQ(window->CloseTime, "24:00:00");
+  EXPECT_EQ(window->LastDay, "0000-00-00");
+
+  window->CloseTime = "18:30:00";
+  window->LastDay = "2025-06-30";
+  page->LoadFromData();
+  EXPECT_EQ(Control<QTimeEdit>("TimeClose")->time(), QTime(18, 30));
+  EXPECT_EQ(Control<QDateEdit>("DateLast")->text(), "2025-06-30");
+  window->CloseTime.clear();
+  page->SaveToData();
+  EXPECT_EQ(window->CloseTime, "18:30:00");
+
+  window->CloseTime = "65535:65535:65535";
+  page->LoadFromData();
+  EXPECT_EQ(Control<QTimeEdit>("TimeClose")->text(), "65535:65535:65535");
+  Control<QTimeEdit>("TimeClose")->stepBy(1);
+  page->SaveToData();
+  EXPECT_TRUE(QTime::fromString(window->CloseTime, "HH:mm:ss").isValid()) << window->CloseTime.toStdString();
 }
 
 TEST_F(PageTableKinds, AnAccessorFieldEditsItsArrayElement) {

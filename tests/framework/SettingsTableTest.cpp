@@ -374,8 +374,8 @@ TEST(SettingsTable, ABitFieldRefusesAValueWiderThanItsBitsByItsCaption) {
 // as a one-bit mask: words 0-2 a time, 3-5 a date, 6 a month carried as
 // index + 1, 7 a method carried as 2 to the power of its index.
 struct TClockMirror {
-  QTime At{0, 0};
-  QDate On{2000, 1, 1};
+  QString At = kSettingTimeDefault;
+  QString On = kSettingDateDefault;
   int Month = 0;
   int Method = 0;
 };
@@ -403,13 +403,13 @@ TEST(SettingsTable, TimesDatesOffsetIndexesAndMasksBothWays) {
   const Case cases[] = {
       {"the empty record", {}, {0, 0, 0, 2000, 1, 1, 1, 1}},
       {"the last second of a leap day",
-       {QTime(23, 59, 59), QDate(2024, 2, 29), 11, 4},
+       {"23:59:59", "2024-02-29", 11, 4},
        {23, 59, 59, 2024, 2, 29, 12, 16}},
-      {"thermal demand as 8", {QTime(12, 0, 1), QDate(1999, 12, 31), 5, 3}, {12, 0, 1, 1999, 12, 31, 6, 8}},
+      {"thermal demand as 8", {"12:00:01", "1999-12-31", 5, 3}, {12, 0, 1, 1999, 12, 31, 6, 8}},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(SettingsToWords(ClockTable(), c.Mirror), c.Words) << c.Name;
-    TClockMirror decoded{QTime(1, 2, 3), QDate(2010, 5, 6), 7, 2};
+    TClockMirror decoded{"01:02:03", "2010-05-06", 7, 2};
     WordsToSettings(ClockTable(), c.Words, decoded);
     EXPECT_EQ(decoded.At, c.Mirror.At) << c.Name;
     EXPECT_EQ(decoded.On, c.Mirror.On) << c.Name;
@@ -430,49 +430,82 @@ TEST(SettingsTable, AMaskWithOtherThanOneBitLeavesTheIndex) {
   EXPECT_EQ(m.Method, 15) << "one bit is an index, stored as it comes";
 }
 
-TEST(SettingsTable, ATimeOrDateThePlatformCannotEncodeRaisesAtItsRow) {
+// Three words that are no time of day or no date are what the meter holds:
+// the field keeps their numbers, the rows after it are decoded, and the
+// words go back as they came.
+TEST(SettingsTable, ATimeOrDateThatIsNoneKeepsItsNumbers) {
   struct Case {
     const char *Name;
     QVector<uint16_t> Words;
-    bool TimeTaken; // the time before the failing date was stored
+    const char *At;
+    const char *On;
   };
   const Case cases[] = {
-      {"hour 25", {25, 0, 0, 2001, 2, 3, 2, 2}, false},
-      {"hour 24", {24, 0, 0, 2001, 2, 3, 2, 2}, false},
-      {"minute 60", {1, 60, 0, 2001, 2, 3, 2, 2}, false},
-      {"second 60", {1, 0, 60, 2001, 2, 3, 2, 2}, false},
-      {"year 0", {1, 2, 3, 0, 2, 3, 2, 2}, true},
-      {"month 13", {1, 2, 3, 2001, 13, 3, 2, 2}, true},
-      {"month 0", {1, 2, 3, 2001, 0, 3, 2, 2}, true},
-      {"31 April", {1, 2, 3, 2001, 4, 31, 2, 2}, true},
-      {"29 February of a common year", {1, 2, 3, 2001, 2, 29, 2, 2}, true},
+      {"hour 24", {24, 0, 0, 2001, 2, 3, 2, 2}, "24:00:00", "2001-02-03"},
+      {"minute 60", {1, 60, 0, 2001, 2, 3, 2, 2}, "01:60:00", "2001-02-03"},
+      {"second 60", {1, 0, 60, 2001, 2, 3, 2, 2}, "01:00:60", "2001-02-03"},
+      {"year 0", {1, 2, 3, 0, 2, 3, 2, 2}, "01:02:03", "0000-02-03"},
+      {"month 13", {1, 2, 3, 2001, 13, 3, 2, 2}, "01:02:03", "2001-13-03"},
+      {"31 April", {1, 2, 3, 2001, 4, 31, 2, 2}, "01:02:03", "2001-04-31"},
+      {"29 February of a common year", {1, 2, 3, 2001, 2, 29, 2, 2}, "01:02:03", "2001-02-29"},
+      {"all 0", {0, 0, 0, 0, 0, 0, 2, 2}, "00:00:00", "0000-00-00"},
+      {"all ones", {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 2, 2}, "65535:65535:65535", "65535-65535-65535"},
   };
   for (const Case &c : cases) {
     TClockMirror m;
-    try {
-      WordsToSettings(ClockTable(), c.Words, m);
-      ADD_FAILURE() << "not raised: " << c.Name;
-    } catch (const EConvertError &e) {
-      EXPECT_STREQ(e.what(), "Invalid argument to time/date encode") << c.Name;
-    }
-    EXPECT_EQ(m.At, c.TimeTaken ? QTime(1, 2, 3) : QTime(0, 0)) << c.Name;
-    EXPECT_EQ(m.Month, 0) << c.Name << ": the rows after it keep their values";
+    WordsToSettings(ClockTable(), c.Words, m);
+    EXPECT_EQ(m.At, c.At) << c.Name;
+    EXPECT_EQ(m.On, c.On) << c.Name;
+    EXPECT_EQ(m.Month, 1) << c.Name << ": the rows after it are decoded";
+    EXPECT_EQ(SettingsToWords(ClockTable(), m), c.Words) << c.Name;
   }
-  TClockMirror invalid;
-  invalid.At = QTime();
-  EXPECT_THROW(SettingsToWords(ClockTable(), invalid), EConvertError) << "no time is never written";
+  // Typed: three numbers of a word each, whatever they say; nothing else.
+  TClockMirror typed;
+  typed.At = "7:8:9";
+  typed.On = " 2024-2-3 ";
+  EXPECT_EQ(SettingsToWords(ClockTable(), typed).mid(0, 6), (QVector<uint16_t>{7, 8, 9, 2024, 2, 3}));
+  for (const char *text : {"", "12:00", "12:00:00 PM", "1:2:65536", "1:+2:3", "1-2-3"}) {
+    typed.At = text;
+    try {
+      SettingsToWords(ClockTable(), typed);
+      ADD_FAILURE() << "not refused: " << text;
+    } catch (const EConvertError &e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Time: '%1' is not a valid time").arg(QString(text).trimmed())) << text;
+    }
+  }
 }
 
-TEST(SettingsTable, TimeAndDateRowsTakeTheTimeAndDateKeyKinds) {
+// A time or date key: midnight and 2000-01-01 where the file has none, any
+// three numbers of a word each, or a time (date) in a form the file reads,
+// taken as the row holds it; a date of the zero day older files hold for
+// no date is 2000-01-01.
+TEST(SettingsTable, TimeAndDateRowsTakeTheirKeysAsTheirTexts) {
   const TParameterKeys<TClockMirror> keys = SettingParameterKeys(ClockTable());
   ASSERT_EQ(keys.size(), 4u);
-  EXPECT_EQ(keys[0].Default, TParameterValue(QTime(0, 0)));
-  EXPECT_EQ(keys[1].Default, TParameterValue(QDate(2000, 1, 1)));
+  EXPECT_EQ(keys[0].Default, TParameterValue(QStringLiteral("00:00:00")));
+  EXPECT_EQ(keys[1].Default, TParameterValue(QStringLiteral("2000-01-01")));
   EXPECT_FALSE(keys[0].Check(QStringLiteral("noon")).isEmpty());
+  EXPECT_FALSE(keys[0].Check(QString()).isEmpty());
+  EXPECT_FALSE(keys[0].Check(QStringLiteral("1:2:65536")).isEmpty());
   EXPECT_FALSE(keys[1].Check(QStringLiteral("soon")).isEmpty());
   EXPECT_FALSE(keys[2].Check(QStringLiteral("65535")).isEmpty()) << "the index, not the word, is kept";
   EXPECT_TRUE(keys[2].Check(QStringLiteral("11")).isEmpty());
   EXPECT_TRUE(keys[3].Check(QStringLiteral("4")).isEmpty());
+  const std::pair<const char *, const char *> times[] = {
+      {"24:00:00", "24:00:00"}, {"65535:65535:65535", "65535:65535:65535"}, {"7:8:9", "07:08:09"},
+      {"23:59:59", "23:59:59"}, {"7:08:09 PM", "19:08:09"}};
+  for (const auto &[text, held] : times) {
+    EXPECT_EQ(keys[0].Check(QString::fromLatin1(text)), QString()) << text;
+    EXPECT_EQ(keys[0].FileText(QString::fromLatin1(text)), std::optional<QString>(QString::fromLatin1(held))) << text;
+  }
+  const std::pair<const char *, const char *> dates[] = {
+      {"0000-00-00", "0000-00-00"}, {"2024-02-30", "2024-02-30"}, {"2026-1-2", "2026-01-02"},
+      {"12/30/1899", "2000-01-01"}, {"2/3/2024", "2024-02-03"}};
+  for (const auto &[text, held] : dates) {
+    EXPECT_EQ(keys[1].Check(QString::fromLatin1(text)), QString()) << text;
+    EXPECT_EQ(keys[1].FileText(QString::fromLatin1(text)), std::optional<QString>(QString::fromLatin1(held))) << text;
+  }
+  EXPECT_EQ(keys[0].FileText(QStringLiteral("noon")), std::nullopt);
 }
 
 // A code the mirror holds as a number, and a list the register counts from 1.

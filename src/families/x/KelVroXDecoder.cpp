@@ -10,12 +10,10 @@
 #include "framework/IdentityReport.h"
 #include "framework/LogRuns.h"
 #include "framework/PasswordGate.h"
-#include "framework/ReplyMessage.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingsBlocks.h"
 #include "framework/cstFramework.h"
 #include "framework/frmDeviceUI.h"
-#include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
 
 
@@ -24,8 +22,6 @@ namespace {
 using B = TKelVroXBlock;
 using R = TKelVroXSettingsRecord;
 using namespace KelVroX;
-
-inline const QString SCaptionConversionError = QStringLiteral("Conversion Error");
 
 // The settings blocks: each fills the record from its table's rows, after
 // Derive (the values a table row does not say) when given, and before Then. Seasons 2 and 4
@@ -132,20 +128,12 @@ const QStringList kXModelCodes{"BA", "BB", "BC", "BD"};
 } // namespace
 
 void TFormKelVroXForm::DecodeBlock(TKelVroXBlock Which, const QVector<uint16_t> &Values) {
-  try {
-    if (Which == B::Identity) CheckIdentity(Values);
-    DecodeSettingsBlock(kSettingsBlocks, Which, Values, Settings);
-    // The gate compares with the password as read; a network connection never shows it.
-    if (Which == B::General) KeepDevicePassword(Port, Settings.Password, Settings.DevicePassword);
-    // While a logging cycle is open, the chosen groups' values of the block.
-    if (LoggingCyclePending) CaptureLogRuns(kLogRuns, Which, Values, Settings.Ratios(), *this);
-  } catch (const EConvertError &e) {
-    // A time or date the platform cannot encode is reported once the
-    // exchange has been handled; any other value that does not convert
-    // ends the block silently. What was stored before it stays.
-    if (e.Message() == SInvalidTimeDateEncode)
-      ShowAfterReply(this, SInvalidTimeDateEncode, SCaptionConversionError, TMsgIcon::Error);
-  }
+  if (Which == B::Identity) CheckIdentity(Values);
+  DecodeSettingsBlock(kSettingsBlocks, Which, Values, Settings);
+  // The gate compares with the password as read; a network connection never shows it.
+  if (Which == B::General) KeepDevicePassword(Port, Settings.Password, Settings.DevicePassword);
+  // While a logging cycle is open, the chosen groups' values of the block.
+  if (LoggingCyclePending) CaptureLogRuns(kLogRuns, Which, Values, Settings.Ratios(), *this);
 }
 
 void TFormKelVroXForm::CheckIdentity(const QVector<uint16_t> &Values) {

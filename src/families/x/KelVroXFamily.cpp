@@ -342,11 +342,7 @@ const TKelVroXFamily &KelVroXFamily() {
                   XEnergyPresets(TFrameYX_SumTimeEnergy_B::Table(), XP::CumulativeTouB, B::CumulativeTouB, Tou),
                   XEnergyPresets(TFrameYX_SumTimeEnergy_C::Table(), XP::CumulativeTouC, B::CumulativeTouC, Tou)},
       .Password = {{B::General, PasswordWords(KelVroXTable<XGeneral>, &R::Password)}},
-      // The eligibility dates a file or meter holds as zero are mended on load and save.
-      .Parameters = {{.Name = SXParameterSection,
-                      .Models = kAllModels,
-                      .Keys = KelVroXParameterKeys,
-                      .Mend = MendZeroEligibilityDates}},
+      .Parameters = {{.Name = SXParameterSection, .Models = kAllModels, .Keys = KelVroXParameterKeys}},
       // Whatever page shows: the page on show follows the wiring (also when
       // it opens), the stored data sets' times stamp their nodes, and the
       // trending and waveform logs' retrievals take their replies.

@@ -117,19 +117,24 @@ const std::array<TKelVroXSettingsTable, XTables> &KelVroXSettingsTables() {
                              XRow::List(1, "IbDirection", &R::IbDirection, "I B Direction", kDirections),
                              XRow::List(2, "IcDirection", &R::IcDirection, "I C Direction", kDirections)}},
       // The rules' masks and the AND word: a rule's flag is bit k - 1 of each mask for rule k.
+      // The AND word's bits 8 to 15, which no pair owns, go back as read.
       TKelVroXSettingsTable{
           8, InWordOrder(JoinRows<R>(
-                 {{XRow::Flag(0, "AlarmEnabled", &R::AlarmEnabled, "Enable Alarm")},
+                 {{XRow::Flag(0, "AlarmEnabled", &R::AlarmEnabled, "Enable Alarm"),
+                   XRow::HeldBits(7, &R::HeldAlarmRuleAndWord)},
                   ArrayRows(ruleFlags, &R::AlarmRules, {.Bits = 1, .KeyPrefix = "AlarmRule%1"}),
                   RecordRows<R>(8, [](int n) -> std::vector<XRow> {
                     const QString key = QStringLiteral("AlarmRule%1And%2").arg(2 * n + 1).arg(2 * n + 2);
                     return {XRow::Flag(7, key, ElementField(&R::AlarmRuleAnd, size_t(n)), key).Bits(n)};
                   })}))},
+      // Two bits an input; bits 8 to 15, which no input owns, go back as read.
       TKelVroXSettingsTable{
-          1, ElementRows(XRow::List(0, "TriggerWaveformCapture", ElementField(&R::DITriggerWaveformCapture, 0), "DI %1",
-                                    {"Disabled", "From OFF to ON", "From ON to OFF", "Any Change"})
-                             .Bits(0, 2),
-                         &R::DITriggerWaveformCapture, {.Bits = 2, .KeyPrefix = "DI%1"})},
+          1, JoinRows<R>(
+                 {{XRow::HeldBits(0, &R::HeldDITriggerWord)},
+                  ElementRows(XRow::List(0, "TriggerWaveformCapture", ElementField(&R::DITriggerWaveformCapture, 0),
+                                         "DI %1", {"Disabled", "From OFF to ON", "From ON to OFF", "Any Change"})
+                                  .Bits(0, 2),
+                              &R::DITriggerWaveformCapture, {.Bits = 2, .KeyPrefix = "DI%1"})})},
       TKelVroXSettingsTable{
           2, {XRow::Integer(0, "TrendRecordTimeInterval", &R::TrendRecordTimeInterval, "Trend Record Interval (min)", kWord)
                   .Offering({1, 60})}},

@@ -3,13 +3,13 @@
 // settings blocks as tables. The device window holds the record as data
 // (its member Settings; the fields are named after their parameter-file
 // keys); the decoder, the section writers, the parameter file and the
-// settings pages walk the same rows, so no field is mapped twice.
+// settings pages walk the same rows, so no field is mapped twice. Times and
+// dates are the texts of their three words, "HH:mm:ss" and "yyyy-MM-dd":
+// words that are no time or date keep their numbers ("24:00:00").
 #include "families/common/MeterConversions.h"
 #include "framework/SettingsTable.h"
 
-#include <QDate>
 #include <QString>
-#include <QTime>
 
 #include <array>
 #include <optional>
@@ -17,8 +17,8 @@
 // One time-of-use sector of a season: "TOUSeason<s>Sector<k>…".
 struct TKelVroXSector {
   int Enabled = 0; // a flag word, kept as read
-  QTime FromTime{0, 0};
-  QTime ToTime{0, 0};
+  QString FromTime = kSettingTimeDefault;
+  QString ToTime = kSettingTimeDefault;
   int Tariff = 0; // 0 "Sharp", 1 "Peak", 2 "Valley", 3 "Normal"
 };
 
@@ -27,10 +27,10 @@ struct TKelVroXSeason {
   int Enabled = 0; // a flag word, kept as read
   int FromMonth = 0; // 0 "Jan" to 11 "Dec"; the register holds the month number
   QString FromDay;
-  QTime FromTime{0, 0};
+  QString FromTime = kSettingTimeDefault;
   int ToMonth = 0;
   QString ToDay;
-  QTime ToTime{0, 0};
+  QString ToTime = kSettingTimeDefault;
   std::array<TKelVroXSector, 8> Sectors;
 };
 
@@ -99,13 +99,13 @@ struct TKelVroXSettingsRecord {
   int EnabledTOU = 0; // a flag word, kept as read
   int TOUMonthlyBalanceMode = 0;
   QString TOUMonthlyBalanceAssignedDay;
-  QTime TOUMonthlyBalanceAssignedTime{0, 0};
+  QString TOUMonthlyBalanceAssignedTime = kSettingTimeDefault;
   int EnergyFreezeMode = 0;
-  QTime EnergyFreezeAssignedTime{0, 0};
+  QString EnergyFreezeAssignedTime = kSettingTimeDefault;
   int TOUClearMode = 0;
   int TOUClearAssignedMonth = 0;
   QString TOUClearAssignedDay;
-  QTime TOUClearAssignedTime{0, 0};
+  QString TOUClearAssignedTime = kSettingTimeDefault;
   // TOU seasons 0x1086, 0x10D1, 0x111C, 0x1167.
   std::array<TKelVroXSeason, 4> Seasons;
   // Alarm control 0x101D, DI waveform triggers 0x1025, alarm rules 0x14F0.
@@ -113,6 +113,10 @@ struct TKelVroXSettingsRecord {
   std::array<TKelVroXAlarmRule, 16> AlarmRules;
   std::array<bool, 8> AlarmRuleAnd{}; // AlarmRule1And2 … AlarmRule15And16
   std::array<int, 4> DITriggerWaveformCapture{}; // 0 "Disabled" to 3 "Any Change"
+  // The AND word and the DI trigger word as read: their bits 8 to 15 belong
+  // to no setting and go back as they came (no key of the file).
+  int HeldAlarmRuleAndWord = 0;
+  int HeldDITriggerWord = 0;
   // Voltage eligibility 0x32A8.
   QString UaEligibleUpperLimit;
   QString UaEligibleLowerLimit;
@@ -121,11 +125,11 @@ struct TKelVroXSettingsRecord {
   QString UcEligibleUpperLimit;
   QString UcEligibleLowerLimit;
   int VoltageEligibilityClearMode = 0;
-  QDate VoltageEligibilityClearAssignedDate{2000, 1, 1};
-  QTime VoltageEligibilityClearAssignedTime{0, 0};
+  QString VoltageEligibilityClearAssignedDate = kSettingDateDefault;
+  QString VoltageEligibilityClearAssignedTime = kSettingTimeDefault;
   int VoltageEligibilityFreezeMode = 0;
-  QDate VoltageEligibilityFreezeAssignedDate{2000, 1, 1};
-  QTime VoltageEligibilityFreezeAssignedTime{0, 0};
+  QString VoltageEligibilityFreezeAssignedDate = kSettingDateDefault;
+  QString VoltageEligibilityFreezeAssignedTime = kSettingTimeDefault;
   // The six limit words of the meter's last eligibility block (empty before
   // one was read). A limit's text drops the tenths from 1000 V on, so a
   // limit whose text is still as read goes back as that word, not as the
@@ -209,9 +213,6 @@ void HoldEligibilityLimits(const QVector<uint16_t> &Values, TKelVroXSettingsReco
 // gave it, the word it held, else KelVroX::EligibilityLimitWord of the text.
 uint16_t EligibilityLimitWord(const TKelVroXSettingsRecord &Record, int Limit, const QString &Caption,
                               const QString &Text, const TMeterRatios &Ratios);
-// The eligibility dates a file or an empty record leaves at 0 (no date, or
-// day 0 of the date type) become 2000-01-01.
-void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record);
 
 // Where the general block holds the ratios: PT1 (tenths, two words, read
 // signed), PT2 (tenths) and CT1; the CT secondary is the rated current.

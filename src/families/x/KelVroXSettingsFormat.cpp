@@ -1,14 +1,12 @@
 // The value rules of the -X settings record (declared in KelVroXSettings.h):
 // the alarm setpoints, the demand method and the eligibility limits as the
-// meter held them, the eligibility dates mended, the general block's
-// derived values and the rated current of an identity.
+// meter held them, the general block's derived values and the rated
+// current of an identity.
 #include "families/common/MeterWiring.h"
 #include "families/x/KelVroXScaling.h"
 #include "families/x/KelVroXSettings.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingValues.h"
-
-#include <QDate>
 
 #include <bit>
 #include <optional>
@@ -67,13 +65,6 @@ uint16_t EligibilityLimitWord(const TKelVroXSettingsRecord &Record, int Limit, c
   if (Limit < held.size() && QuantitySetpointText(TQuantityKind::Voltage, held[Limit], Ratios) == Text)
     return held[Limit];
   return KelVroX::EligibilityLimitWord(Caption, Text, Ratios);
-}
-
-void MendZeroEligibilityDates(TKelVroXSettingsRecord &Record) {
-  // Day 0 of the date type the parameter files count from.
-  static const QDate zeroDate(1899, 12, 30);
-  for (QDate *date : {&Record.VoltageEligibilityClearAssignedDate, &Record.VoltageEligibilityFreezeAssignedDate})
-    if (!date->isValid() || *date == zeroDate) *date = QDate(2000, 1, 1);
 }
 
 void DeriveGeneralValues(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {

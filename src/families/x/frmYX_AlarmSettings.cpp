@@ -41,12 +41,20 @@ TPageField XRuleEdit(const char *Caption, const char *Name, QString TKelVroXAlar
       .Hint(QString::fromLatin1(Hint));
 }
 
+// The items of input n's trigger row (0 first).
+QStringList XDITriggerItems(int n) {
+  const QString key = QStringLiteral("DI%1TriggerWaveformCapture").arg(n + 1);
+  for (const TSettingRow<R> &row : KelVroXTable<XDITrigger>().Rows)
+    if (row.Key == key) return row.Items;
+  return {};
+}
+
 std::vector<TPageField> XDITriggers() {
   std::vector<TPageField> fields;
   for (int n = 0; n < kXAlarmDIs; ++n)
     fields.push_back(ComboIndex<W>(QStringLiteral("DI %1:").arg(n + 1), QStringLiteral("ComboDI%1Wave").arg(n + 1),
                                    [n](W &w) -> int & { return w.Settings.DITriggerWaveformCapture[size_t(n)]; },
-                                   KelVroXTable<XDITrigger>().Rows.at(size_t(n)).Items));
+                                   XDITriggerItems(n)));
   return fields;
 }
 

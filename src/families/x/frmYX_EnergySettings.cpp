@@ -24,7 +24,7 @@ TPageField EnergyDay(const char *Caption, const char *Name, QString R::*Member) 
                  int(day.Max));
 }
 
-TPageField EnergyTime(const char *Caption, const char *Name, QTime R::*Member) {
+TPageField EnergyTime(const char *Caption, const char *Name, QString R::*Member) {
   return TimeField<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), RecordField(Member));
 }
 

@@ -34,9 +34,9 @@ TPageGroup TouSeasonGroup(int s, const QStringList &Months) {
     return ComboIndex<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name).arg(n),
                          [season, Field](W &w) -> int & { return season(w).*Field; }, Months);
   };
-  const auto time = [&](const char *Name, QTime TKelVroXSeason::*Field) {
+  const auto time = [&](const char *Name, QString TKelVroXSeason::*Field) {
     return TimeField<W>(QString(), QString::fromLatin1(Name).arg(n),
-                        [season, Field](W &w) -> QTime & { return season(w).*Field; });
+                        [season, Field](W &w) -> QString & { return season(w).*Field; });
   };
   return {QStringLiteral("TOU Schedule #%1").arg(n),
           TouSeasonBox(s),
@@ -63,9 +63,9 @@ TPageGroup TouSectionsGroup(int s, const QStringList &Tariffs) {
           {Check<W>(QStringLiteral("Enable"), QStringLiteral("CheckEnabled") + prefix,
                     [sector](W &w, int Row) -> int & { return sector(w, Row).Enabled; }),
            TimeField<W>(QStringLiteral("Start Time"), QStringLiteral("TimePicker") + prefix + QStringLiteral("Begin"),
-                        [sector](W &w, int Row) -> QTime & { return sector(w, Row).FromTime; }),
+                        [sector](W &w, int Row) -> QString & { return sector(w, Row).FromTime; }),
            TimeField<W>(QStringLiteral("End Time"), QStringLiteral("TimePicker") + prefix + QStringLiteral("End"),
-                        [sector](W &w, int Row) -> QTime & { return sector(w, Row).ToTime; }),
+                        [sector](W &w, int Row) -> QString & { return sector(w, Row).ToTime; }),
            ComboIndex<W>(QStringLiteral("Tariff"), QStringLiteral("Combo") + prefix + QStringLiteral("Charge"),
                          [sector](W &w, int Row) -> int & { return sector(w, Row).Tariff; }, Tariffs)},
           1,

@@ -15,7 +15,7 @@ TPageField EligibilityLimit(const char *Caption, const char *Name, QString R::*M
 }
 
 // A mode's "At Once" and "Assign", with the assigned date and time.
-std::vector<TPageField> EligibilityMode(const char *Name, int R::*Mode, QDate R::*Date, QTime R::*Time) {
+std::vector<TPageField> EligibilityMode(const char *Name, int R::*Mode, QString R::*Date, QString R::*Time) {
   const QString name = QString::fromLatin1(Name);
   return {Radio<W>(QString(), QStringLiteral("RadioButton") + name, RecordField(Mode),
                    SettingItems(KelVroXTable<XEligibility>(), Mode), 2),
@@ -27,18 +27,6 @@ std::vector<TPageField> EligibilityMode(const char *Name, int R::*Mode, QDate R:
 
 TFrameYX_VEligibilitySettings::TFrameYX_VEligibilitySettings(TFormDeviceUI *AOwner) : TTablePage(AOwner, Table()) {
   setObjectName(QStringLiteral("TFrameYX_VEligibilitySettings"));
-  // The base's load ran before this class's: the record's dates are mended now.
-  LoadFromData();
-}
-
-void TFrameYX_VEligibilitySettings::LoadFromData() {
-  MendZeroEligibilityDates(WindowAs<W>().Settings);
-  TTablePage::LoadFromData();
-}
-
-void TFrameYX_VEligibilitySettings::SaveToData() {
-  TTablePage::SaveToData();
-  MendZeroEligibilityDates(WindowAs<W>().Settings);
 }
 
 const TPageTable &TFrameYX_VEligibilitySettings::Table() {

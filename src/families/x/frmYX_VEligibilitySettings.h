@@ -4,9 +4,10 @@
 // resets and when it freezes its eligibility ratios (at once, or on an
 // assigned date and time), and the two commands "Start Resetting TPVER" and
 // "Start Freezing TPVER", each after the password gate and its own
-// question, which read the block back. A date of 0 (none read, or day 0 of
-// a file) shows and is kept as 2000-01-01. "Update Device" passes the
-// password gate and "Confirm", then the eligibility writer sends the block.
+// question, which read the block back. A date or time the meter holds as
+// no date or time (words of 0) shows its numbers and is kept. "Update
+// Device" passes the password gate and "Confirm", then the eligibility
+// writer sends the block.
 #include "framework/TablePage.h"
 
 class TFrameYX_VEligibilitySettings : public TTablePage {
@@ -14,7 +15,4 @@ class TFrameYX_VEligibilitySettings : public TTablePage {
 public:
   explicit TFrameYX_VEligibilitySettings(TFormDeviceUI *AOwner);
   static const TPageTable &Table();
-
-  void LoadFromData() override;
-  void SaveToData() override;
 };
