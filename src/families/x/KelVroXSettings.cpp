@@ -1,5 +1,6 @@
 #include "families/x/KelVroXSettings.h"
 
+#include "families/common/MeterWiring.h"
 #include "families/x/KelVroXScaling.h"
 
 #include <limits>
@@ -196,3 +197,6 @@ const std::array<TKelVroXSettingsTable, XTables> &KelVroXSettingsTables() {
   return blocks;
 }
 
+TMeterRatios GeneralRatiosWritten(const TKelVroXSettingsRecord &Record) {
+  return WrittenRatios(KelVroXGeneralSettings(), Record, kKelVroXRatioWords, Record.RatedCurrent, Record.Ratios());
+}

@@ -75,10 +75,6 @@ void DeriveGeneralValues(const QVector<uint16_t> &Values, TKelVroXSettingsRecord
   Record.CtRatio = ratios.CtRatio;
 }
 
-TMeterRatios GeneralRatiosWritten(const TKelVroXSettingsRecord &Record) {
-  return WrittenRatios(KelVroXGeneralSettings(), Record, kKelVroXRatioWords, Record.RatedCurrent, Record.Ratios());
-}
-
 double RatedCurrentOf(const QString &Identity) {
   static const QStringList kModels{"BA", "BB", "BC", "BD"};
   if (Identity.size() >= 4 && kModels.contains(Identity.left(2)) && (Identity[3] == u'2' || Identity[3] == u'4'))
