@@ -13,6 +13,7 @@
 #include "framework/SettingsSections.h"
 #include "platform/TMemIniFile.h"
 #include "platform/SysUtils.h"
+#include "support/HeldSettings.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
@@ -94,7 +95,7 @@ const TFamilyDescriptor<THelperRecord, B, 1> &HelperFamily() {
 class THelperWindow : public TFamilyHost<> {
 public:
   // The record's values as a loaded file gives them.
-  THelperWindow() { Driver.NoteLoaded(Record); }
+  THelperWindow() { Driver.NoteLoaded(Record, FileHeldEveryField); }
   int FamilyModel() const override { return 0; }
   int FamilyPageOnShow() const override { return -1; }
   QString FamilyRequest(const QString &Text) const override { return QStringLiteral("00") + Text.mid(2); }

@@ -7,6 +7,7 @@
 // holds again, also when a conversion raised.
 #include "framework/FamilyDriver.h"
 #include "framework/SettingsSections.h"
+#include "support/HeldSettings.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ TEST(ScalingSection, TheWriteAllConvertsByTheRatioItSends) {
     ScriptedDialogs dialogs;
     TScaleWindow window;
     if (!c.RatioHeld) window.Record.Ratio.clear();
-    window.Driver.NoteLoaded(window.Record);
+    window.Driver.NoteLoaded(window.Record, FileHeldEveryField);
     window.Record.RatioReady = c.RatioReady;
     const TSettingsSend send = window.SendAll();
     EXPECT_EQ(send.Sent, c.Sent);
@@ -129,7 +130,7 @@ TEST(ScalingSection, TheWriteAllConvertsByTheRatioItSends) {
 
 TEST(ScalingSection, APageSendsItsSetpointForTheRatioTheMeterHolds) {
   TScaleWindow window;
-  window.Driver.NoteLoaded(window.Record);
+  window.Driver.NoteLoaded(window.Record, FileHeldEveryField);
   ASSERT_TRUE(window.Driver.SendSection(*window.Driver.SectionOf(ssSetpoint), window.Record, nullptr, window.Sink()));
   EXPECT_EQ(window.SetpointWrite().toStdString(), "01,10,02,00,00,01,02,00,32");
 }
@@ -137,7 +138,7 @@ TEST(ScalingSection, APageSendsItsSetpointForTheRatioTheMeterHolds) {
 TEST(ScalingSection, ARefusedConversionLeavesTheMeterRatioInEffect) {
   TScaleWindow window;
   window.Record.Setpoint = QStringLiteral("refused");
-  window.Driver.NoteLoaded(window.Record);
+  window.Driver.NoteLoaded(window.Record, FileHeldEveryField);
   EXPECT_THROW(window.SendAll(), EConvertError);
   EXPECT_TRUE(window.Queue.isEmpty());
   EXPECT_FALSE(window.Record.RatioSent.has_value());
