@@ -32,8 +32,6 @@
 #include <QAction>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace SettingsHeldE2ETest {
 namespace {
 
@@ -145,11 +143,6 @@ protected:
     EXPECT_TRUE(QTest::qWaitFor([&] { return QueuedRequests(*this->window).isEmpty(); }, 6 * Base::kWindowWaitMs));
     EXPECT_TRUE(this->Settled());
     return messages;
-  }
-  // The file was loaded: an export holds only the sections the window read,
-  // so the message may go on to name the settings the file lacks.
-  static bool Loaded(const QStringList &Messages) {
-    return std::any_of(Messages.begin(), Messages.end(), [](const QString &M) { return M.startsWith(Base::kLoaded); });
   }
   QList<quint16> Registers(quint16 Start, quint16 Count) const {
     return this->sim->bank().read(this->case_.Address, RoundTripH::HoldingRegisters, Start, Count);
