@@ -251,7 +251,7 @@ public:
   // meter's; one read on an earlier connection, values of a meter that may
   // have changed since.
   bool SectionRead(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
-    return EveryBlockOf(Section, Mirror, [this](TBlock Block) { return BlockRead(Block); });
+    return EveryBlockOf(Section, Mirror, [this](TBlock Which) { return BlockRead(Which); });
   }
   // Whether each write of Section that sends a setting no key of the file
   // holds (bits of a word no page shows, TSettingRow::HeldBits) starts at a
