@@ -869,9 +869,11 @@ private:
         return false;
     QVector<TBlock> blocks = Section.HeldBlocks;
     for (const TTableWrite<M, TBlock> *write : WritesMade(Section, Mirror)) blocks << write->Block;
+    const auto readsOne = [&blocks](const TFamilyPage<TBlock> &Page) {
+      return std::any_of(blocks.begin(), blocks.end(), [&Page](TBlock Which) { return Page.OpenReads.contains(Which); });
+    };
     return std::any_of(family_.Pages.begin(), family_.Pages.end(), [&](const TFamilyPage<TBlock> &Page) {
-      return Page.Tree == TPageTree::Settings && HasModel(Page.Models, model) &&
-             std::any_of(blocks.begin(), blocks.end(), [&Page](TBlock Block) { return Page.OpenReads.contains(Block); });
+      return Page.Tree == TPageTree::Settings && HasModel(Page.Models, model) && readsOne(Page);
     });
   }
 

@@ -601,7 +601,8 @@ struct TSettingTexts {
 // Texts those held as texts, Others the rest. A section's HeldBy adds them
 // to its tables', so that a file holding them holds the section and an
 // export leaves them out with it.
-inline TSettingTexts FieldTexts(const std::vector<const QString *> &Texts, const std::vector<const void *> &Others = {}) {
+inline TSettingTexts FieldTexts(const std::vector<const QString *> &Texts,
+                                const std::vector<const void *> &Others = {}) {
   TSettingTexts texts;
   for (const QString *text : Texts) {
     ++texts.Count;

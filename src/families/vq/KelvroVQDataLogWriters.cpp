@@ -55,12 +55,14 @@ TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
                                       SKelvroVQDataLogRegistersWrong)},
        // The first log's section asks it: a new set-up erases all three logs.
        .Notice = WarningNotice(kDataLogNoticeGroup, SKelvroVQDataLogsErased),
-       // The header, and what follows from the log's blocks outside the tables: the list, the bytes and the track bar.
+       // The header, and what follows from the log's blocks outside the
+       // tables: the list, the bytes and the track bar.
        .HeldBy =
            [Log, log](const W &Window) {
              const TKelvroVQDataLog &record = log(Window);
              TSettingTexts texts = SettingTexts(KelvroVQDataLogHeaderSettings(Log), Window.DataLogs);
-             return texts += FieldTexts({&record.DataLogSet, &record.BytesUsed, &record.BytesRemaining}, {&record.TrackBar});
+             return texts +=
+                    FieldTexts({&record.DataLogSet, &record.BytesUsed, &record.BytesRemaining}, {&record.TrackBar});
            }},
       Log, kDataLogBlockStride);
 }
