@@ -30,12 +30,16 @@ struct TCommCounters {
 // The settings sections of a window's write-all, by the names of their
 // settings pages: those it sends; those it leaves out because the window
 // holds no values of theirs (never read from the meter nor loaded from a
-// file); and those that queued nothing after their own message or question
-// (an invalid address, a refused rule code, No to a notice).
+// file); those it leaves out because, loaded from a file, they send words
+// no file holds (bits no page shows) that the meter has yet to give on the
+// present connection; and those that queued nothing after their own
+// message or question (an invalid address, a refused rule code, No to a
+// notice).
 struct TSettingsSend {
   QStringList Sent;
   QStringList LeftOut;
   QStringList Skipped;
+  QStringList Unread;
 };
 
 class TDeviceWindow {
@@ -115,9 +119,12 @@ public:
 
   // Parameter file and writing every setting. LoadParameterFile answers
   // false when the file holds none of the family's sections (a foreign or
-  // empty file), so the shell sends nothing after it.
+  // empty file), so the shell sends nothing after it. SaveParameterFile
+  // writes the window's own file, or with AsExport the user's export: the
+  // settings pages' values first, and only what the window read from the
+  // meter or loaded from a file; it answers the settings pages left out.
   virtual bool LoadParameterFile(const QString &FileName) = 0;
-  virtual void SaveParameterFile(const QString &FileName, bool FromPage) = 0;
+  virtual QStringList SaveParameterFile(const QString &FileName, bool AsExport) = 0;
   // What SendAllSettings would send now, every value of it converted and
   // checked and nothing queued: a refusal raises naming the section and the
   // setting, and opens the section's page. Nothing for a window that has no

@@ -173,11 +173,17 @@ public:
     if (TFormDeviceUI *frame = this->Frame()) frame->ParametersToPage();
     return found;
   }
-  // The settings pages' values first when FromPage; the file is owner-only
-  // (it can hold the meter password in the clear).
-  void SaveParameterFile(const QString &FileName, bool FromPage) override {
-    if (TFormDeviceUI *frame = this->Frame(); frame && FromPage) frame->PageToParameters();
-    driver_.SaveParameters(FileName, Self().Mirror());
+  // The window's own file, every key; or the user's export (AsExport): the
+  // settings pages' values first, then only the sections the window read or
+  // loaded (TFamilyDriver::ExportParameters), answering those left out. The
+  // file is owner-only (it can hold the meter password in the clear).
+  QStringList SaveParameterFile(const QString &FileName, bool AsExport) override {
+    if (!AsExport) {
+      driver_.SaveParameters(FileName, Self().Mirror());
+      return {};
+    }
+    if (TFormDeviceUI *frame = this->Frame()) frame->PageToParameters();
+    return driver_.ExportParameters(FileName, Self().Mirror());
   }
 
   // ---- Section writers (the page's Update Device or the write-all asked the gate) --

@@ -238,9 +238,10 @@ public:
   // Whether Mirror holds values of Section (its page refuses to send it and
   // the write-all leaves it out otherwise): the meter answered every block
   // that holds them on the present connection (SectionRead), or a file that
-  // held them was loaded.
+  // held them was loaded and the meter gave, on the present connection, what
+  // no file holds (UnkeyedWordsRead).
   bool SectionHeld(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
-    return SectionRead(Section, Mirror) || loaded_.contains(Section.Section);
+    return SectionRead(Section, Mirror) || (loaded_.contains(Section.Section) && UnkeyedWordsRead(Section, Mirror));
   }
   // Whether the meter answered, on the present connection (BlockRead), each
   // block of Section's values that the model reads under the window's
@@ -249,16 +250,22 @@ public:
   // meter's; one read on an earlier connection, values of a meter that may
   // have changed since.
   bool SectionRead(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
-    QVector<TBlock> blocks = Section.HeldBlocks;
-    if (blocks.isEmpty())
-      for (const TTableWrite<M, TBlock> *write : WritesMade(Section, Mirror)) blocks << write->Block;
-    bool any = false;
-    for (const TBlock block : blocks) {
-      if (!Read(block)) continue;
-      if (!BlockRead(block)) return false;
-      any = true;
-    }
-    return any;
+    return EveryBlockOf(Section, Mirror, [this](TBlock Which) { return BlockRead(Which); });
+  }
+  // Whether each write of Section that sends a setting no key of the file
+  // holds (bits of a word no page shows, TSettingRow::HeldBits) starts at a
+  // block the meter answered on the present connection: a file loaded
+  // cannot give those, and a mirror that never read them holds 0 there.
+  bool UnkeyedWordsRead(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
+    for (const TTableWrite<M, TBlock> *write : WritesMade(Section, Mirror))
+      if (Read(write->Block) && !BlockRead(write->Block) && write->Words.Texts(Mirror).Unkeyed) return false;
+    return true;
+  }
+  // Whether the write-all leaves Section out only for want of a read on
+  // the present connection of what no file holds (UnkeyedWordsRead): a file
+  // held its values.
+  bool SectionWantsRead(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
+    return !SectionRead(Section, Mirror) && loaded_.contains(Section.Section) && !UnkeyedWordsRead(Section, Mirror);
   }
   // The requests of Section from Mirror with no address check: every write
   // of the model converted and checked first (a refusal raises, naming the
@@ -361,7 +368,7 @@ public:
         return true;
       };
     };
-    return {Section.Caption, held, convert};
+    return {Section.Caption, held, convert, [this, &Section, &Mirror] { return SectionWantsRead(Section, Mirror); }};
   }
   // The write-all's entries (WriteAllEntry) of the model's sections in
   // order, their notices answered once for them all, their setpoints
@@ -524,7 +531,8 @@ public:
     }
     for (const TParameterSection<M> &section : family_.Parameters)
       if (section.Follow && HasModel(section.Models, host_.FamilyModel())) section.Follow(Mirror);
-    NoteLoaded(Mirror, import);
+    const std::set<const void *> fromFile = FieldsInFile(ini, Mirror);
+    NoteLoaded(Mirror, [&fromFile](const void *Field) { return fromFile.contains(Field); }, import);
     // What the import accepts, Import and Update sends: converted as the
     // write-all of the values loaded converts them.
     if (import) {
@@ -547,6 +555,42 @@ public:
       WriteParameterKeys(ini, section.Name, section.KeyTable(), Mirror);
     }
     ini.UpdateFile();
+  }
+
+  // The model's sections from Mirror as the user's export: only what the
+  // window read from the meter or loaded from a file. The keys of a section
+  // it never read (on this connection or an earlier one) nor loaded are
+  // left out, and taken out of a file written over, so the file holds no
+  // defaults as the meter's values; so are those of a section the meter
+  // lacks (another model's). Answers the captions of the model's sections
+  // left out.
+  QStringList ExportParameters(const QString &FileName, M &Mirror) const {
+    std::set<const void *> known, unknown;
+    QStringList leftOut;
+    for (const TSectionWrite<M, TBlock> &section : family_.Sections) {
+      const bool ofWindow = RowOfWindow(section, Mirror);
+      const bool isKnown =
+          ofWindow && (loaded_.contains(section.Section) ||
+                       EveryBlockOf(section, Mirror, [this](TBlock Which) { return !Block(Which).isEmpty(); }));
+      for (const TSettingPlace &place : SectionPlaces(section, Mirror)) (isKnown ? known : unknown).insert(place.Field);
+      if (ofWindow && !isKnown && !leftOut.contains(section.Caption)) leftOut << section.Caption;
+    }
+    TMemIniFile ini(FileName);
+    ini.SetOwnerOnly(true);
+    const TFactsOf facts(host_);
+    for (const TParameterSection<M> &section : family_.Parameters) {
+      if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
+      if (section.Mend) section.Mend(Mirror);
+      TParameterKeys<M> kept;
+      for (const TParameterKey<M> &key : section.KeyTable()) {
+        const void *field = ParameterField(key, Mirror);
+        if (unknown.contains(field) && !known.contains(field)) ini.DeleteKey(section.Name, key.Key);
+        else kept.push_back(key);
+      }
+      WriteParameterKeys(ini, section.Name, kept, Mirror);
+    }
+    ini.UpdateFile();
+    return leftOut;
   }
 
   // ---- The UI frame ----------------------------------------------------------
@@ -657,11 +701,14 @@ public:
   }
 
   // Notes which sections Mirror holds from a file just loaded (an import
-  // undone forgets them again): those whose settings held as texts are not
-  // all empty (TSettingTexts; TSectionWrite::HeldBy where a row says), as
-  // no file says more of a section its window never read. The sections the
-  // meter answered stay held by their reads.
-  void NoteLoaded(const M &Mirror, TParameterImport *Import = nullptr) {
+  // undone forgets them again), by the fields whose keys the file held
+  // (FromFile): those of whose settings the file held keys, its texts not
+  // all empty (TSettingTexts::HeldIn; TSectionWrite::HeldBy where a row
+  // says), as no file says more of a section its window never read. A
+  // section the file lacks keeps the window's values, which are no file's.
+  // The sections the meter answered stay held by their reads.
+  void NoteLoaded(const M &Mirror, const std::function<bool(const void *Field)> &FromFile,
+                  TParameterImport *Import = nullptr) {
     if (Import) Import->OnUndo([this, before = loaded_] { loaded_ = before; });
     // A section's rows of the model judge it (Quvex's General has a row
     // per model), any of them holding it; a section without such a row, its
@@ -671,7 +718,7 @@ public:
       const std::map<int, bool> judged = held;
       for (const TSectionWrite<M, TBlock> &section : family_.Sections)
         if (HasModel(section.Models, host_.FamilyModel()) == ofModel && !judged.contains(section.Section))
-          held[section.Section] = held[section.Section] || SectionTexts(section, Mirror).Held();
+          held[section.Section] = held[section.Section] || SectionTexts(section, Mirror).HeldIn(FromFile);
     }
     for (const auto &[section, isHeld] : held)
       if (isHeld) loaded_.insert(section);
@@ -778,6 +825,68 @@ private:
         return section.Name;
     }
     return {};
+  }
+
+  // The fields (by address) of the keys Ini holds that a load of the
+  // model reads (its rows whose facts hold).
+  std::set<const void *> FieldsInFile(const TMemIniFile &Ini, M &Mirror) const {
+    const TFactsOf facts(host_);
+    std::set<const void *> fields;
+    for (const TParameterSection<M> &section : family_.Parameters) {
+      if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
+      for (const TParameterKey<M> &key : section.KeyTable())
+        if (Ini.ValueExists(section.Name, key.Key)) fields.insert(ParameterField(key, Mirror));
+    }
+    return fields;
+  }
+  static const void *ParameterField(const TParameterKey<M> &Key, M &Mirror) {
+    return std::visit([](auto *Field) -> const void * { return Field; }, Key.Field(Mirror));
+  }
+
+  // Whether Answered holds for each block of Section's values that the
+  // model reads under the window's facts (its HeldBlocks, else the blocks
+  // its writes start at), of which there is one.
+  template <class F> bool EveryBlockOf(const TSectionWrite<M, TBlock> &Section, const M &Mirror, F &&Answered) const {
+    QVector<TBlock> blocks = Section.HeldBlocks;
+    if (blocks.isEmpty())
+      for (const TTableWrite<M, TBlock> *write : WritesMade(Section, Mirror)) blocks << write->Block;
+    bool any = false;
+    for (const TBlock block : blocks) {
+      if (!Read(block)) continue;
+      if (!Answered(block)) return false;
+      any = true;
+    }
+    return any;
+  }
+
+  // Whether Section is a row the window sends under its facts: one of the
+  // model, or, where the model has no row of its section, one whose blocks
+  // a settings page of the model reads (its page's writer sends it,
+  // SectionOf), not another model's section the meter lacks.
+  bool RowOfWindow(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
+    const TFactsOf facts(host_);
+    const int model = host_.FamilyModel();
+    if (!Section.When.template Holds<TFacts>(facts)) return false;
+    if (HasModel(Section.Models, model)) return true;
+    for (const TSectionWrite<M, TBlock> &row : family_.Sections)
+      if (row.Section == Section.Section && HasModel(row.Models, model) && row.When.template Holds<TFacts>(facts))
+        return false;
+    QVector<TBlock> blocks = Section.HeldBlocks;
+    for (const TTableWrite<M, TBlock> *write : WritesMade(Section, Mirror)) blocks << write->Block;
+    const auto readsOne = [&blocks](const TFamilyPage<TBlock> &Page) {
+      return std::any_of(blocks.begin(), blocks.end(), [&Page](TBlock Which) { return Page.OpenReads.contains(Which); });
+    };
+    return std::any_of(family_.Pages.begin(), family_.Pages.end(), [&](const TFamilyPage<TBlock> &Page) {
+      return Page.Tree == TPageTree::Settings && HasModel(Page.Models, model) && readsOne(Page);
+    });
+  }
+
+  // The settings of every write Section has, whatever the model and facts,
+  // and of its HeldBy: the fields whose keys its values are.
+  std::vector<TSettingPlace> SectionPlaces(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
+    TSettingTexts texts = Section.HeldBy ? Section.HeldBy(Mirror) : TSettingTexts();
+    for (const TTableWrite<M, TBlock> &write : Section.Writes) texts += write.Words.Texts(Mirror);
+    return texts.Places;
   }
 
   // The settings of Section held as texts: its HeldBy, else those of its writes.

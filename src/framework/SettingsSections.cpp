@@ -12,7 +12,7 @@ TSettingsSend ConvertSections(const std::vector<TSettingsSection> &Sections, QSt
   TSettingsSend send;
   for (const TSettingsSection &section : Sections) {
     if (!section.Held()) {
-      send.LeftOut << section.Name;
+      (section.WantsRead && section.WantsRead() ? send.Unread : send.LeftOut) << section.Name;
       continue;
     }
     CurrentSection = section.Name;

@@ -5,7 +5,9 @@
 // name, before the first request is queued; a refusal raises again naming
 // the section, opens its page so the value can be mended, and nothing is
 // queued. A section whose values were never read from the meter nor loaded
-// from a file is left out, not sent as empty texts and zeros. Both kinds of
+// from a file is left out, not sent as empty texts and zeros; so is one
+// loaded from a file whose words no file holds the meter has yet to give on
+// the present connection (TSettingsSend::Unread). Both kinds of
 // device window send their sections through these routines.
 #include "comm/DeviceWindow.h"
 
@@ -22,10 +24,14 @@ using TQueueSection = std::function<bool()>;
 // A settings section the write-all sends: its settings page's name, whether
 // the window holds its values, and its conversion, which raises on a refused
 // value and otherwise answers the step that queues the section's requests.
+// WantsRead, where given, says of a section not held that a file held its
+// values but the meter has yet to give, on the present connection, what no
+// file holds (bits of a word no page shows).
 struct TSettingsSection {
   QString Name;
   std::function<bool()> Held;
   std::function<TQueueSection()> Convert;
+  std::function<bool()> WantsRead;
 };
 
 // OpenPage selects the settings page of a name (nothing without a UI frame).

@@ -604,6 +604,15 @@ struct TEmptySetting {
   QString Refusal;
 };
 
+// A setting of a section by the address of its field, which the parameter
+// file's key of it names too: whether it is held as a text and, if so,
+// whether that text is not empty.
+struct TSettingPlace {
+  const void *Field;
+  bool Text;
+  bool Filled;
+};
+
 // Whether a loaded parameter file held the values of a section, judged by
 // the settings held as texts: a file exported by a window that never read
 // the section leaves every one empty (what the meter answered is held by
@@ -615,15 +624,52 @@ struct TSettingTexts {
   int Filled = 0; // of them, those not empty
   // Of the empty ones, those the writer refuses (a held section cannot send them).
   std::vector<TEmptySetting> Refused;
+  // The settings with a key of the parameter file.
+  std::vector<TSettingPlace> Places;
+  // A setting no key holds (HeldBits): only the meter's reply gives it.
+  bool Unkeyed = false;
   TSettingTexts &operator+=(const TSettingTexts &Other) {
     Count += Other.Count;
     Filled += Other.Filled;
     Refused.insert(Refused.end(), Other.Refused.begin(), Other.Refused.end());
+    Places.insert(Places.end(), Other.Places.begin(), Other.Places.end());
+    Unkeyed = Unkeyed || Other.Unkeyed;
     return *this;
   }
   // A section without texts cannot tell, and counts as held.
   bool Held() const { return Count == 0 || Filled > 0; }
+  // Whether a file just loaded held the section, by the fields whose keys
+  // it held (FromFile): some of its settings, and of the texts among them
+  // not every one empty. The mirror alone cannot tell: a setting the file
+  // lacks keeps what the window had (read on an earlier connection).
+  bool HeldIn(const std::function<bool(const void *Field)> &FromFile) const {
+    bool any = false, text = false, filled = false;
+    for (const TSettingPlace &place : Places) {
+      if (!FromFile(place.Field)) continue;
+      any = true;
+      text = text || place.Text;
+      filled = filled || place.Filled;
+    }
+    return text ? filled : any;
+  }
 };
+
+// Settings a family converts outside its tables' rows (a rule's setpoint by
+// its item, a delay by its steps, a data log's list), by their fields:
+// Texts those held as texts, Others the rest. A section's HeldBy adds them
+// to its tables', so that a file holding them holds the section and an
+// export leaves them out with it.
+inline TSettingTexts FieldTexts(const std::vector<const QString *> &Texts,
+                                const std::vector<const void *> &Others = {}) {
+  TSettingTexts texts;
+  for (const QString *text : Texts) {
+    ++texts.Count;
+    if (!text->isEmpty()) ++texts.Filled;
+    texts.Places.push_back({text, true, !text->isEmpty()});
+  }
+  for (const void *field : Others) texts.Places.push_back({field, false, false});
+  return texts;
+}
 
 // The writer's refusal of an empty text for Row, as SettingsToWords
 // converts it (a setpoint at the ratios the mirror holds: an empty text is
@@ -644,14 +690,26 @@ template <class W> TSettingTexts SettingTexts(const TSettingsTable<W> &Table, co
   // values are only read here.
   W &fields = const_cast<W &>(Window);
   TSettingTexts texts;
-  for (const TSettingRow<W> &row : Table.Rows)
-    if (const auto *field = std::get_if<TSettingField<W, QString>>(&row.Field);
-        field && row.Kind != TSettingKind::Time && row.Kind != TSettingKind::Date) {
+  for (const TSettingRow<W> &row : Table.Rows) {
+    // A time or date row's text is made from its words whatever they hold,
+    // so it tells nothing of whether the section was read or loaded.
+    const auto *text = row.Kind == TSettingKind::Time || row.Kind == TSettingKind::Date
+                           ? nullptr
+                           : std::get_if<TSettingField<W, QString>>(&row.Field);
+    bool filled = false;
+    if (text) {
       ++texts.Count;
-      if (!field->Access(fields).isEmpty()) ++texts.Filled;
+      filled = !text->Access(fields).isEmpty();
+      if (filled) ++texts.Filled;
       else if (QString refusal = EmptyTextRefusal(row, Window); !refusal.isEmpty())
         texts.Refused.push_back({row.Key, std::move(refusal)});
     }
+    if (!row.InParameterFile) texts.Unkeyed = true;
+    else
+      texts.Places.push_back(
+          {std::visit([&fields](const auto &Field) -> const void * { return &Field.Access(fields); }, row.Field),
+           text != nullptr, filled});
+  }
   return texts;
 }
 

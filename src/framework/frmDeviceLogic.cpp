@@ -46,8 +46,9 @@ bool TFormDeviceLogic::LoadParameterFile(const QString &) {
   return true;
 }
 
-void TFormDeviceLogic::SaveParameterFile(const QString &, bool FromPage) {
-  if (FromPage && UIFrame) UIFrame->PageToParameters();
+QStringList TFormDeviceLogic::SaveParameterFile(const QString &, bool AsExport) {
+  if (AsExport && UIFrame) UIFrame->PageToParameters();
+  return {};
 }
 
 TSettingsSend TFormDeviceLogic::SendAllSettings() {

@@ -54,7 +54,7 @@ public:
   virtual void GetPollRequest(QString &Request);
   void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
   bool LoadParameterFile(const QString &FileName) override;
-  void SaveParameterFile(const QString &FileName, bool FromPage) override;
+  QStringList SaveParameterFile(const QString &FileName, bool AsExport) override;
   // Sends nothing: a family without settings writers. The base operation
   // also opens the settings page of CurrentSection (after a section's write
   // was refused).

@@ -57,10 +57,17 @@ const QString SSectionsSent = QStringLiteral("Sent the settings of %1.");
 const QString SSectionsNotHeld =
     QStringLiteral(" Not sent: %1, whose values were never read from the device nor loaded from a file.");
 const QString SSectionsSkipped = QStringLiteral(" Not sent: %1, left out after the message or question shown for it.");
+// Sections loaded from the file that also send bits no page shows and no file holds.
+const QString SSectionsUnread = QStringLiteral(
+    " Not sent: %1, which also send bits of the device that no page shows and no file holds, not yet read from "
+    "the device on this connection. Open the page to read them, then send again.");
 const QString SConfirmExport = QStringLiteral(
     "Please make sure you have read and checked each device settings page. Otherwise, the export is only part of "
     "the device settings. \r\nAre you sure you want to continue?");
 const QString SConfirmSendAll = QStringLiteral("Are you sure you want to send the parameters of all pages to the device?");
+// After an export that left out settings pages (%1) the window never read nor loaded.
+const QString SExportLeftOut = QStringLiteral(
+    "The file leaves out %1, whose values were never read from the device nor loaded from a file.");
 const QString SHelpMissing = QStringLiteral("The help file '%1' was not found.");
 const QString SHelpNotOpened = QStringLiteral("The help file '%1' could not be opened.");
 const QString SCaptionOpen = QStringLiteral("Open");
@@ -69,6 +76,7 @@ const QString SParameterFilter = QStringLiteral("Device Settings file (*.pmt *.t
 const QString SParameterExtension = QStringLiteral("pmt");
 
 TDeviceWindowShell *ShellOf(TDeviceWindow *Window) { return Window ? Window->Shell() : nullptr; }
+QString PageNames(const QStringList &Names) { return Names.join(QStringLiteral(", ")); }
 } // namespace
 
 // ---- Connect and Disconnect ------------------------------------------------
@@ -191,15 +199,14 @@ void TFormPelora::ToolsExportDeviceParaExecute() {
   if (file.isEmpty() || !guarded) return;
   if (QFileInfo(file).suffix().isEmpty()) file += QLatin1Char('.') + SParameterExtension;
   try {
-    window->SaveParameterFile(file, true);
+    const QStringList leftOut = window->SaveParameterFile(file, true);
+    if (!leftOut.isEmpty()) ShowPrompt(SExportLeftOut.arg(PageNames(leftOut)), TMsgIcon::Information);
   } catch (const std::exception &e) {
     ShowError(QString::fromUtf8(e.what()));
   }
 }
 
 namespace {
-QString PageNames(const QStringList &Names) { return Names.join(QStringLiteral(", ")); }
-
 void ShowNothingSent(const std::exception &Error) {
   ShowError(QString::fromUtf8(Error.what()) + QLatin1Char('\n') + SNothingSent);
 }
@@ -224,8 +231,11 @@ void TFormPelora::ToolsDeviceAllParaExecute() {
     return;
   }
   if (planned.Sent.isEmpty()) {
-    const QString why = planned.LeftOut.isEmpty() ? SNoSettingsWriters : SSectionNotHeld.arg(PageNames(planned.LeftOut));
-    ShowPrompt(why + QLatin1Char('\n') + SNothingSent, TMsgIcon::Information);
+    QStringList why;
+    if (!planned.LeftOut.isEmpty()) why << SSectionNotHeld.arg(PageNames(planned.LeftOut));
+    if (!planned.Unread.isEmpty()) why << SSectionsUnread.arg(PageNames(planned.Unread)).trimmed();
+    if (why.isEmpty()) why << SNoSettingsWriters;
+    ShowPrompt(why.join(QLatin1Char(' ')) + QLatin1Char('\n') + SNothingSent, TMsgIcon::Information);
     return;
   }
   // The question before the password, as the write-all always asked them,
@@ -241,9 +251,10 @@ void TFormPelora::ToolsDeviceAllParaExecute() {
     ShowNothingSent(e);
     return;
   }
-  if (sent.LeftOut.isEmpty() && sent.Skipped.isEmpty()) return;
+  if (sent.LeftOut.isEmpty() && sent.Unread.isEmpty() && sent.Skipped.isEmpty()) return;
   QString text = sent.Sent.isEmpty() ? SNothingSent : SSectionsSent.arg(PageNames(sent.Sent));
   if (!sent.LeftOut.isEmpty()) text += SSectionsNotHeld.arg(PageNames(sent.LeftOut));
+  if (!sent.Unread.isEmpty()) text += SSectionsUnread.arg(PageNames(sent.Unread));
   if (!sent.Skipped.isEmpty()) text += SSectionsSkipped.arg(PageNames(sent.Skipped));
   ShowPrompt(text, TMsgIcon::Information);
 }

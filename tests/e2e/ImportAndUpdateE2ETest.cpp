@@ -34,6 +34,13 @@ const QString kWriteAllLoaded = QStringLiteral("Prompt: Load the device settings
 const QString kWriteAllConfirm =
     QStringLiteral("Confirm: Are you sure you want to send the parameters of all pages to the device?");
 const QString kWriteAllNothingSent = QStringLiteral("Nothing was sent to the device.");
+// The load of a file that holds only the sections its window read: Missing of Keys settings keep their values.
+QString LoadedWithout(int Missing, int Keys) {
+  return kWriteAllLoaded + QStringLiteral("\nThe file held no value for %1 of the %2 settings; they keep the values the "
+                                          "window had.")
+                               .arg(Missing)
+                               .arg(Keys);
+}
 const QString kWriteAllLeftOut =
     QStringLiteral("Prompt: Sent the settings of %1. Not sent: %2, whose values were never read from the device nor "
                    "loaded from a file.");
@@ -135,7 +142,7 @@ TEST_F(ClassicWriteAllE2E, AFileOfAWindowThatReadOnlyItsGeneralPageSendsGeneralA
 
   qsizetype unasked = 0;
   EXPECT_EQ(RunImportAndUpdate(*this, file, QStringLiteral("0000"), unasked),
-            (QStringList{kWriteAllLoaded, kWriteAllConfirm, kWriteAllLeftOut.arg("General", "Alarm")}));
+            (QStringList{LoadedWithout(55, 74), kWriteAllConfirm, kWriteAllLeftOut.arg("General", "Alarm")}));
   EXPECT_EQ(unasked, 0);
   ASSERT_TRUE(WaitFor([&] { return WritesIn(Received()).size() == 2; }));
   QTest::qWait(300);
@@ -181,9 +188,9 @@ TEST_P(XWriteAllE2E, AnEmptyValueOfAHeldSectionRefusesTheFileAndSendsNothing) {
   ASSERT_NO_FATAL_FAILURE(Read(SXDigitalIO, [&] { return !x->Settings.DOPulseWidth.isEmpty(); }));
   ASSERT_NO_FATAL_FAILURE(Read(SXDemand, [&] { return !x->Settings.DemandPeriod.isEmpty(); }));
   OpenSettings(x, SXGeneral);
+  ASSERT_TRUE(Settled()) << "every block of the pages read, so the export holds them";
   const QString file = QDir(TestDir()).filePath("bad-demand.pmt");
   ASSERT_NO_FATAL_FAILURE(WriteFileBytes(file, WithValue(Exported(), "DemandPeriod", "")));
-  ASSERT_TRUE(Settled());
   sim->bank().clearRequests();
 
   qsizetype unasked = 0;
@@ -201,14 +208,14 @@ TEST_P(XWriteAllE2E, AnEmptyValueOfAHeldSectionRefusesTheFileAndSendsNothing) {
 TEST_P(XWriteAllE2E, AFileOfAWindowThatReadOnlyItsGeneralPageSendsGeneralAndSaysWhatItLeftOut) {
   ASSERT_NO_FATAL_FAILURE(StartHZPolled());
   ASSERT_NO_FATAL_FAILURE(Read(SXGeneral, [&] { return !x->Settings.Address.isEmpty() && !x->Settings.BacklightTime.isEmpty(); }));
+  ASSERT_TRUE(Settled()) << "every block of the page read, so the export holds General";
   const QString file = QDir(TestDir()).filePath("general-only.pmt");
   ASSERT_NO_FATAL_FAILURE(WriteFileBytes(file, Exported()));
-  ASSERT_TRUE(Settled());
   sim->bank().clearRequests();
 
   qsizetype unasked = 0;
   EXPECT_EQ(RunImportAndUpdate(*this, file, Password(), unasked),
-            (QStringList{kWriteAllLoaded, kWriteAllConfirm,
+            (QStringList{LoadedWithout(371, 383), kWriteAllConfirm,
                          kWriteAllLeftOut.arg("General", "Digital I/O, Demand, Energy, TOU Schedules, Alarm, Voltage "
                                                          "Eligibility Ratio, Other")}));
   EXPECT_EQ(unasked, 0);

@@ -269,7 +269,9 @@ TEST_F(KelvroVQPageWriteBack, TheDataLogPageSendsIntervalAndTimerAsRead) {
 // A file may name no item (-1) where the meter's words always name one: such
 // keys import and export again as the file had them.
 TEST_F(KelvroVQPageWriteBack, AFileWithNoItemChosenImportsAndExportsAgainUnchanged) {
-  ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(kVQT, {"General", "I/O Modules *1", "Alarm", "TOU"})));
+  // The pages whose keys the file edits are read: an export holds only what the window read.
+  ASSERT_NO_FATAL_FAILURE(
+      StartMeter(ModelCase(kVQT, {"General", "I/O Modules *1", "I/O Modules *2", "Alarm", "Data Log 3", "TOU"})));
   ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
   const QString file = TestDir() + QStringLiteral("/VQT.pmt");
   EXPECT_EQ(Errors(Export(file)).join('\n').toStdString(), "");
@@ -277,13 +279,16 @@ TEST_F(KelvroVQPageWriteBack, AFileWithNoItemChosenImportsAndExportsAgainUnchang
   EXPECT_TRUE(exported.contains("\r\nDemandCalculationMethod=-1\r\n"));
   EXPECT_TRUE(exported.contains("\r\nVoltageWiring=9\r\n"));
   exported.replace("\r\nM12_ROOutput=0\r\n", "\r\nM12_ROOutput=-1\r\n");
-  exported.replace("\r\nLog3_LoggingTimer=0\r\n", "\r\nLog3_LoggingTimer=-1\r\n");
+  exported = QString::fromUtf8(exported)
+                 .replace(QRegularExpression("\r\nLog3_LoggingTimer=[^\r]*\r\n"), "\r\nLog3_LoggingTimer=-1\r\n")
+                 .toUtf8();
   exported.replace("\r\nM11_ROOutput=0\r\n", "\r\nM11_ROOutput=5\r\n");
   QFile edited(file);
   ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
   edited.write(exported);
   edited.close();
-  EXPECT_EQ(Import(file).join('\n').toStdString(), kLoaded.toStdString());
+  const QStringList imported = Import(file);
+  EXPECT_TRUE(Loaded(imported)) << imported.join('\n').toStdString();
   const QString again = TestDir() + QStringLiteral("/VQT-again.pmt");
   EXPECT_EQ(Errors(Export(again)).join('\n').toStdString(), "");
   const QByteArray reexported = FileBytes(again);

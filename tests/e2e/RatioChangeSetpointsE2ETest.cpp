@@ -268,7 +268,7 @@ protected:
   void Send(const QString &File) {
     const QStringList shown = this->ImportAndUpdate(File);
     EXPECT_EQ(Base::Errors(shown).join('\n').toStdString(), "");
-    ASSERT_TRUE(shown.contains(Base::kLoaded)) << shown.join('\n').toStdString();
+    ASSERT_TRUE(Base::Loaded(shown)) << shown.join('\n').toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QueuedRequests(*this->window).isEmpty(); }, 6 * Base::kWindowWaitMs));
     ASSERT_TRUE(this->Settled());
   }

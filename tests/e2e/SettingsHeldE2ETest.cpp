@@ -16,13 +16,16 @@
 #include "families/small/kelvro/frmKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "families/small/kelvrol/frmKelvroL.h"
+#include "families/small/kelvrol/KelvroLSettings.h"
 #include "families/small/kelvrol/frmKelvroLForm.h"
 #include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "families/x/KelVroXSettings.h"
 #include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
 #include "SettingsRoundTrip.h"
+#include "platform/TMemIniFile.h"
 #include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
@@ -42,6 +45,27 @@ void WriteWithValue(const QString &Path, QByteArray Text, const QByteArray &Key,
   QFile file(Path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   ASSERT_EQ(file.write(Text), Text.size());
+}
+
+// Text (CRLF lines) without the lines of Keys, written to Path: a file that
+// holds none of a section's keys.
+void WriteWithoutKeys(const QString &Path, const QByteArray &Text, const QStringList &Keys) {
+  QList<QByteArray> lines = Text.split('\n');
+  const qsizetype before = lines.size();
+  lines.removeIf([&Keys](const QByteArray &Line) { return Keys.contains(QString::fromUtf8(Line.left(Line.indexOf('=')))); });
+  ASSERT_EQ(before - lines.size(), Keys.size()) << "every key was in the file";
+  QFile file(Path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  const QByteArray kept = lines.join('\n');
+  ASSERT_EQ(file.write(kept), kept.size());
+}
+
+// The parameter keys of Tables' rows.
+template <class W> QStringList KeysOf(std::initializer_list<std::reference_wrapper<const TSettingsTable<W>>> Tables) {
+  QStringList keys;
+  for (const TSettingsTable<W> &table : Tables)
+    for (const TParameterKey<W> &key : SettingParameterKeys(table)) keys << key.Key;
+  return keys;
 }
 
 const QString kNotRead =
@@ -69,16 +93,19 @@ protected:
     return dialogs.Messages();
   }
 
-  // Reads every page, exports, puts Value at Key and runs Import and Update
+  // Reads every page, exports, puts Value at Key (a key the export lacks
+  // after the section's first line, with Added) and runs Import and Update
   // with the file: the messages shown. Nothing is written and the window
   // exports what it did before.
-  QStringList RefusedImport(const QByteArray &Key, const QByteArray &Value) {
+  QStringList RefusedImport(const QByteArray &Key, const QByteArray &Value, bool Added = false) {
     [&] { ASSERT_NO_FATAL_FAILURE(this->ReadSettingsPages()); }();
     const QString file = TestDir() + QStringLiteral("/held.pmt");
     this->Export(file);
     const QByteArray exported = SettingsRoundTrip::FileBytes(file);
     const QString changed = TestDir() + QStringLiteral("/changed.pmt");
-    [&] { ASSERT_NO_FATAL_FAILURE(WriteWithValue(changed, exported, Key, Value)); }();
+    QByteArray text = exported;
+    if (Added) text.insert(text.indexOf("\r\n") + 2, Key + "=\r\n");
+    [&] { ASSERT_NO_FATAL_FAILURE(WriteWithValue(changed, text, Key, Value)); }();
     this->sim->bank().clearRequests();
     ScriptedDialogs dialogs;
     dialogs.AnswerPath(changed);
@@ -93,12 +120,16 @@ protected:
     return messages;
   }
 
-  // Shows the first readings page (it reads no settings block), then
-  // disconnects, lets Change alter the meter's registers, and connects again.
-  void Reconnect(const std::function<void(MeterBank &)> &Change) {
+  // Shows the first readings page: it reads no settings block.
+  void ShowReadings() {
     TFrame *ui = Base::Ui(this->window);
     ui->PageControlIndex->setCurrentWidget(ui->TabSheetDataView);
     ui->TreeViewData->setCurrentItem(ui->TreeViewData->topLevelItem(0));
+  }
+  // Shows the first readings page, then disconnects, lets Change alter the
+  // meter's registers, and connects again.
+  void Reconnect(const std::function<void(MeterBank &)> &Change) {
+    ShowReadings();
     ASSERT_TRUE(this->Settled());
     ASSERT_NO_FATAL_FAILURE(this->StopPolling());
     Change(this->sim->bank());
@@ -201,9 +232,11 @@ TEST_F(KelvroSJHeld, AnSJImportWithAnOutputSetpointTheWriterRefusesIsRefused) {
   ExpectImportRefused(RefusedImport("DO1AlarmSetpoint", "99999999"), "DO1AlarmSetpoint", "setpoint");
 }
 
+// An SG has no output settings, so its export holds none; a file that holds
+// them (an SJ's) is checked all the same.
 TEST_F(KelvroSJHeld, AnSGImportWithAnOutputSetpointTheWriterRefusesIsRefused) {
   ASSERT_NO_FATAL_FAILURE(Start(kKelvroSG));
-  ExpectImportRefused(RefusedImport("DO1AlarmSetpoint", "99999999"), "DO1AlarmSetpoint", "setpoint");
+  ExpectImportRefused(RefusedImport("DO1AlarmSetpoint", "99999999", true), "DO1AlarmSetpoint", "setpoint");
 }
 
 // ---- What a window read before it was disconnected -------------------------
@@ -224,59 +257,210 @@ TEST_F(KelvroVQHeld, ParitiesReadOnAnEarlierConnectionAreNotWrittenBack) {
     Bank.write(1, RoundTripH::HoldingRegisters, 0x1030, {3});
   }));
   const QStringList messages = SentFrom(file);
-  EXPECT_TRUE(messages.contains(kLoaded)) << messages.join('\n').toStdString();
+  EXPECT_TRUE(Loaded(messages)) << messages.join('\n').toStdString();
   EXPECT_EQ(Registers(0x0FFF, 1), QList<quint16>{3});
   EXPECT_EQ(Registers(0x1030, 1), QList<quint16>{3});
   EXPECT_EQ(Writes().filter(QRegularExpression("^01,10,(0F,FF|10,2F|10,30),")), QStringList());
 }
 
-// Digital I/O read after the export of a file that holds only General; the
-// meter's pulse constant changed while disconnected: Import and Update
-// sends General and leaves Digital I/O out, as never read on this connection.
+// Digital I/O read on an earlier connection, then Import and Update of a
+// file that holds only General: one exported before Digital I/O was read,
+// and one of every page without the Digital I/O keys (the file does not
+// hold the section: the values the window keeps are the earlier
+// connection's). The meter's pulse constant changed while disconnected:
+// Import and Update sends General and leaves Digital I/O out, as never read
+// on this connection nor loaded.
 TEST_F(KelvroLHeld, DigitalIOReadOnAnEarlierConnectionIsNotWrittenBack) {
   ASSERT_NO_FATAL_FAILURE(Start(kKelvroPYGeneral));
   ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
-  const QString file = TestDir() + QStringLiteral("/py.pmt");
-  EXPECT_EQ(Errors(Export(file)), QStringList());
+  const QString exported = TestDir() + QStringLiteral("/py.pmt");
+  EXPECT_EQ(Errors(Export(exported)), QStringList());
   OpenSettings(window, "Digital I/O");
   ASSERT_TRUE(Settled());
   ASSERT_FALSE(window->DigitalIO.DOPulseConst.isEmpty());
+  const QString every = TestDir() + QStringLiteral("/py-every.pmt");
+  EXPECT_EQ(Errors(Export(every)), QStringList());
+  const QString generalOnly = TestDir() + QStringLiteral("/py-general.pmt");
+  ASSERT_NO_FATAL_FAILURE(
+      WriteWithoutKeys(generalOnly, SettingsRoundTrip::FileBytes(every), KeysOf<TFormKelvroLForm>({KelvroLDigitalIOSettings()})));
   QList<quint16> digitalIO = Registers(0x03C0, 13);
-  digitalIO[2] = quint16(digitalIO[2] + 1);
-  ASSERT_NO_FATAL_FAILURE(Reconnect([&](MeterBank &Bank) {
-    Bank.write(1, RoundTripH::HoldingRegisters, 0x03C2, {digitalIO[2]});
-  }));
-  const QStringList messages = SentFrom(file);
-  EXPECT_EQ(Errors(messages), QStringList());
-  EXPECT_TRUE(messages.last().contains("Not sent: ") && messages.last().contains("Digital I/O"))
-      << messages.join('\n').toStdString();
-  EXPECT_EQ(Registers(0x03C0, 13), digitalIO) << "the meter's new pulse constant stays";
-  const QStringList writes = Writes();
-  EXPECT_FALSE(writes.isEmpty()) << "General is sent";
-  for (const QString &write : writes) EXPECT_TRUE(write.startsWith("01,10,01,")) << write.toStdString();
+  for (const QString &file : {generalOnly, exported}) {
+    SCOPED_TRACE(file.toStdString());
+    digitalIO[2] = quint16(digitalIO[2] + 1);
+    ASSERT_NO_FATAL_FAILURE(Reconnect([&](MeterBank &Bank) {
+      Bank.write(1, RoundTripH::HoldingRegisters, 0x03C2, {digitalIO[2]});
+    }));
+    const QStringList messages = SentFrom(file);
+    EXPECT_EQ(Errors(messages), QStringList());
+    EXPECT_TRUE(messages.last().contains("Not sent: ") && messages.last().contains("Digital I/O"))
+        << messages.join('\n').toStdString();
+    EXPECT_EQ(Registers(0x03C0, 13), digitalIO) << "the meter's new pulse constant stays";
+    const QStringList writes = Writes();
+    EXPECT_FALSE(writes.isEmpty()) << "General is sent";
+    for (const QString &write : writes) EXPECT_TRUE(write.startsWith("01,10,01,")) << write.toStdString();
+  }
 }
 
-// The same on the -X window, which holds the same driver: Demand read after
-// the export of a file that holds only General, its period changed while
-// disconnected, is left out.
+// The same on the -X window, which holds the same driver: Demand read on an
+// earlier connection, its period changed while disconnected, is left out of
+// Import and Update of a file without Demand (exported before it was read,
+// or without its keys).
 TEST_F(KelVroXHeld, DemandReadOnAnEarlierConnectionIsNotWrittenBack) {
   ASSERT_NO_FATAL_FAILURE(Start({5, "kelvro-hz", 3, "Kelvro-HZ", kmKelvroHZ, {"General"}, {}, {}, 0x1000}));
   ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
-  const QString file = TestDir() + QStringLiteral("/hz.pmt");
-  EXPECT_EQ(Errors(Export(file)), QStringList());
+  const QString exported = TestDir() + QStringLiteral("/hz.pmt");
+  EXPECT_EQ(Errors(Export(exported)), QStringList());
   OpenSettings(window, "Demand");
   ASSERT_TRUE(Settled());
   ASSERT_FALSE(window->Settings.DemandPeriod.isEmpty());
+  const QString every = TestDir() + QStringLiteral("/hz-every.pmt");
+  EXPECT_EQ(Errors(Export(every)), QStringList());
+  const QString withoutDemand = TestDir() + QStringLiteral("/hz-general.pmt");
+  ASSERT_NO_FATAL_FAILURE(WriteWithoutKeys(withoutDemand, SettingsRoundTrip::FileBytes(every),
+                                           KeysOf<TKelVroXSettingsRecord>({KelVroXDemandSettings(),
+                                                                           KelVroXDemandSyncSettings()})));
   QList<quint16> demand = Registers(0x1013, 7);
-  demand[0] = demand[0] == 15 ? 30 : 15;
-  ASSERT_NO_FATAL_FAILURE(Reconnect([&](MeterBank &Bank) {
-    Bank.write(5, RoundTripH::HoldingRegisters, 0x1013, {demand[0]});
-  }));
-  const QStringList messages = SentFrom(file);
-  EXPECT_EQ(Errors(messages), QStringList());
-  EXPECT_EQ(Registers(0x1013, 7), demand) << "the meter's new period stays";
-  EXPECT_FALSE(Writes().isEmpty()) << "General is sent";
-  EXPECT_EQ(Writes().filter(QRegularExpression("^05,10,10,13,")), QStringList());
+  for (const QString &file : {withoutDemand, exported}) {
+    SCOPED_TRACE(file.toStdString());
+    demand[0] = demand[0] == 15 ? 30 : 15;
+    ASSERT_NO_FATAL_FAILURE(Reconnect([&](MeterBank &Bank) {
+      Bank.write(5, RoundTripH::HoldingRegisters, 0x1013, {demand[0]});
+    }));
+    const QStringList messages = SentFrom(file);
+    EXPECT_EQ(Errors(messages), QStringList());
+    EXPECT_EQ(Registers(0x1013, 7), demand) << "the meter's new period stays";
+    EXPECT_FALSE(Writes().isEmpty()) << "General is sent";
+    EXPECT_EQ(Writes().filter(QRegularExpression("^05,10,10,13,")), QStringList());
+  }
+}
+
+// ---- Bits no page shows --------------------------------------------------------
+
+// A word whose bits past the inputs a page shows go back as the meter holds
+// them: Register, where a page shows the bits of Shown.
+struct THeldBitsWord {
+  quint16 Register;
+  quint16 Shown;
+};
+struct THeldBitsCase {
+  TRoundTripCase Case;
+  std::vector<THeldBitsWord> Words;
+  QStringList Pages; // the settings pages that send them
+};
+
+// The window read the pages on an earlier connection and exported; another
+// client set the bits no page shows while it was disconnected. Import and
+// Update of the export leaves the pages' sections out and says why: a file
+// cannot give those bits, and they were not read on this connection. Once
+// the pages read them, the sections go and the meter keeps its bits.
+template <class TForm, class TFrame> class THeldBits : public TSettingsHeld<TForm, TFrame> {
+protected:
+  void ExpectBitsKept(const THeldBitsCase &C) {
+    ASSERT_NO_FATAL_FAILURE(this->Start(C.Case));
+    ASSERT_NO_FATAL_FAILURE(this->ReadSettingsPages());
+    const QString file = TestDir() + QStringLiteral("/held-bits.pmt");
+    EXPECT_EQ(this->Errors(this->Export(file)), QStringList());
+    QList<quint16> changed;
+    for (const THeldBitsWord &word : C.Words)
+      changed << quint16((this->Registers(word.Register, 1)[0] & word.Shown) | (0xF00F & ~word.Shown));
+    ASSERT_NO_FATAL_FAILURE(this->Reconnect([&](MeterBank &Bank) {
+      for (qsizetype w = 0; w < changed.size(); ++w)
+        Bank.write(C.Case.Address, RoundTripH::HoldingRegisters, C.Words[size_t(w)].Register, {changed[w]});
+    }));
+    const auto expectKept = [&] {
+      for (qsizetype w = 0; w < changed.size(); ++w)
+        EXPECT_EQ(this->Registers(C.Words[size_t(w)].Register, 1), QList<quint16>{changed[w]})
+            << Hex(C.Words[size_t(w)].Register, 4).toStdString() << ": the other client's bits stay";
+    };
+    const QStringList messages = this->SentFrom(file);
+    EXPECT_EQ(this->Errors(messages), QStringList());
+    EXPECT_TRUE(messages.last().contains("bits of the device that no page shows")) << messages.join('\n').toStdString();
+    for (const QString &page : C.Pages)
+      EXPECT_TRUE(messages.last().contains(page)) << page.toStdString() << "\n" << messages.join('\n').toStdString();
+    expectKept();
+    const QString written = QStringLiteral("^%1,10,(%2),").arg(Hex(C.Case.Address, 2), [&] {
+      QStringList starts;
+      for (const THeldBitsWord &word : C.Words) starts << Hex(word.Register >> 8, 2) + "," + Hex(word.Register & 0xFF, 2);
+      return starts.join('|');
+    }());
+    EXPECT_EQ(this->Writes().filter(QRegularExpression(written)), QStringList());
+
+    for (const QString &page : C.Pages) {
+      this->OpenSettings(this->window, page);
+      ASSERT_TRUE(this->Settled());
+    }
+    const QStringList again = this->SentFrom(file);
+    EXPECT_EQ(this->Errors(again), QStringList());
+    EXPECT_FALSE(again.join('\n').contains("no page shows")) << again.join('\n').toStdString();
+    EXPECT_EQ(this->Writes().filter(QRegularExpression(written)).size(), qsizetype(C.Words.size()))
+        << this->Writes().join('\n').toStdString();
+    expectKept();
+  }
+};
+
+using KelvroVQHeldBits = THeldBits<TFormKelvroVQForm, TFormKelvroVQ>;
+using KelvroSJHeldBits = THeldBits<TFormKelvroSJForm, TFormKelvroSJ>;
+
+// The type bits of the six inputs of modules 11 and 12 (0x109E, 0x10B0).
+TEST_F(KelvroVQHeldBits, ModuleInputTypesAreSentOnlyOnceTheMetersBitsWereRead) {
+  const QStringList pages{"I/O Modules *1", "I/O Modules *2"};
+  ExpectBitsKept({{1, "kelvro-vq", 8, "Kelvro VQ", vqVQ, pages, {}, {}, 0x1000}, {{0x109E, 0x003F}, {0x10B0, 0x003F}}, pages});
+}
+
+// The type bits of the four digital inputs (0x03D0).
+TEST_F(KelvroSJHeldBits, DigitalInputTypesAreSentOnlyOnceTheMetersBitsWereRead) {
+  ExpectBitsKept({kKelvroSJ, {{0x03D0, 0x000F}}, {"Digital I/O"}});
+}
+
+// ---- What an export holds ---------------------------------------------------
+
+// A VQD polled with its readings page on show: its connect reads are the
+// only settings it read. Export leaves out every section not read whole
+// (General lacks its second port) and says which; the file holds no
+// default as the meter's value (the second port's parity and baud rate,
+// the alarm switch, daylight saving), and Import and Update of it refuses
+// nothing and sends nothing. Once the General page read the second port,
+// the export holds General as the meter does.
+TEST_F(KelvroVQHeld, AnExportHoldsOnlyWhatTheWindowRead) {
+  ASSERT_NO_FATAL_FAILURE(
+      Start({1, "kelvro-vqd", 9, "Kelvro VQD", vqVQD, {"General"}, {{0x1030, {1}}}, {}, 0x1000}, false));
+  ShowReadings();
+  ASSERT_NO_FATAL_FAILURE(StartPolling());
+  ASSERT_TRUE(WaitFor([&] { return window->FirmwareVersion == QStringLiteral("2.21"); }));
+  ASSERT_TRUE(Settled());
+  const QString file = TestDir() + QStringLiteral("/vqd.pmt");
+  const QStringList exported = Export(file);
+  EXPECT_EQ(Errors(exported), QStringList());
+  const QStringList leftOut = exported.filter("Prompt: The file leaves out ");
+  ASSERT_EQ(leftOut.size(), 1) << exported.join('\n').toStdString();
+  for (const char *section : {"Power Meter > General", "Power Meter > Alarm", "Power Meter > Data Log 1"})
+    EXPECT_TRUE(leftOut[0].contains(section)) << section << "\n" << leftOut[0].toStdString();
+  {
+    const TMemIniFile ini(file);
+    for (const char *key : {"Password", "Parity2", "Baudrate2", "AlarmEnabled", "Log1_Registers"})
+      EXPECT_FALSE(ini.ValueExists("KelvroVQD", key)) << key;
+    EXPECT_FALSE(ini.SectionExists("KelvroVQT")) << "a VQD has no time of use";
+  }
+  {
+    sim->bank().clearRequests();
+    ScriptedDialogs dialogs;
+    dialogs.AnswerPath(file);
+    main->UpdateActions();
+    main->ToolsDeviceAllPara->trigger();
+    EXPECT_EQ(Errors(dialogs.Messages()), QStringList());
+    EXPECT_TRUE(dialogs.Messages().join('\n').contains("Nothing was sent")) << dialogs.Messages().join('\n').toStdString();
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Writes(), QStringList());
+  }
+
+  ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
+  const QStringList again = Export(file);
+  EXPECT_FALSE(again.join(QLatin1Char(10)).contains("Power Meter > General")) << again.join('\n').toStdString();
+  const TMemIniFile ini(file);
+  EXPECT_EQ(ini.ReadString("KelvroVQD", "Parity2", QString()), "1");
+  EXPECT_EQ(ini.ReadString("KelvroVQD", "Baudrate2", QString()), window->General.Baudrate2);
+  EXPECT_FALSE(window->General.Baudrate2.isEmpty());
+  EXPECT_FALSE(ini.ValueExists("KelvroVQD", "AlarmEnabled"));
 }
 
 // ---- A page opened before the firmware is known ---------------------------
@@ -313,7 +497,7 @@ TEST_F(KelvroVQHeld, AGeneralPageOpenedBeforeTheFirmwareIsKnownReadsTheSecondBau
   EXPECT_TRUE(exported.contains("\r\nBaudrate2=19200\r\n"));
   const QStringList sent = SentFrom(file);
   EXPECT_EQ(Errors(sent), QStringList());
-  EXPECT_TRUE(sent.contains(kLoaded)) << sent.join('\n').toStdString();
+  EXPECT_TRUE(Loaded(sent)) << sent.join('\n').toStdString();
   EXPECT_TRUE(Writes().filter(QRegularExpression("^01,10,10,2F,")).size() == 1) << Writes().join('\n').toStdString();
 
   const QString blank = TestDir() + QStringLiteral("/blank.pmt");

@@ -187,10 +187,11 @@ protected:
     const QString file = TestDir() + QStringLiteral("/RoundTrip.pmt");
     EXPECT_EQ(Errors(Export(file)).join('\n').toStdString(), "");
     const QByteArray exported = SettingsRoundTrip::FileBytes(file);
-    EXPECT_EQ(Import(file).join('\n').toStdString(), kLoaded.toStdString());
+    const QStringList imported = Import(file);
+    EXPECT_TRUE(Loaded(imported)) << imported.join('\n').toStdString();
     const QStringList sent = ImportAndUpdate(file);
     EXPECT_EQ(Errors(sent).join('\n').toStdString(), "");
-    ASSERT_TRUE(sent.contains(kLoaded)) << sent.join('\n').toStdString();
+    ASSERT_TRUE(Loaded(sent)) << sent.join('\n').toStdString();
     // A write-all with a time-of-use programme and its holidays is some 80 requests and read-backs.
     ASSERT_TRUE(QTest::qWaitFor([&] { return QueuedRequests(*window).isEmpty(); }, 6 * Base::kWindowWaitMs));
     ASSERT_TRUE(Settled());
@@ -225,7 +226,8 @@ protected:
         << "a real with a decimal comma:\n" << exported.toStdString();
     const auto sendUnder = [&](const QLocale &Locale, const QString &File) {
       QLocale::setDefault(Locale);
-      EXPECT_EQ(Import(File).join('\n').toStdString(), kLoaded.toStdString()) << Locale.name().toStdString();
+      const QStringList imported = Import(File);
+      EXPECT_TRUE(Loaded(imported)) << Locale.name().toStdString() << ": " << imported.join('\n').toStdString();
       const QStringList sent = ImportAndUpdate(File);
       EXPECT_EQ(Errors(sent).join('\n').toStdString(), "") << Locale.name().toStdString();
       ASSERT_TRUE(QTest::qWaitFor([&] { return QueuedRequests(*window).isEmpty(); }, 6 * Base::kWindowWaitMs));
@@ -247,6 +249,14 @@ protected:
   QList<TMsgResult> SectionAnswers;
 
   static inline const QString kLoaded = QStringLiteral("Prompt: Load the device settings successfully.");
+  // Messages has the one of a file loaded: an export holds only the pages
+  // the window read, so it may go on to say which settings the file lacked.
+  static bool Loaded(const QStringList &Messages) {
+    return Messages.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(kLoaded) +
+                                              QStringLiteral("(\nThe file held no value for \\d+ of the \\d+ settings; "
+                                                             "they keep the values the window had\\.)?$")))
+               .size() == 1;
+  }
 
   TRoundTripCase case_;
   TForm *window = nullptr;

@@ -47,6 +47,9 @@ std::unique_ptr<VQWritersForm> VQWritersWindow(int Model, const QString &Version
   auto w = NewFamilyWindow<VQWritersForm>(Model);
   static const char *const codes[] = {"CA", "CB", "CG", "CM"};
   if (!Version.isEmpty()) w->DecodeRegisters(0xF000, VQWritersIdentity(codes[Model], Version));
+  // The meter answered the module block: the type bits no page shows come
+  // from its reply alone, never from a file.
+  w->DecodeRegisters(0x109E, QVector<uint16_t>(40, 0));
   TKelvroVQGeneral &g = w->General;
   g.Password = "0042", g.Address = "17", g.Baudrate = "9600", g.VoltageWiring = 2, g.CurrentWiring = 0;
   g.PT1 = "10000.0", g.PT2 = "100.0", g.CT1 = "200", g.CT2 = "5", g.DOPulseConstP = "3200";

@@ -91,6 +91,7 @@ template <class M> const TFamilyDescriptor<M, TDrvBlock, 1> &DrvFamily() {
                    // The page gives the word after the head (the choice of a combo box).
                    {.Command = dcSelect, .Models = kAllModels, .Request = WriteRegistersHead(0x0301, 1),
                     .CallerWords = 1}},
+      .Parameters = {{.Name = QStringLiteral("Meter"), .Models = kAllModels, .KeyRows = SettingParameterKeys(DrvGeneral<M>())}},
       .FrameEffects = {{B::General, kAllModels, [](TFormDeviceUI &) { ++DrvEffects; }, true}},
   };
   return family;
@@ -176,7 +177,7 @@ TEST(FamilyDriver, OneDeclarationDrivesAFrameworkWindowAndAnXKindWindowAlike) {
   EXPECT_EQ(written, (QStringList{"01,10,02,00,00,01,02,00,07", "01,10,02,02,00,01,02,00,2A", "01,03,02,00,00,03"}));
   QStringList xWritten;
   const auto xSink = [&xWritten](const QStringList &Requests) { xWritten << Requests; };
-  x.Driver.NoteLoaded(x);
+  x.Driver.NoteLoaded(x, FileHeldEveryField);
   ASSERT_TRUE(x.Driver.SendSection(*x.Driver.SectionOf(dsGeneral), x, nullptr, xSink));
   EXPECT_EQ(DriverBodies(xWritten), DriverBodies(written));
   framework->Address = x.Address = QStringLiteral("300");

@@ -12,6 +12,7 @@
 #include "framework/PasswordGate.h"
 #include "framework/SettingsSections.h"
 #include "platform/SysUtils.h"
+#include "support/HeldSettings.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QTreeWidget>
@@ -86,7 +87,7 @@ const TFamilyDescriptor<THelperRecord, B, 1> &HelperFamily() {
 class THelperWindow : public TFamilyHost<> {
 public:
   // The record's values as a loaded file gives them.
-  THelperWindow() { Driver.NoteLoaded(Record); }
+  THelperWindow() { Driver.NoteLoaded(Record, FileHeldEveryField); }
   int FamilyModel() const override { return 0; }
   int FamilyPageOnShow() const override { return -1; }
   QString FamilyRequest(const QString &Text) const override { return QStringLiteral("00") + Text.mid(2); }

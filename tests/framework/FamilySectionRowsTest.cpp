@@ -7,6 +7,7 @@
 // pages by facts.
 #include "framework/FamilyDriver.h"
 #include "framework/SettingsSections.h"
+#include "support/HeldSettings.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,7 @@ const TFamilyDescriptor<R, B, 1, TRowFacts> &RowFamily() {
 class TRowWindow : public TFamilyHost<TRowFacts> {
 public:
   // The record's values as a loaded file gives them.
-  TRowWindow() { Driver.NoteLoaded(Record); }
+  TRowWindow() { Driver.NoteLoaded(Record, FileHeldEveryField); }
   int FamilyModel() const override { return 0; }
   int FamilyPageOnShow() const override { return -1; }
   TRowFacts FamilyFacts() const override { return Facts; }

@@ -7,6 +7,7 @@
 // another ratio or raised.
 #include "framework/FamilyDriver.h"
 #include "framework/SettingsSections.h"
+#include "support/HeldSettings.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ TEST(ScalingSection, TheWriteAllConvertsByTheRatioItSends) {
     ScriptedDialogs dialogs;
     TScaleWindow window;
     if (!c.RatioHeld) window.Record.Ratio.clear();
-    window.Driver.NoteLoaded(window.Record);
+    window.Driver.NoteLoaded(window.Record, FileHeldEveryField);
     window.Record.RatioReady = c.RatioReady;
     const TSettingsSend send = window.SendAll();
     EXPECT_EQ(send.Sent, c.Sent);
@@ -131,14 +132,14 @@ TEST(ScalingSection, TheWriteAllConvertsByTheRatioItSends) {
 
 TEST(ScalingSection, APageSendsItsSetpointForTheRatioTheMeterHolds) {
   TScaleWindow window;
-  window.Driver.NoteLoaded(window.Record);
+  window.Driver.NoteLoaded(window.Record, FileHeldEveryField);
   EXPECT_EQ(window.PageSetpointWrite().toStdString(), "01,10,02,00,00,01,02,00,32");
 }
 
 TEST(ScalingSection, ARefusedConversionLeavesTheMeterRatioInEffect) {
   TScaleWindow window;
   window.Record.Setpoint = QStringLiteral("refused");
-  window.Driver.NoteLoaded(window.Record);
+  window.Driver.NoteLoaded(window.Record, FileHeldEveryField);
   EXPECT_THROW(window.SendAll(), EConvertError);
   EXPECT_TRUE(window.Queue.isEmpty());
   window.Record.Setpoint = QStringLiteral("100");

@@ -7,6 +7,7 @@
 #include "framework/FamilyDriver.h"
 #include "framework/SectionRowKinds.h"
 #include "framework/SettingsSections.h"
+#include "support/HeldSettings.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ const TFamilyDescriptor<M, B, 2, TKindFacts> &KindFamily() {
 class TKindWindow : public TFamilyHost<TKindFacts> {
 public:
   // The mirror's values as a loaded file gives them.
-  TKindWindow() { Driver.NoteLoaded(Mirror); }
+  TKindWindow() { Driver.NoteLoaded(Mirror, FileHeldEveryField); }
   int FamilyModel() const override { return 0; }
   int FamilyPageOnShow() const override { return -1; }
   TKindFacts FamilyFacts() const override { return Facts; }

@@ -54,14 +54,15 @@ bool TTestPagesForm::LoadParameterFile(const QString &FileName) {
   return TTestFamilyForm::LoadParameterFile(FileName) && ini.SectionExists(kSection);
 }
 
-void TTestPagesForm::SaveParameterFile(const QString &FileName, bool FromPage) {
-  TTestFamilyForm::SaveParameterFile(FileName, FromPage);
+QStringList TTestPagesForm::SaveParameterFile(const QString &FileName, bool AsExport) {
+  TTestFamilyForm::SaveParameterFile(FileName, AsExport);
   TMemIniFile ini(FileName);
   ini.WriteInteger(kSection, QStringLiteral("CT1"), CT1);
   ini.WriteInteger(kSection, QStringLiteral("DemandPeriod"), DemandPeriod);
   ini.WriteInteger(kSection, QStringLiteral("VoltageWiring"), VoltageWiring);
   ini.WriteString(kSection, QStringLiteral("PT2"), QString::number(PT2));
   ini.UpdateFile();
+  return {};
 }
 
 void TTestPagesUI::BuildTrees() {

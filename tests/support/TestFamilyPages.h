@@ -40,7 +40,7 @@ public:
   void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
   // False when the file has no [TestMeter] section.
   bool LoadParameterFile(const QString &FileName) override;
-  void SaveParameterFile(const QString &FileName, bool FromPage) override;
+  QStringList SaveParameterFile(const QString &FileName, bool AsExport) override;
 };
 
 class TTestPagesUI : public TFormDeviceUI {

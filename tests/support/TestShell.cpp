@@ -37,9 +37,9 @@ class TSavingTestForm : public TTestFamilyForm {
 public:
   TSavingTestForm(uint8_t Address, const QString &Memo, QStringList &Saved)
       : TTestFamilyForm(Address, Memo), saved_(Saved) {}
-  void SaveParameterFile(const QString &FileName, bool FromPage) override {
+  QStringList SaveParameterFile(const QString &FileName, bool AsExport) override {
     saved_.append(FileName);
-    TTestFamilyForm::SaveParameterFile(FileName, FromPage);
+    return TTestFamilyForm::SaveParameterFile(FileName, AsExport);
   }
 
 private:

@@ -67,7 +67,15 @@ TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
            log)},
        // The first log's section asks it: a new set-up erases all three logs.
        .Notice = WarningNotice(kDataLogNoticeGroup, SKelvroVQDataLogsErased),
-       .HeldBy = HeldByTables(&W::DataLogs, {std::bind_front(KelvroVQDataLogHeaderSettings, Log)})},
+       // The header, and what follows from the log's blocks outside the
+       // tables: the list, the bytes and the track bar.
+       .HeldBy =
+           [Log, log](const W &Window) {
+             const TKelvroVQDataLog &record = log(Window);
+             TSettingTexts texts = SettingTexts(KelvroVQDataLogHeaderSettings(Log), Window.DataLogs);
+             return texts +=
+                    FieldTexts({&record.DataLogSet, &record.BytesUsed, &record.BytesRemaining}, {&record.TrackBar});
+           }},
       Log, kDataLogBlockStride);
 }
 

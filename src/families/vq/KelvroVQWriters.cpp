@@ -140,7 +140,8 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
                    .Runs = {{MW::M12, MW::M21 + 6}, {MW::M32, 5}, {MW::M22AO1Object, 2}},
                    .When = TVQGate{.Below = kKelvroVQFirmware140}}},
        .HeldBy = HeldByTables(&W::Modules, {std::bind_front(KelvroVQModulePageSettings, 1, true)})},
-      // The setpoints follow their items and the ratios (KelvroVQSetpointFormat.h).
+      // The setpoints follow their items and the ratios (KelvroVQSetpointFormat.h);
+      // no row of the table holds them, so the section's texts name them too.
       {.Section = int(S::Alarm),
        .Caption = VQMeterSection(SKelvroVQSectionAlarm),
        .Models = kAllModels,
@@ -151,7 +152,14 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
                          KelvroVQ::PutAlarmSetpoints(Window.Alarm, Window.Context(At), Window.Block(B::AlarmSettings),
                                                      Words);
                        },
-                   .Runs = {{AW::Rule(0), AW::Count - AW::Rule(0)}, {0, AW::Rule(0)}}}}},
+                   .Runs = {{AW::Rule(0), AW::Count - AW::Rule(0)}, {0, AW::Rule(0)}}}},
+       .HeldBy =
+           [](const W &Window) {
+             TSettingTexts texts = SettingTexts(KelvroVQAlarmSettings(), Window.Alarm);
+             std::vector<const QString *> setpoints;
+             for (const TKelvroVQAlarmRule &rule : Window.Alarm.Rules) setpoints.push_back(&rule.TargetValue);
+             return texts += FieldTexts(setpoints);
+           }},
       // Automatic IP writes its flag alone, else the flag and the five addresses; then the ports.
       {.Section = int(S::NetModule),
        .Caption = VQMeterSection(SKelvroVQSectionNetModule),

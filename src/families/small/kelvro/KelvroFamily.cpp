@@ -115,9 +115,17 @@ const W::TFamily &TFormKelvroForm::Family() {
                {{B::General, TableWords(KelvroGeneralSettings, KelvroField::General(&TKelvroGeneral::Password))},
                 {B::DemandWindow, TableWords(KelvroDemandWindowSettings), {}, {}, Plus}},
                [](const W &w) { return w.General.Address; }},
-              {int(S::Alarm), SKelvroSectionAlarm, Plus,
-               {{B::AlarmSettings, TableWords(KelvroAlarmRuleSettings),
-                 {kKelvroAlarmFirstWriteWords, kKelvroAlarmSecondWriteWords}, KelvroAlarmDelayWord}}},
+              // The delay is no row of the table: its word is put in by its step.
+              {.Section = int(S::Alarm),
+               .Caption = SKelvroSectionAlarm,
+               .Models = Plus,
+               .Writes = {{B::AlarmSettings, TableWords(KelvroAlarmRuleSettings),
+                           {kKelvroAlarmFirstWriteWords, kKelvroAlarmSecondWriteWords}, KelvroAlarmDelayWord}},
+               .HeldBy =
+                   [](const W &w) {
+                     TSettingTexts texts = SettingTexts(KelvroAlarmRuleSettings(), w);
+                     return texts += FieldTexts({}, {&w.Alarm.Delay});
+                   }},
           },
       .Commands =
           {
