@@ -114,6 +114,11 @@ TEST_F(KelvroSettingsPages, TheGeneralPageFollowsTheModelAndTheConnection) {
 // (CT 100/5) 2500.
 TEST_F(KelvroSettingsPages, AnotherAlarmItemKeepsTheSetpointTextAndSendsItWithItsOwnScaling) {
   Open(kmKelvroPlus, false);
+  port.Started = true;
+  window->PollingStateChanged();
+  // The meter answered the alarm block (its mask bits past the nine rules
+  // come from no file).
+  window->DecodeRegisters(0x0330, QVector<uint16_t>(31, 0));
   window->CtRatio = 20.0;
   window->Alarm.Rules[0] = {true, 0, 1, QStringLiteral("50.00"), false, false};
   ImportOwnSettings(*window);
@@ -123,9 +128,6 @@ TEST_F(KelvroSettingsPages, AnotherAlarmItemKeepsTheSetpointTextAndSendsItWithIt
   ASSERT_EQ(setpoint->text(), "50.00");
   page->ControlAs<QComboBox>("ComboAlarmVar1")->setCurrentIndex(9); // I A
   EXPECT_EQ(setpoint->text(), "50.00");
-
-  port.Started = true;
-  window->PollingStateChanged();
   ScriptedDialogs dialogs;
   dialogs.Answer(TMsgResult::Yes);
   page->ControlAs<QPushButton>("ButtonSetAlarmSettings")->click();

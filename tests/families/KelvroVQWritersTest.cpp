@@ -50,6 +50,9 @@ std::unique_ptr<VQWritersForm> VQWritersWindow(int Model, const QString &Version
   // The meter answered the module block: the type bits no page shows come
   // from its reply alone, never from a file.
   w->DecodeRegisters(0x109E, QVector<uint16_t>(40, 0));
+  // So did the alarm block and the mail block, for their AND and mail-content words.
+  w->DecodeRegisters(0x1046, QVector<uint16_t>(88, 0));
+  w->DecodeRegisters(0x0261, QVector<uint16_t>(63, 0));
   TKelvroVQGeneral &g = w->General;
   g.Password = "0042", g.Address = "17", g.Baudrate = "9600", g.VoltageWiring = 2, g.CurrentWiring = 0;
   g.PT1 = "10000.0", g.PT2 = "100.0", g.CT1 = "200", g.CT2 = "5", g.DOPulseConstP = "3200";
@@ -225,7 +228,8 @@ TEST(KelvroVQWriters, TheAlarmAndWaveformBlocks) {
   w->Alarm.Rules[15].Enabled = true;
   ASSERT_TRUE(w->WriteAlarmSection(GatePassed()));
   ASSERT_EQ(QueuedRequests(*w).size(), 3);
-  EXPECT_TRUE(QueuedRequests(*w)[0].startsWith("01,10,10,4E,00,50,A0,00,00,00,01,00,00,00,00,00,00,"));
+  EXPECT_TRUE(QueuedRequests(*w)[0].startsWith("01,10,10,4E,00,50,A0,00,00,00,00,00,00,00,00,00,00,"))
+      << QueuedRequests(*w)[0].toStdString();
   EXPECT_EQ(QueuedRequests(*w)[1], VQWrite(0x1046, {0, 0, 0x8000, 0, 0, 0, 0, 0}));
   EXPECT_EQ(QueuedRequests(*w)[2], VQRead(0x1046, 88));
 

@@ -37,6 +37,9 @@ const QString kAlarmRead = QStringLiteral("01,03,03,30,00,1F");
 
 std::unique_ptr<TFormKelvroForm> KelvroWritersNewWindow(int model) {
   auto window = NewFamilyWindow<TFormKelvroForm>(model);
+  // The meter answered the alarm block: its mask bits past the nine rules
+  // come from its reply alone, never from a file.
+  if (model == kmKelvroPlus) window->DecodeRegisters(0x0330, QVector<uint16_t>(31, 0));
   window->DevAddr = 5;
   window->General.Password = "0042";
   window->General.Address = "17";
@@ -351,11 +354,13 @@ TEST(KelvroParameters, SeventyFourKeysInOrderRoundTripOnBothModels) {
     QFile first(KelvroWritersParameterFile()), second(TestDir() + "/again.pmt");
     ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
     EXPECT_EQ(first.readAll(), second.readAll());
-    // Import and update sends what was imported.
+    // Import and update sends what was imported; the Kelvro+'s alarm section
+    // waits for the meter's alarm block (its mask bits past the nine rules
+    // come from no file).
     loaded->DevAddr = 5;
     loaded->SendAllSettings();
     saved->SendAllSettings();
-    EXPECT_EQ(QueuedRequests(*loaded), QueuedRequests(*saved));
+    EXPECT_EQ(QueuedRequests(*loaded), QueuedRequests(*saved).mid(0, 4));
   }
 }
 
