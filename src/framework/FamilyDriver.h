@@ -580,7 +580,6 @@ public:
     const TFactsOf facts(host_);
     for (const TParameterSection<M> &section : family_.Parameters) {
       if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
-      if (section.Mend) section.Mend(Mirror);
       TParameterKeys<M> kept;
       for (const TParameterKey<M> &key : section.KeyTable()) {
         const void *field = ParameterField(key, Mirror);

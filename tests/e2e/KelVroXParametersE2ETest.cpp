@@ -59,6 +59,10 @@ TEST_P(KelVroXParametersE2E, ImportAndUpdateSendsEverySectionAndExportWritesWhat
   if (HasFatalFailure()) return;
   ActivateHZ();
   if (HasFatalFailure()) return;
+  // The alarm page reads the bits of the AND and DI trigger words that no
+  // page shows and no file holds: the alarm section waits for them.
+  OpenSettings(x, QStringLiteral("Alarm"));
+  ASSERT_TRUE(Settled());
 
   EXPECT_EQ(ImportAndUpdate(SettingsFile()), (QStringList{kKelVroXParametersLoaded, kKelVroXParametersConfirmSendAll}));
   ASSERT_TRUE(Settled());

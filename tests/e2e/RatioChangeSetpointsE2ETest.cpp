@@ -343,7 +343,7 @@ protected:
     ScriptedDialogs reported; // the report comes after Import and Update's own dialogs
     const QStringList shown = this->ImportAndUpdate(Changed());
     EXPECT_EQ(Base::Errors(shown).join('\n').toStdString(), "");
-    ASSERT_TRUE(shown.contains(Base::kLoaded)) << shown.join('\n').toStdString();
+    ASSERT_TRUE(Base::Loaded(shown)) << shown.join('\n').toStdString();
     ASSERT_TRUE(this->WhileAnswering([&] { return !reported.Shown.isEmpty(); })) << "no report of the refusal";
     ASSERT_TRUE(this->Settled());
 

@@ -345,14 +345,15 @@ struct THeldBitsWord {
 struct THeldBitsCase {
   TRoundTripCase Case;
   std::vector<THeldBitsWord> Words;
-  QStringList Pages; // the settings pages that send them
+  QStringList Pages; // the settings pages that send them; none when the connection reads them
 };
 
 // The window read the pages on an earlier connection and exported; another
 // client set the bits no page shows while it was disconnected. Import and
 // Update of the export leaves the pages' sections out and says why: a file
 // cannot give those bits, and they were not read on this connection. Once
-// the pages read them, the sections go and the meter keeps its bits.
+// the pages read them, the sections go and the meter keeps its bits. Words
+// the connection itself reads go at once, with the meter's bits.
 template <class TForm, class TFrame> class THeldBits : public TSettingsHeld<TForm, TFrame> {
 protected:
   void ExpectBitsKept(const THeldBitsCase &C) {
@@ -372,17 +373,27 @@ protected:
         EXPECT_EQ(this->Registers(C.Words[size_t(w)].Register, 1), QList<quint16>{changed[w]})
             << Hex(C.Words[size_t(w)].Register, 4).toStdString() << ": the other client's bits stay";
     };
+    const QString written = QStringLiteral("^%1,10,(%2),").arg(Hex(C.Case.Address, 2), [&] {
+      QStringList starts;
+      for (const THeldBitsWord &word : C.Words) starts << Hex(word.Register >> 8, 2) + "," + Hex(word.Register & 0xFF, 2);
+      return starts.join('|');
+    }());
+    if (C.Pages.isEmpty()) {
+      // The connection read the words: the sections go at once.
+      const QStringList sent = this->SentFrom(file);
+      EXPECT_EQ(this->Errors(sent), QStringList());
+      EXPECT_FALSE(sent.join('\n').contains("no page shows")) << sent.join('\n').toStdString();
+      EXPECT_EQ(this->Writes().filter(QRegularExpression(written)).size(), qsizetype(C.Words.size()))
+          << this->Writes().join('\n').toStdString();
+      expectKept();
+      return;
+    }
     const QStringList messages = this->SentFrom(file);
     EXPECT_EQ(this->Errors(messages), QStringList());
     EXPECT_TRUE(messages.last().contains("bits of the device that no page shows")) << messages.join('\n').toStdString();
     for (const QString &page : C.Pages)
       EXPECT_TRUE(messages.last().contains(page)) << page.toStdString() << "\n" << messages.join('\n').toStdString();
     expectKept();
-    const QString written = QStringLiteral("^%1,10,(%2),").arg(Hex(C.Case.Address, 2), [&] {
-      QStringList starts;
-      for (const THeldBitsWord &word : C.Words) starts << Hex(word.Register >> 8, 2) + "," + Hex(word.Register & 0xFF, 2);
-      return starts.join('|');
-    }());
     EXPECT_EQ(this->Writes().filter(QRegularExpression(written)), QStringList());
 
     for (const QString &page : C.Pages) {
@@ -407,9 +418,10 @@ TEST_F(KelvroVQHeldBits, ModuleInputTypesAreSentOnlyOnceTheMetersBitsWereRead) {
   ExpectBitsKept({{1, "kelvro-vq", 8, "Kelvro VQ", vqVQ, pages, {}, {}, 0x1000}, {{0x109E, 0x003F}, {0x10B0, 0x003F}}, pages});
 }
 
-// The type bits of the four digital inputs (0x03D0).
-TEST_F(KelvroSJHeldBits, DigitalInputTypesAreSentOnlyOnceTheMetersBitsWereRead) {
-  ExpectBitsKept({kKelvroSJ, {{0x03D0, 0x000F}}, {"Digital I/O"}});
+// The type bits of the four digital inputs (0x03D0), which the connection
+// reads for the pulse columns.
+TEST_F(KelvroSJHeldBits, DigitalInputTypesReadOnConnectGoBackAsTheMeterHoldsThem) {
+  ExpectBitsKept({kKelvroSJ, {{0x03D0, 0x000F}}, {}});
 }
 
 // ---- What an export holds ---------------------------------------------------

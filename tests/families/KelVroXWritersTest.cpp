@@ -29,6 +29,10 @@ namespace {
 std::unique_ptr<TFormKelVroXForm> KelVroXWritersNewWindow(int Model = kmKelvroHZ, TKelVroXFrameClass Frame = {}) {
   auto window = std::make_unique<TFormKelVroXForm>(nullptr, Model, std::move(Frame));
   window->DevAddr = 5;
+  // The meter answered the alarm blocks: the bits of the AND word and of the
+  // DI trigger word that no page shows come from its reply alone.
+  window->DecodeRegisters(0x101D, QVector<uint16_t>(8, 0));
+  window->DecodeRegisters(0x1025, QVector<uint16_t>(1, 0));
   FillKelVroXRecord(window->Settings);
   ImportOwnSettings(*window);
   return window;
