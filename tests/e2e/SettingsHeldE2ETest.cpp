@@ -415,7 +415,10 @@ using KelvroSJHeldBits = THeldBits<TFormKelvroSJForm, TFormKelvroSJ>;
 // The type bits of the six inputs of modules 11 and 12 (0x109E, 0x10B0).
 TEST_F(KelvroVQHeldBits, ModuleInputTypesAreSentOnlyOnceTheMetersBitsWereRead) {
   const QStringList pages{"I/O Modules *1", "I/O Modules *2"};
-  ExpectBitsKept({{1, "kelvro-vq", 8, "Kelvro VQ", vqVQ, pages, {}, {}, 0x1000}, {{0x109E, 0x003F}, {0x10B0, 0x003F}}, pages});
+  // General read too, so that the file holds a section the write-all asks to send whatever the polling read.
+  ExpectBitsKept({{1, "kelvro-vq", 8, "Kelvro VQ", vqVQ, QStringList{"General"} + pages, {}, {}, 0x1000},
+                  {{0x109E, 0x003F}, {0x10B0, 0x003F}},
+                  pages});
 }
 
 // The type bits of the four digital inputs (0x03D0), which the connection
