@@ -14,6 +14,7 @@
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQD_DataLog.h"
+#include "framework/ListExport.h"
 #include "support/ScriptedDialogs.h"
 #include "WidgetBenchMain.h"
 
@@ -132,9 +133,11 @@ void BM_ExportDataLog(benchmark::State &State) {
     return;
   }
   for (auto _ : State) {
-    for (const char *name : {"log.csv", "log.xlsx"})
-      if (!ExportLogGrid(bench.Page->Grid->Grid(), DataLogReads().Export, folder.filePath(QString::fromLatin1(name))))
-        State.SkipWithError("the save failed");
+    // The rows the page's save command gives each format.
+    const QVector<QStringList> &grid = bench.Page->Grid->Grid();
+    if (!ExportRows(LogGridTextRows(grid, DataLogReads().Export), folder.filePath("log.csv")) ||
+        !ExportRows(LogGridWorkbookRows(grid, DataLogReads().Export), folder.filePath("log.xlsx")))
+      State.SkipWithError("the save failed");
   }
   State.counters["records"] = records;
 }

@@ -65,6 +65,22 @@ bool WriteLines(const TExportRows &Rows, QChar Separator, bool Quote, const QStr
   return false;
 }
 
+bool ExportRowsText(const TExportRows &Rows, const QString &FileName, QString *Error) {
+  return WriteLines(Rows, u'\t', false, FileName, Error);
+}
+
+bool ExportRowsCsv(const TExportRows &Rows, const QString &FileName, QString *Error) {
+  return WriteLines(Rows, u',', true, FileName, Error);
+}
+
+bool ExportRowsExcel(const TExportRows &Rows, const QString &FileName, QString *Error) {
+  TWorkbook book;
+  TWorksheet *sheet = book.AddSheet(QStringLiteral("Sheet1"));
+  for (int r = 0; r < Rows.size(); ++r)
+    for (int c = 0; c < Rows[r].size(); ++c) SetWorkbookCell(*sheet, r + 1, c + 1, Rows[r][c]);
+  return book.SaveAs(FileName, Error);
+}
+
 } // namespace
 
 TExportRows ListRows(const QAbstractItemView &ListView) {
@@ -83,22 +99,6 @@ TExportRows ListRows(const QAbstractItemView &ListView) {
   return rows;
 }
 
-bool ExportRowsText(const TExportRows &Rows, const QString &FileName, QString *Error) {
-  return WriteLines(Rows, u'\t', false, FileName, Error);
-}
-
-bool ExportRowsCsv(const TExportRows &Rows, const QString &FileName, QString *Error) {
-  return WriteLines(Rows, u',', true, FileName, Error);
-}
-
-bool ExportRowsExcel(const TExportRows &Rows, const QString &FileName, QString *Error) {
-  TWorkbook book;
-  TWorksheet *sheet = book.AddSheet(QStringLiteral("Sheet1"));
-  for (int r = 0; r < Rows.size(); ++r)
-    for (int c = 0; c < Rows[r].size(); ++c) SetWorkbookCell(*sheet, r + 1, c + 1, Rows[r][c]);
-  return book.SaveAs(FileName, Error);
-}
-
 bool ExportRows(const TExportRows &Rows, const QString &FileName, QString *Error) {
   const QString extension = QFileInfo(FileName).suffix().toLower();
   if (extension == kExtensions[0]) return ExportRowsText(Rows, FileName, Error);
@@ -106,22 +106,6 @@ bool ExportRows(const TExportRows &Rows, const QString &FileName, QString *Error
   if (extension == kExtensions[2]) return ExportRowsExcel(Rows, FileName, Error);
   if (Error) *Error = QStringLiteral("Cannot save the list as '%1': use .txt, .csv or .xlsx").arg(FileName);
   return false;
-}
-
-bool ExportListText(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
-  return ExportRowsText(ListRows(ListView), FileName, Error);
-}
-
-bool ExportListCsv(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
-  return ExportRowsCsv(ListRows(ListView), FileName, Error);
-}
-
-bool ExportListExcel(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
-  return ExportRowsExcel(ListRows(ListView), FileName, Error);
-}
-
-bool ExportList(const QAbstractItemView &ListView, const QString &FileName, QString *Error) {
-  return ExportRows(ListRows(ListView), FileName, Error);
 }
 
 bool SaveListAs(const QAbstractItemView &ListView, const QString &FileName) {

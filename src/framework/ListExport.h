@@ -19,26 +19,14 @@ using TExportRows = QList<QStringList>;
 
 // The captions, then one row per item of ListView, as the list shows them.
 TExportRows ListRows(const QAbstractItemView &ListView);
-// The row writers behind the list's formats below, over any rows.
-bool ExportRowsText(const TExportRows &Rows, const QString &FileName, QString *Error = nullptr);
-bool ExportRowsCsv(const TExportRows &Rows, const QString &FileName, QString *Error = nullptr);
-bool ExportRowsExcel(const TExportRows &Rows, const QString &FileName, QString *Error = nullptr);
-// By the extension, as ExportList.
+// By the extension, without regard to case: ".txt" columns separated by a
+// tab, texts as they are; ".csv" columns separated by ",", a text that holds
+// ",", a quote or a line break quoted, its quotes doubled, so every row
+// keeps its columns; ".xlsx" the first sheet, "Sheet1", row r of Rows in
+// row r + 1, a cell whose text is a number as the lists show one (the
+// system's decimal separator, no leading zero) that number, shown with its
+// decimals, every other cell a text. Any other extension is refused.
 bool ExportRows(const TExportRows &Rows, const QString &FileName, QString *Error = nullptr);
-
-// Columns separated by a tab, texts as they are.
-bool ExportListText(const QAbstractItemView &ListView, const QString &FileName, QString *Error = nullptr);
-// Columns separated by ","; a text that holds ",", a quote or a line break is
-// quoted, its quotes doubled, so every row keeps its columns.
-bool ExportListCsv(const QAbstractItemView &ListView, const QString &FileName, QString *Error = nullptr);
-// The first sheet, "Sheet1": the captions in row 1, item i (from 0) in row
-// i + 2; a cell whose text is a number as the lists show one (the system's
-// decimal separator, no leading zero) is that number, shown with its
-// decimals, every other cell a text as the list shows it.
-bool ExportListExcel(const QAbstractItemView &ListView, const QString &FileName, QString *Error = nullptr);
-// By the extension, without regard to case: ".txt", ".csv" or ".xlsx"; any
-// other is refused.
-bool ExportList(const QAbstractItemView &ListView, const QString &FileName, QString *Error = nullptr);
 
 // The pages' save command: a save dialog (text, CSV, Excel) proposing
 // FileName; a name with the workbook's older extension ".xls" is saved as

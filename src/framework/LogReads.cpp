@@ -4,8 +4,6 @@
 #include "framework/RegisterCatalog.h"
 #include "framework/RegisterWords.h"
 
-#include <QFileInfo>
-
 QStringList TLogReadDeclaration::WindowRequests(int64_t Record) const {
   const TWordPair first = SplitDWord(uint32_t(Record));
   return {WriteRegistersText(FirstRecordRegister, {first[0], first[1]}), WindowRead};
@@ -88,12 +86,4 @@ TExportRows LogGridTextRows(const QVector<QStringList> &Grid, const TLogGridExpo
 
 TExportRows LogGridWorkbookRows(const QVector<QStringList> &Grid, const TLogGridExport &How) {
   return LogGridRows(Grid, How, false);
-}
-
-bool ExportLogGrid(const QVector<QStringList> &Grid, const TLogGridExport &How, const QString &FileName,
-                   QString *Error) {
-  const QString suffix = QFileInfo(FileName).suffix().toLower();
-  if (suffix == QStringLiteral("xlsx")) return ExportRowsExcel(LogGridWorkbookRows(Grid, How), FileName, Error);
-  if (suffix == QStringLiteral("csv")) return ExportRowsCsv(LogGridTextRows(Grid, How), FileName, Error);
-  return ExportRowsText(LogGridTextRows(Grid, How), FileName, Error);
 }

@@ -149,10 +149,6 @@ QVector<TLogRecordValue> CatalogRecordValues(const TRegisterCatalog &Catalog, co
 // empty), a workbook holds every row.
 TExportRows LogGridTextRows(const QVector<QStringList> &Grid, const TLogGridExport &How);
 TExportRows LogGridWorkbookRows(const QVector<QStringList> &Grid, const TLogGridExport &How);
-// By the extension, without regard to case: ".xlsx" a workbook, ".csv"
-// CSV, any other text.
-bool ExportLogGrid(const QVector<QStringList> &Grid, const TLogGridExport &How, const QString &FileName,
-                   QString *Error = nullptr);
 
 // The retrieval's state, held by the device window: a record per log and
 // the plan of the read in progress. Its routines answer the requests to

@@ -119,15 +119,6 @@ std::function<TSettingTexts(const W &)> HeldByTables(S W::*Section,
     return texts;
   };
 }
-// The same over the table Table(Row.*Key) of each of Rows (a shared
-// writer's writes, each naming its block).
-template <class W, class S, class R, class K>
-std::function<TSettingTexts(const W &)> HeldByTablesOf(S W::*Section, const QVector<R> &Rows, K R::*Key,
-                                                      const TSettingsTable<S> &(*Table)(K)) {
-  std::vector<std::function<const TSettingsTable<S> &()>> tables;
-  for (const R &row : Rows) tables.push_back([Table, key = row.*Key]() -> const TSettingsTable<S> & { return Table(key); });
-  return HeldByTables(Section, std::move(tables));
-}
 
 // ---- Checks ---------------------------------------------------------------------------
 // A check that the meter answered each of Blocks on the present connection

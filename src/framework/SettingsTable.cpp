@@ -204,13 +204,13 @@ uint16_t SettingBits(const TSettingSpec &Spec, uint16_t Word, int Value) {
 
 int SettingBitsValue(const TSettingSpec &Spec, uint16_t Word) { return (Word & BitMask(Spec)) >> Spec.Bit; }
 
-QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives) {
+QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRange> &Ranges) {
   QStringList ranges;
   switch (Spec.Kind) {
   case TSettingKind::Integer:
   case TSettingKind::Scaled:
-    if (Alternatives.empty()) ranges << RangeText(Spec.Range, Spec.Decimals);
-    for (const TSettingRange &range : Alternatives) ranges << RangeText(range, Spec.Decimals);
+    if (Ranges.empty()) ranges << RangeText(Spec.Range, Spec.Decimals);
+    for (const TSettingRange &range : Ranges) ranges << RangeText(range, Spec.Decimals);
     break;
   case TSettingKind::Choice:
     for (const int value : *Spec.Values) ranges << QString::number(value);
@@ -220,7 +220,7 @@ QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRang
   return SSettingRangeHint.arg(ranges.join(QStringLiteral(" or ")));
 }
 
-TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives) {
+TParameterCheck SettingParameterCheck(const TSettingSpec &Spec) {
   switch (Spec.Kind) {
   case TSettingKind::ListIndex:
     return [Spec](const QString &Text) -> QString {
@@ -260,22 +260,16 @@ TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vecto
     return NumberParameterCheck();
   default:
     // The spec's lists live in the static settings tables, as long as the keys do.
-    return [Spec, Alternatives](const QString &Text) -> QString {
+    return [Spec](const QString &Text) -> QString {
       if (Text.isEmpty()) return {};
-      TSettingSpec spec = Spec;
-      const std::vector<TSettingRange> ranges = Alternatives.empty() ? std::vector<TSettingRange>{Spec.Range} : Alternatives;
-      for (const TSettingRange &range : ranges) {
-        spec.Range = range;
-        try {
-          SettingWords(spec, Text);
-          return {};
-        } catch (const EConvertError &) {
-          return Spec.Kind == TSettingKind::Scaled ? SParameterNotNumber : SParameterNotInteger;
-        } catch (const ERangeError &e) {
-          if (Alternatives.empty()) return e.Message();
-        }
+      try {
+        SettingWords(Spec, Text);
+        return {};
+      } catch (const EConvertError &) {
+        return Spec.Kind == TSettingKind::Scaled ? SParameterNotNumber : SParameterNotInteger;
+      } catch (const ERangeError &e) {
+        return e.Message();
       }
-      return SettingHintText(Spec, Alternatives) + QLatin1Char('.');
     };
   }
 }

@@ -112,10 +112,6 @@ template <class W> struct TSettingRow {
   TSettingKind Kind = TSettingKind::Integer;
   QString Caption;
   TSettingRange Range;
-  // Ranges of which one holds, chosen by the window's other settings (CT1
-  // goes with the CT secondary); Range is then the first.
-  std::vector<TSettingRange> Alternatives;
-  std::function<int(const W &)> AlternativeOf;
   QList<int> Values;  // Choice
   QStringList Items;  // ListIndex
   double Scale = 1;   // Scaled: word = number x Scale
@@ -413,12 +409,6 @@ template <class W> struct TSettingRow {
     DigitsOnly = true;
     return std::move(*this);
   }
-  TSettingRow OneOf(std::vector<TSettingRange> Ranges, std::function<int(const W &)> Which) && {
-    Range = Ranges.front();
-    Alternatives = std::move(Ranges);
-    AlternativeOf = std::move(Which);
-    return std::move(*this);
-  }
 
 private:
   template <class T>
@@ -495,28 +485,25 @@ QString SettingText(const TSettingSpec &Spec, const QVector<uint16_t> &Values, i
 uint16_t SettingBits(const TSettingSpec &Spec, uint16_t Word, int Value);
 // The value a bit-field row holds in Word.
 int SettingBitsValue(const TSettingSpec &Spec, uint16_t Word);
-// "Range: 50.0~1000000.0", "Range: 5" (one value), "Range: 1 or 5",
-// "Range: 1~10000 or 5~50000";
+// "Range: 50.0~1000000.0", "Range: 5" (one value), "Range: 1 or 5", and
+// with Ranges in place of the spec's range "Range: 1~10000 or 5~50000";
 // empty for lists, Booleans, texts and custom settings.
-QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives);
-// The check of an imported value of the setting: what its writer takes
-// (with any of Alternatives as its range), an item of its list, a number for
-// a custom setting. An empty text passes for a setting the mirror holds as
+QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRange> &Ranges = {});
+// The check of an imported value of the setting: what its writer takes,
+// an item of its list, a number for a custom setting. An empty text passes for a setting the mirror holds as
 // text: a page never read, or the password a network connection does not
 // show, is exported empty.
-TParameterCheck SettingParameterCheck(const TSettingSpec &Spec, const std::vector<TSettingRange> &Alternatives);
+TParameterCheck SettingParameterCheck(const TSettingSpec &Spec);
 // The check of a key that holds a number as a page shows it (a setpoint
 // that its writer converts by another setting): empty, or a number.
 TParameterCheck NumberParameterCheck();
 // The message of the EConvertError or ERangeError Convert raises; empty when it raises none.
 QString ConversionRefusal(const std::function<void()> &Convert);
 
-template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row, const W *Window = nullptr) {
-  TSettingSpec spec{Row.Kind,     Row.Caption,  Row.Range,    &Row.Values, &Row.Items, Row.Scale,
-                    Row.Divisor,  Row.Truncate, Row.Decimals, Row.PadWidth, Row.DigitsOnly, Row.Words, Row.Bit,
-                    Row.BitWidth, Row.FirstItem, Row.OneBitMask, Row.MaskBits};
-  if (Window && Row.AlternativeOf) spec.Range = Row.Alternatives.at(size_t(Row.AlternativeOf(*Window)));
-  return spec;
+template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row) {
+  return {Row.Kind,     Row.Caption,  Row.Range,    &Row.Values, &Row.Items, Row.Scale,
+          Row.Divisor,  Row.Truncate, Row.Decimals, Row.PadWidth, Row.DigitsOnly, Row.Words, Row.Bit,
+          Row.BitWidth, Row.FirstItem, Row.OneBitMask, Row.MaskBits};
 }
 
 // The section's block words from the mirror: every row converted and
@@ -551,7 +538,7 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
             else return 0;
           },
           row.Field);
-      words[row.Word] = SettingBits(SettingSpec(row, &Window), words[row.Word], value);
+      words[row.Word] = SettingBits(SettingSpec(row), words[row.Word], value);
       continue;
     }
     const QVector<uint16_t> rowWords = std::visit(
@@ -562,10 +549,10 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
             if (row.Kind == TSettingKind::Custom)
               return {NamedConversion(row.Caption, [&] { return row.EncodeText(Window, value, Ratios); })};
             for (const auto &[place, replacement] : Overrides)
-              if (&place(Window) == &value) return SettingWords(SettingSpec(row, &Window), replacement);
-            return SettingWords(SettingSpec(row, &Window), value);
+              if (&place(Window) == &value) return SettingWords(SettingSpec(row), replacement);
+            return SettingWords(SettingSpec(row), value);
           } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, bool>) {
-            return SettingWords(SettingSpec(row, &Window), int(value));
+            return SettingWords(SettingSpec(row), int(value));
           } else {
             // A QTime or QDate field is a custom row's, converted by its EncodeWords above.
             Q_UNREACHABLE();
@@ -682,7 +669,7 @@ template <class W> QString EmptyTextRefusal(const TSettingRow<W> &Row, const W &
   if (Row.Kind == TSettingKind::Custom)
     return ConversionRefusal(
         [&] { NamedConversion(Row.Caption, [&] { return Row.EncodeText(Window, QString(), HeldRatios(Window)); }); });
-  return ConversionRefusal([&] { SettingWords(SettingSpec(Row, &Window), QString()); });
+  return ConversionRefusal([&] { SettingWords(SettingSpec(Row), QString()); });
 }
 
 template <class W> TSettingTexts SettingTexts(const TSettingsTable<W> &Table, const W &Window) {
@@ -851,9 +838,6 @@ TSettingRow<W> PlacedSettingRow(const TSettingRow<R> &Row, const std::function<R
       Row.Field);
   row.Kind = Row.Kind;
   row.Range = Row.Range;
-  row.Alternatives = Row.Alternatives;
-  if (Row.AlternativeOf)
-    row.AlternativeOf = [record, Of = Row.AlternativeOf](const W &Window) { return Of(record(Window)); };
   row.Values = Row.Values;
   row.Items = Row.Items;
   row.Scale = Row.Scale;
@@ -1079,7 +1063,7 @@ auto SettingTextCheck(const TSettingsTable<W> &Table, const W &(*Mirror)(const T
         // A setpoint at the ratios the meter holds: whether the text is a number does not depend on them.
         if (row.Kind == TSettingKind::Custom)
           NamedConversion(row.Caption, [&] { return row.EncodeText(fields, Text, HeldRatios(fields)); });
-        else SettingWords(SettingSpec(row, &fields), Text);
+        else SettingWords(SettingSpec(row), Text);
       } catch (const ERangeError &) {
       }
       return;
@@ -1127,7 +1111,7 @@ template <class W> TParameterKey<W> SettingParameterKey(const TSettingRow<W> &Ro
         using T = std::remove_cvref_t<decltype(Field.Access(std::declval<W &>()))>;
         TParameterCheck check = Row.FileCheck;
         if (!check && Row.Kind == TSettingKind::Custom) check = CustomParameterCheck(Row, Field);
-        if (!check) check = SettingParameterCheck(SettingSpec(Row), Row.Alternatives);
+        if (!check) check = SettingParameterCheck(SettingSpec(Row));
         if constexpr (std::is_same_v<T, int>) {
           if (check)
             check = [check](const QString &Text) {
@@ -1218,7 +1202,7 @@ template <class W, class P> QString SettingHint(const TSettingsTable<W> &Table, 
   const TSettingRow<W> *row = SettingRowOf(Table, Place);
   if (!row) return {};
   if (!row->OfferedRanges.empty()) return SettingHintText(SettingSpec(*row), row->OfferedRanges);
-  if (!row->Offered) return SettingHintText(SettingSpec(*row), row->Alternatives);
+  if (!row->Offered) return SettingHintText(SettingSpec(*row));
   TSettingSpec offered = SettingSpec(*row);
   offered.Range = *row->Offered;
   return SettingHintText(offered, {});

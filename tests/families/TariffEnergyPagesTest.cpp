@@ -244,7 +244,7 @@ TEST(TariffEnergyPages, ExportRowsOfEachPage) {
   EXPECT_EQ(empty[5], (QStringList{"Es", "", "", "", "", ""}));
   // As text: the heading, then each caption and five TABs.
   const QString file = QDir(TestDir()).filePath("empty.txt");
-  ASSERT_TRUE(ExportRowsText(empty, file));
+  ASSERT_TRUE(ExportRows(empty, file));
   QFile read(file);
   ASSERT_TRUE(read.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(read.readAll()),
@@ -305,7 +305,7 @@ TEST(TariffEnergyPages, DecimalCommaIsQuotedInCsv) {
   page->ShowRegisters(0x7232, Block(50, 0, {0x0000, 0x04D2}));
   EXPECT_EQ(Text(page, "LabelEp_pos_sharp_last"), "1,234 kWh");
   const QString file = QDir(TestDir()).filePath("comma.csv");
-  ASSERT_TRUE(ExportRowsCsv(page->ExportRows(), file));
+  ASSERT_TRUE(ExportRows(page->ExportRows(), file));
   QFile read(file);
   ASSERT_TRUE(read.open(QIODevice::ReadOnly));
   const QStringList lines = QString::fromUtf8(read.readAll()).split("\r\n");

@@ -64,21 +64,16 @@ TEST_F(ListExportTest, TextAndCsvAreWrittenByteForByteInTheFormatOfTheExtension)
     old.write(QByteArray(4096, 'x'));
     old.close();
     QString error;
-    ASSERT_TRUE(ExportList(list, file, &error)) << c.name << ": " << error.toStdString();
+    ASSERT_TRUE(ExportRows(ListRows(list), file, &error)) << c.name << ": " << error.toStdString();
     EXPECT_EQ(Read(file), c.expected) << c.name;
   }
-  // Each routine writes its own format whatever the name.
-  ASSERT_TRUE(ExportListCsv(list, File("named.txt")));
-  EXPECT_EQ(Read(File("named.txt")), kCsv);
-  ASSERT_TRUE(ExportListText(list, File("named.csv")));
-  EXPECT_EQ(Read(File("named.csv")), kText);
 }
 
 TEST_F(ListExportTest, TheWorkbookHoldsTheCaptionsAndOneRowPerItem) {
   for (const char *name : {"events.xlsx", "EVENTS2.XLSX"}) {
     const QString file = File(QString::fromLatin1(name));
     QString error;
-    ASSERT_TRUE(ExportList(list, file, &error)) << name << ": " << error.toStdString();
+    ASSERT_TRUE(ExportRows(ListRows(list), file, &error)) << name << ": " << error.toStdString();
     const OpenpyxlBook book = ReadWithOpenpyxl(file);
     ASSERT_TRUE(book.Error.isEmpty()) << book.Error.toStdString();
     ASSERT_EQ(book.Sheets.size(), 1) << name;
@@ -109,8 +104,6 @@ TEST_F(ListExportTest, RowsNotFromAListAreWrittenByTheSameWriters) {
   EXPECT_EQ(Read(File("rows.txt")), kText);
   ASSERT_TRUE(ExportRows(built, File("rows.csv")));
   EXPECT_EQ(Read(File("rows.csv")), kCsv);
-  ASSERT_TRUE(ExportRowsCsv(built, File("named.txt")));
-  EXPECT_EQ(Read(File("named.txt")), kCsv);
   ASSERT_TRUE(ExportRows(built, File("rows.xlsx")));
   const OpenpyxlBook book = ReadWithOpenpyxl(File("rows.xlsx"));
   ASSERT_TRUE(book.Error.isEmpty()) << book.Error.toStdString();

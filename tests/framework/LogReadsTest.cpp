@@ -3,6 +3,7 @@
 // them, the requests that start a read, Stop, the grid rows of the read, the records of a window reply and
 // the rows the files hold; and the register catalogue a log's parameter
 // list is chosen from.
+#include "framework/ListExport.h"
 #include "framework/LogReads.h"
 #include "framework/RegisterCatalog.h"
 
@@ -226,7 +227,7 @@ TEST(LogReads, TheTextFilesEndAtTheFirstRowNotFilled) {
   EXPECT_EQ(LogGridWorkbookRows(grid, how)[3], (QStringList{"2", "1.0"}));
   QTemporaryDir folder;
   const QString file = folder.filePath("log.CSV");
-  ASSERT_TRUE(ExportLogGrid(grid, how, file));
+  ASSERT_TRUE(ExportRows(LogGridTextRows(grid, how), file));
   QFile csv(file);
   ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
   EXPECT_EQ(csv.readAll(), "No.,Volts\r\n0,220.5\r\n");

@@ -164,15 +164,6 @@ TEST(SectionRowKinds, AHeldSectionIsOneWithTextsInAnyOfItsTables) {
   EXPECT_FALSE(byAddress(mirror).Held());
   EXPECT_TRUE(byBoth(mirror).Held());
   EXPECT_EQ(byBoth(mirror).Count, 2);
-
-  // Tables named by a key of each row of a shared writer's list.
-  struct TKindWrite {
-    int Table;
-  };
-  const QVector<TKindWrite> writes{{0}, {1}};
-  const auto tableOf = +[](int Index) -> const TSettingsTable<P> & { return Index ? KindTable() : KindAddressTable(); };
-  EXPECT_EQ(HeldByTablesOf(&M::Part, writes, &TKindWrite::Table, tableOf)(mirror).Count, 2);
-  EXPECT_EQ(HeldByTablesOf(&M::Part, writes.mid(0, 1), &TKindWrite::Table, tableOf)(mirror).Count, 1);
 }
 
 // A window-like mirror for the blocks-read check: its model, facts and the

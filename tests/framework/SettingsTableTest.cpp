@@ -42,9 +42,7 @@ const TSettingsTable<M> &Table() {
        S::Choice(1, "Baudrate", &M::Baudrate, "Baud Rate", kBauds),
        S::List(2, "Wiring", &M::Wiring, "Wiring", {"3LN", "2LN", "2LL"}),
        S::Scaled(3, "PT1", &M::PT1, "PT1 (V)", 10, {50, 1000000}, 1).DWord(),
-       S::Integer(5, "CT1", &M::CT1, "CT1 (A)", {})
-           .OneOf({{1, 10000}, {5, 50000}},
-                  [](const M &m) { return SettingChoice("CT2 (A)", m.CT2, kSecondaries) == 1 ? 0 : 1; }),
+       S::Integer(5, "CT1", &M::CT1, "CT1 (A)", {1, 50000}).OfferingOneOf({{1, 10000}, {5, 50000}}),
        S::Choice(6, "CT2", &M::CT2, "CT2 (A)", kSecondaries),
        S::Integer(7, "Width", &M::Width, "Pulse Width (ms)", {20, 1000}).Per(20, true),
        S::Integer(8, "Delay", &M::Delay, "Delay (ms)", {0, 75000}).Per(300),
@@ -144,8 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"IntegerAbove", [](M &m) { m.Password = "10000"; }, "Password must be from 0 to 9999."},
         RefusalCase{"NotOneOf", [](M &m) { m.Baudrate = "38400"; }, "Baud Rate must be one of 4800, 9600, 19200."},
         RefusalCase{"ScaledBelow", [](M &m) { m.PT1 = "49.9"; }, "PT1 (V) must be from 50 to 1000000."},
-        RefusalCase{"RangeOfTheOtherSetting", [](M &m) { m.CT1 = "10001"; m.CT2 = "1"; },
-                    "CT1 (A) must be from 1 to 10000."},
         RefusalCase{"OtherSettingRefusedFirst", [](M &m) { m.CT2 = "2"; }, "CT2 (A) must be one of 1, 5."},
         RefusalCase{"UnitsBelow", [](M &m) { m.Width = "19"; }, "Pulse Width (ms) must be from 20 to 1000."},
         RefusalCase{"TextTooLong", [](M &m) { m.Name = "ABCDE"; }, "Name must be at most 4 characters."},
@@ -171,7 +167,7 @@ TEST(SettingsTable, ARunOfRowsGivesItsKeysWithTheirChecks) {
   EXPECT_TRUE(run[0].Check(QStringLiteral("3")).isEmpty()) << "a code past the list";
   EXPECT_FALSE(run[0].Check(QStringLiteral("65536")).isEmpty()) << "past its register";
   EXPECT_TRUE(run[0].Check(QStringLiteral("2")).isEmpty());
-  EXPECT_EQ(run[2].Check(QStringLiteral("0")), "Range: 1~10000 or 5~50000.") << "either range of CT1";
+  EXPECT_EQ(run[2].Check(QStringLiteral("0")), "CT1 (A) must be from 1 to 50000.") << "what the writer takes";
   keys.clear();
   for (const TParameterKey<M> &key : SettingParameterKeys(Table(), &M::Setpoint, &M::Setpoint)) keys << key.Key;
   EXPECT_EQ(keys, QStringList{"Setpoint"});

@@ -38,10 +38,6 @@ struct TMeterWiring {
   TMeterRatios Ratios() const { return {PtRatio, CtRatio}; }
 
   // A secondary of 0 would divide by zero: the ratio keeps its value.
-  void SetPtRatio(double Primary, double Secondary) {
-    PtSecondary = Secondary;
-    if (Secondary != 0) PtRatio = Primary / Secondary;
-  }
   void SetCtRatio(double Primary, double Secondary) {
     CtSecondary = Secondary;
     if (Secondary != 0) CtRatio = Primary / Secondary;

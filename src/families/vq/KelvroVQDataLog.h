@@ -49,9 +49,9 @@ using TDataLogStep = TLogReadStep;
 
 // The data logs' read: the newest 50 or up to 1000 records from a record,
 // the window at 0x6000, the status blocks, the record layout and the
-// files' cells without their units (LogGridTextRows, LogGridWorkbookRows,
-// ExportLogGrid over its Export: the text and CSV files end at the first
-// row not filled, a workbook holds every row). Records per window for a
+// files' cells without their units (LogGridTextRows, LogGridWorkbookRows
+// over its Export: the text and CSV files end at the first row not filled,
+// a workbook holds every row). Records per window for a
 // record size: the whole records in 240 bytes, 0 for a size of 0 or less.
 const TLogReadDeclaration &DataLogReads();
 

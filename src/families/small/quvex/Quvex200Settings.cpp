@@ -58,7 +58,7 @@ Row UmaxRow(int Word) {
         return uint16_t(value);
       },
       [](const F &Window, uint16_t Raw) { return Quvex220UmaxText(Window.SensorCode, Raw); })
-      .CheckedBy(SettingParameterCheck(TSettingSpec{TSettingKind::Integer, SQuvexCaptionUmax, kWord}, {}))
+      .CheckedBy(SettingParameterCheck(TSettingSpec{TSettingKind::Integer, SQuvexCaptionUmax, kWord}))
       .KeepingReadWord([](F &Window) -> std::optional<uint16_t> & { return Window.General.UmaxRead; });
 }
 
