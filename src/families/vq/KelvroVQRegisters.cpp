@@ -95,8 +95,8 @@ const TKelvroVQMap &KelvroVQMap() {
       Same(B::WaveformSamples, kWaveSamplesFirst, kKelvroVQWavePageWords).Ranged(kWaveSamplesLast),
       Same(B::EventWindow, 0x8CFD, 83).SelectedAt(kKelvroVQEventSelectRegister),
       Same(B::Identity, 0xF000, 6),
-      Same(B::MeterInfo1, 0xF009, 32),
-      Same(B::MeterInfo2, 0xF040, 16),
+      Same(B::MeterInfo1, 0xF009, kKelvroVQModuleEntries * kKelvroVQModuleEntryCharacters / 2),
+      Same(B::MeterInfo2, 0xF040, kKelvroVQSerialCharacters / 2),
       // The network module answers at address 254 whatever the meter's address.
       Same(B::MacAddress, 0xF060, 3)
           .ReadIf(TKelvroVQGate{.From = kKelvroVQFirmware201, .Only = &TFacts::Network})

@@ -185,6 +185,12 @@ inline constexpr int kKelvroVQModuleWord = 8;
 enum TKelvroVQSlot : int { vqSlot11, vqSlot12, vqSlot21, vqSlot22, vqSlot31, vqSlot32 };
 inline constexpr int kKelvroVQSlots = 6;
 
+// ---- Meter information (0xF009, 0xF040) ---------------------------------------------
+// MeterInfo1: an entry of eight characters for each module, the six I/O
+// slots first, then the network slots; MeterInfo2: the serial number.
+inline constexpr int kKelvroVQModuleEntries = 8, kKelvroVQModuleEntryCharacters = 8;
+inline constexpr int kKelvroVQSerialCharacters = 32;
+
 // ---- I/O module block (0x109E): the first word of each module ---------------------
 namespace KelvroVQModuleWord {
 inline constexpr int M11 = 0, M21 = 5, M31 = 12, M12 = 18, M22 = 23, M32 = 30;

@@ -254,7 +254,9 @@ void TFrameYQ_IOModules::UpdatePageControls(bool Polling) {
 void TFrameYQ_IOModules::ControlRelay(const TKelvroVQIOModule &Module, int Relay) {
   // The question names the relay by its module ("Relay 311").
   const QLabel *label = Label(RelayLabel(Module.Code, Relay));
-  SwitchCoil(WindowAs<W>(), TCoilSwitch<B>{B::Relays, SKelvroVQConfirmRelayOn, SKelvroVQConfirmRelayOff},
-             uint16_t(Module.FirstCoil + Relay - 1), label ? label->text() : QString(),
-             QString::number(Module.Code * 10 + Relay));
+  W &window = WindowAs<W>();
+  // The module's coils counted from the start of the relay block.
+  const uint16_t coil = uint16_t(window.Read(B::Relays)->Start + Module.FirstCoil + Relay - 1);
+  SwitchCoil(window, TCoilSwitch<B>{B::Relays, SKelvroVQConfirmRelayOn, SKelvroVQConfirmRelayOff}, coil,
+             label ? label->text() : QString(), QString::number(Module.Code * 10 + Relay));
 }

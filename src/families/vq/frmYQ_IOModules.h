@@ -30,7 +30,7 @@ struct TKelvroVQIOModule {
   int MaskIndex;       // its entry in DiTypeMasks
   int FirstInput;      // discrete input and pulse counter of its DI 1
   int Inputs;          // 6 or 4
-  int FirstCoil;       // coil of its relay 1; -1 without relays
+  int FirstCoil;       // coil of its relay 1 in the Relays block; -1 without relays
   TAnalog Analog;
   // Outputs: the first word of the two singles in 0x4381; inputs: the first raw word.
   int FirstAnalogWord;

@@ -18,10 +18,6 @@ const QString kFirmwareSerialNumber = QStringLiteral("1.40");
 const QString kUnknown = QStringLiteral("Unknown");
 // Default frequency word 0: 1 means 60 Hz.
 constexpr uint16_t kSixtyHertz = 1;
-constexpr int kModuleRows = 8;
-constexpr int kIOModuleRows = 6;
-constexpr int kModuleCharacters = 8;
-constexpr int kSerialCharacters = 32;
 
 TPageField Info(const char *Caption, const char *Name, std::function<QString(const W &)> Text) {
   return ReadoutText<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name), std::move(Text));
@@ -50,7 +46,7 @@ QString ModelName(const QString &Identity) {
 // letter (the analog modules with " (V)" or " (A)"), the network slots "E"
 // or "P".
 QString ModuleName(int Entry, QChar Kind, QChar Variant) {
-  if (Entry >= kIOModuleRows) {
+  if (Entry >= kKelvroVQSlots) {
     if (Kind == QLatin1Char('E')) return QStringLiteral("ZEM-Net");
     if (Kind == QLatin1Char('P')) return QStringLiteral("ZEM-Profi");
     return kUnknown;
@@ -83,8 +79,8 @@ QString TFrameYQ_MeterInfo::DeviceNameText(const QString &Identity) {
 }
 
 QStringList TFrameYQ_MeterInfo::ModuleRow(const QVector<uint16_t> &Modules, int Entry) {
-  const QString entry = RegisterCharacters(Modules, Entry * kModuleCharacters, kModuleCharacters)
-                            .leftJustified(kModuleCharacters, QChar());
+  constexpr int width = kKelvroVQModuleEntryCharacters;
+  const QString entry = RegisterCharacters(Modules, Entry * width, width).leftJustified(width, QChar());
   const QString type = PrintableText(entry.left(2));
   return {type.isEmpty() ? QString() : type + QStringLiteral(" (") + ModuleName(Entry, entry[0], entry[1]) + QLatin1Char(')'),
           VersionText(entry.mid(2, 3)), VersionText(entry.mid(5, 3))};
@@ -93,7 +89,7 @@ QStringList TFrameYQ_MeterInfo::ModuleRow(const QVector<uint16_t> &Modules, int 
 QString TFrameYQ_MeterInfo::SerialNumberText(const QVector<uint16_t> &Serial, const QString &Firmware) {
   if (!KelvroVQFirmwareAtLeast(Firmware, kFirmwareSerialNumber)) return QString();
   // The characters as the meter keeps them; the zero bytes that pad a short number show nothing.
-  QString text = RegisterCharacters(Serial, 0, kSerialCharacters);
+  QString text = RegisterCharacters(Serial, 0, kKelvroVQSerialCharacters);
   text.remove(QChar());
   return text;
 }
@@ -107,7 +103,7 @@ TFrameYQ_MeterInfo::TFrameYQ_MeterInfo(TFormDeviceUI *AOwner) : TTablePage(AOwne
   }
   ListViewModule = new TMaxMinList(this, {QStringLiteral("Module Type"), QStringLiteral("Hardware Version"),
                                           QStringLiteral("Software Version")},
-                                   QStringList(kModuleRows, QString()), QString(), nullptr);
+                                   QStringList(kKelvroVQModuleEntries, QString()), QString(), nullptr);
   ListViewModule->ListViewMaxMin->setObjectName(QStringLiteral("ListViewModule"));
   // The list only shows what the meter reports: nothing to save or reset.
   ListViewModule->ButtonSave->hide();
@@ -120,7 +116,7 @@ void TFrameYQ_MeterInfo::ShowRegisters(uint16_t, const QVector<uint16_t> &) {
   ShowReadouts();
   const QVector<uint16_t> &modules = WindowAs<W>().Block(B::MeterInfo1);
   if (modules.isEmpty()) return;
-  for (int row = 0; row < kModuleRows; ++row) {
+  for (int row = 0; row < kKelvroVQModuleEntries; ++row) {
     const QStringList cells = ModuleRow(modules, row);
     for (int column = 0; column < cells.size(); ++column) ListViewModule->SetCell(row, column, cells[column]);
   }

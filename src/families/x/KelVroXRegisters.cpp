@@ -63,22 +63,22 @@ const TKelVroXMap &KelVroXMap() {
       TMap::Same(B::CumulativeTouC, F03, 0x146A, 32),
       TMap::Same(B::CumulativeTou, F03, 0x148A, 50),
       TMap::Same(B::AlarmChannels, F03, 0x14F0, 80),
-      TMap::Same(B::AlarmLog1, F03, 0x1540, 80),
-      TMap::Same(B::AlarmLog2, F03, 0x1590, 81),
-      TMap::Same(B::SoeLog1, F03, 0x15E0, 80),
-      TMap::Same(B::SoeLog2, F03, 0x1630, 81),
+      TMap::Same(B::AlarmLog1, F03, 0x1540, kXAlarmBlockWords[0]),
+      TMap::Same(B::AlarmLog2, F03, 0x1590, kXAlarmBlockWords[1]),
+      TMap::Same(B::SoeLog1, F03, 0x15E0, kXSoeBlockWords[0]),
+      TMap::Same(B::SoeLog2, F03, 0x1630, kXSoeBlockWords[1]),
       TMap::Same(B::WaveformLog1, F03, WaveCaptureStart(0), kXWaveHeaderWords),
       TMap::Same(B::WaveformLog2, F03, WaveCaptureStart(1), 11),
       TMap::Same(B::WaveformLog3, F03, WaveCaptureStart(2), 10),
       TMap::Same(B::WaveformLog4, F03, WaveCaptureStart(3), 11),
       TMap::Same(B::WaveformLog5, F03, WaveCaptureStart(4), 12),
       // 80 samples from any start inside the five captures; the headers' counts differ.
-      TMap::Same(B::WaveformSamples, F03, 0x1681, 80).Ranged(0x2970),
+      TMap::Same(B::WaveformSamples, F03, 0x1681, kXWaveReadWords).Ranged(0x2970),
       TMap::Same(B::TrendPointer, F03, 0x107B, 1),
       TMap::Same(B::TrendHeader, F03, 0x2972, 6),
       // 17 records a read from any record's start, the last read of a part fewer.
-      TMap::Same(B::TrendRecords, F03, kXTrendRingStart, 119)
-          .Ranged(0x32A1, 7)
+      TMap::Same(B::TrendRecords, F03, kXTrendRingStart, kXTrendRecordsPerRead * kXTrendRecordWords)
+          .Ranged(0x32A1, kXTrendRecordWords)
           .Counts({7, 14, 21, 28, 35, 42, 49, 56, 63, 70, 77, 84, 91, 98, 105, 112}),
       TMap::Same(B::EligibilitySettings, F03, 0x32A8, 22),
       TMap::Same(B::EligibilityDaily1, F03, 0x32CE, 10),

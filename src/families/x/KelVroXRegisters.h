@@ -159,10 +159,22 @@ inline constexpr int kXAlarmFlags = 16, kXSoeFlags = 20, kXWaveFlags = 5;
 
 // The logs kept in holding registers: the waveform log's five captures of
 // 970 words from 0x1680, each a 10-word header (the WaveformLog blocks)
-// before its samples; the trending log's ring of records from 0x2978 (the
-// TrendRecords block).
+// before its samples, read 80 words at a time (the WaveformSamples block),
+// 12 reads a capture; the trending log's ring of 336 records of seven words
+// from 0x2978, at most 17 records a read (the TrendRecords block).
 inline constexpr uint16_t kXWaveLogStart = 0x1680, kXWaveCaptureWords = 970, kXWaveHeaderWords = 10;
+inline constexpr int kXWaveReads = 12, kXWaveReadWords = 80;
 inline constexpr uint16_t kXTrendRingStart = 0x2978;
+inline constexpr int kXTrendRecords = 336, kXTrendRecordWords = 7, kXTrendRecordsPerRead = 17;
+
+// The alarm log (AlarmLog1, AlarmLog2) and the SOE log (SoeLog1, SoeLog2):
+// half of each log's records in each block; the second block's read asks
+// for one word more, which is not used.
+inline constexpr int kXAlarmRecords = 16, kXAlarmBlockRecords = 8, kXAlarmRecordWords = 10;
+inline constexpr int kXAlarmBlockWords[] = {kXAlarmBlockRecords * kXAlarmRecordWords,
+                                            kXAlarmBlockRecords * kXAlarmRecordWords + 1};
+inline constexpr int kXSoeRecords = 20, kXSoeBlockRecords = 10, kXSoeRecordWords = 8;
+inline constexpr int kXSoeBlockWords[] = {kXSoeBlockRecords * kXSoeRecordWords, kXSoeBlockRecords * kXSoeRecordWords + 1};
 
 // The words of the phase-angle block (PhaseAngles) and of the sequence
 // components' block (Unbalance).

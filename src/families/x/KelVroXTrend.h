@@ -21,10 +21,6 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int kXTrendRecords = 336;
-inline constexpr int kXTrendRecordWords = 7;
-inline constexpr int kXTrendRecordsPerRead = 17;
-
 // The ring reads of a retrieval whose pointer word is Pointer (0 read as
 // 336), address byte "00": records Pointer to 335 (the older part), then 0
 // to Pointer - 1, 17 records a read and the rest in one read, each counted. None for a

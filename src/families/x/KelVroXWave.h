@@ -22,8 +22,6 @@ inline constexpr int kXWaveCaptures = 5;
 inline constexpr int kXWaveChannels = 6;
 inline constexpr int kXWaveSamples = 160;
 inline constexpr int kXWavePreTrigger = 80;
-inline constexpr int kXWaveReads = 12;
-inline constexpr int kXWaveReadWords = 80;
 inline const QString SXConfirmCapture = QStringLiteral("Are you sure you want to capture waveforms now?");
 
 // The 12 sample reads of capture Capture (0 to 4), address byte "00", each counted.

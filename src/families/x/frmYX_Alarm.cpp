@@ -10,11 +10,6 @@
 
 namespace {
 
-// The log: 16 records of 10 words (flags, item, value, year, month, day,
-// hour, minute, second, milliseconds), read as two blocks of eight records;
-// the second block's read asks for one word more, which is not used.
-constexpr int kXAlarmRecords = 16, kXAlarmBlockRecords = 8, kXAlarmRecordWords = 10;
-constexpr qsizetype kXAlarmBlockWords[] = {80, 81};
 namespace XAlarmColumn = AlarmLog::Column;
 
 } // namespace
@@ -32,6 +27,8 @@ TFrameYX_Alarm::TFrameYX_Alarm(TFormDeviceUI *AOwner)
   for (int row = 0; row < kXAlarmRecords; ++row) ListViewAlarm->topLevelItem(row)->setForeground(0, QColor(Qt::blue));
 }
 
+// A record (kXAlarmRecordWords, KelVroXRegisters.h): flags, item, value,
+// year, month, day, hour, minute, second, milliseconds.
 void TFrameYX_Alarm::FillAlarmLogRows(int First, const QVector<uint16_t> &Values) {
   if (Values.size() != kXAlarmBlockWords[First ? 1 : 0]) return;
   const TKelVroXSettingsRecord &settings = WindowAs<TFormKelVroXForm>().Settings;

@@ -9,11 +9,9 @@
 
 namespace {
 
-// The log: 20 records of 8 words (input states, year, month, day, hour,
-// minute, second, milliseconds), read as two blocks of ten records; the
-// second block's read asks for one word more, which is not used.
-constexpr int kXSoeRecords = 20, kXSoeBlockRecords = 10, kXSoeRecordWords = 8, kXSoeInputs = 4;
-constexpr qsizetype kXSoeBlockWords[] = {80, 81};
+// A record (kXSoeRecordWords, KelVroXRegisters.h): input states, year,
+// month, day, hour, minute, second, milliseconds.
+constexpr int kXSoeInputs = 4;
 constexpr int kXSoeFirstInputColumn = SoeLog::FirstInputColumn;
 
 } // namespace

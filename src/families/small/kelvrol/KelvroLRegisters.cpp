@@ -32,7 +32,7 @@ const TKelvroLMap &KelvroLMap() {
       {B::MaxMinStamps, {kNoRead, TRegisterRead{F03, 0x1000, 96}}},
       {B::Identity, {TRegisterRead{F03, 0xF000, 10}, TRegisterRead{F03, 0xF000, 9}}},
       TMap::Same(B::IdentityAtConnect, F03, 0xF000, 10),
-      {B::SerialNumber, {kNoRead, TRegisterRead{F03, 0xF040, 16}}},
+      {B::SerialNumber, {kNoRead, TRegisterRead{F03, 0xF040, kKelvroLSerialCharacters / 2}}},
       TMap::Same(B::DefaultFrequency, F03, 0xF100, 3),
       {B::DigitalInputs, {kNoRead, TRegisterRead{kReadDiscreteInputs, 0x0000, 4}}},
   };

@@ -119,6 +119,9 @@ extern const std::array<int, kKelvroLDemandLogValues> KelvroLDemandLogWords;
 inline constexpr int kKelvroLTypeCodeLength = 4;
 QString KelvroLTypeCodePrefix(int Model); // "FC" (PJ), "FD" (PY)
 
+// ---- Serial number block (0xF040, PY): its characters, two a word ------------------
+inline constexpr int kKelvroLSerialCharacters = 32;
+
 // ---- Commands ---------------------------------------------------------------------
 // Each command writes its value (kKelvroLCommandValue; the energy reset 1
 // first) to a register of the settings area.

@@ -18,7 +18,6 @@ using B = TKelvroLBlock;
 constexpr int kHardwareFirst = 4, kSoftwareFirst = 8, kVersionLength = 4;
 constexpr int kReleaseYearFirst = 12, kReleaseMonthFirst = 14, kReleaseDayFirst = 16;
 constexpr int kTemperatureWord = 9;
-constexpr int kSerialNumberLength = 32;
 // Default frequency word 0: 1 means 60 Hz.
 constexpr uint16_t kSixtyHertz = 1;
 
@@ -90,7 +89,7 @@ const TPageTable &TFrameYL_MeterInfo::Table() {
                                  IdentityCharacters(w, kReleaseDayFirst, 2);
                         }),
                    Info("Serial Number", "LabelSerialNo",
-                        [](const W &w) { return RegisterCharacters(w.Block(B::SerialNumber), 0, kSerialNumberLength); }),
+                        [](const W &w) { return RegisterCharacters(w.Block(B::SerialNumber), 0, kKelvroLSerialCharacters); }),
                    Info("Default Frequency", "LabelSysFreq",
                         [](const W &w) {
                           const QVector<uint16_t> &words = w.Block(B::DefaultFrequency);
