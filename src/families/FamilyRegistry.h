@@ -3,7 +3,10 @@
 // Device dialog's list (the type index). Add Device, the window factory and
 // the [Meter_<i>] sections read it; a device window takes its row
 // (TFormDeviceLogic::SetDeviceType) and answers the port object and the
-// logging from it. A new device type is one row here plus its family's files.
+// logging from it. A new device type is one row here, its TypeIndex the
+// next free one (the index "Pelora.ini" keeps), counted by kDeviceTypeCount;
+// a new family adds its own files and its line in the About box's versions
+// list (shell/frmAbout.cpp).
 #include "framework/DeviceType.h"
 #include "framework/frmDeviceUI.h"
 

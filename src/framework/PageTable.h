@@ -7,12 +7,20 @@
 // page is then little more than its table:
 //
 //   using W = TFormKelvroLForm;
+//   using KelvroLField::General;
 //   static const TPageTable table{
 //       .Groups = {{"PT and CT Ratios", "GroupBox4",
-//                   {Edit("PT1", "EditPT1", &W::PT1, "V").Range(50.0, 1000000.0),
-//                    Edit("CT2", "EditCT2", &W::CT2, "A").Range(1, 5)}}},
-//       .Buttons = {{"ButtonSetBaseSettings", "Update Device",
-//                    [](TTablePage &Page) { Page.SendSettings<W>([](W &w) { w.WriteSection(TKelvroLSection::General); }); }}}};
+//                   {Edit("PT1", "EditPT1", General(&TKelvroLGeneral::PT1), "V"),
+//                    Edit("CT2", "EditCT2", General(&TKelvroLGeneral::CT2), "A")}}},
+//       .Buttons = {{"ButtonSetBaseSettings", "Update Device", [](TTablePage &Page) {
+//                      Page.SendSettings<W>([](W &w, const TWritePermit &Permit) {
+//                        w.WriteSection(Permit, TKelvroLSection::General);
+//                      });
+//                    }}}};
+//
+// SendSettings asks the questions before a write (ConfirmSettingsWrite) and
+// lends the writer the permit WriteSection takes; where the writer is one
+// section's, Page.SendSettings<W>(TKelvroLSection::General) says the same.
 //
 // A page matches no reply: the window names a reply's block once, and the
 // family's declaration says what the page on show does with it
