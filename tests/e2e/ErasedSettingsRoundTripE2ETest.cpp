@@ -56,8 +56,6 @@ struct TErasedModel {
   // Words that hold no setting (command registers, which a write sends 0,
   // and a fault word the meter reports): left for good.
   std::vector<TLeftWords> NoSettings = {};
-  // Words whose own fault another change mends: left until it is merged.
-  std::vector<TLeftWords> Known = {};
 };
 
 // ---- The registers each model writes ------------------------------------------------
@@ -115,54 +113,7 @@ std::vector<TLeftWords> VQNoSettings(int Model) {
   return left;
 }
 
-// Time-of-use texts with a field of 100 or more: refused at import.
-constexpr const char *kTouFields = "time-of-use fields of 100 or more";
-
-// A data-log register list the program does not know: the log is skipped.
-constexpr const char *kDataLogList = "a data-log set-up the program does not know";
-
-// Faults of words that other changes mend.
-std::vector<TLeftWords> VQKnown(int Model) {
-  std::vector<TLeftWords> known{
-      // CT2 other than 1 or 5: its row refuses the import, where the SJ's and -L's go back as read.
-      {TLeftWords::Both, {0x1009, 1}, "the VQ's CT2 row refuses a CT2 other than 1 or 5 (not mended here)"},
-      {TLeftWords::Ones, {0x1049, 1}, "the AND mask loses the bits no pair owns"},
-      {TLeftWords::Ones, {0x029F, 1}, "the mail-content word loses the bits no box owns"}};
-  // A log's register count (the header's high byte) and its list.
-  if (Model != vqVQ)
-    for (const quint16 base : kVQDataLogs)
-      known.insert(known.end(), {{TLeftWords::Ones, {base, 1}, kDataLogList},
-                                 {TLeftWords::Ones, {quint16(base + 2), 117}, kDataLogList}});
-  // The DI trigger words' bits past the inputs are dropped; 0x800A, which no row names, is written 0 (not mended here).
-  if (Model == vqVQF)
-    known.insert(known.end(), {{TLeftWords::Ones, {0x8001, 3}, "the DI trigger words lose the bits past the inputs"},
-                               {TLeftWords::Ones, {0x800A, 1}, "a word no row names is written 0"}});
-  if (Model == vqVQT)
-    known.insert(known.end(), {{TLeftWords::Ones, {0x780A, 4}, kTouFields},
-                               {TLeftWords::Ones, {0x7820, 36}, kTouFields},
-                               {TLeftWords::Ones, {0x7844, 42}, kTouFields},
-                               {TLeftWords::Ones, {0x7A90, 90}, kTouFields},
-                               {TLeftWords::Ones, {0x7B00, 90}, kTouFields}});
-  return known;
-}
-
 const QStringList kXPages{"General", "Digital I/O", "Demand", "Energy"};
-
-// A password above 9999, which the SJ's and SG's password row refuses when
-// its file is imported (not mended here).
-const TLeftWords kSJPassword{TLeftWords::Ones, {0x0100, 1}, "the SJ's password row refuses a password above 9999"};
-
-std::vector<TLeftWords> SJKnown() {
-  // The balance time, the seasons, the day schedules' segments, the holidays of this year and the next ten.
-  std::vector<TLeftWords> known{kSJPassword,
-                                {TLeftWords::Ones, {0x080A, 4}, kTouFields},
-                                {TLeftWords::Ones, {0x0820, 36}, kTouFields},
-                                {TLeftWords::Ones, {0x0844, 14 * 42}, kTouFields},
-                                {TLeftWords::Ones, {0x0A90, 90}, kTouFields}};
-  for (quint16 year = 0; year < 10; ++year)
-    known.push_back({TLeftWords::Ones, {quint16(0x0B00 + 92 * year), 90}, kTouFields});
-  return known;
-}
 
 // The 16 models of the registry.
 const std::vector<TErasedModel> &Models() {
@@ -183,23 +134,20 @@ const std::vector<TErasedModel> &Models() {
        {"General", "Digital I/O", "Pulse Input", "TOU", "TOU Holiday"},
        {{0x0100, 20}, {0x03C0, 13}, {0x03CD, 3}, {0x03D0, 2}, {0x0800, 14}, {0x0820, 36}, {0x0844, 14 * 42},
         {0x0A90, 90}, {0x0700, 24}, {0x0AEA, 3}, {0x0B00, 10 * 92}, {0xF600, 100}, {0xF664, 50}},
-       0x0100, {{TLeftWords::Both, {0x010D, 5}, "reset commands (max/min, energy, run times)"}}, SJKnown()},
+       0x0100, {{TLeftWords::Both, {0x010D, 5}, "reset commands (max/min, energy, run times)"}}},
       {"KelvroSG", fmSJ, "kelvro-sg", 7, "Kelvro-SG", sjKelvroSG, 2, 0x0101, {"General"}, {{0x0100, 12}, {0x0112, 1}},
-       0x0100, {}, {kSJPassword}},
+       0x0100},
       {"KelvroVQ", fmVQ, "kelvro-vq", 8, "Kelvro VQ", vqVQ, 3, 0x1001, VQPages(vqVQ), VQWritten(vqVQ), 0x1000,
-       VQNoSettings(vqVQ), VQKnown(vqVQ)},
+       VQNoSettings(vqVQ)},
       {"KelvroVQD", fmVQ, "kelvro-vqd", 9, "Kelvro VQD", vqVQD, 3, 0x1001, VQPages(vqVQD), VQWritten(vqVQD), 0x1000,
-       VQNoSettings(vqVQD), VQKnown(vqVQD)},
+       VQNoSettings(vqVQD)},
       {"KelvroVQT", fmVQ, "kelvro-vqt", 10, "Kelvro VQT", vqVQT, 3, 0x1001, VQPages(vqVQT), VQWritten(vqVQT), 0x1000,
-       VQNoSettings(vqVQT), VQKnown(vqVQT)},
+       VQNoSettings(vqVQT)},
       {"KelvroVQF", fmVQ, "kelvro-vqf", 11, "Kelvro VQF", vqVQF, 3, 0x1001, VQPages(vqVQF), VQWritten(vqVQF), 0x1000,
-       VQNoSettings(vqVQF), VQKnown(vqVQF)},
+       VQNoSettings(vqVQF)},
       {"Kelvro", fmClassic, "kelvro", 12, "Kelvro", kmKelvro, 1, 0x0101, {"General"}, {{0x0100, 19}}, 0x0100},
       {"KelvroPlus", fmClassic, "kelvro-plus", 13, "Kelvro+", kmKelvroPlus, 1, 0x0101, {"General", "Alarm"},
-       {{0x0100, 19}, {0x0113, 1}, {0x0330, 31}}, 0x0100, {},
-       {{TLeftWords::Ones, {0x0330, 1}, "the alarm masks lose the bits past the nine rules"},
-        {TLeftWords::Ones, {0x0331, 1}, "an alarm delay of 256 or more is refused at import"},
-        {TLeftWords::Ones, {0x0332, 2}, "the alarm masks lose the bits past the nine rules"}}},
+       {{0x0100, 19}, {0x0113, 1}, {0x0330, 31}}, 0x0100},
       {"Quvex220", fmQuvex, "quvex-220", 14, "Quvex 220", kmQuvex220, 1, 0x0101, {"General"},
        {{0x0100, 21}, {0x0117, 2}}, 0x0100},
       {"Quvex240", fmQuvex, "quvex-240", 15, "Quvex 240", kmQuvex240, 1, 0x0101, {"General"}, {{0x0100, 34}}, 0x0100},
@@ -243,7 +191,7 @@ TRoundTripCase RoundTripCase(const TErasedCase &Case) {
   for (const TRange &range : model.Written)
     for (quint16 r = range.Start; r < range.Start + range.Count; ++r) {
       if (r == model.AddressRegister) poke(r, model.Address);
-      else if (!Left(model.NoSettings, Case.Fill, r) && !Left(model.Known, Case.Fill, r)) poke(r, Case.Fill);
+      else if (!Left(model.NoSettings, Case.Fill, r)) poke(r, Case.Fill);
     }
   return {model.Address, model.Profile, model.DevTypeIndex, model.DevTypeName, model.Model, model.Pages,
           pokes,         model.Written, model.Marker};

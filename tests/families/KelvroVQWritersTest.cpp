@@ -50,9 +50,12 @@ std::unique_ptr<VQWritersForm> VQWritersWindow(int Model, const QString &Version
   // The meter answered the module block: the type bits no page shows come
   // from its reply alone, never from a file.
   w->DecodeRegisters(0x109E, QVector<uint16_t>(40, 0));
-  // So did the alarm block and the mail block, for their AND and mail-content words.
+  // So did the alarm block, the mail block and the waveform block, for
+  // their AND, mail-content and DI trigger words and the waveform word no
+  // setting names.
   w->DecodeRegisters(0x1046, QVector<uint16_t>(88, 0));
   w->DecodeRegisters(0x0261, QVector<uint16_t>(63, 0));
+  w->DecodeRegisters(0x8001, QVector<uint16_t>(13, 0));
   TKelvroVQGeneral &g = w->General;
   g.Password = "0042", g.Address = "17", g.Baudrate = "9600", g.VoltageWiring = 2, g.CurrentWiring = 0;
   g.PT1 = "10000.0", g.PT2 = "100.0", g.CT1 = "200", g.CT2 = "5", g.DOPulseConstP = "3200";
@@ -254,6 +257,23 @@ TEST(KelvroVQWriters, TheAndWordKeepsTheBitsNoPairNames) {
   w->Alarm.RuleAnd[1] = true;
   ASSERT_TRUE(w->WriteAlarmSection(GatePassed()));
   EXPECT_EQ(QueuedRequests(*w).value(1), VQWrite(0x1046, {0, 0, 0, 0x0103, 0, 0, 0, 0}));
+}
+
+// The DI trigger words' bits past the inputs the page shows, and word 9,
+// which no setting names, go back as read; an input's trigger changes its
+// own two bits.
+TEST(KelvroVQWriters, TheWaveformWordsKeepTheBitsNoInputNames) {
+  auto w = VQWritersWindow(vqVQF, "2.21");
+  const QVector<uint16_t> block{0xF009, 0xFF03, 0xAB00, 220, 1, 90, 4, 1, 110, 0x1234, 5000, 1, 120};
+  w->DecodeRegisters(0x8001, block);
+  ASSERT_TRUE(w->WriteWaveformSection(GatePassed()));
+  EXPECT_EQ(QueuedRequests(*w).value(0), VQWrite(0x8001, block));
+  ClearRequests(*w);
+  w->Waveform.DIWave[1] = 3; // DI112, bits 2 and 3
+  w->Waveform.DIWave[13] = 2; // DI314, bits 6 and 7
+  ASSERT_TRUE(w->WriteWaveformSection(GatePassed()));
+  EXPECT_EQ(QueuedRequests(*w).value(0),
+            VQWrite(0x8001, {0xF00D, 0xFF03, 0xAB80, 220, 1, 90, 4, 1, 110, 0x1234, 5000, 1, 120}));
 }
 
 // The VQT's time-of-use rows on a firmware the meter named: the shared

@@ -28,6 +28,7 @@
 #include "families/sj/frmYJ_TOUHolidaySettings.h"
 #include "families/sj/frmYJ_TOUSettings.h"
 #include "framework/RegisterWords.h"
+#include "framework/SectionRowKinds.h"
 
 #include <cstdint>
 
@@ -169,9 +170,13 @@ const TFormKelvroSJForm::TFamily &TFormKelvroSJForm::Family() {
       // The new password alone at 0x0100 (0 to 9999, else refused with
       // nothing queued), then the model's General block read back.
       .Password = {{B::General,
-                     PasswordWords(KelvroSJGeneralSettings, KelvroSJField::General(&TKelvroSJGeneral::Password)), kSJ},
-                    {B::General,
-                     PasswordWords(KelvroSGGeneralSettings, KelvroSJField::General(&TKelvroSJGeneral::Password)), kSG}},
+                    RuledPasswordWords(KelvroSJGeneralSettings, KelvroSJField::General(&TKelvroSJGeneral::Password),
+                                       {SKelvroSJCaptionPassword, 0, 9999}),
+                    kSJ},
+                   {B::General,
+                    RuledPasswordWords(KelvroSGGeneralSettings, KelvroSJField::General(&TKelvroSJGeneral::Password),
+                                       {SKelvroSJCaptionPassword, 0, 9999}),
+                    kSG}},
       // The parameter file, both models alike. Section "KelVro-SJ": the
       // General and Digital I/O keys from their settings tables (35), a
       // meter's set of values only when the file holds one of them; then the

@@ -43,7 +43,9 @@ const QStringList kSJInputTypes{QStringLiteral("State"), QStringLiteral("Counter
 const std::vector<SJRow> &SJGeneralRows() {
   namespace W = KelvroSJGeneralWord;
   static const std::vector<SJRow> rows{
-      SJRow::Integer(W::Password, "Password", General(&TKelvroSJGeneral::Password), SKelvroSJCaptionPassword, {0, 9999}).Digits(),
+      SJRow::Integer(W::Password, "Password", General(&TKelvroSJGeneral::Password), SKelvroSJCaptionPassword, kSJWord)
+          .Digits()
+          .Offering({0, 9999}),
       SJRow::Integer(W::Address, "Address", General(&TKelvroSJGeneral::Address), SKelvroSJCaptionAddress,
                    {kFirstDeviceAddress, kLastDeviceAddress}),
       SJRow::Integer(W::Baudrate, "Baudrate", General(&TKelvroSJGeneral::Baudrate), SKelvroSJCaptionBaudRate, kSJWord)

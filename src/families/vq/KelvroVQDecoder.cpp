@@ -75,13 +75,16 @@ template <int Log> void TakeDataLogList(const QVector<uint16_t> &Values, W &Wind
 }
 
 // After the timer block's rows, the start and end that hold no date, kept
-// to go back as they came, and the byte counts: a record holds at most 228
-// bytes, two per register.
+// to go back as they came, and the byte counts of the registers the header
+// read before it counts (its Registers): a record holds at most 228 bytes,
+// two per register. Not the working count, which a set-up page on show
+// takes from the list it shows: the counts read would then follow which
+// page showed while the blocks came.
 template <int Log> void FollowDataLogTimer(const QVector<uint16_t> &Values, W &Window) {
   TKelvroVQDataLog &timer = Window.DataLogs[size_t(Log)];
   timer.UnsetStart = KelvroVQUnsetPoint(Values.mid(1, 3));
   timer.UnsetEnd = KelvroVQUnsetPoint(Values.mid(4, 3));
-  const int used = 2 * Window.DataLogRegisterCount[size_t(Log)];
+  const int used = 2 * timer.Registers.toInt();
   Window.DataLogBytesFree[size_t(Log)] = kKelvroVQDataLogRecordBytes - used;
   Window.DataLogs[size_t(Log)].BytesUsed = QString::number(used);
   Window.DataLogs[size_t(Log)].BytesRemaining = QString::number(Window.DataLogBytesFree[size_t(Log)]);

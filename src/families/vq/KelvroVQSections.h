@@ -213,6 +213,11 @@ struct TKelvroVQWaveform {
   // DI111Wave to DI116Wave, DI211Wave to DI214Wave, DI311Wave to DI314Wave:
   // 0 disabled, 1 from OFF to ON, 2 from ON to OFF, 3 any change.
   std::array<int, kKelvroVQWaveInputs> DIWave{};
+  // The DI trigger words of modules 11, 21 and 31 as read: their bits past
+  // the inputs the page shows go back as read (no key of the file).
+  std::array<int, 3> DIWaveWords{};
+  // Word 9 of the block, which no setting names, as read: it goes back so (no key of the file).
+  int UnnamedWord = 0;
   QString RatedUWave;
   QString RatedIWave;
   int VSagEnabled = 0; // a flag word, kept as read

@@ -208,7 +208,7 @@ const TKelvroVQTables &KelvroVQTables() {
        SG::Scaled(GW::PT1High, "PT1", &G::PT1, SKelvroVQCaptionPT1, 10, kPT1, 1).DWord(),
        SG::Scaled(GW::PT2, "PT2", &G::PT2, SKelvroVQCaptionPT2, 10, kPT2, 1),
        SG::Integer(GW::CT1, "CT1", &G::CT1, SKelvroVQCaptionCT1, kWord),
-       SG::Choice(GW::CT2, "CT2", &G::CT2, SKelvroVQCaptionCT2, {1, 5}),
+       SG::Integer(GW::CT2, "CT2", &G::CT2, SKelvroVQCaptionCT2, kWord).OfferingValues({1, 5}),
        SG::Integer(GW::DOPulseConstP, "DOPulseConstP", &G::DOPulseConstP, SKelvroVQCaptionPulseConstP, kWord),
        SG::Integer(GW::DOPulseConstQ, "DOPulseConstQ", &G::DOPulseConstQ, SKelvroVQCaptionPulseConstQ, kWord),
        SG::Integer(GW::BacklightTime, "BacklightTime", &G::BacklightTime, SKelvroVQCaptionBacklight, kWord),
@@ -278,8 +278,10 @@ const TKelvroVQTables &KelvroVQTables() {
                })})},
       .Waveform = {
           13,
-          // Two bits per DI input from bit 0: the inputs of module 11 in word 0, 21 in word 1, 31 in word 2.
+          // Two bits per DI input from bit 0: the inputs of module 11 in word 0, 21 in word 1, 31 in word 2,
+          // each word held first so that its bits past the inputs go back as read.
           {
+           SWF::HeldBits(0, ElementField(&WF::DIWaveWords, 0)),
            SWF::List(0, "DI111Wave", ElementField(&WF::DIWave, 0), SKelvroVQCaptionDIWave.arg(111), kWaveTriggers)
                .Bits(0, 2),
            SWF::List(0, "DI112Wave", ElementField(&WF::DIWave, 1), SKelvroVQCaptionDIWave.arg(112), kWaveTriggers)
@@ -292,6 +294,7 @@ const TKelvroVQTables &KelvroVQTables() {
                .Bits(8, 2),
            SWF::List(0, "DI116Wave", ElementField(&WF::DIWave, 5), SKelvroVQCaptionDIWave.arg(116), kWaveTriggers)
                .Bits(10, 2),
+           SWF::HeldBits(1, ElementField(&WF::DIWaveWords, 1)),
            SWF::List(1, "DI211Wave", ElementField(&WF::DIWave, 6), SKelvroVQCaptionDIWave.arg(211), kWaveTriggers)
                .Bits(0, 2),
            SWF::List(1, "DI212Wave", ElementField(&WF::DIWave, 7), SKelvroVQCaptionDIWave.arg(212), kWaveTriggers)
@@ -300,6 +303,7 @@ const TKelvroVQTables &KelvroVQTables() {
                .Bits(4, 2),
            SWF::List(1, "DI214Wave", ElementField(&WF::DIWave, 9), SKelvroVQCaptionDIWave.arg(214), kWaveTriggers)
                .Bits(6, 2),
+           SWF::HeldBits(2, ElementField(&WF::DIWaveWords, 2)),
            SWF::List(2, "DI311Wave", ElementField(&WF::DIWave, 10), SKelvroVQCaptionDIWave.arg(311), kWaveTriggers)
                .Bits(0, 2),
            SWF::List(2, "DI312Wave", ElementField(&WF::DIWave, 11), SKelvroVQCaptionDIWave.arg(312), kWaveTriggers)
@@ -314,6 +318,8 @@ const TKelvroVQTables &KelvroVQTables() {
            SWF::Integer(6, "VSagHalfcycle", &WF::VSagHalfcycle, SKelvroVQCaptionVSagHalfcycle, kWord),
            SWF::Flag(7, "VSwellEnabled", &WF::VSwellEnabled, SKelvroVQCaptionVSwell),
            SWF::Integer(8, "VSwellValue", &WF::VSwellValue, SKelvroVQCaptionVSwellValue, kWord),
+           // Word 9, which no setting names, goes back whole as read.
+           SWF::HeldBits(9, &WF::UnnamedWord),
            SWF::Custom(
                10, "RatedIWave", &WF::RatedIWave, SKelvroVQCaptionRatedI,
                [](const WF &, const QString &Text) { return KelvroVQRatedIWord(Text); },
