@@ -486,9 +486,8 @@ public:
   // ---- The parameter file ----------------------------------------------------
   // The model's sections into Mirror, the file read once (an import has
   // read it already); false when a section the rows need is missing
-  // (TParameterNeed). An import is refused when the writer would refuse a
-  // value it gave (CheckConvertedKeys, CheckEmptySettings; Password as the
-  // send takes it).
+  // (TParameterNeed). An import is refused when the write-all would refuse
+  // a value it gave (CheckWriteAll; Password as the send takes it).
   bool LoadParameters(const QString &FileName, M &Mirror, const QString *Password = nullptr) {
     TParameterImport *import = TParameterImport::Of(FileName);
     std::optional<TMemIniFile> own;
@@ -522,15 +521,7 @@ public:
     for (const TParameterSection<M> &section : family_.Parameters)
       if (section.Follow && HasModel(section.Models, host_.FamilyModel())) section.Follow(Mirror);
     NoteLoaded(Mirror, import);
-    // What the import accepts, Import and Update sends: converted as the
-    // write-all of the values loaded converts them.
-    if (import)
-      ScaledBy(Mirror, WriteAllSendsScaling(Mirror), [&] {
-        for (const TParameterSection<M> &section : family_.Parameters)
-          if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
-            CheckConvertedKeys(*import, section.Name, section.KeyTable(), Mirror);
-        CheckEmptySettings(*import, Mirror, Password);
-      });
+    if (import) CheckWriteAll(*import, Mirror, Password);
     return found && (!keyNeeded || keyHeld);
   }
   // The model's sections from Mirror, written once; keys the meter lacks
@@ -734,34 +725,58 @@ private:
       Queue({then->SendAsWritten ? then->Request : host_.FamilyRequest(then->Request)});
   }
 
-  // Once an import has loaded every key: a section the window holds cannot
-  // be sent with a setting its writer refuses empty (a page's block the
-  // window never read, exported so). Such a key the file holds empty
-  // refuses the file. The refusal must be the write's own as the send
-  // converts it (with Password: one a network connection's pages leave
-  // empty goes as the meter's own).
-  void CheckEmptySettings(TParameterImport &Import, const M &Mirror, const QString *Password) const {
-    const TFactsOf facts(host_);
-    for (const TSectionWrite<M, TBlock> &section : family_.Sections) {
-      if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts) ||
-          !SectionHeld(section, Mirror))
-        continue;
-      for (const TTableWrite<M, TBlock> *write : WritesMade(section, Mirror)) {
-        if (!write->Words.Texts) continue;
-        const std::vector<TEmptySetting> empty = write->Words.Texts(Mirror).Refused;
-        if (empty.empty()) continue;
-        const QString refusal = ConversionRefusal([&] { write->Words(Mirror, Password); });
-        for (const TEmptySetting &setting : empty) {
-          const QString fileSection = setting.Refusal == refusal ? EmptyInFile(Import, setting.Key) : QString();
-          if (!fileSection.isEmpty())
-            Import.RefuseValues(SParameterValueRefused.arg(fileSection, setting.Key, QString(), refusal));
+  // Once an import has loaded every key, what Import and Update would send
+  // of the values the window holds now: the write-all's sections that it
+  // holds (SectionHeld), their checks, and their conversions by the ratios
+  // the write-all sends (TScalingSection), as CheckAllSettings makes them.
+  // A value the file holds that a writer refuses, or that fails a check of
+  // its section (TSectionCheck::Refusal, which would leave the section
+  // unsent), refuses the file, naming its key; so does a refusal no key
+  // names. Every refusal is noted (TSettingRefusals), not the first alone:
+  // one of a value the file does not hold is of what the window held
+  // before (a file of an older meter lacks keys its window never read),
+  // which the write-all reports in its turn.
+  void CheckWriteAll(TParameterImport &Import, M &Mirror, const QString *Password) const {
+    const bool sendsScaling = WriteAllSendsScaling(Mirror);
+    TSettingRefusals refusals;
+    QString unnamed;
+    ScaledBy(Mirror, sendsScaling, [&] {
+      for (const TSectionWrite<M, TBlock> *section : WriteAllSections()) {
+        if (!SectionHeld(*section, Mirror)) continue;
+        try {
+          if (!ChecksPass(*section, Mirror)) continue;
+          ConvertSection(*section, Mirror, Password, true);
+          if (section->Address) CheckDeviceAddress(section->Address(Mirror));
+        } catch (const EConvertError &e) {
+          if (unnamed.isEmpty()) unnamed = SSettingsSectionRefused.arg(section->Caption, e.Message());
+        } catch (const ERangeError &e) {
+          if (unnamed.isEmpty()) unnamed = SSettingsSectionRefused.arg(section->Caption, e.Message());
         }
       }
+    });
+    for (const TSettingRefusals::TRefusal &refusal : refusals.Refusals())
+      if (const QString section = SectionHolding(Import, refusal.Key); !section.isEmpty())
+        Import.RefuseValues(SParameterValueRefused.arg(
+            section, refusal.Key, EscapedValueText(Import.Ini().ReadString(section, refusal.Key, QString())),
+            refusal.Reason));
+    if (!unnamed.isEmpty()) Import.RefuseValues(unnamed);
+  }
+  // Whether Section's checks pass on Mirror, as the write-all asks them; a
+  // check of settings that fails notes its refusal (TSectionCheck::Refusal).
+  static bool ChecksPass(const TSectionWrite<M, TBlock> &Section, const M &Mirror) {
+    for (const TSectionCheck<M> &check : Section.Checks) {
+      if (check.Passes(Mirror)) continue;
+      if (check.Refusal) {
+        const TSettingRefusals::TRefusal refusal = check.Refusal(Mirror);
+        TSettingRefusals::Note(refusal.Key, refusal.Reason);
+      }
+      return false;
     }
+    return true;
   }
   // The section of the model's parameter file in which the import's file
-  // holds Key empty; "" when it holds it nowhere so.
-  QString EmptyInFile(const TParameterImport &Import, const QString &Key) const {
+  // holds Key; "" when it holds it nowhere.
+  QString SectionHolding(const TParameterImport &Import, const QString &Key) const {
     const TFactsOf facts(host_);
     for (const TParameterSection<M> &section : family_.Parameters) {
       if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
@@ -769,9 +784,7 @@ private:
       const bool listed = std::any_of(keys.begin(), keys.end(), [&Key](const TParameterKey<M> &K) {
         return K.Key.compare(Key, Qt::CaseInsensitive) == 0;
       });
-      if (listed && Import.Ini().ValueExists(section.Name, Key) &&
-          Import.Ini().ReadString(section.Name, Key, QString()).isEmpty())
-        return section.Name;
+      if (listed && Import.Ini().ValueExists(section.Name, Key)) return section.Name;
     }
     return {};
   }

@@ -25,7 +25,9 @@
 // whether it reads as its type; keys made from a settings table check what
 // the row's writer would take: an integer or number in its range, an item
 // of its list, a text that fits its registers), and a key the file does not
-// hold keeps the window's value. Records of an array ("AlarmRule1Enabled",
+// hold keeps the window's value; once every key is in, a window's driver
+// refuses the file when its write-all would refuse a value the file gave
+// (TFamilyDriver::CheckWriteAll). Records of an array ("AlarmRule1Enabled",
 // "AlarmRule1Items", ..., "AlarmRule2Enabled", ...) are rows made by
 // RecordKeys. Family-neutral:
 //
@@ -74,10 +76,6 @@ template <class W> struct TParameterKey {
   TParameterValue Default;
   // Whether an imported file's text is a value of the key.
   TParameterCheck Check;
-  // Why the writer refuses the key's value as the mirror holds it once every
-  // key of the file is loaded (a setpoint converts by its item and the
-  // ratios), or empty; unset where Check alone says it (CheckConvertedKeys).
-  std::function<QString(W &)> Converted;
   // The text field holds a number as pages show it: the file holds it with
   // "." (FileNumberText), so a file reads the same under every locale.
   bool NumberText = false;
@@ -235,19 +233,6 @@ TParameterKeys<W> KeyRun(const TParameterKeys<W> &Keys, const QString &First, co
   return TParameterKeys<W>(first, last + 1);
 }
 
-// Keys with the refusal Converted gives (TParameterKey::Converted) for the
-// keys Pattern names with %1 from 1 to Count ("AlarmRule%1TargetValue"):
-// Converted takes the window and the record's index from 0.
-template <class W>
-TParameterKeys<W> WithConvertedKeys(TParameterKeys<W> Keys, const char *Pattern, int Count,
-                                    const std::function<QString(W &, int)> &Converted) {
-  for (TParameterKey<W> &key : Keys)
-    for (int n = 0; n < Count; ++n)
-      if (key.Key == QString::fromLatin1(Pattern).arg(n + 1))
-        key.Converted = [Converted, n](W &Window) { return Converted(Window, n); };
-  return Keys;
-}
-
 // Pieces of a section in file order, as one table.
 template <class W> TParameterKeys<W> JoinKeys(std::initializer_list<TParameterKeys<W>> Pieces) {
   TParameterKeys<W> keys;
@@ -265,8 +250,6 @@ template <class W, class S> TParameterKeys<W> SectionKeys(S W::*Section, const T
     keys.emplace_back(
         key.Key, [Section, Field = key.Field](W &Window) { return Field(Window.*Section); }, key.Default, key.Check,
         key.NumberText);
-    if (key.Converted)
-      keys.back().Converted = [Section, Converted = key.Converted](W &Window) { return Converted(Window.*Section); };
   }
   return keys;
 }
@@ -350,21 +333,6 @@ bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TPa
   }
   if (!held.empty()) import->TookFrom(Section);
   return true;
-}
-
-// Once an import has loaded every key: the file is refused (and undone by
-// its import) when the writer would refuse the value of a key of Section
-// that the file holds, as Window now holds it with the other keys
-// (TParameterKey::Converted), so what an import accepts, the send takes.
-template <class W>
-void CheckConvertedKeys(TParameterImport &Import, const QString &Section, const TParameterKeys<W> &Keys, W &Window) {
-  for (const TParameterKey<W> &key : Keys) {
-    if (!key.Converted || !Import.Ini().ValueExists(Section, key.Key)) continue;
-    const QString reason = key.Converted(Window);
-    if (!reason.isEmpty())
-      Import.RefuseValues(SParameterValueRefused.arg(
-          Section, key.Key, EscapedValueText(Import.Ini().ReadString(Section, key.Key, QString())), reason));
-  }
 }
 
 // As ReadParameterKeys, for a section that a file of the family may lack

@@ -32,6 +32,9 @@ constexpr int kDataLogBlockStride = int(B::DataLog2Header) - int(B::DataLog1Head
 
 TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
   const auto log = [Log](const W &Window) -> const TKelvroVQDataLog & { return Window.DataLogs.at(size_t(Log)); };
+  // The parameter keys of the log's list and of its count (KelvroVQParameters.cpp).
+  const QString listKey = QStringLiteral("Log%1_DataLogSet").arg(Log + 1);
+  const QString countKey = QStringLiteral("Log%1_Registers").arg(Log + 1);
   return PlacedRecordSection<W, B>(
       {.Section = int(TKelvroVQSection::DataLog1),
        .Caption = SKelvroVQNodePowerMeter + QStringLiteral(" > ") + SKelvroVQSectionDataLog,
@@ -40,7 +43,9 @@ TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
                    .Words = SectionTableWords(&W::DataLogs, std::bind_front(KelvroVQDataLogHeaderSettings, Log))},
                   // The 117 words of the address list, then the width table (none for an empty list).
                   {.Block = B::DataLog1Registers,
-                   .Words = RuleWords<W>([log](const W &Window) { return KelvroVQ::DataLogListOf(log(Window)).Words; }),
+                   .Words = RuleWords<W>([log, listKey](const W &Window) {
+                     return KeyedConversion(listKey, [&] { return KelvroVQ::DataLogListOf(log(Window)).Words; });
+                   }),
                    .Splits = {KelvroVQ::kDataLogListRegisters}},
                   {.Block = B::DataLog1Timer,
                    .Words = SectionTableWords(&W::DataLogs, std::bind_front(KelvroVQDataLogTimerSettings, Log)),
@@ -50,9 +55,13 @@ TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
        // no more than the record keeps (228 bytes: a longer list would be cut
        // by the meter); an entry that is no hex register raises.
        .Checks = {CountAgreesCheck<W>([log](const W &Window) { return log(Window).Registers; },
-                                      [log](const W &Window) { return KelvroVQ::DataLogListOf(log(Window)).Registers; },
+                                      [log, listKey](const W &Window) {
+                                        return KeyedConversion(listKey, [&] {
+                                          return KelvroVQ::DataLogListOf(log(Window)).Registers;
+                                        });
+                                      },
                                       SKelvroVQCaptionLogRegisters.arg(Log + 1), {0, KelvroVQ::kDataLogMaxRegisters},
-                                      SKelvroVQDataLogRegistersWrong)},
+                                      SKelvroVQDataLogRegistersWrong, countKey)},
        // The first log's section asks it: a new set-up erases all three logs.
        .Notice = WarningNotice(kDataLogNoticeGroup, SKelvroVQDataLogsErased),
        .HeldBy = HeldByTables(&W::DataLogs, {std::bind_front(KelvroVQDataLogHeaderSettings, Log)})},

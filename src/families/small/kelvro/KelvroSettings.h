@@ -12,8 +12,6 @@ const TSettingsTable<TFormKelvroForm> &KelvroDemandWindowSettings();
 // (bit n of words 0, 2 and 3 for rule n + 1) and its item, operator and
 // setpoint words. The delay is an index the alarm writer and decoder convert.
 const TSettingsTable<TFormKelvroForm> &KelvroAlarmRuleSettings();
-// The rows of a rule in that table: Enabled, Items, Operator, TargetValue, ToDO1, ToDO2.
-inline constexpr int kKelvroAlarmRuleRows = 6;
 // The alarm delay is an index of 300 ms steps, 0 to 255.
 inline constexpr int kKelvroAlarmDelaySteps = 256;
 // The alarm block's words no row says: the enable and DO bit words of the

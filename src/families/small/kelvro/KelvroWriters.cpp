@@ -4,9 +4,13 @@
 #include "families/small/kelvro/cstKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
 
+#include "framework/SettingRefusals.h"
 #include "framework/SettingValues.h"
 
 void KelvroAlarmDelayWord(const TFormKelvroForm &Window, QVector<uint16_t> &Words) {
   namespace W = KelvroAlarmWord;
-  Words[W::AlarmDelay] = uint16_t(CheckedIndex(SKelvroCaptionAlarmDelay, Window.Alarm.Delay, kKelvroAlarmDelaySteps));
+  // A refusal is the refusal of the parameter key "AlarmDelay" (KelvroFamily.cpp).
+  Words[W::AlarmDelay] = KeyedConversion(QStringLiteral("AlarmDelay"), [&] {
+    return uint16_t(CheckedIndex(SKelvroCaptionAlarmDelay, Window.Alarm.Delay, kKelvroAlarmDelaySteps));
+  });
 }
