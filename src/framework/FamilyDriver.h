@@ -486,14 +486,18 @@ public:
   // ---- The parameter file ----------------------------------------------------
   // The model's sections into Mirror, the file read once (an import has
   // read it already); false when a section the rows need is missing
-  // (TParameterNeed). An import is refused when the write-all would refuse
-  // a value it gave (CheckWriteAll; Password as the send takes it).
+  // (TParameterNeed). An import is refused when a custom row would refuse
+  // a value it gave (CheckConvertedKeys) or the write-all would refuse
+  // what it leaves the window (CheckWriteAll; Password as the send takes it).
   bool LoadParameters(const QString &FileName, M &Mirror, const QString *Password = nullptr) {
     TParameterImport *import = TParameterImport::Of(FileName);
     std::optional<TMemIniFile> own;
     if (!import) own.emplace(FileName);
     const TMemIniFile &ini = import ? import->Ini() : *own;
     const TFactsOf facts(host_);
+    // What the write-all refuses of the window's values before the file changes any.
+    std::optional<TWriteAllRefusals> before;
+    if (import) before = WriteAllRefusals(Mirror, Password, false);
     // Should the import be undone, what follows from the values follows them again, undone last.
     if (import)
       for (const TParameterSection<M> &section : family_.Parameters)
@@ -521,7 +525,15 @@ public:
     for (const TParameterSection<M> &section : family_.Parameters)
       if (section.Follow && HasModel(section.Models, host_.FamilyModel())) section.Follow(Mirror);
     NoteLoaded(Mirror, import);
-    if (import) CheckWriteAll(*import, Mirror, Password);
+    if (import) {
+      // A custom row's key is converted whichever sections the write-all sends.
+      ScaledBy(Mirror, WriteAllSendsScaling(Mirror), [&] {
+        for (const TParameterSection<M> &section : family_.Parameters)
+          if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
+            CheckConvertedKeys(*import, section.Name, section.KeyTable(), Mirror);
+      });
+      CheckWriteAll(*import, Mirror, Password, *before);
+    }
     return found && (!keyNeeded || keyHeld);
   }
   // The model's sections from Mirror, written once; keys the meter lacks
@@ -725,41 +737,67 @@ private:
       Queue({then->SendAsWritten ? then->Request : host_.FamilyRequest(then->Request)});
   }
 
-  // Once an import has loaded every key, what Import and Update would send
-  // of the values the window holds now: the write-all's sections that it
-  // holds (SectionHeld), their checks, and their conversions by the ratios
-  // the write-all sends (TScalingSection), as CheckAllSettings makes them.
-  // A value the file holds that a writer refuses, or that fails a check of
-  // its section (TSectionCheck::Refusal, which would leave the section
-  // unsent), refuses the file, naming its key; so does a refusal no key
-  // names. Every refusal is noted (TSettingRefusals), not the first alone:
-  // one of a value the file does not hold is of what the window held
-  // before (a file of an older meter lacks keys its window never read),
-  // which the write-all reports in its turn.
-  void CheckWriteAll(TParameterImport &Import, M &Mirror, const QString *Password) const {
+  // What the write-all's check refuses of Mirror's values: each refusal
+  // with the caption of its section and the parameter key it names (none
+  // where no key names it), in the order the sections convert. The
+  // write-all's sections that Mirror holds (SectionHeld), their checks, and
+  // their conversions by the ratios the write-all sends (TScalingSection), as
+  // CheckAllSettings makes them; every refusal noted (TSettingRefusals), not
+  // the first alone. With HeldOnly false, every section of the write-all.
+  struct TWriteAllRefusal {
+    QString Section;
+    QString Key;
+    QString Reason;
+    bool operator==(const TWriteAllRefusal &) const = default;
+  };
+  using TWriteAllRefusals = std::vector<TWriteAllRefusal>;
+  TWriteAllRefusals WriteAllRefusals(M &Mirror, const QString *Password, bool HeldOnly) const {
     const bool sendsScaling = WriteAllSendsScaling(Mirror);
+    TWriteAllRefusals found;
     TSettingRefusals refusals;
-    QString unnamed;
     ScaledBy(Mirror, sendsScaling, [&] {
       for (const TSectionWrite<M, TBlock> *section : WriteAllSections()) {
-        if (!SectionHeld(*section, Mirror)) continue;
+        if (HeldOnly && !SectionHeld(*section, Mirror)) continue;
+        const size_t noted = refusals.Refusals().size();
+        QString unnamed;
         try {
-          if (!ChecksPass(*section, Mirror)) continue;
-          ConvertSection(*section, Mirror, Password, true);
-          if (section->Address) CheckDeviceAddress(section->Address(Mirror));
+          if (ChecksPass(*section, Mirror)) {
+            ConvertSection(*section, Mirror, Password, true);
+            if (section->Address) CheckDeviceAddress(section->Address(Mirror));
+          }
         } catch (const EConvertError &e) {
-          if (unnamed.isEmpty()) unnamed = SSettingsSectionRefused.arg(section->Caption, e.Message());
+          unnamed = e.Message();
         } catch (const ERangeError &e) {
-          if (unnamed.isEmpty()) unnamed = SSettingsSectionRefused.arg(section->Caption, e.Message());
+          unnamed = e.Message();
         }
+        for (size_t n = noted; n < refusals.Refusals().size(); ++n)
+          found.push_back({section->Caption, refusals.Refusals()[n].Key, refusals.Refusals()[n].Reason});
+        if (!unnamed.isEmpty()) found.push_back({section->Caption, QString(), unnamed});
       }
     });
-    for (const TSettingRefusals::TRefusal &refusal : refusals.Refusals())
-      if (const QString section = SectionHolding(Import, refusal.Key); !section.isEmpty())
+    return found;
+  }
+  // Once an import has loaded every key, what Import and Update would send
+  // of the values the window holds now (WriteAllRefusals): a value the file
+  // holds that a writer refuses, or that fails a check of its section
+  // (TSectionCheck::Refusal, which would leave the section unsent), refuses
+  // the file, naming its key; so does a refusal of a value the file does
+  // not hold that the window's values gave none of Before the file was
+  // loaded (a ratio of the file that a setpoint the window read does not
+  // fit), naming the setting. A refusal the window's values gave before (a
+  // file of an older meter lacks keys its window never read) is the
+  // write-all's to report.
+  void CheckWriteAll(TParameterImport &Import, M &Mirror, const QString *Password,
+                     const TWriteAllRefusals &Before) const {
+    for (const TWriteAllRefusal &refusal : WriteAllRefusals(Mirror, Password, true)) {
+      const QString section = refusal.Key.isEmpty() ? QString() : SectionHolding(Import, refusal.Key);
+      if (!section.isEmpty())
         Import.RefuseValues(SParameterValueRefused.arg(
             section, refusal.Key, EscapedValueText(Import.Ini().ReadString(section, refusal.Key, QString())),
             refusal.Reason));
-    if (!unnamed.isEmpty()) Import.RefuseValues(unnamed);
+      if (std::find(Before.begin(), Before.end(), refusal) == Before.end())
+        Import.RefuseValues(SSettingsSectionRefused.arg(refusal.Section, refusal.Reason));
+    }
   }
   // Whether Section's checks pass on Mirror, as the write-all asks them; a
   // check of settings that fails notes its refusal (TSectionCheck::Refusal).

@@ -76,6 +76,12 @@ template <class W> struct TParameterKey {
   TParameterValue Default;
   // Whether an imported file's text is a value of the key.
   TParameterCheck Check;
+  // Why the key's row refuses the key's value as the mirror holds it once
+  // every key of the file is loaded (a setpoint converts by its item and
+  // the ratios), or empty; unset where Check alone says it
+  // (CheckConvertedKeys): a key no section of the model's write-all sends
+  // is still a value its row could send.
+  std::function<QString(W &)> Converted;
   // The text field holds a number as pages show it: the file holds it with
   // "." (FileNumberText), so a file reads the same under every locale.
   bool NumberText = false;
@@ -250,6 +256,8 @@ template <class W, class S> TParameterKeys<W> SectionKeys(S W::*Section, const T
     keys.emplace_back(
         key.Key, [Section, Field = key.Field](W &Window) { return Field(Window.*Section); }, key.Default, key.Check,
         key.NumberText);
+    if (key.Converted)
+      keys.back().Converted = [Section, Converted = key.Converted](W &Window) { return Converted(Window.*Section); };
   }
   return keys;
 }
@@ -333,6 +341,21 @@ bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TPa
   }
   if (!held.empty()) import->TookFrom(Section);
   return true;
+}
+
+// Once an import has loaded every key: the file is refused (and undone by
+// its import) when the row of a key of Section that the file holds would
+// refuse its value as Window now holds it with the other keys
+// (TParameterKey::Converted).
+template <class W>
+void CheckConvertedKeys(TParameterImport &Import, const QString &Section, const TParameterKeys<W> &Keys, W &Window) {
+  for (const TParameterKey<W> &key : Keys) {
+    if (!key.Converted || !Import.Ini().ValueExists(Section, key.Key)) continue;
+    const QString reason = key.Converted(Window);
+    if (!reason.isEmpty())
+      Import.RefuseValues(SParameterValueRefused.arg(
+          Section, key.Key, EscapedValueText(Import.Ini().ReadString(Section, key.Key, QString())), reason));
+  }
 }
 
 // As ReadParameterKeys, for a section that a file of the family may lack

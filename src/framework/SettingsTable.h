@@ -987,8 +987,17 @@ template <class W> TParameterKey<W> SettingParameterKey(const TSettingRow<W> &Ro
         TParameterKey<W> key(
             Row.Key, [Access = Field.Access](W &Window) { return TParameterRef(&Access(Window)); },
             DefaultParameterValue(TParameterRef(static_cast<T *>(nullptr))), std::move(check));
-        if constexpr (std::is_same_v<T, QString>)
+        // A custom row whose conversion reads other settings is converted
+        // once the whole file is in (an empty text is a page never read).
+        if constexpr (std::is_same_v<T, QString>) {
           key.NumberText = Row.Kind == TSettingKind::Scaled || Row.Kind == TSettingKind::Custom;
+          if (Row.Kind == TSettingKind::Custom && Row.Encode && !Row.StandsAlone && !Row.FileCheck)
+            key.Converted = [Row, Access = Field.Access](W &Window) -> QString {
+              const QString text = Access(Window);
+              if (text.isEmpty()) return {};
+              return ConversionRefusal([&] { NamedConversion(Row.Caption, [&] { return Row.Encode(Window, text); }); });
+            };
+        }
         return key;
       },
       Row.Field);

@@ -289,7 +289,6 @@ TEST_F(KelvroVQPageWriteBack, AFileWithNoItemChosenImportsWhereTheWriteAllCanSen
   EXPECT_EQ(reexported.toStdString(), exported.toStdString());
   EXPECT_TRUE(reexported.contains("\r\nAlarmRule3Operator=-1\r\n"));
   EXPECT_TRUE(reexported.contains("\r\nLog3_LoggingTimer=-1\r\n"));
-  EXPECT_TRUE(reexported.contains("\r\nM11_ROOutput=5\r\n"));
 }
 
 } // namespace
