@@ -1,12 +1,13 @@
 // What an import accepts, Import and Update sends: for every model of every
 // family, a window reads its settings from the meter's words (the
-// simulator's profile, written from the register tables) and exports
-// them; then each key of that file in turn (of a run of like keys, the
-// first two and the last) holds a bad value (empty, -1, out of range, too
-// long, no number). A file the import refuses leaves the
-// window as it was; a file it takes must leave values the write-all sends:
-// its check (CheckAllSettings) refuses nothing and no section it holds
-// fails the check that would skip it.
+// simulator's profile, written from the register tables) and exports them;
+// then each key of that file in turn (of a run of like keys, the first two
+// and the last) holds a bad value (empty, -1, out of range, too long, no
+// number). A file the import refuses leaves the window as it was; a file it
+// takes must leave values the write-all sends: its check (CheckAllSettings)
+// refuses nothing and no section it holds fails the check that would skip
+// it. Then the values a user met, each refused naming its key, and a list
+// with no item chosen, taken where the write-all sends it.
 #include "core/MeterBank.h"
 #include "core/MeterProfiles.h"
 #include "families/small/kelvro/frmKelvroForm.h"
