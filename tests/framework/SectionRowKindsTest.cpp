@@ -210,7 +210,8 @@ TEST(SectionRowKinds, ACountFieldMustAgreeWithTheCountOfItsRule) {
   };
   const TSectionCheck<TList> check = CountAgreesCheck<TList>([](const TList &List) { return List.Field; },
                                                              [](const TList &List) { return List.Count; },
-                                                             QStringLiteral("Registers"), {0, 10}, QStringLiteral("Wrong"));
+                                                             QStringLiteral("Registers"), {0, 10}, QStringLiteral("Wrong"),
+                                                             QStringLiteral("Log1_Registers"));
   EXPECT_TRUE(check.Passes({"3", 3}));
   EXPECT_FALSE(check.Passes({"2", 3}));
   EXPECT_THROW(check.Passes({"x", 3}), EConvertError);
@@ -218,6 +219,13 @@ TEST(SectionRowKinds, ACountFieldMustAgreeWithTheCountOfItsRule) {
   ScriptedDialogs dialogs;
   EXPECT_FALSE(check.Accepted({"2", 3}));
   EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Wrong"});
+  // An import names the count's key: for a count that differs, and for one it cannot convert.
+  EXPECT_EQ(check.Refusal({"2", 3}).Key, "Log1_Registers");
+  EXPECT_EQ(check.Refusal({"2", 3}).Reason, "Wrong");
+  const TSettingRefusals refusals;
+  EXPECT_FALSE(check.Passes({"11", 11}));
+  ASSERT_EQ(refusals.Refusals().size(), 1u);
+  EXPECT_EQ(refusals.Refusals()[0].Key, "Log1_Registers");
 }
 
 TEST(SectionRowKinds, ARecordsRowIsPlacedAtItsBlocksAndOnlyTheFirstAsksTheNotice) {
