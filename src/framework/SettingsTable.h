@@ -610,27 +610,21 @@ struct TSettingPlace {
 };
 
 // Whether a loaded parameter file held the values of a section, judged by
-// the settings held as texts: a file exported by a window that never read
-// the section leaves every one empty (what the meter answered is held by
-// its reads, TFamilyDriver::SectionHeld). A time or date is never empty
-// (midnight, 2000-01-01 before it is read) and tells nothing. Counts add up
-// over the settings tables a section writes.
+// its settings (HeldIn), the texts among them first: a file exported by a
+// window that never read the section leaves every one empty (what the
+// meter answered is held by its reads, TFamilyDriver::SectionHeld). A time
+// or date is never empty (midnight, 2000-01-01 before it is read) and
+// tells nothing. Places add up over the settings tables a section writes.
 struct TSettingTexts {
-  int Count = 0;  // settings held as texts
-  int Filled = 0; // of them, those not empty
   // The settings with a key of the parameter file.
   std::vector<TSettingPlace> Places;
   // A setting no key holds (HeldBits): only the meter's reply gives it.
   bool Unkeyed = false;
   TSettingTexts &operator+=(const TSettingTexts &Other) {
-    Count += Other.Count;
-    Filled += Other.Filled;
     Places.insert(Places.end(), Other.Places.begin(), Other.Places.end());
     Unkeyed = Unkeyed || Other.Unkeyed;
     return *this;
   }
-  // A section without texts cannot tell, and counts as held.
-  bool Held() const { return Count == 0 || Filled > 0; }
   // Whether a file just loaded held the section, by the fields whose keys
   // it held (FromFile): some of its settings, and of the texts among them
   // not every one empty. The mirror alone cannot tell: a setting the file
@@ -655,11 +649,7 @@ struct TSettingTexts {
 inline TSettingTexts FieldTexts(const std::vector<const QString *> &Texts,
                                 const std::vector<const void *> &Others = {}) {
   TSettingTexts texts;
-  for (const QString *text : Texts) {
-    ++texts.Count;
-    if (!text->isEmpty()) ++texts.Filled;
-    texts.Places.push_back({text, true, !text->isEmpty()});
-  }
+  for (const QString *text : Texts) texts.Places.push_back({text, true, !text->isEmpty()});
   for (const void *field : Others) texts.Places.push_back({field, false, false});
   return texts;
 }
@@ -675,12 +665,7 @@ template <class W> TSettingTexts SettingTexts(const TSettingsTable<W> &Table, co
     const auto *text = row.Kind == TSettingKind::Time || row.Kind == TSettingKind::Date
                            ? nullptr
                            : std::get_if<TSettingField<W, QString>>(&row.Field);
-    bool filled = false;
-    if (text) {
-      ++texts.Count;
-      filled = !text->Access(fields).isEmpty();
-      if (filled) ++texts.Filled;
-    }
+    const bool filled = text && !text->Access(fields).isEmpty();
     if (!row.InParameterFile) texts.Unkeyed = true;
     else
       texts.Places.push_back(

@@ -161,9 +161,9 @@ TEST(SectionRowKinds, AHeldSectionIsOneWithTextsInAnyOfItsTables) {
   const auto byBoth = HeldByTables(&M::Part, {KindTable, KindAddressTable});
   TKindMirror mirror;
   mirror.Part.Address.clear();
-  EXPECT_FALSE(byAddress(mirror).Held());
-  EXPECT_TRUE(byBoth(mirror).Held());
-  EXPECT_EQ(byBoth(mirror).Count, 2);
+  EXPECT_FALSE(byAddress(mirror).HeldIn(FileHeldEveryField));
+  EXPECT_TRUE(byBoth(mirror).HeldIn(FileHeldEveryField));
+  EXPECT_EQ(byBoth(mirror).Places.size(), 4u);
 
   // Tables named by a key of each row of a shared writer's list.
   struct TKindWrite {
@@ -171,8 +171,8 @@ TEST(SectionRowKinds, AHeldSectionIsOneWithTextsInAnyOfItsTables) {
   };
   const QVector<TKindWrite> writes{{0}, {1}};
   const auto tableOf = +[](int Index) -> const TSettingsTable<P> & { return Index ? KindTable() : KindAddressTable(); };
-  EXPECT_EQ(HeldByTablesOf(&M::Part, writes, &TKindWrite::Table, tableOf)(mirror).Count, 2);
-  EXPECT_EQ(HeldByTablesOf(&M::Part, writes.mid(0, 1), &TKindWrite::Table, tableOf)(mirror).Count, 1);
+  EXPECT_EQ(HeldByTablesOf(&M::Part, writes, &TKindWrite::Table, tableOf)(mirror).Places.size(), 4u);
+  EXPECT_EQ(HeldByTablesOf(&M::Part, writes.mid(0, 1), &TKindWrite::Table, tableOf)(mirror).Places.size(), 1u);
 }
 
 // A window-like mirror for the blocks-read check: its model, facts and the
