@@ -166,8 +166,8 @@ public:
   // The declaration's sections into the mirror, then the settings pages;
   // false when a section the rows need is missing: the mirror then holds
   // empty texts and zeros, which the caller must not send. An import is
-  // refused when the writer would refuse a value it gave (CheckConvertedKeys,
-  // TFamilyDriver::CheckEmptySettings).
+  // refused when the write-all would refuse a value it gave
+  // (TFamilyDriver::CheckWriteAll).
   bool LoadParameterFile(const QString &FileName) override {
     const bool found = driver_.LoadParameters(FileName, Self().Mirror(), SendPassword());
     if (TFormDeviceUI *frame = this->Frame()) frame->ParametersToPage();

@@ -274,10 +274,14 @@ template <class W, typename TBlock> struct TTableWrite {
 // may raise as a refused value does), Accepted shows why it fails and
 // answers false (the page's writer; the write-all when it comes to queue a
 // section that failed). A section that fails converts and queues nothing,
-// and the write-all names it as skipped.
+// and the write-all names it as skipped. A check of settings a parameter
+// file holds (not of what the meter answered) says by Refusal which key
+// holds the value that fails it, and why: an import whose values fail it
+// is refused (TFamilyDriver::LoadParameters).
 template <class W> struct TSectionCheck {
   std::function<bool(const W &)> Passes;
   std::function<bool(const W &)> Accepted;
+  std::function<TSettingRefusals::TRefusal(const W &)> Refusal;
 };
 // A check whose failure is shown as Text in a box of Caption (OK only).
 template <class W>

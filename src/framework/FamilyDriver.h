@@ -497,15 +497,18 @@ public:
   // ---- The parameter file ----------------------------------------------------
   // The model's sections into Mirror, the file read once (an import has
   // read it already); false when a section the rows need is missing
-  // (TParameterNeed). An import is refused when the writer would refuse a
-  // value it gave (CheckConvertedKeys, CheckEmptySettings; Password as the
-  // send takes it).
+  // (TParameterNeed). An import is refused when a custom row would refuse
+  // a value it gave (CheckConvertedKeys) or the write-all would refuse
+  // what it leaves the window (CheckWriteAll; Password as the send takes it).
   bool LoadParameters(const QString &FileName, M &Mirror, const QString *Password = nullptr) {
     TParameterImport *import = TParameterImport::Of(FileName);
     std::optional<TMemIniFile> own;
     if (!import) own.emplace(FileName);
     const TMemIniFile &ini = import ? import->Ini() : *own;
     const TFactsOf facts(host_);
+    // What the write-all refuses of the window's values before the file changes any.
+    std::optional<TWriteAllRefusals> before;
+    if (import) before = WriteAllRefusals(Mirror, Password, false);
     // Should the import be undone, what follows from the values follows them again, undone last.
     if (import)
       for (const TParameterSection<M> &section : family_.Parameters)
@@ -533,14 +536,14 @@ public:
       if (section.Follow && HasModel(section.Models, host_.FamilyModel())) section.Follow(Mirror);
     const std::set<const void *> fromFile = FieldsInFile(ini, Mirror);
     NoteLoaded(Mirror, [&fromFile](const void *Field) { return fromFile.contains(Field); }, import);
-    // What the import accepts, Import and Update sends: converted as the
-    // write-all of the values loaded converts them.
     if (import) {
+      // A custom row's key is converted whichever sections the write-all
+      // sends, its setpoints at the ratios the write-all gives the meter.
       const TMeterRatios ratios = WriteRatios(Mirror, WriteAllSendsScaling(Mirror));
       for (const TParameterSection<M> &section : family_.Parameters)
         if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
           CheckConvertedKeys(*import, section.Name, section.KeyTable(), Mirror, ratios);
-      CheckEmptySettings(*import, Mirror, Password, ratios);
+      CheckWriteAll(*import, Mirror, Password, *before);
     }
     return found && (!keyNeeded || keyHeld);
   }
@@ -783,35 +786,83 @@ private:
       Queue({then->SendAsWritten ? then->Request : host_.FamilyRequest(then->Request)});
   }
 
-  // Once an import has loaded every key: a section the window holds cannot
-  // be sent with a setting its writer refuses empty (a page's block the
-  // window never read, exported so). Such a key the file holds empty
-  // refuses the file. The refusal must be the write's own as the send
-  // converts it (with Password: one a network connection's pages leave
-  // empty goes as the meter's own, and its setpoints at Ratios).
-  void CheckEmptySettings(TParameterImport &Import, const M &Mirror, const QString *Password,
-                          const TMeterRatios &Ratios) const {
-    const TFactsOf facts(host_);
-    for (const TSectionWrite<M, TBlock> &section : family_.Sections) {
-      if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts) ||
-          !SectionHeld(section, Mirror))
-        continue;
-      for (const TTableWrite<M, TBlock> *write : WritesMade(section, Mirror)) {
-        if (!write->Words.Texts) continue;
-        const std::vector<TEmptySetting> empty = write->Words.Texts(Mirror).Refused;
-        if (empty.empty()) continue;
-        const QString refusal = ConversionRefusal([&] { write->Words(Mirror, Password, Ratios); });
-        for (const TEmptySetting &setting : empty) {
-          const QString fileSection = setting.Refusal == refusal ? EmptyInFile(Import, setting.Key) : QString();
-          if (!fileSection.isEmpty())
-            Import.RefuseValues(SParameterValueRefused.arg(fileSection, setting.Key, QString(), refusal));
+  // What the write-all's check refuses of Mirror's values: each refusal
+  // with the caption of its section and the parameter key it names (none
+  // where no key names it), in the order the sections convert. The
+  // write-all's sections that Mirror holds (SectionHeld), their checks, and
+  // their conversions with their setpoints at the ratios the write-all
+  // gives the meter (WriteRatios), as CheckAllSettings makes them
+  // (WriteAllEntries); every refusal noted (TSettingRefusals), not the
+  // first alone. With HeldOnly false, every section of the write-all.
+  struct TWriteAllRefusal {
+    QString Section;
+    QString Key;
+    QString Reason;
+    bool operator==(const TWriteAllRefusal &) const = default;
+  };
+  using TWriteAllRefusals = std::vector<TWriteAllRefusal>;
+  TWriteAllRefusals WriteAllRefusals(const M &Mirror, const QString *Password, bool HeldOnly) const {
+    const TMeterRatios ratios = WriteRatios(Mirror, WriteAllSendsScaling(Mirror));
+    TWriteAllRefusals found;
+    TSettingRefusals refusals;
+    for (const TSectionWrite<M, TBlock> *section : WriteAllSections()) {
+      if (HeldOnly && !SectionHeld(*section, Mirror)) continue;
+      const size_t noted = refusals.Refusals().size();
+      QString unnamed;
+      try {
+        if (ChecksPass(*section, Mirror)) {
+          ConvertSection(*section, Mirror, Password, ratios, true);
+          if (section->Address) CheckDeviceAddress(section->Address(Mirror));
         }
+      } catch (const EConvertError &e) {
+        unnamed = e.Message();
+      } catch (const ERangeError &e) {
+        unnamed = e.Message();
       }
+      for (size_t n = noted; n < refusals.Refusals().size(); ++n)
+        found.push_back({section->Caption, refusals.Refusals()[n].Key, refusals.Refusals()[n].Reason});
+      if (!unnamed.isEmpty()) found.push_back({section->Caption, QString(), unnamed});
+    }
+    return found;
+  }
+  // Once an import has loaded every key, what Import and Update would send
+  // of the values the window holds now (WriteAllRefusals): a value the file
+  // holds that a writer refuses, or that fails a check of its section
+  // (TSectionCheck::Refusal, which would leave the section unsent), refuses
+  // the file, naming its key; so does a refusal of a value the file does
+  // not hold that the window's values gave none of Before the file was
+  // loaded (a ratio of the file that a setpoint the window read does not
+  // fit), naming the setting. A refusal the window's values gave before (a
+  // file of an older meter lacks keys its window never read) is the
+  // write-all's to report.
+  void CheckWriteAll(TParameterImport &Import, const M &Mirror, const QString *Password,
+                     const TWriteAllRefusals &Before) const {
+    for (const TWriteAllRefusal &refusal : WriteAllRefusals(Mirror, Password, true)) {
+      const QString section = refusal.Key.isEmpty() ? QString() : SectionHolding(Import, refusal.Key);
+      if (!section.isEmpty())
+        Import.RefuseValues(SParameterValueRefused.arg(
+            section, refusal.Key, EscapedValueText(Import.Ini().ReadString(section, refusal.Key, QString())),
+            refusal.Reason));
+      if (std::find(Before.begin(), Before.end(), refusal) == Before.end())
+        Import.RefuseValues(SSettingsSectionRefused.arg(refusal.Section, refusal.Reason));
     }
   }
+  // Whether Section's checks pass on Mirror, as the write-all asks them; a
+  // check of settings that fails notes its refusal (TSectionCheck::Refusal).
+  static bool ChecksPass(const TSectionWrite<M, TBlock> &Section, const M &Mirror) {
+    for (const TSectionCheck<M> &check : Section.Checks) {
+      if (check.Passes(Mirror)) continue;
+      if (check.Refusal) {
+        const TSettingRefusals::TRefusal refusal = check.Refusal(Mirror);
+        TSettingRefusals::Note(refusal.Key, refusal.Reason);
+      }
+      return false;
+    }
+    return true;
+  }
   // The section of the model's parameter file in which the import's file
-  // holds Key empty; "" when it holds it nowhere so.
-  QString EmptyInFile(const TParameterImport &Import, const QString &Key) const {
+  // holds Key; "" when it holds it nowhere.
+  QString SectionHolding(const TParameterImport &Import, const QString &Key) const {
     const TFactsOf facts(host_);
     for (const TParameterSection<M> &section : family_.Parameters) {
       if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
@@ -819,9 +870,7 @@ private:
       const bool listed = std::any_of(keys.begin(), keys.end(), [&Key](const TParameterKey<M> &K) {
         return K.Key.compare(Key, Qt::CaseInsensitive) == 0;
       });
-      if (listed && Import.Ini().ValueExists(section.Name, Key) &&
-          Import.Ini().ReadString(section.Name, Key, QString()).isEmpty())
-        return section.Name;
+      if (listed && Import.Ini().ValueExists(section.Name, Key)) return section.Name;
     }
     return {};
   }

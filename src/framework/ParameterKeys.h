@@ -27,7 +27,9 @@
 // whether it reads as its type; keys made from a settings table check what
 // the row's writer would take: an integer or number in its range, an item
 // of its list, a text that fits its registers), and a key the file does not
-// hold keeps the window's value. Records of an array ("AlarmRule1Enabled",
+// hold keeps the window's value; once every key is in, a window's driver
+// refuses the file when its write-all would refuse a value the file gave
+// (TFamilyDriver::CheckWriteAll). Records of an array ("AlarmRule1Enabled",
 // "AlarmRule1Items", ..., "AlarmRule2Enabled", ...) are rows made by
 // RecordKeys. Family-neutral:
 //
@@ -86,10 +88,11 @@ template <class W> struct TParameterKey {
   TParameterValue Default;
   // Whether an imported file's text is a value of the key.
   TParameterCheck Check;
-  // Why the writer refuses the key's value as the mirror holds it once every
-  // key of the file is loaded (a setpoint converts by its item and the
-  // ratios, those the write-all gives: Ratios), or empty; unset where Check
-  // alone says it (CheckConvertedKeys).
+  // Why the key's row refuses the key's value as the mirror holds it once
+  // every key of the file is loaded (a setpoint converts by its item and
+  // the ratios, those the write-all gives: Ratios), or empty; unset where
+  // Check alone says it (CheckConvertedKeys): a key no section of the
+  // model's write-all sends is still a value its row could send.
   TConvertedCheck<W> Converted;
   // The text field holds a number as pages show it: the file holds it with
   // "." (FileNumberText), so a file reads the same under every locale.
@@ -252,19 +255,6 @@ TParameterKeys<W> KeyRun(const TParameterKeys<W> &Keys, const QString &First, co
   return TParameterKeys<W>(first, last + 1);
 }
 
-// Keys with the refusal Converted gives (TParameterKey::Converted) for the
-// keys Pattern names with %1 from 1 to Count ("AlarmRule%1TargetValue"):
-// Converted takes the window, the record's index from 0 and the ratios.
-template <class W>
-TParameterKeys<W> WithConvertedKeys(TParameterKeys<W> Keys, const char *Pattern, int Count,
-                                    const std::function<QString(W &, int, const TMeterRatios &)> &Converted) {
-  for (TParameterKey<W> &key : Keys)
-    for (int n = 0; n < Count; ++n)
-      if (key.Key == QString::fromLatin1(Pattern).arg(n + 1))
-        key.Converted = [Converted, n](W &Window, const TMeterRatios &Ratios) { return Converted(Window, n, Ratios); };
-  return Keys;
-}
-
 // Pieces of a section in file order, as one table.
 template <class W> TParameterKeys<W> JoinKeys(std::initializer_list<TParameterKeys<W>> Pieces) {
   TParameterKeys<W> keys;
@@ -385,10 +375,9 @@ bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TPa
 }
 
 // Once an import has loaded every key: the file is refused (and undone by
-// its import) when the writer would refuse the value of a key of Section
-// that the file holds, as Window now holds it with the other keys
-// (TParameterKey::Converted, its setpoints at the write-all's Ratios), so
-// what an import accepts, the send takes.
+// its import) when the row of a key of Section that the file holds would
+// refuse its value as Window now holds it with the other keys
+// (TParameterKey::Converted, its setpoints at the write-all's Ratios).
 template <class W>
 void CheckConvertedKeys(TParameterImport &Import, const QString &Section, const TParameterKeys<W> &Keys, W &Window,
                         const TMeterRatios &Ratios) {

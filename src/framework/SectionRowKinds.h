@@ -138,18 +138,23 @@ TSectionCheck<W> BlocksReadCheck(QVector<TBlock> Blocks, TModelSet Models, TFact
 // A check that the count field Field (a text) agrees with what Count, a
 // value rule, counts (the registers of a list): a field that is no integer
 // raises named Caption, a count outside Range raises, a count that differs
-// shows Text.
+// shows Text. Key is the count's parameter key, which an import's refusal
+// of a file whose values fail the check names (KeyedConversion).
 template <class W>
 TSectionCheck<W> CountAgreesCheck(std::function<QString(const W &)> Field, std::function<int(const W &)> Count,
-                                  QString Caption, TSettingRange Range, QString Text) {
-  return MessageCheck<W>(
-      [Field, Count, Caption, Range](const W &Window) {
-        const int count = Count(Window);
-        if (count != NamedConversion(Caption, [&] { return TextToInt(Field(Window)); })) return false;
-        CheckSettingRange(Caption, count, Range.Min, Range.Max);
-        return true;
+                                  QString Caption, TSettingRange Range, QString Text, QString Key) {
+  TSectionCheck<W> check = MessageCheck<W>(
+      [Field, Count, Caption, Range, Key](const W &Window) {
+        return KeyedConversion(Key, [&] {
+          const int count = Count(Window);
+          if (count != NamedConversion(Caption, [&] { return TextToInt(Field(Window)); })) return false;
+          CheckSettingRange(Caption, count, Range.Min, Range.Max);
+          return true;
+        });
       },
-      std::move(Text));
+      Text);
+  check.Refusal = [Key, Text](const W &) { return TSettingRefusals::TRefusal{Key, Text}; };
+  return check;
 }
 
 // ---- Rows without settings tables -----------------------------------------------------

@@ -25,6 +25,7 @@
 #include "framework/MeterRatios.h"
 #include "framework/ParameterKeys.h"
 #include "framework/SectionField.h"
+#include "framework/SettingRefusals.h"
 #include "framework/cstFramework.h"
 #include "framework/SettingValues.h"
 #include "framework/UIFrameOwner.h"
@@ -520,11 +521,13 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
   // values are only read here.
   W &fields = const_cast<W &>(Window);
   QVector<uint16_t> words(Table.Count, 0);
-  for (const TSettingRow<W> &row : Table.Rows) {
+  // Each row's refusal is its key's (KeyedConversion): while an import notes
+  // refusals, a refused row leaves its words 0 and the next row is converted.
+  for (const TSettingRow<W> &row : Table.Rows) KeyedConversion(row.Key, [&] {
     if (row.EncodeWords) {
       const QVector<uint16_t> rowWords = NamedConversion(row.Caption, [&] { return row.EncodeWords(Window); });
       for (qsizetype i = 0; i < rowWords.size() && i < row.Words; ++i) words[row.Word + i] = rowWords[i];
-      continue;
+      return;
     }
     if (row.Bit >= 0) {
       // A bit field: its bits of the word, beside the other rows' bits; a
@@ -539,7 +542,7 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
           },
           row.Field);
       words[row.Word] = SettingBits(SettingSpec(row), words[row.Word], value);
-      continue;
+      return;
     }
     const QVector<uint16_t> rowWords = std::visit(
         [&](const auto &Field) -> QVector<uint16_t> {
@@ -561,7 +564,7 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
         },
         row.Field);
     for (qsizetype i = 0; i < rowWords.size(); ++i) words[row.Word + i] = rowWords[i];
-  }
+  });
   return words;
 }
 // The same for a mirror that keeps no ratios (HoldsRatios), which holds no
@@ -584,13 +587,6 @@ template <class W> TSettingsTable<W> RowsAt(const TSettingsTable<W> &Table, std:
   return rows;
 }
 
-// A setting left empty whose writer refuses an empty text: its parameter
-// key and the writer's refusal.
-struct TEmptySetting {
-  QString Key;
-  QString Refusal;
-};
-
 // A setting of a section by the address of its field, which the parameter
 // file's key of it names too: whether it is held as a text and, if so,
 // whether that text is not empty.
@@ -601,30 +597,21 @@ struct TSettingPlace {
 };
 
 // Whether a loaded parameter file held the values of a section, judged by
-// the settings held as texts: a file exported by a window that never read
-// the section leaves every one empty (what the meter answered is held by
-// its reads, TFamilyDriver::SectionHeld). A time or date is never empty
-// (midnight, 2000-01-01 before it is read) and tells nothing. Counts add up
-// over the settings tables a section writes.
+// its settings (HeldIn), the texts among them first: a file exported by a
+// window that never read the section leaves every one empty (what the
+// meter answered is held by its reads, TFamilyDriver::SectionHeld). A time
+// or date is never empty (midnight, 2000-01-01 before it is read) and
+// tells nothing. Places add up over the settings tables a section writes.
 struct TSettingTexts {
-  int Count = 0;  // settings held as texts
-  int Filled = 0; // of them, those not empty
-  // Of the empty ones, those the writer refuses (a held section cannot send them).
-  std::vector<TEmptySetting> Refused;
   // The settings with a key of the parameter file.
   std::vector<TSettingPlace> Places;
   // A setting no key holds (HeldBits): only the meter's reply gives it.
   bool Unkeyed = false;
   TSettingTexts &operator+=(const TSettingTexts &Other) {
-    Count += Other.Count;
-    Filled += Other.Filled;
-    Refused.insert(Refused.end(), Other.Refused.begin(), Other.Refused.end());
     Places.insert(Places.end(), Other.Places.begin(), Other.Places.end());
     Unkeyed = Unkeyed || Other.Unkeyed;
     return *this;
   }
-  // A section without texts cannot tell, and counts as held.
-  bool Held() const { return Count == 0 || Filled > 0; }
   // Whether a file just loaded held the section, by the fields whose keys
   // it held (FromFile): some of its settings, and of the texts among them
   // not every one empty. The mirror alone cannot tell: a setting the file
@@ -649,27 +636,9 @@ struct TSettingTexts {
 inline TSettingTexts FieldTexts(const std::vector<const QString *> &Texts,
                                 const std::vector<const void *> &Others = {}) {
   TSettingTexts texts;
-  for (const QString *text : Texts) {
-    ++texts.Count;
-    if (!text->isEmpty()) ++texts.Filled;
-    texts.Places.push_back({text, true, !text->isEmpty()});
-  }
+  for (const QString *text : Texts) texts.Places.push_back({text, true, !text->isEmpty()});
   for (const void *field : Others) texts.Places.push_back({field, false, false});
   return texts;
-}
-
-// The writer's refusal of an empty text for Row, as SettingsToWords
-// converts it (a setpoint at the ratios the mirror holds: an empty text is
-// no number at any); empty where it takes one (a text setting) or where the
-// family converts it over several words.
-template <class W> QString EmptyTextRefusal(const TSettingRow<W> &Row, const W &Window) {
-  if (Row.EncodeWords) return {};
-  if (Row.Bit >= 0)
-    return ConversionRefusal([&] { SettingInteger(Row.Caption, QString(), int(Row.Range.Min), int(Row.Range.Max)); });
-  if (Row.Kind == TSettingKind::Custom)
-    return ConversionRefusal(
-        [&] { NamedConversion(Row.Caption, [&] { return Row.EncodeText(Window, QString(), HeldRatios(Window)); }); });
-  return ConversionRefusal([&] { SettingWords(SettingSpec(Row), QString()); });
 }
 
 template <class W> TSettingTexts SettingTexts(const TSettingsTable<W> &Table, const W &Window) {
@@ -683,14 +652,7 @@ template <class W> TSettingTexts SettingTexts(const TSettingsTable<W> &Table, co
     const auto *text = row.Kind == TSettingKind::Time || row.Kind == TSettingKind::Date
                            ? nullptr
                            : std::get_if<TSettingField<W, QString>>(&row.Field);
-    bool filled = false;
-    if (text) {
-      ++texts.Count;
-      filled = !text->Access(fields).isEmpty();
-      if (filled) ++texts.Filled;
-      else if (QString refusal = EmptyTextRefusal(row, Window); !refusal.isEmpty())
-        texts.Refused.push_back({row.Key, std::move(refusal)});
-    }
+    const bool filled = text && !text->Access(fields).isEmpty();
     if (!row.InParameterFile) texts.Unkeyed = true;
     else
       texts.Places.push_back(
@@ -1104,7 +1066,9 @@ template <class W, class T> TParameterCheck CustomParameterCheck(const TSettingR
 // The parameter key of Row: its key, its field, the field type's default
 // and the check of what its writer takes. An integer field takes -1 as
 // well: a page's list with no item chosen exports it, and the writer says
-// whether the register has a word for none.
+// whether the register has a word for none, which an import asks of it
+// once the file is in, with the values that conversion reads
+// (TFamilyDriver::LoadParameters), as it asks of every other row.
 template <class W> TParameterKey<W> SettingParameterKey(const TSettingRow<W> &Row) {
   return std::visit(
       [&](const auto &Field) {
@@ -1150,18 +1114,6 @@ template <class W> TParameterKeys<W> SettingParameterKeys(const TSettingsTable<W
   keys.reserve(Table.Rows.size());
   for (const TSettingRow<W> &row : Table.Rows)
     if (row.InParameterFile) keys.push_back(SettingParameterKey(row));
-  return keys;
-}
-
-// The parameter keys of a table of records whose rows name their keys
-// within a record ("Items"), RowsPerRecord rows a record: each key is
-// Pattern with %1 replaced by the record's number (1 for the first),
-// followed by the row's key ("AlarmRule%1" gives "AlarmRule1Items").
-template <class W>
-TParameterKeys<W> SettingRecordKeys(const TSettingsTable<W> &Table, const char *Pattern, int RowsPerRecord) {
-  TParameterKeys<W> keys = SettingParameterKeys(Table);
-  for (size_t i = 0; i < keys.size(); ++i)
-    keys[i].Key = QString::fromLatin1(Pattern).arg(int(i) / RowsPerRecord + 1) + keys[i].Key;
   return keys;
 }
 

@@ -1,8 +1,9 @@
 // Import and Update in the running main window against pelora-sim: the
-// write-all sends all of a window's settings or nothing. A file whose later
-// section holds a value its writer refuses sends nothing at all (no write
-// reaches the meter), names the section and the setting and opens the
-// section's page, for the classic (Kelvro+) window; a value left empty in a
+// write-all sends all of a window's settings or nothing. A window whose
+// later section holds a value its writer refuses, which the file leaves
+// as it was, sends nothing at all (no write reaches the meter), names the
+// section and the setting and opens the section's page, for the classic
+// (Kelvro+) window; a value left empty in a
 // section the file holds is refused at import, before anything is asked,
 // for the -X (Kelvro-HZ) and VQD windows; a file exported from a window
 // that read only its General page sends the General section and says
@@ -116,8 +117,15 @@ protected:
 TEST_F(ClassicWriteAllE2E, ARefusedValueInTheLastSectionSendsNothingAndOpensItsPage) {
   ASSERT_NO_FATAL_FAILURE(StartKelvroPlus(true));
   const QString file = QDir(TestDir()).filePath("bad-alarm.pmt");
-  // No delay selected: the file takes it, the writer has no word for it.
-  ASSERT_NO_FATAL_FAILURE(WriteFileBytes(file, WithValue(Exported(), "AlarmDelay", "-1")));
+  // The window holds no delay selected, which its writer has no word for;
+  // the file does not hold the delay, so the import takes it (a value the
+  // file gives the writer would refuse is refused at the import).
+  QByteArray text = Exported();
+  const qsizetype delay = text.indexOf("\r\nAlarmDelay=");
+  ASSERT_GT(delay, 0);
+  text.remove(delay, text.indexOf("\r\n", delay + 2) - delay);
+  ASSERT_NO_FATAL_FAILURE(WriteFileBytes(file, text));
+  window->Alarm.Delay = -1;
   sim->bank().clearRequests();
 
   qsizetype unasked = 0;
@@ -127,7 +135,7 @@ TEST_F(ClassicWriteAllE2E, ARefusedValueInTheLastSectionSendsNothingAndOpensItsP
   QTest::qWait(300);
   EXPECT_EQ(WritesIn(Received()), QStringList()) << "nothing of the General section reached the meter";
   ASSERT_EQ(messages.size(), 2) << messages.join('|').toStdString();
-  EXPECT_EQ(messages[0], kWriteAllLoaded);
+  EXPECT_TRUE(messages[0].startsWith(kWriteAllLoaded + QLatin1Char('\n'))) << messages[0].toStdString();
   EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Error: Alarm: "))) << messages[1].toStdString();
   EXPECT_TRUE(messages[1].contains(QStringLiteral("Delay"))) << "the refused setting";
   EXPECT_TRUE(messages[1].endsWith(kWriteAllNothingSent));

@@ -266,36 +266,46 @@ TEST_F(KelvroVQPageWriteBack, TheDataLogPageSendsIntervalAndTimerAsRead) {
 }
 
 // ---- A file's "no item chosen" ------------------------------------------------------------
-// A file may name no item (-1) where the meter's words always name one: such
-// keys import and export again as the file had them.
-TEST_F(KelvroVQPageWriteBack, AFileWithNoItemChosenImportsAndExportsAgainUnchanged) {
+// A file may name no item (-1) where the register has a word for none (a
+// list counted from 1: the demand method, a rule's operator, as the meter's
+// 0 exports), or a code past a list: such keys import and export again as
+// the file had them. A -1 in a section the window holds where the register
+// has no word for none (an RO output) would refuse Import and Update: the
+// import refuses it, naming the key, and the window keeps its values.
+TEST_F(KelvroVQPageWriteBack, AFileWithNoItemChosenImportsWhereTheWriteAllCanSendIt) {
   // The pages whose keys the file edits are read: an export holds only what the window read.
   ASSERT_NO_FATAL_FAILURE(
-      StartMeter(ModelCase(kVQT, {"General", "I/O Modules *1", "I/O Modules *2", "Alarm", "Data Log 3", "TOU"})));
+      StartMeter(ModelCase(kVQT, {"General", "I/O Modules *1", "I/O Modules *2", "Alarm", "TOU"})));
   ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
   const QString file = TestDir() + QStringLiteral("/VQT.pmt");
   EXPECT_EQ(Errors(Export(file)).join('\n').toStdString(), "");
-  QByteArray exported = FileBytes(file);
-  EXPECT_TRUE(exported.contains("\r\nDemandCalculationMethod=-1\r\n"));
-  EXPECT_TRUE(exported.contains("\r\nVoltageWiring=9\r\n"));
-  exported.replace("\r\nM12_ROOutput=0\r\n", "\r\nM12_ROOutput=-1\r\n");
-  exported = QString::fromUtf8(exported)
-                 .replace(QRegularExpression("\r\nLog3_LoggingTimer=[^\r]*\r\n"), "\r\nLog3_LoggingTimer=-1\r\n")
-                 .toUtf8();
-  exported.replace("\r\nM11_ROOutput=0\r\n", "\r\nM11_ROOutput=5\r\n");
-  QFile edited(file);
-  ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  edited.write(exported);
-  edited.close();
-  const QStringList imported = Import(file);
+  const QByteArray read = FileBytes(file);
+  EXPECT_TRUE(read.contains("\r\nDemandCalculationMethod=-1\r\n"));
+  EXPECT_TRUE(read.contains("\r\nVoltageWiring=9\r\n"));
+  const auto importEdited = [&](const QByteArray &Text) {
+    QFile edited(file);
+    EXPECT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    edited.write(Text);
+    edited.close();
+    return Import(file);
+  };
+  const QStringList refused = importEdited(QByteArray(read).replace("\r\nM12_ROOutput=0\r\n", "\r\nM12_ROOutput=-1\r\n"));
+  ASSERT_EQ(refused.size(), 1) << refused.join('\n').toStdString();
+  EXPECT_TRUE(refused[0].contains("M12_ROOutput=\"-1\": M12 RO Output: no item is chosen.")) << refused[0].toStdString();
+  const QString kept = TestDir() + QStringLiteral("/VQT-kept.pmt");
+  EXPECT_EQ(Errors(Export(kept)).join('\n').toStdString(), "");
+  EXPECT_EQ(FileBytes(kept).toStdString(), read.toStdString()) << "a refused file changes nothing";
+
+  const QByteArray exported = QByteArray(read).replace("\r\nM11_ROOutput=1\r\n", "\r\nM11_ROOutput=5\r\n");
+  ASSERT_NE(exported, read) << "the meter's M11 RO output is Momentary (1)";
+  const QStringList imported = importEdited(exported);
   EXPECT_TRUE(Loaded(imported)) << imported.join('\n').toStdString();
   const QString again = TestDir() + QStringLiteral("/VQT-again.pmt");
   EXPECT_EQ(Errors(Export(again)).join('\n').toStdString(), "");
   const QByteArray reexported = FileBytes(again);
   EXPECT_EQ(reexported.toStdString(), exported.toStdString());
   EXPECT_TRUE(reexported.contains("\r\nAlarmRule3Operator=-1\r\n"));
-  EXPECT_TRUE(reexported.contains("\r\nM12_ROOutput=-1\r\n"));
-  EXPECT_TRUE(reexported.contains("\r\nLog3_LoggingTimer=-1\r\n"));
+  EXPECT_TRUE(reexported.contains("\r\nM11_ROOutput=5\r\n"));
 }
 
 } // namespace

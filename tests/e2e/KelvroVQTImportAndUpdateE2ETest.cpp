@@ -5,11 +5,13 @@
 // tables with function 6A included); the meter's registers then hold the
 // file's values (the words typed from the register tables); the read-backs
 // alone refill the window's mirror; and the window exports the very same
-// file. A file whose dated holiday rule has no code (-1) skips the holiday
-// section with its message: nothing of it is queued or sent, the meter's
-// rules stay as they were, and the write-all names the section as skipped,
-// not as sent, while the other sections go; a code above 255 is refused
-// with the whole file, so nothing is taken or sent.
+// file. A file whose dated holiday rule has no code (-1), which the
+// write-all would skip, or a code above 255 is refused with the whole
+// file, so nothing is taken or sent; a window whose rule has no code, with
+// a file that leaves the rules as they are, skips the holiday section with
+// its message: nothing of it is queued or sent, the meter's rules stay as
+// they were, and the write-all names the section as skipped, not as sent,
+// while the other sections go.
 #include "core/MeterBank.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/ParameterImport.h"
@@ -159,8 +161,34 @@ TEST_P(KelvroVQTImportAndUpdateE2E, ARuleCodeThatIsNoByteSendsNothingOfTheHolida
   ASSERT_FALSE(StartVQT().isEmpty());
   const QList<quint16> rules = Held(0xF700, 150);
   const QList<quint16> years = Held(0x7AEA, 3 + 92 * 10);
-  // Rule 1 holds a date; -1 is no code. The file is taken, the holiday section skipped.
-  const QByteArray text = WithKeyLine(Exported("exported.pmt"), "HolidayCode1", "HolidayCode1=-1");
+  const QByteArray exported = Exported("exported.pmt");
+  const int code = Window().Tou.HolidayRules[0].HolidayCode;
+
+  // Rule 1 holds a date; a file that gives it no code (-1), which would
+  // leave the holidays unsent, or a code above 255 is refused: nothing is
+  // taken, nothing sent.
+  const QString file = QDir(TestDir()).filePath("code.pmt");
+  for (const QByteArray value : {"-1", "256"}) {
+    WriteFileBytes(file, WithKeyLine(exported, "HolidayCode1", "HolidayCode1=" + value));
+    sim->bank().clearRequests();
+    try {
+      ImportParameterFile(file, [&] { return Window().LoadParameterFile(file); });
+      ADD_FAILURE() << "HolidayCode1=" << value.toStdString() << " was taken";
+    } catch (const EParameterFileError &e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("HolidayCode1=\"") + value + "\"")) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Window().Tou.HolidayRules[0].HolidayCode, code) << "the window kept its rules";
+    ASSERT_TRUE(WaitForQueueHandled(Window(), kMarker));
+    EXPECT_EQ(Writes(), QStringList());
+  }
+
+  // The window holds no code for rule 1 (a rule page left so) and the file
+  // leaves the rules as they are: the file is taken, the holiday section skipped.
+  Window().Tou.HolidayRules[0].HolidayCode = -1;
+  QByteArray text = exported;
+  const qsizetype line = text.indexOf("\r\nHolidayCode1=");
+  ASSERT_GT(line, 0);
+  text.remove(line, text.indexOf("\r\n", line + 2) - line);
   ScriptedDialogs dialogs;
   const TSettingsSend sent = ImportAndUpdate(text, dialogs);
   EXPECT_EQ(sent.Skipped, Names({"Ten Years Holiday"}));
@@ -181,16 +209,6 @@ TEST_P(KelvroVQTImportAndUpdateE2E, ARuleCodeThatIsNoByteSendsNothingOfTheHolida
   EXPECT_EQ(Held(0xF700, 150), rules);
   EXPECT_EQ(Held(0x7AEA, 3 + 92 * 10), years);
   EXPECT_EQ(Held(0x1039, 1), QList<quint16>{0});
-
-  // A code above 255 is refused with the file: nothing is taken, nothing sent.
-  const QString file = QDir(TestDir()).filePath("code256.pmt");
-  WriteFileBytes(file, WithKeyLine(text, "HolidayCode1", "HolidayCode1=256"));
-  sim->bank().clearRequests();
-  EXPECT_ANY_THROW(ImportParameterFile(file, [&] { return Window().LoadParameterFile(file); }));
-  EXPECT_EQ(Window().Tou.HolidayRules[0].HolidayCode, -1) << "the window kept its rules";
-  ASSERT_TRUE(WaitForQueueHandled(Window(), kMarker));
-  EXPECT_EQ(Writes(), QStringList());
-  EXPECT_EQ(Held(0xF700, 150), rules);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, KelvroVQTImportAndUpdateE2E, testing::Values(TSimLine::Tcp, TSimLine::Serial),

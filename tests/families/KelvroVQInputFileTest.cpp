@@ -4,6 +4,7 @@
 // sections gives ratio 1 and offset 0, reals under a decimal-comma locale,
 // and the records of inputs that do not count or whose module is missing;
 // an import refused late leaves the records and the addresses as they were.
+#include "KelvroVQEverySection.h"
 #include "families/vq/KelvroVQInputs.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/ParameterImport.h"
@@ -19,7 +20,7 @@ namespace {
 
 using KelvroVQInputFileW = TFormKelvroVQForm;
 
-const QString kEverySectionFile = QStringLiteral(PELORA_SOURCE_DIR "/tests/families/golden/KelvroVQT-every-section.pmt");
+const QString kEverySectionFile = kKelvroVQEverySectionFile;
 
 QString InputFileIn(const char *Name) { return TestDir() + QLatin1Char('/') + QLatin1String(Name); }
 
@@ -163,7 +164,7 @@ TEST(KelvroVQInputFile, AnImportRefusedLateLeavesTheRecordsAndAddressesAsTheyWer
   ASSERT_TRUE(window->LoadParameterFile(kEverySectionFile));
   ASSERT_EQ(window->PulseChannels[0].Name, "Meter 111");
   ASSERT_EQ(window->NetModule.MNet_IPAddr, "192.168.  1. 20");
-  QByteArray text = InputFileBytes(kEverySectionFile);
+  QByteArray text = KelvroVQEverySectionToSend();
   text.replace("DI111_Name=Meter 111", "DI111_Name=Other 111")
       .replace("MNet_IPAddr=192.168.  1. 20", "MNet_IPAddr= 10.  0.  0.  1")
       .replace("AI311_Ratio=0.311", "AI311_Ratio=abc");

@@ -2,7 +2,9 @@
 // spelt and ordered as the file layout lists them) loaded and saved back
 // byte for byte, the edge cases of loading and saving as one table, and
 // owner-only files.
+#include "KelvroVQEverySection.h"
 #include "families/tou/TouParameterKeys.h"
+#include "families/vq/cstKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "framework/ParameterImport.h"
 #include "support/FamilyLogicFixture.h"
@@ -18,7 +20,7 @@ namespace {
 
 using KelvroVQParameterFileW = TFormKelvroVQForm;
 
-const QString kEverySection = QStringLiteral(PELORA_SOURCE_DIR "/tests/families/golden/KelvroVQT-every-section.pmt");
+const QString kEverySection = kKelvroVQEverySectionFile;
 
 QByteArray FileBytes(const QString &Name) {
   QFile file(Name);
@@ -70,16 +72,35 @@ TEST(KelvroVQParameterFile, EverySectionLoadsAndSavesBackByteForByte) {
   EXPECT_EQ(FileBytes(copy), fixture);
 }
 
-// The same file imported as the user imports it: every value in it, a -1
-// of a list left unchosen among them, is one the window takes.
+// The same file imported as the user imports it: it holds what the
+// write-all would refuse (KelvroVQEverySection.h), so the import refuses
+// it, naming the first such key the write-all sends: a data log's count
+// (the modules, whose input-type words no file holds, are sent only once
+// the meter answered them, so their -1 is judged then). As it can be sent,
+// every value in it is one the window takes, the -1s a register has a word
+// for among them (a month counted from 1, the balance type, a rule's
+// schedule).
 TEST(KelvroVQParameterFile, EverySectionImports) {
   auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQT);
+  try {
+    ImportParameterFile(kEverySection, [&] { return window->LoadParameterFile(kEverySection); });
+    ADD_FAILURE() << "Log1_Registers=3 was taken";
+  } catch (const EParameterFileError &e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("[KelvroVQD] Log1_Registers=\"3\": ") +
+                                     SKelvroVQDataLogRegistersWrong))
+        << e.Message().toStdString();
+  }
+  const QString toSend = FileIn("to-send.pmt");
+  WriteBytes(toSend, KelvroVQEverySectionToSend());
   TParameterImportResult result;
-  ASSERT_NO_THROW(result = ImportParameterFile(kEverySection, [&] { return window->LoadParameterFile(kEverySection); }));
+  ASSERT_NO_THROW(result = ImportParameterFile(toSend, [&] { return window->LoadParameterFile(toSend); }));
   EXPECT_TRUE(result.Loaded);
   EXPECT_EQ(result.Missing, 0);
-  EXPECT_EQ(window->Modules.M12.ROOutput, -1);
-  EXPECT_EQ(window->DataLogs[2].LoggingTimer, -1);
+  EXPECT_EQ(window->Modules.M12.ROOutput, 1);
+  EXPECT_EQ(window->Tou.DSTEndMonth2, -1);
+  EXPECT_EQ(window->Tou.BalanceType, -1);
+  EXPECT_EQ(window->Tou.HolidayRules[9].Sched, -1);
+  EXPECT_NO_THROW(window->CheckAllSettings());
 }
 
 // The spellings the layout insists on, and where the first and the tenth
@@ -346,8 +367,9 @@ void RulesOnlyFile() {
 
 // A file the window saved imports whole: every key passes its check and
 // the meter section makes it a set of settings. The window holds General
-// as a meter answered it (a General held with a value left empty would
-// refuse the file: its writer refuses an empty value).
+// as a meter answered it, and the network module's addresses and ports (a
+// section held with a value left empty would refuse the file: its writer
+// refuses an empty value).
 void OwnFileImportsAsASetOfSettings() {
   auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQF);
   QVector<uint16_t> general(29, 0);
@@ -360,6 +382,12 @@ void OwnFileImportsAsASetOfSettings() {
   window->DecodeRegisters(0x102F, {19200});
   window->General.PT1 = "10000.0";
   window->NetModule.MNet_IPAddr = "192.168.  1. 20";
+  window->NetModule.MNet_SubnetMask = "255.255.255.  0";
+  window->NetModule.MNet_Gateway = "192.168.  1.  1";
+  window->NetModule.MNet_DNS1 = "192.168.  1.  1";
+  window->NetModule.MNet_DNS2 = "192.168.  1.  1";
+  window->NetModule.MNet_ModbusPort = "502";
+  window->NetModule.MNet_WebPort = "80";
   window->DataLogs[0].StartDate = QDate(2026, 12, 15);
   window->SaveParameterFile(EdgeFile(), false);
   auto imported = NewFamilyWindow<KelvroVQParameterFileW>(vqVQF);

@@ -161,9 +161,9 @@ TEST(SectionRowKinds, AHeldSectionIsOneWithTextsInAnyOfItsTables) {
   const auto byBoth = HeldByTables(&M::Part, {KindTable, KindAddressTable});
   TKindMirror mirror;
   mirror.Part.Address.clear();
-  EXPECT_FALSE(byAddress(mirror).Held());
-  EXPECT_TRUE(byBoth(mirror).Held());
-  EXPECT_EQ(byBoth(mirror).Count, 2);
+  EXPECT_FALSE(byAddress(mirror).HeldIn(FileHeldEveryField));
+  EXPECT_TRUE(byBoth(mirror).HeldIn(FileHeldEveryField));
+  EXPECT_EQ(byBoth(mirror).Places.size(), 4u);
 }
 
 // A window-like mirror for the blocks-read check: its model, facts and the
@@ -201,7 +201,8 @@ TEST(SectionRowKinds, ACountFieldMustAgreeWithTheCountOfItsRule) {
   };
   const TSectionCheck<TList> check = CountAgreesCheck<TList>([](const TList &List) { return List.Field; },
                                                              [](const TList &List) { return List.Count; },
-                                                             QStringLiteral("Registers"), {0, 10}, QStringLiteral("Wrong"));
+                                                             QStringLiteral("Registers"), {0, 10}, QStringLiteral("Wrong"),
+                                                             QStringLiteral("Log1_Registers"));
   EXPECT_TRUE(check.Passes({"3", 3}));
   EXPECT_FALSE(check.Passes({"2", 3}));
   EXPECT_THROW(check.Passes({"x", 3}), EConvertError);
@@ -209,6 +210,13 @@ TEST(SectionRowKinds, ACountFieldMustAgreeWithTheCountOfItsRule) {
   ScriptedDialogs dialogs;
   EXPECT_FALSE(check.Accepted({"2", 3}));
   EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Wrong"});
+  // An import names the count's key: for a count that differs, and for one it cannot convert.
+  EXPECT_EQ(check.Refusal({"2", 3}).Key, "Log1_Registers");
+  EXPECT_EQ(check.Refusal({"2", 3}).Reason, "Wrong");
+  const TSettingRefusals refusals;
+  EXPECT_FALSE(check.Passes({"11", 11}));
+  ASSERT_EQ(refusals.Refusals().size(), 1u);
+  EXPECT_EQ(refusals.Refusals()[0].Key, "Log1_Registers");
 }
 
 TEST(SectionRowKinds, ARecordsRowIsPlacedAtItsBlocksAndOnlyTheFirstAsksTheNotice) {

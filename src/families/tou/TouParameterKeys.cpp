@@ -41,47 +41,18 @@ K YearHolidayKeys() {
   return keys;
 }
 
-// Whether a writer sends Tou: a text of its tables is not empty. A file
-// exported before the time-of-use pages were read leaves them all empty,
-// and the write-all then leaves the writer's section out.
-bool WriterHolds(const QVector<TTouWrite> &Writes, const T &Tou) {
-  TSettingTexts texts;
-  for (const TTouWrite &write : Writes) texts += SettingTexts(TouTable(write.Block), Tou);
-  return texts.Held();
-}
-
-// The writer's refusal of Row's empty text once the file is in, where the
-// writer sends it (an empty time, an empty count): the key's own check
-// passes an empty text, which a page never read exports.
-TConvertedCheck<T> EmptyTextRefusal(const TTouTable &Table, const S &Row, const QVector<TTouWrite> &Writes) {
-  const auto *field = std::get_if<TSettingField<T, QString>>(&Row.Field);
-  if (!field) return {};
-  return [Access = field->Access, alone = TTouTable{Table.Count, {Row}}, &Writes](T &Tou, const TMeterRatios &) -> QString {
-    if (!Access(Tou).isEmpty() || !WriterHolds(Writes, Tou)) return {};
-    return ConversionRefusal([&] { SettingsToWords(alone, Tou); });
-  };
-}
-
 // Keys checked as the tables' rows convert them: a count within its
 // register, an item of its list (or a code the meter held), a text of
-// fields of a word each, a rule date; and once the file is in, an empty text
-// that its writer sends.
+// fields of a word each, a rule date.
 K CheckedAsTables(K Keys) {
-  QHash<QString, TParameterKey<T>> checked;
+  QHash<QString, TParameterCheck> checks;
   for (const QVector<TTouWrite> *writes : {&TouProgrammeWrites(), &TouHolidayWrites()})
-    for (const TTouWrite &write : *writes) {
-      const TTouTable &table = TouTable(write.Block);
-      for (const S &row : table.Rows) {
-        TParameterKey<T> key = SettingParameterKey(row);
-        key.Converted = EmptyTextRefusal(table, row, *writes);
-        checked.insert(key.Key, key);
-      }
-    }
+    for (const TTouWrite &write : *writes)
+      for (const S &row : TouTable(write.Block).Rows) checks.insert(row.Key, SettingParameterKey(row).Check);
   for (TParameterKey<T> &key : Keys) {
-    const auto table = checked.constFind(key.Key);
-    Q_ASSERT(table != checked.constEnd());
-    key.Check = table->Check;
-    key.Converted = table->Converted;
+    const auto check = checks.constFind(key.Key);
+    Q_ASSERT(check != checks.constEnd());
+    key.Check = *check;
   }
   return Keys;
 }

@@ -8,9 +8,9 @@
 // is checked as the time-of-use tables' rows convert it (TouTables.h), and a
 // list's -1 (none chosen, as a rule's Sched of -1) loads as it stands. An
 // empty text (a time, a count) passes alone, as a page never read exports
-// it; once the file is in, the import is refused with the writer's message
-// when the writer of its table would send it (TParameterKey::Converted: a
-// text of the writer's tables is not empty).
+// it; once the file is in, a window's import is refused with the writer's
+// message where its write-all would send the table (the driver's check of
+// what Import and Update sends, TFamilyDriver::LoadParameters).
 #include "families/tou/TouSettings.h"
 #include "framework/ParameterKeys.h"
 

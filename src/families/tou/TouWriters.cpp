@@ -61,30 +61,55 @@ const QVector<TTouBlock> &TouHolidayReadBacks() {
   return reads;
 }
 
+
+namespace {
+// The first rule whose code is no byte, or the rules' end.
+auto TouRuleCodeOutsideByte(const TTouSettings &Tou) {
+  return std::find_if(Tou.HolidayRules.begin(), Tou.HolidayRules.end(),
+                      [](const TTouHolidayRule &Rule) { return Rule.HolidayCode < 0 || Rule.HolidayCode > 0xFF; });
+}
+// The parameter keys of the span's years and of a rule's code (TouTables.cpp).
+const QString kTouHolidayStartYearKey = QStringLiteral("HolidayStartYear");
+const QString kTouHolidayEndYearKey = QStringLiteral("HolidayEndYear");
+QString TouRuleCodeKey(qsizetype Rule) { return QStringLiteral("HolidayCode%1").arg(Rule + 1); }
+} // namespace
+
 bool TouHolidaySpanFits(const TTouSettings &Tou) {
   constexpr int kWordMax = std::numeric_limits<uint16_t>::max();
-  const int start = SettingInteger(STouCaptionStartYear, Tou.HolidayStartYear, 0, kWordMax);
-  const int end = SettingInteger(STouCaptionEndYear, Tou.HolidayEndYear, 0, kWordMax);
+  const int start = KeyedConversion(kTouHolidayStartYearKey, [&] {
+    return SettingInteger(STouCaptionStartYear, Tou.HolidayStartYear, 0, kWordMax);
+  });
+  const int end = KeyedConversion(kTouHolidayEndYearKey, [&] {
+    return SettingInteger(STouCaptionEndYear, Tou.HolidayEndYear, 0, kWordMax);
+  });
   return end - start + 1 <= kTouMostYears;
 }
 
-bool TouHolidayCodesFit(const TTouSettings &Tou) {
-  return std::all_of(Tou.HolidayRules.begin(), Tou.HolidayRules.end(),
-                     [](const TTouHolidayRule &Rule) { return Rule.HolidayCode >= 0 && Rule.HolidayCode <= 0xFF; });
-}
+bool TouHolidayCodesFit(const TTouSettings &Tou) { return TouRuleCodeOutsideByte(Tou) == Tou.HolidayRules.end(); }
 
 void CheckTouHolidaySpan(const TTouSettings &Tou) {
-  if (!TouHolidaySpanFits(Tou)) throw ERangeError(STouHolidaySpanTooLong);
+  KeyedConversion(kTouHolidayEndYearKey, [&] {
+    if (!TouHolidaySpanFits(Tou)) throw ERangeError(STouHolidaySpanTooLong);
+  });
 }
 
 void CheckTouHolidayCodes(const TTouSettings &Tou) {
-  if (!TouHolidayCodesFit(Tou)) throw ERangeError(STouHolidayCodeMissing);
+  const auto rule = TouRuleCodeOutsideByte(Tou);
+  if (rule != Tou.HolidayRules.end())
+    KeyedConversion(TouRuleCodeKey(rule - Tou.HolidayRules.begin()), [] { throw ERangeError(STouHolidayCodeMissing); });
 }
 
 QVector<uint16_t> TouWriteWords(const TTouWrite &Write, const TTouSettings &Tou) {
   if (Write.Block.Kind == TouWriteK::TenYearHolidays) CheckTouHolidaySpan(Tou);
   if (Write.Block.Kind == TouWriteK::RuleDates) CheckTouHolidayCodes(Tou);
   return SettingsToWords(TouTable(Write.Block), Tou).mid(0, Write.Words);
+}
+
+TSettingRefusals::TRefusal TouHolidayRefusal(const TTouSettings &Tou) {
+  if (!TouHolidaySpanFits(Tou)) return {kTouHolidayEndYearKey, STouHolidaySpanTooLong};
+  const auto rule = TouRuleCodeOutsideByte(Tou);
+  if (rule == Tou.HolidayRules.end()) return {};
+  return {TouRuleCodeKey(rule - Tou.HolidayRules.begin()), STouHolidayCodeMissing};
 }
 
 bool TouHolidayWriteAccepted(const TTouSettings &Tou) {

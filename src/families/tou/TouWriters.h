@@ -61,9 +61,11 @@ const QVector<TTouBlock> &TouHolidayReadBacks();
 bool TouHolidaySpanFits(const TTouSettings &Tou);
 bool TouHolidayCodesFit(const TTouSettings &Tou);
 // The span's first and last year: ERangeError (STouHolidaySpanTooLong) when
-// it covers more than ten years; an end before the start passes.
+// it covers more than ten years; an end before the start passes. The
+// refusal is that of the last year's key (KeyedConversion).
 void CheckTouHolidaySpan(const TTouSettings &Tou);
-// ERangeError (STouHolidayCodeMissing) when a rule's code is not 0 to 255.
+// ERangeError (STouHolidayCodeMissing) when a rule's code is not 0 to 255,
+// the refusal of the first such rule's code key.
 void CheckTouHolidayCodes(const TTouSettings &Tou);
 // The words of Write from Tou, every row of its table converted and checked
 // (the span with the enable block, the codes with the rule dates).
@@ -72,6 +74,9 @@ QVector<uint16_t> TouWriteWords(const TTouWrite &Write, const TTouSettings &Tou)
 // Whether the holiday writer may run: a span or code refusal is shown with
 // the caption "Confirm" (OK only) and the answer is false.
 bool TouHolidayWriteAccepted(const TTouSettings &Tou);
+// The key of the file and the refusal of a span or code the holiday writer
+// refuses: the last year, or the first rule whose code is no byte.
+TSettingRefusals::TRefusal TouHolidayRefusal(const TTouSettings &Tou);
 
 // ---- The writers as rows of a family's declaration -------------------------------
 // Each row writes and reads back the family's blocks where it keeps them
@@ -152,5 +157,6 @@ TSectionWrite<W, TBlock> TouHolidaySection(int Section, QString Caption, TModelS
 // (TouHolidayWriteAccepted) instead of raising it.
 template <class W> std::vector<TSectionCheck<W>> TouHolidayChecks(TTouSettings W::*Tou) {
   return {{[Tou](const W &Window) { return TouHolidaySpanFits(Window.*Tou) && TouHolidayCodesFit(Window.*Tou); },
-           [Tou](const W &Window) { return TouHolidayWriteAccepted(Window.*Tou); }}};
+           [Tou](const W &Window) { return TouHolidayWriteAccepted(Window.*Tou); },
+           [Tou](const W &Window) { return TouHolidayRefusal(Window.*Tou); }}};
 }

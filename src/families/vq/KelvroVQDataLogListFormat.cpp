@@ -34,13 +34,16 @@ TDataLogList DataLogListOf(const TKelvroVQDataLog &Log) {
   while (addresses.size() / 3 < kDataLogListBytes) addresses += QStringLiteral(",00");
   if (entries.size() % 2 != 0) widths += QStringLiteral(",00");
   list.Words = HexBytesWords(addresses) + HexBytesWords(widths);
-  if (!Log.ListRead || StringsToSemicolonText(DataLogListEntries(*Log.ListRead)) != Log.DataLogSet) return list;
-  list.AsRead = true;
+  if (!DataLogListAsRead(Log)) return list;
   const bool parameters = std::all_of(entries.begin(), entries.end(), [](const QString &Entry) {
     return !DataLogCatalog().NameOf(DataLogCatalog().EntryRegister(Entry).value_or(0)).isEmpty();
   });
   if (!parameters || list.Words.mid(0, kDataLogListRegisters) != *Log.ListRead) list.Words = *Log.ListRead;
   return list;
+}
+
+bool DataLogListAsRead(const TKelvroVQDataLog &Log) {
+  return Log.ListRead && StringsToSemicolonText(DataLogListEntries(*Log.ListRead)) == Log.DataLogSet;
 }
 
 void AppendDataLogRegister(const QString &Entry, QString &AddressText, QString &WidthText, int &RegisterCount) {

@@ -18,15 +18,17 @@ inline constexpr int kDataLogListRegisters = 0x75;
 // and the one after it), padded to the list's registers, then the width
 // table (a byte per parameter, two per word; none for an empty list); the
 // registers listed. An entry that is no hex register raises EConvertError.
-// While DataLogSet shows the list as read (AsRead), the list goes back as
-// the words read: with the width table where they are the words of the
-// entries and each entry a parameter, else alone, the meter keeping its
-// width table (a list with a gap, or a register no parameter is).
+// While DataLogSet shows the list as read (DataLogListAsRead), the list
+// goes back as the words read: with the width table where they are the
+// words of the entries and each entry a parameter, else alone, the meter
+// keeping its width table (a list with a gap, or a register no parameter is).
 struct TDataLogList {
   QVector<uint16_t> Words;
   int Registers = 0;
-  bool AsRead = false;
 };
 TDataLogList DataLogListOf(const TKelvroVQDataLog &Log);
+// Whether Log's DataLogSet shows the list the meter answered on this
+// connection; converts nothing, so it never raises.
+bool DataLogListAsRead(const TKelvroVQDataLog &Log);
 
 } // namespace KelvroVQ

@@ -30,17 +30,21 @@ constexpr int kDataLogNoticeGroup = 1;
 constexpr int kDataLogBlockStride = int(B::DataLog2Header) - int(B::DataLog1Header); // the blocks of one log
 
 // Check, passed by a list that goes back as the meter held it (Log's
-// DataLogListOf AsRead): that set-up is the meter's, whatever it counts.
+// DataLogListAsRead): that set-up is the meter's, whatever it counts.
 TSectionCheck<W> UnlessListAsRead(TSectionCheck<W> Check, std::function<const TKelvroVQDataLog &(const W &)> Log) {
-  const auto asRead = [Log](const W &Window) { return KelvroVQ::DataLogListOf(Log(Window)).AsRead; };
+  const auto asRead = [Log](const W &Window) { return KelvroVQ::DataLogListAsRead(Log(Window)); };
   return {[asRead, Passes = Check.Passes](const W &Window) { return asRead(Window) || Passes(Window); },
-          [asRead, Accepted = Check.Accepted](const W &Window) { return asRead(Window) || Accepted(Window); }};
+          [asRead, Accepted = Check.Accepted](const W &Window) { return asRead(Window) || Accepted(Window); },
+          std::move(Check.Refusal)};
 }
 
 } // namespace
 
 TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
   const auto log = [Log](const W &Window) -> const TKelvroVQDataLog & { return Window.DataLogs.at(size_t(Log)); };
+  // The parameter keys of the log's list and of its count (KelvroVQParameters.cpp).
+  const QString listKey = QStringLiteral("Log%1_DataLogSet").arg(Log + 1);
+  const QString countKey = QStringLiteral("Log%1_Registers").arg(Log + 1);
   return PlacedRecordSection<W, B>(
       {.Section = int(TKelvroVQSection::DataLog1),
        .Caption = SKelvroVQNodePowerMeter + QStringLiteral(" > ") + SKelvroVQSectionDataLog,
@@ -49,7 +53,9 @@ TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
                    .Words = SectionTableWords(&W::DataLogs, std::bind_front(KelvroVQDataLogHeaderSettings, Log))},
                   // The 117 words of the address list, then the width table (none for an empty list).
                   {.Block = B::DataLog1Registers,
-                   .Words = RuleWords<W>([log](const W &Window) { return KelvroVQ::DataLogListOf(log(Window)).Words; }),
+                   .Words = RuleWords<W>([log, listKey](const W &Window) {
+                     return KeyedConversion(listKey, [&] { return KelvroVQ::DataLogListOf(log(Window)).Words; });
+                   }),
                    .Splits = {KelvroVQ::kDataLogListRegisters}},
                   {.Block = B::DataLog1Timer,
                    .Words = SectionTableWords(&W::DataLogs, std::bind_front(KelvroVQDataLogTimerSettings, Log)),
@@ -61,9 +67,12 @@ TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
        // register raises.
        .Checks = {UnlessListAsRead(
            CountAgreesCheck<W>([log](const W &Window) { return log(Window).Registers; },
-                               [log](const W &Window) { return KelvroVQ::DataLogListOf(log(Window)).Registers; },
+                               [log, listKey](const W &Window) {
+                                 return KeyedConversion(listKey,
+                                                        [&] { return KelvroVQ::DataLogListOf(log(Window)).Registers; });
+                               },
                                SKelvroVQCaptionLogRegisters.arg(Log + 1), {0, KelvroVQ::kDataLogMaxRegisters},
-                               SKelvroVQDataLogRegistersWrong),
+                               SKelvroVQDataLogRegistersWrong, countKey),
            log)},
        // The first log's section asks it: a new set-up erases all three logs.
        .Notice = WarningNotice(kDataLogNoticeGroup, SKelvroVQDataLogsErased),

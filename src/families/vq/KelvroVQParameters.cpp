@@ -22,7 +22,6 @@
 // reader trims (an empty one stays empty).
 #include "families/tou/TouParameterKeys.h"
 #include "families/vq/KelvroVQInputs.h"
-#include "families/vq/KelvroVQSetpointFormat.h"
 #include "families/vq/KelvroVQSettings.h"
 #include "families/vq/KelvroVQSettingsFormat.h"
 #include "families/vq/frmKelvroVQForm.h"
@@ -58,9 +57,7 @@ std::vector<TParameterSection<W>> TFormKelvroVQForm::ParameterSections() {
   // table's rows with each rule's setpoint at its place, after its operator:
   // the decoder and the writer convert it by the rule's item), the network
   // pages (the second one's four blocks in file order) and the second port.
-  // A rule's setpoint is checked once the file is in, as the alarm writer
-  // converts it: by the rule's item and the ratios.
-  const TParameterKeys<W> meterAfter = WithConvertedKeys<W>(JoinKeys<W>(
+  const TParameterKeys<W> meterAfter = JoinKeys<W>(
       {SectionKeys(&W::General,
                    JoinKeys<G>({SettingParameterKeys(KelvroVQGeneralSettings(), &G::VoltageWiring, &G::ModuleSOEEnabled),
                                 SettingParameterKeys(KelvroVQRTReadingFlagSettings())})),
@@ -76,10 +73,7 @@ std::vector<TParameterSection<W>> TFormKelvroVQForm::ParameterSections() {
                                                   SettingParameterKeys(KelvroVQNetPasswordSettings()),
                                                   SettingParameterKeys(KelvroVQNetMailSettings()),
                                                   SettingParameterKeys(KelvroVQNetServerSettings())})),
-       SectionKeys(&W::General, SettingParameterKeys(KelvroVQBaudrate2Settings()))}),
-      "AlarmRule%1TargetValue", kKelvroVQAlarmRules, [](W &Window, int Rule, const TMeterRatios &At) {
-        return KelvroVQ::AlarmSetpointRefusal(Rule, Window.Alarm, Window.Context(At), Window.Block(TKelvroVQBlock::AlarmSettings));
-      });
+       SectionKeys(&W::General, SettingParameterKeys(KelvroVQBaudrate2Settings()))});
   const TFixedWidthKeys addresses{{"MNet_IPAddr", "MNet_SubnetMask", "MNet_Gateway", "MNet_DNS1", "MNet_DNS2"},
                                   kKelvroVQAddressWidth};
   const std::vector<TParameterSection<W>> sections{

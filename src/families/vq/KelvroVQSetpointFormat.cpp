@@ -12,6 +12,9 @@ namespace KelvroVQ {
 
 namespace {
 
+// The parameter key of rule Rule's setpoint (KelvroVQParameters.cpp).
+QString AlarmSetpointKey(int Rule) { return QStringLiteral("AlarmRule%1TargetValue").arg(Rule + 1); }
+
 // The setpoint word of rule Rule (0-based) from its text.
 uint16_t AlarmSetpointWord(int Rule, const TKelvroVQAlarmRule &Values, const TKelvroVQContext &Context,
                            const QVector<uint16_t> &Held) {
@@ -30,17 +33,12 @@ uint16_t AlarmSetpointWord(int Rule, const TKelvroVQAlarmRule &Values, const TKe
 
 } // namespace
 
-QString AlarmSetpointRefusal(int Rule, const TKelvroVQAlarm &Alarm, const TKelvroVQContext &Context,
-                             const QVector<uint16_t> &Held) {
-  const TKelvroVQAlarmRule &rule = Alarm.Rules[size_t(Rule)];
-  if (rule.TargetValue.isEmpty()) return {};
-  return ConversionRefusal([&] { AlarmSetpointWord(Rule, rule, Context, Held); });
-}
-
 void PutAlarmSetpoints(const TKelvroVQAlarm &Alarm, const TKelvroVQContext &Context, const QVector<uint16_t> &Held,
                        QVector<uint16_t> &Words) {
   for (int r = 0; r < kKelvroVQAlarmRules; ++r)
-    Words[KelvroVQAlarmWord::Rule(r) + 2] = AlarmSetpointWord(r, Alarm.Rules[size_t(r)], Context, Held);
+    Words[KelvroVQAlarmWord::Rule(r) + 2] = KeyedConversion(AlarmSetpointKey(r), [&] {
+      return AlarmSetpointWord(r, Alarm.Rules[size_t(r)], Context, Held);
+    });
 }
 
 } // namespace KelvroVQ

@@ -15,13 +15,9 @@ namespace KelvroVQ {
 // text are as the meter's block (Held, when read) gave them goes back as
 // the word it holds: the text has fewer digits than the register, so
 // parsing it again could give another word, or one that does not fit. A
-// refusal raises naming the rule's setpoint.
+// refusal raises naming the rule's setpoint, as the refusal of the rule's
+// parameter key (KeyedConversion).
 void PutAlarmSetpoints(const TKelvroVQAlarm &Alarm, const TKelvroVQContext &Context, const QVector<uint16_t> &Held,
                        QVector<uint16_t> &Words);
-// Why PutAlarmSetpoints, given the same, refuses the setpoint of rule Rule
-// (0-based); empty when it takes it, or when the text is empty (a page
-// never read, which its section's holding judges).
-QString AlarmSetpointRefusal(int Rule, const TKelvroVQAlarm &Alarm, const TKelvroVQContext &Context,
-                             const QVector<uint16_t> &Held);
 
 } // namespace KelvroVQ

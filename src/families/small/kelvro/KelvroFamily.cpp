@@ -49,7 +49,7 @@ const TParameterKeys<W> &ParameterKeys() {
   static const TParameterKeys<W> keys = JoinKeys<W>(
       {SettingParameterKeys(KelvroGeneralSettings()), SettingParameterKeys(KelvroDemandWindowSettings()),
        // The rules' keys are the alarm table's rows, so the file is checked as the writer converts.
-       SettingRecordKeys(KelvroAlarmRuleSettings(), "AlarmRule%1", kKelvroAlarmRuleRows),
+       SettingParameterKeys(KelvroAlarmRuleSettings()),
        SectionKeys(&W::Alarm, AlarmDelayKeys())});
   return keys;
 }

@@ -75,24 +75,26 @@ const TSettingsTable<F> &KelvroAlarmRuleSettings() {
                     Row::HeldBits(W::DO2Bits, SectionField(&F::Alarm, &TKelvroAlarm::DO2Word))},
                    RecordRows<F>(kKelvroAlarmRules, [](int n) -> std::vector<Row> {
         const QString number = QString::number(n + 1);
+        // The rule's parameter keys: "AlarmRule1Enabled", "AlarmRule1Items", ...
+        const auto key = [&number](const char *Field) { return QStringLiteral("AlarmRule") + number + QLatin1String(Field); };
         const auto rule = [n](F &w) -> TKelvroAlarmRule & { return w.Alarm.Rules[size_t(n)]; };
-        return {Row::Flag(W::EnableBits, "Enabled", [rule](F &w) -> bool & { return rule(w).Enabled; },
+        return {Row::Flag(W::EnableBits, key("Enabled"), [rule](F &w) -> bool & { return rule(w).Enabled; },
                         SKelvroCaptionAlarmItem.arg(number))
                     .Bits(n),
-                Row::List(W::Item(n), "Items", [n](F &w) -> int & { return w.Alarm.Rules[size_t(n)].Items; },
+                Row::List(W::Item(n), key("Items"), [n](F &w) -> int & { return w.Alarm.Rules[size_t(n)].Items; },
                         SKelvroCaptionAlarmItem.arg(number), KelvroAlarmItemListTexts()),
-                Row::List(W::Operator(n), "Operator",
+                Row::List(W::Operator(n), key("Operator"),
                         [n](F &w) -> int & { return w.Alarm.Rules[size_t(n)].Operator; },
                         SKelvroCaptionAlarmOperator.arg(number), {QStringLiteral("<"), QStringLiteral(">")}),
                 F::AlarmSetpointRow<F>(
-                    W::Setpoint(n), "TargetValue",
+                    W::Setpoint(n), key("TargetValue"),
                     [n](F &w) -> QString & { return w.Alarm.Rules[size_t(n)].TargetValue; },
                     SKelvroCaptionAlarmItem.arg(number), [n](const F &w) { return w.Alarm.Rules[size_t(n)].Items; })
                     .KeepingReadWord([rule](F &w) -> std::optional<uint16_t> & { return rule(w).TargetValueRead; }),
-                Row::Flag(W::DO1Bits, "ToDO1", [rule](F &w) -> bool & { return rule(w).ToDO1; },
+                Row::Flag(W::DO1Bits, key("ToDO1"), [rule](F &w) -> bool & { return rule(w).ToDO1; },
                         SKelvroCaptionAlarmItem.arg(number))
                     .Bits(n),
-                Row::Flag(W::DO2Bits, "ToDO2", [rule](F &w) -> bool & { return rule(w).ToDO2; },
+                Row::Flag(W::DO2Bits, key("ToDO2"), [rule](F &w) -> bool & { return rule(w).ToDO2; },
                         SKelvroCaptionAlarmItem.arg(number))
                     .Bits(n)};
       })})};

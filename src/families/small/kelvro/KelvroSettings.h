@@ -13,8 +13,6 @@ const TSettingsTable<TFormKelvroForm> &KelvroDemandWindowSettings();
 // of those words held as read, and each rule's item, operator and setpoint
 // words. The delay is an index the alarm writer and decoder convert.
 const TSettingsTable<TFormKelvroForm> &KelvroAlarmRuleSettings();
-// The rows of a rule in that table: Enabled, Items, Operator, TargetValue, ToDO1, ToDO2.
-inline constexpr int kKelvroAlarmRuleRows = 6;
 // The alarm delay is an index of 300 ms steps, 0 to 255.
 inline constexpr int kKelvroAlarmDelaySteps = 256;
 // The alarm delay word of Index: a step of its list, or a code past the

@@ -3,6 +3,9 @@
 #include "families/small/kelvro/KelvroSettings.h"
 #include "families/small/kelvro/cstKelvro.h"
 #include "families/small/kelvro/frmKelvroForm.h"
+
+#include "framework/SettingRefusals.h"
+
 uint16_t KelvroAlarmDelayCode(int Index) {
   // A list's word: its item index, a code past the items as it is.
   const TSettingSpec delay{TSettingKind::ListIndex, SKelvroCaptionAlarmDelay};
@@ -10,5 +13,7 @@ uint16_t KelvroAlarmDelayCode(int Index) {
 }
 
 void KelvroAlarmDelayWord(const TFormKelvroForm &Window, const TMeterRatios &, QVector<uint16_t> &Words) {
-  Words[KelvroAlarmWord::AlarmDelay] = KelvroAlarmDelayCode(Window.Alarm.Delay);
+  // A refusal (no step chosen) is the refusal of the parameter key "AlarmDelay" (KelvroFamily.cpp).
+  Words[KelvroAlarmWord::AlarmDelay] =
+      KeyedConversion(QStringLiteral("AlarmDelay"), [&] { return KelvroAlarmDelayCode(Window.Alarm.Delay); });
 }

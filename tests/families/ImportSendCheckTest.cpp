@@ -1,0 +1,363 @@
+// What an import accepts, Import and Update sends: for every model of every
+// family, a window reads its settings from the meter's words (the
+// simulator's profile, written from the register tables) and exports them;
+// then each key of that file in turn (of a run of like keys, the first two
+// and the last) holds a bad value (empty, -1, out of range, too long, no
+// number). A file the import refuses leaves the window as it was; a file it
+// takes must leave values the write-all sends: its check (CheckAllSettings)
+// refuses nothing and no section it holds fails the check that would skip
+// it. Then the values a user met, each refused naming its key, and a list
+// with no item chosen, taken where the write-all sends it.
+#include "core/MeterBank.h"
+#include "core/MeterProfiles.h"
+#include "families/small/kelvro/frmKelvroForm.h"
+#include "families/small/kelvrol/frmKelvroLForm.h"
+#include "families/small/quvex/frmQuvex200Form.h"
+#include "families/sj/frmKelvroSJForm.h"
+#include "families/tou/cstTou.h"
+#include "families/vq/KelvroVQDataLogFormat.h"
+#include "families/vq/cstKelvroVQ.h"
+#include "families/vq/frmKelvroVQForm.h"
+#include "families/x/frmKelVroXForm.h"
+#include "framework/ParameterImport.h"
+#include "support/FamilyLogicFixture.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace ImportSendCheckTest {
+namespace {
+
+constexpr int kAddress = 1;
+
+QByteArray Bytes(const QString &Name) {
+  QFile file(Name);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString &Name, const QByteArray &Bytes) {
+  QFile file(Name);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(Bytes);
+}
+
+// The meter of a simulator profile at address 1, answered in this process.
+class TProfileMeter {
+public:
+  explicit TProfileMeter(const QString &Profile) {
+    bank_.addSlave(kAddress);
+    EXPECT_TRUE(ApplyMeterProfile(bank_, kAddress, Profile)) << Profile.toStdString();
+  }
+  // The reply to a read of holding registers, decoded by the window as from its port.
+  void Answer(TDeviceWindow &Window, const TRegisterRead &Read) const {
+    if (Read.Function != kReadHoldingRegisters) return;
+    const QList<quint16> words = bank_.read(kAddress, Table::HoldingRegisters, Read.Start, Read.Count);
+    Window.DecodeRegisters(Read.Start, QVector<uint16_t>(words.begin(), words.end()));
+  }
+  // A read request text as a window queues it ("01,03,01,30,00,25").
+  void Answer(TDeviceWindow &Window, const QString &Request) const {
+    const QStringList bytes = Request.split(QLatin1Char(','));
+    if (bytes.size() != 6) return;
+    const auto byte = [&bytes](int n) { return uint16_t(bytes[n].toUInt(nullptr, 16)); };
+    Answer(Window, TRegisterRead{uint8_t(byte(1)), uint16_t(byte(2) << 8 | byte(3)), uint16_t(byte(4) << 8 | byte(5))});
+  }
+
+  // Words put into the meter's holding registers from Start.
+  void Poke(uint16_t Start, const QList<quint16> &Words) { bank_.write(kAddress, Table::HoldingRegisters, Start, Words); }
+
+private:
+  MeterBank bank_;
+};
+
+// The window reads what connecting and opening every settings page of its
+// model reads (twice: a reply that tells the firmware opens gated reads).
+template <class TWindow> void ReadSettings(TWindow &Window, const TProfileMeter &Meter) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const QString &request : Window.Driver().ConnectRequests()) Meter.Answer(Window, request);
+    for (const auto &page : Window.Driver().Family().Pages)
+      if (page.Tree == TPageTree::Settings && HasModel(page.Models, Window.FamilyModel()))
+        for (const auto block : page.OpenReads)
+          if (const auto read = Window.Driver().Read(block)) Meter.Answer(Window, *read);
+  }
+}
+
+// Why the write-all would not send what Window holds: its check's refusal,
+// or a held section whose own check fails (it would be skipped with its
+// message); empty when it would send every section it holds.
+template <class TWindow> QString WriteAllRefusal(TWindow &Window) {
+  try {
+    Window.CheckAllSettings();
+    for (const auto *section : Window.Driver().WriteAllSections()) {
+      if (!Window.Driver().SectionHeld(*section, Window.Mirror())) continue;
+      for (const auto &check : section->Checks)
+        if (!check.Passes(Window.Mirror())) return section->Caption + QStringLiteral(": its check fails");
+    }
+  } catch (const std::exception &e) {
+    return QString::fromUtf8(e.what());
+  }
+  return {};
+}
+
+// Text with Key's line in Section set to Value.
+QByteArray WithValue(const QByteArray &Text, const QString &Section, const QString &Key, const QString &Value) {
+  QStringList lines = QString::fromUtf8(Text).split(QStringLiteral("\r\n"));
+  QString current;
+  for (QString &line : lines) {
+    if (line.startsWith(QLatin1Char('['))) current = line.mid(1, line.size() - 2);
+    else if (current == Section && line.startsWith(Key + QLatin1Char('='))) line = Key + QLatin1Char('=') + Value;
+  }
+  return lines.join(QStringLiteral("\r\n")).toUtf8();
+}
+
+// Every [section] and key of a parameter file's text, in file order.
+std::vector<std::pair<QString, QString>> KeysOf(const QByteArray &Text) {
+  std::vector<std::pair<QString, QString>> keys;
+  QString section;
+  for (const QString &line : QString::fromUtf8(Text).split(QStringLiteral("\r\n"))) {
+    if (line.startsWith(QLatin1Char('['))) section = line.mid(1, line.size() - 2);
+    else if (const qsizetype eq = line.indexOf(QLatin1Char('=')); eq > 0) keys.emplace_back(section, line.left(eq));
+  }
+  return keys;
+}
+
+// The keys of a parameter file's text that the table tries: every key, but
+// of a run of keys that differ only in their numbers (one row placed for
+// each record: a rule, a module, an input, a day schedule, a holiday) the
+// first two and the last, which stand for the others.
+std::vector<std::pair<QString, QString>> TriedKeys(const QByteArray &Text) {
+  static const QRegularExpression digits(QStringLiteral("\\d+"));
+  const std::vector<std::pair<QString, QString>> keys = KeysOf(Text);
+  std::map<QString, std::vector<size_t>> runs;
+  for (size_t i = 0; i < keys.size(); ++i)
+    runs[keys[i].first + QLatin1Char(']') + QString(keys[i].second).replace(digits, QStringLiteral("#"))].push_back(i);
+  std::vector<bool> tried(keys.size(), false);
+  for (const auto &[kind, run] : runs)
+    for (size_t n = 0; n < run.size(); ++n) tried[run[n]] = n < 2 || n + 1 == run.size();
+  std::vector<std::pair<QString, QString>> chosen;
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (tried[i]) chosen.push_back(keys[i]);
+  return chosen;
+}
+
+// The value of Key in Section of a parameter file's text.
+QString ValueOf(const QByteArray &Text, const QString &Section, const QString &Key) {
+  QString current;
+  for (const QString &line : QString::fromUtf8(Text).split(QStringLiteral("\r\n"))) {
+    if (line.startsWith(QLatin1Char('['))) current = line.mid(1, line.size() - 2);
+    else if (current == Section && line.startsWith(Key + QLatin1Char('='))) return line.mid(Key.size() + 1);
+  }
+  return {};
+}
+
+// A window of the model that read its meter's settings, exported them (to
+// Valid) and imported that file.
+template <class TWindow> QByteArray ReadAndExport(TWindow &Window, const TProfileMeter &Meter, const QString &Valid) {
+  ReadSettings(Window, Meter);
+  QFile::remove(Valid);
+  Window.SaveParameterFile(Valid, false);
+  EXPECT_NO_THROW(ImportParameterFile(Valid, [&] { return Window.LoadParameterFile(Valid); }));
+  return Bytes(Valid);
+}
+
+// The refusal of an import of Text into Window; empty when it is taken.
+template <class TWindow> QString ImportRefusal(TWindow &Window, const QByteArray &Text) {
+  const QString file = TestDir() + QStringLiteral("/edited.pmt");
+  [&] { ASSERT_NO_FATAL_FAILURE(Write(file, Text)); }();
+  try {
+    ImportParameterFile(file, [&] { return Window.LoadParameterFile(file); });
+  } catch (const EParameterFileError &e) {
+    return e.Message();
+  }
+  return {};
+}
+
+// The bad values each key is given in turn.
+const QStringList &BadValues() {
+  static const QStringList values{QString(),
+                                  QStringLiteral("-1"),
+                                  QStringLiteral("70000"),
+                                  QStringLiteral("4294967296"),
+                                  QStringLiteral("1.5"),
+                                  QStringLiteral("abc"),
+                                  QString(100, QLatin1Char('W'))};
+  return values;
+}
+
+// A window of the model that read its meter, its export, and every bad
+// value of every key imported into it: each refused, leaving the window's
+// export as it was, or taken with nothing the write-all refuses. The
+// accepted values the write-all then refuses, one line each.
+template <class TWindow> QStringList SlippedThrough(TWindow &Window, const QString &Profile) {
+  const QString valid = TestDir() + QStringLiteral("/valid.pmt");
+  const QByteArray exported = ReadAndExport(Window, TProfileMeter(Profile), valid);
+  EXPECT_EQ(WriteAllRefusal(Window).toStdString(), "") << "the export of the meter as read";
+  const TSettingsSend all = Window.CheckAllSettings();
+  EXPECT_TRUE(all.LeftOut.isEmpty()) << all.LeftOut.join(", ").toStdString();
+
+  QStringList slipped;
+  // The window's export after a refusal, saved over the export it made
+  // before: a window left as it was writes nothing (the file is replaced
+  // only when its text changes).
+  const QString after = TestDir() + QStringLiteral("/after.pmt");
+  QFile::remove(after);
+  QFile::copy(valid, after);
+  for (const auto &[section, key] : TriedKeys(exported))
+    for (const QString &value : BadValues()) {
+      const QByteArray text = WithValue(exported, section, key, value);
+      if (text == exported) continue;
+      if (const QString refusal = ImportRefusal(Window, text); !refusal.isEmpty()) {
+        Window.SaveParameterFile(after, false);
+        if (Bytes(after) != exported) {
+          ADD_FAILURE() << "a refused file changed the window: " << refusal.toStdString();
+          QFile::remove(after);
+          QFile::copy(valid, after);
+        }
+        continue;
+      }
+      if (const QString refusal = WriteAllRefusal(Window); !refusal.isEmpty())
+        slipped << QStringLiteral("[%1] %2=\"%3\": %4").arg(section, key, value.left(12), refusal);
+      ImportParameterFile(valid, [&] { return Window.LoadParameterFile(valid); });
+    }
+  return slipped;
+}
+
+template <class TWindow> void ExpectNoneSlipsThrough(int Model, const QString &Profile) {
+  auto window = NewFamilyWindow<TWindow>(Model);
+  const QStringList slipped = SlippedThrough(*window, Profile);
+  EXPECT_TRUE(slipped.isEmpty()) << slipped.size() << " accepted:\n" << slipped.join('\n').toStdString();
+}
+
+TEST(ImportSendCheck, TheClassicFamily) {
+  ExpectNoneSlipsThrough<TFormKelvroForm>(kmKelvro, QStringLiteral("kelvro"));
+  ExpectNoneSlipsThrough<TFormKelvroForm>(kmKelvroPlus, QStringLiteral("kelvro-plus"));
+}
+
+TEST(ImportSendCheck, TheLFamily) {
+  ExpectNoneSlipsThrough<TFormKelvroLForm>(kmKelvroPJ, QStringLiteral("kelvro-pj"));
+  ExpectNoneSlipsThrough<TFormKelvroLForm>(kmKelvroPY, QStringLiteral("kelvro-py"));
+}
+
+TEST(ImportSendCheck, TheQuvexFamily) {
+  ExpectNoneSlipsThrough<TFormQuvex200Form>(kmQuvex220, QStringLiteral("quvex-220"));
+  ExpectNoneSlipsThrough<TFormQuvex200Form>(kmQuvex240, QStringLiteral("quvex-240"));
+}
+
+TEST(ImportSendCheck, TheSJFamily) {
+  ExpectNoneSlipsThrough<TFormKelvroSJForm>(sjKelvroSJ, QStringLiteral("kelvro-sj"));
+  ExpectNoneSlipsThrough<TFormKelvroSJForm>(sjKelvroSG, QStringLiteral("kelvro-sg"));
+}
+
+TEST(ImportSendCheck, TheVQ) { ExpectNoneSlipsThrough<TFormKelvroVQForm>(vqVQ, QStringLiteral("kelvro-vq")); }
+TEST(ImportSendCheck, TheVQD) { ExpectNoneSlipsThrough<TFormKelvroVQForm>(vqVQD, QStringLiteral("kelvro-vqd")); }
+TEST(ImportSendCheck, TheVQT) { ExpectNoneSlipsThrough<TFormKelvroVQForm>(vqVQT, QStringLiteral("kelvro-vqt")); }
+TEST(ImportSendCheck, TheVQF) { ExpectNoneSlipsThrough<TFormKelvroVQForm>(vqVQF, QStringLiteral("kelvro-vqf")); }
+
+TEST(ImportSendCheck, TheXFamily) {
+  for (const auto &[model, profile] : {std::pair{kmKelvroHU, "kelvro-hu"}, std::pair{kmKelvroHV, "kelvro-hv"},
+                                       std::pair{kmKelvroHW, "kelvro-hw"}, std::pair{kmKelvroHZ, "kelvro-hz"}}) {
+    TFormKelVroXForm window(nullptr, model);
+    const QStringList slipped = SlippedThrough(window, QString::fromLatin1(profile));
+    EXPECT_TRUE(slipped.isEmpty()) << profile << ": " << slipped.size() << " accepted:\n"
+                                   << slipped.join('\n').toStdString();
+  }
+}
+
+// A file that holds values the write-all would refuse is refused at the
+// import, naming the key, the value and why; the window keeps its values.
+struct TRefusedEdit {
+  QStringList Lines;    // "Key=Value" of the file edited
+  QStringList Expected; // what the refusal says
+};
+
+template <class TWindow>
+void ExpectRefused(TWindow &Window, const QString &Profile, const std::vector<TRefusedEdit> &Cases) {
+  const QString valid = TestDir() + QStringLiteral("/valid.pmt");
+  const QByteArray exported = ReadAndExport(Window, TProfileMeter(Profile), valid);
+  for (const TRefusedEdit &edit : Cases) {
+    QByteArray text = exported;
+    for (const QString &line : edit.Lines)
+      for (const auto &[section, key] : KeysOf(exported))
+        if (key == line.section(QLatin1Char('='), 0, 0))
+          text = WithValue(text, section, key, line.section(QLatin1Char('='), 1));
+    const QString refusal = ImportRefusal(Window, text);
+    for (const QString &expected : edit.Expected)
+      EXPECT_TRUE(refusal.contains(expected)) << Profile.toStdString() << " " << edit.Lines.join(' ').toStdString()
+                                              << ": " << refusal.toStdString();
+    EXPECT_EQ(WriteAllRefusal(Window).toStdString(), "");
+  }
+  const QString after = TestDir() + QStringLiteral("/after.pmt");
+  QFile::remove(after);
+  Window.SaveParameterFile(after, false);
+  EXPECT_TRUE(Bytes(after) == exported) << Profile.toStdString() << ": a refused file changed the window";
+}
+
+// The data log's list of Count registers of one word each, as a file holds it.
+QString DataLogListOfOneWordRegisters(int Count) {
+  QStringList entries;
+  for (uint16_t reg = 0x4000; entries.size() < Count; ++reg)
+    if (KelvroVQ::GetDataLogRegisterWidth(reg) == 1) entries << QStringLiteral("%1: R").arg(reg, 4, 16, QLatin1Char('0'));
+  return entries.join(QLatin1Char(';')) + QLatin1Char(';');
+}
+
+TEST(ImportSendCheck, AValueTheWriteAllRefusesIsRefusedNamingItsKey) {
+  auto py = NewFamilyWindow<TFormKelvroLForm>(kmKelvroPY);
+  ExpectRefused(*py, QStringLiteral("kelvro-py"),
+                {{{"VoltageWiring=-1"}, {"VoltageWiring=\"-1\"", "no item is chosen"}}});
+  auto quvex = NewFamilyWindow<TFormQuvex200Form>(kmQuvex220);
+  ExpectRefused(*quvex, QStringLiteral("quvex-220"),
+                {{{"AlarmSetpoint="}, {"AlarmSetpoint=\"\""}}, {{"HighLimit="}, {"HighLimit=\"\""}}});
+  auto vq = NewFamilyWindow<TFormKelvroVQForm>(vqVQ);
+  ExpectRefused(*vq, QStringLiteral("kelvro-vq"),
+                {{{"AlarmRule1TargetValue="}, {"AlarmRule1TargetValue=\"\""}}, {{"MNet_IPAddr="}, {"MNet_IPAddr=\"\""}}});
+  // A list of registers its count does not say, or more than a log keeps
+  // (a list other than the one read: that one goes back as read).
+  auto vqd = NewFamilyWindow<TFormKelvroVQForm>(vqVQD);
+  ExpectRefused(*vqd, QStringLiteral("kelvro-vqd"),
+                {{{"Log1_DataLogSet=" + DataLogListOfOneWordRegisters(2), "Log1_Registers=1"},
+                  {"Log1_Registers=\"1\"", SKelvroVQDataLogRegistersWrong}},
+                 {{"Log2_DataLogSet=" + DataLogListOfOneWordRegisters(116), "Log2_Registers=116"},
+                  {"Log2_Registers=\"116\"", "must be from 0 to 114"}}});
+  auto sj = NewFamilyWindow<TFormKelvroSJForm>(sjKelvroSJ);
+  ExpectRefused(*sj, QStringLiteral("kelvro-sj"),
+                {{{"HolidayCode1=-1"}, {"HolidayCode1=\"-1\"", STouHolidayCodeMissing}}});
+}
+
+// A list with no item chosen goes to the meter where its register has a
+// word for none (the VQ's demand method counts from 1: -1 sends 0), and
+// where the window holds the word it came from: the -X's demand method of
+// a word of no single bit exports as -1 and goes back as that word, so the
+// window that read it takes its file, while another window, which never
+// read such a word, refuses it.
+TEST(ImportSendCheck, NoItemChosenIsTakenWhereTheWriteAllSendsIt) {
+  auto vq = NewFamilyWindow<TFormKelvroVQForm>(vqVQ);
+  const QString valid = TestDir() + QStringLiteral("/valid.pmt");
+  const QByteArray exported = ReadAndExport(*vq, TProfileMeter(QStringLiteral("kelvro-vq")), valid);
+  EXPECT_EQ(ImportRefusal(*vq, WithValue(exported, QStringLiteral("KelVroVQ"), QStringLiteral("DemandCalculationMethod"),
+                                         QStringLiteral("-1")))
+                .toStdString(),
+            "");
+  EXPECT_EQ(WriteAllRefusal(*vq).toStdString(), "");
+
+  TFormKelVroXForm read(nullptr, kmKelvroHZ);
+  TProfileMeter meter(QStringLiteral("kelvro-hz"));
+  meter.Poke(read.Driver().Read(TKelVroXBlock::DemandSettings)->Start + 5, {0x0003});
+  const QByteArray noMethod = ReadAndExport(read, meter, valid);
+  ASSERT_EQ(ValueOf(noMethod, QStringLiteral("KelVro-X"), QStringLiteral("DemandCalculationMethod")), "-1");
+  EXPECT_EQ(ImportRefusal(read, noMethod).toStdString(), "");
+  EXPECT_EQ(WriteAllRefusal(read).toStdString(), "");
+
+  TFormKelVroXForm other(nullptr, kmKelvroHZ);
+  ReadAndExport(other, TProfileMeter(QStringLiteral("kelvro-hz")), TestDir() + QStringLiteral("/other.pmt"));
+  const QString refusal = ImportRefusal(other, noMethod);
+  EXPECT_TRUE(refusal.contains("DemandCalculationMethod=\"-1\"")) << refusal.toStdString();
+  EXPECT_EQ(WriteAllRefusal(other).toStdString(), "");
+}
+
+} // namespace
+} // namespace ImportSendCheckTest
