@@ -487,7 +487,7 @@ uint16_t SettingBits(const TSettingSpec &Spec, uint16_t Word, int Value);
 // The value a bit-field row holds in Word.
 int SettingBitsValue(const TSettingSpec &Spec, uint16_t Word);
 // "Range: 50.0~1000000.0", "Range: 5" (one value), "Range: 1 or 5", and
-// with Ranges in place of the spec's range "Range: 1~10000 or 5~50000";
+// with Ranges in place of the setting's own range "Range: 1~10000 or 5~50000";
 // empty for lists, Booleans, texts and custom settings.
 QString SettingHintText(const TSettingSpec &Spec, const std::vector<TSettingRange> &Ranges = {});
 // The check of an imported value of the setting: what its writer takes,
