@@ -18,6 +18,7 @@
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
+#include "KelvroVQRoundTripModels.h"
 #include "SettingsRoundTrip.h"
 #include "support/LogPrinters.h"
 
@@ -73,33 +74,6 @@ std::vector<TRange> XWritten(bool Tou, bool Alarm, bool Eligibility) {
   return written;
 }
 
-// The data logs of a VQD, VQT or VQF: header, register list, widths and timer, 0xC0 apart.
-constexpr quint16 kVQDataLogs[] = {0x1100, 0x11C0, 0x1280};
-
-std::vector<TRange> VQWritten(int Model) {
-  std::vector<TRange> written{{0x0FFF, 30}, {0x101D, 1},  {0x102F, 2},  {0x109E, 40}, {0x1046, 88},
-                              {0x0102, 13}, {0x0200, 15}, {0x020F, 7},  {0x0216, 75}, {0x0261, 63}};
-  if (Model != vqVQ)
-    for (const quint16 base : kVQDataLogs)
-      written.insert(written.end(), {{base, 2}, {quint16(base + 2), 117}, {quint16(base + 0xB2), 7}});
-  if (Model == vqVQT)
-    written.insert(written.end(), {{0x7800, 15}, {0x7820, 36}, {0x7844, 42}, {0x7A90, 91}, {0x7700, 24},
-                                   {0x7AEA, 3}, {0x7B00, 92}, {0xF700, 100}, {0xF764, 50}});
-  if (Model == vqVQF) written.push_back({0x8001, 13});
-  return written;
-}
-
-QStringList VQPages(int Model) {
-  QStringList pages{"General", "I/O Modules *1", "I/O Modules *2", "Net Module", "Net Module 2", "Pulse Input",
-                    "Analog Input"};
-  if (Model != vqVQ) pages << "Data Log 2" << "Data Log 3";
-  if (Model == vqVQT) pages << "TOU" << "Ten Years Holiday";
-  if (Model == vqVQF) pages << "Waveform";
-  pages << "Alarm";
-  if (Model != vqVQ) pages << "Data Log 1";
-  return pages;
-}
-
 // The command registers inside the VQ's General block (a word of 1 resets
 // the demands, the max and min, the run time, the energies, restarts the
 // network module; 0x101C names the module whose counters are reset); the
@@ -137,13 +111,13 @@ const std::vector<TErasedModel> &Models() {
        0x0100, {{TLeftWords::Both, {0x010D, 5}, "reset commands (max/min, energy, run times)"}}},
       {"KelvroSG", fmSJ, "kelvro-sg", 7, "Kelvro-SG", sjKelvroSG, 2, 0x0101, {"General"}, {{0x0100, 12}, {0x0112, 1}},
        0x0100},
-      {"KelvroVQ", fmVQ, "kelvro-vq", 8, "Kelvro VQ", vqVQ, 3, 0x1001, VQPages(vqVQ), VQWritten(vqVQ), 0x1000,
+      {"KelvroVQ", fmVQ, "kelvro-vq", 8, "Kelvro VQ", vqVQ, 3, 0x1001, KelvroVQRoundTripModels::SettingsPages(vqVQ), KelvroVQRoundTripModels::WrittenRanges(vqVQ), 0x1000,
        VQNoSettings(vqVQ)},
-      {"KelvroVQD", fmVQ, "kelvro-vqd", 9, "Kelvro VQD", vqVQD, 3, 0x1001, VQPages(vqVQD), VQWritten(vqVQD), 0x1000,
+      {"KelvroVQD", fmVQ, "kelvro-vqd", 9, "Kelvro VQD", vqVQD, 3, 0x1001, KelvroVQRoundTripModels::SettingsPages(vqVQD), KelvroVQRoundTripModels::WrittenRanges(vqVQD), 0x1000,
        VQNoSettings(vqVQD)},
-      {"KelvroVQT", fmVQ, "kelvro-vqt", 10, "Kelvro VQT", vqVQT, 3, 0x1001, VQPages(vqVQT), VQWritten(vqVQT), 0x1000,
+      {"KelvroVQT", fmVQ, "kelvro-vqt", 10, "Kelvro VQT", vqVQT, 3, 0x1001, KelvroVQRoundTripModels::SettingsPages(vqVQT), KelvroVQRoundTripModels::WrittenRanges(vqVQT), 0x1000,
        VQNoSettings(vqVQT)},
-      {"KelvroVQF", fmVQ, "kelvro-vqf", 11, "Kelvro VQF", vqVQF, 3, 0x1001, VQPages(vqVQF), VQWritten(vqVQF), 0x1000,
+      {"KelvroVQF", fmVQ, "kelvro-vqf", 11, "Kelvro VQF", vqVQF, 3, 0x1001, KelvroVQRoundTripModels::SettingsPages(vqVQF), KelvroVQRoundTripModels::WrittenRanges(vqVQF), 0x1000,
        VQNoSettings(vqVQF)},
       {"Kelvro", fmClassic, "kelvro", 12, "Kelvro", kmKelvro, 1, 0x0101, {"General"}, {{0x0100, 19}}, 0x0100},
       {"KelvroPlus", fmClassic, "kelvro-plus", 13, "Kelvro+", kmKelvroPlus, 1, 0x0101, {"General", "Alarm"},

@@ -19,6 +19,12 @@ namespace {
 
 using namespace SettingsRoundTrip;
 
+// The registers the SJ's sections write but for the rule tables, which go with function 6A.
+std::vector<TRange> SJWrittenRanges() {
+  return {{0x0100, 20}, {0x03C0, 13}, {0x03CD, 3},  {0x03D0, 2}, {0x0800, 14},     {0x0820, 36},
+          {0x0844, 14 * 42}, {0x0A90, 90}, {0x0700, 24}, {0x0AEA, 3}, {0x0B00, 10 * 92}};
+}
+
 using KelvroSJRoundTrip = TSettingsRoundTrip<TFormKelvroSJForm, TFormKelvroSJ>;
 
 // Rule 1 on 12/25/2100 code 1, rule 2 on 07/04/2255 code 3, the other 48 erased (all ones).
@@ -50,17 +56,7 @@ TEST_F(KelvroSJRoundTrip, UnusualWordsGoBackAsTheyCame) {
         {0x0700, {kOnes, 5, 13, 31, 2, 0, 60, 0, 27, 3, 0, 60, 3, 9, 0, 1, 0, 60, 10, 9, 6, 1, 0, 60}},
         {0xF600, RuleDates()},
         {0xF664, QList<quint16>(50, kOnes)}},
-       {{0x0100, 20},
-        {0x03C0, 13},
-        {0x03CD, 3},
-        {0x03D0, 2},
-        {0x0800, 14},
-        {0x0820, 36},
-        {0x0844, 14 * 42},
-        {0x0A90, 90},
-        {0x0700, 24},
-        {0x0AEA, 3},
-        {0x0B00, 10 * 92}},
+       SJWrittenRanges(),
        0x0100}));
   RoundTrip();
   if (HasFailure()) return;
@@ -80,17 +76,7 @@ TEST_F(KelvroSJRoundTrip, AnErasedTimeOfUseProgrammeGoesBackAsRead) {
   ASSERT_NO_FATAL_FAILURE(Start(
       {1, "kelvro-sj", 6, "Kelvro-SJ", sjKelvroSJ, {"General", "Digital I/O", "Pulse Input", "TOU", "TOU Holiday"},
        ErasedTouProgramme(0x0700),
-       {{0x0100, 20},
-        {0x03C0, 13},
-        {0x03CD, 3},
-        {0x03D0, 2},
-        {0x0800, 14},
-        {0x0820, 36},
-        {0x0844, 14 * 42},
-        {0x0A90, 90},
-        {0x0700, 24},
-        {0x0AEA, 3},
-        {0x0B00, 10 * 92}},
+       SJWrittenRanges(),
        0x0100}));
   RoundTrip();
   EXPECT_EQ(window->Tou.TimeZone[0], "65535-65535 65535");

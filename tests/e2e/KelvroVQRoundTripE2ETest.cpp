@@ -10,6 +10,7 @@
 #include "families/vq/frmKelvroVQ.h"
 #include "families/vq/frmKelvroVQForm.h"
 #include "families/vq/frmYQD_DataLogSettings.h"
+#include "KelvroVQRoundTripModels.h"
 #include "SettingsRoundTrip.h"
 #include "support/LogPrinters.h"
 
@@ -26,6 +27,7 @@ namespace KelvroVQRoundTripE2ETest {
 namespace {
 
 using namespace SettingsRoundTrip;
+using namespace KelvroVQRoundTripModels;
 
 struct TVQRoundTripModel {
   const char *Name;
@@ -46,8 +48,6 @@ constexpr uint8_t kVQRoundTripAddress = 3;
 constexpr quint16 kVQGeneralStart = 0x1000;
 // Rule n (1 to 16) of the alarm block: item, operator, setpoint, delay, relay.
 constexpr quint16 AlarmRule(int n) { return quint16(0x104E + 5 * (n - 1)); }
-// Log k (0 to 2): header, address list, width table and timer, 0xC0 apart.
-constexpr quint16 DataLogBase(int k) { return quint16(0x1100 + 0xC0 * k); }
 quint16 Bytes(int High, int Low) { return quint16(High << 8 | Low); }
 
 // Every model: General with the voltage wiring past its list, the current
@@ -118,40 +118,11 @@ std::vector<TPoke> ModelPokes(int Model) {
   return pokes;
 }
 
-// The Settings nodes of the model, every one opened; the export and import
-// see the page opened last, Data Log 1 with the interval and timer of its
-// log on a data-log model, else Alarm.
-QStringList ModelPages(int Model) {
-  QStringList pages{"General", "I/O Modules *1", "I/O Modules *2", "Net Module", "Net Module 2", "Pulse Input",
-                    "Analog Input"};
-  if (Model != vqVQ) pages << "Data Log 2" << "Data Log 3";
-  if (Model == vqVQT) pages << "TOU" << "Ten Years Holiday";
-  if (Model == vqVQF) pages << "Waveform";
-  pages << "Alarm";
-  if (Model != vqVQ) pages << "Data Log 1";
-  return pages;
-}
-
-// The registers each section writes.
-std::vector<TRange> ModelWritten(int Model) {
-  std::vector<TRange> written{{0x0FFF, 30}, {0x101D, 1},  {0x102F, 2},  {0x109E, 40}, {0x1046, 88},
-                              {0x0102, 13}, {0x0200, 15}, {0x020F, 7},  {0x0216, 75}, {0x0261, 63}};
-  if (Model != vqVQ)
-    for (int k = 0; k < 3; ++k)
-      written.insert(written.end(), {{DataLogBase(k), 2}, {quint16(DataLogBase(k) + 2), 117},
-                                     {quint16(DataLogBase(k) + 0xB2), 7}});
-  if (Model == vqVQT)
-    written.insert(written.end(), {{0x7800, 15}, {0x7820, 36}, {0x7844, 42}, {0x7A90, 91}, {0x7700, 24},
-                                   {0x7AEA, 3}, {0x7B00, 92}, {0xF700, 100}, {0xF764, 50}});
-  if (Model == vqVQF) written.push_back({0x8001, 13});
-  return written;
-}
-
 TRoundTripCase ModelCase(const TVQRoundTripModel &Model, const QStringList &Pages) {
   std::vector<TPoke> pokes = CommonPokes();
   for (const TPoke &poke : ModelPokes(Model.Model)) pokes.push_back(poke);
   return {kVQRoundTripAddress, Model.Profile, Model.DevTypeIndex, Model.DevTypeName, Model.Model, Pages,
-          pokes,               ModelWritten(Model.Model), kVQGeneralStart};
+          pokes,               WrittenRanges(Model.Model), kVQGeneralStart};
 }
 
 class KelvroVQRoundTrip : public TSettingsRoundTrip<TFormKelvroVQForm, TFormKelvroVQ>,
@@ -180,7 +151,7 @@ protected:
 };
 
 TEST_P(KelvroVQRoundTrip, UnusualWordsGoBackAsTheyCame) {
-  ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(GetParam(), ModelPages(GetParam().Model))));
+  ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(GetParam(), SettingsPages(GetParam().Model))));
   // No restart of the network module after either of its pages; Yes to the data logs' notice.
   SectionAnswers = {TMsgResult::No, TMsgResult::No};
   if (GetParam().Model != vqVQ) SectionAnswers << TMsgResult::Yes;
@@ -190,7 +161,7 @@ TEST_P(KelvroVQRoundTrip, UnusualWordsGoBackAsTheyCame) {
 // Reals (PT1, alarm setpoints, the VQF's rated current) travel between locales.
 TEST_P(KelvroVQRoundTrip, AFileTravelsBetweenLocales) {
   const LocaleScope comma(CommaLocale());
-  ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(GetParam(), ModelPages(GetParam().Model))));
+  ASSERT_NO_FATAL_FAILURE(StartMeter(ModelCase(GetParam(), SettingsPages(GetParam().Model))));
   SectionAnswers = {TMsgResult::No, TMsgResult::No};
   if (GetParam().Model != vqVQ) SectionAnswers << TMsgResult::Yes;
   LocaleRoundTrip(CommaLocale(), {"AlarmRule2TargetValue=49.50", "AlarmRule12TargetValue=246.9"});
@@ -203,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Models, KelvroVQRoundTrip, ::testing::Values(kVQ, kVQD,
 // holiday and the billing time shows its words of 65535 as their numbers,
 // and the file and the write-all send them back as read.
 TEST_F(KelvroVQRoundTrip, AVQTsErasedTimeOfUseProgrammeGoesBackAsRead) {
-  TRoundTripCase erased = ModelCase(kVQT, ModelPages(vqVQT));
+  TRoundTripCase erased = ModelCase(kVQT, SettingsPages(vqVQT));
   for (const TPoke &poke : ErasedTouProgramme(0x7700)) erased.Pokes.push_back(poke);
   ASSERT_NO_FATAL_FAILURE(StartMeter(erased));
   SectionAnswers = {TMsgResult::No, TMsgResult::No, TMsgResult::Yes};
