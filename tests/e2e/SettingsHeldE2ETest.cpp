@@ -533,6 +533,44 @@ TEST_F(KelvroVQHeld, AGeneralPageOpenedBeforeTheFirmwareIsKnownReadsTheSecondBau
   }
 }
 
+// ---- A data log's count edited alone ----------------------------------------
+// A data-log model with its first log's page read, and a count the file
+// gives that log beside the list as read (3 registers: 0x4002, 0x4003,
+// 0x405A).
+struct TDataLogCount {
+  TRoundTripCase Case;
+  const char *Count;
+};
+void PrintTo(const TDataLogCount &Count, std::ostream *Out) { *Out << Count.Case.DevTypeName.toStdString() << " " << Count.Count; }
+
+class KelvroVQDataLogCountHeld : public KelvroVQHeld, public testing::WithParamInterface<TDataLogCount> {};
+
+// Import and Update refuses the file naming the count's key: a count that
+// went out would not be the list's. Nothing reaches the meter.
+TEST_P(KelvroVQDataLogCountHeld, ACountThatDisagreesWithItsListIsRefusedAtImport) {
+  ASSERT_NO_FATAL_FAILURE(Start(GetParam().Case));
+  const QStringList messages = RefusedImport("Log1_Registers", GetParam().Count);
+  ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+  EXPECT_TRUE(messages[0].startsWith("Error: The file ")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("Log1_Registers=\"%1\": ").arg(QLatin1String(GetParam().Count)) +
+                                   SKelvroVQDataLogRegistersWrong))
+      << messages[0].toStdString();
+  EXPECT_EQ(Registers(0x1100, 1), QList<quint16>{0x0305}) << "the meter keeps its count";
+}
+
+const TRoundTripCase kDataLogVQD{1, "kelvro-vqd", 9, "Kelvro VQD", vqVQD, {"Data Log 1"}, {}, {}, 0x1000};
+const TRoundTripCase kDataLogVQT{1, "kelvro-vqt", 10, "Kelvro VQT", vqVQT, {"Data Log 1"}, {}, {}, 0x1000};
+const TRoundTripCase kDataLogVQF{1, "kelvro-vqf", 11, "Kelvro VQF", vqVQF, {"Data Log 1"}, {}, {}, 0x1000};
+
+INSTANTIATE_TEST_SUITE_P(Counts, KelvroVQDataLogCountHeld,
+                         testing::Values(TDataLogCount{kDataLogVQD, "0"}, TDataLogCount{kDataLogVQD, "2"},
+                                         TDataLogCount{kDataLogVQD, "5"}, TDataLogCount{kDataLogVQD, "117"},
+                                         TDataLogCount{kDataLogVQD, "118"}, TDataLogCount{kDataLogVQT, "5"},
+                                         TDataLogCount{kDataLogVQF, "2"}),
+                         [](const auto &Info) {
+                           return Info.param.Case.DevTypeName.mid(7).toStdString() + "_" + Info.param.Count;
+                         });
+
 // ---- A VQ import checked as the alarm writer converts it -------------------
 class KelvroVQSetpointHeld : public KelvroVQHeld, public testing::WithParamInterface<TRoundTripCase> {};
 

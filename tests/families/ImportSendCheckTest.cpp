@@ -323,6 +323,17 @@ TEST(ImportSendCheck, AValueTheWriteAllRefusesIsRefusedNamingItsKey) {
                   {"Log1_Registers=\"1\"", SKelvroVQDataLogRegistersWrong}},
                  {{"Log2_DataLogSet=" + DataLogListOfOneWordRegisters(116), "Log2_Registers=116"},
                   {"Log2_Registers=\"116\"", "must be from 0 to 114"}}});
+  // A count edited alone, beside the list as the meter answered it, on
+  // every model with data logs: the count that goes out is the list's.
+  for (const auto &[model, profile] :
+       {std::pair{vqVQD, "kelvro-vqd"}, std::pair{vqVQT, "kelvro-vqt"}, std::pair{vqVQF, "kelvro-vqf"}}) {
+    auto logs = NewFamilyWindow<TFormKelvroVQForm>(model);
+    std::vector<TRefusedEdit> counts;
+    for (const char *count : {"0", "2", "5", "117", "118"})
+      counts.push_back({{QStringLiteral("Log1_Registers=%1").arg(count)},
+                        {QStringLiteral("Log1_Registers=\"%1\"").arg(count), SKelvroVQDataLogRegistersWrong}});
+    ExpectRefused(*logs, QString::fromLatin1(profile), counts);
+  }
   auto sj = NewFamilyWindow<TFormKelvroSJForm>(sjKelvroSJ);
   ExpectRefused(*sj, QStringLiteral("kelvro-sj"),
                 {{{"HolidayCode1=-1"}, {"HolidayCode1=\"-1\"", STouHolidayCodeMissing}}});

@@ -7,9 +7,9 @@
 // only the first log's row asks the notice. The header and timer come from
 // the mirror through their tables, the list (and the width table after it)
 // from the log's DataLogSet text (KelvroVQDataLogListFormat.h), checked
-// against the log's Registers first, or as read while the text shows it
-// so. The driver converts and checks everything before the first request
-// is queued.
+// against the log's Registers first unless both go back as the meter
+// answered them. The driver converts and checks everything before the
+// first request is queued.
 #include "families/vq/KelvroVQDataLogCatalog.h"
 #include "families/vq/KelvroVQDataLogListFormat.h"
 #include "families/vq/KelvroVQSettings.h"
@@ -29,10 +29,23 @@ constexpr int kDataLogTimerWrittenWords = 7; // the timer, start and end; the ei
 constexpr int kDataLogNoticeGroup = 1;
 constexpr int kDataLogBlockStride = int(B::DataLog2Header) - int(B::DataLog1Header); // the blocks of one log
 
-// Check, passed by a list that goes back as the meter held it (Log's
-// DataLogListAsRead): that set-up is the meter's, whatever it counts.
-TSectionCheck<W> UnlessListAsRead(TSectionCheck<W> Check, std::function<const TKelvroVQDataLog &(const W &)> Log) {
-  const auto asRead = [Log](const W &Window) { return KelvroVQ::DataLogListAsRead(Log(Window)); };
+// Whether log Log's count and list both go back as the meter answered them
+// on this connection (its header and list blocks read, the count's text as
+// the header's byte gave it, the list as DataLogListAsRead): that set-up is
+// the meter's, whatever its count says. A count or a list from elsewhere
+// (a page, a file) must agree with the other.
+bool DataLogAsRead(const W &Window, int Log) {
+  const auto placed = [Log](B Block) { return B(int(Block) + kDataLogBlockStride * Log); };
+  const B header = placed(B::DataLog1Header);
+  const QVector<uint16_t> &words = Window.Block(header);
+  const TKelvroVQDataLog &log = Window.DataLogs.at(size_t(Log));
+  return Window.BlockRead(header) && Window.BlockRead(placed(B::DataLog1Registers)) && !words.isEmpty() &&
+         log.Registers == QString::number(words[0] >> 8) && KelvroVQ::DataLogListAsRead(log);
+}
+
+// Check, passed by a log whose set-up goes back as read (DataLogAsRead).
+TSectionCheck<W> UnlessAsRead(TSectionCheck<W> Check, int Log) {
+  const auto asRead = [Log](const W &Window) { return DataLogAsRead(Window, Log); };
   return {[asRead, Passes = Check.Passes](const W &Window) { return asRead(Window) || Passes(Window); },
           [asRead, Accepted = Check.Accepted](const W &Window) { return asRead(Window) || Accepted(Window); },
           std::move(Check.Refusal)};
@@ -42,9 +55,8 @@ TSectionCheck<W> UnlessListAsRead(TSectionCheck<W> Check, std::function<const TK
 
 TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
   const auto log = [Log](const W &Window) -> const TKelvroVQDataLog & { return Window.DataLogs.at(size_t(Log)); };
-  // The parameter keys of the log's list and of its count (KelvroVQParameters.cpp).
-  const QString listKey = QStringLiteral("Log%1_DataLogSet").arg(Log + 1);
-  const QString countKey = QStringLiteral("Log%1_Registers").arg(Log + 1);
+  const QString listKey = KelvroVQDataLogKey(Log, kKelvroVQDataLogListName);
+  const QString countKey = KelvroVQDataLogKey(Log, kKelvroVQDataLogRegistersName);
   return PlacedRecordSection<W, B>(
       {.Section = int(TKelvroVQSection::DataLog1),
        .Caption = SKelvroVQNodePowerMeter + QStringLiteral(" > ") + SKelvroVQSectionDataLog,
@@ -63,9 +75,9 @@ TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
        .ReadBacks = {B::DataLog1Header, B::DataLog1Registers, B::DataLog1Timer},
        // The list's registers must be those its Registers field counts, and
        // no more than the record keeps (228 bytes: a longer list would be cut
-       // by the meter), unless it goes back as read; an entry that is no hex
-       // register raises.
-       .Checks = {UnlessListAsRead(
+       // by the meter), unless count and list both go back as read; an entry
+       // that is no hex register raises.
+       .Checks = {UnlessAsRead(
            CountAgreesCheck<W>([log](const W &Window) { return log(Window).Registers; },
                                [log, listKey](const W &Window) {
                                  return KeyedConversion(listKey,
@@ -73,7 +85,7 @@ TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
                                },
                                SKelvroVQCaptionLogRegisters.arg(Log + 1), {0, KelvroVQ::kDataLogMaxRegisters},
                                SKelvroVQDataLogRegistersWrong, countKey),
-           log)},
+           Log)},
        // The first log's section asks it: a new set-up erases all three logs.
        .Notice = WarningNotice(kDataLogNoticeGroup, SKelvroVQDataLogsErased),
        // The header, and what follows from the log's blocks outside the

@@ -155,7 +155,7 @@ const std::array<TSettingsTable<M>, 2> kVQModuleColumns{
 // row the last two, each the shared word whole from both fields.
 const TSettingsTable<TKelvroVQDataLog> kVQDataLogHeader{
     2,
-    {SVQDataLog::Integer(0, "Registers", &TKelvroVQDataLog::Registers, SKelvroVQCaptionLogRegisters, kByte).Bits(8, 8),
+    {SVQDataLog::Integer(0, kKelvroVQDataLogRegistersName, &TKelvroVQDataLog::Registers, SKelvroVQCaptionLogRegisters, kByte).Bits(8, 8),
      SVQDataLog::Integer(0, "Sectors", &TKelvroVQDataLog::Sectors, SKelvroVQCaptionLogSectors, kByte).Bits(0, 8),
      SVQDataLog::Integer(1, "Interval", &TKelvroVQDataLog::Interval, SKelvroVQCaptionLogInterval, kWord)}};
 
@@ -393,11 +393,16 @@ const TKelvroVQTables &KelvroVQTables() {
            SN2::Flag(kMailContentWord, "MNet2_Mail_TOUBillEvent", &N2::MNet2_Mail_TOUBillEvent,
                      QStringLiteral("TOU Billing Event"))
                .Bits(0)}},
-      .DataLogHeaders =
-          RecordTables<TKelvroVQDataLog, kKelvroVQDataLogs>(kVQDataLogHeader, {.KeyPrefix = QStringLiteral("Log%1_")}),
-      .DataLogTimers =
-          RecordTables<TKelvroVQDataLog, kKelvroVQDataLogs>(kVQDataLogTimer, {.KeyPrefix = QStringLiteral("Log%1_")})};
+      .DataLogHeaders = RecordTables<TKelvroVQDataLog, kKelvroVQDataLogs>(
+          kVQDataLogHeader, {.KeyPrefix = QString::fromLatin1(kKelvroVQDataLogKeyPattern)}),
+      .DataLogTimers = RecordTables<TKelvroVQDataLog, kKelvroVQDataLogs>(
+          kVQDataLogTimer, {.KeyPrefix = QString::fromLatin1(kKelvroVQDataLogKeyPattern)})};
   return tables;
+}
+
+QString KelvroVQDataLogKey(int Log, const char *Name) {
+  return PlacedRecordText(QString::fromLatin1(kKelvroVQDataLogKeyPattern), QString::number(Log + 1)) +
+         QString::fromLatin1(Name);
 }
 
 const TSettingsTable<M> &KelvroVQModulePageSettings(int Column, bool AnalogTypes) {

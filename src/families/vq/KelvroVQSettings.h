@@ -83,6 +83,14 @@ inline constexpr auto &KelvroVQNetServerSettings = KelvroVQTable<&TKelvroVQTable
 // Data log Log's header and timer tables (Log 0, 1, 2 for logs 1 to 3).
 inline constexpr auto &KelvroVQDataLogHeaderSettings = KelvroVQTableOf<&TKelvroVQTables::DataLogHeaders>;
 inline constexpr auto &KelvroVQDataLogTimerSettings = KelvroVQTableOf<&TKelvroVQTables::DataLogTimers>;
+// A data log's parameter keys: the log's prefix (%1 its number) before a
+// field's name; the names of its register count (a header row) and of its
+// list of logged registers.
+inline constexpr char kKelvroVQDataLogKeyPattern[] = "Log%1_";
+inline constexpr char kKelvroVQDataLogRegistersName[] = "Registers";
+inline constexpr char kKelvroVQDataLogListName[] = "DataLogSet";
+// Data log Log's key of its field Name ("Log1_DataLogSet" for Log 0).
+QString KelvroVQDataLogKey(int Log, const char *Name);
 
 // The rows of one module page over the same 40 words: Column 0 the x1
 // modules (11, 21, 31 from word 0, their AO objects at word 36), 1 the x2
