@@ -56,6 +56,7 @@ void TDeviceLogging::OpenLogFilesSavingLater(bool Continue, const TLogSettings &
 void TDeviceLogging::OpenSet(bool Continue, const TLogSettings &Settings, bool SaveLater) {
   const TWaitCursor waitCursor;
   HeadedPulseChannels = PulseChannels;
+  HeadedAnalogChannels = AnalogChannels;
   FileStartTime = QDateTime::currentDateTime();
   FileDate = LogFileDate(FileStartTime);
   if (LogFileFormat == lfExcel)
@@ -85,11 +86,19 @@ void TDeviceLogging::OpenExcelLogFiles(bool Continue, const TLogSettings &Settin
   LogWriter = std::move(writer);
 }
 
-bool TDeviceLogging::PulseValueLogged(int Channel) const {
-  const TLogChannel channel = PulseChannels.value(Channel);
+bool TDeviceLogging::ChannelValueLogged(const QVector<TLogChannel> &Channels, const QVector<TLogChannel> &Headed,
+                                        int Channel) const {
+  const TLogChannel channel = Channels.value(Channel);
   if (channel.Name.isEmpty()) return false;
-  return !LogWriter ||
-         LogColumnText(HeadedPulseChannels.value(Channel), LogColumnName) == LogColumnText(channel, LogColumnName);
+  return !LogWriter || LogColumnText(Headed.value(Channel), LogColumnName) == LogColumnText(channel, LogColumnName);
+}
+
+bool TDeviceLogging::PulseValueLogged(int Channel) const {
+  return ChannelValueLogged(PulseChannels, HeadedPulseChannels, Channel);
+}
+
+bool TDeviceLogging::AnalogValueLogged(int Channel) const {
+  return ChannelValueLogged(AnalogChannels, HeadedAnalogChannels, Channel);
 }
 
 TSumEntry TDeviceLogging::SumEntry(int Quantity) const {

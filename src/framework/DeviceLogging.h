@@ -34,8 +34,9 @@ public:
   QString TemplateName;
   QVector<TLogChannel> PulseChannels;
   QVector<TLogChannel> AnalogChannels;
-  // The pulse channels as the open set's headers name them.
+  // The pulse and analog channels as the open set's headers name them.
   QVector<TLogChannel> HeadedPulseChannels;
+  QVector<TLogChannel> HeadedAnalogChannels;
   // The record of the current cycle.
   TLogValues LogValues;
   TCategoryReceived CategoryReceived{};
@@ -80,6 +81,9 @@ public:
   // before the inputs' types were read keeps a column "Unused" while it is
   // open. Without an open set, whether the channel has a name.
   bool PulseValueLogged(int Channel) const;
+  // The same of analog channel Channel (unnamed while its module is not
+  // known to be fitted).
+  bool AnalogValueLogged(int Channel) const;
   TSumEntry SumEntry(int Quantity) const override;
   bool LogSetEnded(const QDateTime &Now) const override;
   void OpenLogFiles(bool Continue, const TLogSettings &Settings) override;
@@ -109,6 +113,7 @@ protected:
 
 private:
   void OpenSet(bool Continue, const TLogSettings &Settings, bool SaveLater);
+  bool ChannelValueLogged(const QVector<TLogChannel> &Channels, const QVector<TLogChannel> &Headed, int Channel) const;
   TLogSetSpec SetSpec() const;
   // Runs a write into the log set: LogWriteFailed tells whether it failed.
   void NoteLogWrite(const std::function<void()> &Write);

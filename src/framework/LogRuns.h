@@ -5,7 +5,7 @@
 // text its page shows parsed back (so a log keeps the page's scaling and
 // digits), or without a text step the register / 100 (the harmonic spectra);
 // a run over the pulse or analog inputs scales its values by their input
-// channels (Channels).
+// channels (Channels) and leaves empty a column not headed by its input.
 // A value whose text is empty (a float that is no finite number) is logged
 // as NaN, an empty field, and the rest of the block is still taken. A run
 // that Marks counts its category as received after it.
@@ -31,11 +31,12 @@
 template <class C> using TLogText = QString (*)(const QVector<uint16_t> &Values, int Word, const C &Context);
 
 // How a run's values follow the logging's input channels (TDeviceLogging's
-// PulseChannels and AnalogChannels), value i by channel First + i.
+// PulseChannels and AnalogChannels), value i by channel First + i. A value
+// is logged only under a column the open set headed with its channel's
+// name (PulseValueLogged, AnalogValueLogged); any other is empty (NaN).
 enum class TLogChannels {
   None,
-  // The value times its pulse channel's ratio; a channel without a name (a
-  // state input) keeps its value.
+  // The value times its pulse channel's ratio.
   PulseRatio,
   // The analog channel's ratio times the register, less its offset.
   AnalogRatioOffset,
@@ -96,10 +97,15 @@ void CaptureLogRuns(const Runs &LogRuns, TBlock Block, const QVector<uint16_t> &
       const int word = run.Word + i * run.Step, at = run.First + i;
       if (run.Channels == TLogChannels::AnalogRatioOffset) {
         const TLogChannel &channel = Log.AnalogChannels[at];
-        values[at] = TextToFloat(channel.Ratio) * Values.at(word) - TextToFloat(channel.Offset);
+        values[at] = Log.AnalogValueLogged(at)
+                         ? TextToFloat(channel.Ratio) * Values.at(word) - TextToFloat(channel.Offset)
+                         : std::numeric_limits<double>::quiet_NaN();
         continue;
       }
-      if (run.Channels == TLogChannels::PulseRatio && Log.PulseChannels[at].Name.isEmpty()) continue;
+      if (run.Channels == TLogChannels::PulseRatio && !Log.PulseValueLogged(at)) {
+        values[at] = std::numeric_limits<double>::quiet_NaN();
+        continue;
+      }
       const double value = run.Text ? LoggedText(run.Text(Values, word, Context)) : Values.at(word) / 100.0;
       values[at] = run.Channels == TLogChannels::PulseRatio ? value * TextToFloat(Log.PulseChannels[at].Ratio) : value;
     }

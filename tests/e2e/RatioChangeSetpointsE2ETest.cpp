@@ -197,7 +197,8 @@ struct KelvroVQ {
             0x0FFF,
             true,
             "Power Meter > General",
-            "Power Meter > Alarm"};
+            // The connection read the I/O modules, so they are held and left unsent too.
+            "Power Meter > I/O Modules *1, Power Meter > I/O Modules *2, Power Meter > Alarm"};
   }
 };
 

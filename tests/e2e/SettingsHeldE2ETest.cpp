@@ -412,13 +412,12 @@ protected:
 using KelvroVQHeldBits = THeldBits<TFormKelvroVQForm, TFormKelvroVQ>;
 using KelvroSJHeldBits = THeldBits<TFormKelvroSJForm, TFormKelvroSJ>;
 
-// The type bits of the six inputs of modules 11 and 12 (0x109E, 0x10B0).
-TEST_F(KelvroVQHeldBits, ModuleInputTypesAreSentOnlyOnceTheMetersBitsWereRead) {
-  const QStringList pages{"I/O Modules *1", "I/O Modules *2"};
-  // General read too, so that the file holds a section the write-all asks to send whatever the polling read.
-  ExpectBitsKept({{1, "kelvro-vq", 8, "Kelvro VQ", vqVQ, QStringList{"General"} + pages, {}, {}, 0x1000},
+// The type bits of the six inputs of modules 11 and 12 (0x109E, 0x10B0),
+// which the connection reads for the pulse channels.
+TEST_F(KelvroVQHeldBits, ModuleInputTypesReadOnConnectGoBackAsTheMeterHoldsThem) {
+  ExpectBitsKept({{1, "kelvro-vq", 8, "Kelvro VQ", vqVQ, {"General", "I/O Modules *1", "I/O Modules *2"}, {}, {}, 0x1000},
                   {{0x109E, 0x003F}, {0x10B0, 0x003F}},
-                  pages});
+                  {}});
 }
 
 // The type bits of the four digital inputs (0x03D0), which the connection
@@ -434,8 +433,9 @@ TEST_F(KelvroSJHeldBits, DigitalInputTypesReadOnConnectGoBackAsTheMeterHoldsThem
 // (General lacks its second port) and says which; the file holds no
 // default as the meter's value (the second port's parity and baud rate,
 // the alarm switch, daylight saving), and Import and Update of it refuses
-// nothing and sends nothing. Once the General page read the second port,
-// the export holds General as the meter does.
+// nothing and sends only the I/O modules, which the connection read whole,
+// as the meter holds them. Once the General page read the second port, the
+// export holds General as the meter does.
 TEST_F(KelvroVQHeld, AnExportHoldsOnlyWhatTheWindowRead) {
   ASSERT_NO_FATAL_FAILURE(
       Start({1, "kelvro-vqd", 9, "Kelvro VQD", vqVQD, {"General"}, {{0x1030, {1}}}, {}, 0x1000}, false));
@@ -457,15 +457,20 @@ TEST_F(KelvroVQHeld, AnExportHoldsOnlyWhatTheWindowRead) {
     EXPECT_FALSE(ini.SectionExists("KelvroVQT")) << "a VQD has no time of use";
   }
   {
+    const QList<quint16> modules = Registers(0x109E, 40);
     sim->bank().clearRequests();
     ScriptedDialogs dialogs;
     dialogs.AnswerPath(file);
+    dialogs.Answer(TMsgResult::Yes);
     main->UpdateActions();
     main->ToolsDeviceAllPara->trigger();
     EXPECT_EQ(Errors(dialogs.Messages()), QStringList());
-    EXPECT_TRUE(dialogs.Messages().join('\n').contains("Nothing was sent")) << dialogs.Messages().join('\n').toStdString();
     ASSERT_TRUE(Settled());
-    EXPECT_EQ(Writes(), QStringList());
+    // Only the module block goes back, as the meter holds it.
+    const QStringList writes = Writes();
+    EXPECT_FALSE(writes.isEmpty());
+    EXPECT_EQ(writes.filter(QRegularExpression("^01,10,10,(9[EF]|A.|B.|C[0-5]),")), writes);
+    EXPECT_EQ(Registers(0x109E, 40), modules);
   }
 
   ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());

@@ -174,17 +174,23 @@ TEST(KelvroVQLogDecoder, CountersPulsesAndAnalogInputs) {
   EXPECT_EQ(window->LogValues[lcCounter][0], 70000);
   EXPECT_EQ(window->LogValues[lcCounter][27], 4000000000.0) << "unsigned";
   EXPECT_EQ(window->LogValues[lcPulseInput][0], 35000);
-  EXPECT_EQ(window->LogValues[lcPulseInput][1], 7) << "an input without a name keeps its value";
+  EXPECT_TRUE(std::isnan(window->LogValues[lcPulseInput][1])) << "an input without a name logs no value, not the one before";
   EXPECT_TRUE(window->CategoryReceived[lcCounter]);
   EXPECT_TRUE(window->CategoryReceived[lcPulseInput]);
 
+  window->AnalogChannels[0].Name = "Tank";
   window->AnalogChannels[0].Ratio = "2";
   window->AnalogChannels[0].Offset = "4";
+  window->AnalogChannels[3].Name = "Probe";
   QVector<uint16_t> modules(24);
   modules[4] = 10;
+  modules[5] = 20; // an input without a name (its module not fitted)
   modules[7] = 0xFFFF;
   window->DecodeRegisters(KelvroVQLogDecoderAI, modules);
-  EXPECT_EQ(window->LogValues[lcAnalogInput], (QVector<double>{16, 0, 0, 65535})) << "words taken unsigned";
+  const QVector<double> &analog = window->LogValues[lcAnalogInput];
+  EXPECT_EQ(analog[0], 16);
+  EXPECT_TRUE(std::isnan(analog[1]) && std::isnan(analog[2])) << analog[1] << " " << analog[2];
+  EXPECT_EQ(analog[3], 65535) << "words taken unsigned";
   EXPECT_TRUE(window->CategoryReceived[lcAnalogInput]);
 }
 

@@ -67,13 +67,19 @@ TEST(LogRuns, InputRunsFollowTheirChannels) {
       {TBlock::Inputs, liAnalogInput, lcAnalogInput, 0, 2, 1, 1, nullptr, true, TLogChannels::AnalogRatioOffset},
   };
   TLog log = LogOf({liPulseInput, liAnalogInput});
-  // A pulse channel without a name is a state input: its value stays.
+  // A channel without a name (a state input, a module not fitted) heads its
+  // column "Unused": its value is empty, never the one before it.
   log.PulseChannels = {{.Name = "P1", .Ratio = "0.5"}, {.Ratio = "7"}, {.Name = "P3", .Ratio = "3"}};
   log.AnalogChannels = {{.Ratio = "2", .Offset = "1"}, {.Name = "A2", .Ratio = "0.5", .Offset = "-4"}};
   CaptureLogRuns(runs, TBlock::Counters, {10, 20, 30}, TContext{}, log);
   CaptureLogRuns(runs, TBlock::Inputs, {99, 100, 8}, TContext{}, log);
-  EXPECT_EQ(log.LogValues[lcPulseInput].mid(0, 3), (QVector<double>{5, -1, 90}));
-  EXPECT_EQ(log.LogValues[lcAnalogInput].mid(0, 2), (QVector<double>{199, 8}));
+  const QVector<double> &pulses = log.LogValues[lcPulseInput];
+  EXPECT_EQ(pulses[0], 5);
+  EXPECT_TRUE(std::isnan(pulses[1])) << pulses[1];
+  EXPECT_EQ(pulses[2], 90);
+  const QVector<double> &analog = log.LogValues[lcAnalogInput];
+  EXPECT_TRUE(std::isnan(analog[0])) << analog[0];
+  EXPECT_EQ(analog[1], 8);
   EXPECT_TRUE(log.CategoryReceived[lcPulseInput]);
   EXPECT_TRUE(log.CategoryReceived[lcAnalogInput]);
 }

@@ -1,8 +1,9 @@
 // The VQ family declared for the bases (framework/FamilyLogic.h): its pages
 // in the order of their trees, each with its models, the reads in turn while
 // it shows and the reads when it opens; the reads when polling starts
-// (identity first, then the General block, the reading flag and the module
-// status, which the values are scaled and named by) and of a logging cycle.
+// (identity first, then the General block, the reading flag, the module
+// status and the module block, which the values are scaled by and the
+// inputs named by) and of a logging cycle.
 // The firmware gates are the map's (KelvroVQRegisters.cpp): a page lists
 // every block it may read and reads those the meter's firmware has. The
 // clock has two layouts by firmware, a row each. A page row without a class
@@ -229,7 +230,10 @@ const W::TFamily &TFormKelvroVQForm::Family() {
                                           {B::Status}, NewPage<TFrameYQ_AnalogInputSettings>),
                                A::ShowRegisters),
           },
-      .ConnectReads = {B::Identity, B::General, B::RTReadingFlag, B::Status},
+      // The module block gives the inputs' types: with the status block's
+      // modules fitted they name the pulse and analog channels the pages and
+      // the input logs show, before any page that reads it is opened.
+      .ConnectReads = {B::Identity, B::General, B::RTReadingFlag, B::Status, B::IOModules},
       // The map gates them by model (0x7200 on a VQT, the second harmonic blocks
       // not on a VQ) and firmware (0x4600 from "1.40"). VHS32+IHS32 is never
       // consulted: the second harmonic blocks come with VHS+IHS.

@@ -3,7 +3,7 @@
 // chosen: the logged-value runs of the table below (framework/LogRuns.h),
 // each value the page's text parsed back so a log keeps the display's
 // scaling and precision, the spectra taken directly, the pulse and analog
-// inputs scaled by their channels, the phase angles beside their reference
+// inputs scaled by their channels (empty where the column names none), the phase angles beside their reference
 // phases. A float that is no finite number is logged as NaN (an empty
 // field) and the rest of its block is still taken: a meter reports NaN for
 // a power factor at no load, which must not cost the whole record. What no
@@ -74,11 +74,13 @@ const TLogRun<B, LC> kVQLogRuns[] = {
     {B::TouEnergy, liEnergyTou, lcEnergyTou, 24, 1, 48, 2, kApparentEnergy, true},
     // The pulse counters of 0x4349, two words each.
     {B::PulseCounters, liCounter, lcCounter, 0, kKelvroVQPulseInputs, 0, 2, kCounter, true},
-    // The same counters times their channels' ratios; a state input (no
-    // name) keeps its value, its column reads "Unused".
+    // The same counters times their channels' ratios; a column headed
+    // "Unused" (a state input, a module not fitted, an input no one named)
+    // stays empty.
     {B::PulseCounters, liPulseInput, lcPulseInput, 0, kKelvroVQPulseInputs, 0, 2, kCounter, true,
      TLogChannels::PulseRatio},
-    // The analog inputs of the module readings from word 4: ratio x register - offset.
+    // The analog inputs of the module readings from word 4: ratio x register
+    // - offset; empty under a column headed "Unused".
     {B::ModuleReadings, liAnalogInput, lcAnalogInput, 0, kKelvroVQAnalogInputs, 4, 1, nullptr, true,
      TLogChannels::AnalogRatioOffset},
     // The phase angles 0x42A0 (signed tenths of a degree) beside the
