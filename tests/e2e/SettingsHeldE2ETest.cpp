@@ -178,9 +178,11 @@ protected:
   // Reads the case's pages, then Import and Update of C's file, which holds
   // one key of a section the window never read: the write-all refuses
   // nothing and leaves the section out, naming its page as to be read
-  // first; the meter keeps the section's words.
-  void ExpectOneKeyOfAnUnreadSectionLeftOut(const TOneKeyCase &C) {
+  // first; the meter keeps the section's words. Ready, where given, tells
+  // when the window knows its meter (a VQ's firmware opens gated reads).
+  void ExpectOneKeyOfAnUnreadSectionLeftOut(const TOneKeyCase &C, const std::function<bool(const TForm &)> &Ready = {}) {
     ASSERT_NO_FATAL_FAILURE(this->Start(C.Case));
+    if (Ready) ASSERT_TRUE(this->WaitFor([&] { return Ready(*this->window); }));
     ASSERT_NO_FATAL_FAILURE(this->ReadSettingsPages());
     const QString file = TestDir() + QStringLiteral("/one-key.pmt");
     {
@@ -431,8 +433,9 @@ TEST_F(KelVroXHeld, AFileHoldingOneKeyOfASectionNeverReadLeavesTheSectionOut) {
 }
 
 TEST_F(KelvroVQHeld, AFileHoldingOneKeyOfASectionNeverReadLeavesTheSectionOut) {
-  ExpectOneKeyOfAnUnreadSectionLeftOut({kKelvroVQGeneral, "[KelVroVQ]\r\nMNet_WebPort=8080\r\n",
-                                               "Power Meter > Net Module", {0x0102, 13}});
+  ExpectOneKeyOfAnUnreadSectionLeftOut(
+      {kKelvroVQGeneral, "[KelVroVQ]\r\nMNet_WebPort=8080\r\n", "Power Meter > Net Module", {0x0102, 13}},
+      [](const TFormKelvroVQForm &W) { return W.FirmwareVersion == QStringLiteral("2.21"); });
 }
 
 // ---- Bits no page shows --------------------------------------------------------
