@@ -30,11 +30,11 @@ struct TCommCounters {
 // The settings sections of a window's write-all, by the names of their
 // settings pages: those it sends; those it leaves out because the window
 // holds no values of theirs (never read from the meter nor loaded from a
-// file); those it leaves out because, loaded from a file, they send words
-// no file holds (bits no page shows) that the meter has yet to give on the
-// present connection; and those that queued nothing after their own
-// message or question (an invalid address, a refused rule code, No to a
-// notice).
+// file); those it leaves out because a file held some of their values but
+// the meter has yet to give the rest on the present connection (settings
+// the file lacks, or words no file holds: bits no page shows); and those
+// that queued nothing after their own message or question (an invalid
+// address, a refused rule code, No to a notice).
 struct TSettingsSend {
   QStringList Sent;
   QStringList LeftOut;

@@ -262,10 +262,14 @@ public:
     return true;
   }
   // Whether the write-all leaves Section out only for want of a read on
-  // the present connection of what no file holds (UnkeyedWordsRead): a file
-  // held its values.
+  // the present connection of what no file holds: a file held some of its
+  // values, but the meter has yet to give the rest on this connection (the
+  // file held the section in part, or it sends bits no file holds,
+  // UnkeyedWordsRead).
   bool SectionWantsRead(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
-    return !SectionRead(Section, Mirror) && loaded_.contains(Section.Section) && !UnkeyedWordsRead(Section, Mirror);
+    if (SectionRead(Section, Mirror)) return false;
+    return inPart_.contains(Section.Section) ||
+           (loaded_.contains(Section.Section) && !UnkeyedWordsRead(Section, Mirror));
   }
   // The requests of Section from Mirror with no address check: every write
   // of the model converted and checked first (a refusal raises, naming the
@@ -534,9 +538,15 @@ public:
     }
     for (const TParameterSection<M> &section : family_.Parameters)
       if (section.Follow && HasModel(section.Models, host_.FamilyModel())) section.Follow(Mirror);
-    const std::set<const void *> fromFile = FieldsInFile(ini, Mirror);
-    NoteLoaded(Mirror, [&fromFile](const void *Field) { return fromFile.contains(Field); }, import);
+    // The window's own file loaded at start (TParameterLoad) holds every
+    // key, with defaults for the sections it never read: it holds no
+    // section for a write.
+    if (!TParameterLoad::Of(ini)) {
+      const std::set<const void *> fromFile = ModelFields(Mirror, &ini);
+      NoteLoaded(Mirror, [&fromFile](const void *Field) { return fromFile.contains(Field); }, import);
+    }
     if (import) {
+      UncountOtherModels(*import, Mirror);
       // A custom row's key is converted whichever sections the write-all
       // sends, its setpoints at the ratios the write-all gives the meter.
       const TMeterRatios ratios = WriteRatios(Mirror, WriteAllSendsScaling(Mirror));
@@ -702,29 +712,46 @@ public:
     }
   }
 
-  // Notes which sections Mirror holds from a file just loaded (an import
-  // undone forgets them again), by the fields whose keys the file held
-  // (FromFile): those of whose settings the file held keys, its texts not
-  // all empty (TSettingTexts::HeldIn; TSectionWrite::HeldBy where a row
-  // says), as no file says more of a section its window never read. A
-  // section the file lacks keeps the window's values, which are no file's.
-  // The sections the meter answered stay held by their reads.
+  // Notes which sections Mirror holds from a file just loaded, not the
+  // window's own file at start (an import undone forgets them again), by the fields whose keys the
+  // file held (FromFile): those of whose settings the file held every key
+  // the model's file has, its texts not all empty (TSettingTexts::HeldIn,
+  // HeldWholeIn; TSectionWrite::HeldBy where a row says), as no file says
+  // more of a section its window never read. A section the file holds only
+  // in part is held by the meter's reads on the present connection alone,
+  // the file's keys over them: its other values are an earlier
+  // connection's or defaults (SectionWantsRead). A section the file lacks
+  // keeps the window's values, which are no file's. The sections the meter
+  // answered stay held by their reads.
   void NoteLoaded(const M &Mirror, const std::function<bool(const void *Field)> &FromFile,
                   TParameterImport *Import = nullptr) {
-    if (Import) Import->OnUndo([this, before = loaded_] { loaded_ = before; });
+    if (Import) Import->OnUndo([this, before = loaded_, part = inPart_] {
+      loaded_ = before;
+      inPart_ = part;
+    });
+    const std::set<const void *> keyed = ModelFields(const_cast<M &>(Mirror), {});
+    const auto isKeyed = [&keyed](const void *Field) { return keyed.contains(Field); };
     // A section's rows of the model judge it (Quvex's General has a row
     // per model), any of them holding it; a section without such a row, its
     // other rows (a page's writer sends them whatever the model).
-    std::map<int, bool> held;
+    std::map<int, TFileHolds> held;
     for (const bool ofModel : {true, false}) {
-      const std::map<int, bool> judged = held;
-      for (const TSectionWrite<M, TBlock> &section : family_.Sections)
-        if (HasModel(section.Models, host_.FamilyModel()) == ofModel && !judged.contains(section.Section))
-          held[section.Section] = held[section.Section] || SectionTexts(section, Mirror).HeldIn(FromFile);
+      const std::map<int, TFileHolds> judged = held;
+      for (const TSectionWrite<M, TBlock> &section : family_.Sections) {
+        if (HasModel(section.Models, host_.FamilyModel()) != ofModel || judged.contains(section.Section)) continue;
+        const TSettingTexts texts = SectionTexts(section, Mirror);
+        if (!texts.HeldIn(FromFile)) continue;
+        TFileHolds &holds = held[section.Section];
+        holds = std::max(holds, texts.HeldWholeIn(FromFile, isKeyed) ? TFileHolds::Whole : TFileHolds::Part);
+      }
     }
-    for (const auto &[section, isHeld] : held)
-      if (isHeld) loaded_.insert(section);
-      else loaded_.erase(section);
+    for (const TSectionWrite<M, TBlock> &section : family_.Sections) {
+      const TFileHolds holds = held.contains(section.Section) ? held[section.Section] : TFileHolds::None;
+      if (holds == TFileHolds::Whole) loaded_.insert(section.Section);
+      else loaded_.erase(section.Section);
+      if (holds == TFileHolds::Part) inPart_.insert(section.Section);
+      else inPart_.erase(section.Section);
+    }
   }
 
 private:
@@ -875,15 +902,33 @@ private:
     return {};
   }
 
-  // The fields (by address) of the keys Ini holds that a load of the
-  // model reads (its rows whose facts hold).
-  std::set<const void *> FieldsInFile(const TMemIniFile &Ini, M &Mirror) const {
+  // Takes the keys of settings the model lacks (another model's sections,
+  // which the family's file rows carry for every model) out of the import's
+  // counts: the file of the model never holds them.
+  void UncountOtherModels(TParameterImport &Import, M &Mirror) const {
+    std::set<const void *> ours, others;
+    for (const TSectionWrite<M, TBlock> &section : family_.Sections)
+      for (const TSettingPlace &place : SectionPlaces(section, Mirror))
+        (RowOfWindow(section, Mirror) ? ours : others).insert(place.Field);
+    const TFactsOf facts(host_);
+    for (const TParameterSection<M> &section : family_.Parameters) {
+      if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
+      for (const TParameterKey<M> &key : section.KeyTable()) {
+        const void *field = ParameterField(key, Mirror);
+        if (others.contains(field) && !ours.contains(field))
+          Import.Uncount(!Import.Ini().ValueExists(section.Name, key.Key));
+      }
+    }
+  }
+  // The fields (by address) of the keys a load of the model reads (its
+  // rows whose facts hold): those Ini holds, or every one without Ini.
+  std::set<const void *> ModelFields(M &Mirror, const TMemIniFile *Ini) const {
     const TFactsOf facts(host_);
     std::set<const void *> fields;
     for (const TParameterSection<M> &section : family_.Parameters) {
       if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
       for (const TParameterKey<M> &key : section.KeyTable())
-        if (Ini.ValueExists(section.Name, key.Key)) fields.insert(ParameterField(key, Mirror));
+        if (!Ini || Ini->ValueExists(section.Name, key.Key)) fields.insert(ParameterField(key, Mirror));
     }
     return fields;
   }
@@ -982,6 +1027,10 @@ private:
   // Per block: answered on the present connection (BlockRead).
   std::vector<bool> readNow_;
   std::optional<TReply> lastReply_;
-  // The sections a loaded file held (TSectionWrite::Section).
+  // How much of a section an imported file held.
+  enum class TFileHolds { None, Part, Whole };
+  // The sections an imported file held whole, and those it held in part
+  // (TSectionWrite::Section).
   std::set<int> loaded_;
+  std::set<int> inPart_;
 };

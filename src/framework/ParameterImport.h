@@ -61,6 +61,12 @@ public:
   void OnUndo(std::function<void()> Restore) { undo_.push_back(std::move(Restore)); }
   void Undo();
 
+  // Takes a key already checked back out of the counts: a setting of
+  // sections the window's model lacks, which its file never holds.
+  void Uncount(bool Missing) {
+    --keyCount_;
+    if (Missing) --missingKeys_;
+  }
   int KeyCount() const { return keyCount_; }
   int MissingKeys() const { return missingKeys_; }
   // The file's sections a value was taken from, in the order first taken.

@@ -6,8 +6,9 @@
 // the section, opens its page so the value can be mended, and nothing is
 // queued. A section whose values were never read from the meter nor loaded
 // from a file is left out, not sent as empty texts and zeros; so is one
-// loaded from a file whose words no file holds the meter has yet to give on
-// the present connection (TSettingsSend::Unread). Both kinds of
+// of which a file held values while the meter has yet to give the rest on
+// the present connection: settings the file lacks, or words no file holds
+// (TSettingsSend::Unread). Both kinds of
 // device window send their sections through these routines.
 #include "comm/DeviceWindow.h"
 
@@ -24,9 +25,9 @@ using TQueueSection = std::function<bool()>;
 // A settings section the write-all sends: its settings page's name, whether
 // the window holds its values, and its conversion, which raises on a refused
 // value and otherwise answers the step that queues the section's requests.
-// WantsRead, where given, says of a section not held that a file held its
-// values but the meter has yet to give, on the present connection, what no
-// file holds (bits of a word no page shows).
+// WantsRead, where given, says of a section not held that a file held some
+// of its values but the meter has yet to give the rest on the present
+// connection (settings the file lacks, bits of a word no page shows).
 struct TSettingsSection {
   QString Name;
   std::function<bool()> Held;

@@ -626,6 +626,14 @@ struct TSettingTexts {
     }
     return text ? filled : any;
   }
+  // Whether the file held every setting of the section that has a key of
+  // the model's file (Keyed): a section held in part keeps, for the rest,
+  // what the window had, which no file gave.
+  bool HeldWholeIn(const std::function<bool(const void *Field)> &FromFile,
+                   const std::function<bool(const void *Field)> &Keyed) const {
+    return std::all_of(Places.begin(), Places.end(),
+                       [&](const TSettingPlace &Place) { return !Keyed(Place.Field) || FromFile(Place.Field); });
+  }
 };
 
 // Settings a family converts outside its tables' rows (a rule's setpoint by

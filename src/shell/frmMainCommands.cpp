@@ -57,10 +57,12 @@ const QString SSectionsSent = QStringLiteral("Sent the settings of %1.");
 const QString SSectionsNotHeld =
     QStringLiteral(" Not sent: %1, whose values were never read from the device nor loaded from a file.");
 const QString SSectionsSkipped = QStringLiteral(" Not sent: %1, left out after the message or question shown for it.");
-// Sections loaded from the file that also send bits no page shows and no file holds.
+// Sections of which the file held values but the device has yet to give the
+// rest on this connection: settings the file lacks, or bits no page shows.
 const QString SSectionsUnread = QStringLiteral(
-    " Not sent: %1, which also send bits of the device that no page shows and no file holds, not yet read from "
-    "the device on this connection. Open the page to read them, then send again.");
+    " Not sent: %1, of which the file holds only some settings, or which also send bits of the device that no "
+    "page shows and no file holds: the rest was not yet read from the device on this connection. Open the page "
+    "to read them, then send again.");
 const QString SConfirmExport = QStringLiteral(
     "Please make sure you have read and checked each device settings page. Otherwise, the export is only part of "
     "the device settings. \r\nAre you sure you want to continue?");

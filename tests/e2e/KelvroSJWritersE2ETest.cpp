@@ -142,6 +142,39 @@ TEST_P(KelvroSJWritersE2E, ImportAndUpdateSendsEveryFourSectionsAndExportsTheFil
   EXPECT_EQ(FileBytes(again), text) << "the meter now holds the file";
 }
 
+// The meter holds a span of eleven years (2000 to 2010): the window's own
+// export imports, and Import and Update sends the other three sections
+// while the holiday writer shows its message and sends nothing, so the
+// meter keeps its span, years and rules.
+TEST_P(KelvroSJWritersE2E, ASpanTheMeterHoldsImportsAndOnlyTheHolidayWriterSaysSo) {
+  TFormKelvroSJForm &window = StartSJ();
+  sim->bank().write(kSJWAddress, SJWH::HoldingRegisters, 0x0AEB, {2000, 2010});
+  PageIndexUI(window)->ShowPage(KelvroSJPage::TOUHolidaySettings);
+  window.QueuePageReads();
+  ASSERT_TRUE(WaitForQueueHandled(window, kSJWMarker));
+  ASSERT_EQ(window.Tou.HolidayEndYear, "2010");
+  const QString file = QDir(TestDir()).filePath("own.pmt");
+  window.SaveParameterFile(file, true);
+  const QList<quint16> holidays = Held(0x0AEA, 0x0E3C + 92 - 0x0AEA);
+  const QList<quint16> rules = Held(0xF600, 150);
+  sim->bank().clearRequests();
+
+  TParameterImportResult imported;
+  EXPECT_NO_THROW(imported = ImportParameterFile(file, [&] { return window.LoadParameterFile(file); }));
+  ASSERT_TRUE(imported.Loaded);
+  ScriptedDialogs dialogs;
+  const TSettingsSend sent = window.SendAllSettings();
+  EXPECT_EQ(sent.Sent, (QStringList{"General", "Digital I/O", "TOU"}));
+  EXPECT_EQ(sent.Skipped, QStringList{"TOU Holiday"});
+  EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: The scope of Holiday-setting is more than 10!"});
+  ASSERT_TRUE(WaitForQueueHandled(window, kSJWMarker));
+  EXPECT_TRUE(Writes().filter(QRegularExpression(QStringLiteral("^03,(6A|10,(0A,EA|0[B-E],..)),"))).isEmpty())
+      << Writes().join('|').toStdString();
+  EXPECT_FALSE(Writes().filter(QRegularExpression(QStringLiteral("^03,10,08,00,"))).isEmpty()) << "the programme goes";
+  EXPECT_EQ(Held(0x0AEA, 0x0E3C + 92 - 0x0AEA), holidays);
+  EXPECT_EQ(Held(0xF600, 150), rules);
+}
+
 TEST_P(KelvroSJWritersE2E, ARuleFileSendsNothing) {
   TFormKelvroSJForm &window = StartSJ();
   const QString file = QDir(TestDir()).filePath("rules.pmt");

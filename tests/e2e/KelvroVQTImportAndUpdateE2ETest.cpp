@@ -211,6 +211,36 @@ TEST_P(KelvroVQTImportAndUpdateE2E, ARuleCodeThatIsNoByteSendsNothingOfTheHolida
   EXPECT_EQ(Held(0x1039, 1), QList<quint16>{0});
 }
 
+// The meter holds a span of eleven years (2000 to 2010): the window's own
+// export imports, and Import and Update sends every other section while the
+// holiday writer shows its message and sends nothing, so the meter keeps
+// its span, years and rules.
+TEST_P(KelvroVQTImportAndUpdateE2E, ASpanTheMeterHoldsImportsAndOnlyTheHolidayWriterSaysSo) {
+  ASSERT_FALSE(StartVQT().isEmpty());
+  sim->bank().write(kVQT, H::HoldingRegisters, 0x7AEB, {2000, 2010});
+  PageIndexUI(Window())->ShowPage(P::TOUHolidaySettings);
+  Window().QueuePageReads();
+  ASSERT_TRUE(WaitForQueueHandled(Window(), kMarker));
+  ASSERT_EQ(Window().Tou.HolidayEndYear, "2010");
+  const QList<quint16> rules = Held(0xF700, 150);
+  const QList<quint16> years = Held(0x7AEA, 3 + 92 * 10);
+
+  ScriptedDialogs dialogs;
+  TSettingsSend sent;
+  EXPECT_NO_THROW(sent = ImportAndUpdate(Exported("own.pmt"), dialogs));
+  EXPECT_EQ(sent.Skipped, Names({"Ten Years Holiday"}));
+  EXPECT_EQ(sent.Sent, kEverySection.mid(0, kEverySection.size() - 1)) << "the others go";
+  EXPECT_TRUE(dialogs.Messages().contains(QStringLiteral("Confirm: The scope of Holiday-setting is more than 10!")))
+      << dialogs.Messages().join('|').toStdString();
+  ASSERT_TRUE(WaitForQueueHandled(Window(), kMarker));
+  const QStringList writes = Writes();
+  EXPECT_TRUE(writes.filter(QRegularExpression(QStringLiteral("^03,(6A|10,(10,39|7A,EA|7[B-E],..)),"))).isEmpty())
+      << writes.join('|').toStdString();
+  EXPECT_FALSE(writes.filter(QRegularExpression(QStringLiteral("^03,10,78,00,"))).isEmpty()) << "the programme goes";
+  EXPECT_EQ(Held(0xF700, 150), rules);
+  EXPECT_EQ(Held(0x7AEA, 3 + 92 * 10), years);
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, KelvroVQTImportAndUpdateE2E, testing::Values(TSimLine::Tcp, TSimLine::Serial),
                          [](const testing::TestParamInfo<TSimLine> &Info) {
                            return Info.param == TSimLine::Tcp ? "Tcp" : "Serial";

@@ -24,8 +24,10 @@
 #include "families/x/KelVroXSettings.h"
 #include "families/x/frmKelVroX.h"
 #include "families/x/frmKelVroXForm.h"
+#include "KelvroVQRoundTripModels.h"
 #include "SettingsRoundTrip.h"
 #include "platform/TMemIniFile.h"
+#include "shell/frmDevice.h"
 #include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
@@ -70,6 +72,15 @@ template <class W> QStringList KeysOf(std::initializer_list<std::reference_wrapp
 
 const QString kNotRead =
     QStringLiteral("Error: The values of %1 were never read from the device nor loaded from a file.");
+
+// A window's case, a file that holds one key of a section (its section
+// line and the key), the section's settings page and the meter's words of it.
+struct TOneKeyCase {
+  TRoundTripCase Case;
+  QByteArray File;
+  QString Page;
+  TRange Words;
+};
 
 template <class TForm, class TFrame> class TSettingsHeld : public TSettingsRoundTrip<TForm, TFrame> {
 protected:
@@ -136,6 +147,23 @@ protected:
     ASSERT_TRUE(this->Port().StartPolling());
     ASSERT_TRUE(this->Settled());
   }
+  // Quits as the user does, the window's own file saved, and starts the
+  // program again on its configuration, polling with the first readings
+  // page on show: no settings page reads anything.
+  void Restart() {
+    ASSERT_NO_FATAL_FAILURE(this->StopPolling());
+    this->Quit();
+    this->MainWindowFixture::Start();
+    this->main->showNormal();
+    this->window = this->Window(this->case_.Model);
+    ASSERT_NE(this->window, nullptr);
+    this->Activate(this->window);
+    ASSERT_TRUE(this->WaitFor([&] { return Base::Ui(this->window) != nullptr; }));
+    ASSERT_TRUE(this->WaitFor([&] { return !Base::Ui(this->window)->TimerOnShow->isActive(); }));
+    ShowReadings();
+    ASSERT_NO_FATAL_FAILURE(this->StartPolling());
+    ASSERT_TRUE(this->Settled());
+  }
   // Import and Update of File, its writes and read-backs answered: the messages shown.
   QStringList SentFrom(const QString &File) {
     this->sim->bank().clearRequests();
@@ -146,6 +174,28 @@ protected:
   }
   QList<quint16> Registers(quint16 Start, quint16 Count) const {
     return this->sim->bank().read(this->case_.Address, RoundTripH::HoldingRegisters, Start, Count);
+  }
+  // Reads the case's pages, then Import and Update of C's file, which holds
+  // one key of a section the window never read: the write-all refuses
+  // nothing and leaves the section out, naming its page as to be read
+  // first; the meter keeps the section's words. Ready, where given, tells
+  // when the window knows its meter (a VQ's firmware opens gated reads).
+  void ExpectOneKeyOfAnUnreadSectionLeftOut(const TOneKeyCase &C, const std::function<bool(const TForm &)> &Ready = {}) {
+    ASSERT_NO_FATAL_FAILURE(this->Start(C.Case));
+    if (Ready) ASSERT_TRUE(this->WaitFor([&] { return Ready(*this->window); }));
+    ASSERT_NO_FATAL_FAILURE(this->ReadSettingsPages());
+    const QString file = TestDir() + QStringLiteral("/one-key.pmt");
+    {
+      QFile out(file);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      out.write(C.File);
+    }
+    const QList<quint16> words = Registers(C.Words.Start, C.Words.Count);
+    const QStringList messages = SentFrom(file);
+    const QString shown = messages.join('\n');
+    EXPECT_EQ(this->Errors(messages), QStringList());
+    EXPECT_TRUE(shown.contains("Not sent: " + C.Page) && shown.contains("Open the page")) << shown.toStdString();
+    EXPECT_EQ(Registers(C.Words.Start, C.Words.Count), words) << "the meter keeps the section's words";
   }
 };
 
@@ -240,6 +290,18 @@ TEST_F(KelvroSJHeld, AnSGImportWithAnOutputSetpointTheWriterRefusesIsRefused) {
 }
 
 // ---- What a window read before it was disconnected -------------------------
+
+// A small file that pushes DO1Type alone to a Kelvro-PY, written from the
+// section line of File and the key.
+QString DO1TypeFile(const QString &File, quint16 Type) {
+  const QByteArray exported = SettingsRoundTrip::FileBytes(File);
+  const QString small = TestDir() + QStringLiteral("/py-do1type.pmt");
+  QFile file(small);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+  file.write(exported.left(exported.indexOf("\r\n") + 2) + "DO1Type=" + QByteArray::number(Type) + "\r\n");
+  return small;
+}
+
 using KelvroVQHeld = TSettingsHeld<TFormKelvroVQForm, TFormKelvroVQ>;
 
 // The General page read, the meter disconnected and its parities set to
@@ -267,9 +329,13 @@ TEST_F(KelvroVQHeld, ParitiesReadOnAnEarlierConnectionAreNotWrittenBack) {
 // file that holds only General: one exported before Digital I/O was read,
 // and one of every page without the Digital I/O keys (the file does not
 // hold the section: the values the window keeps are the earlier
+// connection's); and of a small file that holds DO1Type alone (the file
+// holds the section in part: its other values would be the earlier
 // connection's). The meter's pulse constant changed while disconnected:
 // Import and Update sends General and leaves Digital I/O out, as never read
-// on this connection nor loaded.
+// on this connection nor loaded whole. Once the page read Digital I/O on
+// this connection, the small file sends its DO1Type over the meter's other
+// words, which stay as the meter holds them.
 TEST_F(KelvroLHeld, DigitalIOReadOnAnEarlierConnectionIsNotWrittenBack) {
   ASSERT_NO_FATAL_FAILURE(Start(kKelvroPYGeneral));
   ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
@@ -284,7 +350,10 @@ TEST_F(KelvroLHeld, DigitalIOReadOnAnEarlierConnectionIsNotWrittenBack) {
   ASSERT_NO_FATAL_FAILURE(
       WriteWithoutKeys(generalOnly, SettingsRoundTrip::FileBytes(every), KeysOf<TFormKelvroLForm>({KelvroLDigitalIOSettings()})));
   QList<quint16> digitalIO = Registers(0x03C0, 13);
-  for (const QString &file : {generalOnly, exported}) {
+  const quint16 type = digitalIO[0] == 0 ? 1 : 0;
+  const QString small = DO1TypeFile(every, type);
+  ASSERT_FALSE(small.isEmpty());
+  for (const QString &file : {generalOnly, exported, small}) {
     SCOPED_TRACE(file.toStdString());
     digitalIO[2] = quint16(digitalIO[2] + 1);
     ASSERT_NO_FATAL_FAILURE(Reconnect([&](MeterBank &Bank) {
@@ -294,11 +363,21 @@ TEST_F(KelvroLHeld, DigitalIOReadOnAnEarlierConnectionIsNotWrittenBack) {
     EXPECT_EQ(Errors(messages), QStringList());
     EXPECT_TRUE(messages.last().contains("Not sent: ") && messages.last().contains("Digital I/O"))
         << messages.join('\n').toStdString();
+    if (file == small) EXPECT_TRUE(messages.last().contains("Open the page")) << "a section held in part waits for its page";
     EXPECT_EQ(Registers(0x03C0, 13), digitalIO) << "the meter's new pulse constant stays";
     const QStringList writes = Writes();
     EXPECT_FALSE(writes.isEmpty()) << "General is sent";
     for (const QString &write : writes) EXPECT_TRUE(write.startsWith("01,10,01,")) << write.toStdString();
   }
+
+  OpenSettings(window, "Digital I/O");
+  ASSERT_TRUE(Settled());
+  const QStringList again = SentFrom(small);
+  EXPECT_EQ(Errors(again), QStringList());
+  EXPECT_FALSE(again.join('\n').contains("Digital I/O")) << again.join('\n').toStdString();
+  digitalIO[0] = type;
+  EXPECT_EQ(Registers(0x03C0, 13), digitalIO) << "the file's DO1Type over the meter's other words";
+  EXPECT_EQ(Writes().filter(QRegularExpression("^01,10,03,C0,")).size(), 1) << Writes().join('\n').toStdString();
 }
 
 // The same on the -X window, which holds the same driver: Demand read on an
@@ -332,6 +411,31 @@ TEST_F(KelVroXHeld, DemandReadOnAnEarlierConnectionIsNotWrittenBack) {
     EXPECT_FALSE(Writes().isEmpty()) << "General is sent";
     EXPECT_EQ(Writes().filter(QRegularExpression("^05,10,10,13,")), QStringList());
   }
+}
+
+// ---- A section a file holds in part -----------------------------------------
+
+// A file that holds one key of a section the window never read (a small
+// file pushing one setting) in a window that read General alone, on each
+// family's driver: the import takes it, and the write-all neither refuses
+// for a value nobody typed nor sends the section; it names the page as to
+// be read first, and the meter keeps the section's words
+// (TSettingsHeld::ExpectOneKeyOfAnUnreadSectionLeftOut).
+TEST_F(KelvroLHeld, AFileHoldingOneKeyOfASectionNeverReadLeavesTheSectionOut) {
+  ExpectOneKeyOfAnUnreadSectionLeftOut({kKelvroPYGeneral, "[KelVro-L]\r\nDO1Type=1\r\n", "Digital I/O", {0x03C0, 13}});
+}
+
+TEST_F(KelVroXHeld, AFileHoldingOneKeyOfASectionNeverReadLeavesTheSectionOut) {
+  ExpectOneKeyOfAnUnreadSectionLeftOut({{5, "kelvro-hz", 3, "Kelvro-HZ", kmKelvroHZ, {"General"}, {}, {}, 0x1000},
+                                               "[KelVro-X]\r\nDOPulseWidth=100\r\n",
+                                               "Digital I/O",
+                                               {0x1009, 22}});
+}
+
+TEST_F(KelvroVQHeld, AFileHoldingOneKeyOfASectionNeverReadLeavesTheSectionOut) {
+  ExpectOneKeyOfAnUnreadSectionLeftOut(
+      {kKelvroVQGeneral, "[KelVroVQ]\r\nMNet_WebPort=8080\r\n", "Power Meter > Net Module", {0x0102, 13}},
+      [](const TFormKelvroVQForm &W) { return W.FirmwareVersion == QStringLiteral("2.21"); });
 }
 
 // ---- Bits no page shows --------------------------------------------------------
@@ -482,6 +586,61 @@ TEST_F(KelvroVQHeld, AnExportHoldsOnlyWhatTheWindowRead) {
   EXPECT_FALSE(window->General.Baudrate2.isEmpty());
   EXPECT_FALSE(ini.ValueExists("KelvroVQD", "AlarmEnabled"));
 }
+
+// The window's own file, saved at exit, holds every key, with defaults for
+// the sections the window never read. A first session read General alone
+// and exported it; after a restart with the readings page on show, Import
+// and Update of that one-section file refuses nothing and sends nothing of
+// the sections the own file held defaults for, and a page's Update Device
+// clicked before its reads came refuses: loaded at start, the own file
+// holds no section as read or loaded.
+TEST_F(KelvroVQHeld, TheOwnFileLoadedAtStartHoldsNoSectionForTheWriteAll) {
+  ASSERT_NO_FATAL_FAILURE(Start(kKelvroVQDGeneral));
+  ASSERT_TRUE(WaitFor([&] { return window->FirmwareVersion == QStringLiteral("2.21"); }));
+  ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
+  const QString file = TestDir() + QStringLiteral("/vqd-general.pmt");
+  EXPECT_EQ(Errors(Export(file)), QStringList());
+  ASSERT_NO_FATAL_FAILURE(Restart());
+  ASSERT_TRUE(QFile::exists(ParameterFilePath(window->Caption()))) << "the own file was saved at exit";
+  // Past General's words (0x0FFF to 0x103F) the meter keeps every word.
+  const QList<quint16> others = Registers(0x1040, 0x7000);
+  const QStringList messages = SentFrom(file);
+  EXPECT_EQ(Errors(messages), QStringList());
+  EXPECT_EQ(Writes().filter(QRegularExpression("^01,(10|6A),(10,[4-9A-F][0-9A-F]|1[1-9A-F],[0-9A-F]{2}|[2-7][0-9A-F],[0-9A-F]{2}),")),
+            QStringList())
+      << messages.join('\n').toStdString();
+  EXPECT_TRUE(Registers(0x1040, 0x7000) == others) << "a section of the own file's defaults reached the meter";
+  for (const auto &[page, button] : {std::pair{"Alarm", "ButtonSetAlarmSettings"}, {"Net Module", "ButtonSetNetModuleSettings"}}) {
+    SCOPED_TRACE(page);
+    EXPECT_EQ(UpdateRightAfterOpening(page, button), QStringList{kNotRead.arg(QStringLiteral("Power Meter > ") + page)});
+    EXPECT_EQ(Writes(), QStringList());
+  }
+}
+
+// ---- What the import counts -------------------------------------------------
+
+// A VQ window that read every settings page imports its own export: the
+// file holds every setting of the model, so the import says only that it
+// loaded. The family's file rows carry the other models' sections (data
+// logs, time of use, rules, waveform), which a file of the model never
+// holds: they are no settings of the window and count for nothing.
+class KelvroVQOwnFileCount : public KelvroVQHeld, public testing::WithParamInterface<int> {};
+
+TEST_P(KelvroVQOwnFileCount, TheOwnCompleteExportImportsWithNoSettingCountedMissing) {
+  const int model = GetParam();
+  const TRoundTripCase vqCase{1, model == vqVQ ? "kelvro-vq" : "kelvro-vqd", model == vqVQ ? 8 : 9,
+                              model == vqVQ ? "Kelvro VQ" : "Kelvro VQD", model,
+                              KelvroVQRoundTripModels::SettingsPages(model), {}, {}, 0x1000};
+  ASSERT_NO_FATAL_FAILURE(Start(vqCase));
+  ASSERT_TRUE(WaitFor([&] { return window->FirmwareVersion == QStringLiteral("2.21"); }));
+  ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
+  const QString file = TestDir() + QStringLiteral("/own.pmt");
+  EXPECT_EQ(Errors(Export(file)), QStringList());
+  EXPECT_EQ(Import(file), QStringList{"Prompt: Load the device settings successfully."});
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, KelvroVQOwnFileCount, testing::Values(int(vqVQ), int(vqVQD)),
+                         [](const auto &Info) { return Info.param == vqVQ ? "VQ" : "VQD"; });
 
 // ---- A page opened before the firmware is known ---------------------------
 

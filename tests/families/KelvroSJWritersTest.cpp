@@ -12,6 +12,7 @@
 #include "support/RequestWords.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -238,19 +239,42 @@ TEST(KelvroSJWriters, WriteAllOfEachModel) {
 }
 
 TEST(KelvroSJWriters, ARefusedValueStopsTheWriteAllBeforeAnythingIsQueued) {
-  const std::function<void(TFormKelvroSJForm &)> refusals[] = {
-      [](auto &w) { w.General.CT1.clear(); },
-      [](auto &w) { w.Tou.HolidayRules[0].HolidayCode = 256; },
-      [](auto &w) { w.Tou.HolidayEndYear = "2011"; },
+  auto window = SJWWindow(sjKelvroSJ);
+  window->General.CT1.clear();
+  ClearRequests(*window);
+  EXPECT_ANY_THROW(window->SendAllSettings());
+  EXPECT_EQ(window->CurrentSection, "General");
+  EXPECT_TRUE(QueuedRequests(*window).isEmpty());
+}
+
+// The holiday writer's span and code refusals are its own message in the
+// write-all too: the holidays send nothing, the other sections go on, as
+// on the VQT.
+TEST(KelvroSJWriters, TheHolidayWritersRefusalsSkipItsSectionInTheWriteAll) {
+  const struct {
+    std::function<void(TFormKelvroSJForm &)> Spoil;
+    QString Message;
+  } cases[] = {
+      {[](auto &w) { w.Tou.HolidayRules[0].HolidayCode = 256; },
+       "Confirm: The HolidayCode and SchedNum should not be null, please set the code."},
+      {[](auto &w) {
+         w.Tou.HolidayStartYear = "2000";
+         w.Tou.HolidayEndYear = "2010";
+       },
+       "Confirm: The scope of Holiday-setting is more than 10!"},
   };
-  const QString sections[] = {"General", "TOU Holiday", "TOU Holiday"};
-  for (int i = 0; i < 3; ++i) {
+  for (const auto &c : cases) {
     auto window = SJWWindow(sjKelvroSJ);
-    refusals[i](*window);
+    c.Spoil(*window);
     ClearRequests(*window);
-    EXPECT_ANY_THROW(window->SendAllSettings());
-    EXPECT_EQ(window->CurrentSection, sections[i]);
-    EXPECT_TRUE(QueuedRequests(*window).isEmpty());
+    ScriptedDialogs dialogs;
+    const TSettingsSend sent = window->SendAllSettings();
+    EXPECT_EQ(sent.Sent, (QStringList{"General", "Digital I/O", "TOU"})) << c.Message.toStdString();
+    EXPECT_EQ(sent.Skipped, QStringList{"TOU Holiday"});
+    EXPECT_EQ(dialogs.Messages(), QStringList{c.Message});
+    const QStringList queued = QueuedRequests(*window);
+    EXPECT_TRUE(queued.filter(QRegularExpression("^01,(6A|10,0A,EA),")).isEmpty()) << "no rule table, no span";
+    EXPECT_FALSE(queued.filter(QRegularExpression("^01,10,08,00,")).isEmpty()) << "the programme goes";
   }
 }
 

@@ -394,7 +394,9 @@ void OwnFileImportsAsASetOfSettings() {
   const TParameterImportResult result =
       ImportParameterFile(EdgeFile(), [&] { return imported->LoadParameterFile(EdgeFile()); });
   EXPECT_TRUE(result.Loaded);
-  EXPECT_EQ(result.Keys, 289 + 36 + 596 + 150 + 23 + 112 + 20);
+  // The VQF's settings: meter, data logs, waveform and the inputs' names; the
+  // file's time-of-use and rule keys are the VQT's, no settings of a VQF.
+  EXPECT_EQ(result.Keys, 289 + 36 + 23 + 112 + 20);
   EXPECT_EQ(result.Missing, 0);
   EXPECT_EQ(imported->General.PT1, "10000.0");
   EXPECT_EQ(imported->NetModule.MNet_IPAddr, "192.168.  1. 20");

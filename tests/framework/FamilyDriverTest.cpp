@@ -8,11 +8,13 @@
 #include "framework/FamilyDriver.h"
 #include "framework/FamilyLogic.h"
 #include "framework/FamilyUI.h"
+#include "framework/ParameterImport.h"
 #include "support/HeldSettings.h"
 #include "support/FamilyLogicFixture.h"
 #include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidgetItemIterator>
@@ -229,6 +231,47 @@ TEST(FamilyDriver, ASectionReadOnAnEarlierConnectionIsNotHeld) {
   EXPECT_EQ(x.Driver.Block(TDrvBlock::General), (QVector<uint16_t>{7, 0, 42}));
   ASSERT_TRUE(x.Driver.Match(0x0200, {7, 0, 42}));
   EXPECT_TRUE(x.Driver.SectionHeld(*section, x));
+}
+
+// A file holds a section for the write-all when it holds every key of it;
+// one that holds some (a small file that pushes one setting) holds it only
+// over the meter's reply on the present connection, and till then the
+// write-all asks for the page to be read; the window's own file loaded at
+// start (TParameterLoad) holds none, though it holds every key.
+TEST(FamilyDriver, AFileHoldsASectionWholeOrOnlyOverWhatThisConnectionRead) {
+  const struct {
+    const char *Name;
+    QByteArray Text;
+    bool AtStart;
+    bool Held;
+    bool WantsRead;
+  } cases[] = {
+      {"whole", "[Meter]\r\nAddress=7\r\nLimit=42\r\n", false, true, false},
+      {"in part", "[Meter]\r\nLimit=50\r\n", false, false, true},
+      {"own file at start", "[Meter]\r\nAddress=7\r\nLimit=42\r\n", true, false, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDrvXWindow x;
+    const auto *section = x.Driver.SectionOf(dsGeneral);
+    ASSERT_NE(section, nullptr);
+    const QString file = TestDir() + QStringLiteral("/drv.pmt");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(c.Text);
+    out.close();
+    if (c.AtStart) {
+      TParameterLoad load(file);
+      x.Driver.LoadParameters(file, x);
+    } else {
+      ImportParameterFile(file, [&] { return x.Driver.LoadParameters(file, x); });
+    }
+    EXPECT_EQ(x.Driver.SectionHeld(*section, x), c.Held);
+    EXPECT_EQ(x.Driver.SectionWantsRead(*section, x), c.WantsRead);
+    ASSERT_TRUE(x.Driver.Match(0x0200, {7, 0, 42}));
+    EXPECT_TRUE(x.Driver.SectionHeld(*section, x)) << "read on this connection";
+    EXPECT_FALSE(x.Driver.SectionWantsRead(*section, x));
+  }
 }
 
 TEST(FamilyDriver, BothKindsOfFrameBuildTheSameTreesAndRouteABlockToItsPage) {

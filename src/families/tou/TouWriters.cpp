@@ -105,8 +105,7 @@ QVector<uint16_t> TouWriteWords(const TTouWrite &Write, const TTouSettings &Tou)
   return SettingsToWords(TouTable(Write.Block), Tou).mid(0, Write.Words);
 }
 
-TSettingRefusals::TRefusal TouHolidayRefusal(const TTouSettings &Tou) {
-  if (!TouHolidaySpanFits(Tou)) return {kTouHolidayEndYearKey, STouHolidaySpanTooLong};
+TSettingRefusals::TRefusal TouHolidayCodeRefusal(const TTouSettings &Tou) {
   const auto rule = TouRuleCodeOutsideByte(Tou);
   if (rule == Tou.HolidayRules.end()) return {};
   return {TouRuleCodeKey(rule - Tou.HolidayRules.begin()), STouHolidayCodeMissing};

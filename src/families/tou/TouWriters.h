@@ -22,8 +22,9 @@
 // (end - start + 1 > 10: ten blocks hold ten years) and a rule whose
 // holiday code is not one byte (-1, none chosen, or above 255: the 6A
 // request would not be valid and the rules would silently not be written).
-// A writer called from a page shows them in a "Confirm" box and queues
-// nothing (TouHolidayWriteAccepted); inside the write-all they raise as a
+// The writer shows them in a "Confirm" box and queues nothing
+// (TouHolidayWriteAccepted), called from its page or by the write-all,
+// whose other sections go on; converted alone, its words raise as a
 // refused value does.
 #include "families/tou/TouBlocks.h"
 #include "families/tou/TouSettings.h"
@@ -74,9 +75,9 @@ QVector<uint16_t> TouWriteWords(const TTouWrite &Write, const TTouSettings &Tou)
 // Whether the holiday writer may run: a span or code refusal is shown with
 // the caption "Confirm" (OK only) and the answer is false.
 bool TouHolidayWriteAccepted(const TTouSettings &Tou);
-// The key of the file and the refusal of a span or code the holiday writer
-// refuses: the last year, or the first rule whose code is no byte.
-TSettingRefusals::TRefusal TouHolidayRefusal(const TTouSettings &Tou);
+// The key of the file and the refusal of the first rule whose code is no
+// byte, which the holiday writer refuses; none when every code is one.
+TSettingRefusals::TRefusal TouHolidayCodeRefusal(const TTouSettings &Tou);
 
 // ---- The writers as rows of a family's declaration -------------------------------
 // Each row writes and reads back the family's blocks where it keeps them
@@ -126,10 +127,20 @@ TSectionWrite<W, TBlock> TouProgrammeSection(int Section, QString Caption, TMode
           .HeldBlocks = TouSectionRows::Held(TouProgrammeWrites(), Places)};
 }
 
+// The holiday row's check: a span or code refusal is shown
+// (TouHolidayWriteAccepted) and the section sends nothing, from its page and
+// in the write-all alike, where the other sections go on. An import is
+// refused for a rule's code alone (TouHolidayCodeRefusal): a span the
+// meter holds is a value of its own, which its file must give back.
+template <class W> std::vector<TSectionCheck<W>> TouHolidayChecks(TTouSettings W::*Tou) {
+  return {{[Tou](const W &Window) { return TouHolidaySpanFits(Window.*Tou) && TouHolidayCodesFit(Window.*Tou); },
+           [Tou](const W &Window) { return TouHolidayWriteAccepted(Window.*Tou); },
+           [Tou](const W &Window) { return TouHolidayCodeRefusal(Window.*Tou); }}};
+}
+
 // The holiday writer as a section row on the family's blocks (HolidayEnable,
 // a one-word block written 1, first where the family has one), held where
-// the meter answered the holiday blocks; the span and code refusals raise
-// while its words are converted.
+// the meter answered the holiday blocks, with its check (TouHolidayChecks).
 template <class W, typename TBlock>
 TSectionWrite<W, TBlock> TouHolidaySection(int Section, QString Caption, TModelSet Models, TTouSettings W::*Tou,
                                            const TTouPlaces<TBlock> &Places,
@@ -150,13 +161,7 @@ TSectionWrite<W, TBlock> TouHolidaySection(int Section, QString Caption, TModelS
           .Writes = std::move(writes),
           .Address = {},
           .ReadBacks = reads,
+          .Checks = TouHolidayChecks(Tou),
           .HeldBlocks = TouSectionRows::Held(TouHolidayWrites(), Places)};
 }
 
-// The holiday row's checks where a page's writer shows a refusal
-// (TouHolidayWriteAccepted) instead of raising it.
-template <class W> std::vector<TSectionCheck<W>> TouHolidayChecks(TTouSettings W::*Tou) {
-  return {{[Tou](const W &Window) { return TouHolidaySpanFits(Window.*Tou) && TouHolidayCodesFit(Window.*Tou); },
-           [Tou](const W &Window) { return TouHolidayWriteAccepted(Window.*Tou); },
-           [Tou](const W &Window) { return TouHolidayRefusal(Window.*Tou); }}};
-}

@@ -57,14 +57,6 @@ TTableWords<W> VQNetModuleWords() {
                                              kVQNoAddress));
 }
 
-// The holiday writer's row; its check shows a span or code refusal from a page.
-TSectionWrite<W, B> VQTouHolidaySection() {
-  TSectionWrite<W, B> row = TouHolidaySection(int(S::TouHoliday), VQMeterSection(SKelvroVQSectionTenYearsHoliday),
-                                              OnlyModel(vqVQT), &W::Tou, kKelvroVQTou, B::TouHolidaySwitch);
-  row.Checks = TouHolidayChecks(&W::Tou);
-  return row;
-}
-
 } // namespace
 
 std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
@@ -198,7 +190,8 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
       DataLogSection(2),
       TouProgrammeSection(int(S::Tou), VQMeterSection(SKelvroVQSectionTou), OnlyModel(vqVQT), &W::Tou, kKelvroVQTou,
                           B::TouClock),
-      VQTouHolidaySection(),
+      TouHolidaySection(int(S::TouHoliday), VQMeterSection(SKelvroVQSectionTenYearsHoliday), OnlyModel(vqVQT), &W::Tou,
+                        kKelvroVQTou, B::TouHolidaySwitch),
       {.Section = int(S::Waveform),
        .Caption = VQMeterSection(SKelvroVQSectionWaveform),
        .Models = OnlyModel(vqVQF),
