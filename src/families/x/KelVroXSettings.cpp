@@ -197,6 +197,16 @@ const std::array<TKelVroXSettingsTable, XTables> &KelVroXSettingsTables() {
   return blocks;
 }
 
+QVector<uint16_t> DemandSettingsWords(const TKelVroXSettingsRecord &Record, const TMeterRatios &Ratios) {
+  const std::optional<uint16_t> unnamed = UnnamedDemandMethodWord(Record);
+  if (!unnamed) return SettingsToWords(KelVroXDemandSettings(), Record, Ratios);
+  TKelVroXSettingsRecord named = Record;
+  named.DemandCalculationMethod = 0;
+  QVector<uint16_t> words = SettingsToWords(KelVroXDemandSettings(), named, Ratios);
+  words[kKelVroXDemandMethodWord] = *unnamed;
+  return words;
+}
+
 TMeterRatios GeneralRatiosWritten(const TKelVroXSettingsRecord &Record) {
   return WrittenRatios(KelVroXGeneralSettings(), Record, kKelVroXRatioWords, Record.RatedCurrent, Record.Ratios());
 }
