@@ -57,6 +57,8 @@ struct TKelVroXAlarmRule {
 struct TKelVroXSettingsRecord {
   // General block 0x1000.
   QString Password;
+  // The password word as read, which goes back as read while Password shows it.
+  std::optional<uint16_t> PasswordRead;
   QString Address;
   QString Baudrate;
   int VoltageWiring = 0;
