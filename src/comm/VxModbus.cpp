@@ -78,7 +78,15 @@ int TVxModbus::EffectiveTimeout() const {
 }
 
 void TVxModbus::CheckComplete(bool) {
-  rxComplete_ = startPos_ > 0 && rxBuffer_.size() >= startPos_ + query_.ReplyLength - 1;
+  if (startPos_ == 0) {
+    rxComplete_ = false;
+    return;
+  }
+  // The old set knows no exception reply (its exception length is 0), and an
+  // ASCII exception reply is not read as one: those wait for the normal length.
+  rxComplete_ = rxBuffer_.size() >= startPos_ + query_.ReplyLength - 1 ||
+                (Mode == TTransmissionMode::tmRtu && query_.ExceptionLength > 0 &&
+                 RtuExceptionReplyComplete(rxBuffer_, startPos_ - 1, query_.RequestBytes));
 }
 
 void TVxModbus::CommReceiveError(int eventMask) {
@@ -146,14 +154,7 @@ int RtuFrameLength(const QByteArray &d, const TSerialQuery &Query, bool Old) {
   const int fc = uint8_t(Query.RequestBytes[1]);
   const int replyFc = uint8_t(d[1]);
   if (replyFc == fc) return Query.ReplyLength;
-  return !Old && replyFc == fc + 0x80 ? Query.ExceptionLength : 0;
-}
-
-// The CRC of the Length-byte frame at the start of d is right (low byte first).
-bool RtuCrcValid(const QByteArray &d, int Length) {
-  if (Length < 3 || d.size() < Length) return false;
-  const uint16_t crc = ModbusCrc16(d.constData(), Length - 2);
-  return uint8_t(d[Length - 2]) == (crc & 0xFF) && uint8_t(d[Length - 1]) == (crc >> 8);
+  return !Old && replyFc == fc + kExceptionFlag ? Query.ExceptionLength : 0;
 }
 } // namespace
 

@@ -84,6 +84,27 @@ uint16_t ModbusCrc16(const char *data, int count) {
   return uint16_t((hi << 8) | lo);
 }
 
+bool RtuCrcValid(const QByteArray &d, int Length) {
+  if (Length < 3 || d.size() < Length) return false;
+  const uint16_t crc = ModbusCrc16(d.constData(), Length - 2);
+  return uint8_t(d[Length - 2]) == (crc & 0xFF) && uint8_t(d[Length - 1]) == (crc >> 8);
+}
+
+bool RtuExceptionReplyComplete(const QByteArray &received, int From, const QByteArray &RequestBytes) {
+  // Address, function + 0x80, exception code, CRC (Modbus over Serial Line, 2.5.1.1).
+  constexpr int kRtuExceptionLength = 5;
+  if (RequestBytes.size() < 2) return false;
+  const char address = RequestBytes[0];
+  const int fc = uint8_t(RequestBytes[1]);
+  for (qsizetype at = received.indexOf(address, From); at >= 0 && at + 1 < received.size();
+       at = received.indexOf(address, at + 1)) {
+    const int replyFc = uint8_t(received[at + 1]);
+    if (replyFc == fc) return false;
+    if (replyFc == fc + kExceptionFlag) return RtuCrcValid(received.mid(at), kRtuExceptionLength);
+  }
+  return false;
+}
+
 uint8_t AsciiLrc(const char *data, int count) {
   uint8_t sum = 0;
   for (int i = 0; i < count; ++i) sum = uint8_t(sum + uint8_t(data[i]));

@@ -11,6 +11,10 @@
 // The text of the single character #0: nothing is sent in this cycle.
 inline constexpr char NullChar = '\0';
 
+// Modbus Application Protocol, 7: an exception reply carries the request's
+// function code + 0x80, then one exception code.
+inline constexpr int kExceptionFlag = 0x80;
+
 // Which master reads the text: the TCP master has its own variant of the rules
 // (unchecked broadcast counts, a restricted old set, exception replies in both sets).
 enum class TQueryDialect { Serial, Tcp };
@@ -40,6 +44,9 @@ bool ShapeOld(const QByteArray &bytes, TQueryDialect dialect, TRequestShape &sha
 // sent low byte first.
 uint16_t ModbusCrc16(const char *data, int count);
 inline uint16_t ModbusCrc16(const QByteArray &data) { return ModbusCrc16(data.constData(), int(data.size())); }
+// Whether the Length-byte RTU frame at the start of d is there whole with a
+// right CRC (low byte first).
+bool RtuCrcValid(const QByteArray &d, int Length);
 // LRC of Modbus ASCII: two's complement of the 8-bit sum of the bytes.
 uint8_t AsciiLrc(const char *data, int count);
 
@@ -70,6 +77,13 @@ QByteArray RtuFrame(const QByteArray &requestBytes);
 // The ASCII frame: ':' + hex digits + LRC + CR LF. rawTail characters at the
 // end of the request travel unconverted (old function 29).
 QByteArray AsciiFrame(const QByteArray &requestBytes, int rawTail, TAsciiMode mode);
+
+// Whether received, from offset From on, holds a whole RTU exception reply to
+// the request RequestBytes: address, function + 0x80, exception code and a
+// right CRC, where the first reply to the request (normal or exception)
+// begins. An exception reply is shorter than the normal one, so the line
+// would otherwise be waited on until the time-out.
+bool RtuExceptionReplyComplete(const QByteArray &received, int From, const QByteArray &RequestBytes);
 
 inline uint16_t Word16(const QByteArray &b, int offset) {
   return uint16_t((uint8_t(b[offset]) << 8) | uint8_t(b[offset + 1]));

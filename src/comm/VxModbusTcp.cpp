@@ -42,7 +42,9 @@ void TVxModbusTcp::PrepareQuery() {
 }
 
 void TVxModbusTcp::CheckComplete(bool) {
-  rxComplete_ = startPos_ > 0 && rxBuffer_.size() >= startPos_ + query_.ReplyLength - 1;
+  rxComplete_ = startPos_ > 0 && (rxBuffer_.size() >= startPos_ + query_.ReplyLength - 1 ||
+                                  (query_.ExceptionLength > 0 &&
+                                   TcpExceptionReplyComplete(query_.Frame, rxBuffer_, startPos_ - 1)));
 }
 
 void TVxModbusTcp::ProcessResponse() {

@@ -10,8 +10,6 @@ constexpr int kMaxLengthField = kMaxTcpAdu - kMbapPrefix;
 // Through the function code: MBAP prefix, unit identifier, function code.
 constexpr int kFunctionOffset = kMbapPrefix + 1;
 constexpr int kMinFrame = kFunctionOffset + 1;
-// Modbus Application Protocol, 7: an exception reply carries the function code + 0x80.
-constexpr int kExceptionFlag = 0x80;
 
 void AppendWord(QByteArray &bytes, int value) {
   bytes.append(char((value >> 8) & 0xFF));
@@ -58,4 +56,14 @@ bool CheckTcpFrame(const QByteArray &request, const QByteArray &received, int re
   if (cut.size() != (normal ? replyLength : exceptionLength)) return false;
   reply = cut;
   return true;
+}
+
+bool TcpExceptionReplyComplete(const QByteArray &request, const QByteArray &received, int from) {
+  if (from < 0) return false;
+  const QByteArray reply = received.mid(from);
+  if (request.size() < kMinFrame || reply.size() < kMinFrame) return false;
+  if (reply.left(4) != request.left(4) || reply[kMbapPrefix] != request[kMbapPrefix]) return false;
+  if (uint8_t(reply[kFunctionOffset]) != uint8_t(request[kFunctionOffset]) + kExceptionFlag) return false;
+  const int lengthField = Word16(reply, 4);
+  return lengthField <= kMaxLengthField && reply.size() >= kMbapPrefix + lengthField;
 }

@@ -33,3 +33,10 @@ TTcpQuery BuildTcpQuery(const QByteArray &text, TProtocolVersion version, int tr
 // to replyLength. On success `reply` holds the checked frame.
 bool CheckTcpFrame(const QByteArray &request, const QByteArray &received, int replyLength, int exceptionLength,
                    QByteArray &reply);
+
+// Whether received, from offset from on, holds a whole exception reply to
+// request: the request's transaction, protocol and unit identifiers, its
+// function code + 0x80, and every byte the MBAP length field counts. An
+// exception reply is shorter than the normal one, so the connection would
+// otherwise be waited on until the time-out.
+bool TcpExceptionReplyComplete(const QByteArray &request, const QByteArray &received, int from);

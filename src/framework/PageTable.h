@@ -119,6 +119,10 @@ struct TPageField {
   bool StoresNoItemAsEmpty = false;
   // Editors: the most characters the edit takes (0: no limit).
   int MaxChars = 0;
+  // ComboIndex: a code past the items (read from a meter or a file) shows as
+  // its register's number, the code plus this (1 for a list the register
+  // counts from 1), where other lists show no item; either way it stays.
+  std::optional<int> CodeNumberFrom;
 
   TPageField Unit(QString Text) && {
     UnitText = std::move(Text);
@@ -148,6 +152,10 @@ struct TPageField {
   }
   TPageField MaxLength(int Chars) && {
     MaxChars = Chars;
+    return std::move(*this);
+  }
+  TPageField ShowingCodes(int FirstItem) && {
+    CodeNumberFrom = FirstItem;
     return std::move(*this);
   }
   // A combo box whose items Items gives from the window of class W at run time.

@@ -164,6 +164,11 @@ template <class W> struct TSettingRow {
   TParameterCheck FileCheck;
   // The row has a parameter key (HeldBits has none).
   bool InParameterFile = true;
+  // Integer (TypedWithin): what a text may hold where the register holds
+  // more (a password of four digits in a word), and the word read, kept,
+  // which goes back as read while the field still shows it.
+  std::optional<TSettingRange> Typed;
+  std::function<std::optional<uint16_t> &(W &)> HeldWord;
 
   static TSettingRow Integer(int Word, QString Key, TSettingField<W, QString> Field, QString Caption, TSettingRange Range) {
     return Row(Word, std::move(Key), std::move(Field), TSettingKind::Integer, std::move(Caption)).WithRange(Range);
@@ -403,6 +408,18 @@ template <class W> struct TSettingRow {
     PadWidth = Width;
     return std::move(*this);
   }
+  // An Integer row of one word whose text a user may give only within
+  // ARange, narrower than what the register holds (a password the Change
+  // Password dialog would take, which a password box can be given again);
+  // the page offers ARange. The word read, kept at Held, goes back as read
+  // while the field still shows it (a password of 65535 an erased meter
+  // holds); any other text outside ARange is refused naming the caption.
+  TSettingRow TypedWithin(TSettingRange ARange, TSettingField<W, std::optional<uint16_t>> Held) && {
+    Typed = ARange;
+    Offered = ARange;
+    HeldWord = std::move(Held.Access);
+    return std::move(*this);
+  }
   // An Integer row whose text is digits alone: a sign, a blank inside or a
   // trailing letter that the number conversion would drop ("12a" as 12) is
   // refused (a password the user could not type again).
@@ -551,9 +568,16 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
           if constexpr (std::is_same_v<T, QString>) {
             if (row.Kind == TSettingKind::Custom)
               return {NamedConversion(row.Caption, [&] { return row.EncodeText(Window, value, Ratios); })};
+            const QString *text = &value;
             for (const auto &[place, replacement] : Overrides)
-              if (&place(Window) == &value) return SettingWords(SettingSpec(row), replacement);
-            return SettingWords(SettingSpec(row), value);
+              if (&place(Window) == &value) text = &replacement;
+            if (!row.HeldWord) return SettingWords(SettingSpec(row), *text);
+            TSettingSpec typed = SettingSpec(row);
+            typed.Range = *row.Typed;
+            return {KeptOrConverted(
+                row.HeldWord(fields), *text,
+                [&](uint16_t Word) { return SettingText(SettingSpec(row), QVector<uint16_t>{Word}, 0); },
+                [&] { return SettingWords(typed, *text).at(0); })};
           } else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, bool>) {
             return SettingWords(SettingSpec(row), int(value));
           } else {
@@ -682,6 +706,7 @@ template <class W> void WordsToSettings(const TSettingsTable<W> &Table, const QV
       row.DecodeWords(Window, Values.mid(row.Word, row.Words));
       continue;
     }
+    if (row.HeldWord) row.HeldWord(Window) = Values[row.Word];
     std::visit(
         [&](const auto &Field) {
           auto &value = Field.Access(Window);
@@ -859,6 +884,9 @@ TSettingRow<W> PlacedSettingRow(const TSettingRow<R> &Row, const std::function<R
   row.StandsAlone = Row.StandsAlone;
   row.FileCheck = Row.FileCheck;
   row.InParameterFile = Row.InParameterFile;
+  row.Typed = Row.Typed;
+  if (Row.HeldWord)
+    row.HeldWord = [Reach, Held = Row.HeldWord](W &Window) -> std::optional<uint16_t> & { return Held(Reach(Window)); };
   return row;
 }
 

@@ -348,6 +348,9 @@ void TTablePage::SetControlText(const TBoundField &Bound, const QString &Text) {
   case TFieldKind::ComboIndex: {
     auto *combo = static_cast<QComboBox *>(control);
     combo->setCurrentIndex(isNumber && number >= 0 && number < combo->count() ? number : -1);
+    // Shown while no item is chosen.
+    if (const std::optional<int> first = Bound.Field->CodeNumberFrom)
+      combo->setPlaceholderText(isNumber && number >= combo->count() ? QString::number(number + *first) : QString());
     break;
   }
   case TFieldKind::ComboText: {

@@ -1,6 +1,7 @@
 #include "logging/ExcelLogWriter.h"
 
 #include "logging/LogFileError.h"
+#include "logging/LogFileLock.h"
 #include "logging/LogFileNames.h"
 #include "logging/LogText.h"
 #include "logging/cstLogging.h"
@@ -66,6 +67,8 @@ int TExcelLogWriter::OpenSet(const TLogSetSpec &Spec, bool Continue, const TLogS
   output_.Close();
   const TLogSetName set = LogSetName(Spec.LogFilePath, Spec.LogFileName, Spec.FileDate);
   const QString fileName = LogWorkbookFile(set);
+  // Held until the saver holds it: another copy's workbook is neither read nor written over.
+  const TLogFileLock opening(fileName);
   TLogWorkbookSaver::Claim(fileName);
   TWorkbook book;
   int row = 0;

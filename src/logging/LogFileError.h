@@ -10,3 +10,10 @@ public:
   explicit ELogFileError(const QString &Message) : std::runtime_error(Message.toStdString()) {}
   QString Message() const { return QString::fromUtf8(what()); }
 };
+
+// A log file another copy of the program is writing (LogFileLock.h): its
+// text is the whole message, with no other failure's heading before it.
+class ELogFileInUse : public ELogFileError {
+public:
+  using ELogFileError::ELogFileError;
+};

@@ -1,5 +1,7 @@
 #include "logging/LogFileNames.h"
 
+#include "logging/LogFileLock.h"
+
 #include "logging/LogCategories.h"
 #include "logging/LogFileError.h"
 #include "logging/cstLogging.h"
@@ -48,6 +50,8 @@ void KeepEarlierFiles(const QString &Folder, const QString &Base, const QStringL
   for (const QString &suffix : Suffixes)
     if (QFile::exists(dir.filePath(Base + suffix))) existing << suffix;
   if (existing.isEmpty()) return;
+  // Another copy's log is neither moved nor written over.
+  for (const QString &suffix : existing) CheckLogFileFree(dir.filePath(Base + suffix));
   QString kept;
   for (int n = 1;; ++n) {
     kept = Base + QStringLiteral("(%1)").arg(n);

@@ -39,7 +39,8 @@ QString LogWorkbookTemplate(const QString &TemplateName);
 
 // Renames the existing files Folder/Base<suffix> (one per suffix) to the
 // first numbered base that is free for every suffix, "Base(1)<suffix>".
-// Throws ELogFileError when a file cannot be renamed. Rename renames a file
+// Throws ELogFileError when a file cannot be renamed, ELogFileInUse (and
+// renames nothing) when another copy of the program writes one of them. Rename renames a file
 // (QFile::rename when empty).
 using TRenameFile = std::function<bool(const QString &From, const QString &To)>;
 void KeepEarlierFiles(const QString &Folder, const QString &Base, const QStringList &Suffixes,

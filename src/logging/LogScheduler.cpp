@@ -5,6 +5,7 @@
 #include "comm/frmPModbus.h"
 #include "logging/LogCycle.h"
 #include "logging/LogDevice.h"
+#include "logging/LogFileError.h"
 #include "logging/LogRecordHook.h"
 #include "logging/cstLogging.h"
 #include "logging/MonitorParaRules.h"
@@ -29,6 +30,12 @@ const QTime kClockWindowStart(3, 30);
 const QTime kClockWindowEnd(4, 0);
 
 QString ErrorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
+// Why a set could not be opened: a log another copy writes is told as it
+// is, anything else under the heading of a failed opening.
+QString OpenFailureText(const std::exception &e) {
+  if (dynamic_cast<const ELogFileInUse *>(&e)) return ErrorText(e);
+  return SOpenTemplateFailed + QLatin1Char('\n') + ErrorText(e);
+}
 
 } // namespace
 
@@ -161,7 +168,7 @@ bool TLogScheduler::OpenStartSet(const TLogging &Device) {
     Device.Log->OpenLogFilesSavingLater(true, start_->Settings);
   } catch (const std::exception &e) {
     StopLogging();
-    ShowError(SOpenTemplateFailed + QLatin1Char('\n') + ErrorText(e));
+    ShowError(OpenFailureText(e));
     return false;
   }
   if (Device.Log->GetSumMember()) {
@@ -179,7 +186,7 @@ bool TLogScheduler::StartSetSaved(const TLogging &Device) {
     Device.Log->FlushLogFiles();
   } catch (const std::exception &e) {
     StopLogging();
-    ShowError(SOpenTemplateFailed + QLatin1Char('\n') + ErrorText(e));
+    ShowError(OpenFailureText(e));
     return false;
   }
   return true;
@@ -303,7 +310,7 @@ bool TLogScheduler::StartNewSets(const QList<TLogging> &Devices, const QDateTime
       device.Log->OpenLogFiles(false, Settings);
     } catch (const std::exception &e) {
       StopLogging();
-      ShowError(SOpenTemplateFailed + QLatin1Char('\n') + ErrorText(e));
+      ShowError(OpenFailureText(e));
       return false;
     }
     device.Log->SetCurrentRow(device.Log->GetCurrentRow() + 1);
@@ -323,7 +330,7 @@ bool TLogScheduler::OpenSummary(TLogDevice *Member, bool Continue, const TLogSet
     Summary.Open(Continue, Settings);
   } catch (const std::exception &e) {
     StopLogging();
-    ShowError(SOpenTemplateFailed + QLatin1Char('\n') + ErrorText(e));
+    ShowError(OpenFailureText(e));
     return false;
   }
   return true;

@@ -1,5 +1,6 @@
 #include "logging/LogWorkbookSaver.h"
 
+#include "logging/LogFileLock.h"
 #include "logging/LogWorkbookPackage.h"
 #include "logging/LogWorkbookPool.h"
 
@@ -13,7 +14,9 @@
 #include <optional>
 
 struct TLogWorkbookSaver::TState {
-  explicit TState(const QString &FileName) : Package(FileName) {}
+  explicit TState(const QString &FileName) : Owner(FileName), Package(FileName) {}
+  // No other copy of the program writes the workbook until its job is done.
+  TLogFileLock Owner;
   std::mutex Lock;
   std::condition_variable Idle;
   // Used under Lock, but for the long steps of a job, which only the job takes.

@@ -19,6 +19,8 @@
 class TLogWorkbookSaver {
 public:
   // Takes the name over from a workbook let go under it (see Claim).
+  // ELogFileInUse when another copy of the program writes the workbook; the
+  // saver and its jobs hold it from then on (LogFileLock.h).
   explicit TLogWorkbookSaver(QString FileName);
   // Does not wait: the last records and the compression are left to a job
   // (none after Discard).

@@ -4,6 +4,7 @@
 #include "logging/LogCycle.h"
 #include "logging/LogDevice.h"
 #include "logging/LogFileError.h"
+#include "logging/LogFileLock.h"
 #include "logging/LogFileNames.h"
 #include "logging/LogText.h"
 #include "logging/cstLogging.h"
@@ -111,6 +112,8 @@ int TSummaryLog::OpenText(bool Continue, const TLogSettings &Settings) {
 
 int TSummaryLog::OpenWorkbook(bool Continue, const TLogSettings &Settings) {
   const QString fileName = QDir(SumPath).filePath(SumFileDate + QStringLiteral(".xlsx"));
+  // Held until the saver holds it: another copy's workbook is neither read nor written over.
+  const TLogFileLock opening(fileName);
   TLogWorkbookSaver::Claim(fileName);
   TWorkbook book;
   int row = 0;

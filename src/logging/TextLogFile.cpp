@@ -116,7 +116,7 @@ void PlaceRecord(QStringList &Lines, const QString *Line, bool EndsWithEof) {
 } // namespace
 
 TTextLogFile::TTextLogFile(QString FileName)
-    : fileName_(std::move(FileName)), open_(std::make_unique<TOpenLogFile>(fileName_)) {}
+    : lock_(FileName), fileName_(std::move(FileName)), open_(std::make_unique<TOpenLogFile>(fileName_)) {}
 
 TTextLogFile::~TTextLogFile() = default;
 TTextLogFile::TTextLogFile(TTextLogFile &&) noexcept = default;

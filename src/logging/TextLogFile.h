@@ -11,7 +11,11 @@
 // record and keeps its "EOF" line, so it never holds part of a row. The
 // whole file is written (atomically) only when its head changes: a set
 // started from its template, or a channel header that differs from the one
-// in the file. Between records the file stays open (OpenLogFile.h).
+// in the file. Between records the file stays open (OpenLogFile.h). While
+// the object lives, no other copy of the program writes the file
+// (LogFileLock.h).
+#include "logging/LogFileLock.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +27,7 @@ class TOpenLogFile;
 
 class TTextLogFile {
 public:
+  // ELogFileInUse when another copy of the program writes FileName.
   explicit TTextLogFile(QString FileName);
   ~TTextLogFile();
   TTextLogFile(TTextLogFile &&) noexcept;
@@ -60,6 +65,7 @@ private:
   void Remember(qint64 Size, qint64 RecordStart, const QByteArray &Tail);
   void Forget();
 
+  TLogFileLock lock_;
   QString fileName_;
   // The lines above the records: the template's, or the continued file's first line.
   QStringList headerLines_;

@@ -27,6 +27,10 @@ inline const QString SCannotCreateFolder = QStringLiteral("Cannot create the fol
 inline const QString SMissingSheet = QStringLiteral("The workbook \"%1\" has no sheet \"%2\".");
 inline const QString SOtherSumMembers = QStringLiteral("The summary file \"%1\" names other devices.");
 inline const QString SCannotKeepFile = QStringLiteral("Cannot keep the earlier file \"%1\" as \"%2\".");
+inline const QString SLogFileInUse =
+    QStringLiteral("The log file \"%1\" is being written by another copy of the program; data logging is "
+                   "stopped. Choose another log file name or folder in Data Log Settings, or stop logging in the "
+                   "other copy.");
 
 // Data Log Settings dialog.
 inline const QString SFileAlreadyExists = QStringLiteral("The file already exists!");

@@ -184,6 +184,51 @@ TEST_F(TcpMasterTest, EvaluatesOnASingleTimerTick) {
   }
 }
 
+// An exception reply completes at the length its MBAP header gives, as a
+// normal reply does at its own: evaluated 1 ms after the query interval, or
+// 1 ms after it completes during the wait for the rest. One that is not this
+// exchange's, or not whole, waits for the time-out.
+TEST_F(TcpMasterTest, AnExceptionReplyIsEvaluatedWhenItIsWhole) {
+  const QByteArray refusal = HexBytes("0000 0000 0003 01 86 04");
+  struct Case {
+    const char *name;
+    TProtocolVersion version;
+    QList<std::pair<int, QByteArray>> pieces; // arrival in ms after the send, to transaction id 0
+    qint64 evaluatedAfterSend;
+    uint8_t result;
+  } cases[] = {
+      {"WithinTheQueryInterval", TProtocolVersion::pvGB19582_2008, {{10, refusal}}, 51, mrException},
+      {"DuringTheWait", TProtocolVersion::pvGB19582_2008, {{200, refusal}}, 201, mrException},
+      {"InTwoPieces", TProtocolVersion::pvGB19582_2008, {{10, refusal.left(7)}, {300, refusal.mid(7)}}, 301,
+       mrException},
+      {"UnderTheOldSet", TProtocolVersion::pvOldFormat, {{200, refusal}}, 201, mrException},
+      {"LengthFieldCountsMore", TProtocolVersion::pvGB19582_2008, {{200, HexBytes("0000 0000 0004 01 86 04")}}, 501,
+       mrBadFrame},
+      {"AnotherTransaction", TProtocolVersion::pvGB19582_2008, {{200, HexBytes("00F5 0000 0003 01 86 04")}}, 501,
+       mrBadFrame},
+      {"AnotherFunction", TProtocolVersion::pvGB19582_2008, {{200, HexBytes("0000 0000 0003 01 83 04")}}, 501,
+       mrBadFrame},
+  };
+  for (const Case &c : cases) {
+    master->ProtocolVersion = c.version;
+    texts << "01,06,00,10,00,01";
+    const qsizetype before = results.size();
+    ASSERT_TRUE(master->Start(false));
+    const qint64 sendAt = clock.Now();
+    const int id = master->TransactionId();
+    for (auto [at, piece] : c.pieces) {
+      if (piece.startsWith(refusal.left(2))) piece[1] = char(id);
+      clock.Advance(sendAt + at - clock.Now());
+      master->CommReceiveData(piece);
+    }
+    while (results.size() == before && clock.FireNext()) {
+    }
+    ASSERT_EQ(results.size(), before + 1) << c.name;
+    EXPECT_EQ(evaluatedAt.last() - sendAt, c.evaluatedAfterSend) << c.name;
+    EXPECT_EQ(results.last(), c.result) << c.name;
+  }
+}
+
 struct ReplyCase {
   const char *name;
   TProtocolVersion version;

@@ -289,7 +289,7 @@ TEST_P(ReplyTest, ResultCode) {
     EXPECT_EQ(fex.slave, 1);
     EXPECT_EQ(fex.fc, 3);
     EXPECT_EQ(fex.code, 2);
-    EXPECT_EQ(e.at, 2997); // an exception reply never looks complete, so it waits for the time-out
+    EXPECT_EQ(e.at, 497); // complete at its own length, evaluated as a complete reply is
   }
   if (c.result != mrSuccess) {
     EXPECT_EQ(f03.slave, -1);
@@ -298,6 +298,47 @@ TEST_P(ReplyTest, ResultCode) {
 
 INSTANTIATE_TEST_SUITE_P(Replies, ReplyTest, testing::ValuesIn(ReplyCases()),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// An RTU exception reply (address, function + 0x80, code, CRC) completes at
+// its own length as a normal reply does at its: evaluated when the query
+// interval ends, or 1 ms after it completes during the wait for the rest.
+// One with a broken CRC, and any under the old set (which knows no exception
+// reply), still waits for the time-out.
+struct ExceptionTimingCase {
+  const char *name;
+  TProtocolVersion version;
+  QList<std::pair<qint64, QByteArray>> pieces; // arrival in ms after the send
+  qint64 evaluatedAt;
+  int result;
+};
+
+TEST_F(MasterFixture, AnExceptionReplyIsEvaluatedWhenItIsWhole) {
+  const QByteArray refusal = RtuFrame(HexBytes("01 86 04"));
+  const ExceptionTimingCase cases[] = {
+      {"WithinTheQueryInterval", VxModbusGB, {{40, refusal}}, 497, mrException},
+      {"DuringTheWait", VxModbusGB, {{1000, refusal}}, 1001, mrException},
+      {"InTwoPieces", VxModbusGB, {{40, refusal.left(3)}, {1200, refusal.mid(3)}}, 1201, mrException},
+      {"AfterStrayBytes", VxModbusGB, {{1000, HexBytes("FF 00") + refusal}}, 1001, mrException},
+      {"BrokenCrc", VxModbusGB, {{1000, WithCrcBroken(refusal)}}, 2997, mrBadFrame},
+      // The old set times no RTU frames: the time-out runs from the send.
+      {"UnderTheOldSet", VxModbusOLD, {{1000, refusal}}, 3001, mrNoReply},
+  };
+  for (const ExceptionTimingCase &c : cases) {
+    master->SetProtocolVersion(c.version);
+    requests = {"01,06,00,10,00,01"};
+    evaluations.clear();
+    const qint64 start = clock.Now();
+    ASSERT_TRUE(master->Start(false));
+    for (const auto &[at, piece] : c.pieces) {
+      clock.Advance(start + at - clock.Now());
+      comm->Deliver(piece);
+    }
+    while (evaluations.isEmpty() && clock.Now() - start < 100000) clock.FireNext();
+    ASSERT_EQ(evaluations.size(), 1) << c.name;
+    EXPECT_EQ(evaluations[0].at - start, c.evaluatedAt) << c.name;
+    EXPECT_EQ(evaluations[0].result, c.result) << c.name;
+  }
+}
 
 // A slave answers one request at a time: of two replies back to back, the
 // first answered an earlier exchange that had ended (a late reply).

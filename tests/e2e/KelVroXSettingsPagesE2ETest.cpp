@@ -87,6 +87,12 @@ protected:
     const auto *combo = Find<QComboBox>(x, Name);
     return combo ? combo->currentText() : QStringLiteral("<none>");
   }
+  // What the box shows: its item, else the code it holds as a number (or nothing).
+  QString ComboShown(const QString &Name) const {
+    const auto *combo = Find<QComboBox>(x, Name);
+    if (!combo) return QStringLiteral("<none>");
+    return combo->currentIndex() >= 0 ? combo->currentText() : combo->placeholderText();
+  }
   int ComboIndexOf(const QString &Name) const {
     const auto *combo = Find<QComboBox>(x, Name);
     return combo ? combo->currentIndex() : -2;
@@ -459,8 +465,10 @@ TEST_F(KelVroXSettingsPages, AlarmRulesRoundTripWordForWordAndTheListsHoldEveryI
 
 TEST_F(KelVroXSettingsPages, TouSeasonsReloadTogetherAndRefuseWhatTheyCannotSend) {
   StartHZ(TSimLine::Tcp, [](MeterBank &Bank) {
-    // Season 2 starts on day 0; season 4's section 2 has tariff 7, which the list lacks.
+    // Season 2 starts on day 0; season 1 starts in month 13 and season 4's
+    // section 2 has tariff 7, which the lists lack.
     Bank.write(kAddress, Table::HoldingRegisters, 0x10D1 + 2, {0});
+    Bank.write(kAddress, Table::HoldingRegisters, 0x1087, {13});
     Bank.write(kAddress, Table::HoldingRegisters, 0x1167 + 11 + 8 + 7, {7});
   });
   if (HasFatalFailure()) return;
@@ -468,7 +476,12 @@ TEST_F(KelVroXSettingsPages, TouSeasonsReloadTogetherAndRefuseWhatTheyCannotSend
     return SpinText("EditTimeEnergyZone2Begin_D") == "0" && ComboText("ComboTimeEnergyZone4End_M") == "Dec";
   });
   ASSERT_NE(page, nullptr);
+  // A word a list lacks shows as its number, with no item chosen.
+  EXPECT_EQ(ComboIndexOf("ComboTimeEnergyZone1Begin_M"), -1);
+  EXPECT_EQ(ComboShown("ComboTimeEnergyZone1Begin_M"), "13");
   EXPECT_EQ(ComboIndexOf("ComboTimeEnergyZone4Per2Charge"), -1);
+  EXPECT_EQ(ComboShown("ComboTimeEnergyZone4Per2Charge"), "7");
+  EXPECT_EQ(ComboShown("ComboTimeEnergyZone2Begin_M"), "Apr");
   EXPECT_EQ(Find(x, "EditTimeEnergyZone1Begin_D")->toolTip(), "Range: 1~31");
   EXPECT_TRUE(page->grab().save(ScreenshotPath("KelVroX-TOUSchedules.png")));
 
@@ -488,9 +501,10 @@ TEST_F(KelVroXSettingsPages, TouSeasonsReloadTogetherAndRefuseWhatTheyCannotSend
   day->stepBy(1);
   EXPECT_EQ(day->text(), "1");
 
-  // Tariff 7 goes back as it was.
+  // Month 13 and tariff 7 go back as they were.
   Update("ButtonSetTimeEnergyZone");
   RegistersBecome(0x10D1, {1, 4, 1});
+  EXPECT_EQ(Registers(0x1087, 1), QList<quint16>{13});
   EXPECT_EQ(Registers(0x1167 + 11 + 8 + 7, 1), QList<quint16>{7});
 
   // One season's read-back shows all four seasons from the record.
@@ -501,6 +515,7 @@ TEST_F(KelVroXSettingsPages, TouSeasonsReloadTogetherAndRefuseWhatTheyCannotSend
   EXPECT_TRUE(WaitFor([&] { return SpinText("EditTimeEnergyZone4End_D") == "17"; }));
   // A tariff the list lacks (-1 from a file) shows none, stores -1 and is refused by name.
   EXPECT_EQ(ComboIndexOf("ComboTimeEnergyZone1Per1Charge"), -1);
+  EXPECT_EQ(ComboShown("ComboTimeEnergyZone1Per1Charge"), "");
   ASSERT_TRUE(Settled());
   const int before = WritesReceived();
   {

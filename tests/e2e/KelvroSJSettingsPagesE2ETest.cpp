@@ -216,6 +216,47 @@ TEST_P(KelvroSJSettingsPagesE2E, TheSGGeneralPageHasNoDemandGroupAndWritesTheSGW
   ASSERT_TRUE(WaitFor([&] { return EditText("EditCT1") == "250"; }));
 }
 
+// A password typed on the General page (a serial line shows it) is held to
+// 0 to 9999, as the Change Password dialog holds it, so the password box of a
+// network connection can always be given it; the one the meter holds goes
+// back as read, however wide.
+TEST_P(KelvroSJSettingsPagesE2E, ATypedPasswordKeepsToFourDigitsWhileTheMetersOwnGoesBack) {
+  if (!Serial()) GTEST_SKIP() << "a network connection shows no password to type";
+  ASSERT_NO_FATAL_FAILURE(StartMeter(sjKelvroSJ, [](MeterBank &bank) { bank.write(1, kHolding, 0x0100, {12345}); }));
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(kGeneralNode, "01,03,01,00,00,14"));
+  EXPECT_EQ(EditText("EditPassword"), "12345");
+  const auto update = [&] {
+    ScriptedDialogs dialogs;
+    dialogs.Answer(TMsgResult::Yes);
+    Click("ButtonSetBaseSetting");
+    return dialogs.Messages();
+  };
+  // As read: sent back as it is.
+  int before = Writes();
+  EXPECT_EQ(update(), QStringList{kConfirmSend});
+  ASSERT_TRUE(WaitFor([&] { return Writes() > before; }));
+  EXPECT_EQ(Received().filter(QRegularExpression("^01,10,01,00,00,14,28,30,39,")).size(), 1)
+      << Received().join(' ').toStdString();
+  ASSERT_TRUE(WaitFor([&] { return QueuedRequests(*w).isEmpty(); }));
+
+  // Typed above 9999: refused by name, nothing queued or sent.
+  for (const char *typed : {"12346", "65535"}) {
+    SetEdit("EditPassword", typed);
+    before = Writes();
+    const QStringList messages = update();
+    ASSERT_EQ(messages.size(), 2) << messages.join('\n').toStdString();
+    EXPECT_TRUE(messages.last().contains("Password must be from 0 to 9999.")) << messages.last().toStdString();
+    EXPECT_TRUE(QueuedRequests(*w).isEmpty()) << typed;
+    EXPECT_EQ(Writes(), before) << typed;
+  }
+  EXPECT_EQ(Held(0x0100), QList<quint16>{12345});
+
+  // Four digits: sent.
+  SetEdit("EditPassword", "9999");
+  EXPECT_EQ(update(), QStringList{kConfirmSend});
+  ASSERT_TRUE(WaitFor([&] { return Held(0x0100) == QList<quint16>{9999}; })) << Received().join(' ').toStdString();
+}
+
 TEST_P(KelvroSJSettingsPagesE2E, ABaudRateNoListHoldsGoesBackAndAnAddressOfZeroWritesNothing) {
   ASSERT_NO_FATAL_FAILURE(StartMeter(sjKelvroSJ, [](MeterBank &bank) { bank.write(1, kHolding, 0x0102, {600}); }));
   ASSERT_NO_FATAL_FAILURE(OpenWithReads(kGeneralNode, "01,03,01,00,00,14"));

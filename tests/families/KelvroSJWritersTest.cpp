@@ -102,7 +102,12 @@ TEST(KelvroSJWriters, WhereValuesLand) {
   };
   const Case cases[] = {
       // A password no Change Password takes, as an erased meter holds it, goes back as read.
-      {"Password 65535", SJWS::General, [](auto &w) { w.General.Password = "65535"; }, 0, 0, {0xFFFF}},
+      {"Password 65535", SJWS::General,
+       [](auto &w) {
+         w.General.PasswordRead = 0xFFFF;
+         w.General.Password = "65535";
+       },
+       0, 0, {0xFFFF}},
       {"PT1 1000000.0", SJWS::General, [](auto &w) { w.General.PT1 = "1000000.0"; }, 0, 5, {0x0098, 0x9680}},
       {"PT2 57.75", SJWS::General, [](auto &w) { w.General.PT2 = "57.75"; }, 0, 7, {578}},
       {"PT2 12.25, a half to the even neighbour", SJWS::General, [](auto &w) { w.General.PT2 = "12.25"; }, 0, 7,

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -26,6 +27,7 @@ struct TSettingsTableMirror {
   int Item = 0;
   QString Setpoint;
   QString Shown; // what a page shows instead of Password
+  std::optional<uint16_t> PasswordRead;
 };
 
 using M = TSettingsTableMirror;
@@ -203,6 +205,63 @@ TEST(SettingsTable, APageKeepsToWhatARowOffersWhileTheWriterTakesTheWholeWord) {
   m.Baudrate = "600";
   m.Width = "60000";
   EXPECT_EQ(SettingsToWords(offered, m), (QVector<uint16_t>{600, 60000}));
+}
+
+// A password a user gives is held to what the password box takes again (0
+// to 9999, as the Change Password dialog); the word read from the meter
+// goes back as read while the field shows it, also as an override's text
+// (the password a network connection does not show) and in a record placed
+// in a section.
+TEST(SettingsTable, ATypedPasswordKeepsToFourDigitsWhileTheWordReadGoesBack) {
+  const std::vector<S> rows{S::Integer(0, "Password", &M::Password, "Password", kWord)
+                                .ZeroPadded(4)
+                                .Digits()
+                                .TypedWithin({0, 9999}, &M::PasswordRead)};
+  struct TPlaced {
+    M Record;
+  };
+  const TSettingsTable<M> own{1, rows};
+  const TSettingsTable<TPlaced> placed{1, PlacedRows(rows, &TPlaced::Record, {})};
+  struct Case {
+    std::optional<uint16_t> Read;
+    const char *Text;
+    int Word; // -1: refused
+  } cases[] = {
+      {{}, "9999", 9999},     {{}, "0042", 42},         {{}, "10000", -1},        {{}, "65535", -1},
+      {12345, "12345", 12345}, {12345, "12346", -1},    {65535, "65535", 65535}, {65535, "0007", 7},
+      {42, "10000", -1},       {42, "0042", 42},
+  };
+  for (const Case &c : cases) {
+    TPlaced mirror;
+    if (c.Read) {
+      WordsToSettings(own, {*c.Read}, mirror.Record);
+      EXPECT_EQ(mirror.Record.PasswordRead, c.Read);
+      TPlaced other;
+      WordsToSettings(placed, {*c.Read}, other);
+      EXPECT_EQ(other.Record.PasswordRead, c.Read) << "placed";
+    }
+    mirror.Record.Password = QString::fromLatin1(c.Text);
+    if (c.Word < 0) {
+      EXPECT_THROW(SettingsToWords(own, mirror.Record), ERangeError) << c.Text;
+      EXPECT_THROW(SettingsToWords(placed, mirror), ERangeError) << c.Text;
+    } else {
+      EXPECT_EQ(SettingsToWords(own, mirror.Record), QVector<uint16_t>{uint16_t(c.Word)}) << c.Text;
+      EXPECT_EQ(SettingsToWords(placed, mirror), QVector<uint16_t>{uint16_t(c.Word)}) << c.Text;
+    }
+  }
+  M network;
+  WordsToSettings(own, {12345}, network);
+  EXPECT_EQ(network.Password, "12345");
+  network.Password.clear();
+  EXPECT_EQ(SettingsToWords(own, network, {{&M::Password, QStringLiteral("12345")}}), QVector<uint16_t>{12345});
+  try {
+    network.Password = QStringLiteral("20000");
+    SettingsToWords(own, network);
+    ADD_FAILURE() << "not refused";
+  } catch (const ERangeError &e) {
+    EXPECT_STREQ(e.what(), "Password must be from 0 to 9999.");
+  }
+  EXPECT_EQ(SettingHint(own, &M::Password), "Range: 0~9999");
 }
 
 // An array of records in the block: two alarm rules of three words each

@@ -16,6 +16,8 @@
 
 struct TKelvroSJGeneral {
   QString Password; // decimal, without leading zeros
+  // The password word as read, which goes back as read while Password shows it.
+  std::optional<uint16_t> PasswordRead;
   QString Address;
   QString Baudrate;
   int Parity = 0; // "Even", "Odd", "None 2", "None 1"

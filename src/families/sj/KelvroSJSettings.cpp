@@ -45,7 +45,7 @@ const std::vector<SJRow> &SJGeneralRows() {
   static const std::vector<SJRow> rows{
       SJRow::Integer(W::Password, "Password", General(&TKelvroSJGeneral::Password), SKelvroSJCaptionPassword, kSJWord)
           .Digits()
-          .Offering({0, 9999}),
+          .TypedWithin({0, 9999}, General(&TKelvroSJGeneral::PasswordRead)),
       SJRow::Integer(W::Address, "Address", General(&TKelvroSJGeneral::Address), SKelvroSJCaptionAddress,
                    {kFirstDeviceAddress, kLastDeviceAddress}),
       SJRow::Integer(W::Baudrate, "Baudrate", General(&TKelvroSJGeneral::Baudrate), SKelvroSJCaptionBaudRate, kSJWord)

@@ -21,6 +21,8 @@
 // the real-time reading flag at 0x101D and the second port at 0x102F.
 struct TKelvroVQGeneral {
   QString Password; // four digits; empty after a read over a network connection
+  // The password word as read, which goes back as read while Password shows it.
+  std::optional<uint16_t> PasswordRead;
   QString Address;
   QString Baudrate;
   int Parity1 = 0; // 0 Even, 1 Odd, 2 None 2, 3 None 1

@@ -197,7 +197,10 @@ const TKelvroVQTables &KelvroVQTables() {
   using SR = TSettingRow<R>;
   static const TSettingsTable<G> general{
       GW::Count,
-      {SG::Integer(GW::Password, "Password", &G::Password, SKelvroVQCaptionPassword, kWord).ZeroPadded(4).Digits().Offering({0, 9999}),
+      {SG::Integer(GW::Password, "Password", &G::Password, SKelvroVQCaptionPassword, kWord)
+           .ZeroPadded(4)
+           .Digits()
+           .TypedWithin({0, 9999}, &G::PasswordRead),
        SG::Integer(GW::Address, "Address", &G::Address, SKelvroVQCaptionAddress, {1, 247}),
        SG::Integer(GW::Baudrate, "Baudrate", &G::Baudrate, SKelvroVQCaptionBaudRate, kWord)
            .OfferingValues({1200, 2400, 4800, 9600, 19200, 38400}),

@@ -75,7 +75,10 @@ const std::array<TKelVroXSettingsTable, XTables> &KelVroXSettingsTables() {
       // dialog keeps to; one the meter holds goes back as it was.
       TKelVroXSettingsTable{
           19,
-          {XRow::Integer(0, "Password", &R::Password, "Password", kWord).ZeroPadded(4).Digits().Offering({0, 9999}),
+          {XRow::Integer(0, "Password", &R::Password, "Password", kWord)
+               .ZeroPadded(4)
+               .Digits()
+               .TypedWithin({0, 9999}, &R::PasswordRead),
            XRow::Integer(1, "Address", &R::Address, "Address", {1, 247}),
            XRow::Integer(2, "Baudrate", &R::Baudrate, "Baud Rate", kWord)
                .OfferingValues({600, 1200, 2400, 4800, 9600, 19200, 38400}),
@@ -195,6 +198,16 @@ const std::array<TKelVroXSettingsTable, XTables> &KelVroXSettingsTables() {
            XRow::Time(19, "VoltageEligibilityFreezeAssignedTime", &R::VoltageEligibilityFreezeAssignedTime,
                       "Freeze Time")}}};
   return blocks;
+}
+
+QVector<uint16_t> DemandSettingsWords(const TKelVroXSettingsRecord &Record, const TMeterRatios &Ratios) {
+  const std::optional<uint16_t> unnamed = UnnamedDemandMethodWord(Record);
+  if (!unnamed) return SettingsToWords(KelVroXDemandSettings(), Record, Ratios);
+  TKelVroXSettingsRecord named = Record;
+  named.DemandCalculationMethod = 0;
+  QVector<uint16_t> words = SettingsToWords(KelVroXDemandSettings(), named, Ratios);
+  words[kKelVroXDemandMethodWord] = *unnamed;
+  return words;
 }
 
 TMeterRatios GeneralRatiosWritten(const TKelVroXSettingsRecord &Record) {

@@ -1,10 +1,7 @@
-// The value rules of the -X settings record (declared in KelVroXSettings.h):
-// the alarm setpoints, the demand method and the eligibility limits as the
-// meter held them, the general block's derived values and the rated
-// current of an identity.
+#include "families/x/KelVroXSettingsFormat.h"
+
 #include "families/common/MeterWiring.h"
 #include "families/x/KelVroXScaling.h"
-#include "families/x/KelVroXSettings.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingValues.h"
 
@@ -33,26 +30,19 @@ QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16
 }
 
 namespace {
-// The demand method's word in the demand block.
-constexpr int kDemandMethodWord = 5;
 bool NamesNoMethod(uint16_t Word) { return !std::has_single_bit(Word); }
 } // namespace
 
 void HoldDemandMethod(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {
-  if (Values.size() <= kDemandMethodWord) return;
-  Record.HeldDemandMethodWord = Values.at(kDemandMethodWord);
-  if (NamesNoMethod(Values.at(kDemandMethodWord))) Record.DemandCalculationMethod = -1;
+  if (Values.size() <= kKelVroXDemandMethodWord) return;
+  Record.HeldDemandMethodWord = Values.at(kKelVroXDemandMethodWord);
+  if (NamesNoMethod(Values.at(kKelVroXDemandMethodWord))) Record.DemandCalculationMethod = -1;
 }
 
-QVector<uint16_t> DemandSettingsWords(const TKelVroXSettingsRecord &Record, const TMeterRatios &Ratios) {
+std::optional<uint16_t> UnnamedDemandMethodWord(const TKelVroXSettingsRecord &Record) {
   const std::optional<uint16_t> &held = Record.HeldDemandMethodWord;
-  if (Record.DemandCalculationMethod != -1 || !held || !NamesNoMethod(*held))
-    return SettingsToWords(KelVroXDemandSettings(), Record, Ratios);
-  TKelVroXSettingsRecord named = Record;
-  named.DemandCalculationMethod = 0;
-  QVector<uint16_t> words = SettingsToWords(KelVroXDemandSettings(), named, Ratios);
-  words[kDemandMethodWord] = *held;
-  return words;
+  if (Record.DemandCalculationMethod != -1 || !held || !NamesNoMethod(*held)) return std::nullopt;
+  return held;
 }
 
 void HoldEligibilityLimits(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record) {

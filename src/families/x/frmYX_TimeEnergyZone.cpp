@@ -5,6 +5,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 using namespace KelVroXPageParts;
@@ -12,18 +14,26 @@ using W = TFormKelVroXForm;
 using R = TKelVroXSettingsRecord;
 
 constexpr int kTouSeasons = 4, kTouSections = 8;
-// The items of season 1's list Key (the months, the tariffs).
-QStringList TouListItems(const char *Key) {
-  for (const TSettingRow<R> &row : KelVroXTable<XSeason1>().Rows)
-    if (row.Key == QLatin1String(Key)) return row.Items;
-  return {};
+// Season 1's list row Key (the months, the tariffs).
+const TSettingRow<R> &TouListRow(const char *Key) {
+  const auto &rows = KelVroXTable<XSeason1>().Rows;
+  const auto row = std::find_if(rows.begin(), rows.end(), [Key](const TSettingRow<R> &Row) { return Row.Key == QLatin1String(Key); });
+  Q_ASSERT(row != rows.end());
+  return *row;
+}
+
+// A list of the row's items. A code past them (a month 13 the meter
+// holds) shows as the register's number, as the day and time boxes show
+// what they cannot, and goes back as it came.
+template <class P> TPageField TouList(QString Caption, QString Name, P Place, const TSettingRow<R> &Row) {
+  return ComboIndex<W>(std::move(Caption), std::move(Name), Place, Row.Items).ShowingCodes(Row.FirstItem);
 }
 
 QString TouSeasonBox(int Season) { return QStringLiteral("GroupBoxTimeEnergyZone%1").arg(Season + 1); }
 QString TouSectionsPanel(int Season) { return QStringLiteral("PanelTimeEnergyZone%1Sections").arg(Season + 1); }
 
 // The season's enable, start and end: three fields to a row.
-TPageGroup TouSeasonGroup(int s, const QStringList &Months) {
+TPageGroup TouSeasonGroup(int s, const TSettingRow<R> &Months) {
   const auto season = [s](W &w) -> TKelVroXSeason & { return w.Settings.Seasons[size_t(s)]; };
   const QString n = QString::number(s + 1);
   const auto day = [&](const char *Name, QString TKelVroXSeason::*Field) {
@@ -31,8 +41,8 @@ TPageGroup TouSeasonGroup(int s, const QStringList &Months) {
                    [season, Field](W &w) -> QString & { return season(w).*Field; }, 1, 31);
   };
   const auto month = [&](const char *Caption, const char *Name, int TKelVroXSeason::*Field) {
-    return ComboIndex<W>(QString::fromLatin1(Caption), QString::fromLatin1(Name).arg(n),
-                         [season, Field](W &w) -> int & { return season(w).*Field; }, Months);
+    return TouList(QString::fromLatin1(Caption), QString::fromLatin1(Name).arg(n),
+                   [season, Field](W &w) -> int & { return season(w).*Field; }, Months);
   };
   const auto time = [&](const char *Name, QString TKelVroXSeason::*Field) {
     return TimeField<W>(QString(), QString::fromLatin1(Name).arg(n),
@@ -52,7 +62,7 @@ TPageGroup TouSeasonGroup(int s, const QStringList &Months) {
 }
 
 // The season's eight sections as a row grid "#1" to "#8".
-TPageGroup TouSectionsGroup(int s, const QStringList &Tariffs) {
+TPageGroup TouSectionsGroup(int s, const TSettingRow<R> &Tariffs) {
   const auto sector = [s](W &w, int Row) -> TKelVroXSector & {
     return w.Settings.Seasons[size_t(s)].Sectors[size_t(Row)];
   };
@@ -66,8 +76,8 @@ TPageGroup TouSectionsGroup(int s, const QStringList &Tariffs) {
                         [sector](W &w, int Row) -> QString & { return sector(w, Row).FromTime; }),
            TimeField<W>(QStringLiteral("End Time"), QStringLiteral("TimePicker") + prefix + QStringLiteral("End"),
                         [sector](W &w, int Row) -> QString & { return sector(w, Row).ToTime; }),
-           ComboIndex<W>(QStringLiteral("Tariff"), QStringLiteral("Combo") + prefix + QStringLiteral("Charge"),
-                         [sector](W &w, int Row) -> int & { return sector(w, Row).Tariff; }, Tariffs)},
+           TouList(QStringLiteral("Tariff"), QStringLiteral("Combo") + prefix + QStringLiteral("Charge"),
+                   [sector](W &w, int Row) -> int & { return sector(w, Row).Tariff; }, Tariffs)},
           1,
           kTouSections,
           QStringLiteral("#%1")};
@@ -89,8 +99,8 @@ TFrameYX_TimeEnergyZone::TFrameYX_TimeEnergyZone(TFormDeviceUI *AOwner) : TTable
 
 const TPageTable &TFrameYX_TimeEnergyZone::Table() {
   static const TPageTable table = [] {
-    const QStringList months = TouListItems("TOUSeason1FromMonth");
-    const QStringList tariffs = TouListItems("TOUSeason1Sector1Tariff");
+    const TSettingRow<R> &months = TouListRow("TOUSeason1FromMonth");
+    const TSettingRow<R> &tariffs = TouListRow("TOUSeason1Sector1Tariff");
     TPageTable t;
     // The seasons' boxes two by two; each sections' table goes into its box when the page is built.
     for (int s = 0; s < kTouSeasons; ++s) t.Groups.push_back(TouSeasonGroup(s, months));

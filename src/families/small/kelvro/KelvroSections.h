@@ -25,6 +25,8 @@ struct TKelvroAlarmRule {
 
 struct TKelvroGeneral {
   QString Password;
+  // The password word as read, which goes back as read while Password shows it.
+  std::optional<uint16_t> PasswordRead;
   QString Address;
   QString Baudrate;
   int VoltageWiring = 0;

@@ -29,7 +29,10 @@ const TSettingsTable<F> &KelvroGeneralSettings() {
   namespace W = KelvroGeneralWord;
   static const TSettingsTable<F> table{
       W::Count,
-      {Row::Integer(W::Password, "Password", General(&TKelvroGeneral::Password), SKelvroCaptionPassword, kWord).ZeroPadded(4).Digits().Offering({0, 9999}),
+      {Row::Integer(W::Password, "Password", General(&TKelvroGeneral::Password), SKelvroCaptionPassword, kWord)
+           .ZeroPadded(4)
+           .Digits()
+           .TypedWithin({0, 9999}, General(&TKelvroGeneral::PasswordRead)),
        Row::Integer(W::Address, "Address", General(&TKelvroGeneral::Address), SKelvroCaptionAddress,
                   {kFirstDeviceAddress, kLastDeviceAddress}),
        Row::Integer(W::Baudrate, "Baudrate", General(&TKelvroGeneral::Baudrate), SKelvroCaptionBaudRate, kWord)

@@ -12,6 +12,8 @@
 
 struct TKelvroLGeneral {
   QString Password;
+  // The password word as read, which goes back as read while Password shows it.
+  std::optional<uint16_t> PasswordRead;
   QString Address;
   QString Baudrate;
   int VoltageWiring = 0;

@@ -41,7 +41,10 @@ const TSettingsTable<F> &KelvroLGeneralSettings() {
   namespace W = KelvroLSettingsWord;
   static const TSettingsTable<F> table{
       W::Count,
-      {Row::Integer(W::Password, "Password", General(&TKelvroLGeneral::Password), SCaptionPassword, kWord).ZeroPadded(4).Digits().Offering({0, 9999}),
+      {Row::Integer(W::Password, "Password", General(&TKelvroLGeneral::Password), SCaptionPassword, kWord)
+           .ZeroPadded(4)
+           .Digits()
+           .TypedWithin({0, 9999}, General(&TKelvroLGeneral::PasswordRead)),
        Row::Integer(W::Address, "Address", General(&TKelvroLGeneral::Address), SCaptionAddress, {kFirstDeviceAddress, kLastDeviceAddress}),
        Row::Integer(W::Baudrate, "Baudrate", General(&TKelvroLGeneral::Baudrate), SCaptionBaudRate, kWord).OfferingValues(kBaudRates),
        Row::List(W::VoltageWiring, "VoltageWiring", General(&TKelvroLGeneral::VoltageWiring), SCaptionVoltageWiring,

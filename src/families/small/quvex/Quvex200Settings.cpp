@@ -99,7 +99,10 @@ const TSettingsTable<F> &Quvex220GeneralSettings() {
   namespace W = Quvex220GeneralWord;
   static const TSettingsTable<F> table{
       W::Count,
-      {Row::Integer(W::Password, "Password", General(&TQuvex200General::Password), SQuvexCaptionPassword, kWord).ZeroPadded(4).Digits().Offering(kPassword),
+      {Row::Integer(W::Password, "Password", General(&TQuvex200General::Password), SQuvexCaptionPassword, kWord)
+           .ZeroPadded(4)
+           .Digits()
+           .TypedWithin(kPassword, General(&TQuvex200General::PasswordRead)),
        Row::Integer(W::Address, "Address", General(&TQuvex200General::Address), SQuvexCaptionAddress, kAddress),
        Row::Integer(W::Baudrate, "Baudrate", General(&TQuvex200General::Baudrate), SQuvexCaptionBaudRate, kWord).OfferingValues(BaudRates(false)),
        Row::Integer(W::Imax, "Imax", General(&TQuvex200General::Imax), SQuvexCaptionImax, kWord).Offering({1, 9999}),
@@ -136,7 +139,10 @@ const TSettingsTable<F> &Quvex240GeneralSettings() {
   namespace W = Quvex240GeneralWord;
   static const TSettingsTable<F> table{
       W::Count,
-      {Row::Integer(W::Password, "Password", General(&TQuvex200General::Password), SQuvexCaptionPassword, kWord).ZeroPadded(4).Digits().Offering(kPassword),
+      {Row::Integer(W::Password, "Password", General(&TQuvex200General::Password), SQuvexCaptionPassword, kWord)
+           .ZeroPadded(4)
+           .Digits()
+           .TypedWithin(kPassword, General(&TQuvex200General::PasswordRead)),
        Row::Integer(W::Address, "Address", General(&TQuvex200General::Address), SQuvexCaptionAddress, kAddress),
        Row::Integer(W::Baudrate, "Baudrate", General(&TQuvex200General::Baudrate), SQuvexCaptionBaudRate, kWord)
            .OfferingValues(BaudRates(true)),
