@@ -20,7 +20,11 @@
 //                            (here the frame's page on show, -1 without one);
 //   PageOpenReads()          the reads queued when a page opens (none here);
 //   ConnectReadsAfterLoggingReads  where QueueConnectReads puts them;
-//   GetPollRequest(Request), ConnectReads(), AddressRegister() (no default).
+//   AddressRegister() (no default).
+// The request turns are final, and the cyclic and connect reads they ask
+// for are private virtual operations whose only overriders are the
+// driver's (TDriverWindow, final there), so no family window hands out a
+// request text of its own.
 // The member definitions are in DeviceWindowBaseImpl.h, instantiated once
 // for each kind of window in its own .cpp file.
 #include "comm/DeviceWindow.h"
@@ -56,8 +60,8 @@ public:
   // show restarts after them), the turn the window takes before its cyclic
   // read, then the cyclic read of its page. Every turn counts as sent, also
   // one that sends nothing.
-  bool NextLoggingRequest(QString &Request) override;
-  void NextRequest(QString &Request) override;
+  bool NextLoggingRequest(QString &Request) final;
+  void NextRequest(QString &Request) final;
   // After an exchange: the retry rule (a failed read comes back at the head
   // of its queue, a failed cyclic read as a one-shot request), the status
   // shown in the device list at once, and the caption refreshed when asked.
@@ -158,6 +162,25 @@ protected:
   TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
 
 private:
+  // The two kinds of window are the only ones built on this base: the
+  // framework's, itself built only under a family's driver, and a window
+  // that holds its driver (the -X window, TDriverWindow). A window of its
+  // own making would override the request turns' reads.
+  friend class TFormDeviceLogic;
+  template <class, class, class> friend class TDriverWindow;
+  TDeviceWindowBase() = default;
+
+  // The request turns' reads: the cyclic read of the page on show at
+  // PollStep ("" for none), and the identification and settings reads that
+  // hold the blocks the values are scaled by (ratios, wiring), read when
+  // polling starts and again before any other request when the window comes
+  // back from Failure or its connection was opened again, so no value is
+  // shown or logged with the scaling of a meter that has since changed.
+  // Overridden only by the window's driver (TDriverWindow, final there),
+  // from its family's declaration.
+  virtual void GetPollRequest(QString &Request) { Request.clear(); }
+  virtual QStringList ConnectReads() const { return {}; }
+
   // The logging's daily clock setting (TLogDevice::RequestClockSet): the
   // next poll turn writes the PC's time.
   void RequestClockSet() override;

@@ -53,7 +53,7 @@ template <class W> void TDeviceWindowBase<W>::NextRequest(QString &Request) {
         w.LastPageIndex = page;
         w.PollStep = 0;
       }
-      w.GetPollRequest(Request);
+      GetPollRequest(Request);
     }
     Request = w.ToDevice(Request);
   }
@@ -66,7 +66,7 @@ template <class W> void TDeviceWindowBase<W>::AfterResponse() {
   // A connect read that is due stays due until it is answered.
   if (connectReadsDue_.RequeueAfterExchange(w.RequestFailed, w.LastRequest, w.RequestKind,
                                             {w.RetryCount, w.CommStatus, w.LostDataCount, w.LostCount},
-                                            [&w] { return w.ConnectReads(); })) {
+                                            [this] { return ConnectReads(); })) {
     if (w.RequestKind == rkLogging)
       w.LoggingQueue.prepend(w.LastRequest);
     else
@@ -116,8 +116,8 @@ template <class W> void TDeviceWindowBase<W>::OnWriteDone(uint16_t StartAddr, ui
 
 template <class W> bool TDeviceWindowBase<W>::QueueConnectReads() {
   W &w = Self();
-  if constexpr (W::ConnectReadsAfterLoggingReads) w.LoggingQueue << w.ConnectReads();
-  else w.LoggingQueue = w.ConnectReads() + w.LoggingQueue;
+  if constexpr (W::ConnectReadsAfterLoggingReads) w.LoggingQueue << ConnectReads();
+  else w.LoggingQueue = ConnectReads() + w.LoggingQueue;
   return w.QueuePageReads();
 }
 
@@ -133,7 +133,7 @@ template <class W> bool TDeviceWindowBase<W>::AskWriteGate(const TWriteQuestion 
   return AskWritePrompts([this, &alive] { return alive && Self().CheckPassword(); }, Question);
 }
 
-template <class W> void TDeviceWindowBase<W>::ConnectionReopened() { connectReadsDue_.Arm(Self().ConnectReads()); }
+template <class W> void TDeviceWindowBase<W>::ConnectionReopened() { connectReadsDue_.Arm(ConnectReads()); }
 
 template <class W> void TDeviceWindowBase<W>::ResetRequests() {
   W &w = Self();

@@ -170,7 +170,7 @@ TEST(KelvroVQRegisters, OpeningReadsOfThePages) {
 
 TEST(KelvroVQRegisters, ConnectReadsIdentityFirst) {
   for (int model = 0; model < kKelvroVQModels; ++model)
-    EXPECT_EQ(KelvroVQRegistersNewWindow(model)->ConnectReads(), (QStringList{ID, GEN, RTF, ST})) << model;
+    EXPECT_EQ(KelvroVQRegistersNewWindow(model)->Driver().ConnectRequests(), (QStringList{ID, GEN, RTF, ST})) << model;
 }
 
 TEST(KelvroVQRegisters, ClockWriteInTheLayoutTheFirmwareTakes) {

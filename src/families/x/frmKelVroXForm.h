@@ -91,9 +91,9 @@ public:
   // file and the settings pages keep them: data apart from the widget.
   TKelVroXSettingsRecord Settings;
 
-  // TFamilyHost: the model index, requests written to "00".
+  // TFamilyHost: the model index (its requests are written to "00" by its
+  // declaration's RequestAddress).
   int FamilyModel() const override { return ModelVariant - 1; }
-  QString FamilyRequest(const QString &Text) const override;
   // Where it differs from a framework window on the driver (TDriverWindow):
   // the declaration's tables are over its settings record; the clock write
   // asked for takes the cyclic read's turn as a one-shot request, with the
