@@ -105,13 +105,7 @@ public:
   W &Mirror() { return Self(); }
   static constexpr bool ClockTakesOwnTurn = false;
 
-  // ---- The request turns (TDeviceWindowBase asks these of W) -----------------
-  // The clock write asked for, as a one-shot turn of its own (ClockTakesOwnTurn).
-  bool TakeClockTurn(QString &Request) {
-    if (!W::ClockTakesOwnTurn || !TakeClockRequest(Request)) return false;
-    Self().RequestKind = rkOneShot;
-    return true;
-  }
+  // ---- The request turns (TDeviceWindowBase) -------------------------------------
   // The base's page reads, then the opening reads of the page on show.
   bool QueuePageReads() override {
     if (!Base::QueuePageReads()) return false;
@@ -336,7 +330,25 @@ private:
   W &Self() { return static_cast<W &>(*this); }
   const W &Self() const { return static_cast<const W &>(*this); }
 
-  // The base's request turns (TDeviceWindowBase), final: the cyclic read of
+  // The base's request turns (TDeviceWindowBase), final. The clock write
+  // asked for, as a one-shot turn of its own (ClockTakesOwnTurn).
+  bool TakeClockTurn(QString &Request) final {
+    if (!W::ClockTakesOwnTurn || !TakeClockRequest(Request)) return false;
+    Self().RequestKind = rkOneShot;
+    return true;
+  }
+  // A request as it goes out: where the declaration names the address its
+  // requests are queued at (RequestAddress), the device's address put into
+  // every one (PutDeviceAddress) but one a command row sends as written;
+  // else the base's rule.
+  QString ToDevice(const QString &Text) const final {
+    return driver_.Family().RequestAddress ? PutDeviceAddress(Text, this->DevAddr) : Base::ToDevice(Text);
+  }
+  QString ToDevice(const TFamilyRequestText &Request) const final {
+    if (!driver_.Family().RequestAddress) return Base::ToDevice(Request);
+    return Request.SendAsWritten ? Request.Text : ToDevice(Request.Text);
+  }
+  // The cyclic read of
   // the page on show at PollStep ("" on a page without one, a settings
   // page), with PollStep moved on; else the clock write asked for in its
   // place, with the PC's time as it goes out (a meter without a clock reads

@@ -189,6 +189,15 @@ class TDoorForm : public TFormKelvroForm {
 };
 #endif
 
+#ifdef DOOR_ToDevice
+#include "families/small/kelvro/frmKelvroForm.h"
+// A family window that rewrites every request as it goes out.
+class TDoorForm : public TFormKelvroForm {
+  using TFormKelvroForm::TFormKelvroForm;
+  QString ToDevice(const QString &) const override { return "01,06,10,00,00,01"; }
+};
+#endif
+
 #ifdef DOOR_FamilyRequest
 #include "families/small/kelvro/frmKelvroForm.h"
 // A family window that rewrites every request its driver builds.

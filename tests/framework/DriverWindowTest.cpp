@@ -136,10 +136,6 @@ public:
   static constexpr bool ClockTakesOwnTurn = true;
   static constexpr bool ConnectReadsAfterLoggingReads = true;
   int FamilyModel() const override { return 0; }
-  QString ToDevice(const QString &Text) const { return PutDeviceAddress(Text, DevAddr); }
-  QString ToDevice(const TFamilyRequestText &Request) const {
-    return Request.SendAsWritten ? Request.Text : ToDevice(Request.Text);
-  }
   int PollPage() const { return PageIndex; }
   std::optional<TAddressRegister> AddressRegister() const { return std::nullopt; }
 

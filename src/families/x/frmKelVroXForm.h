@@ -103,11 +103,9 @@ public:
   static constexpr bool ClockTakesOwnTurn = true;
   static constexpr bool ConnectReadsAfterLoggingReads = true;
 
-  // The request turns' rules of the window (TDeviceWindowBase): a request
-  // goes to DevAddr whatever its first byte says, one marked SendAsWritten
-  // as written; the cyclic reads follow PageIndex.
-  QString ToDevice(const QString &Text) const;
-  QString ToDevice(const TKelVroXRequest &Request) const;
+  // The cyclic reads follow PageIndex (TDeviceWindowBase). A request goes
+  // to DevAddr whatever its first byte says, one marked SendAsWritten as
+  // written: the rule of a declaration that names RequestAddress.
   int PollPage() const { return PageIndex; }
   // The General block's address word, unless the registry row says otherwise.
   std::optional<TAddressRegister> AddressRegister() const;
