@@ -23,8 +23,6 @@
 #include <initializer_list>
 #include <optional>
 
-// Read coils ("Modbus Application Protocol" V1.1b3, 6.1): the relay blocks.
-inline constexpr uint8_t kReadCoils = 0x01;
 // The read of a block a model does not have.
 inline constexpr TRegisterRead kNoRead{kReadHoldingRegisters, 0, 0};
 
@@ -131,13 +129,13 @@ public:
   TBlockMap(std::initializer_list<TRow> Rows, const QVector<TRow> &MoreRows) : rows_(Rows) { rows_ += MoreRows; }
 
   // A row whose block every model reads alike.
-  static TRow Same(TBlock Block, uint8_t Function, uint16_t Start, uint16_t Count) {
+  static TRow Same(TBlock Block, TReadFunction Function, uint16_t Start, uint16_t Count) {
     TRow row{Block, {}};
     row.Reads.fill(TRegisterRead{Function, Start, Count});
     return row;
   }
   // A row whose block only the models of ModelIndexes read alike (the others kNoRead).
-  static TRow On(TBlock Block, std::initializer_list<int> ModelIndexes, uint8_t Function, uint16_t Start,
+  static TRow On(TBlock Block, std::initializer_list<int> ModelIndexes, TReadFunction Function, uint16_t Start,
                  uint16_t Count) {
     TRow row{Block, {}};
     row.Reads.fill(kNoRead);
@@ -193,7 +191,7 @@ public:
   // StartAddr is, if any: a known start with a count the block does not
   // have is no block. Where two rows match, the first in the table wins, so
   // a ranged row below the blocks inside its range takes only the others.
-  std::optional<TBlockMatch<TBlock>> Match(uint8_t Function, uint16_t StartAddr, int Count, int Model,
+  std::optional<TBlockMatch<TBlock>> Match(TReadFunction Function, uint16_t StartAddr, int Count, int Model,
                                            const TFacts *Facts = nullptr) const {
     for (const TRow &row : rows_) {
       const TRegisterRead &read = ReadOf(row, Model);
@@ -208,7 +206,7 @@ public:
   }
 
   // The block of a reply of Values at StartAddr (Match without the index).
-  std::optional<TBlock> BlockOf(uint8_t Function, uint16_t StartAddr, const QVector<uint16_t> &Values, int Model,
+  std::optional<TBlock> BlockOf(TReadFunction Function, uint16_t StartAddr, const QVector<uint16_t> &Values, int Model,
                                 const TFacts *Facts = nullptr) const {
     const auto match = Match(Function, StartAddr, int(Values.size()), Model, Facts);
     return match ? std::optional<TBlock>(match->Block) : std::nullopt;

@@ -10,17 +10,17 @@
 // which holds the state both kinds share (TDeviceWindowState, through
 // TDeviceWindowFields: its one-shot request queue among it); W keeps what
 // differs in type under the same names (UIFrame, UIFrameClass). Where a kind does its own thing it hides one of these names:
-//   ToDevice(text)           a request as it goes out to the device: the
-//                            framework's SubstituteAddress; the -X window puts
-//                            its own address into every request but one
-//                            sent as written;
-//   TakeClockTurn(Request)   a request that takes the cyclic read's turn
-//                            before it (none here; the -X clock write);
 //   PollPage()               the page whose cyclic reads the turn follows
 //                            (here the frame's page on show, -1 without one);
-//   PageOpenReads()          the reads queued when a page opens (none here);
 //   ConnectReadsAfterLoggingReads  where QueueConnectReads puts them;
-//   GetPollRequest(Request), ConnectReads(), AddressRegister() (no default).
+//   AddressRegister() (no default).
+// The request turns are final, and what they ask for is private virtual
+// operations whose only overriders are the driver's (TDriverWindow, final
+// there, from the family's declaration): the cyclic and connect reads, the
+// turn a request takes before the cyclic read (the -X clock write) and a
+// request as it goes out to the device (the framework's SubstituteAddress;
+// the -X window puts its own address into every request but one sent as
+// written). So no family window hands out a request text of its own.
 // The member definitions are in DeviceWindowBaseImpl.h, instantiated once
 // for each kind of window in its own .cpp file.
 #include "comm/DeviceWindow.h"
@@ -56,8 +56,8 @@ public:
   // show restarts after them), the turn the window takes before its cyclic
   // read, then the cyclic read of its page. Every turn counts as sent, also
   // one that sends nothing.
-  bool NextLoggingRequest(QString &Request) override;
-  void NextRequest(QString &Request) override;
+  bool NextLoggingRequest(QString &Request) final;
+  void NextRequest(QString &Request) final;
   // After an exchange: the retry rule (a failed read comes back at the head
   // of its queue, a failed cyclic read as a one-shot request), the status
   // shown in the device list at once, and the caption refreshed when asked.
@@ -83,8 +83,8 @@ public:
   // Puts ConnectReads at the head of LoggingQueue (or after the reads there,
   // ConnectReadsAfterLoggingReads), then queues the page reads.
   bool QueueConnectReads() override;
-  // While the connection polls, queues the opening reads of the page on
-  // show (PageOpenReads); false when it does not poll.
+  // Whether the connection polls: the driver's window (TDriverWindow) then
+  // queues the opening reads of the page on show.
   bool QueuePageReads() override;
   // The connection was opened again (the meter may have restarted meanwhile):
   // every connect read is due.
@@ -131,14 +131,8 @@ public:
   // The UI frame as the frame base; nullptr while there is none.
   TFormDeviceUI *Frame() const;
 
-  // The default rules a kind may hide (see the head of this file).
-  QString ToDevice(const QString &Text) const;
-  // A queued request: its text as above (the address bytes 0 and 248 to
-  // 255 stay as written whatever it says).
-  QString ToDevice(const TFamilyRequestText &Request) const;
-  bool TakeClockTurn(QString &Request);
+  // The default rule a kind may hide (see the head of this file).
   int PollPage() const;
-  QStringList PageOpenReads() const;
   // The connect reads go after the logging reads already queued (the -X
   // window) instead of at their head.
   static constexpr bool ConnectReadsAfterLoggingReads = false;
@@ -158,6 +152,32 @@ protected:
   TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
 
 private:
+  // The two kinds of window are the only ones built on this base: the
+  // framework's, itself built only under a family's driver, and a window
+  // that holds its driver (the -X window, TDriverWindow). A window of its
+  // own making would override the request turns' reads.
+  friend class TFormDeviceLogic;
+  template <class, class, class> friend class TDriverWindow;
+  TDeviceWindowBase() = default;
+
+  // The request turns' reads: the cyclic read of the page on show at
+  // PollStep ("" for none), and the identification and settings reads that
+  // hold the blocks the values are scaled by (ratios, wiring), read when
+  // polling starts and again before any other request when the window comes
+  // back from Failure or its connection was opened again, so no value is
+  // shown or logged with the scaling of a meter that has since changed.
+  // Overridden only by the window's driver (TDriverWindow, final there),
+  // from its family's declaration.
+  virtual void GetPollRequest(QString &Request) { Request.clear(); }
+  virtual QStringList ConnectReads() const { return {}; }
+  // A request that takes the cyclic read's turn before it (none here).
+  virtual bool TakeClockTurn([[maybe_unused]] QString &Request) { return false; }
+  // A request as it goes out to the device: the meter's address put into
+  // it (SubstituteAddress); a queued one alike (the address bytes 0 and 248
+  // to 255 stay as written whatever it says).
+  virtual QString ToDevice(const QString &Text) const;
+  virtual QString ToDevice(const TFamilyRequestText &Request) const;
+
   // The logging's daily clock setting (TLogDevice::RequestClockSet): the
   // next poll turn writes the PC's time.
   void RequestClockSet() override;

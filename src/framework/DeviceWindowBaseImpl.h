@@ -26,7 +26,7 @@ template <class W> bool TDeviceWindowBase<W>::NextLoggingRequest(QString &Reques
   }
   // A connect read that is due goes in the logging read's place.
   const QString due = connectReadsDue_.Take();
-  Request = w.ToDevice(due.isEmpty() ? w.LoggingQueue.takeFirst() : due);
+  Request = ToDevice(due.isEmpty() ? w.LoggingQueue.takeFirst() : due);
   w.RequestKind = rkLogging;
   this->HandOut(Request);
   return true;
@@ -40,22 +40,22 @@ template <class W> void TDeviceWindowBase<W>::NextRequest(QString &Request) {
   connectReadsDue_.NewTurn();
   if (const QString due = connectReadsDue_.Take(); !due.isEmpty()) {
     w.RequestKind = rkOneShot;
-    Request = w.ToDevice(due);
+    Request = ToDevice(due);
   } else if (w.RequestsPending()) {
     w.RequestKind = rkOneShot;
     w.PollStep = 0;
     const TFamilyRequestText next = w.TakeRequest();
     w.LastOrigin = next.Origin;
-    Request = w.ToDevice(next);
+    Request = ToDevice(next);
   } else {
-    if (!w.TakeClockTurn(Request)) {
+    if (!TakeClockTurn(Request)) {
       if (const int page = w.PollPage(); page != w.LastPageIndex) {
         w.LastPageIndex = page;
         w.PollStep = 0;
       }
-      w.GetPollRequest(Request);
+      GetPollRequest(Request);
     }
-    Request = w.ToDevice(Request);
+    Request = ToDevice(Request);
   }
   this->HandOut(Request);
 }
@@ -66,7 +66,7 @@ template <class W> void TDeviceWindowBase<W>::AfterResponse() {
   // A connect read that is due stays due until it is answered.
   if (connectReadsDue_.RequeueAfterExchange(w.RequestFailed, w.LastRequest, w.RequestKind,
                                             {w.RetryCount, w.CommStatus, w.LostDataCount, w.LostCount},
-                                            [&w] { return w.ConnectReads(); })) {
+                                            [this] { return ConnectReads(); })) {
     if (w.RequestKind == rkLogging)
       w.LoggingQueue.prepend(w.LastRequest);
     else
@@ -116,24 +116,19 @@ template <class W> void TDeviceWindowBase<W>::OnWriteDone(uint16_t StartAddr, ui
 
 template <class W> bool TDeviceWindowBase<W>::QueueConnectReads() {
   W &w = Self();
-  if constexpr (W::ConnectReadsAfterLoggingReads) w.LoggingQueue << w.ConnectReads();
-  else w.LoggingQueue = w.ConnectReads() + w.LoggingQueue;
+  if constexpr (W::ConnectReadsAfterLoggingReads) w.LoggingQueue << ConnectReads();
+  else w.LoggingQueue = ConnectReads() + w.LoggingQueue;
   return w.QueuePageReads();
 }
 
-template <class W> bool TDeviceWindowBase<W>::QueuePageReads() {
-  if (!ConnectionPolling()) return false;
-  W &w = Self();
-  w.QueueRequests(w.PageOpenReads());
-  return true;
-}
+template <class W> bool TDeviceWindowBase<W>::QueuePageReads() { return ConnectionPolling(); }
 
 template <class W> bool TDeviceWindowBase<W>::AskWriteGate(const TWriteQuestion &Question) {
   const QPointer<QObject> alive(this->WindowObject());
   return AskWritePrompts([this, &alive] { return alive && Self().CheckPassword(); }, Question);
 }
 
-template <class W> void TDeviceWindowBase<W>::ConnectionReopened() { connectReadsDue_.Arm(Self().ConnectReads()); }
+template <class W> void TDeviceWindowBase<W>::ConnectionReopened() { connectReadsDue_.Arm(ConnectReads()); }
 
 template <class W> void TDeviceWindowBase<W>::ResetRequests() {
   W &w = Self();
@@ -236,14 +231,10 @@ template <class W> QString TDeviceWindowBase<W>::ToDevice(const QString &Text) c
   return SubstituteAddress(Text, Self().DevAddr);
 }
 
-template <class W> bool TDeviceWindowBase<W>::TakeClockTurn(QString &) { return false; }
-
 template <class W> int TDeviceWindowBase<W>::PollPage() const {
   const TFormDeviceUI *frame = Frame();
   return frame ? frame->PageIndex() : -1;
 }
-
-template <class W> QStringList TDeviceWindowBase<W>::PageOpenReads() const { return {}; }
 
 template <class W> void TDeviceWindowBase<W>::StartUIFrame() {
   W &w = Self();

@@ -49,13 +49,6 @@ public:
   }
 
 protected:
-  // A request goes to the port: it is the last one sent, it counts, and the
-  // device list shows the new count.
-  void HandOut(const QString &Request) {
-    LastRequest = Request;
-    ++SentCount;
-    RefreshDeviceRow(&Self());
-  }
   // The logging reads are all handed out: a cycle still pending ends here,
   // with the reads lost in it and its record written.
   void EndPendingLoggingCycle() {
@@ -66,6 +59,16 @@ protected:
   }
 
 private:
+  // Only the request turns (TDeviceWindowBase) hand a request out.
+  template <class> friend class TDeviceWindowBase;
+  // A request goes to the port: it is the last one sent, it counts, and the
+  // device list shows the new count.
+  void HandOut(const QString &Request) {
+    LastRequest = Request;
+    ++SentCount;
+    RefreshDeviceRow(&Self());
+  }
+
   W &Self() { return static_cast<W &>(*this); }
   const W &Self() const { return static_cast<const W &>(*this); }
 };

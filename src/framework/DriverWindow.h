@@ -22,8 +22,11 @@
 //                             cyclic read's place (false here);
 // and by overriding the virtual DecodeBlock (the family's decoding of a
 // matched block) and LoggingCycleStarted (after a cycle's reads are queued).
-// How a request text goes on the window's queues is the host's
-// FamilyRequest (TFamilyHost).
+// The cyclic and connect reads the base's request turns ask for are the
+// driver's, final here: a family window states its reads in its
+// declaration and cannot hand out texts of its own in their place. How a
+// request text goes on the window's queues is the declaration's
+// (RequestAddress).
 #include "comm/frmPModbus.h"
 #include "framework/DeviceRequestRules.h"
 #include "framework/FamilyDriver.h"
@@ -102,23 +105,7 @@ public:
   W &Mirror() { return Self(); }
   static constexpr bool ClockTakesOwnTurn = false;
 
-  // ---- The request turns (TDeviceWindowBase asks these of W) -----------------
-  // The clock write asked for, as a one-shot turn of its own (ClockTakesOwnTurn).
-  bool TakeClockTurn(QString &Request) {
-    if (!W::ClockTakesOwnTurn || !TakeClockRequest(Request)) return false;
-    Self().RequestKind = rkOneShot;
-    return true;
-  }
-  // The cyclic read of the page on show at PollStep ("" on a page without
-  // one, a settings page), with PollStep moved on; else the clock write
-  // asked for in its place, with the PC's time as it goes out (a meter
-  // without a clock reads its page instead). Overrides TFormDeviceLogic's.
-  void GetPollRequest(QString &Request) {
-    if (!W::ClockTakesOwnTurn && TakeClockRequest(Request) && !Request.isEmpty()) return;
-    Request = driver_.PollRequest(Self().PollStep).value_or(QString());
-  }
-  // The declaration's connect reads (overrides TFormDeviceLogic's).
-  QStringList ConnectReads() const { return driver_.ConnectRequests(); }
+  // ---- The request turns (TDeviceWindowBase) -------------------------------------
   // The base's page reads, then the opening reads of the page on show.
   bool QueuePageReads() override {
     if (!Base::QueuePageReads()) return false;
@@ -282,8 +269,9 @@ public:
   // ---- Log retrievals (framework/LogRetrieval.h) ------------------------------------
   // The read of Which as a step of a retrieval that counts none.
   TReadPlan ReadPlan(TBlock Which) const { return TReadPlan(QStringList{ReadText(Which)}, 0); }
-  // A step of a retrieval's read plan: its reads on the one-shot queue, in order.
-  void QueueReadPlan(const TReadPlan &Plan) { Sink()(Plan.Reads()); }
+  // A step of a retrieval's read plan: its reads on the one-shot queue, in
+  // order, written as the declaration's requests are (RequestAddress).
+  void QueueReadPlan(const TReadPlan &Plan) { Sink()(driver_.FamilyRequests(Plan.Reads())); }
   // A step whose replies the retrieval counts: Awaited, the retrieval's
   // count in the window, takes the plan's count, then the reads are queued.
   void QueueReadPlan(const TReadPlan &Plan, int &Awaited) {
@@ -341,6 +329,37 @@ protected:
 private:
   W &Self() { return static_cast<W &>(*this); }
   const W &Self() const { return static_cast<const W &>(*this); }
+
+  // The base's request turns (TDeviceWindowBase), final. The clock write
+  // asked for, as a one-shot turn of its own (ClockTakesOwnTurn).
+  bool TakeClockTurn(QString &Request) final {
+    if (!W::ClockTakesOwnTurn || !TakeClockRequest(Request)) return false;
+    Self().RequestKind = rkOneShot;
+    return true;
+  }
+  // A request as it goes out: where the declaration names the address its
+  // requests are queued at (RequestAddress), the device's address put into
+  // every one (PutDeviceAddress) but one a command row sends as written;
+  // else the base's rule.
+  QString ToDevice(const QString &Text) const final {
+    return driver_.Family().RequestAddress ? PutDeviceAddress(Text, this->DevAddr) : Base::ToDevice(Text);
+  }
+  QString ToDevice(const TFamilyRequestText &Request) const final {
+    if (!driver_.Family().RequestAddress) return Base::ToDevice(Request);
+    return Request.SendAsWritten ? Request.Text : ToDevice(Request.Text);
+  }
+  // The cyclic read of
+  // the page on show at PollStep ("" on a page without one, a settings
+  // page), with PollStep moved on; else the clock write asked for in its
+  // place, with the PC's time as it goes out (a meter without a clock reads
+  // its page instead).
+  void GetPollRequest(QString &Request) final {
+    if (!W::ClockTakesOwnTurn && TakeClockRequest(Request) && !Request.isEmpty()) return;
+    Request = driver_.PollRequest(Self().PollStep).value_or(QString());
+  }
+  // The declaration's connect reads.
+  QStringList ConnectReads() const final { return driver_.ConnectRequests(); }
+
   // Where the driver's writers hand their requests: the window's one-shot
   // queue, for Origin, the write a user asked for (none: reads).
   std::function<void(const QStringList &)> Sink(TWriteOriginRef Origin = {}) {

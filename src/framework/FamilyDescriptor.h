@@ -581,6 +581,13 @@ template <class W, typename TBlock, std::size_t Models, typename TFacts = TNoFac
   std::vector<TRecordsClear<W>> RecordsClears;
   // The section whose settings scale others' (none: -1).
   TScalingSection<W> Scaling;
+  // The address byte every request the window queues is written with, in
+  // place of the one it was built with (the -X window's 00); the window then
+  // puts its device's address into every request as it goes out, but one a
+  // command row sends as written (TDriverWindow::ToDevice). None: as built
+  // (01, which the window puts its device's address into, or the unit a read
+  // or a command row names, which stays).
+  std::optional<uint8_t> RequestAddress;
 
   // The row of Page for Model, else the first row of Page (a page the
   // model's tree does not list still opens and reads, when asked for);

@@ -9,10 +9,10 @@
 // a node and the routing of a block to the page on show.
 //
 // It builds request texts and the window queues them: a framework window
-// (TFamilyLogic) on its queues as they are, the -X window with its own
-// address byte. What it asks of its window is the small host interface
-// below: the model, the run-time facts, the page on show and how a request
-// text is written for the window's queues.
+// (TFamilyLogic) as they are, the -X window with the address byte its
+// declaration names (RequestAddress). What it asks of its window is the
+// small host interface below: the model, the run-time facts and the page on
+// show.
 //   TFamilyDriver<TKelVroXSettingsRecord, TKelVroXBlock, 4> driver(KelVroXFamily(), *this);
 //   if (const auto read = driver.PollRequest(PollStep)) Request = *read;
 #include "framework/RequestText.h"
@@ -51,9 +51,6 @@ public:
   virtual int FamilyPageOnShow() const = 0;
   // The run-time facts the map's conditional rows ask (none by default).
   virtual TFacts FamilyFacts() const { return {}; }
-  // A request text as the window queues it (the framework windows' as built,
-  // address byte "01"; the -X window's with "00").
-  virtual QString FamilyRequest(const QString &Text) const { return Text; }
 
 protected:
   ~TFamilyHost() = default;
@@ -121,7 +118,7 @@ public:
   // Its request text ("" when the model lacks the block).
   QString ReadText(TBlock Which) const {
     const auto read = Read(Which);
-    return read ? host_.FamilyRequest(read->RequestText()) : QString();
+    return read ? FamilyRequest(read->RequestText()) : QString();
   }
 
   // The cyclic read of the page on show at PollStep, PollStep moved on
@@ -292,7 +289,7 @@ public:
       const uint16_t start = BlockStart(write->Block);
       if (!write->Runs.isEmpty()) {
         for (const TWordRun &run : write->Runs)
-          requests << host_.FamilyRequest(
+          requests << FamilyRequest(
               WriteRegistersText(write->Function, uint16_t(start + run.First), words.mid(run.First, run.Count)));
       } else {
         qsizetype at = 0;
@@ -300,7 +297,7 @@ public:
           const qsizetype n = split < write->Splits.size()
                                   ? write->Splits[split]
                                   : std::min<qsizetype>(words.size() - at, kMaxWriteRegisters);
-          requests << host_.FamilyRequest(WriteRegistersText(write->Function, uint16_t(start + at), words.mid(at, n)));
+          requests << FamilyRequest(WriteRegistersText(write->Function, uint16_t(start + at), words.mid(at, n)));
           at += n;
         }
       }
@@ -434,13 +431,13 @@ public:
     if (row->Layout == TClockLayout::Packed || row->Layout == TClockLayout::PackedWeekdayLast) {
       const QString weekday =
           row->Layout == TClockLayout::PackedWeekdayLast ? WordToHexText(date.dayOfWeek() % 7) : QString();
-      return host_.FamilyRequest(WriteRegistersHead(clock.Start, clock.Count) + DateToHexText(date) +
+      return FamilyRequest(WriteRegistersHead(clock.Start, clock.Count) + DateToHexText(date) +
                                  TimeToHexText(time) + weekday);
     }
     QVector<uint16_t> words{uint16_t(date.year()), uint16_t(date.month()), uint16_t(date.day()),
                             uint16_t(time.hour()), uint16_t(time.minute()), uint16_t(time.second())};
     if (row->Layout == TClockLayout::WeekdayWords) words.prepend(uint16_t(date.dayOfWeek() % 7));
-    return host_.FamilyRequest(WriteRegistersText(clock.Start, words));
+    return FamilyRequest(WriteRegistersText(clock.Start, words));
   }
   // The write of a time the user chose, and the read-back where the row asks it.
   QStringList ClockRequests(const QDateTime &Time) const {
@@ -470,7 +467,7 @@ public:
   }
   const TEnergyPreset<TBlock> *PresetRow(int Page = -1) const { return family_.PresetOf(Page, host_.FamilyModel()); }
   QString PresetRequest(const TEnergyPreset<TBlock> &Row, int Counter, qint64 Raw) const {
-    return host_.FamilyRequest(WriteRegistersHead(PresetRegister(Row, Counter), 2) + LongToHexText(Raw));
+    return FamilyRequest(WriteRegistersHead(PresetRegister(Row, Counter), 2) + LongToHexText(Raw));
   }
   // The first register of Counter of the preset row (BlockStart: on the
   // first model that reads the block when the window's model does not).
@@ -494,7 +491,7 @@ public:
   std::optional<QStringList> PasswordRequests(const QString &NewPassword) const {
     const TPasswordWrite<TBlock> *row = TFamily::RowOf(family_.Password, host_.FamilyModel());
     if (!row) return std::nullopt;
-    return QStringList{host_.FamilyRequest(WriteRegistersText(BlockStart(row->Block), row->Words(NewPassword))),
+    return QStringList{FamilyRequest(WriteRegistersText(BlockStart(row->Block), row->Words(NewPassword))),
                        ReadText(row->Block)};
   }
 
@@ -674,7 +671,7 @@ public:
     if (!row || Words.size() != row->CallerWords) return std::nullopt;
     QString text = row->Request;
     for (const uint16_t word : Words) text += WordToHexText(word);
-    return TFamilyRequestText{row->SendAsWritten ? text : host_.FamilyRequest(text), row->SendAsWritten};
+    return TFamilyRequestText{row->SendAsWritten ? text : FamilyRequest(text), row->SendAsWritten};
   }
   // The request of Command (CommandText), then the reads of its row's
   // read-back blocks; none when the model lacks it.
@@ -688,7 +685,7 @@ public:
   // A coil or discrete-input reply (Function 01 or 02 from StartAddr) to
   // Page, of index PageIndex, when its row routes the block of that read
   // there; false when it does not.
-  bool RouteBits(TPageFrame *Page, int PageIndex, uint8_t Function, uint16_t StartAddr,
+  bool RouteBits(TPageFrame *Page, int PageIndex, TReadFunction Function, uint16_t StartAddr,
                  const QVector<bool> &Values) const {
     const TFamilyPage<TBlock> *row = Page ? PageOf(PageIndex) : nullptr;
     if (!row) return false;
@@ -755,6 +752,20 @@ public:
   }
 
 private:
+  // The window's driver writes the texts of its read plans as its own.
+  template <class W, class Base, class TDriver> friend class TDriverWindow;
+
+  // A request text as the window queues it: as built, or with the address
+  // byte the declaration names (RequestAddress).
+  QString FamilyRequest(const QString &Text) const {
+    return family_.RequestAddress ? HexByteText(*family_.RequestAddress).mid(1) + Text.mid(2) : Text;
+  }
+  QStringList FamilyRequests(const QStringList &Texts) const {
+    QStringList requests;
+    for (const QString &text : Texts) requests << FamilyRequest(text);
+    return requests;
+  }
+
   struct TReply {
     uint16_t Start;
     qsizetype Count;
@@ -810,7 +821,7 @@ private:
     Queue(*requests);
     const TCommandRow *then = Section.ThenCommand ? CommandOf(*Section.ThenCommand) : nullptr;
     if (then && (then->Question.isEmpty() || ConfirmYesNo(then->Question, then->Caption)))
-      Queue({then->SendAsWritten ? then->Request : host_.FamilyRequest(then->Request)});
+      Queue({then->SendAsWritten ? then->Request : FamilyRequest(then->Request)});
   }
 
   // What the write-all's check refuses of Mirror's values: each refusal

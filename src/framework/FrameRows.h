@@ -6,6 +6,8 @@
 // coil and input routes, the page's command controls and the effects run
 // when a page opens. A frame that answers TFormDeviceUI::FrameRows() gets
 // all of these from the base.
+#include "framework/RegisterWords.h"
+
 #include <QVector>
 
 #include <cstdint>
@@ -26,7 +28,7 @@ public:
   // reply's block there, then the block's frame effects whatever page shows.
   virtual void ShowReply(TFormDeviceUI &Frame, uint16_t StartAddr, const QVector<uint16_t> &Values) const = 0;
   // A coil or discrete-input reply to the page on show, when its row routes it there.
-  virtual bool RouteBits(TPageFrame *Page, int PageIndex, uint8_t Function, uint16_t StartAddr,
+  virtual bool RouteBits(TPageFrame *Page, int PageIndex, TReadFunction Function, uint16_t StartAddr,
                          const QVector<bool> &Values) const = 0;
   // The command controls of the page on show by its row.
   virtual void EnableControls(TPageFrame *Page, int PageIndex, bool Polling, const TUIFrameOwner &Window) const = 0;

@@ -25,12 +25,13 @@ TLogWindows SplitLogWindows(int64_t Count, int PerWindow) {
   return {PerWindow, int(Count / PerWindow), int(Count % PerWindow)};
 }
 
-TReadPlan RegisterLogReads(const TRegisterLog &Log, int64_t First, int64_t Count, const QString &Address) {
+TReadPlan RegisterLogReads(const TRegisterLog &Log, int64_t First, int64_t Count) {
   const TLogWindows windows = SplitLogWindows(Count, Log.PerRead);
   QStringList reads;
   for (int window = 0; window < windows.Count(); ++window)
-    reads << Address + HexByteText(kReadHoldingRegisters) +
-                 WordToHexText(Log.Start + int64_t(Log.RecordWords) * (First + int64_t(window) * Log.PerRead)) +
-                 WordToHexText(int64_t(Log.RecordWords) * windows.RecordsOf(window));
+    reads << TRegisterRead{kReadHoldingRegisters,
+                           uint16_t(Log.Start + int64_t(Log.RecordWords) * (First + int64_t(window) * Log.PerRead)),
+                           uint16_t(int64_t(Log.RecordWords) * windows.RecordsOf(window))}
+                 .RequestText();
   return TReadPlan(reads, int(reads.size()));
 }

@@ -46,6 +46,7 @@ struct TRegisterLog {
   int PerRead = 1;
 };
 // The reads of Count records from record First on, in windows of PerRead
-// records (the rest in one), each counted, as request texts to address
-// Address ("00": the window puts in its device's own).
-TReadPlan RegisterLogReads(const TRegisterLog &Log, int64_t First, int64_t Count, const QString &Address);
+// records (the rest in one), each counted: function-03 reads written to
+// address 1, as every read of a map (TRegisterRead), which the window's
+// driver queues as its family's declaration says (RequestAddress).
+TReadPlan RegisterLogReads(const TRegisterLog &Log, int64_t First, int64_t Count);

@@ -42,7 +42,7 @@ private:
   template <class TMode, int LogCount> friend class TLogWindowRead;
   template <class W, class Base, class TDriver> friend class TDriverWindow;
   friend TReadPlan ReadTexts(int Count, const std::function<TRegisterRead(int)> &Read);
-  friend TReadPlan RegisterLogReads(const TRegisterLog &Log, int64_t First, int64_t Count, const QString &Address);
+  friend TReadPlan RegisterLogReads(const TRegisterLog &Log, int64_t First, int64_t Count);
 
   QStringList reads_;
   int counted_ = 0;

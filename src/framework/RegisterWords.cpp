@@ -6,7 +6,7 @@
 
 QString TRegisterRead::RequestText() const {
   const QString unit = Unit == 0x01 ? QStringLiteral("01") : HexByteText(Unit).mid(1);
-  return unit + HexByteText(Function) + WordToHexText(Start) + WordToHexText(Count);
+  return unit + HexByteText(Function.Code()) + WordToHexText(Start) + WordToHexText(Count);
 }
 
 QString WriteRegistersHead(uint16_t Start, uint16_t Count) {

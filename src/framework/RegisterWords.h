@@ -10,10 +10,33 @@
 #include <array>
 #include <cstdint>
 
-// Modbus function codes of the reads and writes the families send
-// ("Modbus Application Protocol" V1.1b3, 6.2, 6.3, 6.12).
-inline constexpr uint8_t kReadDiscreteInputs = 0x02;
-inline constexpr uint8_t kReadHoldingRegisters = 0x03;
+// The function of a read of a register map: one of the Modbus reads the
+// families' maps send, and nothing else. A read is made only with one of
+// the constants below, never from a number, so a read plan, a map row or a
+// log's reads that would write (05, 06, 10) does not compile.
+class TReadFunction {
+public:
+  static const TReadFunction Coils, DiscreteInputs, HoldingRegisters;
+
+  // The function byte on the wire.
+  constexpr uint8_t Code() const { return code_; }
+  constexpr bool operator==(const TReadFunction &) const = default;
+
+private:
+  constexpr explicit TReadFunction(uint8_t Code) : code_(Code) {}
+  uint8_t code_;
+};
+// "Modbus Application Protocol" V1.1b3, 6.1 to 6.3: read coils, read
+// discrete inputs, read holding registers.
+inline constexpr TReadFunction TReadFunction::Coils{0x01};
+inline constexpr TReadFunction TReadFunction::DiscreteInputs{0x02};
+inline constexpr TReadFunction TReadFunction::HoldingRegisters{0x03};
+inline constexpr TReadFunction kReadCoils = TReadFunction::Coils;
+inline constexpr TReadFunction kReadDiscreteInputs = TReadFunction::DiscreteInputs;
+inline constexpr TReadFunction kReadHoldingRegisters = TReadFunction::HoldingRegisters;
+
+// Modbus function code of the register write the families send
+// ("Modbus Application Protocol" V1.1b3, 6.12).
 inline constexpr uint8_t kWriteMultipleRegisters = 0x10;
 // The maker's own write functions. Both carry the body of a function-10
 // write (address, count, byte count, data): 6A writes the holiday rule
@@ -27,7 +50,7 @@ inline constexpr int kMaxWriteRegisters = 123;
 // One read of a register map: function, first address, count. A family writes
 // its requests to address 1; the device window puts in the meter's address.
 struct TRegisterRead {
-  uint8_t Function = kReadHoldingRegisters;
+  TReadFunction Function = kReadHoldingRegisters;
   uint16_t Start = 0;
   uint16_t Count = 0;
   // The address byte the read is written with: 01, which a window puts its

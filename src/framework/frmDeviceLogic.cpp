@@ -32,8 +32,6 @@ bool TFormDeviceLogic::CheckPassword() {
   return PasswordGate(Port, DevicePassword, PasswordEntered, {SPasswordWrong, SCaptionPrompt});
 }
 
-void TFormDeviceLogic::GetPollRequest(QString &Request) { Request.clear(); }
-
 void TFormDeviceLogic::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) {
   DecodeThenShow([&] { DecodeReply(StartAddr, Values); },
                  [&] {

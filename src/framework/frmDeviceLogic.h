@@ -5,8 +5,10 @@
 // caption, the logging-cycle contract, and the UI frame it owns (freed while
 // the window is minimised). The request turns, the requeue after an
 // exchange, the logging cycle's bookkeeping and the frame's life are the
-// half both kinds of window share (TDeviceWindowBase). Families override the
-// virtual operations with their register maps.
+// half both kinds of window share (TDeviceWindowBase). A family's window
+// derives from TFamilyLogic (FamilyLogic.h) and states its reads and writes
+// in its declaration: the window's driver makes the request texts, and no
+// family operation hands one out.
 #include "comm/DeviceWindow.h"
 #include "framework/AddressAdoption.h"
 #include "framework/DeviceRequestRules.h"
@@ -36,9 +38,9 @@ using TUIFrameClass = std::function<TFormDeviceUI *(TFormDeviceLogic *owner)>;
 class TFormDeviceLogic : public QWidget, public TDeviceWindowBase<TFormDeviceLogic> {
   Q_OBJECT
 public:
-  // Builds the UI frame at once.
-  TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
   ~TFormDeviceLogic() override;
+  // The frame is built by the derived window (see the constructors).
+  enum TFrameAfterDriver { FrameAfterDriver };
 
   // A meter that has taken a new address is left alone this long.
   static constexpr int kAddressChangeHoldMs = ::kAddressChangeHoldMs;
@@ -50,8 +52,6 @@ public:
   QString DevicePassword;
 
   // The virtual operations of the families, in slot order.
-  // The cyclic read of the page on show at PollStep ("" here).
-  virtual void GetPollRequest(QString &Request);
   void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
   bool LoadParameterFile(const QString &FileName) override;
   QStringList SaveParameterFile(const QString &FileName, bool AsExport) override;
@@ -62,13 +62,6 @@ public:
   TSettingsSend SendAllSettings() override;
   // No logging reads here: the family's cycle queues them.
   int LoggingRequestCount() const override;
-
-  // The family's identification and settings reads (address "01"), which
-  // hold the blocks its values are scaled by (ratios, wiring); read when
-  // polling starts, and again before any other request of the window when it
-  // comes back from Failure or its connection was opened again, so no value
-  // is shown or logged with the scaling of a meter that has since changed.
-  virtual QStringList ConnectReads() const { return {}; }
 
   // A family whose meters have a clock in their register map answers true;
   // the daily clock setting writes to no other meter.
@@ -85,12 +78,25 @@ private:
   friend class TDeviceWindowBase<TFormDeviceLogic>;
   bool CheckPassword();
 
-protected:
+  // Only a window that holds its family's driver is built on this one
+  // (TDriverWindow, under TFamilyLogic): a window of its own making would
+  // hand out request texts of its own (the request turns' reads are the
+  // driver's alone). Tests build their stand-in families through the
+  // tests' accessor, named a friend only where the tests' support folder is
+  // on the include path.
+  template <class W, class Base, class TDriver> friend class TDriverWindow;
+#if __has_include(<support/RequestQueueAccess.h>)
+  friend class TTestFamilyForm;
+  friend struct TRequestQueueAccess;
+#endif
+  // Builds the UI frame at once.
+  TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass);
   // A window whose frame takes its rows from the driver the derived window
-  // holds: the derived window builds the frame (StartUIFrame) once it has it.
-  enum TFrameAfterDriver { FrameAfterDriver };
+  // holds (TFrameAfterDriver): the derived window builds the frame
+  // (StartUIFrame) once it has it.
   TFormDeviceLogic(QWidget *AOwner, int ModelIndex, TUIFrameClass UIFrameClass, TFrameAfterDriver);
 
+protected:
   // The family's decoding of a register block. DecodeRegisters calls it,
   // then hands the block to the UI frame, also when the decoding raised.
   virtual void DecodeReply([[maybe_unused]] uint16_t StartAddr, [[maybe_unused]] const QVector<uint16_t> &Values) {}

@@ -11,12 +11,14 @@
 #include "families/small/kelvro/frmKelvroForm.h"
 #include "families/vq/KelvroVQWaveform.h"
 #include "families/vq/frmKelvroVQForm.h"
+#include "framework/LogWindows.h"
 #include "framework/TablePage.h"
 
 #include <QDateTime>
 
 // The one way: the writers of the window's driver, each asking the password
-// gate first, and the read plans its declaration makes.
+// gate first, and the read plans its declaration makes: reads only, with a
+// read function.
 [[maybe_unused]] void SanctionedWays(TFormKelvroForm &Window, TTablePage &Page, TFormKelvroVQForm &Vq) {
   Page.SendSettings<TFormKelvroForm>(TKelvroSection::General);
   Page.SendSettings<TFormKelvroForm>(
@@ -25,6 +27,8 @@
   Window.SetDeviceClock(true, QDateTime());
   Vq.QueueReadPlan(KelvroVQRecordReads().RecordPlan(1));
   Vq.QueueReadPlan(KelvroVQMap().SelectedRead(TKelvroVQBlock::EventWindow, vqVQF)->Requests({1, 10}));
+  Vq.QueueReadPlan(ReadTexts(2, [](int Page) { return TRegisterRead{kReadHoldingRegisters, uint16_t(0x8030 + 64 * Page), 64}; }));
+  Vq.QueueReadPlan(RegisterLogReads(TRegisterLog{0x2978, 7, 17}, 0, 34));
   [[maybe_unused]] const bool waiting = Window.RequestsPending();
 }
 
@@ -98,7 +102,7 @@ struct TKeeper {
 #ifdef DOOR_SelectedRead
 #include "framework/LogRetrieval.h"
 // A "selected read" of the family's own whose selection writes a setting.
-TReadPlan Door() { return TSelectedRead{0x1000, TRegisterRead{0x03, 0x1000, 1}}.Requests({0x0002}); }
+TReadPlan Door() { return TSelectedRead{0x1000, TRegisterRead{kReadHoldingRegisters, 0x1000, 1}}.Requests({0x0002}); }
 #endif
 
 #ifdef DOOR_QueueFriend
@@ -132,4 +136,105 @@ QVector<uint16_t> Door(const TFormKelvroForm &Window) { return SettingsToWords(K
 #include "families/small/kelvro/frmKelvroForm.h"
 // The ratios a write sends as a flag the window holds while it converts.
 TMeterRatios Door(const TFormKelvroForm &Window) { return Window.SettingRatios(); }
+#endif
+
+#ifdef DOOR_ReadPlanWrites05
+#include "framework/LogRetrieval.h"
+// A read plan whose "read" switches a coil (function 05).
+TReadPlan Door() { return ReadTexts(1, [](int) { return TRegisterRead{0x05, 0x0001, 0xFF00}; }); }
+#endif
+
+#ifdef DOOR_ReadPlanWrites06
+#include "framework/LogRetrieval.h"
+// A read plan whose "read" writes a register (function 06).
+TReadPlan Door() { return ReadTexts(1, [](int) { return TRegisterRead{0x06, 0x1000, 0x0001}; }); }
+#endif
+
+#ifdef DOOR_ReadFunctionMade
+#include "framework/LogRetrieval.h"
+// The same write with its function made a read function from the number.
+TReadPlan Door() { return ReadTexts(1, [](int) { return TRegisterRead{TReadFunction(0x06), 0x1000, 0x0001}; }); }
+#endif
+
+#ifdef DOOR_LogReadsPrefix
+#include "framework/LogWindows.h"
+// The reads of a log in holding registers behind a request text of the family's own.
+TReadPlan Door() { return RegisterLogReads(TRegisterLog{0x1000, 1, 1}, 0, 1, QStringLiteral("01,06,10,00,00,01,")); }
+#endif
+
+#ifdef DOOR_NextRequest
+#include "families/small/kelvro/frmKelvroForm.h"
+// A family window whose request turn hands out a text of its own.
+class TDoorForm : public TFormKelvroForm {
+  using TFormKelvroForm::TFormKelvroForm;
+  void NextRequest(QString &Request) override { Request = "01,06,10,00,00,01"; }
+};
+#endif
+
+#ifdef DOOR_GetPollRequest
+#include "families/small/kelvro/frmKelvroForm.h"
+// A family window whose cyclic read is a text of its own.
+class TDoorForm : public TFormKelvroForm {
+  using TFormKelvroForm::TFormKelvroForm;
+  void GetPollRequest(QString &Request) override { Request = "01,06,10,00,00,01"; }
+};
+#endif
+
+#ifdef DOOR_ConnectReads
+#include "families/small/kelvro/frmKelvroForm.h"
+// A family window whose connect reads are texts of its own.
+class TDoorForm : public TFormKelvroForm {
+  using TFormKelvroForm::TFormKelvroForm;
+  QStringList ConnectReads() const override { return {"01,06,10,00,00,01"}; }
+};
+#endif
+
+#ifdef DOOR_ToDevice
+#include "families/small/kelvro/frmKelvroForm.h"
+// A family window that rewrites every request as it goes out.
+class TDoorForm : public TFormKelvroForm {
+  using TFormKelvroForm::TFormKelvroForm;
+  QString ToDevice(const QString &) const override { return "01,06,10,00,00,01"; }
+};
+#endif
+
+#ifdef DOOR_FamilyRequest
+#include "families/small/kelvro/frmKelvroForm.h"
+// A family window that rewrites every request its driver builds.
+class TDoorForm : public TFormKelvroForm {
+  using TFormKelvroForm::TFormKelvroForm;
+  QString FamilyRequest(const QString &) const override { return "01,06,10,00,00,01"; }
+};
+#endif
+
+#ifdef DOOR_HandOut
+#include "families/small/kelvro/frmKelvroForm.h"
+// A family window that hands a text to the port as the last request sent
+// (which the retry rule would send again).
+class TDoorForm : public TFormKelvroForm {
+  using TFormKelvroForm::TFormKelvroForm;
+  void Door() { HandOut("01,06,10,00,00,01"); }
+};
+#endif
+
+#ifdef DOOR_OwnFrameworkWindow
+#include "framework/frmDeviceLogic.h"
+// A family window of its own making on the framework window, without the
+// driver, whose cyclic read is a text of its own.
+class TDoorWindow : public TFormDeviceLogic {
+public:
+  TDoorWindow() : TFormDeviceLogic(nullptr, 0, {}) {}
+  void GetPollRequest(QString &Request) override { Request = "01,06,10,00,00,01"; }
+};
+#endif
+
+#ifdef DOOR_OwnWindowKind
+#include "framework/DeviceWindowBase.h"
+// A kind of window of its own on the shared half, without the driver,
+// whose cyclic read is a text of its own.
+class TDoorWindow : public QWidget, public TDeviceWindowBase<TDoorWindow> {
+public:
+  TDoorWindow() {}
+  void GetPollRequest(QString &Request) { Request = "01,06,10,00,00,01"; }
+};
 #endif

@@ -65,7 +65,8 @@ public:
     const QStringList bytes = Request.split(QLatin1Char(','));
     if (bytes.size() != 6) return;
     const auto byte = [&bytes](int n) { return uint16_t(bytes[n].toUInt(nullptr, 16)); };
-    Answer(Window, TRegisterRead{uint8_t(byte(1)), uint16_t(byte(2) << 8 | byte(3)), uint16_t(byte(4) << 8 | byte(5))});
+    if (byte(1) != kReadHoldingRegisters.Code()) return;
+    Answer(Window, TRegisterRead{kReadHoldingRegisters, uint16_t(byte(2) << 8 | byte(3)), uint16_t(byte(4) << 8 | byte(5))});
   }
 
   // Words put into the meter's holding registers from Start.

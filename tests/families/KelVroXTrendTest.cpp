@@ -13,7 +13,7 @@ namespace KelVroXTrendTest {
 namespace {
 
 QString Read(int Start, int Count) {
-  return QString::asprintf("00,03,%02X,%02X,00,%02X", Start >> 8, Start & 0xFF, Count);
+  return QString::asprintf("01,03,%02X,%02X,00,%02X", Start >> 8, Start & 0xFF, Count);
 }
 
 // Count reads of 119 registers (17 records) from Start on.
@@ -43,7 +43,7 @@ TEST(KelVroXTrend, TheRingIsReadFromTheOldestRecordToTheNewest) {
       {0xFFFF, {}},
   };
   for (const Case &c : cases) EXPECT_EQ(KelVroXTrendReads(c.Pointer).Reads(), c.Reads) << c.Pointer;
-  EXPECT_EQ(KelVroXTrendReads(0).Reads().first(), "00,03,29,78,00,77");
+  EXPECT_EQ(KelVroXTrendReads(0).Reads().first(), "01,03,29,78,00,77");
   EXPECT_EQ(KelVroXTrendReads(170).Reads().size(), 20);
 }
 

@@ -14,11 +14,11 @@ namespace {
 TEST(KelVroXWave, ACaptureIsReadInTwelveReadsOfEighty) {
   const QStringList reads = KelVroXWaveReads(2).Reads();
   ASSERT_EQ(reads.size(), 12);
-  EXPECT_EQ(reads.first(), "00,03,1E,1E,00,50");
-  EXPECT_EQ(reads[1], "00,03,1E,6E,00,50");
-  EXPECT_EQ(reads.last(), "00,03,21,8E,00,50");
-  EXPECT_EQ(KelVroXWaveReads(0).Reads().first(), "00,03,16,8A,00,50");
-  EXPECT_EQ(KelVroXWaveReads(4).Reads().last(), "00,03,29,22,00,50");
+  EXPECT_EQ(reads.first(), "01,03,1E,1E,00,50");
+  EXPECT_EQ(reads[1], "01,03,1E,6E,00,50");
+  EXPECT_EQ(reads.last(), "01,03,21,8E,00,50");
+  EXPECT_EQ(KelVroXWaveReads(0).Reads().first(), "01,03,16,8A,00,50");
+  EXPECT_EQ(KelVroXWaveReads(4).Reads().last(), "01,03,29,22,00,50");
   EXPECT_EQ(KelVroXWaveSampleOffset(0x1E6E), 80);
   EXPECT_EQ(KelVroXWaveSampleOffset(0x218E), 880);
 }

@@ -170,7 +170,8 @@ TEST(KelvroVQRegisters, OpeningReadsOfThePages) {
 
 TEST(KelvroVQRegisters, ConnectReadsIdentityFirst) {
   for (int model = 0; model < kKelvroVQModels; ++model)
-    EXPECT_EQ(KelvroVQRegistersNewWindow(model)->ConnectReads(), (QStringList{ID, GEN, RTF, ST, "01,03,10,9E,00,28"}))
+    EXPECT_EQ(KelvroVQRegistersNewWindow(model)->Driver().ConnectRequests(),
+              (QStringList{ID, GEN, RTF, ST, "01,03,10,9E,00,28"}))
         << model;
 }
 

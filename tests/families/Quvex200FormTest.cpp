@@ -70,11 +70,7 @@ std::unique_ptr<TFormQuvex200Form> Quvex200FormNewWindow(int model) {
 
 QStringList Polls(TFormQuvex200Form &window, int count) {
   QStringList requests;
-  for (int i = 0; i < count; ++i) {
-    QString request;
-    window.GetPollRequest(request);
-    requests << request;
-  }
+  for (int i = 0; i < count; ++i) requests << window.Driver().PollRequest(window.PollStep).value_or(QString());
   return requests;
 }
 

@@ -83,7 +83,8 @@ class AddressStep : public PortFixture, public testing::WithParamInterface<StepC
 
 TEST_P(AddressStep, WindowFollowsAnAcknowledgedWriteAtItsTypesAddressRegister) {
   const StepCase &c = GetParam();
-  TFormDeviceLogic window(nullptr, 0, {});
+  const std::unique_ptr<TFormDeviceLogic> bare = TRequestQueueAccess::BareWindow();
+  TFormDeviceLogic &window = *bare;
   window.SetDeviceType(*c.Row);
   window.DevAddr = 1;
   window.DevMemo = QStringLiteral("W");

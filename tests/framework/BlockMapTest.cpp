@@ -50,7 +50,7 @@ TEST(BlockMap, ReadsPerModel) {
 
 TEST(BlockMap, AReplyIsABlockOnlyAtItsStartWithItsExactCount) {
   struct Case {
-    uint8_t Function;
+    TReadFunction Function;
     uint16_t Start;
     int Words;
     int Model;
@@ -72,7 +72,7 @@ TEST(BlockMap, AReplyIsABlockOnlyAtItsStartWithItsExactCount) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(Map().BlockOf(c.Function, c.Start, QVector<uint16_t>(c.Words), c.Model), c.Block)
-        << "function " << int(c.Function) << ", start " << c.Start << ", " << c.Words << " words, model " << c.Model;
+        << "function " << int(c.Function.Code()) << ", start " << c.Start << ", " << c.Words << " words, model " << c.Model;
 }
 
 TEST(BlockMap, PageAndLoggingTablesKeepTheBlocksAModelHas) {

@@ -10,6 +10,7 @@
 #include "framework/DeviceWindowBaseImpl.h"
 #include "framework/DriverWindow.h"
 #include "framework/FamilyLogic.h"
+#include "framework/LogWindows.h"
 #include "support/FamilyLogicFixture.h"
 #include "framework/ParameterImport.h"
 #include "platform/TMemIniFile.h"
@@ -88,6 +89,8 @@ template <class M> const TFamilyDescriptor<M, TDwBlock, 1> &DwFamily() {
       .Commands = {{dwReset, kAllModels, QStringLiteral("Reset?"), QStringLiteral("Confirm"),
                     WriteRegistersText(0x0400, {1}), {}, false, {int(B::General)}}},
       .Parameters = {{QStringLiteral("Dw"), kAllModels, DwKeys<M>}},
+      // The -X kind's declaration (over its record) writes its requests to "00".
+      .RequestAddress = std::is_same_v<M, TDwRecord> ? std::optional<uint8_t>(0x00) : std::nullopt,
   };
   return family;
 }
@@ -133,11 +136,6 @@ public:
   static constexpr bool ClockTakesOwnTurn = true;
   static constexpr bool ConnectReadsAfterLoggingReads = true;
   int FamilyModel() const override { return 0; }
-  QString FamilyRequest(const QString &Text) const override { return QStringLiteral("00") + Text.mid(2); }
-  QString ToDevice(const QString &Text) const { return PutDeviceAddress(Text, DevAddr); }
-  QString ToDevice(const TFamilyRequestText &Request) const {
-    return Request.SendAsWritten ? Request.Text : ToDevice(Request.Text);
-  }
   int PollPage() const { return PageIndex; }
   std::optional<TAddressRegister> AddressRegister() const { return std::nullopt; }
 
@@ -203,6 +201,14 @@ TEST(DriverWindow, BothKindsHandOutTheSameReadsEachToItsAddress) {
   EXPECT_EQ(LoggingQueue(*framework), QStringList{"01,03,01,00,00,04"});
   EXPECT_EQ(LoggingQueue(x), QStringList{"00,03,01,00,00,04"});
   EXPECT_EQ(x.CyclesStarted, 1);
+
+  // A log retrieval's reads (built to address 1) on the one-shot queue, as
+  // each kind's declaration writes its requests.
+  const TReadPlan plan = RegisterLogReads(TRegisterLog{0x0500, 2, 4}, 0, 6);
+  framework->QueueReadPlan(plan);
+  x.QueueReadPlan(plan);
+  EXPECT_EQ(QueuedRequests(*framework), (QStringList{"01,03,05,00,00,08", "01,03,05,08,00,04"}));
+  EXPECT_EQ(QueuedRequests(x), (QStringList{"00,03,05,00,00,08", "00,03,05,08,00,04"}));
 }
 
 TEST(DriverWindow, TheClockWriteTakesTheCyclicTurnOrATurnOfItsOwn) {

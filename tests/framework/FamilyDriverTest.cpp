@@ -95,6 +95,8 @@ template <class M> const TFamilyDescriptor<M, TDrvBlock, 1> &DrvFamily() {
                     .CallerWords = 1}},
       .Parameters = {{.Name = QStringLiteral("Meter"), .Models = kAllModels, .KeyRows = SettingParameterKeys(DrvGeneral<M>())}},
       .FrameEffects = {{B::General, kAllModels, [](TFormDeviceUI &) { ++DrvEffects; }, true}},
+      // The -X kind's declaration (over its record) writes its requests to "00".
+      .RequestAddress = std::is_same_v<M, TDrvRecord> ? std::optional<uint8_t>(0x00) : std::nullopt,
   };
   return family;
 }
@@ -120,7 +122,6 @@ class TDrvXWindow : public TDrvRecord, public TFamilyHost<> {
 public:
   int FamilyModel() const override { return 0; }
   int FamilyPageOnShow() const override { return PageIndex; }
-  QString FamilyRequest(const QString &Text) const override { return QStringLiteral("00") + Text.mid(2); }
 
   int PageIndex = 0;
   TFamilyDriver<TDrvRecord, TDrvBlock, 1> Driver{DrvFamily<TDrvRecord>(), *this};
@@ -169,7 +170,7 @@ TEST(FamilyDriver, OneDeclarationDrivesAFrameworkWindowAndAnXKindWindowAlike) {
   EXPECT_EQ(framework->Driver().OpenRequests(), QStringList{"01,03,02,00,00,03"});
   EXPECT_EQ(DriverBodies(x.Driver.OpenRequests()), DriverBodies(framework->Driver().OpenRequests()));
   EXPECT_FALSE(x.Driver.PollRequest(step)) << "a settings page reads once, when it opens";
-  EXPECT_EQ(DriverBodies(x.Driver.ConnectRequests()), DriverBodies(framework->ConnectReads()));
+  EXPECT_EQ(DriverBodies(x.Driver.ConnectRequests()), DriverBodies(framework->Driver().ConnectRequests()));
 
   // The section, its values as a loaded file gives them: its runs at their
   // place, then the read-back; a refused address queues nothing on either.

@@ -79,6 +79,8 @@ const TFamilyDescriptor<THelperRecord, B, 1> &HelperFamily() {
                                                        {}, false, {int(B::Mode), int(B::Main)}}},
                              {{hcBroadcast, kAllModels, QString(), QString(), "00,06,80,00,FF,00", {}, true}}),
       .Parameters = {{.Name = QStringLiteral("Meter"), .Models = kAllModels, .Keys = HelperKeys}},
+      // Written to address "00", as the -X kind's requests are.
+      .RequestAddress = 0x00,
   };
   return family;
 }
@@ -90,7 +92,6 @@ public:
   THelperWindow() { Driver.NoteLoaded(Record, FileHeldEveryField); }
   int FamilyModel() const override { return 0; }
   int FamilyPageOnShow() const override { return -1; }
-  QString FamilyRequest(const QString &Text) const override { return QStringLiteral("00") + Text.mid(2); }
 
   THelperRecord Record;
   QStringList Queue;
@@ -155,6 +156,7 @@ const TFamilyDescriptor<THelperRecord, B, 1> &PresetFamily() {
       .Commands = {{.Command = hcReset, .Models = kAllModels, .Request = "01,10,02,00,00,01,02", .CallerWords = 1}},
       .Presets = {{.Block = B::Main, .Counters = 1},
                   {.Block = B::Stamp, .Counters = 3, .Page = 5, .ReadBacks = {B::Stamp}}},
+      .RequestAddress = 0x00,
   };
   return family;
 }

@@ -96,11 +96,10 @@ TEST(LogRecordRows, ABlocksRowSaysWhereItsRecordsGo) {
 
 TEST(LogWindows, ARegisterLogIsReadInWindowsOfWholeRecordsFromTheFirstAsked) {
   const TRegisterLog ring{0x2978, 7, 17};
-  EXPECT_EQ(RegisterLogReads(ring, 330, 6, QStringLiteral("00")).Reads(), QStringList{"00,03,32,7E,00,2A"});
-  EXPECT_EQ(RegisterLogReads(ring, 0, 20, QStringLiteral("01")).Reads(),
-            (QStringList{"01,03,29,78,00,77", "01,03,29,EF,00,15"}));
-  EXPECT_TRUE(RegisterLogReads(ring, 5, 0, QStringLiteral("00")).IsEmpty());
-  EXPECT_EQ(RegisterLogReads(ring, 0, 20, QStringLiteral("01")).Counted(), 2) << "each read of records counts";
+  EXPECT_EQ(RegisterLogReads(ring, 330, 6).Reads(), QStringList{"01,03,32,7E,00,2A"});
+  EXPECT_EQ(RegisterLogReads(ring, 0, 20).Reads(), (QStringList{"01,03,29,78,00,77", "01,03,29,EF,00,15"}));
+  EXPECT_TRUE(RegisterLogReads(ring, 5, 0).IsEmpty());
+  EXPECT_EQ(RegisterLogReads(ring, 0, 20).Counted(), 2) << "each read of records counts";
 }
 
 } // namespace

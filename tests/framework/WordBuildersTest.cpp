@@ -45,7 +45,7 @@ TEST(WordBuilders, WriteHeadRefusesOtherFunctionsAndCountsItsByteCannotHold) {
       {kWriteMultipleRegisters, 124, "A write carries 1 to 123 registers, not 124."},
       {kWriteRegisters6A, 128, "A write carries 1 to 123 registers, not 128."}, // byte count 256 would wrap to 00
       {0x06, 1, "Function 06 is not a register write."},
-      {kReadHoldingRegisters, 1, "Function 03 is not a register write."},
+      {kReadHoldingRegisters.Code(), 1, "Function 03 is not a register write."},
   };
   for (const auto &[function, count, message] : refused) {
     SCOPED_TRACE(message);

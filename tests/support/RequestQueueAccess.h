@@ -2,18 +2,22 @@
 // The tests' one way to what the program keeps from everything but a device
 // window's driver and its bases (TDeviceWindowState): its one-shot request
 // queue, its logging queue, the clock write asked for and the last request
-// handed out; the logging's daily clock setting (TLogDevice); and the permit
-// a section's writer takes (TWritePermit). A test reads them, or stands in
-// for a writer, the logging scheduler or a page whose questions were
-// answered. The program names this struct a friend only where this folder is
+// handed out; the logging's daily clock setting (TLogDevice); the permit
+// a section's writer takes (TWritePermit); and a framework window of no
+// family (TFormDeviceLogic, which the program builds only under a family's
+// driver). A test reads them, or stands in for a writer, the logging
+// scheduler or a page whose questions were answered. The program names this struct a friend only where this folder is
 // on the include path (the test targets'), so no program file can be one.
 #include "framework/DeviceWindowState.h"
 #include "framework/WritePermit.h"
+#include "framework/frmDeviceLogic.h"
 #include "logging/LogDevice.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 struct TRequestQueueAccess {
   static void Queue(TDeviceWindowState &Window, const QStringList &Requests) { Window.QueueRequests(Requests); }
@@ -37,6 +41,11 @@ struct TRequestQueueAccess {
   static const TWritePermit &Permit() {
     static TWritePermit permit;
     return permit;
+  }
+  // A framework window of model 0 without a family or a frame: the shared
+  // rules alone (its address register the type row's).
+  static std::unique_ptr<TFormDeviceLogic> BareWindow() {
+    return std::unique_ptr<TFormDeviceLogic>(new TFormDeviceLogic(nullptr, 0, {}));
   }
 };
 

@@ -11,6 +11,10 @@
 //   coil 4: a relay
 // Page 1 is a settings page without cyclic reads. TestFamilyPages.h gives the
 // family a full UI frame with trees and table-declared pages.
+// Unlike a program family it states no declaration: it is built straight on
+// TFormDeviceLogic, whose constructors the program keeps for the driver's
+// window and names this class a friend of only in the test targets, and
+// hands out its cyclic and connect reads by hand.
 #include "framework/frmDeviceLogic.h"
 #include "framework/frmDeviceUI.h"
 

@@ -4,15 +4,15 @@
 
 namespace {
 
-constexpr uint8_t kSJF02 = kReadDiscreteInputs;
-constexpr uint8_t kSJF03 = kReadHoldingRegisters;
+constexpr TReadFunction kSJF02 = kReadDiscreteInputs;
+constexpr TReadFunction kSJF03 = kReadHoldingRegisters;
 
 using B = TKelvroSJBlock;
 using TSJMap = TKelvroSJMap;
 
 TSJMap::TRow SJBoth(B Block, uint16_t Start, uint16_t Count) { return TSJMap::Same(Block, kSJF03, Start, Count); }
 // A block of the Kelvro-SJ only.
-TSJMap::TRow SJOnly(B Block, uint16_t Start, uint16_t Count, uint8_t Function = kSJF03) {
+TSJMap::TRow SJOnly(B Block, uint16_t Start, uint16_t Count, TReadFunction Function = kSJF03) {
   return {Block, {TRegisterRead{Function, Start, Count}, kNoRead}};
 }
 

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr uint8_t F03 = kReadHoldingRegisters;
+constexpr TReadFunction F03 = kReadHoldingRegisters;
 
 using B = TKelvroVQBlock;
 using TMap = TKelvroVQMap;

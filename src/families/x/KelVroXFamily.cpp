@@ -360,6 +360,10 @@ const TKelVroXFamily &KelVroXFamily() {
           },
       // The alarm setpoints and eligibility limits are held in the meter's scaling by the PT and CT ratios.
       .Scaling = {int(S::General), GeneralRatiosWritten},
+      // Every request is queued to "00": the window puts its device's
+      // address into each as it goes out, but the demand synchronisation
+      // broadcast, sent as written.
+      .RequestAddress = 0x00,
   };
   return family;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr uint8_t F03 = kReadHoldingRegisters;
+constexpr TReadFunction F03 = kReadHoldingRegisters;
 
 using B = TKelVroXBlock;
 using TMap = TKelVroXMap;

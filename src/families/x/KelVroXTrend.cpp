@@ -15,8 +15,7 @@ constexpr int kSeriesOfWord[kXTrendRecordWords] = {-1, 0, 3, 1, 4, 2, 5};
 TReadPlan KelVroXTrendReads(int Pointer) {
   const int newest = Pointer == 0 ? kXTrendRecords : Pointer;
   if (newest < 0 || newest > kXTrendRecords) return {};
-  return RegisterLogReads(kTrendRing, newest, kXTrendRecords - newest, QStringLiteral("00")) +
-         RegisterLogReads(kTrendRing, 0, newest, QStringLiteral("00"));
+  return RegisterLogReads(kTrendRing, newest, kXTrendRecords - newest) + RegisterLogReads(kTrendRing, 0, newest);
 }
 
 TXTrendSeries KelVroXTrendSeries(const QVector<double> &Data) {

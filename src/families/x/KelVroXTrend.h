@@ -22,9 +22,9 @@
 #include <cstdint>
 
 // The ring reads of a retrieval whose pointer word is Pointer (0 read as
-// 336), address byte "00": records Pointer to 335 (the older part), then 0
-// to Pointer - 1, 17 records a read and the rest in one read, each counted. None for a
-// pointer above 336: nothing beyond the ring exists to read.
+// 336): records Pointer to 335 (the older part), then 0 to Pointer - 1, 17
+// records a read and the rest in one read, each counted. None for a pointer
+// above 336: nothing beyond the ring exists to read.
 TReadPlan KelVroXTrendReads(int Pointer);
 
 // Record word Word (0 to 6) as a value: the frequency in 0.01 Hz, the

@@ -24,7 +24,7 @@ inline constexpr int kXWaveSamples = 160;
 inline constexpr int kXWavePreTrigger = 80;
 inline const QString SXConfirmCapture = QStringLiteral("Are you sure you want to capture waveforms now?");
 
-// The 12 sample reads of capture Capture (0 to 4), address byte "00", each counted.
+// The 12 sample reads of capture Capture (0 to 4), each counted.
 TReadPlan KelVroXWaveReads(int Capture);
 // The position in its capture's samples (0 to 959) of the first word of a
 // sample read from Start.

@@ -29,14 +29,6 @@ TFormKelVroXForm::TFormKelVroXForm(QWidget *AOwner, const TDeviceTypeRow &Type, 
 
 TFormKelVroXForm::~TFormKelVroXForm() { CloseDeviceWindow(); }
 
-QString TFormKelVroXForm::FamilyRequest(const QString &Text) const { return QStringLiteral("00") + Text.mid(2); }
-
-QString TFormKelVroXForm::ToDevice(const QString &Text) const { return PutDeviceAddress(Text, DevAddr); }
-
-QString TFormKelVroXForm::ToDevice(const TKelVroXRequest &Request) const {
-  return Request.SendAsWritten ? Request.Text : ToDevice(Request.Text);
-}
-
 std::optional<TAddressRegister> TFormKelVroXForm::AddressRegister() const {
   return DeviceType && DeviceType->AddressRegister ? DeviceType->AddressRegister : KelVroXAddressRegister();
 }

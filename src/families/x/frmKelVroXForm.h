@@ -91,9 +91,9 @@ public:
   // file and the settings pages keep them: data apart from the widget.
   TKelVroXSettingsRecord Settings;
 
-  // TFamilyHost: the model index, requests written to "00".
+  // TFamilyHost: the model index (its requests are written to "00" by its
+  // declaration's RequestAddress).
   int FamilyModel() const override { return ModelVariant - 1; }
-  QString FamilyRequest(const QString &Text) const override;
   // Where it differs from a framework window on the driver (TDriverWindow):
   // the declaration's tables are over its settings record; the clock write
   // asked for takes the cyclic read's turn as a one-shot request, with the
@@ -103,11 +103,9 @@ public:
   static constexpr bool ClockTakesOwnTurn = true;
   static constexpr bool ConnectReadsAfterLoggingReads = true;
 
-  // The request turns' rules of the window (TDeviceWindowBase): a request
-  // goes to DevAddr whatever its first byte says, one marked SendAsWritten
-  // as written; the cyclic reads follow PageIndex.
-  QString ToDevice(const QString &Text) const;
-  QString ToDevice(const TKelVroXRequest &Request) const;
+  // The cyclic reads follow PageIndex (TDeviceWindowBase). A request goes
+  // to DevAddr whatever its first byte says, one marked SendAsWritten as
+  // written: the rule of a declaration that names RequestAddress.
   int PollPage() const { return PageIndex; }
   // The General block's address word, unless the registry row says otherwise.
   std::optional<TAddressRegister> AddressRegister() const;

@@ -3,9 +3,9 @@
 
 namespace {
 
-constexpr uint8_t F01 = kReadCoils;
-constexpr uint8_t F02 = kReadDiscreteInputs;
-constexpr uint8_t F03 = kReadHoldingRegisters;
+constexpr TReadFunction F01 = kReadCoils;
+constexpr TReadFunction F02 = kReadDiscreteInputs;
+constexpr TReadFunction F03 = kReadHoldingRegisters;
 
 using B = TKelvroBlock;
 using K = TQuantityKind;

@@ -10,7 +10,7 @@ using B = TKelvroLBlock;
 using K = TQuantityKind;
 using TMap = TKelvroLMap;
 
-constexpr uint8_t F03 = kReadHoldingRegisters;
+constexpr TReadFunction F03 = kReadHoldingRegisters;
 
 } // namespace
 
