@@ -66,6 +66,21 @@ void Spoil(Framing framing, QByteArray &reply, const Fault &fault) {
     if (!rtu)
       AddToWord(reply, 4, fault.value);
     break;
+  case Fault::Kind::WrongStart: {
+    // Write Single Coil, Write Single Register, Write Multiple Coils and
+    // Write Multiple Registers echo their start register after the function
+    // code ("Modbus Application Protocol" V1.1b3, 6.5, 6.6, 6.11, 6.12).
+    const int function = adu::HeaderLength(framing);
+    const quint8 code = static_cast<quint8>(reply.at(function));
+    if (code != 0x05 && code != 0x06 && code != 0x0F && code != 0x10)
+      break;
+    AddToWord(reply, function + 1, fault.value);
+    if (rtu) {
+      reply.chop(2);
+      AppendCrc(reply);
+    }
+    break;
+  }
   default:
     break;
   }
@@ -138,6 +153,8 @@ const FaultKindText kFaultKinds[] = {
     {"drop", Fault::Kind::DropConnection, nullptr, "TCP: the connection is closed instead of a reply"},
     {"wrong-tid", Fault::Kind::WrongTransactionId, "[=<offset>]", "TCP: transaction id + offset (default 1)"},
     {"wrong-length", Fault::Kind::WrongLength, "[=<offset>]", "TCP: MBAP length field + offset (default 1)"},
+    {"wrong-start", Fault::Kind::WrongStart, "[=<offset>]",
+     "a write's acknowledgement names its start register + offset (default 1; the write is stored)"},
 };
 
 bool ParseCount(const QString &text, int base, int low, int high, int *value) {

@@ -25,6 +25,7 @@ struct Fault {
     DropConnection,     // TCP: the connection is closed instead of replying
     WrongTransactionId, // TCP: transaction id + `value`
     WrongLength,        // TCP: MBAP length field + `value`
+    WrongStart,         // a write's acknowledgement names its start register + `value`; RTU CRC fixed up
   };
   static constexpr int kUntilCleared = -1;
 
@@ -51,6 +52,7 @@ struct Fault {
   static Fault dropConnection() { return {Kind::DropConnection}; }
   static Fault wrongTransactionId(int offset = 1) { return {Kind::WrongTransactionId, offset}; }
   static Fault wrongLength(int offset = 1) { return {Kind::WrongLength, offset}; }
+  static Fault wrongStart(int offset = 1) { return {Kind::WrongStart, offset}; }
 
   [[nodiscard]] Fault forSlave(int address) const { Fault f = *this; f.slave = address; return f; }
   [[nodiscard]] Fault forFunction(int code) const { Fault f = *this; f.function = code; return f; }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TDeviceWindowShell;
 class TFormPModbus;
@@ -27,6 +28,15 @@ struct TCommCounters {
   int LostDataCount = 0;
 };
 
+// What the caller of a write-all says once the meter has answered it:
+// WhenStored runs (on the UI thread, after the reply was handled) when the
+// meter acknowledged every write the write-all queued; Remarks end the
+// report of a write that stopped it (the sections it did not send, and why).
+struct TWriteAllSequel {
+  std::function<void()> WhenStored;
+  QString Remarks;
+};
+
 // The settings sections of a window's write-all, by the names of their
 // settings pages: those it sends; those it leaves out because the window
 // holds no values of theirs (never read from the meter nor loaded from a
@@ -34,12 +44,15 @@ struct TCommCounters {
 // the meter has yet to give the rest on the present connection (settings
 // the file lacks, or words no file holds: bits no page shows); and those
 // that queued nothing after their own message or question (an invalid
-// address, a refused rule code, No to a notice).
+// address, a refused rule code, No to a notice). Sequel, of a write-all
+// that queued something, is filled by its caller before the meter's replies
+// are handled.
 struct TSettingsSend {
   QStringList Sent;
   QStringList LeftOut;
   QStringList Skipped;
   QStringList Unread;
+  std::shared_ptr<TWriteAllSequel> Sequel;
 };
 
 class TDeviceWindow {

@@ -59,8 +59,9 @@ public:
   bool NextLoggingRequest(QString &Request) final;
   void NextRequest(QString &Request) final;
   // After an exchange: the retry rule (a failed read comes back at the head
-  // of its queue, a failed cyclic read as a one-shot request), the status
-  // shown in the device list at once, and the caption refreshed when asked.
+  // of its queue, a failed cyclic read as a one-shot request), the write's
+  // outcome followed (FollowWrite), the status shown in the device list at
+  // once, and the caption refreshed when asked.
   void AfterResponse() override;
   void OnResponseError(bool NoResponse) override;
   // A write the meter refused with an exception reply (RefusedWriteReport.h):
@@ -190,6 +191,14 @@ private:
 
   W &Self() { return static_cast<W &>(*this); }
   const W &Self() const { return static_cast<const W &>(*this); }
+  // After an exchange of a write that the retry rule does not send again:
+  // acknowledged, it counts as stored for its origin (what a later failure
+  // of the same write reports) and, the last of a write-all, the write-all's
+  // sequel runs; with no reply or a reply that does not acknowledge it
+  // (after the tries the retry rule allows), its outcome is unknown, which
+  // is reported and ends what depends on it as a refusal does. A refusal
+  // was reported as its reply came (OnExceptionResponse).
+  void FollowWrite();
   // The settings page of Name shown on the frame (the write-all's refused section).
   void OpenSettingsPage(const QString &Name);
 

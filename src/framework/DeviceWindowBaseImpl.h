@@ -14,10 +14,24 @@
 
 #include <type_traits>
 
-template <class W> bool TDeviceWindowBase<W>::NextLoggingRequest(QString &Request) {
-  W &w = Self();
+namespace DeviceWindowBaseDetail {
+// A request of the window is about to go out: how the last one ended is forgotten.
+inline void ForgetLastExchange(TDeviceWindowState &w) {
   w.RequestKind = rkCyclic;
   w.RequestFailed = false;
+  w.NoReply = false;
+  w.RequestRefused = false;
+}
+
+// The write-all of Origin ends: nothing more is said of it.
+inline void EndWriteAll(const TWriteOriginRef &Origin) {
+  if (Origin && Origin->WriteAll) Origin->WriteAll->Over = true;
+}
+} // namespace DeviceWindowBaseDetail
+
+template <class W> bool TDeviceWindowBase<W>::NextLoggingRequest(QString &Request) {
+  W &w = Self();
+  DeviceWindowBaseDetail::ForgetLastExchange(w);
   w.LastOrigin.reset();
   connectReadsDue_.NewTurn();
   if (w.LoggingQueue.isEmpty()) {
@@ -34,8 +48,7 @@ template <class W> bool TDeviceWindowBase<W>::NextLoggingRequest(QString &Reques
 
 template <class W> void TDeviceWindowBase<W>::NextRequest(QString &Request) {
   W &w = Self();
-  w.RequestKind = rkCyclic;
-  w.RequestFailed = false;
+  DeviceWindowBaseDetail::ForgetLastExchange(w);
   w.LastOrigin.reset();
   connectReadsDue_.NewTurn();
   if (const QString due = connectReadsDue_.Take(); !due.isEmpty()) {
@@ -71,6 +84,8 @@ template <class W> void TDeviceWindowBase<W>::AfterResponse() {
       w.LoggingQueue.prepend(w.LastRequest);
     else
       w.RequeueRequest(w.LastRequest);
+  } else if (IsWriteRequest(w.LastRequest)) {
+    FollowWrite();
   }
   // A changed status shows in the device list at once, not only when the
   // window next hands out a request (after giving up it may not be asked soon).
@@ -81,9 +96,33 @@ template <class W> void TDeviceWindowBase<W>::AfterResponse() {
   }
 }
 
+template <class W> void TDeviceWindowBase<W>::FollowWrite() {
+  W &w = Self();
+  if (w.RequestRefused) return;
+  const TWriteOriginRef origin = w.LastOrigin;
+  if (!w.RequestFailed) {
+    if (!origin) return;
+    origin->Progress->Stored << WrittenRegister(w.LastRequest);
+    if (TWriteAllSections *all = origin->WriteAll.get()) {
+      --all->Unacknowledged;
+      CompleteWriteAllIfStored(w.WindowObject(), *all);
+    }
+    return;
+  }
+  const TDroppedAfterRefusal dropped = w.DropAfterRefusal();
+  bool ok = false;
+  const uint8_t function = uint8_t(RequestFunctionText(w.LastRequest).toUInt(&ok, 16));
+  ReportRefusedWrite(&w,
+                     {origin, w.LastRequest, function, 0, dropped.NotSent,
+                      w.NoReply ? TWriteFailure::NoReply : TWriteFailure::NotAcknowledged, dropped.OwnWrites},
+                     false);
+  DeviceWindowBaseDetail::EndWriteAll(origin);
+}
+
 template <class W> void TDeviceWindowBase<W>::OnResponseError(bool NoResponse) {
   W &w = Self();
   w.RequestFailed = true;
+  w.NoReply = NoResponse;
   if (NoResponse) ++w.NoResponseCount;
   ++w.ErrorCount;
 }
@@ -95,9 +134,13 @@ template <class W> void TDeviceWindowBase<W>::OnExceptionResponse(uint8_t FuncCo
   // and the write's values are lost as a failed write's are.
   ++w.ErrorCount;
   ++w.LostDataCount;
+  w.RequestRefused = true;
   const TDroppedAfterRefusal dropped = w.DropAfterRefusal();
-  ReportRefusedWrite(&w, {w.LastOrigin, w.LastRequest, FuncCode, ExceptionCode, dropped.NotSent},
+  ReportRefusedWrite(&w,
+                     {w.LastOrigin, w.LastRequest, FuncCode, ExceptionCode, dropped.NotSent, TWriteFailure::Refused,
+                      dropped.OwnWrites},
                      ReportsOverLimit());
+  DeviceWindowBaseDetail::EndWriteAll(w.LastOrigin);
 }
 
 template <class W> void TDeviceWindowBase<W>::OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) {

@@ -47,6 +47,10 @@ public:
   // The retry rule: the last request failed, and how often in a row.
   bool RequestFailed = false;
   int RetryCount = 0;
+  // How the last request failed: no reply came at all; the meter refused it
+  // (a write answered with an exception reply).
+  bool NoReply = false;
+  bool RequestRefused = false;
 
   // What the device list shows: the status and the exchange counters.
   int CommStatus = csUnknown;
@@ -103,11 +107,17 @@ private:
   void QueueRequests(const QList<TFamilyRequestText> &Requests, const TWriteOriginRef &Origin = {}) {
     for (TFamilyRequestText request : Requests) {
       if (Origin) request.Origin = Origin;
-      requestQueue_ << request;
+      Enqueue(request);
     }
   }
   void QueueRequests(const QStringList &Requests, const TWriteOriginRef &Origin = {}) {
-    for (const QString &request : Requests) requestQueue_ << TFamilyRequestText{request, false, Origin};
+    for (const QString &request : Requests) Enqueue(TFamilyRequestText{request, false, Origin});
+  }
+  // A write of a write-all counts among those the meter has yet to acknowledge.
+  void Enqueue(const TFamilyRequestText &Request) {
+    if (Request.Origin && Request.Origin->WriteAll && IsWriteRequest(Request.Text))
+      ++Request.Origin->WriteAll->Unacknowledged;
+    requestQueue_ << Request;
   }
   // Forgets every request waiting (polling stopped, a log's records
   // cleared, a retrieval given up).
@@ -116,8 +126,8 @@ private:
   // head (the retry rule), still of the write it was queued for.
   TFamilyRequestText TakeRequest() { return requestQueue_.takeFirst(); }
   void RequeueRequest(const QString &Text) { requestQueue_.prepend(TFamilyRequestText{Text, false, LastOrigin}); }
-  // The meter refused the last request handed out, a write of LastOrigin:
-  // what depends on it is dropped (DropAfterRefusal, WriteOrigin.h).
+  // The last request handed out, a write of LastOrigin, was refused or not
+  // acknowledged: what depends on it is dropped (DropAfterRefusal, WriteOrigin.h).
   TDroppedAfterRefusal DropAfterRefusal() { return ::DropAfterRefusal(requestQueue_, LastOrigin); }
 
   QList<TFamilyRequestText> requestQueue_;

@@ -180,6 +180,10 @@ public:
   // write-all (WriteOrigin.h): a write of it the meter refuses ends the
   // write-all there.
   TSettingsSend CheckAllSettings() override { return this->CheckSettingsSections(WriteAllSections(Sink())); }
+  // A section's question may let the meter answer earlier sections
+  // meanwhile: one that fails ends the write-all, and no later section is
+  // queued. The sequel runs once every write queued is acknowledged (at
+  // once, after the caller filled it, when that happened while queuing).
   TSettingsSend SendAllSettings() override {
     const auto writeAll = std::make_shared<TWriteAllSections>();
     const auto queuing = std::make_shared<TWriteOriginRef>();
@@ -188,13 +192,19 @@ public:
     for (TSettingsSection &section : sections)
       section.Convert = [convert = section.Convert, name = section.Name, writeAll, queuing]() -> TQueueSection {
         return [step = convert(), name, writeAll, queuing] {
+          if (writeAll->Over) return false;
           *queuing = NewWriteOrigin(TWriteKind::Settings, name, writeAll);
           const bool queued = step();
           if (queued) writeAll->Names << name;
           return queued;
         };
       };
-    return this->WriteSettingsSections(sections);
+    TSettingsSend sent = this->WriteSettingsSections(sections);
+    writeAll->Queued = true;
+    if (sent.Sent.isEmpty()) return sent;
+    sent.Sequel = writeAll->Sequel;
+    CompleteWriteAllIfStored(Self().WindowObject(), *writeAll);
+    return sent;
   }
 
   // A settings page shows defaults until the meter answered it or a file
@@ -237,9 +247,14 @@ public:
   // the row's, and the words the row takes from the caller (CallerWords),
   // taken once the prompts passed, so a text of the page that is no number
   // raises after them and queues nothing.
+  // A failed command's report names it by the register it writes, unless
+  // the page names the relay it switches (Relay, "1") or what it does
+  // (Action, "the reset of Device Run-Time").
   struct TCommandCall {
     QString Question;
     std::function<QVector<uint16_t>()> Words;
+    QString Relay;
+    QString Action;
   };
   // The password gate, the command's Yes/No question if it has one, then its
   // request (as written where its row says so) and its read-backs queued;
@@ -260,7 +275,9 @@ public:
     if (!row->Question.isEmpty() && !ConfirmYesNo(row->Question, row->Caption)) return false;
     const QVector<uint16_t> words = Call.Words ? Call.Words() : QVector<uint16_t>();
     if (words.size() != row->CallerWords) return false;
-    Self().QueueRequests(driver_.CommandRequests(int(Command), words), NewWriteOrigin(TWriteKind::Command));
+    Self().QueueRequests(driver_.CommandRequests(int(Command), words),
+                         Call.Relay.isEmpty() ? NewWriteOrigin(TWriteKind::Command, Call.Action)
+                                              : NewWriteOrigin(TWriteKind::Relay, Call.Relay));
     return true;
   }
   // TUIFrameOwner: a page that knows no window class runs a command row so.

@@ -23,10 +23,12 @@ QString ExceptionMeaning(int Code) {
   }
 }
 
-// The first register (or coil) a request text writes, as "0x0100": its
-// bytes 2 and 3.
-QString WrittenRegister(const QString &Request) {
-  return QStringLiteral("0x") + Request.mid(6, 2) + Request.mid(9, 2);
+// Most registers a message names one by one; more are named by the first and last.
+constexpr qsizetype kListedRegisters = 4;
+
+QString RegisterList(const QStringList &Registers) {
+  if (Registers.size() <= kListedRegisters) return Registers.join(QStringLiteral(", "));
+  return SRegisterRun.arg(Registers.size()).arg(Registers.first(), Registers.last());
 }
 
 QString WhatWasRefused(const TRefusedWrite &Refusal) {
@@ -34,7 +36,8 @@ QString WhatWasRefused(const TRefusedWrite &Refusal) {
   if (!origin) return SRefusedWriteAt.arg(WrittenRegister(Refusal.Request));
   switch (origin->Kind) {
   case TWriteKind::Settings: return SRefusedSettings.arg(origin->Name);
-  case TWriteKind::Command: return SRefusedCommand.arg(WrittenRegister(Refusal.Request));
+  case TWriteKind::Command:
+    return origin->Name.isEmpty() ? SRefusedCommand.arg(WrittenRegister(Refusal.Request)) : origin->Name;
   case TWriteKind::Preset: return SRefusedPreset.arg(WrittenRegister(Refusal.Request));
   case TWriteKind::Clock: return SRefusedClock;
   case TWriteKind::Password: return SRefusedPassword;
@@ -47,8 +50,40 @@ bool CarriesOutNothing(const TWriteOrigin *Origin) {
   return Origin && (Origin->Kind == TWriteKind::Command || Origin->Kind == TWriteKind::Relay);
 }
 
+// A write of values the meter holds (settings, a preset), which an
+// over-limit meter refuses with exception 04; a command or a relay carries none.
 bool IsOverLimit(const TRefusedWrite &Refusal) {
-  return Refusal.Function == kWriteMultipleRegisters && Refusal.Code == kExceptionServerDeviceFailure;
+  const TWriteOrigin *origin = Refusal.Origin.get();
+  const bool values = !origin || origin->Kind == TWriteKind::Settings || origin->Kind == TWriteKind::Preset;
+  return Refusal.How == TWriteFailure::Refused && values && Refusal.Function == kWriteMultipleRegisters &&
+         Refusal.Code == kExceptionServerDeviceFailure;
+}
+
+// The first line: what failed and how, then what the meter holds after it.
+QString FailureLine(const TRefusedWrite &Failure) {
+  const QString what = WhatWasRefused(Failure);
+  const QString at = WrittenRegister(Failure.Request);
+  const bool refused = Failure.How == TWriteFailure::Refused;
+  QString line;
+  if (refused) {
+    const QString code = QStringLiteral("%1").arg(Failure.Code, 2, 16, QLatin1Char('0')).toUpper();
+    line = SWriteRefused.arg(what, code, ExceptionMeaning(Failure.Code));
+  } else {
+    line = SWriteNotAcknowledged.arg(what, (Failure.How == TWriteFailure::NoReply ? SNoReplyTo : SReplyNotMatching).arg(at));
+  }
+  const bool command = CarriesOutNothing(Failure.Origin.get());
+  const QStringList stored = Failure.Origin ? Failure.Origin->Progress->Stored : QStringList();
+  if (!stored.isEmpty())
+    line += QLatin1Char(' ') + (refused ? SPartStoredThenRefused : SPartStoredThenUnknown).arg(RegisterList(stored), at);
+  else if (refused)
+    line += QLatin1Char(' ') + (command ? SRefusedNotCarriedOut : SRefusedValuesKept);
+  else
+    line += QLatin1Char(' ') + (command ? SCarriedOutUnknown : SOutcomeUnknown);
+  // A section whose values the meter kept needs no list of what it did not get.
+  const bool allKept = refused && stored.isEmpty();
+  if (!allKept && !Failure.OwnNotSent.isEmpty())
+    line += QLatin1Char(' ') + SOwnWritesNotSent.arg(RegisterList(Failure.OwnNotSent));
+  return line;
 }
 
 // Within a write-all: the sections it queued before the refused one.
@@ -67,9 +102,7 @@ bool IsRefusedWrite(uint8_t FuncCode, int ExceptionCode) {
 QString RefusedWriteText(const TRefusedWrite &Refusal, bool OverLimitWording) {
   QStringList lines;
   if (OverLimitWording && IsOverLimit(Refusal)) lines << SParametersOverLimit;
-  const QString code = QStringLiteral("%1").arg(Refusal.Code, 2, 16, QLatin1Char('0')).toUpper();
-  lines << SWriteRefused.arg(WhatWasRefused(Refusal), code, ExceptionMeaning(Refusal.Code)) + QLatin1Char(' ') +
-               (CarriesOutNothing(Refusal.Origin.get()) ? SRefusedNotCarriedOut : SRefusedValuesKept);
+  lines << FailureLine(Refusal);
   if (Refusal.Origin && Refusal.Origin->WriteAll) {
     QString stopped = SWriteAllStopped;
     if (const QStringList before = SentBefore(Refusal.Origin.get()); !before.isEmpty())
@@ -77,6 +110,8 @@ QString RefusedWriteText(const TRefusedWrite &Refusal, bool OverLimitWording) {
     if (!Refusal.NotSent.isEmpty())
       stopped += QLatin1Char(' ') + SWriteAllNotSent.arg(Refusal.NotSent.join(QStringLiteral(", ")));
     lines << stopped;
+    if (const QString remarks = Refusal.Origin->WriteAll->Sequel->Remarks.trimmed(); !remarks.isEmpty())
+      lines << remarks;
   }
   return lines.join(QLatin1Char('\n'));
 }

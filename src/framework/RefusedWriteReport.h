@@ -1,6 +1,7 @@
 #pragma once
-// The report of a write the meter refused with an exception reply, shared by
-// both kinds of device window (TDeviceWindowBase::OnExceptionResponse): what
+// The report of a write the meter refused with an exception reply, or whose
+// outcome is unknown (no reply, a reply that does not acknowledge it),
+// shared by both kinds of device window (TDeviceWindowBase): what
 // was refused (the settings section by its page's name, a command, an
 // energy preset, the clock, the password, a relay), the exception code and
 // its meaning, that the meter kept its values and, within Import and
@@ -27,19 +28,33 @@ inline constexpr int kExceptionServerDeviceFailure = 0x04;
 // before: it shows nothing.
 bool IsRefusedWrite(uint8_t FuncCode, int ExceptionCode);
 
-// A refused write: what it was for (null: a write no writer named), the
-// request handed out, its function and exception code, and the sections of
-// its write-all that the refusal left unsent.
+// How a write failed: the meter refused it with an exception reply, or its
+// outcome is unknown: no reply came (after the tries the retry rule allows
+// the same write), or the reply did not acknowledge it (another address,
+// function, start or count).
+enum class TWriteFailure { Refused, NoReply, NotAcknowledged };
+
+// A failed write: what it was for (null: a write no writer named), the
+// request handed out, its function and exception code (Refused), the
+// sections of its write-all that the failure left unsent, how it failed,
+// and the registers of its own later writes that were not sent.
 struct TRefusedWrite {
   TWriteOriginRef Origin;
   QString Request;
   uint8_t Function = 0;
   int Code = 0;
   QStringList NotSent;
+  TWriteFailure How = TWriteFailure::Refused;
+  QStringList OwnNotSent;
 };
 
 // The message, with the over-limit wording first where OverLimitWording
-// and the refusal is a function-10 write refused with exception 04.
+// and the refusal is a function-10 write of values (settings, a preset)
+// refused with exception 04. What the meter holds after it: its values as
+// they were when none of the write's earlier parts was acknowledged, else
+// which writes it stored and which not; for a write whose outcome is
+// unknown, that it is unknown. Within a write-all, which sections went
+// before and which were not sent, then the write-all's Sequel remarks.
 QString RefusedWriteText(const TRefusedWrite &Refusal, bool OverLimitWording);
 
 // Shows RefusedWriteText once the reply has been handled (ShowAfterReply:

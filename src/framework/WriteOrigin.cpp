@@ -19,12 +19,31 @@ bool IsWriteRequest(const QString &Request) {
   return ok && IsWriteFunction(uint8_t(function));
 }
 
+void CompleteWriteAllIfStored(QObject *Context, TWriteAllSections &WriteAll) {
+  if (!WriteAll.Queued || WriteAll.Unacknowledged > 0 || WriteAll.Over) return;
+  WriteAll.Over = true;
+  QMetaObject::invokeMethod(
+      Context,
+      [sequel = WriteAll.Sequel] {
+        if (sequel->WhenStored) sequel->WhenStored();
+      },
+      Qt::QueuedConnection);
+}
+
+QString WrittenRegister(const QString &Request) {
+  return QStringLiteral("0x") + Request.mid(6, 2) + Request.mid(9, 2);
+}
+
 TDroppedAfterRefusal DropAfterRefusal(QList<TFamilyRequestText> &Queue, const TWriteOriginRef &Refused) {
   TDroppedAfterRefusal dropped;
   if (!Refused) return dropped;
   Queue.removeIf([&](const TFamilyRequestText &Request) {
     if (!Request.Origin) return false;
-    if (Request.Origin == Refused) return IsWriteRequest(Request.Text);
+    if (Request.Origin == Refused) {
+      if (!IsWriteRequest(Request.Text)) return false;
+      dropped.OwnWrites << WrittenRegister(Request.Text);
+      return true;
+    }
     if (!Refused->WriteAll || Request.Origin->WriteAll != Refused->WriteAll) return false;
     if (!dropped.NotSent.contains(Request.Origin->Name)) dropped.NotSent << Request.Origin->Name;
     return true;

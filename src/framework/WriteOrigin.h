@@ -9,9 +9,11 @@
 // write-all ("Import and Update Device") share, besides, one record of the
 // sections it queued, so a refusal ends the whole write-all: nothing of a
 // later section was converted for values the meter kept.
+#include "comm/DeviceWindow.h"
 #include "framework/RequestText.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -19,18 +21,39 @@
 
 enum class TWriteKind { Settings, Command, Preset, Clock, Password, Relay };
 
-// The sections a write-all queued, in order (each added as it is queued).
+// The sections a write-all queued, in order (each added as it is queued),
+// and how far the meter has answered its writes: the write-all is done when
+// every section was queued and every write of it acknowledged, or ends at
+// the first write refused or not acknowledged. Sequel is what the caller
+// says then (comm/DeviceWindow.h).
 struct TWriteAllSections {
   QStringList Names;
+  // Writes queued and not yet acknowledged.
+  int Unacknowledged = 0;
+  // Every section has been queued.
+  bool Queued = false;
+  // Done or ended: nothing more is said of it.
+  bool Over = false;
+  std::shared_ptr<TWriteAllSequel> Sequel = std::make_shared<TWriteAllSequel>();
+};
+
+// The registers at which the meter acknowledged the writes of one origin
+// (a section's, a command's), in order: what it stored before a write of it
+// failed.
+struct TWriteProgress {
+  QStringList Stored;
 };
 
 struct TWriteOrigin {
   TWriteKind Kind = TWriteKind::Settings;
-  // The settings section's name (its page), or the relay's; empty for the
-  // other kinds, which the report names by the register written.
+  // The settings section's name (its page), the relay's, or what a command
+  // does ("the reset of Device Run-Time"); empty for the other kinds and
+  // commands the page does not name, which the report names by the
+  // register written.
   QString Name;
   // The write-all the section belongs to; null outside a write-all.
   std::shared_ptr<TWriteAllSections> WriteAll;
+  std::shared_ptr<TWriteProgress> Progress = std::make_shared<TWriteProgress>();
 };
 
 using TWriteOriginRef = std::shared_ptr<const TWriteOrigin>;
@@ -40,6 +63,11 @@ inline TWriteOriginRef NewWriteOrigin(TWriteKind Kind, const QString &Name = {},
   return std::make_shared<const TWriteOrigin>(TWriteOrigin{Kind, Name, std::move(WriteAll)});
 }
 
+// Ends WriteAll as done when every section was queued and every write of it
+// acknowledged: its sequel's WhenStored runs once the reply in hand has been
+// handled (queued on Context; nothing when Context is gone by then).
+void CompleteWriteAllIfStored(QObject *Context, TWriteAllSections &WriteAll);
+
 // Whether Request (a request text) writes: function 05, 06, 0F, 10 or the
 // makers' 6A and B0.
 bool IsWriteRequest(const QString &Request);
@@ -47,14 +75,21 @@ bool IsWriteRequest(const QString &Request);
 // exception, is a write.
 bool IsWriteFunction(uint8_t FuncCode);
 
-// What a refusal of a write of Refused dropped from a window's queue: the
-// sections of its write-all that are now not sent, in order.
+// What a failed write of Refused dropped from a window's queue: the
+// registers of its own writes still waiting, and the sections of its
+// write-all that are now not sent, in order.
 struct TDroppedAfterRefusal {
+  QStringList OwnWrites;
   QStringList NotSent;
 };
 
-// Drops from Queue what depends on a refused write of Refused: its own
-// writes still waiting (its reads stay, so the page shows what the meter
-// kept) and, within a write-all, every request of the sections after it.
-// Requests of no origin, or of another write, stay.
+// The register a write request text starts at, as "0x0100" (its bytes 2
+// and 3): how the reports name a write.
+QString WrittenRegister(const QString &Request);
+
+// Drops from Queue what depends on a write of Refused that the meter
+// refused or did not acknowledge: its own writes still waiting (its reads
+// stay, so the page shows what the meter holds) and, within a write-all,
+// every request of the sections after it. Requests of no origin, or of
+// another write, stay.
 TDroppedAfterRefusal DropAfterRefusal(QList<TFamilyRequestText> &Queue, const TWriteOriginRef &Refused);

@@ -52,6 +52,24 @@ inline const QString SRefusedRelay = QStringLiteral("the switching of relay %1")
 inline const QString SRefusedWriteAt = QStringLiteral("the write to register %1");
 inline const QString SRefusedValuesKept = QStringLiteral("The device kept its values.");
 inline const QString SRefusedNotCarriedOut = QStringLiteral("The device did not carry it out.");
+// A write whose outcome is unknown; %1 what it was for (the texts above),
+// %2 why (one of the two below).
+inline const QString SWriteNotAcknowledged = QStringLiteral("The device did not acknowledge %1: %2.");
+// %1 the register written ("0x0100").
+inline const QString SNoReplyTo = QStringLiteral("no reply came to the write to register %1");
+inline const QString SReplyNotMatching = QStringLiteral("the reply to the write to register %1 did not match it");
+inline const QString SOutcomeUnknown = QStringLiteral("Whether the device stored it is unknown.");
+inline const QString SCarriedOutUnknown = QStringLiteral("Whether the device carried it out is unknown.");
+// A write failed after earlier writes of the same section were
+// acknowledged; %1 the registers stored, %2 the failed write's register.
+inline const QString SPartStoredThenRefused =
+    QStringLiteral("The device stored the writes to %1 before it; the write to %2 is not stored.");
+inline const QString SPartStoredThenUnknown = QStringLiteral(
+    "The device stored the writes to %1 before it; whether it stored the write to %2 is unknown.");
+// The same section's writes after the failed one, dropped; %1 their registers.
+inline const QString SOwnWritesNotSent = QStringLiteral("The writes to %1 after it were not sent.");
+// More writes than a message lists one by one: %1 how many, %2 the first register, %3 the last.
+inline const QString SRegisterRun = QStringLiteral("%1 blocks from %2 to %3");
 // A refusal within Import and Update; %1 the sections sent before the
 // refused one, %2 those not sent after it.
 inline const QString SWriteAllStopped = QStringLiteral("Sending the settings of all pages stopped there.");

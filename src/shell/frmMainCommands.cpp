@@ -50,9 +50,10 @@ const QString SSectionsWithoutMeter =
 const QString SNothingSent = QStringLiteral("Nothing was sent to the device.");
 // Import and Update on a window whose family has no settings writers.
 const QString SNoSettingsWriters = QStringLiteral("This device window cannot send settings to the device.");
-// After the write-all, when it did not send every section: %1 the settings
-// pages sent; then those left out unheld and those skipped after their own
-// message or question, each on the same line.
+// After the write-all, when it did not send every section, once the meter
+// acknowledged what it sent: %1 the settings pages sent; then those left
+// out unheld and those skipped after their own message or question, each on
+// the same line.
 const QString SSectionsSent = QStringLiteral("Sent the settings of %1.");
 const QString SSectionsNotHeld =
     QStringLiteral(" Not sent: %1, whose values were never read from the device nor loaded from a file.");
@@ -253,12 +254,22 @@ void TFormPelora::ToolsDeviceAllParaExecute() {
     ShowNothingSent(e);
     return;
   }
-  if (sent.LeftOut.isEmpty() && sent.Unread.isEmpty() && sent.Skipped.isEmpty()) return;
-  QString text = sent.Sent.isEmpty() ? SNothingSent : SSectionsSent.arg(PageNames(sent.Sent));
-  if (!sent.LeftOut.isEmpty()) text += SSectionsNotHeld.arg(PageNames(sent.LeftOut));
-  if (!sent.Unread.isEmpty()) text += SSectionsUnread.arg(PageNames(sent.Unread));
-  if (!sent.Skipped.isEmpty()) text += SSectionsSkipped.arg(PageNames(sent.Skipped));
-  ShowPrompt(text, TMsgIcon::Information);
+  // What the write-all left out is told with what it sent, once the meter
+  // has acknowledged every write of it; a write that failed first is
+  // reported with these remarks at its end.
+  QString remarks;
+  if (!sent.LeftOut.isEmpty()) remarks += SSectionsNotHeld.arg(PageNames(sent.LeftOut));
+  if (!sent.Unread.isEmpty()) remarks += SSectionsUnread.arg(PageNames(sent.Unread));
+  if (!sent.Skipped.isEmpty()) remarks += SSectionsSkipped.arg(PageNames(sent.Skipped));
+  if (remarks.isEmpty()) return;
+  if (!sent.Sequel) {
+    ShowPrompt(SNothingSent + remarks, TMsgIcon::Information);
+    return;
+  }
+  sent.Sequel->Remarks = remarks;
+  sent.Sequel->WhenStored = [text = SSectionsSent.arg(PageNames(sent.Sent)) + remarks] {
+    ShowPrompt(text, TMsgIcon::Information);
+  };
 }
 
 void TFormPelora::ToolsSearchDeviceExecute() {

@@ -336,43 +336,65 @@ protected:
   // The meter refuses the General write of Import and Update with the
   // changed file (exception 04).
   void RunRefused() {
-    ASSERT_NO_FATAL_FAILURE(StartAndExport());
-    const uint8_t address = ratio_.Meter.Address;
-    this->sim->bank().addFault(Fault::exception(4).forSlave(address).forFunction(0x10).forStart(ratio_.GeneralWrite));
-    this->sim->bank().clearRequests();
-
-    ScriptedDialogs reported; // the report comes after Import and Update's own dialogs
-    const QStringList shown = this->ImportAndUpdate(Changed());
-    EXPECT_EQ(Base::Errors(shown).join('\n').toStdString(), "");
-    ASSERT_TRUE(Base::Loaded(shown)) << shown.join('\n').toStdString();
-    ASSERT_TRUE(this->WhileAnswering([&] { return !reported.Shown.isEmpty(); })) << "no report of the refusal";
-    ASSERT_TRUE(this->Settled());
-
     const QString refusal = QStringLiteral("The device refused the settings of %1 (exception 04: server device "
                                            "failure). The device kept its values.\nSending the settings of all pages "
-                                           "stopped there. Not sent: %2.")
-                                .arg(ratio_.GeneralSection, ratio_.NotSent);
-    EXPECT_EQ(reported.Messages().join('|').toStdString(),
-              (ratio_.OverLimit ? "Confirm: Parameters are over limit. Writing failed.\n" + refusal : "Error: " + refusal)
-                  .toStdString());
-
-    QStringList writes;
-    for (const QString &request : this->Received())
-      if (request.mid(3, 2) == QStringLiteral("10")) writes << request;
-    ASSERT_EQ(writes.size(), 1) << "nothing is written after the refused write:\n" << writes.join('\n').toStdString();
-    EXPECT_TRUE(writes[0].startsWith(QStringLiteral("%1,10,%2,%3,")
-                                         .arg(Hex(address, 2), Hex(ratio_.GeneralWrite >> 8, 2),
-                                              Hex(ratio_.GeneralWrite & 0xFF, 2))))
-        << writes[0].toStdString();
+                                           "stopped there. Not sent: %2.");
+    ASSERT_NO_FATAL_FAILURE(RunFailed(Fault::exception(4), [&] {
+      const QString text = refusal.arg(ratio_.GeneralSection, ratio_.NotSent);
+      return ratio_.OverLimit ? "Confirm: Parameters are over limit. Writing failed.\n" + text : "Error: " + text;
+    }));
     EXPECT_EQ(Word(ratio_.CT1Register), ratio_.CT1Served) << "the meter kept its ratios";
-    EXPECT_EQ(Setpoints(), Expected(&TSetpointWord::Served)) << "no setpoint went for the refused ratios";
-    EXPECT_EQ(this->window->ErrorCount, 1);
-    EXPECT_EQ(this->window->CommStatus, csNormal);
-
     // The General block read back: the window holds what the meter kept.
     const QString again = TestDir() + QStringLiteral("/Again.pmt");
     EXPECT_EQ(Base::Errors(this->Export(again)).join('\n').toStdString(), "");
     EXPECT_EQ(SettingsRoundTrip::FileBytes(again).toStdString(), exported.toStdString());
+  }
+
+  // The General write of Import and Update with the changed file gets no
+  // reply, or an acknowledgement of another start register (the meter
+  // stores it either way): its outcome is unknown (Why, %1 the register),
+  // and no setpoint goes out after it.
+  void RunUnacknowledged(const Fault &Spoiled, const QString &Why) {
+    ASSERT_NO_FATAL_FAILURE(RunFailed(Spoiled, [&] {
+      return QStringLiteral("Error: The device did not acknowledge the settings of %1: %2. Whether the device stored "
+                            "it is unknown.")
+          .arg(ratio_.GeneralSection, Why.arg("0x" + Hex(ratio_.GeneralWrite, 4)));
+    }));
+  }
+
+  // Import and Update with the changed file, Spoiled spoiling the meter's
+  // reply to the General write: the message shown starts with Reported()
+  // and ends the write-all, nothing is written after that write, and the
+  // setpoints stay as served.
+  void RunFailed(const Fault &Spoiled, const std::function<QString()> &Reported) {
+    ASSERT_NO_FATAL_FAILURE(StartAndExport());
+    const uint8_t address = ratio_.Meter.Address;
+    this->sim->bank().addFault(Fault(Spoiled).forSlave(address).forFunction(0x10).forStart(ratio_.GeneralWrite));
+    this->sim->bank().clearRequests();
+
+    const QStringList shown = this->ImportAndUpdate(Changed());
+    ASSERT_TRUE(Base::Loaded(shown)) << shown.join('\n').toStdString();
+    ASSERT_TRUE(this->Settled());
+
+    const QString stopped =
+        QStringLiteral("\nSending the settings of all pages stopped there. Not sent: %1.").arg(ratio_.NotSent);
+    const QStringList reports = shown.filter(QStringLiteral("Sending the settings of all pages stopped there."));
+    ASSERT_EQ(reports.size(), 1) << "the failure's report, once:\n" << shown.join('\n').toStdString();
+    const QString message = reports.constFirst();
+    EXPECT_TRUE(message.startsWith(Reported()) && message.endsWith(stopped))
+        << message.toStdString() << "\nexpected to start with\n"
+        << Reported().toStdString() << "\nand end with" << stopped.toStdString();
+
+    QStringList writes;
+    for (const QString &request : this->Received())
+      if (request.mid(3, 2) == QStringLiteral("10")) writes << request;
+    ASSERT_EQ(writes.size(), 1) << "nothing is written after the failed write:\n" << writes.join('\n').toStdString();
+    EXPECT_TRUE(writes[0].startsWith(QStringLiteral("%1,10,%2,%3,")
+                                         .arg(Hex(address, 2), Hex(ratio_.GeneralWrite >> 8, 2),
+                                              Hex(ratio_.GeneralWrite & 0xFF, 2))))
+        << writes[0].toStdString();
+    EXPECT_EQ(Setpoints(), Expected(&TSetpointWord::Served)) << "no setpoint went for the unacknowledged ratios";
+    EXPECT_EQ(this->window->ErrorCount, 1);
   }
 
   TRatioCase ratio_;
@@ -398,6 +420,15 @@ TYPED_TEST_SUITE(RatioChangeSetpoints, Families, FamilyName);
 TYPED_TEST(RatioChangeSetpoints, SetpointsGoForTheRatiosSentWithThem) { this->Run(); }
 
 TYPED_TEST(RatioChangeSetpoints, ARefusedRatioChangeEndsTheWriteAllAndIsReported) { this->RunRefused(); }
+
+TYPED_TEST(RatioChangeSetpoints, ARatioChangeWithoutReplyEndsTheWriteAllAndIsReported) {
+  this->RunUnacknowledged(Fault::noReply(), QStringLiteral("no reply came to the write to register %1"));
+}
+
+TYPED_TEST(RatioChangeSetpoints, ARatioChangeAcknowledgedAtAnotherStartEndsTheWriteAllAndIsReported) {
+  this->RunUnacknowledged(Fault::wrongStart(),
+                          QStringLiteral("the reply to the write to register %1 did not match it"));
+}
 
 } // namespace
 } // namespace RatioChangeSetpointsE2ETest

@@ -170,6 +170,8 @@ protected:
     this->main->ToolsImportDevicePara->trigger();
     return dialogs.Messages();
   }
+  // The messages of Import and Update of File, with those shown once the
+  // meter has answered what it sent (the summary, a failed write's report).
   QStringList ImportAndUpdate(const QString &File) {
     ScriptedDialogs dialogs;
     dialogs.AnswerPath(File);
@@ -177,6 +179,7 @@ protected:
     for (const TMsgResult answer : SectionAnswers) dialogs.Answer(answer);
     this->main->UpdateActions();
     this->main->ToolsDeviceAllPara->trigger();
+    EXPECT_TRUE(Settled()) << "the write-all was not answered";
     return dialogs.Messages();
   }
 

@@ -51,8 +51,8 @@ protected:
   }
 
   // What the meter at the request's address answers: registers hold
-  // address x 0x100 + offset; writes are echoed; silent or exception
-  // addresses as set.
+  // address x 0x100 + offset; writes are echoed (naming another start when
+  // ackStartOffset is set); silent or exception addresses as set.
   QByteArray MeterReply(const QByteArray &frame) const {
     const QByteArray pdu = frame.chopped(2);
     const uint8_t address = uint8_t(pdu[0]);
@@ -80,6 +80,12 @@ protected:
       break;
     default:
       reply = pdu.left(6);
+      // An acknowledgement of another start register than the write's.
+      if (ackStartOffset) {
+        const int start = Word16(pdu, 2) + ackStartOffset;
+        reply[2] = char(start >> 8);
+        reply[3] = char(start & 0xFF);
+      }
     }
     return RtuFrame(reply);
   }
@@ -139,4 +145,5 @@ protected:
   int answered = 0;
   QSet<int> silent;
   int exceptionCode = 0;
+  int ackStartOffset = 0;
 };

@@ -90,6 +90,68 @@ TEST(RefusedWriteReport, TheMessageNamesTheWriteTheExceptionAndWhatTheMeterKept)
     EXPECT_EQ(RefusedWriteText(c.refusal, c.overLimitWording).toStdString(), c.expected.toStdString()) << c.name;
 }
 
+// An origin whose earlier writes the meter acknowledged at Stored.
+TWriteOriginRef StoredBefore(TWriteOriginRef Origin, const QStringList &Stored) {
+  Origin->Progress->Stored = Stored;
+  return Origin;
+}
+
+TEST(RefusedWriteReport, AWriteFailedAfterPartOfItWasStoredOrWithAnUnknownOutcomeSaysWhatTheMeterHolds) {
+  const auto writeAll = std::make_shared<TWriteAllSections>(TWriteAllSections{{"General", "Alarm"}});
+  writeAll->Sequel->Remarks = QStringLiteral(" Not sent: Digital I/O, whose values were never read.");
+  const QStringList holidayDates{"0x0AEA", "0x0B00", "0x0B64", "0x0BC8", "0x0C2C", "0x0C90",
+                                 "0x0CF4", "0x0D58", "0x0DBC", "0x0E20", "0x0E3C"};
+  struct Case {
+    const char *name;
+    TRefusedWrite failure;
+    bool overLimitWording;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"refused after eleven writes were stored",
+       {StoredBefore(NewWriteOrigin(TWriteKind::Settings, "TOU Holiday"), holidayDates), "07,6A,0F,00,00,10", 0x6A, 1},
+       false,
+       "The device refused the settings of TOU Holiday (exception 01: illegal function). The device stored the "
+       "writes to 11 blocks from 0x0AEA to 0x0E3C before it; the write to 0x0F00 is not stored."},
+      {"refused after one write was stored, one more dropped",
+       {StoredBefore(NewWriteOrigin(TWriteKind::Settings, "General"), {"0x0FFF"}), "05,10,10,1D,00,01,02,00,01", 0x10,
+        4, {}, TWriteFailure::Refused, {"0x102F"}},
+       true,
+       "Parameters are over limit. Writing failed.\nThe device refused the settings of General (exception 04: server "
+       "device failure). The device stored the writes to 0x0FFF before it; the write to 0x101D is not stored. The "
+       "writes to 0x102F after it were not sent."},
+      {"no reply to a section's first write",
+       {NewWriteOrigin(TWriteKind::Settings, "General"), "05,10,0F,FF,00,10,20", 0x10, 0, {}, TWriteFailure::NoReply,
+        {"0x101D", "0x102F"}},
+       false,
+       "The device did not acknowledge the settings of General: no reply came to the write to register 0x0FFF. "
+       "Whether the device stored it is unknown. The writes to 0x101D, 0x102F after it were not sent."},
+      {"no reply after part was stored",
+       {StoredBefore(NewWriteOrigin(TWriteKind::Settings, "General"), {"0x0FFF"}), "05,10,10,1D,00,01,02,00,01", 0x10,
+        0, {}, TWriteFailure::NoReply},
+       true,
+       "The device did not acknowledge the settings of General: no reply came to the write to register 0x101D. The "
+       "device stored the writes to 0x0FFF before it; whether it stored the write to 0x101D is unknown."},
+      {"an acknowledgement of another write, within a write-all",
+       {NewWriteOrigin(TWriteKind::Settings, "General", writeAll), "03,10,01,00,00,08,10", 0x10, 0, {"Alarm"},
+        TWriteFailure::NotAcknowledged},
+       false,
+       "The device did not acknowledge the settings of General: the reply to the write to register 0x0100 did not "
+       "match it. Whether the device stored it is unknown.\nSending the settings of all pages stopped there. Not "
+       "sent: Alarm.\nNot sent: Digital I/O, whose values were never read."},
+      {"a command without reply",
+       {NewWriteOrigin(TWriteKind::Command), "04,10,02,82,00,01,02,00,01", 0x10, 0, {}, TWriteFailure::NoReply}, true,
+       "The device did not acknowledge the command written to register 0x0282: no reply came to the write to "
+       "register 0x0282. Whether the device carried it out is unknown."},
+      {"a command refused with exception 04 carries no values over a limit",
+       {NewWriteOrigin(TWriteKind::Command), "04,10,02,82,00,01,02,00,01", 0x10, 4}, true,
+       "The device refused the command written to register 0x0282 (exception 04: server device failure). The device "
+       "did not carry it out."},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(RefusedWriteText(c.failure, c.overLimitWording).toStdString(), c.expected.toStdString()) << c.name;
+}
+
 TEST(RefusedWriteReport, ShownOnlyAfterTheReplyUnderConfirmWhenOverLimitElseUnderError) {
   const TRefusedWrite refusal{NewWriteOrigin(TWriteKind::Settings, "General"), "01,10,01,00,00,01,02,00,05", 0x10, 4};
   for (const bool overLimit : {true, false}) {
@@ -160,6 +222,118 @@ TEST_F(RefusedWriteThroughThePort, ARefusedWriteIsReportedOnceCountedAndWhatDepe
   EXPECT_EQ(texts.mid(1, 2), (QStringList{"01,03,02,00,00,01", "01,03,01,00,00,04"}));
   EXPECT_EQ(texts.count(refused), 1) << "the refused write is not sent again";
   EXPECT_EQ(dialogs.Shown.size(), 1) << "shown once";
+}
+
+// A write-all of two sections (General: two writes and a read-back between
+// them; Alarm: a write and its read-back) and a page's read of no write.
+struct TWriteAllQueue {
+  std::shared_ptr<TWriteAllSections> WriteAll = std::make_shared<TWriteAllSections>();
+  int Stored = 0;
+
+  void QueueOn(TTestFamilyForm &Window) {
+    WriteAll->Sequel->WhenStored = [this] { ++Stored; };
+    const TWriteOriginRef general = NewWriteOrigin(TWriteKind::Settings, "General", WriteAll);
+    const TWriteOriginRef alarm = NewWriteOrigin(TWriteKind::Settings, "Alarm", WriteAll);
+    QueueRequests(Window, QList<TFamilyRequestText>{{"01,10,02,10,00,01,02,00,05", false, general},
+                                                    {"01,03,02,10,00,01", false, general},
+                                                    {"01,10,02,20,00,01,02,00,06", false, general},
+                                                    {"01,10,03,00,00,01,02,00,07", false, alarm},
+                                                    {"01,03,03,00,00,08", false, alarm},
+                                                    {"01,03,01,00,00,04"}});
+    WriteAll->Names = {"General", "Alarm"};
+    WriteAll->Queued = true;
+  }
+};
+
+// The meter stays silent, or acknowledges another start register, at the
+// General section's first write: its outcome is unknown, which is reported
+// once; General's second write and the Alarm section are not sent, and the
+// write-all's sequel never runs.
+class UnacknowledgedWriteThroughThePort : public PortFixture {
+protected:
+  void Run(const QString &Why) {
+    ScriptedDialogs dialogs;
+    TTestFamilyForm &window = Attach(1);
+    window.UI()->ShowPage(TTestFamilyUI::kSettingsPage);
+    TWriteAllQueue writeAll;
+    writeAll.QueueOn(window);
+
+    ASSERT_TRUE(port->StartPolling());
+    ASSERT_EQ(texts.last(), "01,10,02,10,00,01,02,00,05");
+    Evaluate();
+    silent.clear();
+    ackStartOffset = 0;
+    EXPECT_EQ(QueuedRequests(window), (QStringList{"01,03,02,10,00,01", "01,03,01,00,00,04"}))
+        << "the section's later write and the Alarm section are dropped; the read-back stays";
+    EXPECT_EQ(window.ErrorCount, 1);
+    EXPECT_EQ(window.LostDataCount, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.Messages(),
+              QStringList{"Error: The device did not acknowledge the settings of General: " + Why +
+                          ". Whether the device stored it is unknown. The writes to 0x0220 after it were not "
+                          "sent.\nSending the settings of all pages stopped there. Not sent: Alarm."});
+
+    NextQuery();
+    Turns(4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texts.count("01,10,02,10,00,01,02,00,05"), 1) << "a failed function-10 write is not sent again";
+    EXPECT_FALSE(texts.contains("01,10,02,20,00,01,02,00,06"));
+    EXPECT_FALSE(texts.contains("01,10,03,00,00,01,02,00,07"));
+    EXPECT_EQ(dialogs.Shown.size(), 1) << "shown once";
+    EXPECT_EQ(writeAll.Stored, 0);
+  }
+};
+
+TEST_F(UnacknowledgedWriteThroughThePort, NoReply) {
+  silent << 1;
+  Run("no reply came to the write to register 0x0210");
+}
+
+TEST_F(UnacknowledgedWriteThroughThePort, AnAcknowledgementOfAnotherStart) {
+  ackStartOffset = 1;
+  Run("the reply to the write to register 0x0210 did not match it");
+}
+
+// Every write acknowledged: the sequel runs once, after the last
+// acknowledgement's reply was handled. A refusal of the section's second
+// write after its first was acknowledged says which part the meter stored.
+TEST_F(RefusedWriteThroughThePort, TheSequelRunsOnceEveryWriteIsAcknowledgedAndAPartStoredIsNamed) {
+  ScriptedDialogs dialogs;
+  TTestFamilyForm &window = Attach(1);
+  window.UI()->ShowPage(TTestFamilyUI::kSettingsPage);
+  TWriteAllQueue writeAll;
+  writeAll.QueueOn(window);
+  ASSERT_TRUE(port->StartPolling());
+  const QString alarmWrite = QStringLiteral("01,10,03,00,00,01,02,00,07");
+  while (texts.last() != alarmWrite && texts.size() < 20) {
+    Turn();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(writeAll.Stored, 0) << "before the Alarm write's acknowledgement: " << texts.join(QStringLiteral(" | ")).toStdString();
+  }
+  Evaluate();
+  EXPECT_EQ(writeAll.Stored, 0) << "only once the reply has been handled";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(writeAll.Stored, 1);
+  NextQuery();
+  Turns(2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(writeAll.Stored, 1);
+  EXPECT_TRUE(dialogs.Shown.isEmpty());
+
+  TWriteAllQueue refused;
+  refused.QueueOn(window);
+  const QString secondWrite = QStringLiteral("01,10,02,20,00,01,02,00,06");
+  while (texts.count(secondWrite) < 2 && texts.size() < 40) Turn();
+  ASSERT_EQ(texts.count(secondWrite), 2) << texts.join(QStringLiteral(" | ")).toStdString();
+  exceptionCode = 3;
+  Evaluate();
+  exceptionCode = 0;
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{"Error: The device refused the settings of General (exception 03: illegal data value). The "
+                        "device stored the writes to 0x0210 before it; the write to 0x0220 is not stored.\nSending "
+                        "the settings of all pages stopped there. Not sent: Alarm."});
+  EXPECT_EQ(refused.Stored, 0);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ using C = TKelVroXCommand;
 bool SwitchRelay(TFormKelVroXForm &Window, int Relay, const QString &LabelText) {
   const bool on = LabelText == SXRelayOn;
   const C command = Relay == 1 ? (on ? C::Relay1Off : C::Relay1On) : (on ? C::Relay2Off : C::Relay2On);
-  return (Relay == 1 || Relay == 2) && Window.RunCommand(command);
+  return (Relay == 1 || Relay == 2) && Window.RunCommand(command, {{}, {}, QString::number(Relay)});
 }
 
 uint16_t TrendingFlagWord(const QString &PointerText) {

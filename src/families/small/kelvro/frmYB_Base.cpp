@@ -48,7 +48,8 @@ TPageButton RelayControl(int Relay) {
             const auto *label = Page.ControlAs<QLabel>(RelayName(Relay));
             const bool on = label && label->text() == SStateOn;
             using C = TKelvroCommand;
-            Page.WindowAs<W>().RunCommand(Relay == 1 ? (on ? C::Relay1Off : C::Relay1On) : (on ? C::Relay2Off : C::Relay2On));
+            Page.WindowAs<W>().RunCommand(Relay == 1 ? (on ? C::Relay1Off : C::Relay1On) : (on ? C::Relay2Off : C::Relay2On),
+                                          {{}, {}, QString::number(Relay)});
           },
           QString(),
           true,

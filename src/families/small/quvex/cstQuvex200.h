@@ -80,6 +80,9 @@ inline const QString SQuvex200ConfirmResetEnergy = QStringLiteral("Are you sure 
 inline const QString SQuvex200ConfirmResetDeviceRunTime =
     QStringLiteral("Are you sure you want to reset Device Run-Time?");
 inline const QString SQuvex200ConfirmResetLoadRunTime = QStringLiteral("Are you sure you want to reset Load Run-Time?");
+// The run-time resets as a failed write's report names them.
+inline const QString SQuvex200ResetDeviceRunTime = QStringLiteral("the reset of Device Run-Time");
+inline const QString SQuvex200ResetLoadRunTime = QStringLiteral("the reset of Load Run-Time");
 inline const QString SQuvex200ChangePasswordCaption = QStringLiteral("Change password");
 // The analog output's hardware, as Device Information names it.
 inline const QString SQuvex200AO0To5V = QStringLiteral("0 ~ 5V");

@@ -25,7 +25,9 @@ TPageField RunTime(const char *Caption, const char *Name, int Word) {
 
 // A run-time reset of the 240, after the password gate and its question.
 void ResetRunTime(TTablePage &Page, const QString &Question, TQuvex200Command Command) {
-  Page.WindowAs<W>().RunCommand(Command, {Question});
+  const QString action = Command == TQuvex200Command::ClearDeviceRunTime ? SQuvex200ResetDeviceRunTime
+                                                                          : SQuvex200ResetLoadRunTime;
+  Page.WindowAs<W>().RunCommand(Command, {Question, {}, {}, action});
 }
 
 const QString kRunTimePanel = QStringLiteral("PanelRunTime");

@@ -68,7 +68,8 @@ void ControlRelay(TTablePage &Page, int Relay) {
   const bool on = label && label->text() == SStateOn;
   using C = TQuvex200Command;
   const C command = Relay == 1 ? (on ? C::Relay1Off : C::Relay1On) : (on ? C::Relay2Off : C::Relay2On);
-  window.RunCommand(command, {(on ? SQuvex200ConfirmRelayOff : SQuvex200ConfirmRelayOn).arg(Relay)});
+  window.RunCommand(command, {(on ? SQuvex200ConfirmRelayOff : SQuvex200ConfirmRelayOn).arg(Relay), {},
+                              QString::number(Relay)});
 }
 
 // The fields only one model shows.
