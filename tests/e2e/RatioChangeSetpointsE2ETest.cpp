@@ -381,9 +381,12 @@ protected:
     const QStringList reports = shown.filter(QStringLiteral("Sending the settings of all pages stopped there."));
     ASSERT_EQ(reports.size(), 1) << "the failure's report, once:\n" << shown.join('\n').toStdString();
     const QString message = reports.constFirst();
-    EXPECT_TRUE(message.startsWith(Reported()) && message.endsWith(stopped))
+    EXPECT_TRUE(shown.filter(QStringLiteral("Sent the settings of")).isEmpty())
+        << "nothing is said to be sent that the meter did not acknowledge:\n" << shown.join('\n').toStdString();
+    // Then, on a line of its own, the sections the write-all left out unread.
+    EXPECT_TRUE(message.startsWith(Reported()) && (message + '\n').contains(stopped + '\n'))
         << message.toStdString() << "\nexpected to start with\n"
-        << Reported().toStdString() << "\nand end with" << stopped.toStdString();
+        << Reported().toStdString() << "\nand to hold the line" << stopped.toStdString();
 
     QStringList writes;
     for (const QString &request : this->Received())
