@@ -59,9 +59,12 @@ QStringList WritesIn(const QStringList &Received) {
 
 // Import and Update with File, ready to confirm the send and to give
 // Password (none: a serial line asks for none); the messages shown, and in
-// Unasked the answers that were never asked for.
+// Unasked the answers that were never asked for. Awaited message boxes are
+// waited for: the summary of what was sent comes once the meter
+// acknowledged it.
 template <class Fixture>
-QStringList RunImportAndUpdate(Fixture &Test, const QString &File, const QString &Password, qsizetype &Unasked) {
+QStringList RunImportAndUpdate(Fixture &Test, const QString &File, const QString &Password, qsizetype &Unasked,
+                               qsizetype Awaited = 0) {
   ScriptedDialogs dialogs;
   dialogs.AnswerPath(File);
   dialogs.Answer(TMsgResult::Yes);
@@ -69,6 +72,7 @@ QStringList RunImportAndUpdate(Fixture &Test, const QString &File, const QString
   Test.main->UpdateActions();
   EXPECT_TRUE(Test.main->ToolsDeviceAllPara->isEnabled());
   Test.main->ToolsDeviceAllPara->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dialogs.Messages().size() >= Awaited; }, 30000)) << "the messages awaited";
   Unasked = dialogs.Replies.size();
   dialogs.Replies.clear();
   return dialogs.Messages();
@@ -149,7 +153,7 @@ TEST_F(ClassicWriteAllE2E, AFileOfAWindowThatReadOnlyItsGeneralPageSendsGeneralA
   sim->bank().clearRequests();
 
   qsizetype unasked = 0;
-  EXPECT_EQ(RunImportAndUpdate(*this, file, QStringLiteral("0000"), unasked),
+  EXPECT_EQ(RunImportAndUpdate(*this, file, QStringLiteral("0000"), unasked, 3),
             (QStringList{LoadedWithout(55, 74), kWriteAllConfirm, kWriteAllLeftOut.arg("General", "Alarm")}));
   EXPECT_EQ(unasked, 0);
   ASSERT_TRUE(WaitFor([&] { return WritesIn(Received()).size() == 2; }));
@@ -222,7 +226,7 @@ TEST_P(XWriteAllE2E, AFileOfAWindowThatReadOnlyItsGeneralPageSendsGeneralAndSays
   sim->bank().clearRequests();
 
   qsizetype unasked = 0;
-  EXPECT_EQ(RunImportAndUpdate(*this, file, Password(), unasked),
+  EXPECT_EQ(RunImportAndUpdate(*this, file, Password(), unasked, 3),
             (QStringList{LoadedWithout(371, 383), kWriteAllConfirm,
                          kWriteAllLeftOut.arg("General", "Digital I/O, Demand, Energy, TOU Schedules, Alarm, Voltage "
                                                          "Eligibility Ratio, Other")}));

@@ -7,6 +7,7 @@
 #include "core/MeterBank.h"
 #include "framework/DeviceWindowHooks.h"
 #include "support/RequestQueueAccess.h"
+#include "support/ScriptedDialogs.h"
 #include "support/SimulatorFixture.h"
 #include "support/TestFamily.h"
 
@@ -122,6 +123,7 @@ TEST_P(PortE2E, FailingReadIsSentFourTimesThenCountedLost) {
 }
 
 TEST_P(PortE2E, FailedWritesAreNeverRetried) {
+  ScriptedDialogs dialogs;
   TTestFamilyForm &w = Attach(16, "W", false);
   sim->bank().addFault(Fault::noReply().forSlave(16).forFunction(0x05).untilCleared());
   sim->bank().addFault(Fault::noReply().forSlave(16).forFunction(0x10).untilCleared());
@@ -135,6 +137,11 @@ TEST_P(PortE2E, FailedWritesAreNeverRetried) {
   EXPECT_EQ(received.size(), 3) << "nothing sent twice";
   EXPECT_EQ(w.LostDataCount, 2);
   EXPECT_EQ(w.DevAddr, 16) << "an unacknowledged address write changes nothing";
+  // Each write whose outcome is unknown is told, once.
+  ASSERT_TRUE(WaitFor([&] { return dialogs.Shown.size() == 2; }));
+  const QString unknown = QStringLiteral("Error: The device did not acknowledge the write to register %1: no reply "
+                                         "came to the write to register %1. Whether the device stored it is unknown.");
+  EXPECT_EQ(dialogs.Messages(), (QStringList{unknown.arg("0x0004"), unknown.arg("0x0200")}));
 }
 
 TEST_P(PortE2E, CountersAndStatusFollowTheExchanges) {

@@ -606,8 +606,10 @@ TEST_F(KelvroVQHeld, TheOwnFileLoadedAtStartHoldsNoSectionForTheWriteAll) {
   const QList<quint16> others = Registers(0x1040, 0x7000);
   const QStringList messages = SentFrom(file);
   EXPECT_EQ(Errors(messages), QStringList());
-  EXPECT_EQ(Writes().filter(QRegularExpression("^01,(10|6A),(10,[4-9A-F][0-9A-F]|1[1-9A-F],[0-9A-F]{2}|[2-7][0-9A-F],[0-9A-F]{2}),")),
-            QStringList())
+  // The I/O modules, read as the connection opened, go back as the meter holds them.
+  const QStringList writes =
+      Writes().filter(QRegularExpression("^01,(10|6A),(10,[4-9A-F][0-9A-F]|1[1-9A-F],[0-9A-F]{2}|[2-7][0-9A-F],[0-9A-F]{2}),"));
+  EXPECT_EQ(writes.filter(QRegularExpression("^01,10,10,(9[EF]|A.|B.|C[0-5]),")), writes)
       << messages.join('\n').toStdString();
   EXPECT_TRUE(Registers(0x1040, 0x7000) == others) << "a section of the own file's defaults reached the meter";
   for (const auto &[page, button] : {std::pair{"Alarm", "ButtonSetAlarmSettings"}, {"Net Module", "ButtonSetNetModuleSettings"}}) {
