@@ -35,6 +35,19 @@ void WhenShown(std::function<void(QWidget *)> Act) {
   });
 }
 
+// The Qt dialogs installed while it lives, in place of the test main's
+// stand-in that fails a test showing a dialog it did not script.
+class QtDialogsInstalled {
+public:
+  QtDialogsInstalled() { SetDialogs(nullptr); }
+  ~QtDialogsInstalled() { SetDialogs(previous_); }
+  QtDialogsInstalled(const QtDialogsInstalled &) = delete;
+  QtDialogsInstalled &operator=(const QtDialogsInstalled &) = delete;
+
+private:
+  TDialogs *previous_ = &Dialogs();
+};
+
 QPushButton *ButtonWithText(QWidget *Dialog, const QString &Text) {
   for (QPushButton *button : Dialog->findChildren<QPushButton *>())
     if (button->text() == Text) return button;
@@ -44,6 +57,7 @@ QPushButton *ButtonWithText(QWidget *Dialog, const QString &Text) {
 } // namespace
 
 TEST(DialogsTest, MessageBoxAnswersByButtonAndEscape) {
+  const QtDialogsInstalled qtDialogs;
   struct Case {
     TMsgButtons buttons;
     std::optional<QMessageBox::StandardButton> click; // empty: Escape
@@ -81,6 +95,7 @@ TEST(DialogsTest, MessageBoxAnswersByButtonAndEscape) {
 // Return presses the default button: the first one unless the caller names
 // another, as a warning before something is erased names No.
 TEST(DialogsTest, ReturnPressesTheDefaultButton) {
+  const QtDialogsInstalled qtDialogs;
   struct Case {
     TMsgButtons buttons;
     std::optional<TMsgResult> defaultButton; // empty: the box's first button
@@ -143,6 +158,7 @@ TEST(DialogsTest, ScriptedDoubleRecordsDefaultButtonsAndCaptions) {
 }
 
 TEST(DialogsTest, InputQueryReturnsTheEditedTextOnlyOnOK) {
+  const QtDialogsInstalled qtDialogs;
   const QString longPrompt = QStringLiteral("Please input new value: (kWh/kvarh/kVAh) ").repeated(4);
   QFont font = QApplication::font();
   font.setPointSize(16);
@@ -176,6 +192,7 @@ TEST(DialogsTest, InputQueryReturnsTheEditedTextOnlyOnOK) {
 }
 
 TEST(DialogsTest, PasswordIsMaskedAndLimited) {
+  const QtDialogsInstalled qtDialogs;
   WhenShown([](QWidget *dialog) {
     auto *edit = dialog->findChild<QLineEdit *>();
     ASSERT_NE(edit, nullptr);
