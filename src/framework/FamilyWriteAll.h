@@ -1,0 +1,334 @@
+#pragma once
+// The requests of a family's section writes and its write-all, from the
+// declaration's section rows over the window's mirror: each section
+// converted and checked, its setpoints at the ratios the meter will hold
+// when it applies them, its change's question and notice, the command
+// after it; and the write-all's check of an import (what Import and Update
+// would refuse of the values a file leaves the window with). The second
+// layer of the family driver (FamilyDriver.h), over its reads and held
+// sections (FamilyReads.h); it keeps no state of its own.
+#include "framework/FamilyReads.h"
+#include "platform/SysUtils.h"
+
+#include <memory>
+#include <utility>
+
+template <class M, typename TBlock, std::size_t Models, typename TFacts = TNoFacts>
+class TFamilyWriteAll : public TFamilyReads<M, TBlock, Models, TFacts> {
+  using TReads = TFamilyReads<M, TBlock, Models, TFacts>;
+
+public:
+  using TReads::ReadText, TReads::Block, TReads::SectionHeld, TReads::SectionWantsRead;
+  using TReads::TReads;
+
+  // ---- Writes ----------------------------------------------------------------
+  // The section rows of the write-all for the window's model, in order.
+  std::vector<const TSectionWrite<M, TBlock> *> WriteAllSections() const {
+    std::vector<const TSectionWrite<M, TBlock> *> sections;
+    const TFactsOf facts(host_);
+    for (const TSectionWrite<M, TBlock> &section : family_.Sections)
+      if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts) &&
+          section.InWriteAll.template Holds<TFacts>(facts))
+        sections.push_back(&section);
+    return sections;
+  }
+  const TSectionWrite<M, TBlock> *SectionOf(int Section) const {
+    const TFactsOf facts(host_);
+    return family_.SectionOf(Section, host_.FamilyModel(), facts);
+  }
+  // The sections of the model whose values the page of Row shows: a block
+  // of their writes (or of their HeldBlocks) is among its opening reads.
+  std::vector<const TSectionWrite<M, TBlock> *> PageSections(const TFamilyPage<TBlock> &Row, const M &Mirror) const {
+    std::vector<const TSectionWrite<M, TBlock> *> sections;
+    const TFactsOf facts(host_);
+    for (const TSectionWrite<M, TBlock> &section : family_.Sections) {
+      if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
+      QVector<TBlock> blocks = section.HeldBlocks;
+      for (const TTableWrite<M, TBlock> *write : WritesMade(section, Mirror)) blocks << write->Block;
+      if (std::any_of(blocks.begin(), blocks.end(), [&Row](TBlock Block) { return Row.OpenReads.contains(Block); }))
+        sections.push_back(&section);
+    }
+    return sections;
+  }
+  // The requests of Section from Mirror with no address check: every write
+  // of the model converted and checked first (a refusal raises, naming the
+  // setting), its setpoints at Ratios (WriteRatios), then each write (in
+  // its runs or splits) and the read-backs. Password, when given, goes in
+  // place of the mirror's password. Kept: the writes' Kept words where they
+  // have them (a costly change declined, TSectionChange).
+  QStringList SectionWrites(const TSectionWrite<M, TBlock> &Section, const M &Mirror, const QString *Password,
+                            const TMeterRatios &Ratios, bool Kept = false) const {
+    std::vector<std::pair<const TTableWrite<M, TBlock> *, QVector<uint16_t>>> writes;
+    for (const TTableWrite<M, TBlock> *made : WritesMade(Section, Mirror)) {
+      const TTableWrite<M, TBlock> &write = *made;
+      QVector<uint16_t> words =
+          Kept && write.Words.Kept ? write.Words.Kept(Mirror, Password, Ratios) : write.Words(Mirror, Password, Ratios);
+      if (write.Adjust) write.Adjust(Mirror, Ratios, words);
+      writes.emplace_back(&write, std::move(words));
+    }
+    QStringList requests;
+    for (const auto &[write, words] : writes) {
+      const uint16_t start = BlockStart(write->Block);
+      if (!write->Runs.isEmpty()) {
+        for (const TWordRun &run : write->Runs)
+          requests << FamilyRequest(
+              WriteRegistersText(write->Function, uint16_t(start + run.First), words.mid(run.First, run.Count)));
+      } else {
+        qsizetype at = 0;
+        for (int split = 0; at < words.size(); ++split) {
+          const qsizetype n = split < write->Splits.size()
+                                  ? write->Splits[split]
+                                  : std::min<qsizetype>(words.size() - at, kMaxWriteRegisters);
+          requests << FamilyRequest(WriteRegistersText(write->Function, uint16_t(start + at), words.mid(at, n)));
+          at += n;
+        }
+      }
+      if (!write->ReadBacks.isEmpty())
+        for (const TBlock block : write->ReadBacks) requests << ReadText(block);
+      else if (Section.ReadBacks.isEmpty()) requests << ReadText(write->Block);
+    }
+    for (const TBlock block : Section.ReadBacks) requests << ReadText(block);
+    return requests;
+  }
+
+  // ---- Sections with checks, a costly change, a notice or a command after ----
+  // Appends request texts to the window's queue.
+  using TRequestSink = std::function<void(const QStringList &Requests)>;
+  // The answers of one write-all's notices by group, shared by its entries.
+  using TNoticeAnswers = std::map<int, bool>;
+
+  // Section's writer as its page calls it, on Mirror: a section whose
+  // values the window does not hold (SectionHeld) raises, queueing nothing;
+  // then the address and each check (a failure shows its message and
+  // answers false, queueing nothing), every write converted (a refusal raises, nothing queued), the
+  // change's question, then the requests through Queue and what follows
+  // them (TSectionWrite::Queued, ThenCommand); true when queued.
+  bool SendSection(const TSectionWrite<M, TBlock> &Section, M &Mirror, const QString *Password,
+                   const TRequestSink &Queue) const {
+    if (!SectionHeld(Section, Mirror)) throw EConvertError(SSectionNotHeld.arg(Section.Caption));
+    if (Section.Address && !DeviceAddressAccepted(Section.Address(Mirror))) return false;
+    for (const TSectionCheck<M> &check : Section.Checks)
+      if (!check.Accepted(Mirror)) return false;
+    const TMeterRatios ratios = WriteRatios(Mirror, Section.Section == family_.Scaling.Section);
+    QueueSection(Section, ConvertSection(Section, Mirror, Password, ratios, false), Mirror, Queue);
+    return true;
+  }
+
+  // The write-all's entry of Section on Mirror (WriteSettingsSections):
+  // held while SectionHeld; its conversion tests the checks silently and,
+  // when they pass, converts every write (both ways where the section has
+  // a costly change; its setpoints at Ratios, the write-all's), then checks
+  // the address as a refused value. The step
+  // it answers, as the sections are queued, asks the section's notice (No,
+  // or a notice of its group never asked, leaves it unsent), shows a failed
+  // check's message and queues nothing, or queues as SendSection does.
+  TSettingsSection WriteAllEntry(const TSectionWrite<M, TBlock> &Section, M &Mirror, const QString *Password,
+                                 const TMeterRatios &Ratios, TRequestSink Queue,
+                                 std::shared_ptr<TNoticeAnswers> Notices) const {
+    const auto held = [this, &Section, &Mirror] { return SectionHeld(Section, Mirror); };
+    const auto convert = [this, &Section, &Mirror, Password, Ratios, Queue, Notices]() -> TQueueSection {
+      const TSectionCheck<M> *failed = nullptr;
+      for (const TSectionCheck<M> &check : Section.Checks)
+        if (!check.Passes(Mirror)) {
+          failed = &check;
+          break;
+        }
+      std::optional<TConvertedSection> converted;
+      if (!failed) {
+        converted = ConvertSection(Section, Mirror, Password, Ratios, true);
+        if (Section.Address) CheckDeviceAddress(Section.Address(Mirror));
+      }
+      return [this, &Section, &Mirror, failed, converted, Queue, Notices] {
+        if (Section.Notice) {
+          if (Section.Notice->Ask) (*Notices)[Section.Notice->Group] = Section.Notice->Ask();
+          if (!(*Notices)[Section.Notice->Group]) return false;
+        }
+        if (failed) {
+          failed->Accepted(Mirror);
+          return false;
+        }
+        QueueSection(Section, *converted, Mirror, Queue);
+        return true;
+      };
+    };
+    return {Section.Caption, held, convert, [this, &Section, &Mirror] { return SectionWantsRead(Section, Mirror); }};
+  }
+  // The write-all's entries (WriteAllEntry) of the model's sections in
+  // order, their notices answered once for them all, their setpoints
+  // converted at the ratios the write-all gives the meter (WriteRatios).
+  std::vector<TSettingsSection> WriteAllEntries(M &Mirror, const QString *Password, const TRequestSink &Queue) const {
+    const auto notices = std::make_shared<TNoticeAnswers>();
+    const TMeterRatios ratios = WriteRatios(Mirror, WriteAllSendsScaling(Mirror));
+    std::vector<TSettingsSection> sections;
+    for (const TSectionWrite<M, TBlock> *section : WriteAllSections())
+      sections.push_back(WriteAllEntry(*section, Mirror, Password, ratios, Queue, notices));
+    return sections;
+  }
+
+  // Whether the write-all would send the scaling section (TScalingSection)
+  // now: the model's write-all has it, the window holds its values and its
+  // checks pass.
+  bool WriteAllSendsScaling(const M &Mirror) const {
+    if (!family_.Scaling.Sent) return false;
+    for (const TSectionWrite<M, TBlock> *section : WriteAllSections()) {
+      if (section->Section != family_.Scaling.Section) continue;
+      try {
+        return SectionHeld(*section, Mirror) &&
+               std::all_of(section->Checks.begin(), section->Checks.end(),
+                           [&Mirror](const TSectionCheck<M> &Check) { return Check.Passes(Mirror); });
+      } catch (const EConvertError &) {
+        return false; // a check that cannot judge refuses the section's own conversion
+      }
+    }
+    return false;
+  }
+  // The ratios a write converts its setpoints with, those the meter will
+  // hold when it applies them: while the write sends the scaling section
+  // (Sent), what its writes give the meter (TScalingSection; a ratio
+  // setting its writer refuses leaves the meter's, the writer names it),
+  // else what the meter holds.
+  TMeterRatios WriteRatios(const M &Mirror, bool Sent) const {
+    if (!Sent || !family_.Scaling.Sent) return HeldRatios(Mirror);
+    try {
+      return family_.Scaling.Sent(Mirror);
+    } catch (const EConvertError &) {
+    } catch (const ERangeError &) {
+    }
+    return HeldRatios(Mirror);
+  }
+
+  // The request of Command on the model ("" when the model lacks it).
+  const TCommandRow *CommandOf(int Command) const {
+    const TFactsOf facts(host_);
+    return family_.CommandOf(Command, host_.FamilyModel(), facts);
+  }
+
+private:
+  template <class, typename, std::size_t, typename> friend class TFamilyParameterFile;
+  template <class, typename, std::size_t, typename> friend class TFamilyDriver;
+  template <class W, class Base, class TDriver> friend class TDriverWindow;
+  using typename TReads::TFactsOf;
+  using TReads::FamilyRequest, TReads::WritesMade, TReads::BlockStart, TReads::family_, TReads::host_;
+
+  // A section's requests as converted: Kept, and Changed where its costly
+  // change was converted too.
+  struct TConvertedSection {
+    QStringList Kept;
+    std::optional<QStringList> Changed;
+  };
+  // Kept first, then (Both, or while the change differs) the mirror's words.
+  TConvertedSection ConvertSection(const TSectionWrite<M, TBlock> &Section, const M &Mirror, const QString *Password,
+                                   const TMeterRatios &Ratios, bool Both) const {
+    TConvertedSection converted{SectionWrites(Section, Mirror, Password, Ratios, Section.Change.has_value()),
+                                std::nullopt};
+    if (Section.Change && (Both || Section.Change->Differs(Mirror)))
+      converted.Changed = SectionWrites(Section, Mirror, Password, Ratios);
+    return converted;
+  }
+  // Asks the change's question while it differs, then queues the section
+  // and runs what follows it.
+  void QueueSection(const TSectionWrite<M, TBlock> &Section, const TConvertedSection &Converted, M &Mirror,
+                    const TRequestSink &Queue) const {
+    const QStringList *requests = &Converted.Kept;
+    if (Converted.Changed && Section.Change->Differs(Mirror) &&
+        ConfirmYesNo(Section.Change->Question, Section.Change->Caption)) {
+      if (Section.Change->Agreed) Section.Change->Agreed(Mirror);
+      requests = &*Converted.Changed;
+    }
+    if (Section.Queued) Section.Queued(Mirror);
+    Queue(*requests);
+    const TCommandRow *then = Section.ThenCommand ? CommandOf(*Section.ThenCommand) : nullptr;
+    if (then && (then->Question.isEmpty() || ConfirmYesNo(then->Question, then->Caption)))
+      Queue({then->SendAsWritten ? then->Request : FamilyRequest(then->Request)});
+  }
+
+  // What the write-all's check refuses of Mirror's values: each refusal
+  // with the caption of its section and the parameter key it names (none
+  // where no key names it), in the order the sections convert. The
+  // write-all's sections that Mirror holds (SectionHeld), their checks, and
+  // their conversions with their setpoints at the ratios the write-all
+  // gives the meter (WriteRatios), as CheckAllSettings makes them
+  // (WriteAllEntries); every refusal noted (TSettingRefusals), not the
+  // first alone. With HeldOnly false, every section of the write-all.
+  struct TWriteAllRefusal {
+    QString Section;
+    QString Key;
+    QString Reason;
+    bool operator==(const TWriteAllRefusal &) const = default;
+  };
+  using TWriteAllRefusals = std::vector<TWriteAllRefusal>;
+  TWriteAllRefusals WriteAllRefusals(const M &Mirror, const QString *Password, bool HeldOnly) const {
+    const TMeterRatios ratios = WriteRatios(Mirror, WriteAllSendsScaling(Mirror));
+    TWriteAllRefusals found;
+    TSettingRefusals refusals;
+    for (const TSectionWrite<M, TBlock> *section : WriteAllSections()) {
+      if (HeldOnly && !SectionHeld(*section, Mirror)) continue;
+      const size_t noted = refusals.Refusals().size();
+      QString unnamed;
+      try {
+        if (ChecksPass(*section, Mirror)) {
+          ConvertSection(*section, Mirror, Password, ratios, true);
+          if (section->Address) CheckDeviceAddress(section->Address(Mirror));
+        }
+      } catch (const EConvertError &e) {
+        unnamed = e.Message();
+      } catch (const ERangeError &e) {
+        unnamed = e.Message();
+      }
+      for (size_t n = noted; n < refusals.Refusals().size(); ++n)
+        found.push_back({section->Caption, refusals.Refusals()[n].Key, refusals.Refusals()[n].Reason});
+      if (!unnamed.isEmpty()) found.push_back({section->Caption, QString(), unnamed});
+    }
+    return found;
+  }
+  // Once an import has loaded every key, what Import and Update would send
+  // of the values the window holds now (WriteAllRefusals): a value the file
+  // holds that a writer refuses, or that fails a check of its section
+  // (TSectionCheck::Refusal, which would leave the section unsent), refuses
+  // the file, naming its key; so does a refusal of a value the file does
+  // not hold that the window's values gave none of Before the file was
+  // loaded (a ratio of the file that a setpoint the window read does not
+  // fit), naming the setting. A refusal the window's values gave before (a
+  // file of an older meter lacks keys its window never read) is the
+  // write-all's to report.
+  void CheckWriteAll(TParameterImport &Import, const M &Mirror, const QString *Password,
+                     const TWriteAllRefusals &Before) const {
+    for (const TWriteAllRefusal &refusal : WriteAllRefusals(Mirror, Password, true)) {
+      const QString section = refusal.Key.isEmpty() ? QString() : SectionHolding(Import, refusal.Key);
+      if (!section.isEmpty())
+        Import.RefuseValues(SParameterValueRefused.arg(
+            section, refusal.Key, EscapedValueText(Import.Ini().ReadString(section, refusal.Key, QString())),
+            refusal.Reason));
+      if (std::find(Before.begin(), Before.end(), refusal) == Before.end())
+        Import.RefuseValues(SSettingsSectionRefused.arg(refusal.Section, refusal.Reason));
+    }
+  }
+  // Whether Section's checks pass on Mirror, as the write-all asks them; a
+  // check of settings that fails notes its refusal (TSectionCheck::Refusal).
+  static bool ChecksPass(const TSectionWrite<M, TBlock> &Section, const M &Mirror) {
+    for (const TSectionCheck<M> &check : Section.Checks) {
+      if (check.Passes(Mirror)) continue;
+      if (check.Refusal) {
+        const TSettingRefusals::TRefusal refusal = check.Refusal(Mirror);
+        TSettingRefusals::Note(refusal.Key, refusal.Reason);
+      }
+      return false;
+    }
+    return true;
+  }
+  // The section of the model's parameter file in which the import's file
+  // holds Key; "" when it holds it nowhere.
+  QString SectionHolding(const TParameterImport &Import, const QString &Key) const {
+    const TFactsOf facts(host_);
+    for (const TParameterSection<M> &section : family_.Parameters) {
+      if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
+      const TParameterKeys<M> &keys = section.KeyTable();
+      const bool listed = std::any_of(keys.begin(), keys.end(), [&Key](const TParameterKey<M> &K) {
+        return K.Key.compare(Key, Qt::CaseInsensitive) == 0;
+      });
+      if (listed && Import.Ini().ValueExists(section.Name, Key)) return section.Name;
+    }
+    return {};
+  }
+
+};
