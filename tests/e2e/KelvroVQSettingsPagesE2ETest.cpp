@@ -5,7 +5,10 @@
 // the page; an address change moves the window in both General layouts
 // while a VQ from "2.21" sends its parities back as read; over TCP the
 // password change and its refusals; an I/O page round-trips; an exception 4
-// shows the over-limit message once; the pages are grabbed to PNG.
+// shows the over-limit message once; a General write made while the link
+// is down is reported as of unknown outcome and the rest of its section
+// never goes out, not even once the link is back; the pages are grabbed to
+// PNG.
 #include "core/FaultPlan.h"
 #include "core/MeterBank.h"
 #include "core/SimulatorThread.h"
@@ -315,6 +318,54 @@ TEST_P(KelvroVQSettingsPagesE2E, AnExceptionFourShowsTheOverLimitMessageOnce) {
       << dialogs.Messages().join('|').toStdString();
   QTest::qWait(300);
   EXPECT_EQ(dialogs.Messages().count(kVQSettingsOverLimit), 1);
+}
+
+// The link to the meter goes down before a VQT's General "Update Device"
+// (PT2 400.0 -> 410.0): nothing the window sends reaches the meter (a write
+// is not stored) and nothing comes back. The user is told that the first
+// write got no reply, that whether the meter stored it is unknown and that
+// the section's later writes were not sent; once the link is back they
+// still never go out, and the meter holds its PT2 word as before.
+TEST_P(KelvroVQSettingsPagesE2E, AGeneralWriteWhileTheLinkIsDownIsReportedAndTheRestOfItsSectionNeverGoes) {
+  ASSERT_NO_FATAL_FAILURE(StartMeter(vqVQT, "2.21"));
+  ASSERT_NO_FATAL_FAILURE(OpenWithReads(kVQGeneralNode, "01,03,10,2F,00,01", TKelvroVQBlock::Baudrate2));
+  ASSERT_EQ(EditText("EditPT2"), "400.0");
+  ASSERT_EQ(Register(kVQSettingsAddress, 0x1007), 4000);
+  SetEdit("EditPT2", "410.0");
+  // The page's reads are all answered before the link goes down: a read of
+  // the identity goes out behind them (the window may send its own too).
+  const QString marker = QStringLiteral("01,03,F0,00,00,06");
+  const auto markerHandled = [&] {
+    const qsizetype before = Received().count(marker);
+    QueueRequests(*w, QStringList() << marker);
+    return WaitFor([&] { return Received().count(marker) > before && QueuedRequests(*w).isEmpty(); });
+  };
+  ASSERT_TRUE(markerHandled());
+
+  // The link is down: every request is lost on its way (the exception keeps
+  // a write from being stored, the silence from being answered).
+  sim->bank().clearRequests();
+  sim->bank().addFault(Fault::exception(4).forSlave(kVQSettingsAddress).untilCleared());
+  sim->bank().addFault(Fault::noReply().forSlave(kVQSettingsAddress).untilCleared());
+  ScriptedDialogs dialogs;
+  PassGate(dialogs);
+  dialogs.Answer(TMsgResult::Yes);
+  Click("ButtonSetBaseSettings");
+  const QString report = QStringLiteral(
+      "Error: The device did not acknowledge the settings of Power Meter > General: no reply came to the write to "
+      "register 0x0FFF. Whether the device stored it is unknown. The writes to 0x101D, 0x102F after it were not "
+      "sent.");
+  ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().contains(report); }))
+      << dialogs.Messages().join('|').toStdString() << "\n" << Received().join(' ').toStdString();
+
+  // The link is back: everything the window queued goes out before the marker.
+  sim->bank().clearFaults();
+  ASSERT_TRUE(markerHandled()) << Received().join(' ').toStdString();
+  const QStringList writes = Received().filter(QRegularExpression(QStringLiteral("^01,10,")));
+  ASSERT_EQ(writes.size(), 1) << "only the General block's write went out: " << writes.join(' ').toStdString();
+  EXPECT_TRUE(writes[0].startsWith(QStringLiteral("01,10,0F,FF,00,1E,"))) << writes[0].toStdString();
+  EXPECT_EQ(Register(kVQSettingsAddress, 0x1007), 4000) << "the meter holds its PT2 word";
+  EXPECT_EQ(dialogs.Messages().count(report), 1);
 }
 
 TEST_P(KelvroVQSettingsPagesE2E, TheSettingsPagesAreGrabbedToPng) {

@@ -7,7 +7,8 @@
 // its connection, the energy preset proposes the number shown, the write
 // controls follow the polling state, a write the meter refuses as over its
 // limits is reported once, naming its section, and ends its section or
-// Import and Update there, a number longer than its box shows from its first
+// Import and Update there, a run-time reset the meter refuses is reported
+// as that reset, a number longer than its box shows from its first
 // character, the General pages' groups line up in their columns, and the
 // pages are grabbed to PNG files.
 #include "comm/frmPModbus.h"
@@ -443,6 +444,50 @@ TEST_P(Quvex200WindowE2E, ARefusedImportAndUpdateIsReportedAndWritesNothingMore)
                         "General (exception 04: server device failure). The device kept its values.\nSending the "
                         "settings of all pages stopped there."});
   EXPECT_EQ(Received().filter(QRegularExpression("^02,10,")).size(), 1) << "only the refused write went out";
+}
+
+// A run-time reset of the 240 clicked on Device Information, which the
+// meter refuses with exception 04: the report names the reset (a command,
+// not values beyond the meter's limits, nor an energy preset), says the
+// meter did not carry it out, and the run times stay as they were.
+TEST_P(Quvex200WindowE2E, ARefusedRunTimeResetIsReportedAsThatReset) {
+  struct TReset {
+    const char *Button;
+    quint16 Register;
+    QString Question;
+    QString Reset;
+  };
+  const TReset resets[] = {
+      {"ButtonClearRunTime", 0x0123, "Confirm: Are you sure you want to reset Device Run-Time?",
+       "the reset of Device Run-Time"},
+      {"ButtonResetLoadTime", 0x0124, "Confirm: Are you sure you want to reset Load Run-Time?",
+       "the reset of Load Run-Time"},
+  };
+  StartWithBothMeters();
+  StartPolling();
+  Activate(q240);
+  OpenReadings(q240, "Device Information");
+  ASSERT_TRUE(WaitFor([&] { return Text(q240, "LabelLoadRunTime") == "8765.43 Hours"; }));
+  const QList<quint16> runTimes = sim->bank().read(k240Address, Table::HoldingRegisters, 0x0280, 4);
+  for (const TReset &reset : resets) {
+    SCOPED_TRACE(reset.Button);
+    sim->bank().addFault(Fault::exception(4).forSlave(k240Address).forFunction(0x10).forStart(reset.Register));
+    sim->bank().clearRequests();
+    ScriptedDialogs dialogs;
+    PassGate(dialogs);
+    dialogs.Answer(TMsgResult::Yes);
+    Find<QPushButton>(q240, reset.Button)->click();
+    ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().size() == 2; })) << dialogs.Messages().join('|').toStdString();
+    EXPECT_EQ(dialogs.Messages(),
+              (QStringList{reset.Question, "Error: The device refused " + reset.Reset +
+                                               " (exception 04: server device failure). The device did not carry it "
+                                               "out."}));
+    const QStringList writes = Received().filter(QRegularExpression("^02,10,"));
+    ASSERT_EQ(writes.size(), 1) << writes.join(' ').toStdString();
+    EXPECT_TRUE(writes[0].startsWith(QStringLiteral("02,10,01,%1,00,01,").arg(reset.Register & 0xFF, 2, 16)))
+        << writes[0].toStdString();
+    EXPECT_EQ(sim->bank().read(k240Address, Table::HoldingRegisters, 0x0280, 4), runTimes);
+  }
 }
 
 TEST_P(Quvex200WindowE2E, ThePagesAreGrabbedToPng) {

@@ -5,8 +5,11 @@
 // the enable block ticking the box, Generate disabled when "Update Device"
 // was, a generated table of three years sent (the VQT's switch first) and
 // read back, a reply while the dialog shows reloading its rules, a rule
-// without a code refused with nothing queued, and the page and dialog
-// grabbed to PNG files.
+// without a code refused with nothing queued, a meter that refuses the rule
+// tables (function 6A) after it stored the span and the years reported as
+// holding those and not the rules, and the page and dialog grabbed to PNG
+// files.
+#include "core/FaultPlan.h"
 #include "families/tou/frmTOUHolidayCodeDefination.h"
 #include "families/sj/frmYJ_TOUHolidaySettings.h"
 #include "families/vq/frmYQT_TOUHolidaySettings.h"
@@ -34,6 +37,25 @@ template <class C> struct TouHolidayPageOf {
 
 // The rule schedules' read, the page's last (0xF664 on the SJ, 0xF764 on the VQT).
 template <class C> QString HolidayLastRead() { return C::Shift ? "01,03,F7,64,00,32" : "01,03,F6,64,00,32"; }
+
+// The holiday section as its report names it, and the report of a meter
+// that stored the page's function-16 writes (the VQT's switch, the span,
+// the ten years) and then refused the rule dates' 6A write: the rule
+// schedules' write after it is not sent.
+template <class C> QString HolidayRulesRefused() {
+  if constexpr (C::Shift == 0)
+    return QStringLiteral("Error: The device refused the settings of TOU Holiday (exception 01: illegal function). "
+                          "The device stored the writes to 11 blocks from 0x0AEA to 0x0E3C before it; the write to "
+                          "0xF600 is not stored. The writes to 0xF664 after it were not sent.");
+  else
+    return QStringLiteral("Error: The device refused the settings of Power Meter > Ten Years Holiday (exception 01: "
+                          "illegal function). The device stored the writes to 12 blocks from 0x1039 to 0x7E3C before "
+                          "it; the write to 0xF700 is not stored. The writes to 0xF764 after it were not sent.");
+}
+// The first register of the holiday rule tables.
+template <class C> constexpr quint16 HolidayRules() { return C::Shift ? 0xF700 : 0xF600; }
+// A read of the meter's identity, which no page sends.
+template <class C> QString HolidayMarker() { return C::Shift ? "01,03,F0,00,00,06" : "01,03,F1,00,00,03"; }
 
 template <class C> class TouHolidayPageE2E : public TTouPageFixture<C> {
 protected:
@@ -176,6 +198,44 @@ TYPED_TEST(TouHolidayPageE2E, ARuleWithoutACodeIsRefusedOnUpdateWithNothingQueue
   EXPECT_EQ(dialogs.Messages().last(), kHolidayCodeMissing);
   EXPECT_TRUE(QueuedRequests(*this->w).isEmpty());
   EXPECT_EQ(this->Writes(), writes);
+}
+
+// The meter refuses function 6A (the makers' write of the holiday rules)
+// while it takes function 16: "Update Device" of the holiday page stores the
+// span and the years, then the rule dates are refused. The report names
+// what the meter stored and what it did not, and never says the meter kept
+// its values; the rule schedules are not sent, the meter holds the year
+// typed and its rules as they were.
+TYPED_TEST(TouHolidayPageE2E, RulesRefusedAfterTheYearsWereStoredAreReportedAsAPartStored) {
+  ASSERT_NO_FATAL_FAILURE(this->StartMeter());
+  ScriptedDialogs dialogs;
+  ASSERT_NO_FATAL_FAILURE(this->OpenHolidayPolled());
+  const auto rules = [&] {
+    return this->sim->bank().read(kTouPageAddress, Table::HoldingRegisters, HolidayRules<TypeParam>(), 150);
+  };
+  const QList<quint16> rulesBefore = rules();
+  ASSERT_NE(this->Registers(0x0B00, 3), QList<quint16>({5, 1, 2}));
+  this->EditOf("EditYear0Hiliday1")->setText("05-01 02");
+  this->sim->bank().addFault(Fault::exception(1).forSlave(kTouPageAddress).forFunction(0x6A).untilCleared());
+  this->sim->bank().clearRequests();
+  this->PassGate(dialogs);
+  dialogs.Answer(TMsgResult::Yes);
+  this->Click("ButtonSetTOUHolidaySetting");
+  ASSERT_TRUE(this->WaitFor([&] { return !dialogs.Messages().filter(QStringLiteral("Error: ")).isEmpty(); }))
+      << this->Received().join(' ').toStdString();
+  const QStringList reports = dialogs.Messages().filter(QStringLiteral("Error: "));
+  EXPECT_EQ(reports, QStringList{HolidayRulesRefused<TypeParam>()});
+  EXPECT_FALSE(reports.join('\n').contains(QStringLiteral("kept its values")));
+
+  // Everything the window queued went out before a read queued last.
+  const QString marker = HolidayMarker<TypeParam>();
+  QueueRequests(*this->w, QStringList() << marker);
+  ASSERT_TRUE(this->WaitFor([&] { return this->Received().contains(marker) && QueuedRequests(*this->w).isEmpty(); }));
+  EXPECT_EQ(this->Received().filter(QRegularExpression(QStringLiteral("^01,6A,"))).size(), 1)
+      << "the rule schedules are not sent after the refused rule dates";
+  EXPECT_EQ(this->Registers(0x0B00, 3), QList<quint16>({5, 1, 2})) << "the year's holiday is stored";
+  EXPECT_EQ(rules(), rulesBefore) << "the meter kept its rules";
+  EXPECT_EQ(dialogs.Messages().filter(QStringLiteral("Error: ")).size(), 1);
 }
 
 } // namespace
