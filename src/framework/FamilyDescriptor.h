@@ -516,6 +516,14 @@ template <class W> struct TParameterSection {
   // inputs): run on the mirror once every section is loaded, and again,
   // should an import be undone, once every value is back.
   std::function<void(W &)> Follow;
+  // Whether Text, a file's value of Key, is one the section's export writes
+  // for words of a meter that a window can send only as it read them (a
+  // list's -1 for a word that names no item, an empty number for a word
+  // that is none, any setpoint at a ratio of 0): a file the program wrote
+  // imports into every window of the model, and where the window did not
+  // read those words the write-all says at the send what it cannot send
+  // (TFamilyDriver::CheckWriteAll). Ratios: those the write-all converts at.
+  std::function<bool(const QString &Key, const QString &Text, const TMeterRatios &Ratios)> WrittenAsRead;
 
   // The keys: Keys' table, else the row's own.
   const TParameterKeys<W> &KeyTable() const { return Keys ? Keys() : KeyRows; }

@@ -10,6 +10,8 @@
 
 #include "framework/SettingRecords.h"
 
+#include <QRegularExpression>
+
 const TParameterKeys<TKelVroXSettingsRecord> &KelVroXParameterKeys() {
   using R = TKelVroXSettingsRecord;
   static const TParameterKeys<R> keys = JoinKeys<R>({
@@ -46,4 +48,15 @@ const TParameterKeys<TKelVroXSettingsRecord> &KelVroXParameterKeys() {
       SettingParameterKeys(KelVroXTrendSettings()),
   });
   return keys;
+}
+
+// A demand method word of no single bit exports as -1 (no item chosen), and
+// a ratio word of 0 leaves every setpoint (an alarm rule's value, a voltage
+// eligibility limit) a text that converts at no ratio: the window that read
+// those words sends them back as read; another one cannot send them.
+bool KelVroXWrittenAsRead(const QString &Key, const QString &Text, const TMeterRatios &Ratios) {
+  static const QRegularExpression setpoint(
+      QStringLiteral("^(AlarmRule\\d+TargetValue|U[abc]Eligible(Upper|Lower)Limit)$"));
+  if (Key == QLatin1String("DemandCalculationMethod")) return TMemIniFile::IntegerOf(Text) == -1;
+  return (Ratios.PtRatio == 0 || Ratios.CtRatio == 0) && setpoint.match(Key).hasMatch();
 }
