@@ -488,6 +488,18 @@ TEST(ImportSendCheck, AMetersOwnExportIsTakenByAnotherWindowOfItsModel) {
   ExpectOwnExportTakenByAnotherWindow<TFormQuvex200Form>(
       [] { return NewFamilyWindow<TFormQuvex200Form>(kmQuvex220); },
       {"quvex-220", 0x0111, {0xFFFE, 0x0000}, "Ortan", "LowLimit", "", "General: Low Limit: '' is not a valid"});
+  // A CT1 word of 0: the setpoints convert at no ratio (the -X's below).
+  ExpectOwnExportTakenByAnotherWindow<TFormKelvroForm>(
+      [] { return NewFamilyWindow<TFormKelvroForm>(kmKelvroPlus); },
+      {"kelvro-plus", 0x0108, {0x0000}, "KelVro", "AlarmRule2TargetValue", "0.000", "unread: Alarm"});
+  ExpectOwnExportTakenByAnotherWindow<TFormKelvroLForm>(
+      [] { return NewFamilyWindow<TFormKelvroLForm>(kmKelvroPY); },
+      {"kelvro-py", 0x0108, {0x0000}, "KelVro-L", "DO2AlarmSetpoint", "0.000",
+       "Digital I/O: Setpoint: The CT ratio read from the device is 0"});
+  ExpectOwnExportTakenByAnotherWindow<TFormKelvroSJForm>(
+      [] { return NewFamilyWindow<TFormKelvroSJForm>(sjKelvroSJ); },
+      {"kelvro-sj", 0x0108, {0x0000}, "KelVro-SJ", "DO1AlarmSetpoint", "0.000",
+       "Digital I/O: DO1 Setpoint: The CT ratio read from the device is 0"});
   for (const int model : {kmKelvroHU, kmKelvroHW, kmKelvroHZ}) {
     const auto x = [model] { return std::make_unique<TFormKelVroXForm>(nullptr, model); };
     const QString profile = QStringLiteral("kelvro-h") + QLatin1Char(model == kmKelvroHU   ? 'u'
@@ -497,12 +509,13 @@ TEST(ImportSendCheck, AMetersOwnExportIsTakenByAnotherWindowOfItsModel) {
     ExpectOwnExportTakenByAnotherWindow<TFormKelVroXForm>(
         x, {profile, uint16_t(x()->Driver().Read(TKelVroXBlock::DemandSettings)->Start + 5), {0x0003}, "KelVro-X",
             "DemandCalculationMethod", "-1", "Demand: Demand Calculation Method: no item is chosen."});
-    // A CT1 word of 0: the alarm setpoints convert at no ratio.
+    // A CT1 word of 0: the setpoints convert at no ratio.
     if (model != kmKelvroHU)
       ExpectOwnExportTakenByAnotherWindow<TFormKelVroXForm>(
           x, {profile, 0x1008, {0x0000}, "KelVro-X", "AlarmRule2TargetValue", "-0.000", "unread: Alarm"});
   }
 }
+
 
 } // namespace
 } // namespace ImportSendCheckTest

@@ -10,8 +10,6 @@
 
 #include "framework/SettingRecords.h"
 
-#include <QRegularExpression>
-
 const TParameterKeys<TKelVroXSettingsRecord> &KelVroXParameterKeys() {
   using R = TKelVroXSettingsRecord;
   static const TParameterKeys<R> keys = JoinKeys<R>({
@@ -55,8 +53,8 @@ const TParameterKeys<TKelVroXSettingsRecord> &KelVroXParameterKeys() {
 // eligibility limit) a text that converts at no ratio: the window that read
 // those words sends them back as read; another one cannot send them.
 bool KelVroXWrittenAsRead(const QString &Key, const QString &Text, const TMeterRatios &Ratios) {
-  static const QRegularExpression setpoint(
-      QStringLiteral("^(AlarmRule\\d+TargetValue|U[abc]Eligible(Upper|Lower)Limit)$"));
+  static const TWrittenAsRead setpoints =
+      SetpointsAtNoRatio(QStringLiteral("^(AlarmRule\\d+TargetValue|U[abc]Eligible(Upper|Lower)Limit)$"));
   if (Key == QLatin1String("DemandCalculationMethod")) return TMemIniFile::IntegerOf(Text) == -1;
-  return (Ratios.PtRatio == 0 || Ratios.CtRatio == 0) && setpoint.match(Key).hasMatch();
+  return setpoints(Key, Text, Ratios);
 }
