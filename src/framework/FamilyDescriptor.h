@@ -15,6 +15,7 @@
 #include "logging/LogCategories.h"
 #include "platform/Dialogs.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -496,6 +497,21 @@ std::function<QVector<uint16_t>(const QString &)> PasswordWords(const TSettingsT
 enum class TParameterNeed { Section, Optional, AnyKey };
 
 // A section of the parameter file for some models: its name and its keys.
+// Whether Text, a file's value of Key, is one an export writes for words of
+// a meter that a window can send only as it read them (Ratios: those the
+// write-all converts at). TParameterSection::WrittenAsRead.
+using TWrittenAsRead = std::function<bool(const QString &Key, const QString &Text, const TMeterRatios &Ratios)>;
+
+// The texts of setpoints (keys that Setpoint matches) converted by the PT
+// and CT ratios, at a ratio of 0: the export of a PT1 or CT1 word of 0
+// leaves every setpoint a text that converts at no ratio, which the window
+// that read the words sends back as read.
+inline TWrittenAsRead SetpointsAtNoRatio(const QString &Setpoint) {
+  return [setpoint = QRegularExpression(Setpoint)](const QString &Key, const QString &, const TMeterRatios &Ratios) {
+    return (Ratios.PtRatio == 0 || Ratios.CtRatio == 0) && setpoint.match(Key).hasMatch();
+  };
+}
+
 template <class W> struct TParameterSection {
   QString Name;
   TModelSet Models;
@@ -516,6 +532,14 @@ template <class W> struct TParameterSection {
   // inputs): run on the mirror once every section is loaded, and again,
   // should an import be undone, once every value is back.
   std::function<void(W &)> Follow;
+  // The texts the section's export writes for words of a meter that a
+  // window can send only as it read them (a list's -1 for a word that names
+  // no item, an empty number for a word that is none, any setpoint at a
+  // ratio of 0, SetpointsAtNoRatio): a file the program wrote
+  // imports into every window of the model, and where the window did not
+  // read those words the write-all says at the send what it cannot send
+  // (TFamilyDriver::CheckWriteAll).
+  TWrittenAsRead WrittenAsRead;
 
   // The keys: Keys' table, else the row's own.
   const TParameterKeys<W> &KeyTable() const { return Keys ? Keys() : KeyRows; }

@@ -71,7 +71,7 @@ public:
       const TMeterRatios ratios = WriteRatios(Mirror, WriteAllSendsScaling(Mirror));
       for (const TParameterSection<M> &section : family_.Parameters)
         if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
-          CheckConvertedKeys(*import, section.Name, section.KeyTable(), Mirror, ratios);
+          CheckConvertedKeys(*import, section.Name, KeysConvertedAtImport(*import, section, ratios), Mirror, ratios);
       CheckWriteAll(*import, Mirror, Password, *before);
     }
     return found && (!keyNeeded || keyHeld);
@@ -130,6 +130,19 @@ private:
   using TReads::ModelFields, TReads::ParameterField, TReads::EveryBlockOf, TReads::RowOfWindow, TReads::SectionPlaces,
         TReads::family_, TReads::host_, TReads::loaded_, TWriteAll::WriteAllRefusals, TWriteAll::CheckWriteAll;
 
+  // The keys of Section whose values the import converts: all but those
+  // that hold a value an export writes for words a window sends only as
+  // read, which the write-all converts at the send.
+  TParameterKeys<M> KeysConvertedAtImport(const TParameterImport &Import, const TParameterSection<M> &Section,
+                                          const TMeterRatios &Ratios) const {
+    TParameterKeys<M> keys;
+    for (const TParameterKey<M> &key : Section.KeyTable())
+      if (key.Converted && !(Section.WrittenAsRead && Import.Ini().ValueExists(Section.Name, key.Key) &&
+                             Section.WrittenAsRead(key.Key, Import.Ini().ReadString(Section.Name, key.Key, QString()),
+                                                   Ratios)))
+        keys.push_back(key);
+    return keys;
+  }
   // Takes the keys of settings the model lacks (another model's sections,
   // which the family's file rows carry for every model) out of the import's
   // counts: the file of the model never holds them.

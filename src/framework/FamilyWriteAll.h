@@ -290,11 +290,14 @@ private:
   // loaded (a ratio of the file that a setpoint the window read does not
   // fit), naming the setting. A refusal the window's values gave before (a
   // file of an older meter lacks keys its window never read) is the
-  // write-all's to report.
+  // write-all's to report; so is one of a value an export writes for words
+  // the window did not read (TParameterSection::WrittenAsRead).
   void CheckWriteAll(TParameterImport &Import, const M &Mirror, const QString *Password,
                      const TWriteAllRefusals &Before) const {
+    const TMeterRatios ratios = WriteRatios(Mirror, WriteAllSendsScaling(Mirror));
     for (const TWriteAllRefusal &refusal : WriteAllRefusals(Mirror, Password, true)) {
       const QString section = refusal.Key.isEmpty() ? QString() : SectionHolding(Import, refusal.Key);
+      if (!section.isEmpty() && WrittenAsRead(Import, section, refusal.Key, ratios)) continue;
       if (!section.isEmpty())
         Import.RefuseValues(SParameterValueRefused.arg(
             section, refusal.Key, EscapedValueText(Import.Ini().ReadString(section, refusal.Key, QString())),
@@ -315,6 +318,16 @@ private:
       return false;
     }
     return true;
+  }
+  // Whether the import's value of Key in Section is one an export writes
+  // for words a window sends only as read (TParameterSection::WrittenAsRead).
+  bool WrittenAsRead(const TParameterImport &Import, const QString &Section, const QString &Key,
+                     const TMeterRatios &Ratios) const {
+    const QString text = Import.Ini().ReadString(Section, Key, QString());
+    return std::any_of(family_.Parameters.begin(), family_.Parameters.end(), [&](const TParameterSection<M> &Row) {
+      return Row.WrittenAsRead && HasModel(Row.Models, host_.FamilyModel()) &&
+             Row.Name.compare(Section, Qt::CaseInsensitive) == 0 && Row.WrittenAsRead(Key, text, Ratios);
+    });
   }
   // The section of the model's parameter file in which the import's file
   // holds Key; "" when it holds it nowhere.

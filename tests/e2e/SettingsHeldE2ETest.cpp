@@ -700,9 +700,10 @@ TEST_F(KelvroVQHeld, AGeneralPageOpenedBeforeTheFirmwareIsKnownReadsTheSecondBau
 }
 
 // ---- A data log's count edited alone ----------------------------------------
-// A data-log model with its first log's page read, and a count the file
-// gives that log beside the list as read (3 registers: 0x4002, 0x4003,
-// 0x405A).
+// A data-log model with its first log's page read, and a count within what
+// a log keeps that the file gives that log beside the list as read (3
+// registers: 0x4002, 0x4003, 0x405A). A count above it is a meter's own
+// word, which an export writes: the write-all tells it at the send.
 struct TDataLogCount {
   TRoundTripCase Case;
   const char *Count;
@@ -730,12 +731,37 @@ const TRoundTripCase kDataLogVQF{1, "kelvro-vqf", 11, "Kelvro VQF", vqVQF, {"Dat
 
 INSTANTIATE_TEST_SUITE_P(Counts, KelvroVQDataLogCountHeld,
                          testing::Values(TDataLogCount{kDataLogVQD, "0"}, TDataLogCount{kDataLogVQD, "2"},
-                                         TDataLogCount{kDataLogVQD, "5"}, TDataLogCount{kDataLogVQD, "117"},
-                                         TDataLogCount{kDataLogVQD, "118"}, TDataLogCount{kDataLogVQT, "5"},
+                                         TDataLogCount{kDataLogVQD, "5"}, TDataLogCount{kDataLogVQD, "114"},
+                                         TDataLogCount{kDataLogVQT, "5"},
                                          TDataLogCount{kDataLogVQF, "2"}),
                          [](const auto &Info) {
                            return Info.param.Case.DevTypeName.mid(7).toStdString() + "_" + Info.param.Count;
                          });
+
+// ---- A meter's own export after the connection that read it ----------------
+// The VQD's first log headed by a count byte above what a log keeps (0x80,
+// beside its list of three registers): the window that read it exports
+// Log1_Registers=128 and sends it back as read; connected again, the
+// window has read none of the log on this connection, and Import and
+// Update of that export is taken, tells that the log is not sent, and
+// sends nothing of it: the meter keeps its header.
+TEST_F(KelvroVQHeld, AnOwnExportOfACountTheLogCannotKeepIsTakenAndToldAtTheSend) {
+  ASSERT_NO_FATAL_FAILURE(Start(kDataLogVQD));
+  sim->bank().write(1, RoundTripH::HoldingRegisters, 0x1100, {0x8001});
+  ASSERT_NO_FATAL_FAILURE(ReadSettingsPages());
+  const QString file = TestDir() + QStringLiteral("/own.pmt");
+  EXPECT_EQ(Errors(Export(file)), QStringList());
+  ASSERT_TRUE(SettingsRoundTrip::FileBytes(file).contains("\r\nLog1_Registers=128\r\n"));
+  ASSERT_NO_FATAL_FAILURE(Reconnect([](MeterBank &) {}));
+  SectionAnswers = {TMsgResult::Yes}; // the notice that the data logs are erased
+  const QStringList messages = SentFrom(file);
+  const QString shown = messages.join('\n');
+  EXPECT_TRUE(Loaded(messages)) << shown.toStdString();
+  EXPECT_EQ(messages.filter(SKelvroVQDataLogRegistersWrong).size(), 1) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("Not sent: Power Meter > Data Log 1, left out after the message")) << shown.toStdString();
+  EXPECT_EQ(Writes().filter(QRegularExpression("^01,10,11,")), QStringList()) << "nothing of the log is sent";
+  EXPECT_EQ(Registers(0x1100, 1), QList<quint16>{0x8001});
+}
 
 // ---- A VQ import checked as the alarm writer converts it -------------------
 class KelvroVQSetpointHeld : public KelvroVQHeld, public testing::WithParamInterface<TRoundTripCase> {};

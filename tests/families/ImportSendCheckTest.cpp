@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -190,11 +191,18 @@ const QStringList &BadValues() {
   return values;
 }
 
+// Texts an export writes for words a window sends only as it read them
+// ({key, text}): an import takes them in any window, and where the window
+// read other words the write-all says at the send that it cannot send them.
+using TExportTexts = std::vector<std::pair<QString, QString>>;
+
 // A window of the model that read its meter, its export, and every bad
 // value of every key imported into it: each refused, leaving the window's
-// export as it was, or taken with nothing the write-all refuses. The
-// accepted values the write-all then refuses, one line each.
-template <class TWindow> QStringList SlippedThrough(TWindow &Window, const QString &Profile) {
+// export as it was, or taken with nothing the write-all refuses (but an
+// export's text of Exported, which it refuses). The accepted values the
+// write-all then refuses, one line each.
+template <class TWindow>
+QStringList SlippedThrough(TWindow &Window, const QString &Profile, const TExportTexts &Exported = {}) {
   const QString valid = TestDir() + QStringLiteral("/valid.pmt");
   const QByteArray exported = ReadAndExport(Window, TProfileMeter(Profile), valid);
   EXPECT_EQ(WriteAllRefusal(Window).toStdString(), "") << "the export of the meter as read";
@@ -221,16 +229,20 @@ template <class TWindow> QStringList SlippedThrough(TWindow &Window, const QStri
         }
         continue;
       }
-      if (const QString refusal = WriteAllRefusal(Window); !refusal.isEmpty())
+      const QString refusal = WriteAllRefusal(Window);
+      if (std::find(Exported.begin(), Exported.end(), std::pair{key, value}) != Exported.end())
+        EXPECT_FALSE(refusal.isEmpty()) << key.toStdString() << "=\"" << value.toStdString() << "\" is not sent";
+      else if (!refusal.isEmpty())
         slipped << QStringLiteral("[%1] %2=\"%3\": %4").arg(section, key, value.left(12), refusal);
       ImportParameterFile(valid, [&] { return Window.LoadParameterFile(valid); });
     }
   return slipped;
 }
 
-template <class TWindow> void ExpectNoneSlipsThrough(int Model, const QString &Profile) {
+template <class TWindow>
+void ExpectNoneSlipsThrough(int Model, const QString &Profile, const TExportTexts &Exported = {}) {
   auto window = NewFamilyWindow<TWindow>(Model);
-  const QStringList slipped = SlippedThrough(*window, Profile);
+  const QStringList slipped = SlippedThrough(*window, Profile, Exported);
   EXPECT_TRUE(slipped.isEmpty()) << slipped.size() << " accepted:\n" << slipped.join('\n').toStdString();
 }
 
@@ -244,9 +256,12 @@ TEST(ImportSendCheck, TheLFamily) {
   ExpectNoneSlipsThrough<TFormKelvroLForm>(kmKelvroPY, QStringLiteral("kelvro-py"));
 }
 
+// An empty setpoint or limit is the export of a single that is no number.
 TEST(ImportSendCheck, TheQuvexFamily) {
-  ExpectNoneSlipsThrough<TFormQuvex200Form>(kmQuvex220, QStringLiteral("quvex-220"));
-  ExpectNoneSlipsThrough<TFormQuvex200Form>(kmQuvex240, QStringLiteral("quvex-240"));
+  ExpectNoneSlipsThrough<TFormQuvex200Form>(kmQuvex220, QStringLiteral("quvex-220"),
+                                            {{"HighLimit", ""}, {"LowLimit", ""}, {"AlarmSetpoint", ""}});
+  ExpectNoneSlipsThrough<TFormQuvex200Form>(kmQuvex240, QStringLiteral("quvex-240"),
+                                            {{"RO1AlarmSetpoint", ""}, {"RO2AlarmSetpoint", ""}});
 }
 
 TEST(ImportSendCheck, TheSJFamily) {
@@ -263,7 +278,9 @@ TEST(ImportSendCheck, TheXFamily) {
   for (const auto &[model, profile] : {std::pair{kmKelvroHU, "kelvro-hu"}, std::pair{kmKelvroHV, "kelvro-hv"},
                                        std::pair{kmKelvroHW, "kelvro-hw"}, std::pair{kmKelvroHZ, "kelvro-hz"}}) {
     TFormKelVroXForm window(nullptr, model);
-    const QStringList slipped = SlippedThrough(window, QString::fromLatin1(profile));
+    // No item chosen is the export of a demand method word of no single bit.
+    const QStringList slipped =
+        SlippedThrough(window, QString::fromLatin1(profile), {{"DemandCalculationMethod", "-1"}});
     EXPECT_TRUE(slipped.isEmpty()) << profile << ": " << slipped.size() << " accepted:\n"
                                    << slipped.join('\n').toStdString();
   }
@@ -276,17 +293,22 @@ struct TRefusedEdit {
   QStringList Expected; // what the refusal says
 };
 
+// Text with each "Key=Value" of Lines set.
+QByteArray Edited(const QByteArray &Text, const QStringList &Lines) {
+  QByteArray edited = Text;
+  for (const QString &line : Lines)
+    for (const auto &[section, key] : KeysOf(Text))
+      if (key == line.section(QLatin1Char('='), 0, 0))
+        edited = WithValue(edited, section, key, line.section(QLatin1Char('='), 1));
+  return edited;
+}
+
 template <class TWindow>
 void ExpectRefused(TWindow &Window, const QString &Profile, const std::vector<TRefusedEdit> &Cases) {
   const QString valid = TestDir() + QStringLiteral("/valid.pmt");
   const QByteArray exported = ReadAndExport(Window, TProfileMeter(Profile), valid);
   for (const TRefusedEdit &edit : Cases) {
-    QByteArray text = exported;
-    for (const QString &line : edit.Lines)
-      for (const auto &[section, key] : KeysOf(exported))
-        if (key == line.section(QLatin1Char('='), 0, 0))
-          text = WithValue(text, section, key, line.section(QLatin1Char('='), 1));
-    const QString refusal = ImportRefusal(Window, text);
+    const QString refusal = ImportRefusal(Window, Edited(exported, edit.Lines));
     for (const QString &expected : edit.Expected)
       EXPECT_TRUE(refusal.contains(expected)) << Profile.toStdString() << " " << edit.Lines.join(' ').toStdString()
                                               << ": " << refusal.toStdString();
@@ -296,6 +318,22 @@ void ExpectRefused(TWindow &Window, const QString &Profile, const std::vector<TR
   QFile::remove(after);
   Window.SaveParameterFile(after, false);
   EXPECT_TRUE(Bytes(after) == exported) << Profile.toStdString() << ": a refused file changed the window";
+}
+
+// A file holding values an export writes for words a window sends only as
+// read is taken; where the window read other words, the write-all says at
+// the send what it does not send (Expected: how its words start).
+template <class TWindow>
+void ExpectTakenAndNotSent(TWindow &Window, const QString &Profile, const std::vector<TRefusedEdit> &Cases) {
+  const QString valid = TestDir() + QStringLiteral("/valid.pmt");
+  const QByteArray exported = ReadAndExport(Window, TProfileMeter(Profile), valid);
+  for (const TRefusedEdit &edit : Cases) {
+    EXPECT_EQ(ImportRefusal(Window, Edited(exported, edit.Lines)).toStdString(), "") << edit.Lines.join(' ').toStdString();
+    const QString refusal = WriteAllRefusal(Window);
+    for (const QString &expected : edit.Expected)
+      EXPECT_TRUE(refusal.startsWith(expected)) << edit.Lines.join(' ').toStdString() << ": " << refusal.toStdString();
+    ImportParameterFile(valid, [&] { return Window.LoadParameterFile(valid); });
+  }
 }
 
 // The data log's list of Count registers of one word each, as a file holds it.
@@ -310,27 +348,22 @@ TEST(ImportSendCheck, AValueTheWriteAllRefusesIsRefusedNamingItsKey) {
   auto py = NewFamilyWindow<TFormKelvroLForm>(kmKelvroPY);
   ExpectRefused(*py, QStringLiteral("kelvro-py"),
                 {{{"VoltageWiring=-1"}, {"VoltageWiring=\"-1\"", "no item is chosen"}}});
-  auto quvex = NewFamilyWindow<TFormQuvex200Form>(kmQuvex220);
-  ExpectRefused(*quvex, QStringLiteral("quvex-220"),
-                {{{"AlarmSetpoint="}, {"AlarmSetpoint=\"\""}}, {{"HighLimit="}, {"HighLimit=\"\""}}});
   auto vq = NewFamilyWindow<TFormKelvroVQForm>(vqVQ);
   ExpectRefused(*vq, QStringLiteral("kelvro-vq"),
                 {{{"AlarmRule1TargetValue="}, {"AlarmRule1TargetValue=\"\""}}, {{"MNet_IPAddr="}, {"MNet_IPAddr=\"\""}}});
-  // A list of registers its count does not say, or more than a log keeps
-  // (a list other than the one read: that one goes back as read).
+  // A list of registers its count does not say (a list other than the one
+  // read: that one goes back as read).
   auto vqd = NewFamilyWindow<TFormKelvroVQForm>(vqVQD);
   ExpectRefused(*vqd, QStringLiteral("kelvro-vqd"),
                 {{{"Log1_DataLogSet=" + DataLogListOfOneWordRegisters(2), "Log1_Registers=1"},
-                  {"Log1_Registers=\"1\"", SKelvroVQDataLogRegistersWrong}},
-                 {{"Log2_DataLogSet=" + DataLogListOfOneWordRegisters(116), "Log2_Registers=116"},
-                  {"Log2_Registers=\"116\"", "must be from 0 to 114"}}});
+                  {"Log1_Registers=\"1\"", SKelvroVQDataLogRegistersWrong}}});
   // A count edited alone, beside the list as the meter answered it, on
   // every model with data logs: the count that goes out is the list's.
   for (const auto &[model, profile] :
        {std::pair{vqVQD, "kelvro-vqd"}, std::pair{vqVQT, "kelvro-vqt"}, std::pair{vqVQF, "kelvro-vqf"}}) {
     auto logs = NewFamilyWindow<TFormKelvroVQForm>(model);
     std::vector<TRefusedEdit> counts;
-    for (const char *count : {"0", "2", "5", "117", "118"})
+    for (const char *count : {"0", "2", "5", "114"})
       counts.push_back({{QStringLiteral("Log1_Registers=%1").arg(count)},
                         {QStringLiteral("Log1_Registers=\"%1\"").arg(count), SKelvroVQDataLogRegistersWrong}});
     ExpectRefused(*logs, QString::fromLatin1(profile), counts);
@@ -340,12 +373,31 @@ TEST(ImportSendCheck, AValueTheWriteAllRefusesIsRefusedNamingItsKey) {
                 {{{"HolidayCode1=-1"}, {"HolidayCode1=\"-1\"", STouHolidayCodeMissing}}});
 }
 
+// What an export writes for words a window sends only as read: an empty
+// single (a setpoint or limit that is no number), a data log's count above
+// what a log keeps (its header byte), beside any list. The window that read
+// other words says at the send what it does not send.
+TEST(ImportSendCheck, AnExportsTextOfWordsSentOnlyAsReadIsTakenAndToldAtTheSend) {
+  auto quvex = NewFamilyWindow<TFormQuvex200Form>(kmQuvex220);
+  ExpectTakenAndNotSent(*quvex, QStringLiteral("quvex-220"),
+                        {{{"AlarmSetpoint="}, {"General: Alarm Setpoint: '' is not a valid"}},
+                         {{"HighLimit="}, {"General: Hight Limit: '' is not a valid"}}});
+  auto vqd = NewFamilyWindow<TFormKelvroVQForm>(vqVQD);
+  ExpectTakenAndNotSent(*vqd, QStringLiteral("kelvro-vqd"),
+                        {{{"Log2_DataLogSet=" + DataLogListOfOneWordRegisters(116), "Log2_Registers=116"},
+                          {"Power Meter > Data Log 2: Log 2 Registers must be from 0 to 114."}},
+                         {{"Log1_Registers=117"}, {"Power Meter > Data Log 1: its check fails"}},
+                         {{"Log1_Registers=118"}, {"Power Meter > Data Log 1: its check fails"}},
+                         {{"Log1_Registers=255"}, {"Power Meter > Data Log 1: its check fails"}}});
+}
+
 // A list with no item chosen goes to the meter where its register has a
 // word for none (the VQ's demand method counts from 1: -1 sends 0), and
 // where the window holds the word it came from: the -X's demand method of
 // a word of no single bit exports as -1 and goes back as that word, so the
-// window that read it takes its file, while another window, which never
-// read such a word, refuses it.
+// window that read it takes its file and sends it; another window, which
+// never read such a word, takes the file too, and its write-all refuses
+// the method, naming it.
 TEST(ImportSendCheck, NoItemChosenIsTakenWhereTheWriteAllSendsIt) {
   auto vq = NewFamilyWindow<TFormKelvroVQForm>(vqVQ);
   const QString valid = TestDir() + QStringLiteral("/valid.pmt");
@@ -366,10 +418,104 @@ TEST(ImportSendCheck, NoItemChosenIsTakenWhereTheWriteAllSendsIt) {
 
   TFormKelVroXForm other(nullptr, kmKelvroHZ);
   ReadAndExport(other, TProfileMeter(QStringLiteral("kelvro-hz")), TestDir() + QStringLiteral("/other.pmt"));
-  const QString refusal = ImportRefusal(other, noMethod);
-  EXPECT_TRUE(refusal.contains("DemandCalculationMethod=\"-1\"")) << refusal.toStdString();
-  EXPECT_EQ(WriteAllRefusal(other).toStdString(), "");
+  EXPECT_EQ(ImportRefusal(other, noMethod).toStdString(), "");
+  EXPECT_EQ(WriteAllRefusal(other).toStdString(), "Demand: Demand Calculation Method: no item is chosen.");
 }
+
+// ---- A meter's own export in another window of its model ---------------------
+// The window reads what connecting and opening its General settings page reads.
+template <class TWindow> void ReadGeneral(TWindow &Window, const TProfileMeter &Meter) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const QString &request : Window.Driver().ConnectRequests()) Meter.Answer(Window, request);
+    for (const auto &page : Window.Driver().Family().Pages)
+      if (page.Tree == TPageTree::Settings && HasModel(page.Models, Window.FamilyModel()) &&
+          page.Path.endsWith(QStringLiteral("General")))
+        for (const auto block : page.OpenReads)
+          if (const auto read = Window.Driver().Read(block)) Meter.Answer(Window, *read);
+  }
+}
+
+// What the write-all says it does not send of what Window holds: its
+// refusal (WriteAllRefusal), else the sections it leaves out unread.
+template <class TWindow> QString NotSent(TWindow &Window) {
+  if (const QString refusal = WriteAllRefusal(Window); !refusal.isEmpty()) return refusal;
+  return QStringLiteral("unread: ") + Window.CheckAllSettings().Unread.join(QStringLiteral(", "));
+}
+
+// Words a meter holds that its export writes as a text which only the
+// window that read them can send (as it read them).
+struct TOwnWords {
+  QString Profile;
+  uint16_t Start; // the words put into the meter's registers from Start
+  QList<quint16> Words;
+  QString Section; // of the parameter file
+  QString Key;
+  QString Exported; // the key's text in the export
+  QString NotSent;  // what the write-all says of it in another window
+};
+
+// The meter's export, imported by the window that wrote it, goes back as
+// read; imported by a window of the model that read only General of a
+// meter of the profile, it is taken, and the write-all there says what it
+// does not send (a refusal naming the section and the setting, a section
+// whose check fails or that is left out unread).
+template <class TWindow>
+void ExpectOwnExportTakenByAnotherWindow(const std::function<std::unique_ptr<TWindow>()> &NewWindow,
+                                         const TOwnWords &Own) {
+  SCOPED_TRACE((Own.Profile + QLatin1Char(' ') + Own.Key).toStdString());
+  const QString own = TestDir() + QStringLiteral("/own.pmt");
+  TProfileMeter meter(Own.Profile);
+  meter.Poke(Own.Start, Own.Words);
+  const auto writer = NewWindow();
+  const QByteArray exported = ReadAndExport(*writer, meter, own);
+  ASSERT_EQ(ValueOf(exported, Own.Section, Own.Key).toStdString(), Own.Exported.toStdString());
+  EXPECT_EQ(ImportRefusal(*writer, exported).toStdString(), "");
+  EXPECT_EQ(NotSent(*writer).toStdString(), "unread: ") << "the writing window sends the words back as read";
+
+  const auto other = NewWindow();
+  ReadGeneral(*other, TProfileMeter(Own.Profile));
+  EXPECT_EQ(ImportRefusal(*other, exported).toStdString(), "");
+  const QString notSent = NotSent(*other);
+  EXPECT_TRUE(notSent.startsWith(Own.NotSent)) << notSent.toStdString();
+}
+
+TEST(ImportSendCheck, AMetersOwnExportIsTakenByAnotherWindowOfItsModel) {
+  // A data log's count byte above what a log keeps, beside its list of three registers.
+  ExpectOwnExportTakenByAnotherWindow<TFormKelvroVQForm>(
+      [] { return NewFamilyWindow<TFormKelvroVQForm>(vqVQD); },
+      {"kelvro-vqd", 0x1100, {0x8001}, "KelvroVQD", "Log1_Registers", "128", "Power Meter > Data Log 1: its check fails"});
+  // A low limit that is no number (a NaN single).
+  ExpectOwnExportTakenByAnotherWindow<TFormQuvex200Form>(
+      [] { return NewFamilyWindow<TFormQuvex200Form>(kmQuvex220); },
+      {"quvex-220", 0x0111, {0xFFFE, 0x0000}, "Ortan", "LowLimit", "", "General: Low Limit: '' is not a valid"});
+  // A CT1 word of 0: the setpoints convert at no ratio (the -X's below).
+  ExpectOwnExportTakenByAnotherWindow<TFormKelvroForm>(
+      [] { return NewFamilyWindow<TFormKelvroForm>(kmKelvroPlus); },
+      {"kelvro-plus", 0x0108, {0x0000}, "KelVro", "AlarmRule2TargetValue", "0.000", "unread: Alarm"});
+  ExpectOwnExportTakenByAnotherWindow<TFormKelvroLForm>(
+      [] { return NewFamilyWindow<TFormKelvroLForm>(kmKelvroPY); },
+      {"kelvro-py", 0x0108, {0x0000}, "KelVro-L", "DO2AlarmSetpoint", "0.000",
+       "Digital I/O: Setpoint: The CT ratio read from the device is 0"});
+  ExpectOwnExportTakenByAnotherWindow<TFormKelvroSJForm>(
+      [] { return NewFamilyWindow<TFormKelvroSJForm>(sjKelvroSJ); },
+      {"kelvro-sj", 0x0108, {0x0000}, "KelVro-SJ", "DO1AlarmSetpoint", "0.000",
+       "Digital I/O: DO1 Setpoint: The CT ratio read from the device is 0"});
+  for (const int model : {kmKelvroHU, kmKelvroHW, kmKelvroHZ}) {
+    const auto x = [model] { return std::make_unique<TFormKelVroXForm>(nullptr, model); };
+    const QString profile = QStringLiteral("kelvro-h") + QLatin1Char(model == kmKelvroHU   ? 'u'
+                                                                      : model == kmKelvroHW ? 'w'
+                                                                                            : 'z');
+    // A demand method word of no single bit.
+    ExpectOwnExportTakenByAnotherWindow<TFormKelVroXForm>(
+        x, {profile, uint16_t(x()->Driver().Read(TKelVroXBlock::DemandSettings)->Start + 5), {0x0003}, "KelVro-X",
+            "DemandCalculationMethod", "-1", "Demand: Demand Calculation Method: no item is chosen."});
+    // A CT1 word of 0: the setpoints convert at no ratio.
+    if (model != kmKelvroHU)
+      ExpectOwnExportTakenByAnotherWindow<TFormKelVroXForm>(
+          x, {profile, 0x1008, {0x0000}, "KelVro-X", "AlarmRule2TargetValue", "-0.000", "unread: Alarm"});
+  }
+}
+
 
 } // namespace
 } // namespace ImportSendCheckTest

@@ -21,6 +21,7 @@
 // get back the leading spaces of their fixed-width form, which the file
 // reader trims (an empty one stays empty).
 #include "families/tou/TouParameterKeys.h"
+#include "families/vq/KelvroVQDataLogCatalog.h"
 #include "families/vq/KelvroVQInputs.h"
 #include "families/vq/KelvroVQSettings.h"
 #include "families/vq/KelvroVQSettingsFormat.h"
@@ -36,6 +37,17 @@ using N = TParameterNeed;
 
 const QString kVQSection = QStringLiteral("KelVroVQ");
 const QString kVQDSection = QStringLiteral("KelvroVQD");
+
+// A log's count above what a log keeps is the meter's own word (its header
+// byte), which the export writes as it stands and the window that read it
+// sends back as read with its list; a count a user edits within what a log
+// keeps must agree with the list (the log's section check).
+bool DataLogCountWrittenAsRead(const QString &Key, const QString &Text, const TMeterRatios &) {
+  for (int log = 0; log < kKelvroVQDataLogs; ++log)
+    if (Key == KelvroVQDataLogKey(log, kKelvroVQDataLogRegistersName))
+      return TMemIniFile::IntegerOf(Text).value_or(0) > KelvroVQ::kDataLogMaxRegisters;
+  return false;
+}
 
 } // namespace
 
@@ -114,7 +126,8 @@ std::vector<TParameterSection<W>> TFormKelvroVQForm::ParameterSections() {
                                                  {{"BytesUsed", &L::BytesUsed},
                                                   {"BytesRemaining", &L::BytesRemaining},
                                                   {"TrackBar", &L::TrackBar},
-                                                  {kKelvroVQDataLogListName, &L::DataLogSet}})})))},
+                                                  {kKelvroVQDataLogListName, &L::DataLogSet}})}))),
+       .WrittenAsRead = DataLogCountWrittenAsRead},
       {.Name = QStringLiteral("KelvroVQT"),
        .Models = kAllModels,
        .Keys = SectionKeysOf<&W::Tou, TouParameterKeys>,

@@ -342,7 +342,10 @@ const TKelVroXFamily &KelVroXFamily() {
                   XEnergyPresets(TFrameYX_SumTimeEnergy_B::Table(), XP::CumulativeTouB, B::CumulativeTouB, Tou),
                   XEnergyPresets(TFrameYX_SumTimeEnergy_C::Table(), XP::CumulativeTouC, B::CumulativeTouC, Tou)},
       .Password = {{B::General, PasswordWords(KelVroXTable<XGeneral>, &R::Password)}},
-      .Parameters = {{.Name = SXParameterSection, .Models = kAllModels, .Keys = KelVroXParameterKeys}},
+      .Parameters = {{.Name = SXParameterSection,
+                      .Models = kAllModels,
+                      .Keys = KelVroXParameterKeys,
+                      .WrittenAsRead = KelVroXWrittenAsRead}},
       // Whatever page shows: the page on show follows the wiring (also when
       // it opens), the stored data sets' times stamp their nodes, and the
       // trending and waveform logs' retrievals take their replies.

@@ -54,3 +54,6 @@ using TKelVroXDriver = TFamilyDriver<TKelVroXSettingsRecord, TKelVroXBlock, kKel
 const TKelVroXFamily &KelVroXFamily();
 // The keys of the parameter file's section, in the file's order (KelVroXParameters.cpp).
 const TParameterKeys<TKelVroXSettingsRecord> &KelVroXParameterKeys();
+// Whether Text, the file's value of Key, is one the export writes for words
+// a window sends only as it read them (TParameterSection::WrittenAsRead).
+bool KelVroXWrittenAsRead(const QString &Key, const QString &Text, const TMeterRatios &Ratios);

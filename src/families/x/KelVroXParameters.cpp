@@ -47,3 +47,14 @@ const TParameterKeys<TKelVroXSettingsRecord> &KelVroXParameterKeys() {
   });
   return keys;
 }
+
+// A demand method word of no single bit exports as -1 (no item chosen), and
+// a ratio word of 0 leaves every setpoint (an alarm rule's value, a voltage
+// eligibility limit) a text that converts at no ratio: the window that read
+// those words sends them back as read; another one cannot send them.
+bool KelVroXWrittenAsRead(const QString &Key, const QString &Text, const TMeterRatios &Ratios) {
+  static const TWrittenAsRead setpoints =
+      SetpointsAtNoRatio(QStringLiteral("^(AlarmRule\\d+TargetValue|U[abc]Eligible(Upper|Lower)Limit)$"));
+  if (Key == QLatin1String("DemandCalculationMethod")) return TMemIniFile::IntegerOf(Text) == -1;
+  return setpoints(Key, Text, Ratios);
+}

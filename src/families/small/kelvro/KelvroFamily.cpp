@@ -143,7 +143,10 @@ const W::TFamily &TFormKelvroForm::Family() {
                    {SKelvroEnergyPresetCaption, SKelvroEnergyPresetPrompt, SKelvroCaptionEnergy, 10, {0, UINT32_MAX / 10.0}}}},
       // Word 0 alone: the write carries no address.
       .Password = {{B::General, PasswordWords(KelvroGeneralSettings, KelvroField::General(&TKelvroGeneral::Password))}},
-      .Parameters = {{SKelvroSection, kAllModels, ParameterKeys}},
+      .Parameters = {{.Name = SKelvroSection,
+                      .Models = kAllModels,
+                      .Keys = ParameterKeys,
+                      .WrittenAsRead = SetpointsAtNoRatio(QStringLiteral("^AlarmRule\\d+TargetValue$"))}},
       .TemplateName = SKelvroTemplate,
       .DesignCaption = SKelvroDesignCaption,
       .LogValues =

@@ -100,7 +100,10 @@ const W::TFamily &TFormKelvroLForm::Family() {
       .Presets = {{B::Energy, kKelvroLEnergyCounters,
                    {SEnergyPresetCaption, SEnergyPresetPrompt, SCaptionEnergy, 10, {0, UINT32_MAX / 10.0}}}},
       .Password = {{B::Settings, PasswordWords(KelvroLGeneralSettings, KelvroLField::General(&TKelvroLGeneral::Password))}},
-      .Parameters = {{SKelvroLSection, kAllModels, ParameterKeys}},
+      .Parameters = {{.Name = SKelvroLSection,
+                      .Models = kAllModels,
+                      .Keys = ParameterKeys,
+                      .WrittenAsRead = SetpointsAtNoRatio(QStringLiteral("^DO\\d+AlarmSetpoint$"))}},
       .TemplateName = SKelvroLTemplate,
       .DesignCaption = SKelvroLDesignCaption,
       .LogValues =

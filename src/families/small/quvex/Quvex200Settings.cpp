@@ -95,6 +95,13 @@ Row LimitRow(int Word, const char *Key, QString TQuvex200General::*Field, const 
 
 } // namespace
 
+bool Quvex200WrittenAsRead(const QString &Key, const QString &Text, const TMeterRatios &) {
+  static const QStringList singles{QStringLiteral("HighLimit"), QStringLiteral("LowLimit"),
+                                   QStringLiteral("AlarmSetpoint"), QStringLiteral("RO1AlarmSetpoint"),
+                                   QStringLiteral("RO2AlarmSetpoint")};
+  return Text.isEmpty() && singles.contains(Key);
+}
+
 const TSettingsTable<F> &Quvex220GeneralSettings() {
   namespace W = Quvex220GeneralWord;
   static const TSettingsTable<F> table{

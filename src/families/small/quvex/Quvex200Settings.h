@@ -13,6 +13,10 @@
 const TSettingsTable<TFormQuvex200Form> &Quvex220GeneralSettings();
 const TSettingsTable<TFormQuvex200Form> &Quvex220VoltageSensorSettings();
 const TSettingsTable<TFormQuvex200Form> &Quvex240GeneralSettings();
+// Whether Text, the file's value of Key, is one the export writes for words
+// a window sends only as it read them: an empty setpoint or limit, the
+// text of a single that is no number (TParameterSection::WrittenAsRead).
+bool Quvex200WrittenAsRead(const QString &Key, const QString &Text, const TMeterRatios &Ratios);
 // The general table of the window's model.
 const TSettingsTable<TFormQuvex200Form> &Quvex200GeneralSettings(int Model);
 
