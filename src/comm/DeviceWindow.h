@@ -16,6 +16,7 @@
 class TDeviceWindowShell;
 class TFormPModbus;
 class TLogDevice;
+class TParameterReading;
 
 // Communication status shown in the Device Manager's "Com Status" column.
 enum TCommStatus : int { csUnknown = 0, csNormal = 1, csFailure = 2 };
@@ -130,13 +131,15 @@ public:
   // its type row, page commands and password gate.
   virtual TDeviceWindowShell *Shell() = 0;
 
-  // Parameter file and writing every setting. LoadParameterFile answers
-  // false when the file holds none of the family's sections (a foreign or
-  // empty file), so the shell sends nothing after it. SaveParameterFile
+  // Parameter file and writing every setting. LoadParameterFile reads the
+  // file as its caller's Reading says (an import, the window's own file at
+  // start, or a plain read; framework/ParameterImport.h) and answers false
+  // when the file holds none of the family's sections (a foreign or empty
+  // file), so the shell sends nothing after it. SaveParameterFile
   // writes the window's own file, or with AsExport the user's export: the
   // settings pages' values first, and only what the window read from the
   // meter or loaded from a file; it answers the settings pages left out.
-  virtual bool LoadParameterFile(const QString &FileName) = 0;
+  virtual bool LoadParameterFile(const QString &FileName, const TParameterReading &Reading) = 0;
   virtual QStringList SaveParameterFile(const QString &FileName, bool AsExport) = 0;
   // What SendAllSettings would send now, every value of it converted and
   // checked and nothing queued: a refusal raises naming the section and the

@@ -155,8 +155,9 @@ public:
   // empty texts and zeros, which the caller must not send. An import is
   // refused when the write-all would refuse a value it gave
   // (TFamilyDriver::CheckWriteAll).
-  bool LoadParameterFile(const QString &FileName) override {
-    const bool found = driver_.LoadParameters(FileName, Self().Mirror(), SendPassword());
+  using Base::LoadParameterFile;
+  bool LoadParameterFile(const QString &FileName, const TParameterReading &Reading) override {
+    const bool found = driver_.LoadParameters(FileName, Self().Mirror(), Reading, SendPassword());
     if (TFormDeviceUI *frame = this->Frame()) frame->ParametersToPage();
     return found;
   }

@@ -164,7 +164,8 @@ QString TFormPelora::ImportParameters(TDeviceWindow &Window, bool &Loaded, bool 
   TParameterImportResult result;
   try {
     // Checked before anything changes: a refused file leaves the window as it was.
-    result = ImportParameterFile(file, [&] { return Window.LoadParameterFile(file); });
+    result = ImportParameterFile(
+        file, [&](const TParameterReading &Import) { return Window.LoadParameterFile(file, Import); });
     Loaded = result.Loaded;
   } catch (const std::exception &e) {
     ShowError(QString::fromUtf8(e.what()));

@@ -393,7 +393,7 @@ TEST(DriverWindow, BothKindsRefuseAnImportTheWriterWouldRefuse) {
   }
   const auto importRefusal = [&file](TDeviceWindow &Window) {
     try {
-      ImportParameterFile(file, [&] { return Window.LoadParameterFile(file); });
+      ImportParameterFile(file, [&](const TParameterReading &Import) { return Window.LoadParameterFile(file, Import); });
     } catch (const EParameterFileError &e) {
       return e.Message();
     }
