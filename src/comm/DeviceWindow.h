@@ -56,6 +56,14 @@ struct TSettingsSend {
   std::shared_ptr<TWriteAllSequel> Sequel;
 };
 
+// A write-all planned: what it would send and leave out (Planned, as
+// CheckAllSettings answers) and Send, which queues what was planned as
+// SendAllSettings does, without converting it again.
+struct TSettingsPlan {
+  TSettingsSend Planned;
+  std::function<TSettingsSend()> Send;
+};
+
 class TDeviceWindow {
 public:
   virtual ~TDeviceWindow() = default;
@@ -149,6 +157,13 @@ public:
   // The write-all: every section that holds values, all or nothing; a
   // refusal raises as CheckAllSettings does, with nothing queued.
   virtual TSettingsSend SendAllSettings() = 0;
+  // The check and, when its caller goes on, the write-all of what it
+  // checked, each section converted once (Import and Update asks its
+  // questions in between). A window that converts nothing of its own
+  // checks and sends as above.
+  virtual TSettingsPlan PlanAllSettings() {
+    return {CheckAllSettings(), [this] { return SendAllSettings(); }};
+  }
 
   // Raised when the window becomes the active MDI child; the port object sets
   // it while the window is attached.

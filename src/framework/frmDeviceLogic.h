@@ -104,8 +104,8 @@ protected:
 
   // A settings section the write-all sends: its tree path and its writer.
   using TSettingsSection = ::TSettingsSection;
-  // The shared write-all on this window is the base's (CheckSettingsSections,
-  // WriteSettingsSections): a section refused opens its page.
+  // The shared write-all on this window is the base's (PlanSettingsSections):
+  // a section refused opens its page.
 };
 
 extern template class TDeviceWindowBase<TFormDeviceLogic>;
