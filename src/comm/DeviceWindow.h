@@ -16,6 +16,7 @@
 class TDeviceWindowShell;
 class TFormPModbus;
 class TLogDevice;
+class TParameterReading;
 
 // Communication status shown in the Device Manager's "Com Status" column.
 enum TCommStatus : int { csUnknown = 0, csNormal = 1, csFailure = 2 };
@@ -53,6 +54,14 @@ struct TSettingsSend {
   QStringList Skipped;
   QStringList Unread;
   std::shared_ptr<TWriteAllSequel> Sequel;
+};
+
+// A write-all planned: what it would send and leave out (Planned, as
+// CheckAllSettings answers) and Send, which queues what was planned as
+// SendAllSettings does, without converting it again.
+struct TSettingsPlan {
+  TSettingsSend Planned;
+  std::function<TSettingsSend()> Send;
 };
 
 class TDeviceWindow {
@@ -130,13 +139,15 @@ public:
   // its type row, page commands and password gate.
   virtual TDeviceWindowShell *Shell() = 0;
 
-  // Parameter file and writing every setting. LoadParameterFile answers
-  // false when the file holds none of the family's sections (a foreign or
-  // empty file), so the shell sends nothing after it. SaveParameterFile
+  // Parameter file and writing every setting. LoadParameterFile reads the
+  // file as its caller's Reading says (an import, the window's own file at
+  // start, or a plain read; framework/ParameterImport.h) and answers false
+  // when the file holds none of the family's sections (a foreign or empty
+  // file), so the shell sends nothing after it. SaveParameterFile
   // writes the window's own file, or with AsExport the user's export: the
   // settings pages' values first, and only what the window read from the
   // meter or loaded from a file; it answers the settings pages left out.
-  virtual bool LoadParameterFile(const QString &FileName) = 0;
+  virtual bool LoadParameterFile(const QString &FileName, const TParameterReading &Reading) = 0;
   virtual QStringList SaveParameterFile(const QString &FileName, bool AsExport) = 0;
   // What SendAllSettings would send now, every value of it converted and
   // checked and nothing queued: a refusal raises naming the section and the
@@ -146,6 +157,13 @@ public:
   // The write-all: every section that holds values, all or nothing; a
   // refusal raises as CheckAllSettings does, with nothing queued.
   virtual TSettingsSend SendAllSettings() = 0;
+  // The check and, when its caller goes on, the write-all of what it
+  // checked, each section converted once (Import and Update asks its
+  // questions in between). A window that converts nothing of its own
+  // checks and sends as above.
+  virtual TSettingsPlan PlanAllSettings() {
+    return {CheckAllSettings(), [this] { return SendAllSettings(); }};
+  }
 
   // Raised when the window becomes the active MDI child; the port object sets
   // it while the window is attached.

@@ -147,10 +147,10 @@ protected:
   void CloseDeviceWindow();
   // A set is opened only for a window attached to a connection.
   bool LogAttached() const override;
-  // The shared write-all (SettingsSections.h) of Sections with the window's
-  // CurrentSection: a section refused opens its settings page on the frame.
-  TSettingsSend CheckSettingsSections(const std::vector<TSettingsSection> &Sections);
-  TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections);
+  // The shared write-all (SettingsSections.h) of Sections planned with the
+  // window's CurrentSection: a section refused opens its settings page on
+  // the frame.
+  TSettingsPlanned PlanSettingsSections(const std::vector<TSettingsSection> &Sections);
 
 private:
   // The two kinds of window are the only ones built on this base: the

@@ -299,15 +299,9 @@ template <class W> void TDeviceWindowBase<W>::CloseDeviceWindow() {
 template <class W> bool TDeviceWindowBase<W>::LogAttached() const { return Self().Port != nullptr; }
 
 template <class W>
-TSettingsSend TDeviceWindowBase<W>::CheckSettingsSections(const std::vector<TSettingsSection> &Sections) {
-  return ::CheckSettingsSections(Sections, Self().CurrentSection,
-                                 [this](const QString &Name) { OpenSettingsPage(Name); });
-}
-
-template <class W>
-TSettingsSend TDeviceWindowBase<W>::WriteSettingsSections(const std::vector<TSettingsSection> &Sections) {
-  return ::WriteSettingsSections(Sections, Self().CurrentSection,
-                                 [this](const QString &Name) { OpenSettingsPage(Name); });
+TSettingsPlanned TDeviceWindowBase<W>::PlanSettingsSections(const std::vector<TSettingsSection> &Sections) {
+  return ::PlanSettingsSections(Sections, Self().CurrentSection,
+                                [this](const QString &Name) { OpenSettingsPage(Name); });
 }
 
 template <class W> void TDeviceWindowBase<W>::OpenSettingsPage(const QString &Name) {

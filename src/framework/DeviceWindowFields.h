@@ -8,6 +8,7 @@
 #include "framework/DeviceRequestRules.h"
 #include "framework/DeviceWindowHooks.h"
 #include "framework/DeviceWindowState.h"
+#include "framework/ParameterImport.h"
 #include "logging/LogRecordHook.h"
 
 #include <QWidget>
@@ -15,6 +16,9 @@
 template <class W> class TDeviceWindowFields : public TDeviceWindow, public TDeviceWindowState {
 public:
   QObject *WindowObject() override { return &Self(); }
+  // The file read plainly: neither an import nor the window's own file at start.
+  using TDeviceWindow::LoadParameterFile;
+  bool LoadParameterFile(const QString &FileName) { return LoadParameterFile(FileName, TParameterReading()); }
   uint8_t GetDevAddr() const override { return DevAddr; }
   void SetDevAddr(uint8_t Address) override { DevAddr = Address; }
   int GetDevTypeIndex() const override { return DevTypeIndex; }

@@ -155,8 +155,9 @@ public:
   // empty texts and zeros, which the caller must not send. An import is
   // refused when the write-all would refuse a value it gave
   // (TFamilyDriver::CheckWriteAll).
-  bool LoadParameterFile(const QString &FileName) override {
-    const bool found = driver_.LoadParameters(FileName, Self().Mirror(), SendPassword());
+  using Base::LoadParameterFile;
+  bool LoadParameterFile(const QString &FileName, const TParameterReading &Reading) override {
+    const bool found = driver_.LoadParameters(FileName, Self().Mirror(), Reading, SendPassword());
     if (TFormDeviceUI *frame = this->Frame()) frame->ParametersToPage();
     return found;
   }
@@ -179,12 +180,14 @@ public:
   // Each section's requests are queued for the section within this
   // write-all (WriteOrigin.h): a write of it the meter refuses ends the
   // write-all there.
-  TSettingsSend CheckAllSettings() override { return this->CheckSettingsSections(WriteAllSections(Sink())); }
-  // A section's question may let the meter answer earlier sections
+  TSettingsSend CheckAllSettings() override { return PlanAllSettings().Planned; }
+  TSettingsSend SendAllSettings() override { return PlanAllSettings().Send(); }
+  // Every section converted once, then, on Send, the sections planned
+  // queued. A section's question may let the meter answer earlier sections
   // meanwhile: one that fails ends the write-all, and no later section is
   // queued. The sequel runs once every write queued is acknowledged (at
   // once, after the caller filled it, when that happened while queuing).
-  TSettingsSend SendAllSettings() override {
+  TSettingsPlan PlanAllSettings() override {
     const auto writeAll = std::make_shared<TWriteAllSections>();
     const auto queuing = std::make_shared<TWriteOriginRef>();
     std::vector<TSettingsSection> sections =
@@ -199,12 +202,15 @@ public:
           return queued;
         };
       };
-    TSettingsSend sent = this->WriteSettingsSections(sections);
-    writeAll->Queued = true;
-    if (sent.Sent.isEmpty()) return sent;
-    sent.Sequel = writeAll->Sequel;
-    CompleteWriteAllIfStored(Self().WindowObject(), *writeAll);
-    return sent;
+    const TSettingsPlanned planned = this->PlanSettingsSections(sections);
+    return {planned.Send, [this, planned, writeAll] {
+              TSettingsSend sent = QueuePlannedSections(planned);
+              writeAll->Queued = true;
+              if (sent.Sent.isEmpty()) return sent;
+              sent.Sequel = writeAll->Sequel;
+              CompleteWriteAllIfStored(Self().WindowObject(), *writeAll);
+              return sent;
+            }};
   }
 
   // A settings page shows defaults until the meter answered it or a file

@@ -181,14 +181,18 @@ TFamilyPage<TBlock> PageRow(int Index, TPageTree Tree, const QString &Node, TMod
 // when given, is the meter's own password to send in place of the mirror's
 // password row (a network connection's pages do not show it); Ratios are
 // those the setpoints convert by (the ratios the meter will hold when it
-// applies the write, TFamilyDriver::WriteRatios). Texts: the table's
-// settings held as texts, whether the window holds its values.
+// applies the write, TFamilyDriver::WriteRatios). Refusals: a checking
+// run's, which notes each refusal and gets no words (SettingRefusals.h);
+// none for a sending run. Texts: the table's settings held as texts,
+// whether the window holds its values.
 template <class W> struct TTableWords {
-  using TWords = std::function<QVector<uint16_t>(const W &Window, const QString *Password, const TMeterRatios &Ratios)>;
+  using TWords = std::function<std::optional<QVector<uint16_t>>(const W &Window, const QString *Password,
+                                                                const TMeterRatios &Ratios, TSettingRefusals *Refusals)>;
   TWords Words;
   std::function<TSettingTexts(const W &Window)> Texts;
-  QVector<uint16_t> operator()(const W &Window, const QString *Password, const TMeterRatios &Ratios) const {
-    return Words(Window, Password, Ratios);
+  std::optional<QVector<uint16_t>> operator()(const W &Window, const QString *Password, const TMeterRatios &Ratios,
+                                              TSettingRefusals *Refusals) const {
+    return Words(Window, Password, Ratios, Refusals);
   }
   // The words when the section's costly change is declined (TSectionChange):
   // the meter's own value in place of the mirror's; unset: Words.
@@ -200,9 +204,10 @@ template <class W> struct TTableWords {
 template <class W>
 TTableWords<W> TableWords(const TSettingsTable<W> &(*Table)(),
                           std::type_identity_t<std::function<const QString &(const W &)>> Password = {}) {
-  return {[Table, Password](const W &Window, const QString *Send, const TMeterRatios &Ratios) {
-            if (Password && Send) return SettingsToWords(Table(), Window, Ratios, {{Password, *Send}});
-            return SettingsToWords(Table(), Window, Ratios);
+  return {[Table, Password](const W &Window, const QString *Send, const TMeterRatios &Ratios,
+                            TSettingRefusals *Refusals) {
+            if (Password && Send) return ConvertSettingsWords(Table(), Window, Ratios, {{Password, *Send}}, Refusals);
+            return ConvertSettingsWords(Table(), Window, Ratios, {}, Refusals);
           },
           [Table](const W &Window) { return SettingTexts(Table(), Window); }};
 }
@@ -216,11 +221,12 @@ template <class W, class S, class F>
 TTableWords<W> SectionTableWords(S W::*Section, F Table,
                                  std::type_identity_t<std::function<void(S &Copy, const W &Window, const QString *Password)>>
                                      Prepare = {}) {
-  return {[Section, Table, Prepare](const W &Window, const QString *Password, const TMeterRatios &Ratios) {
-            if (!Prepare) return SettingsToWords(Table(), Window.*Section, Ratios);
+  return {[Section, Table, Prepare](const W &Window, const QString *Password, const TMeterRatios &Ratios,
+                                    TSettingRefusals *Refusals) {
+            if (!Prepare) return ConvertSettingsWords(Table(), Window.*Section, Ratios, {}, Refusals);
             S copy = Window.*Section;
             Prepare(copy, Window, Password);
-            return SettingsToWords(Table(), copy, Ratios);
+            return ConvertSettingsWords(Table(), copy, Ratios, {}, Refusals);
           },
           [Section, Table](const W &Window) { return SettingTexts(Table(), Window.*Section); }};
 }
@@ -228,8 +234,13 @@ TTableWords<W> SectionTableWords(S W::*Section, F Table,
 // The words of First followed by those of Second, as one write (two tables
 // of neighbouring registers); their texts add up.
 template <class W> TTableWords<W> JoinedWords(TTableWords<W> First, TTableWords<W> Second) {
-  return {[First, Second](const W &Window, const QString *Password, const TMeterRatios &Ratios) {
-            return First(Window, Password, Ratios) + Second(Window, Password, Ratios);
+  return {[First, Second](const W &Window, const QString *Password, const TMeterRatios &Ratios,
+                          TSettingRefusals *Refusals) -> std::optional<QVector<uint16_t>> {
+            // Both converted, so a checking run notes the refusals of each.
+            const std::optional<QVector<uint16_t>> first = First(Window, Password, Ratios, Refusals);
+            const std::optional<QVector<uint16_t>> second = Second(Window, Password, Ratios, Refusals);
+            if (!first || !second) return std::nullopt;
+            return *first + *second;
           },
           [First, Second](const W &Window) {
             TSettingTexts texts = First.Texts(Window);
@@ -251,12 +262,14 @@ struct TWordRun {
 // meter's own and not written). Adjust, when set, puts in the words no
 // table row says (bit words, setpoints that follow their item, converted
 // at the ratios it is given as the table's are); it may refuse as a row
-// does. Models: the models that make it.
+// does, noted in a checking run's Refusals as a row's are (its Words are
+// then none where the table's were refused). Models: the models that make it.
 template <class W, typename TBlock> struct TTableWrite {
   TBlock Block;
   TTableWords<W> Words;
   QVector<int> Splits;
-  std::function<void(const W &, const TMeterRatios &Ratios, QVector<uint16_t> &)> Adjust;
+  std::function<void(const W &, const TMeterRatios &Ratios, QVector<uint16_t> *Words, TSettingRefusals *Refusals)>
+      Adjust;
   TModelSet Models = kAllModels;
   uint8_t Function = kWriteMultipleRegisters;
   QVector<TWordRun> Runs;

@@ -18,13 +18,15 @@ public:
   using TWriteAll::TWriteAll;
 
   // ---- The parameter file ----------------------------------------------------
-  // The model's sections into Mirror, the file read once (an import has
-  // read it already); false when a section the rows need is missing
-  // (TParameterNeed). An import is refused when a custom row would refuse
-  // a value it gave (CheckConvertedKeys) or the write-all would refuse
-  // what it leaves the window (CheckWriteAll; Password as the send takes it).
-  bool LoadParameters(const QString &FileName, M &Mirror, const QString *Password = nullptr) {
-    TParameterImport *import = TParameterImport::Of(FileName);
+  // The model's sections into Mirror as Reading says, the file read once
+  // (an import has read it already); false when a section the rows need is
+  // missing (TParameterNeed). An import is refused when a custom row would
+  // refuse a value it gave (CheckConvertedKeys) or the write-all would
+  // refuse what it leaves the window (CheckWriteAll; Password as the send
+  // takes it).
+  bool LoadParameters(const QString &FileName, M &Mirror, const TParameterReading &Reading = {},
+                      const QString *Password = nullptr) {
+    TParameterImport *import = Reading.Import();
     std::optional<TMemIniFile> own;
     if (!import) own.emplace(FileName);
     const TMemIniFile &ini = import ? import->Ini() : *own;
@@ -50,9 +52,9 @@ public:
       // Keys the meter does not have are not loaded: their fields keep what was read.
       const bool meterHasKeys = section.When.template Holds<TFacts>(facts);
       if (meterHasKeys && section.Need == TParameterNeed::Section)
-        found = ReadParameterKeys(ini, section.Name, keys, Mirror) && found;
+        found = ReadParameterKeys(ini, section.Name, keys, Mirror, Reading) && found;
       else if (meterHasKeys)
-        ReadOptionalParameterKeys(ini, section.Name, keys, Mirror);
+        ReadOptionalParameterKeys(ini, section.Name, keys, Mirror, Reading);
       RestoreFixedWidth(section.FixedWidth, keys, Mirror, import);
     }
     for (const TParameterSection<M> &section : family_.Parameters)
@@ -60,7 +62,7 @@ public:
     // The window's own file loaded at start (TParameterLoad) holds every
     // key, with defaults for the sections it never read: it holds no
     // section for a write.
-    if (!TParameterLoad::Of(ini)) {
+    if (!Reading.Load()) {
       const std::set<const void *> fromFile = ModelFields(Mirror, &ini);
       NoteLoaded(Mirror, [&fromFile](const void *Field) { return fromFile.contains(Field); }, import);
     }

@@ -55,17 +55,26 @@ public:
   // setting), its setpoints at Ratios (WriteRatios), then each write (in
   // its runs or splits) and the read-backs. Password, when given, goes in
   // place of the mirror's password. Kept: the writes' Kept words where they
-  // have them (a costly change declined, TSectionChange).
-  QStringList SectionWrites(const TSectionWrite<M, TBlock> &Section, const M &Mirror, const QString *Password,
-                            const TMeterRatios &Ratios, bool Kept = false) const {
+  // have them (a costly change declined, TSectionChange). With Refusals (a
+  // checking run) every write is converted, each refusal noted, and no
+  // requests are answered when one was.
+  std::optional<QStringList> SectionWrites(const TSectionWrite<M, TBlock> &Section, const M &Mirror,
+                                           const QString *Password, const TMeterRatios &Ratios, bool Kept = false,
+                                           TSettingRefusals *Refusals = nullptr) const {
     std::vector<std::pair<const TTableWrite<M, TBlock> *, QVector<uint16_t>>> writes;
+    bool refused = false;
     for (const TTableWrite<M, TBlock> *made : WritesMade(Section, Mirror)) {
       const TTableWrite<M, TBlock> &write = *made;
-      QVector<uint16_t> words =
-          Kept && write.Words.Kept ? write.Words.Kept(Mirror, Password, Ratios) : write.Words(Mirror, Password, Ratios);
-      if (write.Adjust) write.Adjust(Mirror, Ratios, words);
-      writes.emplace_back(&write, std::move(words));
+      std::optional<QVector<uint16_t>> words = Kept && write.Words.Kept
+                                                   ? write.Words.Kept(Mirror, Password, Ratios, Refusals)
+                                                   : write.Words(Mirror, Password, Ratios, Refusals);
+      const size_t noted = Refusals ? Refusals->Refusals().size() : 0;
+      // A write refused still has its Adjust convert, to note its refusals too.
+      if (write.Adjust) write.Adjust(Mirror, Ratios, words ? &*words : nullptr, Refusals);
+      refused = refused || !words || (Refusals && Refusals->Refusals().size() > noted);
+      if (!refused) writes.emplace_back(&write, std::move(*words));
     }
+    if (refused) return std::nullopt;
     QStringList requests;
     for (const auto &[write, words] : writes) {
       const uint16_t start = BlockStart(write->Block);
@@ -110,7 +119,7 @@ public:
     for (const TSectionCheck<M> &check : Section.Checks)
       if (!check.Accepted(Mirror)) return false;
     const TMeterRatios ratios = WriteRatios(Mirror, Section.Section == family_.Scaling.Section);
-    QueueSection(Section, ConvertSection(Section, Mirror, Password, ratios, false), Mirror, Queue);
+    QueueSection(Section, *ConvertSection(Section, Mirror, Password, ratios, false), Mirror, Queue);
     return true;
   }
 
@@ -135,7 +144,7 @@ public:
         }
       std::optional<TConvertedSection> converted;
       if (!failed) {
-        converted = ConvertSection(Section, Mirror, Password, Ratios, true);
+        converted = *ConvertSection(Section, Mirror, Password, Ratios, true);
         if (Section.Address) CheckDeviceAddress(Section.Address(Mirror));
       }
       return [this, &Section, &Mirror, failed, converted, Queue, Notices] {
@@ -216,14 +225,20 @@ private:
     QStringList Kept;
     std::optional<QStringList> Changed;
   };
-  // Kept first, then (Both, or while the change differs) the mirror's words.
-  TConvertedSection ConvertSection(const TSectionWrite<M, TBlock> &Section, const M &Mirror, const QString *Password,
-                                   const TMeterRatios &Ratios, bool Both) const {
-    TConvertedSection converted{SectionWrites(Section, Mirror, Password, Ratios, Section.Change.has_value()),
-                                std::nullopt};
-    if (Section.Change && (Both || Section.Change->Differs(Mirror)))
-      converted.Changed = SectionWrites(Section, Mirror, Password, Ratios);
-    return converted;
+  // Kept first, then (Both, or while the change differs) the mirror's
+  // words; none when a checking run's Refusals noted a refusal of either.
+  std::optional<TConvertedSection> ConvertSection(const TSectionWrite<M, TBlock> &Section, const M &Mirror,
+                                                  const QString *Password, const TMeterRatios &Ratios, bool Both,
+                                                  TSettingRefusals *Refusals = nullptr) const {
+    const std::optional<QStringList> kept =
+        SectionWrites(Section, Mirror, Password, Ratios, Section.Change.has_value(), Refusals);
+    std::optional<QStringList> changed;
+    if (Section.Change && (Both || Section.Change->Differs(Mirror))) {
+      changed = SectionWrites(Section, Mirror, Password, Ratios, false, Refusals);
+      if (!changed) return std::nullopt;
+    }
+    if (!kept) return std::nullopt;
+    return TConvertedSection{*kept, changed};
   }
   // Asks the change's question while it differs, then queues the section
   // and runs what follows it.
@@ -248,8 +263,9 @@ private:
   // write-all's sections that Mirror holds (SectionHeld), their checks, and
   // their conversions with their setpoints at the ratios the write-all
   // gives the meter (WriteRatios), as CheckAllSettings makes them
-  // (WriteAllEntries); every refusal noted (TSettingRefusals), not the
-  // first alone. With HeldOnly false, every section of the write-all.
+  // (WriteAllEntries); every refusal noted (a checking run's
+  // TSettingRefusals), not the first alone. With HeldOnly false, every
+  // section of the write-all.
   struct TWriteAllRefusal {
     QString Section;
     QString Key;
@@ -266,8 +282,8 @@ private:
       const size_t noted = refusals.Refusals().size();
       QString unnamed;
       try {
-        if (ChecksPass(*section, Mirror)) {
-          ConvertSection(*section, Mirror, Password, ratios, true);
+        if (ChecksPass(*section, Mirror, refusals)) {
+          ConvertSection(*section, Mirror, Password, ratios, true, &refusals);
           if (section->Address) CheckDeviceAddress(section->Address(Mirror));
         }
       } catch (const EConvertError &e) {
@@ -307,13 +323,19 @@ private:
     }
   }
   // Whether Section's checks pass on Mirror, as the write-all asks them; a
-  // check of settings that fails notes its refusal (TSectionCheck::Refusal).
-  static bool ChecksPass(const TSectionWrite<M, TBlock> &Section, const M &Mirror) {
+  // check of settings that fails notes its refusal (TSectionCheck::Refusal)
+  // in Refusals, after the refusal of a setting it could not judge, which
+  // names its key (KeyedRaise).
+  static bool ChecksPass(const TSectionWrite<M, TBlock> &Section, const M &Mirror, TSettingRefusals &Refusals) {
     for (const TSectionCheck<M> &check : Section.Checks) {
-      if (check.Passes(Mirror)) continue;
+      try {
+        if (check.Passes(Mirror)) continue;
+      } catch (const ERefusedSettingKey &e) {
+        Refusals.Note(e.Key(), e.Reason());
+      }
       if (check.Refusal) {
         const TSettingRefusals::TRefusal refusal = check.Refusal(Mirror);
-        TSettingRefusals::Note(refusal.Key, refusal.Reason);
+        if (!refusal.Key.isEmpty()) Refusals.Note(refusal.Key, refusal.Reason);
       }
       return false;
     }

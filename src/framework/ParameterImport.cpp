@@ -3,26 +3,16 @@
 #include "framework/cstFramework.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
 namespace {
-// The import running now. Imports run on the user-interface thread, one at
-// a time; a nested one (another file) hides the outer one while it runs.
-TParameterImport *current = nullptr;
-// The start-up load running now, as the import above.
-TParameterLoad *currentLoad = nullptr;
-
 bool IsControl(QChar C) { return C.unicode() < 0x20 || C.unicode() == 0x7F; }
-
-QString SameFile(const QString &FileName) { return QFileInfo(FileName).absoluteFilePath(); }
-
 } // namespace
 
 EParameterFileError::EParameterFileError(const QString &Message) : std::runtime_error(Message.toStdString()) {}
 
-TParameterImport::TParameterImport(const QString &FileName) : ini_(FileName), outer_(current) {
+TParameterImport::TParameterImport(const QString &FileName) : ini_(FileName) {
   switch (ini_.LoadStatus()) {
   case TMemIniFile::TLoadStatus::Missing:
     Refuse(SParameterFileUnreadable.arg(QStringLiteral("the file does not exist.")));
@@ -30,18 +20,7 @@ TParameterImport::TParameterImport(const QString &FileName) : ini_(FileName), ou
   case TMemIniFile::TLoadStatus::TooLarge: Refuse(SParameterFileTooLarge.arg(TMemIniFile::kMaxFileSize >> 20));
   default: break;
   }
-  current = this;
 }
-
-TParameterImport::~TParameterImport() {
-  if (current == this) current = outer_;
-}
-
-TParameterImport *TParameterImport::Of(const QString &FileName) {
-  return current && SameFile(current->ini_.FileName()) == SameFile(FileName) ? current : nullptr;
-}
-
-TParameterImport *TParameterImport::Of(const TMemIniFile &Ini) { return Of(Ini.FileName()); }
 
 void TParameterImport::Refuse(const QString &Reason) const {
   throw EParameterFileError(SParameterFileRefused.arg(QDir::toNativeSeparators(ini_.FileName()), Reason));
@@ -79,11 +58,12 @@ void TParameterImport::Undo() {
   undo_.clear();
 }
 
-TParameterImportResult ImportParameterFile(const QString &FileName, const std::function<bool()> &Load) {
+TParameterImportResult ImportParameterFile(const QString &FileName,
+                                           const std::function<bool(const TParameterReading &Import)> &Load) {
   TParameterImport import(FileName);
   TParameterImportResult result;
   try {
-    result.Loaded = Load();
+    result.Loaded = Load(TParameterReading(import));
   } catch (...) {
     import.Undo();
     throw;
@@ -92,18 +72,6 @@ TParameterImportResult ImportParameterFile(const QString &FileName, const std::f
   result.Missing = import.MissingKeys();
   result.Sections = import.SectionsTaken();
   return result;
-}
-
-TParameterLoad::TParameterLoad(const QString &FileName) : fileName_(FileName), outer_(currentLoad) {
-  currentLoad = this;
-}
-
-TParameterLoad::~TParameterLoad() {
-  if (currentLoad == this) currentLoad = outer_;
-}
-
-TParameterLoad *TParameterLoad::Of(const TMemIniFile &Ini) {
-  return currentLoad && SameFile(currentLoad->fileName_) == SameFile(Ini.FileName()) ? currentLoad : nullptr;
 }
 
 void TParameterLoad::Unreadable(const QString &Section, const QString &Key, const QString &Text, const QString &Why) {

@@ -9,10 +9,11 @@
 // the section, the key and the value. A key the file does not hold keeps the
 // window's value (files of older meters lack some keys); the import counts
 // them. The families need nothing of their own: their loaders read through
-// ReadParameterKeys, which works by these rules while an import runs.
+// ReadParameterKeys, which works by these rules when the reading it is
+// handed (TParameterReading) is an import.
 //
-//   const TParameterImportResult result =
-//       ImportParameterFile(fileName, [&] { return window.LoadParameterFile(fileName); });
+//   const TParameterImportResult result = ImportParameterFile(
+//       fileName, [&](const TParameterReading &Import) { return window.LoadParameterFile(fileName, Import); });
 #include "platform/TMemIniFile.h"
 
 #include <QString>
@@ -35,17 +36,10 @@ public:
 class TParameterImport {
 public:
   // Reads FileName; raises EParameterFileError when it cannot be read or is
-  // too large. The import runs until the object goes.
+  // too large.
   explicit TParameterImport(const QString &FileName);
-  ~TParameterImport();
   TParameterImport(const TParameterImport &) = delete;
   TParameterImport &operator=(const TParameterImport &) = delete;
-
-  // The import that runs for Ini's file, or nullptr (a file loaded at start,
-  // or some other file).
-  static TParameterImport *Of(const TMemIniFile &Ini);
-  // The import that runs for FileName, or nullptr.
-  static TParameterImport *Of(const QString &FileName);
 
   const TMemIniFile &Ini() const { return ini_; }
 
@@ -77,7 +71,6 @@ private:
   [[noreturn]] void Refuse(const QString &Reason) const;
 
   TMemIniFile ini_;
-  TParameterImport *outer_;
   std::vector<std::function<void()>> undo_;
   int keyCount_ = 0;
   int missingKeys_ = 0;
@@ -93,28 +86,18 @@ struct TParameterImportResult {
   QStringList Sections;
 };
 
-// Runs Load (the window's LoadParameterFile of FileName) as an import. On a
-// refusal or any other error every value the import changed is put back and
-// the error goes on to the caller.
-TParameterImportResult ImportParameterFile(const QString &FileName, const std::function<bool()> &Load);
-
 // A window's own file loaded at start (the shell's, as a window is
 // restored): a value that does not read as its key's type gives the key's
-// default, and is listed here so the user hears of it. Like an import, it
-// runs for its file until the object goes.
+// default, and is listed here so the user hears of it.
 //
-//   TParameterLoad load(fileName);
-//   window.LoadParameterFile(fileName);
+//   TParameterLoad load;
+//   window.LoadParameterFile(fileName, load);
 //   if (!load.Problems().isEmpty()) ShowWarning(...);
 class TParameterLoad {
 public:
-  explicit TParameterLoad(const QString &FileName);
-  ~TParameterLoad();
+  TParameterLoad() = default;
   TParameterLoad(const TParameterLoad &) = delete;
   TParameterLoad &operator=(const TParameterLoad &) = delete;
-
-  // The load that runs for Ini's file, or nullptr.
-  static TParameterLoad *Of(const TMemIniFile &Ini);
 
   // Key of Section held Text, which is no value of it (Why).
   void Unreadable(const QString &Section, const QString &Key, const QString &Text, const QString &Why);
@@ -122,10 +105,33 @@ public:
   const QStringList &Problems() const { return problems_; }
 
 private:
-  QString fileName_;
-  TParameterLoad *outer_;
   QStringList problems_;
 };
+
+// What a parameter file is read for, handed by whoever reads it to the
+// window's LoadParameterFile and on to the loaders (ReadParameterKeys): an
+// import (its file already read, every value checked, undone on a
+// refusal), the window's own file loaded at start (a value that does not
+// read is listed), or neither (a plain read, default-constructed).
+class TParameterReading {
+public:
+  TParameterReading() = default;
+  TParameterReading(TParameterImport &Import) : import_(&Import) {}
+  TParameterReading(TParameterLoad &Load) : load_(&Load) {}
+
+  TParameterImport *Import() const { return import_; }
+  TParameterLoad *Load() const { return load_; }
+
+private:
+  TParameterImport *import_ = nullptr;
+  TParameterLoad *load_ = nullptr;
+};
+
+// Runs Load (the window's LoadParameterFile of FileName, handed the reading
+// as the import) as an import. On a refusal or any other error every value
+// the import changed is put back and the error goes on to the caller.
+TParameterImportResult ImportParameterFile(const QString &FileName,
+                                           const std::function<bool(const TParameterReading &Import)> &Load);
 
 // Text for a message: control characters as C escapes ("\x00", "\t",
 // "\x1B"), a backslash doubled, and at most Limit characters, "..." after.

@@ -21,8 +21,8 @@
 //
 // A window's own file loaded at start: a key that is missing gives its
 // row's default (the type's, unless the row names one); one that does not
-// read as its type gives it too, and is reported (TParameterLoad in
-// ParameterImport.h), never replaced without a word. A file the user imports (ParameterImport.h) is checked first:
+// read as its type gives it too, and is reported to the load the caller
+// hands over (TParameterLoad in ParameterImport.h), never replaced without a word. A file the user imports (ParameterImport.h) is checked first:
 // each key's Check says whether its text is a value of the key (by default
 // whether it reads as its type; keys made from a settings table check what
 // the row's writer would take: an integer or number in its range, an item
@@ -315,11 +315,6 @@ void RestoreFixedWidth(const TFixedWidthKeys &Fixed, const TParameterKeys<W> &Ke
   }
 }
 
-// Reads every key of Keys from Section into Window; true when the file has
-// the section (without it every field now holds its default, which a caller
-// must not send to a meter). While Ini's file is imported, the section and
-// every value are checked before a field changes (a refusal raises
-// EParameterFileError), and only the keys the file holds are read.
 // A number text read from a file as pages show it (TParameterKey::NumberText).
 inline void ShowNumberAsPages(const TParameterRef &Field) {
   if (QString *const *text = std::get_if<QString *>(&Field)) **text = ShownNumberText(**text);
@@ -335,11 +330,19 @@ template <class W> bool TakeFileText(const TParameterKey<W> &Key, const TParamet
   return taken.has_value();
 }
 
+// Reads every key of Keys from Section into Window; true when the file has
+// the section (without it every field now holds its default, which a caller
+// must not send to a meter). When Reading is an import (whose file Ini
+// is), the section and every value are checked before a field changes (a
+// refusal raises EParameterFileError), and only the keys the file holds
+// are read; when it is a load at start, a value that does not read is
+// reported to it.
 template <class W>
-bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TParameterKeys<W> &Keys, W &Window) {
-  TParameterImport *import = TParameterImport::Of(Ini);
+bool ReadParameterKeys(const TMemIniFile &Ini, const QString &Section, const TParameterKeys<W> &Keys, W &Window,
+                       const TParameterReading &Reading = {}) {
+  TParameterImport *import = Reading.Import();
   if (!import) {
-    TParameterLoad *load = TParameterLoad::Of(Ini);
+    TParameterLoad *load = Reading.Load();
     for (const TParameterKey<W> &key : Keys) {
       const TParameterRef field = key.Field(Window);
       const bool read = ReadParameterValue(Ini, Section, key.Key, field, key.Default);
@@ -391,15 +394,15 @@ void CheckConvertedKeys(TParameterImport &Import, const QString &Section, const 
 }
 
 // As ReadParameterKeys, for a section that a file of the family may lack
-// (a file that holds only some of the family's sections): while Ini's file
-// is imported, a missing section refuses nothing and its keys keep the
-// window's values (counted as missing); a file loaded at start gives them
-// their defaults. Answers whether the file has the section.
+// (a file that holds only some of the family's sections): when Reading is
+// an import, a missing section refuses nothing and its keys keep the
+// window's values (counted as missing); any other reading gives them their
+// defaults. Answers whether the file has the section.
 template <class W>
 bool ReadOptionalParameterKeys(const TMemIniFile &Ini, const QString &Section, const TParameterKeys<W> &Keys,
-                               W &Window) {
-  TParameterImport *import = TParameterImport::Of(Ini);
-  if (!import || Ini.SectionExists(Section)) return ReadParameterKeys(Ini, Section, Keys, Window);
+                               W &Window, const TParameterReading &Reading = {}) {
+  TParameterImport *import = Reading.Import();
+  if (!import || Ini.SectionExists(Section)) return ReadParameterKeys(Ini, Section, Keys, Window, Reading);
   for (const TParameterKey<W> &key : Keys) import->CheckValue(Section, key.Key, key.Check);
   return false;
 }
@@ -417,14 +420,15 @@ void WriteParameterKeys(TMemIniFile &Ini, const QString &Section, const TParamet
   }
 }
 
-// Opens FileName, reads Section into Window and answers whether the file had the section.
+// Opens FileName (an import has read it already), reads Section into
+// Window as Reading says and answers whether the file had the section.
 template <class W>
-bool LoadParameterSection(const QString &FileName, const QString &Section, const TParameterKeys<W> &Keys, W &Window) {
-  // An import has read the file already.
-  if (const TParameterImport *import = TParameterImport::Of(FileName))
-    return ReadParameterKeys(import->Ini(), Section, Keys, Window);
+bool LoadParameterSection(const QString &FileName, const QString &Section, const TParameterKeys<W> &Keys, W &Window,
+                          const TParameterReading &Reading = {}) {
+  if (const TParameterImport *import = Reading.Import())
+    return ReadParameterKeys(import->Ini(), Section, Keys, Window, Reading);
   const TMemIniFile ini(FileName);
-  return ReadParameterKeys(ini, Section, Keys, Window);
+  return ReadParameterKeys(ini, Section, Keys, Window, Reading);
 }
 
 // Writes Section of Window into FileName, keeping what else the file holds.

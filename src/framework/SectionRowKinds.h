@@ -73,11 +73,12 @@ template <class W, class S, class T> struct TKeptSetting {
   // the meter's value in place of the mirror's, before Prepare.
   template <class F> TTableWords<W> Words(F Table, TSectionEdit<W, S> Prepare = {}) const {
     TTableWords<W> words = SectionTableWords(Section, Table, Prepare);
-    words.Kept = [kept = *this, Table, Prepare](const W &Window, const QString *Password, const TMeterRatios &Ratios) {
+    words.Kept = [kept = *this, Table, Prepare](const W &Window, const QString *Password, const TMeterRatios &Ratios,
+                                                TSettingRefusals *Refusals) {
       S copy = Window.*kept.Section;
       copy.*kept.Field = Window.*kept.Meter;
       if (Prepare) Prepare(copy, Window, Password);
-      return SettingsToWords(Table(), copy, Ratios);
+      return ConvertSettingsWords(Table(), copy, Ratios, {}, Refusals);
     };
     return words;
   }
@@ -139,13 +140,14 @@ TSectionCheck<W> BlocksReadCheck(QVector<TBlock> Blocks, TModelSet Models, TFact
 // value rule, counts (the registers of a list): a field that is no integer
 // raises named Caption, a count outside Range raises, a count that differs
 // shows Text. Key is the count's parameter key, which an import's refusal
-// of a file whose values fail the check names (KeyedConversion).
+// of a file whose values fail the check names (a refusal raised carries it,
+// KeyedRaise, unless Count's own names another key).
 template <class W>
 TSectionCheck<W> CountAgreesCheck(std::function<QString(const W &)> Field, std::function<int(const W &)> Count,
                                   QString Caption, TSettingRange Range, QString Text, QString Key) {
   TSectionCheck<W> check = MessageCheck<W>(
       [Field, Count, Caption, Range, Key](const W &Window) {
-        return KeyedConversion(Key, [&] {
+        return KeyedRaise(Key, [&] {
           const int count = Count(Window);
           if (count != NamedConversion(Caption, [&] { return TextToInt(Field(Window)); })) return false;
           CheckSettingRange(Caption, count, Range.Min, Range.Max);
@@ -158,9 +160,13 @@ TSectionCheck<W> CountAgreesCheck(std::function<QString(const W &)> Field, std::
 }
 
 // ---- Rows without settings tables -----------------------------------------------------
-// The words of a value rule (a list text made into registers), which holds no setting texts.
-template <class W> TTableWords<W> RuleWords(std::function<QVector<uint16_t>(const W &)> Rule) {
-  return {[Rule](const W &Window, const QString *, const TMeterRatios &) { return Rule(Window); },
+// The words of a value rule (a list text made into registers), which holds
+// no setting texts; a checking run's Refusals note its refusal.
+template <class W>
+TTableWords<W> RuleWords(std::function<std::optional<QVector<uint16_t>>(const W &, TSettingRefusals *Refusals)> Rule) {
+  return {[Rule](const W &Window, const QString *, const TMeterRatios &, TSettingRefusals *Refusals) {
+            return Rule(Window, Refusals);
+          },
           [](const W &) { return TSettingTexts{}; }};
 }
 

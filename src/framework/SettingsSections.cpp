@@ -3,13 +3,10 @@
 #include "framework/cstFramework.h"
 #include "platform/SysUtils.h"
 
-namespace {
-
-// Converts the held sections, in order, into the steps that queue them.
-TSettingsSend ConvertSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
-                              const std::function<void(const QString &Name)> &OpenPage,
-                              std::vector<TQueueSection> &Queue) {
-  TSettingsSend send;
+TSettingsPlanned PlanSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
+                                      const std::function<void(const QString &Name)> &OpenPage) {
+  TSettingsPlanned planned;
+  TSettingsSend &send = planned.Send;
   for (const TSettingsSection &section : Sections) {
     if (!section.Held()) {
       (section.WantsRead && section.WantsRead() ? send.Unread : send.LeftOut) << section.Name;
@@ -17,7 +14,7 @@ TSettingsSend ConvertSections(const std::vector<TSettingsSection> &Sections, QSt
     }
     CurrentSection = section.Name;
     try {
-      Queue.push_back(section.Convert());
+      planned.Steps.push_back(section.Convert());
     } catch (const EConvertError &e) {
       if (OpenPage) OpenPage(section.Name);
       throw EConvertError(SSettingsSectionRefused.arg(section.Name, e.Message()));
@@ -30,27 +27,22 @@ TSettingsSend ConvertSections(const std::vector<TSettingsSection> &Sections, QSt
     }
     send.Sent << section.Name;
   }
-  return send;
+  return planned;
 }
 
-} // namespace
-
-TSettingsSend CheckSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
-                                    const std::function<void(const QString &Name)> &OpenPage) {
-  std::vector<TQueueSection> queue;
-  return ConvertSections(Sections, CurrentSection, OpenPage, queue);
-}
-
-TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
-                                    const std::function<void(const QString &Name)> &OpenPage) {
-  std::vector<TQueueSection> queue;
-  TSettingsSend send = ConvertSections(Sections, CurrentSection, OpenPage, queue);
+TSettingsSend QueuePlannedSections(const TSettingsPlanned &Planned) {
+  TSettingsSend send = Planned.Send;
   // The steps line up with Sent: one per converted section, in order.
   QStringList sent;
-  for (size_t i = 0; i < queue.size(); ++i) {
-    if (queue[i]()) sent << send.Sent[qsizetype(i)];
+  for (size_t i = 0; i < Planned.Steps.size(); ++i) {
+    if (Planned.Steps[i]()) sent << send.Sent[qsizetype(i)];
     else send.Skipped << send.Sent[qsizetype(i)];
   }
   send.Sent = sent;
   return send;
+}
+
+TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
+                                    const std::function<void(const QString &Name)> &OpenPage) {
+  return QueuePlannedSections(PlanSettingsSections(Sections, CurrentSection, OpenPage));
 }

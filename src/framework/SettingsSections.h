@@ -35,12 +35,20 @@ struct TSettingsSection {
   std::function<bool()> WantsRead;
 };
 
+// A write-all converted: the sections it would send and leave out, and the
+// steps that queue the sections it sends, one per name of Send.Sent.
+struct TSettingsPlanned {
+  TSettingsSend Send;
+  std::vector<TQueueSection> Steps;
+};
+
 // OpenPage selects the settings page of a name (nothing without a UI frame).
-// Converts every held section in order, queuing nothing; answers the
-// sections it would send and leave out.
-TSettingsSend CheckSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
-                                    const std::function<void(const QString &Name)> &OpenPage);
-// The same check, then every held section's requests queued in order; a
-// section whose step queued nothing moves from Sent to Skipped.
+// Converts every held section in order, queuing nothing.
+TSettingsPlanned PlanSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
+                                      const std::function<void(const QString &Name)> &OpenPage);
+// Runs the steps of Planned in order; a section whose step queued nothing
+// moves from Sent to Skipped.
+TSettingsSend QueuePlannedSections(const TSettingsPlanned &Planned);
+// The plan, then its sections queued (QueuePlannedSections).
 TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
                                     const std::function<void(const QString &Name)> &OpenPage);

@@ -287,8 +287,6 @@ TParameterCheck NumberParameterCheck() {
 }
 
 QString ConversionRefusal(const std::function<void()> &Convert) {
-  // Asked while an import notes the writers' refusals: this conversion raises all the same.
-  const TSettingRefusals::TPause raising;
   try {
     Convert();
   } catch (const EConvertError &e) {

@@ -531,16 +531,21 @@ template <class W> TSettingSpec SettingSpec(const TSettingRow<W> &Row) {
 // (a password the page does not show): the field's place (a member
 // pointer, a section field) and the text to take instead.
 template <class W> using TSettingOverride = std::pair<std::function<const QString &(const W &)>, QString>;
+//
+// With Refusals (a checking run, SettingRefusals.h) each row's refusal is
+// noted as its key's and the next row is converted; words are answered only
+// when no row was refused. Without, a refusal raises.
 template <class W>
-QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Window, const TMeterRatios &Ratios,
-                                  const std::vector<TSettingOverride<W>> &Overrides = {}) {
+std::optional<QVector<uint16_t>> ConvertSettingsWords(const TSettingsTable<W> &Table, const W &Window,
+                                                      const TMeterRatios &Ratios,
+                                                      const std::vector<TSettingOverride<W>> &Overrides,
+                                                      TSettingRefusals *Refusals) {
   // The accessors hand out references for reading and writing alike; the
   // values are only read here.
   W &fields = const_cast<W &>(Window);
   QVector<uint16_t> words(Table.Count, 0);
-  // Each row's refusal is its key's (KeyedConversion): while an import notes
-  // refusals, a refused row leaves its words 0 and the next row is converted.
-  for (const TSettingRow<W> &row : Table.Rows) KeyedConversion(row.Key, [&] {
+  bool refused = false;
+  for (const TSettingRow<W> &row : Table.Rows) refused = !KeyedConversion(Refusals, row.Key, [&] {
     if (row.EncodeWords) {
       const QVector<uint16_t> rowWords = NamedConversion(row.Caption, [&] { return row.EncodeWords(Window); });
       for (qsizetype i = 0; i < rowWords.size() && i < row.Words; ++i) words[row.Word + i] = rowWords[i];
@@ -588,8 +593,14 @@ QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Windo
         },
         row.Field);
     for (qsizetype i = 0; i < rowWords.size(); ++i) words[row.Word + i] = rowWords[i];
-  });
+  }) || refused;
+  if (refused) return std::nullopt;
   return words;
+}
+template <class W>
+QVector<uint16_t> SettingsToWords(const TSettingsTable<W> &Table, const W &Window, const TMeterRatios &Ratios,
+                                  const std::vector<TSettingOverride<W>> &Overrides = {}) {
+  return *ConvertSettingsWords(Table, Window, Ratios, Overrides, nullptr);
 }
 // The same for a mirror that keeps no ratios (HoldsRatios), which holds no
 // setpoints: one that does cannot be converted without the write's ratios.

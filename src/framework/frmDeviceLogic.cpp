@@ -39,7 +39,7 @@ void TFormDeviceLogic::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_
                  });
 }
 
-bool TFormDeviceLogic::LoadParameterFile(const QString &) {
+bool TFormDeviceLogic::LoadParameterFile(const QString &, const TParameterReading &) {
   if (UIFrame) UIFrame->ParametersToPage();
   return true;
 }

@@ -53,7 +53,8 @@ public:
 
   // The virtual operations of the families, in slot order.
   void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
-  bool LoadParameterFile(const QString &FileName) override;
+  using TDeviceWindowBase::LoadParameterFile;
+  bool LoadParameterFile(const QString &FileName, const TParameterReading &Reading) override;
   QStringList SaveParameterFile(const QString &FileName, bool AsExport) override;
   // Sends nothing: a family without settings writers. The base operation
   // also opens the settings page of CurrentSection (after a section's write
@@ -103,8 +104,8 @@ protected:
 
   // A settings section the write-all sends: its tree path and its writer.
   using TSettingsSection = ::TSettingsSection;
-  // The shared write-all on this window is the base's (CheckSettingsSections,
-  // WriteSettingsSections): a section refused opens its page.
+  // The shared write-all on this window is the base's (PlanSettingsSections):
+  // a section refused opens its page.
 };
 
 extern template class TDeviceWindowBase<TFormDeviceLogic>;

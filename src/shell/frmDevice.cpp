@@ -201,8 +201,8 @@ void SetupDeviceWindow(TDeviceWindow &Window, const TDeviceSection &Device, bool
   if (!LoadParameters) return;
   const QString file = ParameterFilePath(Window.Caption());
   if (!QFile::exists(file)) return;
-  TParameterLoad load(file);
-  Window.LoadParameterFile(file);
+  TParameterLoad load;
+  Window.LoadParameterFile(file, load);
   if (!load.Problems().isEmpty())
     ShowWarning(SParameterValuesDefaulted.arg(QDir::toNativeSeparators(file), load.Problems().join(QLatin1Char('\n'))));
 }

@@ -164,7 +164,8 @@ QString TFormPelora::ImportParameters(TDeviceWindow &Window, bool &Loaded, bool 
   TParameterImportResult result;
   try {
     // Checked before anything changes: a refused file leaves the window as it was.
-    result = ImportParameterFile(file, [&] { return Window.LoadParameterFile(file); });
+    result = ImportParameterFile(
+        file, [&](const TParameterReading &Import) { return Window.LoadParameterFile(file, Import); });
     Loaded = result.Loaded;
   } catch (const std::exception &e) {
     ShowError(QString::fromUtf8(e.what()));
@@ -225,14 +226,16 @@ void TFormPelora::ToolsDeviceAllParaExecute() {
   // none, the window would send whatever it held before, or its defaults.
   if (!loaded || !guarded) return;
   // Every value is checked before anything is asked: a refusal, or a window
-  // with nothing to send, ends here without a question or a password.
-  TSettingsSend planned;
+  // with nothing to send, ends here without a question or a password. What
+  // was checked is what is sent, not converted again.
+  TSettingsPlan plan;
   try {
-    planned = window->CheckAllSettings();
+    plan = window->PlanAllSettings();
   } catch (const std::exception &e) {
     ShowNothingSent(e);
     return;
   }
+  const TSettingsSend &planned = plan.Planned;
   if (planned.Sent.isEmpty()) {
     QStringList why;
     if (!planned.LeftOut.isEmpty()) why << SSectionNotHeld.arg(PageNames(planned.LeftOut));
@@ -249,7 +252,7 @@ void TFormPelora::ToolsDeviceAllParaExecute() {
   if (!(shell ? shell->AskWriteGate(question) : ConfirmYesNo(question.Text, question.Caption)) || !guarded) return;
   TSettingsSend sent;
   try {
-    sent = window->SendAllSettings();
+    sent = plan.Send();
   } catch (const std::exception &e) {
     ShowNothingSent(e);
     return;

@@ -124,7 +124,7 @@ TEST_P(KelvroSJWritersE2E, ImportAndUpdateSendsEveryFourSectionsAndExportsTheFil
   sim->bank().clearRequests();
 
   // As the shell's Import and Update: the file checked and loaded, every section checked, then sent.
-  const TParameterImportResult imported = ImportParameterFile(file, [&] { return window.LoadParameterFile(file); });
+  const TParameterImportResult imported = ImportParameterFile(file, [&](const TParameterReading &Import) { return window.LoadParameterFile(file, Import); });
   ASSERT_TRUE(imported.Loaded);
   EXPECT_EQ(window.CheckAllSettings().Sent, (QStringList{"General", "Digital I/O", "TOU", "TOU Holiday"}));
   EXPECT_EQ(window.SendAllSettings().Sent, (QStringList{"General", "Digital I/O", "TOU", "TOU Holiday"}));
@@ -160,7 +160,7 @@ TEST_P(KelvroSJWritersE2E, ASpanTheMeterHoldsImportsAndOnlyTheHolidayWriterSaysS
   sim->bank().clearRequests();
 
   TParameterImportResult imported;
-  EXPECT_NO_THROW(imported = ImportParameterFile(file, [&] { return window.LoadParameterFile(file); }));
+  EXPECT_NO_THROW(imported = ImportParameterFile(file, [&](const TParameterReading &Import) { return window.LoadParameterFile(file, Import); }));
   ASSERT_TRUE(imported.Loaded);
   ScriptedDialogs dialogs;
   const TSettingsSend sent = window.SendAllSettings();
@@ -179,7 +179,7 @@ TEST_P(KelvroSJWritersE2E, ARuleFileSendsNothing) {
   TFormKelvroSJForm &window = StartSJ();
   const QString file = QDir(TestDir()).filePath("rules.pmt");
   ASSERT_NO_FATAL_FAILURE(WriteFileBytes(file, "[KelVro-SJ]\r\nActualDate1=12/25/2026\r\nHolidayCode1=2\r\nSched1=1\r\n"));
-  const TParameterImportResult imported = ImportParameterFile(file, [&] { return window.LoadParameterFile(file); });
+  const TParameterImportResult imported = ImportParameterFile(file, [&](const TParameterReading &Import) { return window.LoadParameterFile(file, Import); });
   EXPECT_FALSE(imported.Loaded) << "no meter settings in it: the shell sends nothing";
   EXPECT_EQ(window.Tou.HolidayRules[0].ActualDate, "12/25/2026");
   EXPECT_EQ(window.General.CT1, "100") << "an imported file's missing keys keep the window's values";

@@ -82,7 +82,7 @@ protected:
     WriteFileBytes(file, Text);
     sim->bank().clearRequests();
     TFormKelvroVQForm &w = Window();
-    const TParameterImportResult imported = ImportParameterFile(file, [&] { return w.LoadParameterFile(file); });
+    const TParameterImportResult imported = ImportParameterFile(file, [&](const TParameterReading &Import) { return w.LoadParameterFile(file, Import); });
     EXPECT_TRUE(imported.Loaded);
     EXPECT_EQ(w.CheckAllSettings().Sent, kEverySection) << "every section converts";
     for (TMsgResult answer : {TMsgResult::No, TMsgResult::No, TMsgResult::Yes}) Dialogs.Answer(answer);
@@ -172,7 +172,7 @@ TEST_P(KelvroVQTImportAndUpdateE2E, ARuleCodeThatIsNoByteSendsNothingOfTheHolida
     WriteFileBytes(file, WithKeyLine(exported, "HolidayCode1", "HolidayCode1=" + value));
     sim->bank().clearRequests();
     try {
-      ImportParameterFile(file, [&] { return Window().LoadParameterFile(file); });
+      ImportParameterFile(file, [&](const TParameterReading &Import) { return Window().LoadParameterFile(file, Import); });
       ADD_FAILURE() << "HolidayCode1=" << value.toStdString() << " was taken";
     } catch (const EParameterFileError &e) {
       EXPECT_TRUE(e.Message().contains(QStringLiteral("HolidayCode1=\"") + value + "\"")) << e.Message().toStdString();

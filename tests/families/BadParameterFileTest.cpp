@@ -41,12 +41,14 @@ void BadFileWrite(const QString &Name, const QByteArray &Bytes) {
 // A window of a family, as the file sees it.
 struct TFileWindow {
   std::function<void(const QString &)> Save;
-  std::function<bool(const QString &)> Load;
+  std::function<bool(const QString &, const TParameterReading &)> Load;
 };
 
 template <class TWindow> TFileWindow FileWindowOf(TWindow &Window) {
   return {[&Window](const QString &File) { Window.SaveParameterFile(File, false); },
-          [&Window](const QString &File) { return Window.LoadParameterFile(File); }};
+          [&Window](const QString &File, const TParameterReading &Reading) {
+            return Window.LoadParameterFile(File, Reading);
+          }};
 }
 
 // Text with Key's line set to Value (the key must be in the text).
@@ -70,7 +72,7 @@ QString ExpectRefused(const TFileWindow &Window, const QString &Key, const QStri
   const QByteArray before = BadFileBytes(own);
   [&] { ASSERT_NO_FATAL_FAILURE(BadFileWrite(bad, WithValue(before, Key, Value))); }();
   try {
-    ImportParameterFile(bad, [&] { return Window.Load(bad); });
+    ImportParameterFile(bad, [&](const TParameterReading &Import) { return Window.Load(bad, Import); });
     ADD_FAILURE() << Key.toStdString() << "=" << Value.toStdString() << " was taken";
   } catch (const EParameterFileError &e) {
     message = e.Message();
@@ -159,7 +161,7 @@ TEST(BadParameterFile, EveryTimeOfUseKeyIsChecked) {
   for (const auto &key : TouParameterKeys()) minusOnes = WithValue(minusOnes, key.Key, QStringLiteral("-1"));
   const QString bad = TestDir() + QStringLiteral("/minus-ones.pmt");
   ASSERT_NO_FATAL_FAILURE(BadFileWrite(bad, minusOnes));
-  EXPECT_THROW(ImportParameterFile(bad, [&] { return window->LoadParameterFile(bad); }), EParameterFileError);
+  EXPECT_THROW(ImportParameterFile(bad, [&](const TParameterReading &Import) { return window->LoadParameterFile(bad, Import); }), EParameterFileError);
   window->SaveParameterFile(own, false);
   EXPECT_EQ(BadFileBytes(own), text);
 }
@@ -183,7 +185,7 @@ TEST(BadParameterFile, AnEmptyTimeOfUseTextTheWriterSendsIsRefused) {
        {std::tuple{"VQT", FileWindowOf(*vqt), &vqt->Tou}, std::tuple{"SJ", FileWindowOf(*sj), &sj->Tou}}) {
     QFile::remove(never);
     window.Save(never);
-    EXPECT_NO_THROW(ImportParameterFile(never, [&] { return window.Load(never); })) << name;
+    EXPECT_NO_THROW(ImportParameterFile(never, [&](const TParameterReading &Import) { return window.Load(never, Import); })) << name;
     *tou = TouFilledSettings();
     for (const char *key : {"TimeZone1", "OfficialHoliday30", "DayTime3_4", "BalanceTime", "TariffNo.", "DSTEndDay1",
                             "Year3Hiliday7", "YearSettings10", "ActualDate5"}) {

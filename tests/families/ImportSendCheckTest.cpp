@@ -163,7 +163,7 @@ template <class TWindow> QByteArray ReadAndExport(TWindow &Window, const TProfil
   ReadSettings(Window, Meter);
   QFile::remove(Valid);
   Window.SaveParameterFile(Valid, false);
-  EXPECT_NO_THROW(ImportParameterFile(Valid, [&] { return Window.LoadParameterFile(Valid); }));
+  EXPECT_NO_THROW(ImportParameterFile(Valid, [&](const TParameterReading &Import) { return Window.LoadParameterFile(Valid, Import); }));
   return Bytes(Valid);
 }
 
@@ -172,7 +172,7 @@ template <class TWindow> QString ImportRefusal(TWindow &Window, const QByteArray
   const QString file = TestDir() + QStringLiteral("/edited.pmt");
   [&] { ASSERT_NO_FATAL_FAILURE(Write(file, Text)); }();
   try {
-    ImportParameterFile(file, [&] { return Window.LoadParameterFile(file); });
+    ImportParameterFile(file, [&](const TParameterReading &Import) { return Window.LoadParameterFile(file, Import); });
   } catch (const EParameterFileError &e) {
     return e.Message();
   }
@@ -234,7 +234,7 @@ QStringList SlippedThrough(TWindow &Window, const QString &Profile, const TExpor
         EXPECT_FALSE(refusal.isEmpty()) << key.toStdString() << "=\"" << value.toStdString() << "\" is not sent";
       else if (!refusal.isEmpty())
         slipped << QStringLiteral("[%1] %2=\"%3\": %4").arg(section, key, value.left(12), refusal);
-      ImportParameterFile(valid, [&] { return Window.LoadParameterFile(valid); });
+      ImportParameterFile(valid, [&](const TParameterReading &Import) { return Window.LoadParameterFile(valid, Import); });
     }
   return slipped;
 }
@@ -332,7 +332,7 @@ void ExpectTakenAndNotSent(TWindow &Window, const QString &Profile, const std::v
     const QString refusal = WriteAllRefusal(Window);
     for (const QString &expected : edit.Expected)
       EXPECT_TRUE(refusal.startsWith(expected)) << edit.Lines.join(' ').toStdString() << ": " << refusal.toStdString();
-    ImportParameterFile(valid, [&] { return Window.LoadParameterFile(valid); });
+    ImportParameterFile(valid, [&](const TParameterReading &Import) { return Window.LoadParameterFile(valid, Import); });
   }
 }
 

@@ -141,7 +141,7 @@ TEST(KelvroSJParameterValues, AnImportRefusedPutsTheInputsAndTheirChannelsBack) 
   const QString file = TestDir() + QStringLiteral("/refused.pmt");
   WriteFileBytes(file, "[KelVro-SJ]\r\nDI1Type=1\r\nDO1AlarmItems=1\r\nDO1AlarmSetpoint=9999999999\r\n"
                        "[KelVroSJ_PulseInput]\r\nDI1_Name=Steam\r\nDI1_Ratio=3\r\n");
-  EXPECT_THROW(ImportParameterFile(file, [&] { return window->LoadParameterFile(file); }), EParameterFileError);
+  EXPECT_THROW(ImportParameterFile(file, [&](const TParameterReading &Import) { return window->LoadParameterFile(file, Import); }), EParameterFileError);
   EXPECT_EQ(window->PulseInputs[0].Name, input.Name);
   EXPECT_EQ(window->PulseChannels[0].Name, channel.Name) << "the channels follow the inputs put back";
   EXPECT_EQ(window->PulseChannels[0].Ratio, channel.Ratio);

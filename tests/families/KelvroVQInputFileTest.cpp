@@ -170,13 +170,13 @@ TEST(KelvroVQInputFile, AnImportRefusedLateLeavesTheRecordsAndAddressesAsTheyWer
       .replace("AI311_Ratio=0.311", "AI311_Ratio=abc");
   const QString file = InputFileIn("refused-late.pmt");
   ASSERT_NO_FATAL_FAILURE(WriteInputFile(file, text));
-  EXPECT_THROW(ImportParameterFile(file, [&] { return window->LoadParameterFile(file); }), EParameterFileError);
+  EXPECT_THROW(ImportParameterFile(file, [&](const TParameterReading &Import) { return window->LoadParameterFile(file, Import); }), EParameterFileError);
   EXPECT_EQ(window->Inputs.Pulse[0].Name, "Meter 111");
   EXPECT_EQ(window->PulseChannels[0].Name, "Meter 111") << "the record follows the input put back";
   EXPECT_EQ(window->NetModule.MNet_IPAddr, "192.168.  1. 20");
 
   ASSERT_NO_FATAL_FAILURE(WriteInputFile(file, text.replace("AI311_Ratio=abc", "AI311_Ratio=0.311")));
-  EXPECT_TRUE(ImportParameterFile(file, [&] { return window->LoadParameterFile(file); }).Loaded);
+  EXPECT_TRUE(ImportParameterFile(file, [&](const TParameterReading &Import) { return window->LoadParameterFile(file, Import); }).Loaded);
   EXPECT_EQ(window->PulseChannels[0].Name, "Other 111");
   EXPECT_EQ(window->NetModule.MNet_IPAddr, " 10.  0.  0.  1");
 }

@@ -83,7 +83,7 @@ TEST(KelvroVQParameterFile, EverySectionLoadsAndSavesBackByteForByte) {
 TEST(KelvroVQParameterFile, EverySectionImports) {
   auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQT);
   try {
-    ImportParameterFile(kEverySection, [&] { return window->LoadParameterFile(kEverySection); });
+    ImportParameterFile(kEverySection, [&](const TParameterReading &Import) { return window->LoadParameterFile(kEverySection, Import); });
     ADD_FAILURE() << "Log1_Registers=3 was taken";
   } catch (const EParameterFileError &e) {
     EXPECT_TRUE(e.Message().contains(QStringLiteral("[KelvroVQD] Log1_Registers=\"3\": ") +
@@ -93,7 +93,7 @@ TEST(KelvroVQParameterFile, EverySectionImports) {
   const QString toSend = FileIn("to-send.pmt");
   WriteBytes(toSend, KelvroVQEverySectionToSend());
   TParameterImportResult result;
-  ASSERT_NO_THROW(result = ImportParameterFile(toSend, [&] { return window->LoadParameterFile(toSend); }));
+  ASSERT_NO_THROW(result = ImportParameterFile(toSend, [&](const TParameterReading &Import) { return window->LoadParameterFile(toSend, Import); }));
   EXPECT_TRUE(result.Loaded);
   EXPECT_EQ(result.Missing, 0);
   EXPECT_EQ(window->Modules.M12.ROOutput, 1);
@@ -164,7 +164,7 @@ TEST(KelvroVQParameterFile, AFileTravelsBetweenLocales) {
       QLocale::setDefault(to);
       auto imported = NewFamilyWindow<KelvroVQParameterFileW>(vqVQD);
       try {
-        ImportParameterFile(file, [&] { return imported->LoadParameterFile(file); });
+        ImportParameterFile(file, [&](const TParameterReading &Import) { return imported->LoadParameterFile(file, Import); });
       } catch (const EParameterFileError &error) {
         ADD_FAILURE() << error.Message().toStdString();
       }
@@ -358,7 +358,7 @@ void RulesOnlyFile() {
   auto imported = NewFamilyWindow<KelvroVQParameterFileW>(vqVQT);
   imported->General.Address = "5";
   const TParameterImportResult result =
-      ImportParameterFile(EdgeFile(), [&] { return imported->LoadParameterFile(EdgeFile()); });
+      ImportParameterFile(EdgeFile(), [&](const TParameterReading &Import) { return imported->LoadParameterFile(EdgeFile(), Import); });
   EXPECT_FALSE(result.Loaded);
   EXPECT_EQ(result.Missing, result.Keys - 149);
   EXPECT_EQ(imported->General.Address, "5");
@@ -392,7 +392,7 @@ void OwnFileImportsAsASetOfSettings() {
   window->SaveParameterFile(EdgeFile(), false);
   auto imported = NewFamilyWindow<KelvroVQParameterFileW>(vqVQF);
   const TParameterImportResult result =
-      ImportParameterFile(EdgeFile(), [&] { return imported->LoadParameterFile(EdgeFile()); });
+      ImportParameterFile(EdgeFile(), [&](const TParameterReading &Import) { return imported->LoadParameterFile(EdgeFile(), Import); });
   EXPECT_TRUE(result.Loaded);
   // The VQF's settings: meter, data logs, waveform and the inputs' names; the
   // file's time-of-use and rule keys are the VQT's, no settings of a VQF.

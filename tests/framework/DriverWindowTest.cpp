@@ -52,6 +52,9 @@ struct TDwRecord {
   QString Limit = QStringLiteral("42");
 };
 
+// How often a setpoint was converted, by either kind.
+int dwSetpointConversions = 0;
+
 // The setpoint is written only up to the limit: its conversion reads another setting.
 template <class M> const TSettingsTable<M> &DwGeneral() {
   static const TSettingsTable<M> table{
@@ -60,6 +63,7 @@ template <class M> const TSettingsTable<M> &DwGeneral() {
        TSettingRow<M>::Custom(
            1, "Setpoint", &M::Setpoint, "Setpoint",
            [](const M &Mirror, const QString &Text) {
+             ++dwSetpointConversions;
              return uint16_t(SettingInteger("Setpoint", Text, 0, TextToInt(Mirror.Limit)));
            },
            [](const M &, uint16_t Raw) { return QString::number(Raw); }),
@@ -324,6 +328,27 @@ TEST(DriverWindow, BothKindsReportARefusedWriteByWhatItWasQueuedFor) {
 // A section goes to the meter only while the window holds its values: the
 // meter answered its block, or a file that held them was loaded. The
 // mirror's defaults are no values of the meter's, filled texts or not.
+// The write-all planned (Import and Update's check) is what is sent: each
+// section converted once, the plan queuing what it converted.
+TEST(DriverWindow, BothKindsSendTheWriteAllTheyPlannedWithoutConvertingItAgain) {
+  ScriptedDialogs dialogs;
+  auto framework = NewFamilyWindow<TDwForm>(0);
+  TDwXWindow x;
+  const auto planOnce = [](auto &Window, const QStringList &Requests) {
+    Window.DecodeRegisters(0x0200, {7, 0, 42});
+    dwSetpointConversions = 0;
+    const TSettingsPlan plan = Window.PlanAllSettings();
+    EXPECT_EQ(plan.Planned.Sent, QStringList{"General"});
+    EXPECT_EQ(dwSetpointConversions, 1);
+    EXPECT_TRUE(QueuedRequests(Window).isEmpty()) << "a plan queues nothing";
+    EXPECT_EQ(plan.Send().Sent, QStringList{"General"});
+    EXPECT_EQ(dwSetpointConversions, 1);
+    EXPECT_EQ(QueuedRequests(Window), Requests);
+  };
+  planOnce(*framework, {"01,10,02,00,00,03,06,00,07,00,00,00,2A", "01,03,02,00,00,03"});
+  planOnce(x, {"00,10,02,00,00,03,06,00,07,00,00,00,2A", "00,03,02,00,00,03"});
+}
+
 TEST(DriverWindow, BothKindsSendASectionOnlyOnceItWasReadOrLoaded) {
   ScriptedDialogs dialogs;
   auto framework = NewFamilyWindow<TDwForm>(0);
@@ -393,7 +418,7 @@ TEST(DriverWindow, BothKindsRefuseAnImportTheWriterWouldRefuse) {
   }
   const auto importRefusal = [&file](TDeviceWindow &Window) {
     try {
-      ImportParameterFile(file, [&] { return Window.LoadParameterFile(file); });
+      ImportParameterFile(file, [&](const TParameterReading &Import) { return Window.LoadParameterFile(file, Import); });
     } catch (const EParameterFileError &e) {
       return e.Message();
     }

@@ -262,10 +262,10 @@ TEST(FamilyDriver, AFileHoldsASectionWholeOrOnlyOverWhatThisConnectionRead) {
     out.write(c.Text);
     out.close();
     if (c.AtStart) {
-      TParameterLoad load(file);
-      x.Driver.LoadParameters(file, x);
+      TParameterLoad load;
+      x.Driver.LoadParameters(file, x, load);
     } else {
-      ImportParameterFile(file, [&] { return x.Driver.LoadParameters(file, x); });
+      ImportParameterFile(file, [&](const TParameterReading &Import) { return x.Driver.LoadParameters(file, x, Import); });
     }
     EXPECT_EQ(x.Driver.SectionHeld(*section, x), c.Held);
     EXPECT_EQ(x.Driver.SectionWantsRead(*section, x), c.WantsRead);

@@ -67,7 +67,7 @@ using B = TRowBlock;
 TTableWords<R> RowWords() {
   TTableWords<R> words = SectionTableWords(&R::Part, RowPartTable);
   // Declined: the meter's own B.
-  words.Kept = [](const R &Record, const QString *, const TMeterRatios &) {
+  words.Kept = [](const R &Record, const QString *, const TMeterRatios &, TSettingRefusals *) {
     return QVector<uint16_t>{uint16_t(Record.Part.A.toInt()), uint16_t(Record.MeterB)};
   };
   return words;

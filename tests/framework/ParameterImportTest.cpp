@@ -61,10 +61,10 @@ const TSettingsTable<ParameterImportM> &SetupTable() {
 }
 
 // The mirror's two sections, as a family's LoadParameterFile reads them.
-bool LoadBoth(const QString &File, TMirror &Mirror) {
+bool LoadBoth(const QString &File, TMirror &Mirror, const TParameterReading &Reading) {
   static const TParameterKeys<ParameterImportM> setupKeys = SettingParameterKeys(SetupTable());
-  const bool meter = LoadParameterSection(File, "Meter", MeterKeys(), Mirror);
-  const bool setup = LoadParameterSection(File, "Setup", setupKeys, Mirror);
+  const bool meter = LoadParameterSection(File, "Meter", MeterKeys(), Mirror, Reading);
+  const bool setup = LoadParameterSection(File, "Setup", setupKeys, Mirror, Reading);
   return meter && setup;
 }
 
@@ -141,7 +141,7 @@ TEST(ParameterImport, ABadFileIsRefusedWithOneMessageAndChangesNothing) {
     WriteFile(c.Bytes);
     TMirror mirror;
     try {
-      ImportParameterFile(FilePath(), [&] { return LoadBoth(FilePath(), mirror); });
+      ImportParameterFile(FilePath(), [&](const TParameterReading &Import) { return LoadBoth(FilePath(), mirror, Import); });
       ADD_FAILURE() << "imported";
     } catch (const EParameterFileError &e) {
       EXPECT_EQ(e.Message().toStdString(), Refused(c.Reason).toStdString());
@@ -153,7 +153,7 @@ TEST(ParameterImport, ABadFileIsRefusedWithOneMessageAndChangesNothing) {
 TEST(ParameterImport, AGoodFileReplacesEveryValue) {
   WriteFile(kMeter + kSetup);
   TMirror mirror;
-  const TParameterImportResult result = ImportParameterFile(FilePath(), [&] { return LoadBoth(FilePath(), mirror); });
+  const TParameterImportResult result = ImportParameterFile(FilePath(), [&](const TParameterReading &Import) { return LoadBoth(FilePath(), mirror, Import); });
   EXPECT_TRUE(result.Loaded);
   EXPECT_EQ(result.Keys, 14);
   EXPECT_EQ(result.Missing, 0);
@@ -183,7 +183,7 @@ TEST(ParameterImport, ACodePastTheListAndNoneChosenImport) {
     SCOPED_TRACE(wiring);
     WriteFile(kMeter + WithLine(kSetup, "Wiring", QByteArray("Wiring=") + wiring));
     TMirror mirror;
-    ImportParameterFile(FilePath(), [&] { return LoadBoth(FilePath(), mirror); });
+    ImportParameterFile(FilePath(), [&](const TParameterReading &Import) { return LoadBoth(FilePath(), mirror, Import); });
     EXPECT_EQ(mirror.Wiring, QByteArray(wiring).toInt());
   }
 }
@@ -196,7 +196,7 @@ TEST(ParameterImport, KeysTheFileDoesNotHoldKeepTheirValuesAndAreCounted) {
                     WithLine(WithLine(WithLine(kSetup, "CT1", ""), "Label", ""), "Address", "Address=");
   WriteFile(text);
   TMirror mirror;
-  const TParameterImportResult result = ImportParameterFile(FilePath(), [&] { return LoadBoth(FilePath(), mirror); });
+  const TParameterImportResult result = ImportParameterFile(FilePath(), [&](const TParameterReading &Import) { return LoadBoth(FilePath(), mirror, Import); });
   EXPECT_TRUE(result.Loaded);
   EXPECT_EQ(result.Keys, 14);
   EXPECT_EQ(result.Missing, 4);
@@ -211,7 +211,7 @@ TEST(ParameterImport, KeysTheFileDoesNotHoldKeepTheirValuesAndAreCounted) {
 
   // The same file loaded as a window's own file at start: defaults.
   TMirror restored;
-  EXPECT_TRUE(LoadBoth(FilePath(), restored));
+  EXPECT_TRUE(LoadBoth(FilePath(), restored, {}));
   EXPECT_EQ(restored.Ratio, 0.0);
   EXPECT_EQ(restored.CT1, "");
 }
@@ -221,7 +221,7 @@ TEST(ParameterImport, AFileThatCannotBeReadIsRefused) {
   const QString folder = QDir(TestDir()).filePath("folder.pmt");
   TMirror mirror;
   try {
-    ImportParameterFile(folder, [&] { return LoadBoth(folder, mirror); });
+    ImportParameterFile(folder, [&](const TParameterReading &Import) { return LoadBoth(folder, mirror, Import); });
     ADD_FAILURE() << "imported";
   } catch (const EParameterFileError &e) {
     EXPECT_TRUE(e.Message().contains("It cannot be read")) << e.Message().toStdString();

@@ -157,9 +157,9 @@ TEST_P(ParameterKeysUnderLocale, AnUnreadableTimeNamesEachFormOnce) {
     ini.WriteString("Meter", "At", "25:00:00");
     ini.UpdateFile();
   }
-  TParameterLoad load(FileName());
+  TParameterLoad load;
   TParameterKeysMirror loaded;
-  LoadParameterSection(FileName(), "Meter", Keys(), loaded);
+  LoadParameterSection(FileName(), "Meter", Keys(), loaded, load);
   EXPECT_EQ(load.Problems(), QStringList(QStringLiteral("[Meter] At=\"25:00:00\": Not a time (%1).")
                                              .arg(german ? "HH:mm:ss" : "HH:mm:ss or h:mm:ss AP")));
 }
@@ -259,15 +259,15 @@ TEST(ParameterKeys, UnreadableValuesOfAFileLoadedAtStartAreReported) {
     ini.WriteString("Meter", "At", "25:00:00");
     ini.UpdateFile();
   }
-  TParameterLoad load(FileName());
+  TParameterLoad load;
   TParameterKeysMirror loaded = Filled();
-  EXPECT_TRUE(LoadParameterSection(FileName(), "Meter", Keys(), loaded));
+  EXPECT_TRUE(LoadParameterSection(FileName(), "Meter", Keys(), loaded, load));
   EXPECT_EQ(loaded.Mode, 0);
   EXPECT_EQ(loaded.Start, QDate(2026, 1, 2));
   EXPECT_EQ(loaded.At, QTime(0, 0));
   EXPECT_EQ(load.Problems(), (QStringList{"[Meter] Mode=\"seven\": Not an integer.",
                                           "[Meter] At=\"25:00:00\": Not a time (HH:mm:ss or h:mm:ss AP)."}));
-  // Another file's load is not this one's.
+  // A plain read of another file reports to no load.
   TParameterKeysMirror other;
   QFile::copy(FileName(), TestDir() + "/other.pmt");
   LoadParameterSection(TestDir() + "/other.pmt", "Meter", Keys(), other);

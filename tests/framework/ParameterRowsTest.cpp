@@ -90,7 +90,8 @@ TEST(ParameterRows, AnImportUndoneFollowsTheValuesPutBack) {
   const QString file = WriteFile(folder, false);
   TRowsWindow window;
   window.Record.Channel = QStringLiteral("stale");
-  EXPECT_THROW(ImportParameterFile(file, [&] { return window.Driver.LoadParameters(file, window.Record); }),
+  EXPECT_THROW(ImportParameterFile(
+                   file, [&](const TParameterReading &Import) { return window.Driver.LoadParameters(file, window.Record, Import); }),
                EParameterFileError)
       << "the second section is missing";
   EXPECT_EQ(window.Record.Address, "  1.  2");
@@ -99,7 +100,8 @@ TEST(ParameterRows, AnImportUndoneFollowsTheValuesPutBack) {
 
   const QString whole = WriteFile(folder, true);
   const TParameterImportResult result =
-      ImportParameterFile(whole, [&] { return window.Driver.LoadParameters(whole, window.Record); });
+      ImportParameterFile(
+          whole, [&](const TParameterReading &Import) { return window.Driver.LoadParameters(whole, window.Record, Import); });
   EXPECT_TRUE(result.Loaded);
   EXPECT_EQ(window.Record.Address, "  3.  4");
   EXPECT_EQ(window.Record.Channel, "second channel");

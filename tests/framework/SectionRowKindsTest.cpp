@@ -213,10 +213,12 @@ TEST(SectionRowKinds, ACountFieldMustAgreeWithTheCountOfItsRule) {
   // An import names the count's key: for a count that differs, and for one it cannot convert.
   EXPECT_EQ(check.Refusal({"2", 3}).Key, "Log1_Registers");
   EXPECT_EQ(check.Refusal({"2", 3}).Reason, "Wrong");
-  const TSettingRefusals refusals;
-  EXPECT_FALSE(check.Passes({"11", 11}));
-  ASSERT_EQ(refusals.Refusals().size(), 1u);
-  EXPECT_EQ(refusals.Refusals()[0].Key, "Log1_Registers");
+  try {
+    check.Passes({"11", 11});
+    ADD_FAILURE() << "a count out of its range was judged";
+  } catch (const ERefusedSettingKey &e) {
+    EXPECT_EQ(e.Key(), "Log1_Registers");
+  }
 }
 
 TEST(SectionRowKinds, ARecordsRowIsPlacedAtItsBlocksAndOnlyTheFirstAsksTheNotice) {

@@ -45,13 +45,13 @@ void TTestPagesForm::DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t>
   TTestFamilyForm::DecodeRegisters(StartAddr, Values);
 }
 
-bool TTestPagesForm::LoadParameterFile(const QString &FileName) {
+bool TTestPagesForm::LoadParameterFile(const QString &FileName, const TParameterReading &Reading) {
   const TMemIniFile ini(FileName);
   CT1 = ini.ReadInteger(kSection, QStringLiteral("CT1"), CT1);
   DemandPeriod = ini.ReadInteger(kSection, QStringLiteral("DemandPeriod"), DemandPeriod);
   VoltageWiring = ini.ReadInteger(kSection, QStringLiteral("VoltageWiring"), VoltageWiring);
   PT2 = TMemIniFile::RealOf(ini.ReadString(kSection, QStringLiteral("PT2"), QString())).value_or(PT2);
-  return TTestFamilyForm::LoadParameterFile(FileName) && ini.SectionExists(kSection);
+  return TTestFamilyForm::LoadParameterFile(FileName, Reading) && ini.SectionExists(kSection);
 }
 
 QStringList TTestPagesForm::SaveParameterFile(const QString &FileName, bool AsExport) {

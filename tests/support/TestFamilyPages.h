@@ -39,7 +39,8 @@ public:
   bool QueuePageReads() override;
   void DecodeRegisters(uint16_t StartAddr, const QVector<uint16_t> &Values) override;
   // False when the file has no [TestMeter] section.
-  bool LoadParameterFile(const QString &FileName) override;
+  using TTestFamilyForm::LoadParameterFile;
+  bool LoadParameterFile(const QString &FileName, const TParameterReading &Reading) override;
   QStringList SaveParameterFile(const QString &FileName, bool AsExport) override;
 };
 

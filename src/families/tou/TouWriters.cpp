@@ -76,10 +76,10 @@ QString TouRuleCodeKey(qsizetype Rule) { return QStringLiteral("HolidayCode%1").
 
 bool TouHolidaySpanFits(const TTouSettings &Tou) {
   constexpr int kWordMax = std::numeric_limits<uint16_t>::max();
-  const int start = KeyedConversion(kTouHolidayStartYearKey, [&] {
+  const int start = KeyedRaise(kTouHolidayStartYearKey, [&] {
     return SettingInteger(STouCaptionStartYear, Tou.HolidayStartYear, 0, kWordMax);
   });
-  const int end = KeyedConversion(kTouHolidayEndYearKey, [&] {
+  const int end = KeyedRaise(kTouHolidayEndYearKey, [&] {
     return SettingInteger(STouCaptionEndYear, Tou.HolidayEndYear, 0, kWordMax);
   });
   return end - start + 1 <= kTouMostYears;
@@ -87,22 +87,31 @@ bool TouHolidaySpanFits(const TTouSettings &Tou) {
 
 bool TouHolidayCodesFit(const TTouSettings &Tou) { return TouRuleCodeOutsideByte(Tou) == Tou.HolidayRules.end(); }
 
-void CheckTouHolidaySpan(const TTouSettings &Tou) {
-  KeyedConversion(kTouHolidayEndYearKey, [&] {
+bool CheckTouHolidaySpan(const TTouSettings &Tou, TSettingRefusals *Refusals) {
+  return KeyedConversion(Refusals, kTouHolidayEndYearKey, [&] {
     if (!TouHolidaySpanFits(Tou)) throw ERangeError(STouHolidaySpanTooLong);
   });
 }
 
-void CheckTouHolidayCodes(const TTouSettings &Tou) {
+bool CheckTouHolidayCodes(const TTouSettings &Tou, TSettingRefusals *Refusals) {
   const auto rule = TouRuleCodeOutsideByte(Tou);
-  if (rule != Tou.HolidayRules.end())
-    KeyedConversion(TouRuleCodeKey(rule - Tou.HolidayRules.begin()), [] { throw ERangeError(STouHolidayCodeMissing); });
+  if (rule == Tou.HolidayRules.end()) return true;
+  return KeyedConversion(Refusals, TouRuleCodeKey(rule - Tou.HolidayRules.begin()),
+                         [] { throw ERangeError(STouHolidayCodeMissing); });
+}
+
+std::optional<QVector<uint16_t>> ConvertTouWriteWords(const TTouWrite &Write, const TTouSettings &Tou,
+                                                      TSettingRefusals *Refusals) {
+  bool accepted = true;
+  if (Write.Block.Kind == TouWriteK::TenYearHolidays) accepted = CheckTouHolidaySpan(Tou, Refusals);
+  if (Write.Block.Kind == TouWriteK::RuleDates) accepted = CheckTouHolidayCodes(Tou, Refusals);
+  const std::optional<QVector<uint16_t>> words = ConvertSettingsWords(TouTable(Write.Block), Tou, {}, {}, Refusals);
+  if (!accepted || !words) return std::nullopt;
+  return words->mid(0, Write.Words);
 }
 
 QVector<uint16_t> TouWriteWords(const TTouWrite &Write, const TTouSettings &Tou) {
-  if (Write.Block.Kind == TouWriteK::TenYearHolidays) CheckTouHolidaySpan(Tou);
-  if (Write.Block.Kind == TouWriteK::RuleDates) CheckTouHolidayCodes(Tou);
-  return SettingsToWords(TouTable(Write.Block), Tou).mid(0, Write.Words);
+  return *ConvertTouWriteWords(Write, Tou, nullptr);
 }
 
 TSettingRefusals::TRefusal TouHolidayCodeRefusal(const TTouSettings &Tou) {

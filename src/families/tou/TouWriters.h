@@ -63,13 +63,17 @@ bool TouHolidaySpanFits(const TTouSettings &Tou);
 bool TouHolidayCodesFit(const TTouSettings &Tou);
 // The span's first and last year: ERangeError (STouHolidaySpanTooLong) when
 // it covers more than ten years; an end before the start passes. The
-// refusal is that of the last year's key (KeyedConversion).
-void CheckTouHolidaySpan(const TTouSettings &Tou);
+// refusal is that of the last year's key, noted in a checking run's
+// Refusals (false then), else raised (KeyedConversion).
+bool CheckTouHolidaySpan(const TTouSettings &Tou, TSettingRefusals *Refusals);
 // ERangeError (STouHolidayCodeMissing) when a rule's code is not 0 to 255,
-// the refusal of the first such rule's code key.
-void CheckTouHolidayCodes(const TTouSettings &Tou);
+// the refusal of the first such rule's code key, as above.
+bool CheckTouHolidayCodes(const TTouSettings &Tou, TSettingRefusals *Refusals);
 // The words of Write from Tou, every row of its table converted and checked
-// (the span with the enable block, the codes with the rule dates).
+// (the span with the enable block, the codes with the rule dates); none
+// when a checking run's Refusals noted a refusal, which raises without.
+std::optional<QVector<uint16_t>> ConvertTouWriteWords(const TTouWrite &Write, const TTouSettings &Tou,
+                                                      TSettingRefusals *Refusals);
 QVector<uint16_t> TouWriteWords(const TTouWrite &Write, const TTouSettings &Tou);
 
 // Whether the holiday writer may run: a span or code refusal is shown with
@@ -84,7 +88,9 @@ TSettingRefusals::TRefusal TouHolidayCodeRefusal(const TTouSettings &Tou);
 // (its TTouPlaces, which its map reads with the counts above).
 namespace TouSectionRows {
 template <class W> TTableWords<W> Words(TTouSettings W::*Tou, TTouWrite Write) {
-  return {[Tou, Write](const W &Window, const QString *, const TMeterRatios &) { return TouWriteWords(Write, Window.*Tou); },
+  return {[Tou, Write](const W &Window, const QString *, const TMeterRatios &, TSettingRefusals *Refusals) {
+            return ConvertTouWriteWords(Write, Window.*Tou, Refusals);
+          },
           [Tou, Write](const W &Window) { return SettingTexts(TouTable(Write.Block), Window.*Tou); }};
 }
 template <class W, typename TBlock>
@@ -148,7 +154,8 @@ TSectionWrite<W, TBlock> TouHolidaySection(int Section, QString Caption, TModelS
   std::vector<TTableWrite<W, TBlock>> writes;
   if (HolidayEnable)
     writes.push_back({.Block = *HolidayEnable,
-                      .Words = {[](const W &, const QString *, const TMeterRatios &) { return QVector<uint16_t>{1}; },
+                      .Words = {[](const W &, const QString *, const TMeterRatios &,
+                                   TSettingRefusals *) { return QVector<uint16_t>{1}; },
                                 [](const W &) { return TSettingTexts{}; }},
                       .Models = Models});
   for (TTableWrite<W, TBlock> &write : TouSectionRows::Writes(TouHolidayWrites(), Tou, Models, Places))

@@ -65,8 +65,9 @@ TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
                    .Words = SectionTableWords(&W::DataLogs, std::bind_front(KelvroVQDataLogHeaderSettings, Log))},
                   // The 117 words of the address list, then the width table (none for an empty list).
                   {.Block = B::DataLog1Registers,
-                   .Words = RuleWords<W>([log, listKey](const W &Window) {
-                     return KeyedConversion(listKey, [&] { return KelvroVQ::DataLogListOf(log(Window)).Words; });
+                   .Words = RuleWords<W>([log, listKey](const W &Window, TSettingRefusals *Refusals) {
+                     return KeyedConversion(Refusals, listKey,
+                                            [&] { return KelvroVQ::DataLogListOf(log(Window)).Words; });
                    }),
                    .Splits = {KelvroVQ::kDataLogListRegisters}},
                   {.Block = B::DataLog1Timer,
@@ -80,8 +81,8 @@ TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
        .Checks = {UnlessAsRead(
            CountAgreesCheck<W>([log](const W &Window) { return log(Window).Registers; },
                                [log, listKey](const W &Window) {
-                                 return KeyedConversion(listKey,
-                                                        [&] { return KelvroVQ::DataLogListOf(log(Window)).Registers; });
+                                 return KeyedRaise(listKey,
+                                                   [&] { return KelvroVQ::DataLogListOf(log(Window)).Registers; });
                                },
                                SKelvroVQCaptionLogRegisters.arg(Log + 1), {0, KelvroVQ::kDataLogMaxRegisters},
                                SKelvroVQDataLogRegistersWrong, countKey),

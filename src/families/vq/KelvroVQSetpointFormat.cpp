@@ -34,11 +34,12 @@ uint16_t AlarmSetpointWord(int Rule, const TKelvroVQAlarmRule &Values, const TKe
 } // namespace
 
 void PutAlarmSetpoints(const TKelvroVQAlarm &Alarm, const TKelvroVQContext &Context, const QVector<uint16_t> &Held,
-                       QVector<uint16_t> &Words) {
+                       QVector<uint16_t> *Words, TSettingRefusals *Refusals) {
   for (int r = 0; r < kKelvroVQAlarmRules; ++r)
-    Words[KelvroVQAlarmWord::Rule(r) + 2] = KeyedConversion(AlarmSetpointKey(r), [&] {
-      return AlarmSetpointWord(r, Alarm.Rules[size_t(r)], Context, Held);
-    });
+    if (const std::optional<uint16_t> word = KeyedConversion(
+            Refusals, AlarmSetpointKey(r), [&] { return AlarmSetpointWord(r, Alarm.Rules[size_t(r)], Context, Held); });
+        word && Words)
+      (*Words)[KelvroVQAlarmWord::Rule(r) + 2] = *word;
 }
 
 } // namespace KelvroVQ

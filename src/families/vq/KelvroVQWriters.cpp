@@ -140,9 +140,10 @@ std::vector<TSectionWrite<W, B>> TFormKelvroVQForm::SectionWrites() {
        .Writes = {{.Block = B::AlarmSettings,
                    .Words = SectionTableWords(&W::Alarm, KelvroVQAlarmSettings),
                    .Adjust =
-                       [](const W &Window, const TMeterRatios &At, QVector<uint16_t> &Words) {
+                       [](const W &Window, const TMeterRatios &At, QVector<uint16_t> *Words,
+                          TSettingRefusals *Refusals) {
                          KelvroVQ::PutAlarmSetpoints(Window.Alarm, Window.Context(At), Window.Block(B::AlarmSettings),
-                                                     Words);
+                                                     Words, Refusals);
                        },
                    .Runs = {{AW::Rule(0), AW::Count - AW::Rule(0)}, {0, AW::Rule(0)}}}},
        .HeldBy =

@@ -231,7 +231,9 @@ const TKelVroXFamily &KelVroXFamily() {
                .ReadBacks = {B::Outputs}},
               {.Section = int(S::Demand), .Caption = SXDemand, .Models = kAllModels,
                .Writes = {{.Block = B::DemandSettings,
-                           .Words = {[](const R &Record, const QString *, const TMeterRatios &At) { return DemandSettingsWords(Record, At); },
+                           .Words = {[](const R &Record, const QString *, const TMeterRatios &At, TSettingRefusals *Refusals) {
+                                       return ConvertDemandSettingsWords(Record, At, Refusals);
+                                     },
                                      [](const R &Record) { return SettingTexts(KelVroXDemandSettings(), Record); }},
                            .Runs = {{0, 1}, {5, 2}}},
                           XWrite(KelVroXTable<XDemandSync>, B::DemandSync)},

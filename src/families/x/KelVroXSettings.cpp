@@ -200,14 +200,19 @@ const std::array<TKelVroXSettingsTable, XTables> &KelVroXSettingsTables() {
   return blocks;
 }
 
-QVector<uint16_t> DemandSettingsWords(const TKelVroXSettingsRecord &Record, const TMeterRatios &Ratios) {
+std::optional<QVector<uint16_t>> ConvertDemandSettingsWords(const TKelVroXSettingsRecord &Record,
+                                                            const TMeterRatios &Ratios, TSettingRefusals *Refusals) {
   const std::optional<uint16_t> unnamed = UnnamedDemandMethodWord(Record);
-  if (!unnamed) return SettingsToWords(KelVroXDemandSettings(), Record, Ratios);
+  if (!unnamed) return ConvertSettingsWords(KelVroXDemandSettings(), Record, Ratios, {}, Refusals);
   TKelVroXSettingsRecord named = Record;
   named.DemandCalculationMethod = 0;
-  QVector<uint16_t> words = SettingsToWords(KelVroXDemandSettings(), named, Ratios);
-  words[kKelVroXDemandMethodWord] = *unnamed;
+  std::optional<QVector<uint16_t>> words = ConvertSettingsWords(KelVroXDemandSettings(), named, Ratios, {}, Refusals);
+  if (words) (*words)[kKelVroXDemandMethodWord] = *unnamed;
   return words;
+}
+
+QVector<uint16_t> DemandSettingsWords(const TKelVroXSettingsRecord &Record, const TMeterRatios &Ratios) {
+  return *ConvertDemandSettingsWords(Record, Ratios, nullptr);
 }
 
 TMeterRatios GeneralRatiosWritten(const TKelVroXSettingsRecord &Record) {

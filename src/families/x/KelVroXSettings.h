@@ -51,7 +51,10 @@ inline constexpr auto &KelVroXEligibilitySettings = KelVroXTable<XEligibility>;
 
 // The demand block's words (7): the table's (converted at Ratios, as every
 // table of the record is), with the method word read where it named no
-// method and the field is still -1 (UnnamedDemandMethodWord).
+// method and the field is still -1 (UnnamedDemandMethodWord). With a
+// checking run's Refusals, none when a row was refused (noted there).
+std::optional<QVector<uint16_t>> ConvertDemandSettingsWords(const TKelVroXSettingsRecord &Record,
+                                                            const TMeterRatios &Ratios, TSettingRefusals *Refusals);
 QVector<uint16_t> DemandSettingsWords(const TKelVroXSettingsRecord &Record, const TMeterRatios &Ratios);
 // The PT and CT ratios a write of Record's general settings gives the
 // meter, by its rated current; raises as the writer does.

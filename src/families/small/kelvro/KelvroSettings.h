@@ -20,8 +20,10 @@ inline constexpr int kKelvroAlarmDelaySteps = 256;
 // no step chosen (-1) raises ERangeError naming the setting.
 uint16_t KelvroAlarmDelayCode(int Index);
 // The alarm block's word no row says: the alarm delay's; a
-// TTableWrite::Adjust, which the write's ratios do not concern.
-void KelvroAlarmDelayWord(const TFormKelvroForm &Window, const TMeterRatios &, QVector<uint16_t> &Words);
+// TTableWrite::Adjust, which the write's ratios do not concern. A checking
+// run's Refusals note its refusal; Words are none where the table's were refused.
+void KelvroAlarmDelayWord(const TFormKelvroForm &Window, const TMeterRatios &, QVector<uint16_t> *Words,
+                          TSettingRefusals *Refusals);
 
 // A field of the General section, as the rows and pages name it:
 // KelvroField::General(&TKelvroGeneral::PT1).

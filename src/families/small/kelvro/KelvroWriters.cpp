@@ -12,8 +12,12 @@ uint16_t KelvroAlarmDelayCode(int Index) {
   return SettingWords(delay, Index).front();
 }
 
-void KelvroAlarmDelayWord(const TFormKelvroForm &Window, const TMeterRatios &, QVector<uint16_t> &Words) {
+void KelvroAlarmDelayWord(const TFormKelvroForm &Window, const TMeterRatios &, QVector<uint16_t> *Words,
+                          TSettingRefusals *Refusals) {
   // A refusal (no step chosen) is the refusal of the parameter key "AlarmDelay" (KelvroFamily.cpp).
-  Words[KelvroAlarmWord::AlarmDelay] =
-      KeyedConversion(QStringLiteral("AlarmDelay"), [&] { return KelvroAlarmDelayCode(Window.Alarm.Delay); });
+  if (const std::optional<uint16_t> code = KeyedConversion(Refusals, QStringLiteral("AlarmDelay"), [&] {
+        return KelvroAlarmDelayCode(Window.Alarm.Delay);
+      });
+      code && Words)
+    (*Words)[KelvroAlarmWord::AlarmDelay] = *code;
 }
