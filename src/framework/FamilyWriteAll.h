@@ -123,7 +123,7 @@ public:
     return true;
   }
 
-  // The write-all's entry of Section on Mirror (WriteSettingsSections):
+  // The write-all's entry of Section on Mirror (PlanSettingsSections):
   // held while SectionHeld; its conversion tests the checks silently and,
   // when they pass, converts every write (both ways where the section has
   // a costly change; its setpoints at Ratios, the write-all's), then checks

@@ -41,8 +41,3 @@ TSettingsSend QueuePlannedSections(const TSettingsPlanned &Planned) {
   send.Sent = sent;
   return send;
 }
-
-TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
-                                    const std::function<void(const QString &Name)> &OpenPage) {
-  return QueuePlannedSections(PlanSettingsSections(Sections, CurrentSection, OpenPage));
-}

@@ -49,6 +49,3 @@ TSettingsPlanned PlanSettingsSections(const std::vector<TSettingsSection> &Secti
 // Runs the steps of Planned in order; a section whose step queued nothing
 // moves from Sent to Skipped.
 TSettingsSend QueuePlannedSections(const TSettingsPlanned &Planned);
-// The plan, then its sections queued (QueuePlannedSections).
-TSettingsSend WriteSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
-                                    const std::function<void(const QString &Name)> &OpenPage);

@@ -210,7 +210,7 @@ TEST(FamilyRowHelpers, ABadAddressRefusesTheWholeWriteAllWhereACheckSkipsItsSect
   const auto entries = [&] { return window.Driver.WriteAllEntries(window.Record, nullptr, window.Sink()); };
   ASSERT_EQ(entries().size(), 3u);
 
-  const TSettingsSend sent = WriteSettingsSections(entries(), current, {});
+  const TSettingsSend sent = QueuePlannedSections(PlanSettingsSections(entries(), current, {}));
   EXPECT_EQ(sent.Sent, (QStringList{"Refusing", "Checked", "Plain"}));
   EXPECT_EQ(window.Queue, (QStringList{"00,10,01,00,00,02,04,00,07,00,05", "00,03,01,00,00,02",
                                                "00,10,01,00,00,02,04,00,07,00,05", "00,03,01,00,00,02",
@@ -218,7 +218,7 @@ TEST(FamilyRowHelpers, ABadAddressRefusesTheWholeWriteAllWhereACheckSkipsItsSect
 
   window.Queue.clear();
   window.Record.Address = QStringLiteral("300");
-  EXPECT_ANY_THROW(WriteSettingsSections(entries(), current, {}));
+  EXPECT_ANY_THROW(QueuePlannedSections(PlanSettingsSections(entries(), current, {})));
   EXPECT_TRUE(window.Queue.isEmpty()) << "nothing of the write-all queued";
 }
 
@@ -229,7 +229,7 @@ TEST(FamilyRowHelpers, AnAddressCheckSkipsItsSectionWithItsMessage) {
   auto entries = window.Driver.WriteAllEntries(window.Record, nullptr, window.Sink());
   entries.erase(entries.begin());
   QString current;
-  const TSettingsSend sent = WriteSettingsSections(entries, current, {});
+  const TSettingsSend sent = QueuePlannedSections(PlanSettingsSections(entries, current, {}));
   EXPECT_EQ(sent.Sent, QStringList{"Plain"});
   EXPECT_EQ(sent.Skipped, QStringList{"Checked"});
   EXPECT_EQ(dialogs.Messages().size(), 1);

@@ -133,7 +133,7 @@ public:
   bool Send(int Section) { return Driver.SendSection(*Driver.SectionOf(Section), Record, nullptr, Sink()); }
   TSettingsSend SendAll() {
     QString current;
-    return WriteSettingsSections(Driver.WriteAllEntries(Record, nullptr, Sink()), current, {});
+    return QueuePlannedSections(PlanSettingsSections(Driver.WriteAllEntries(Record, nullptr, Sink()), current, {}));
   }
 };
 

@@ -86,7 +86,7 @@ public:
   }
   TSettingsSend SendAll() {
     QString current;
-    return WriteSettingsSections(Driver.WriteAllEntries(Record, nullptr, Sink()), current, {});
+    return QueuePlannedSections(PlanSettingsSections(Driver.WriteAllEntries(Record, nullptr, Sink()), current, {}));
   }
   // The setpoint write queued, "" without one.
   QString SetpointWrite() const {
