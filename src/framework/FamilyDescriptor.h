@@ -509,7 +509,6 @@ std::function<QVector<uint16_t>(const QString &)> PasswordWords(const TSettingsT
 // file of another model's section is no set of values for the meter).
 enum class TParameterNeed { Section, Optional, AnyKey };
 
-// A section of the parameter file for some models: its name and its keys.
 // Whether Text, a file's value of Key, is one an export writes for words of
 // a meter that a window can send only as it read them (Ratios: those the
 // write-all converts at). TParameterSection::WrittenAsRead.
@@ -525,6 +524,7 @@ inline TWrittenAsRead SetpointsAtNoRatio(const QString &Setpoint) {
   };
 }
 
+// A section of the parameter file for some models: its name and its keys.
 template <class W> struct TParameterSection {
   QString Name;
   TModelSet Models;
@@ -551,7 +551,7 @@ template <class W> struct TParameterSection {
   // ratio of 0, SetpointsAtNoRatio): a file the program wrote
   // imports into every window of the model, and where the window did not
   // read those words the write-all says at the send what it cannot send
-  // (TFamilyDriver::CheckWriteAll).
+  // (TFamilyWriteAll::CheckWriteAll).
   TWrittenAsRead WrittenAsRead;
 
   // The keys: Keys' table, else the row's own.

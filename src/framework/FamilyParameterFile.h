@@ -74,7 +74,7 @@ public:
       for (const TParameterSection<M> &section : family_.Parameters)
         if (HasModel(section.Models, host_.FamilyModel()) && section.When.template Holds<TFacts>(facts))
           CheckConvertedKeys(*import, section.Name, KeysConvertedAtImport(*import, section, ratios), Mirror, ratios);
-      CheckWriteAll(*import, Mirror, Password, *before);
+      CheckWriteAll(*import, Mirror, Password, *before, ratios);
     }
     return found && (!keyNeeded || keyHeld);
   }
@@ -130,7 +130,8 @@ private:
   template <class, typename, std::size_t, typename> friend class TFamilyDriver;
   using typename TReads::TFactsOf, typename TWriteAll::TWriteAllRefusals;
   using TReads::ModelFields, TReads::ParameterField, TReads::EveryBlockOf, TReads::RowOfWindow, TReads::SectionPlaces,
-        TReads::family_, TReads::host_, TReads::loaded_, TWriteAll::WriteAllRefusals, TWriteAll::CheckWriteAll;
+        TReads::family_, TReads::host_, TReads::loaded_, TWriteAll::WriteAllRefusals, TWriteAll::CheckWriteAll,
+        TWriteAll::WrittenAsRead;
 
   // The keys of Section whose values the import converts: all but those
   // that hold a value an export writes for words a window sends only as
@@ -139,10 +140,7 @@ private:
                                           const TMeterRatios &Ratios) const {
     TParameterKeys<M> keys;
     for (const TParameterKey<M> &key : Section.KeyTable())
-      if (key.Converted && !(Section.WrittenAsRead && Import.Ini().ValueExists(Section.Name, key.Key) &&
-                             Section.WrittenAsRead(key.Key, Import.Ini().ReadString(Section.Name, key.Key, QString()),
-                                                   Ratios)))
-        keys.push_back(key);
+      if (key.Converted && !WrittenAsRead(Import, Section, key.Key, Ratios)) keys.push_back(key);
     return keys;
   }
   // Takes the keys of settings the model lacks (another model's sections,

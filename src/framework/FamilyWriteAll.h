@@ -307,17 +307,17 @@ private:
   // fit), naming the setting. A refusal the window's values gave before (a
   // file of an older meter lacks keys its window never read) is the
   // write-all's to report; so is one of a value an export writes for words
-  // the window did not read (TParameterSection::WrittenAsRead).
+  // the window did not read (TParameterSection::WrittenAsRead) at Ratios,
+  // those the write-all converts at.
   void CheckWriteAll(TParameterImport &Import, const M &Mirror, const QString *Password,
-                     const TWriteAllRefusals &Before) const {
-    const TMeterRatios ratios = WriteRatios(Mirror, WriteAllSendsScaling(Mirror));
+                     const TWriteAllRefusals &Before, const TMeterRatios &Ratios) const {
     for (const TWriteAllRefusal &refusal : WriteAllRefusals(Mirror, Password, true)) {
-      const QString section = refusal.Key.isEmpty() ? QString() : SectionHolding(Import, refusal.Key);
-      if (!section.isEmpty() && WrittenAsRead(Import, section, refusal.Key, ratios)) continue;
-      if (!section.isEmpty())
+      const TParameterSection<M> *section = refusal.Key.isEmpty() ? nullptr : SectionHolding(Import, refusal.Key);
+      if (section && WrittenAsRead(Import, *section, refusal.Key, Ratios)) continue;
+      if (section)
         Import.RefuseValues(SParameterValueRefused.arg(
-            section, refusal.Key, EscapedValueText(Import.Ini().ReadString(section, refusal.Key, QString())),
-            refusal.Reason));
+            section->Name, refusal.Key,
+            EscapedValueText(Import.Ini().ReadString(section->Name, refusal.Key, QString())), refusal.Reason));
       if (std::find(Before.begin(), Before.end(), refusal) == Before.end())
         Import.RefuseValues(SSettingsSectionRefused.arg(refusal.Section, refusal.Reason));
     }
@@ -341,19 +341,16 @@ private:
     }
     return true;
   }
-  // Whether the import's value of Key in Section is one an export writes
-  // for words a window sends only as read (TParameterSection::WrittenAsRead).
-  bool WrittenAsRead(const TParameterImport &Import, const QString &Section, const QString &Key,
-                     const TMeterRatios &Ratios) const {
-    const QString text = Import.Ini().ReadString(Section, Key, QString());
-    return std::any_of(family_.Parameters.begin(), family_.Parameters.end(), [&](const TParameterSection<M> &Row) {
-      return Row.WrittenAsRead && HasModel(Row.Models, host_.FamilyModel()) &&
-             Row.Name.compare(Section, Qt::CaseInsensitive) == 0 && Row.WrittenAsRead(Key, text, Ratios);
-    });
+  // Whether the import's file holds Key in Section with a value an export
+  // writes for words a window sends only as read (TParameterSection::WrittenAsRead).
+  static bool WrittenAsRead(const TParameterImport &Import, const TParameterSection<M> &Section, const QString &Key,
+                            const TMeterRatios &Ratios) {
+    return Section.WrittenAsRead && Import.Ini().ValueExists(Section.Name, Key) &&
+           Section.WrittenAsRead(Key, Import.Ini().ReadString(Section.Name, Key, QString()), Ratios);
   }
-  // The section of the model's parameter file in which the import's file
-  // holds Key; "" when it holds it nowhere.
-  QString SectionHolding(const TParameterImport &Import, const QString &Key) const {
+  // The row of the model's parameter file whose section the import's file
+  // holds Key in; none when it holds it nowhere.
+  const TParameterSection<M> *SectionHolding(const TParameterImport &Import, const QString &Key) const {
     const TFactsOf facts(host_);
     for (const TParameterSection<M> &section : family_.Parameters) {
       if (!HasModel(section.Models, host_.FamilyModel()) || !section.When.template Holds<TFacts>(facts)) continue;
@@ -361,9 +358,8 @@ private:
       const bool listed = std::any_of(keys.begin(), keys.end(), [&Key](const TParameterKey<M> &K) {
         return K.Key.compare(Key, Qt::CaseInsensitive) == 0;
       });
-      if (listed && Import.Ini().ValueExists(section.Name, Key)) return section.Name;
+      if (listed && Import.Ini().ValueExists(section.Name, Key)) return &section;
     }
-    return {};
+    return nullptr;
   }
-
 };
