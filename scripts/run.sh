@@ -3,6 +3,14 @@
 # the program beside a simulated meter.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# The program opens a window: without a display it could only abort after the
+# whole install and build, so say so now.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "scripts/run.sh: no graphical display (DISPLAY and WAYLAND_DISPLAY are not set)." >&2
+  echo "Run it in a desktop session or over 'ssh -X', or show the window through VNC:" >&2
+  echo "  QT_QPA_PLATFORM=vnc scripts/run.sh   (then connect a VNC viewer to port 5900)" >&2
+  exit 1
+fi
 "$root/scripts/deps.sh"
 # Only what this script starts: the program (with its templates) and the simulator.
 "$root/scripts/build.sh" "$root/build" pelora pelora-sim

@@ -193,13 +193,18 @@ public:
     std::vector<TSettingsSection> sections =
         WriteAllSections([this, queuing](const QStringList &Requests) { Self().QueueRequests(Requests, *queuing); });
     for (TSettingsSection &section : sections)
-      section.Convert = [convert = section.Convert, name = section.Name, writeAll, queuing]() -> TQueueSection {
-        return [step = convert(), name, writeAll, queuing] {
-          if (writeAll->Over) return false;
-          *queuing = NewWriteOrigin(TWriteKind::Settings, name, writeAll);
-          const bool queued = step();
-          if (queued) writeAll->Names << name;
-          return queued;
+      section.Convert = [convert = section.Convert, name = section.Name, writeAll, queuing]() -> TAskSection {
+        return [ask = convert(), name, writeAll, queuing]() -> TQueueSection {
+          if (writeAll->Over) return {};
+          const TQueueSection queue = ask();
+          if (!queue) return {};
+          return [queue, name, writeAll, queuing] {
+            if (writeAll->Over) return false;
+            *queuing = NewWriteOrigin(TWriteKind::Settings, name, writeAll);
+            const bool queued = queue();
+            if (queued) writeAll->Names << name;
+            return queued;
+          };
         };
       };
     const TSettingsPlanned planned = this->PlanSettingsSections(sections);

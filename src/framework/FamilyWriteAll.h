@@ -119,23 +119,23 @@ public:
     for (const TSectionCheck<M> &check : Section.Checks)
       if (!check.Accepted(Mirror)) return false;
     const TMeterRatios ratios = WriteRatios(Mirror, Section.Section == family_.Scaling.Section);
-    QueueSection(Section, *ConvertSection(Section, Mirror, Password, ratios, false), Mirror, Queue);
-    return true;
+    return AskSection(Section, *ConvertSection(Section, Mirror, Password, ratios, false), Mirror, Queue)();
   }
 
   // The write-all's entry of Section on Mirror (PlanSettingsSections):
   // held while SectionHeld; its conversion tests the checks silently and,
   // when they pass, converts every write (both ways where the section has
   // a costly change; its setpoints at Ratios, the write-all's), then checks
-  // the address as a refused value. The step
-  // it answers, as the sections are queued, asks the section's notice (No,
-  // or a notice of its group never asked, leaves it unsent), shows a failed
-  // check's message and queues nothing, or queues as SendSection does.
+  // the address as a refused value. The step it answers, before any
+  // section is queued, asks the section's notice (No, or a notice of its
+  // group never asked, leaves it unsent), shows a failed check's message
+  // and leaves it unsent, or asks the questions SendSection asks and
+  // answers the queuing.
   TSettingsSection WriteAllEntry(const TSectionWrite<M, TBlock> &Section, M &Mirror, const QString *Password,
                                  const TMeterRatios &Ratios, TRequestSink Queue,
                                  std::shared_ptr<TNoticeAnswers> Notices) const {
     const auto held = [this, &Section, &Mirror] { return SectionHeld(Section, Mirror); };
-    const auto convert = [this, &Section, &Mirror, Password, Ratios, Queue, Notices]() -> TQueueSection {
+    const auto convert = [this, &Section, &Mirror, Password, Ratios, Queue, Notices]() -> TAskSection {
       const TSectionCheck<M> *failed = nullptr;
       for (const TSectionCheck<M> &check : Section.Checks)
         if (!check.Passes(Mirror)) {
@@ -147,17 +147,16 @@ public:
         converted = *ConvertSection(Section, Mirror, Password, Ratios, true);
         if (Section.Address) CheckDeviceAddress(Section.Address(Mirror));
       }
-      return [this, &Section, &Mirror, failed, converted, Queue, Notices] {
+      return [this, &Section, &Mirror, failed, converted, Queue, Notices]() -> TQueueSection {
         if (Section.Notice) {
           if (Section.Notice->Ask) (*Notices)[Section.Notice->Group] = Section.Notice->Ask();
-          if (!(*Notices)[Section.Notice->Group]) return false;
+          if (!(*Notices)[Section.Notice->Group]) return {};
         }
         if (failed) {
           failed->Accepted(Mirror);
-          return false;
+          return {};
         }
-        QueueSection(Section, *converted, Mirror, Queue);
-        return true;
+        return AskSection(Section, *converted, Mirror, Queue);
       };
     };
     return {Section.Caption, held, convert, [this, &Section, &Mirror] { return SectionWantsRead(Section, Mirror); }};
@@ -240,21 +239,28 @@ private:
     if (!kept) return std::nullopt;
     return TConvertedSection{*kept, changed};
   }
-  // Asks the change's question while it differs, then queues the section
-  // and runs what follows it.
-  void QueueSection(const TSectionWrite<M, TBlock> &Section, const TConvertedSection &Converted, M &Mirror,
-                    const TRequestSink &Queue) const {
-    const QStringList *requests = &Converted.Kept;
+  // Asks the change's question while it differs and the question of the
+  // command that follows the section, then answers the queuing of the
+  // section and that command together: every question is answered before
+  // the first write goes out, so a write that fails while a question is
+  // open cannot be followed by what depends on it, and the command shares
+  // the section's origin (a failed write of it drops the command).
+  TQueueSection AskSection(const TSectionWrite<M, TBlock> &Section, const TConvertedSection &Converted, M &Mirror,
+                           const TRequestSink &Queue) const {
+    QStringList requests = Converted.Kept;
     if (Converted.Changed && Section.Change->Differs(Mirror) &&
         ConfirmYesNo(Section.Change->Question, Section.Change->Caption)) {
       if (Section.Change->Agreed) Section.Change->Agreed(Mirror);
-      requests = &*Converted.Changed;
+      requests = *Converted.Changed;
     }
-    if (Section.Queued) Section.Queued(Mirror);
-    Queue(*requests);
     const TCommandRow *then = Section.ThenCommand ? CommandOf(*Section.ThenCommand) : nullptr;
     if (then && (then->Question.isEmpty() || ConfirmYesNo(then->Question, then->Caption)))
-      Queue({then->SendAsWritten ? then->Request : FamilyRequest(then->Request)});
+      requests << (then->SendAsWritten ? then->Request : FamilyRequest(then->Request));
+    return [&Section, &Mirror, requests, Queue] {
+      if (Section.Queued) Section.Queued(Mirror);
+      Queue(requests);
+      return true;
+    };
   }
 
   // What the write-all's check refuses of Mirror's values: each refusal

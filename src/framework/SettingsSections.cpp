@@ -33,9 +33,12 @@ TSettingsPlanned PlanSettingsSections(const std::vector<TSettingsSection> &Secti
 TSettingsSend QueuePlannedSections(const TSettingsPlanned &Planned) {
   TSettingsSend send = Planned.Send;
   // The steps line up with Sent: one per converted section, in order.
+  std::vector<TQueueSection> queues;
+  queues.reserve(Planned.Steps.size());
+  for (const TAskSection &ask : Planned.Steps) queues.push_back(ask());
   QStringList sent;
-  for (size_t i = 0; i < Planned.Steps.size(); ++i) {
-    if (Planned.Steps[i]()) sent << send.Sent[qsizetype(i)];
+  for (size_t i = 0; i < queues.size(); ++i) {
+    if (queues[i] && queues[i]()) sent << send.Sent[qsizetype(i)];
     else send.Skipped << send.Sent[qsizetype(i)];
   }
   send.Sent = sent;

@@ -17,35 +17,43 @@
 #include <functional>
 #include <vector>
 
-// Appends the requests a section's conversion made to the window's queue;
-// answers false when the section queued nothing after its own message or
-// question (the write-all then names it as skipped, not as sent).
+// Appends the requests a section's conversion made to the window's queue,
+// asking nothing; answers false when it queued nothing.
 using TQueueSection = std::function<bool()>;
+// Asks a converted section's questions (its notice, its costly change, the
+// question of the command after it) and shows a failed check's message;
+// answers how the section is queued then, or nothing when it goes unsent
+// after its own message or answer (the write-all names it as skipped).
+using TAskSection = std::function<TQueueSection()>;
 
 // A settings section the write-all sends: its settings page's name, whether
 // the window holds its values, and its conversion, which raises on a refused
-// value and otherwise answers the step that queues the section's requests.
+// value and otherwise answers the step that asks the section's questions.
 // WantsRead, where given, says of a section not held that a file held some
 // of its values but the meter has yet to give the rest on the present
 // connection (settings the file lacks, bits of a word no page shows).
 struct TSettingsSection {
   QString Name;
   std::function<bool()> Held;
-  std::function<TQueueSection()> Convert;
+  std::function<TAskSection()> Convert;
   std::function<bool()> WantsRead;
 };
 
 // A write-all converted: the sections it would send and leave out, and the
-// steps that queue the sections it sends, one per name of Send.Sent.
+// steps that ask the questions of the sections it sends, one per name of
+// Send.Sent.
 struct TSettingsPlanned {
   TSettingsSend Send;
-  std::vector<TQueueSection> Steps;
+  std::vector<TAskSection> Steps;
 };
 
 // OpenPage selects the settings page of a name (nothing without a UI frame).
 // Converts every held section in order, queuing nothing.
 TSettingsPlanned PlanSettingsSections(const std::vector<TSettingsSection> &Sections, QString &CurrentSection,
                                       const std::function<void(const QString &Name)> &OpenPage);
-// Runs the steps of Planned in order; a section whose step queued nothing
-// moves from Sent to Skipped.
+// Asks the questions of every step of Planned in order, then queues the
+// sections the answers let go: no write of the write-all goes out while one
+// of its questions is open, so none can fail and end it with questions
+// still to come. A section whose step answered nothing, or that queued
+// nothing, moves from Sent to Skipped.
 TSettingsSend QueuePlannedSections(const TSettingsPlanned &Planned);

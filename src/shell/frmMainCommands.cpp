@@ -50,10 +50,9 @@ const QString SSectionsWithoutMeter =
 const QString SNothingSent = QStringLiteral("Nothing was sent to the device.");
 // Import and Update on a window whose family has no settings writers.
 const QString SNoSettingsWriters = QStringLiteral("This device window cannot send settings to the device.");
-// After the write-all, when it did not send every section, once the meter
-// acknowledged what it sent: %1 the settings pages sent; then those left
-// out unheld and those skipped after their own message or question, each on
-// the same line.
+// After the write-all, once the meter acknowledged every write it sent: %1
+// the settings pages sent; then those left out unheld and those skipped
+// after their own message or question, each on the same line.
 const QString SSectionsSent = QStringLiteral("Sent the settings of %1.");
 const QString SSectionsNotHeld =
     QStringLiteral(" Not sent: %1, whose values were never read from the device nor loaded from a file.");
@@ -264,9 +263,8 @@ void TFormPelora::ToolsDeviceAllParaExecute() {
   if (!sent.LeftOut.isEmpty()) remarks += SSectionsNotHeld.arg(PageNames(sent.LeftOut));
   if (!sent.Unread.isEmpty()) remarks += SSectionsUnread.arg(PageNames(sent.Unread));
   if (!sent.Skipped.isEmpty()) remarks += SSectionsSkipped.arg(PageNames(sent.Skipped));
-  if (remarks.isEmpty()) return;
   if (!sent.Sequel) {
-    ShowPrompt(SNothingSent + remarks, TMsgIcon::Information);
+    if (!remarks.isEmpty()) ShowPrompt(SNothingSent + remarks, TMsgIcon::Information);
     return;
   }
   sent.Sequel->Remarks = remarks;

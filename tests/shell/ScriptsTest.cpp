@@ -58,6 +58,8 @@ protected:
     env.insert("PATH", tools_ + ":" + env.value("PATH"));
     env.remove("PELORA_JOBS");
     if (!Jobs.isEmpty()) env.insert("PELORA_JOBS", Jobs);
+    // run.sh starts the program only where it can show its window.
+    env.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start("bash", {root_ + "/scripts/" + Script});
@@ -89,6 +91,21 @@ TEST_F(ScriptsTest, EveryBuildOfRunAndTestTakesItsJobsFromPeloraJobs) {
     EXPECT_EQ(BuildJobs(c.script, "3"), QStringList(c.builds, "3"));
     EXPECT_EQ(BuildJobs(c.script, QString()), QStringList(c.builds, cpus));
   }
+}
+
+// Without a display the program could only abort once the install and the
+// build are done: run.sh says so before it installs or builds anything.
+TEST_F(ScriptsTest, RunStopsBeforeInstallingWhenThereIsNoDisplay) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("PATH", tools_ + ":" + env.value("PATH"));
+  for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+  process.setProcessEnvironment(env);
+  process.start("bash", {root_ + "/scripts/run.sh"});
+  ASSERT_TRUE(process.waitForFinished(kScriptLimitMs));
+  EXPECT_NE(process.exitCode(), 0);
+  EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains("no graphical display"));
+  EXPECT_FALSE(QFile::exists(Log())) << "nothing was installed, built or started";
 }
 
 TEST_F(ScriptsTest, TheReadmeNamesTheJobsVariableAndNoPlatformItIsNotBuiltFor) {

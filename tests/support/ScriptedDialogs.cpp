@@ -47,6 +47,7 @@ TMsgResult ScriptedDialogs::MessageBox(const QString &Text, const QString &Capti
   }
   Reply reply;
   if (!Take(dialog, reply)) return Buttons == TMsgButtons::YesNo ? TMsgResult::No : TMsgResult::Cancel;
+  if (WhileAsked) WhileAsked();
   EXPECT_TRUE(OffersButton(Buttons, reply.Result)) << "scripted answer not offered by " << Describe(dialog).toStdString();
   return reply.Result;
 }

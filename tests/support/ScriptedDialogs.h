@@ -13,6 +13,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class ScriptedDialogs final : public TDialogs {
 public:
   enum class DialogKind { MessageBox, InputQuery, PasswordQuery, OpenFile, SaveFile, BrowseFolder };
@@ -40,6 +42,9 @@ public:
 
   QList<ShownDialog> Shown;
   QList<Reply> Replies;
+  // What goes on while a question is open, before it is answered (a user
+  // who takes their time: the meter answers what was queued meanwhile).
+  std::function<void()> WhileAsked;
 
   void Answer(TMsgResult Result) { Replies.append({Result, QString(), 1}); }
   // An input or password dialog confirmed with Text.
