@@ -7,6 +7,7 @@
 #include "logging/LogDevice.h"
 #include "logging/LogFileError.h"
 #include "logging/LogRecordHook.h"
+#include "logging/LogSetPlace.h"
 #include "logging/cstLogging.h"
 #include "logging/MonitorParaRules.h"
 #include "platform/Dialogs.h"
@@ -103,6 +104,19 @@ QList<TLogScheduler::TLogging> TLogScheduler::LoggingDevices() const {
 
 bool TLogScheduler::OperateStartMonitorExecute() {
   if (loggingActive_ || start_) return false;
+  // Settings made outside Data Log Settings (an edited "Pelora.ini") are
+  // held to its rule too: two devices never log into the same files.
+  QList<TLogSetOwner> owners;
+  for (const TLogging &device : LoggingDevices()) {
+    const TDeviceLogOptions options = device.Log->GetLogOptions();
+    owners.append({DefaultLogName(device.Window->GetDevMemo(), device.Window->GetDevTypeName(),
+                                  device.Window->GetPort()->ConnectionName, device.Window->GetDevAddr()),
+                   options.LogFilePath, options.LogFileName});
+  }
+  if (const QString refusal = SharedLogSetRefusal(owners); !refusal.isEmpty()) {
+    ShowError(refusal);
+    return false;
+  }
   const QList<TFormPModbus *> overloaded = OverloadedPorts();
   if (!overloaded.isEmpty()) {
     ShowError(LoadRefusalText(*overloaded.first()));

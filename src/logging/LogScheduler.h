@@ -1,6 +1,7 @@
 #pragma once
 // Data logging of all device windows at once, run by the main window: Start
-// Data Logging checks the load of every connection, asks, shows the readings
+// Data Logging refuses two logging devices whose logs would go into the same
+// files, checks the load of every connection, asks, shows the readings
 // pages and opens every logging device's set, a pass of the window thread
 // doing so until it has used PassBudgetMs and later passes the rest, so 128
 // devices whose workbooks are created from their templates never freeze the

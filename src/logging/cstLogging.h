@@ -31,6 +31,11 @@ inline const QString SLogFileInUse =
     QStringLiteral("The log file \"%1\" is being written by another copy of the program; data logging is "
                    "stopped. Choose another log file name or folder in Data Log Settings, or stop logging in the "
                    "other copy.");
+// Two logging devices of this copy whose name and folder lead to the same
+// files: both devices (DefaultLogName) and the files without their date.
+inline const QString SSharedLogFiles =
+    QStringLiteral("'%1' and '%2' would log into the same files \"%3.*\". Choose another log file name or folder "
+                   "for one of them in Data Log Settings.");
 
 // Data Log Settings dialog.
 inline const QString SFileAlreadyExists = QStringLiteral("The file already exists!");

@@ -3,6 +3,7 @@
 #include "comm/frmPModbus.h"
 #include "logging/LogCycle.h"
 #include "logging/LogScheduler.h"
+#include "logging/LogSetPlace.h"
 #include "logging/cstLogging.h"
 #include "platform/Dialogs.h"
 #include "platform/ListColumns.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,8 +56,6 @@ QCheckBox *ItemBox(const QString &Caption, QVBoxLayout *Layout, bool Indented = 
   }
   return box;
 }
-
-QString MonDataFolder() { return AppDir() + QStringLiteral("MonData"); }
 
 } // namespace
 
@@ -458,8 +456,17 @@ void TFormMonitorPara::EditFilePathChange() {
   SetColumn(row, colPath, rows_[row].FilePath);
 }
 
-QString TFormMonitorPara::ResolvedFolder(const QString &Text) {
-  return QDir::cleanPath(QDir(AppDir()).absoluteFilePath(Text.trimmed()));
+QString TFormMonitorPara::RowPlace(const TRow &Row) const {
+  return LogSetPlace(AppliedLogFilePath(Row.FilePath), AppliedLogFileName(Row.FileName, DefaultName(Row)));
+}
+
+QList<TLogSetOwner> TFormMonitorPara::LoggingRowOwners() const {
+  QList<TLogSetOwner> owners;
+  for (int row = 0; row < RowCount(); ++row)
+    if (rows_[row].Checked && RowHasConnection(row))
+      owners.append({DefaultName(rows_[row]), AppliedLogFilePath(rows_[row].FilePath),
+                     AppliedLogFileName(rows_[row].FileName, DefaultName(rows_[row]))});
+  return owners;
 }
 
 bool TFormMonitorPara::EditFilenameExit(QLineEdit *Field) {
@@ -467,13 +474,14 @@ bool TFormMonitorPara::EditFilenameExit(QLineEdit *Field) {
   if (row < 0 || exiting_) return true;
   exiting_ = true;
   if (CleanLogFileName(EditFilename->text()).isEmpty()) ButtonDefaultClick();
-  const QString folder = EditFilePath->text();
-  if (folder.trimmed().isEmpty() || !QFileInfo(ResolvedFolder(folder)).isDir()) EditFilePath->setText(MonDataFolder());
+  if (!IsLogFolder(EditFilePath->text())) EditFilePath->setText(DefaultLogFolder());
   const QString nameFault = LogNameFault(CleanLogFileName(EditFilename->text()));
+  // Compared as OK applies them: "Meter " and "Meter", or a folder with and
+  // without a trailing separator, are the same files.
+  const QString place = RowPlace(rows_[row]);
   bool duplicate = false;
   for (int other = 0; other < RowCount() && !duplicate; ++other)
-    duplicate = other != row && rows_[other].FileName == rows_[row].FileName &&
-                rows_[other].FilePath == rows_[row].FilePath;
+    duplicate = other != row && RowPlace(rows_[other]) == place;
   if (!nameFault.isEmpty()) {
     ShowPrompt(nameFault);
     EditFilename->setText(acceptedName_);
@@ -550,6 +558,10 @@ void TFormMonitorPara::ButtonOkClick() {
       return;
     }
   }
+  if (const QString refusal = SharedLogSetRefusal(LoggingRowOwners()); !refusal.isEmpty()) {
+    ShowError(refusal);
+    return;
+  }
   QList<TDeviceLogOptions> before;
   for (const TRow &row : std::as_const(rows_)) {
     before << (row.Window ? row.Log->GetLogOptions() : TDeviceLogOptions());
@@ -578,11 +590,8 @@ TDeviceLogOptions TFormMonitorPara::RowOptions(const TRow &Row) const {
   options.LogFileFormat = Row.Format;
   options.LogColumnName = Row.ColumnName;
   options.DefaultLogFileName = DefaultName(Row);
-  // Kept cleaned: a name pasted with a path in it cannot lead out of the folder.
-  const QString name = CleanLogFileName(Row.FileName);
-  options.LogFileName = name.isEmpty() ? options.DefaultLogFileName : name;
-  const QString folder = ResolvedFolder(Row.FilePath);
-  options.LogFilePath = !Row.FilePath.trimmed().isEmpty() && QFileInfo(folder).isDir() ? folder : MonDataFolder();
+  options.LogFileName = AppliedLogFileName(Row.FileName, options.DefaultLogFileName);
+  options.LogFilePath = AppliedLogFilePath(Row.FilePath);
   return options;
 }
 

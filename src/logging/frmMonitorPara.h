@@ -3,12 +3,14 @@
 // A list with one row per device window (the main window's list reversed)
 // and, for the selected row, the items its family offers, the interval, the
 // file duration, the format, the column names, the log name and the folder.
-// Edits go into row buffers; OK applies every row to its device and then
+// Edits go into row buffers; OK refuses two logging devices whose logs would
+// go into the same files, else applies every row to its device and then
 // checks the logging load of every connection. While data logging runs the
 // dialog only shows the settings, with the time used and the time left of
 // the selected device's set, refreshed every second by the scheduler.
 #include "comm/DeviceWindow.h"
 #include "logging/LogDevice.h"
+#include "logging/LogSetPlace.h"
 #include "logging/MonitorParaRules.h"
 
 #include <QDialog>
@@ -148,8 +150,11 @@ private:
   QString DefaultName(const TRow &Row) const;
   bool IsSumMemberRow(int Row) const;
   bool RowHasConnection(int Row) const;
-  // A folder text as a folder of this program: relative ones under its folder.
-  static QString ResolvedFolder(const QString &Text);
+  // The files Row's name and folder lead to, as OK would apply them.
+  QString RowPlace(const TRow &Row) const;
+  // The checked rows with a connection (the devices that would log) and
+  // what OK would apply to them.
+  QList<TLogSetOwner> LoggingRowOwners() const;
 
   bool loggingActive_ = false;
   int monDataStartRow_ = 2;

@@ -253,6 +253,74 @@ TEST_F(MonitorPara, TwoRowsCannotShareNameAndFolder) {
   EXPECT_EQ(form->EditFilename->text(), "A (Test meter,COM4,1)") << "an empty name becomes the default";
 }
 
+// Names and folders are compared as OK applies them: a trailing blank or
+// separator, or a folder given relative to the program folder, leads to the
+// same files; a name that differs by case leads to other files.
+TEST_F(MonitorPara, TwoRowsCannotShareTheFilesTheirNameAndFolderLeadTo) {
+  TTestFamilyForm &a = Add(1, "A");
+  Add(2, "B").LogFileName = "Meter";
+  QDir().mkpath(Folder());
+  QDir().mkpath(TestDir() + "/elsewhere");
+  struct Case {
+    const char *name;
+    QString folder;
+    bool leaveFolder; // else the name field is left
+    bool shared;
+  };
+  const Case cases[] = {
+      {"Meter ", Folder(), false, true},          {" Meter", Folder(), false, true},
+      {"Meter", Folder() + "/", true, true},      {"Meter", "MonData", true, true},
+      {"Meter", " ./MonData// ", true, true},     {"meter", Folder(), false, false},
+      {"Meter", "elsewhere", true, false},
+  };
+  const QString sharedText =
+      "Error: 'B (Test meter,COM4,2)' and 'A (Test meter,COM4,1)' would log into the same files \"" + Folder() +
+      "/Meter.*\". Choose another log file name or folder for one of them in Data Log Settings.";
+  for (const Case &c : cases) {
+    SCOPED_TRACE(QStringLiteral("name \"%1\", folder \"%2\"").arg(c.name, c.folder).toStdString());
+    a.LogFileName = "A";
+    a.LogFilePath = Folder();
+    dialogs.Shown.clear();
+    const auto form = Open();
+    // Row 1, A, is selected.
+    form->EditFilename->setText(c.name);
+    form->EditFilePath->setText(c.folder);
+    QLineEdit *left = c.leaveFolder ? form->EditFilePath : form->EditFilename;
+    EXPECT_EQ(form->EditFilenameExit(left), !c.shared);
+    if (c.shared) {
+      EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: The file already exists!"});
+      EXPECT_EQ(left->text(), c.leaveFolder ? Folder() : "A") << "the edit is undone";
+    } else {
+      EXPECT_TRUE(dialogs.Shown.isEmpty());
+    }
+
+    dialogs.Shown.clear();
+    form->EditFilename->setText(c.name);
+    form->EditFilePath->setText(c.folder);
+    form->ButtonOkClick();
+    EXPECT_EQ(form->result() == QDialog::Accepted, !c.shared);
+    if (c.shared) {
+      EXPECT_EQ(dialogs.Messages(), QStringList{sharedText});
+      EXPECT_EQ(a.LogFileName, "A") << "nothing is applied";
+    } else {
+      EXPECT_TRUE(dialogs.Shown.isEmpty());
+      EXPECT_EQ(a.LogFileName, QString(c.name).trimmed());
+    }
+  }
+
+  // A device that does not log shares no files.
+  a.LogFileName = "A";
+  a.LogFilePath = Folder();
+  dialogs.Shown.clear();
+  const auto form = Open();
+  form->ListViewMeters->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+  form->EditFilename->setText("Meter");
+  form->ButtonOkClick();
+  EXPECT_EQ(form->result(), QDialog::Accepted);
+  EXPECT_TRUE(dialogs.Shown.isEmpty());
+  EXPECT_EQ(a.LogFileName, "Meter");
+}
+
 TEST_F(MonitorPara, TypingRefusesWhatCannotStandInANameOrFolder) {
   Add(1, "A");
   const auto form = Open();
