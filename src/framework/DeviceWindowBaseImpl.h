@@ -6,6 +6,7 @@
 
 #include "comm/frmPModbus.h"
 #include "framework/DeviceType.h"
+#include "framework/LogSelection.h"
 #include "framework/RefusedWriteReport.h"
 #include "framework/UIFrameLifecycle.h"
 #include "framework/frmDeviceUI.h"
@@ -26,6 +27,11 @@ inline void ForgetLastExchange(TDeviceWindowState &w) {
 // The write-all of Origin ends: nothing more is said of it.
 inline void EndWriteAll(const TWriteOriginRef &Origin) {
   if (Origin && Origin->WriteAll) Origin->WriteAll->Over = true;
+}
+
+// The log Origin selected is held and its retrieval stopped (LogSelection.h).
+inline void HoldSelectedLog(const TWriteOriginRef &Origin) {
+  if (Origin && Origin->Selection) Origin->Selection->Fail();
 }
 } // namespace DeviceWindowBaseDetail
 
@@ -117,6 +123,7 @@ template <class W> void TDeviceWindowBase<W>::FollowWrite() {
                       w.NoReply ? TWriteFailure::NoReply : TWriteFailure::NotAcknowledged, dropped.OwnWrites},
                      false);
   DeviceWindowBaseDetail::EndWriteAll(origin);
+  DeviceWindowBaseDetail::HoldSelectedLog(origin);
 }
 
 template <class W> void TDeviceWindowBase<W>::OnResponseError(bool NoResponse) {
@@ -141,6 +148,7 @@ template <class W> void TDeviceWindowBase<W>::OnExceptionResponse(uint8_t FuncCo
                       dropped.OwnWrites},
                      ReportsOverLimit());
   DeviceWindowBaseDetail::EndWriteAll(w.LastOrigin);
+  DeviceWindowBaseDetail::HoldSelectedLog(w.LastOrigin);
 }
 
 template <class W> void TDeviceWindowBase<W>::OnCoilsResponse(uint16_t StartAddr, const QVector<bool> &Values) {

@@ -31,6 +31,7 @@
 #include "framework/DeviceRequestRules.h"
 #include "framework/FamilyDriver.h"
 #include "framework/LogRetrieval.h"
+#include "framework/LogSelection.h"
 #include "framework/ReplyMessage.h"
 #include "framework/SettingsSections.h"
 #include "framework/WriteOrigin.h"
@@ -305,6 +306,20 @@ public:
   void QueueReadPlan(const TReadPlan &Plan, int &Awaited) {
     Awaited = Plan.Counted();
     QueueReadPlan(Plan);
+  }
+  // A step of the retrieval of Log, a log the meter shows once selected
+  // (framework/LogSelection.h): its selection and every read after it
+  // queued for Log, so a selection that fails takes them all with it. While
+  // Log is held nothing is queued (false), neither the step nor its count.
+  bool QueueReadPlan(const TReadPlan &Plan, TLogSelection &Log) {
+    if (Log.Held()) return false;
+    Sink(NewSelectionOrigin(Log))(driver_.FamilyRequests(Plan.Reads()));
+    return true;
+  }
+  bool QueueReadPlan(const TReadPlan &Plan, int &Awaited, TLogSelection &Log) {
+    if (Log.Held()) return false;
+    Awaited = Plan.Counted();
+    return QueueReadPlan(Plan, Log);
   }
   // Stops a retrieval read in planned windows (TLogWindowRead::Stop): the
   // replies still on the line ask for no further window.

@@ -6,9 +6,10 @@
 // A retrieval goes out in steps, each a read plan (TReadPlan: its reads in
 // order, and how many of their replies carry the records the retrieval
 // counts down; framework/ReadPlan.h). A page starts and continues a retrieval only through its
-// window, QueueReadPlan(Plan[, Awaited]), and ends it through
-// StopReadPlan(Retrieval) (framework/DriverWindow.h); it never touches the
-// window's queues. Where the plans come from:
+// window, QueueReadPlan(Plan[, Awaited]) (a step that selects: for its log,
+// QueueReadPlan(Plan[, Awaited], Log), framework/LogSelection.h), and ends it
+// through StopReadPlan(Retrieval) (framework/DriverWindow.h); it never
+// touches the window's queues. Where the plans come from:
 //   - a record or window the meter shows in a block once selected
 //     (TSelectedRead here: a write of the selection, then the read; the
 //     family's register map makes it from the block's row);

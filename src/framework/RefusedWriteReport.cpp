@@ -42,6 +42,7 @@ QString WhatWasRefused(const TRefusedWrite &Refusal) {
   case TWriteKind::Clock: return SRefusedClock;
   case TWriteKind::Password: return SRefusedPassword;
   case TWriteKind::Relay: return SRefusedRelay.arg(origin->Name);
+  case TWriteKind::Selection: return SRefusedSelection.arg(origin->Name);
   }
   return SRefusedWriteAt.arg(WrittenRegister(Refusal.Request));
 }
@@ -71,6 +72,10 @@ QString FailureLine(const TRefusedWrite &Failure) {
   } else {
     line = SWriteNotAcknowledged.arg(what, (Failure.How == TWriteFailure::NoReply ? SNoReplyTo : SReplyNotMatching).arg(at));
   }
+  // A selection stores no values of the user's: what matters is that nothing was read after it.
+  if (Failure.Origin && Failure.Origin->Kind == TWriteKind::Selection)
+    return line + QLatin1Char(' ') + (refused ? QString() : SOutcomeUnknown + QLatin1Char(' ')) +
+           SSelectionStopped.arg(Failure.Origin->Name);
   const bool command = CarriesOutNothing(Failure.Origin.get());
   const QStringList stored = Failure.Origin ? Failure.Origin->Progress->Stored : QStringList();
   if (!stored.isEmpty())

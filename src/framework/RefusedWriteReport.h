@@ -3,8 +3,9 @@
 // outcome is unknown (no reply, a reply that does not acknowledge it),
 // shared by both kinds of device window (TDeviceWindowBase): what
 // was refused (the settings section by its page's name, a command, an
-// energy preset, the clock, the password, a relay), the exception code and
-// its meaning, that the meter kept its values and, within Import and
+// energy preset, the clock, the password, a relay, a log's selection), the
+// exception code and its meaning, that the meter kept its values (for a
+// selection: that nothing was read after it) and, within Import and
 // Update, which sections went before it and which were not sent. The
 // meters that answer a write of values beyond their limits with exception
 // 04 (the declaration's ReportsOverLimit) say "Parameters are over limit.

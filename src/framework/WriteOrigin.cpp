@@ -1,6 +1,7 @@
 #include "framework/WriteOrigin.h"
 
 #include "framework/DeviceRequestRules.h"
+#include "framework/LogSelection.h"
 #include "framework/RegisterWords.h"
 
 #include <algorithm>
@@ -17,6 +18,12 @@ bool IsWriteRequest(const QString &Request) {
   bool ok = false;
   const uint function = RequestFunctionText(Request).toUInt(&ok, 16);
   return ok && IsWriteFunction(uint8_t(function));
+}
+
+TWriteOriginRef NewSelectionOrigin(TLogSelection &Log) {
+  TWriteOrigin origin{TWriteKind::Selection, Log.Log};
+  origin.Selection = &Log;
+  return std::make_shared<const TWriteOrigin>(std::move(origin));
 }
 
 void CompleteWriteAllIfStored(QObject *Context, TWriteAllSections &WriteAll) {
@@ -37,6 +44,11 @@ QString WrittenRegister(const QString &Request) {
 TDroppedAfterRefusal DropAfterRefusal(QList<TFamilyRequestText> &Queue, const TWriteOriginRef &Refused) {
   TDroppedAfterRefusal dropped;
   if (!Refused) return dropped;
+  if (TLogSelection *log = Refused->Selection) {
+    Queue.removeIf(
+        [log](const TFamilyRequestText &Request) { return Request.Origin && Request.Origin->Selection == log; });
+    return dropped;
+  }
   Queue.removeIf([&](const TFamilyRequestText &Request) {
     if (!Request.Origin) return false;
     if (Request.Origin == Refused) {

@@ -1,8 +1,10 @@
 #pragma once
 // What a queued request was queued for: the write a user asked for (a
 // settings section, a command, an energy preset, the clock, the password, a
-// relay), so that when the meter refuses one of its writes the refusal is
-// reported by name and nothing that depends on it goes out after it.
+// relay) or a step of a log's retrieval, whose reads depend on the log's
+// selection (LogSelection.h), so that when the meter refuses one of its
+// writes the refusal is reported by name and nothing that depends on it
+// goes out after it.
 //
 // Every request one writer queues at once shares one origin: a section's
 // writes and read-backs, a command and its read-backs. The sections of one
@@ -19,7 +21,9 @@
 
 #include <memory>
 
-enum class TWriteKind { Settings, Command, Preset, Clock, Password, Relay };
+class TLogSelection;
+
+enum class TWriteKind { Settings, Command, Preset, Clock, Password, Relay, Selection };
 
 // The sections a write-all queued, in order (each added as it is queued),
 // and how far the meter has answered its writes: the write-all is done when
@@ -54,6 +58,9 @@ struct TWriteOrigin {
   // The write-all the section belongs to; null outside a write-all.
   std::shared_ptr<TWriteAllSections> WriteAll;
   std::shared_ptr<TWriteProgress> Progress = std::make_shared<TWriteProgress>();
+  // The log a retrieval's step selects (kind Selection); the window that
+  // queues the step holds it, as it holds the queue.
+  TLogSelection *Selection = nullptr;
 };
 
 using TWriteOriginRef = std::shared_ptr<const TWriteOrigin>;
@@ -62,6 +69,10 @@ inline TWriteOriginRef NewWriteOrigin(TWriteKind Kind, const QString &Name = {},
                                       std::shared_ptr<TWriteAllSections> WriteAll = {}) {
   return std::make_shared<const TWriteOrigin>(TWriteOrigin{Kind, Name, std::move(WriteAll)});
 }
+
+// A step of Log's retrieval: its selection and the reads that depend on
+// it, named as the log is named now.
+TWriteOriginRef NewSelectionOrigin(TLogSelection &Log);
 
 // Ends WriteAll as done when every section was queued and every write of it
 // acknowledged: its sequel's WhenStored runs once the reply in hand has been
@@ -90,6 +101,8 @@ QString WrittenRegister(const QString &Request);
 // Drops from Queue what depends on a write of Refused that the meter
 // refused or did not acknowledge: its own writes still waiting (its reads
 // stay, so the page shows what the meter holds) and, within a write-all,
-// every request of the sections after it. Requests of no origin, or of
-// another write, stay.
+// every request of the sections after it. For a log's selection, every
+// request queued for that log, reads too: what they would read is no
+// selection anybody knows (nothing is named of them). Requests of no
+// origin, or of another write, stay.
 TDroppedAfterRefusal DropAfterRefusal(QList<TFamilyRequestText> &Queue, const TWriteOriginRef &Refused);

@@ -48,6 +48,12 @@ inline const QString SRefusedClock = QStringLiteral("the setting of its clock");
 inline const QString SRefusedPassword = QStringLiteral("the new password");
 // %1 the relay's name ("311").
 inline const QString SRefusedRelay = QStringLiteral("the switching of relay %1");
+// A log's selection (LogSelection.h); %1 the log ("the event log", "Data Log 1").
+inline const QString SRefusedSelection = QStringLiteral("the selection of records in %1");
+// What a failed selection leaves; %1 the log.
+inline const QString SSelectionStopped =
+    QStringLiteral("Nothing was read after it: the read of %1 stopped there, and its records are selected again "
+                   "only when you ask for them again or open its page again.");
 // A write no writer named; %1 the register written.
 inline const QString SRefusedWriteAt = QStringLiteral("the write to register %1");
 inline const QString SRefusedValuesKept = QStringLiteral("The device kept its values.");

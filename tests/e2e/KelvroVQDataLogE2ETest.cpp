@@ -5,8 +5,9 @@
 // and refused and then confirmed mid-read of a log of 60,000 records (whose
 // grid never grows past its plan), the grid saved as text, CSV and a
 // workbook (read back by openpyxl, its numbers numbers), a log erased while
-// it is read ending the read with the records received, and a window status
-// of 0xAA shown for every log and refusing a read.
+// it is read ending the read with the records received, a read whose
+// selection is not acknowledged stopping there with one box, and a window
+// status of 0xAA shown for every log and refusing a read.
 #include "core/MeterBank.h"
 #include "core/ProfileKelvroVQ.h"
 #include "core/ProfileKelvroVQParts.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include <iostream>
@@ -287,6 +289,46 @@ TEST_P(KelvroVQDataLogE2E, ALogErasedWhileReadEndsTheReadWithTheRecordsReceived)
   EXPECT_EQ(page->Grid->FilledRows(), 13) << "the erased window fills no row";
   EXPECT_FALSE(Received().contains("01,10,60,02,00,02,04,00,00,00,1A")) << "no window after the erased one";
   EXPECT_EQ(page->LabelUsedRecord[0]->text(), "0");
+}
+
+// Read All whose first selection (0x6000) the meter stores but acknowledges
+// for another start register: one box, nothing of the read after it (no
+// window selected at 0x6002, no window read), the page idle again while it
+// keeps polling the logs' status; asked again through a mended link, the
+// read goes through.
+TEST_P(KelvroVQDataLogE2E, AReadWhoseSelectionIsNotAcknowledgedStopsThereWithOneBox) {
+  ASSERT_NO_FATAL_FAILURE(StartVQD());
+  sim->bank().addFault(Fault::wrongStart().forSlave(kVQDAddress).forStart(0x6000).untilCleared());
+  page->ComboDataLog->setCurrentIndex(0);
+  page->ComboDataCount->setCurrentIndex(int(TDataLogReadMode::Newest50));
+  const qsizetype before = Received().size();
+  {
+    ScriptedDialogs dialogs;
+    dialogs.Answer(TMsgResult::Yes);
+    page->ButtonReadAll->click();
+    const QString told =
+        "Error: The device did not acknowledge the selection of records in Data Log 1: the reply to the write to "
+        "register 0x6000 did not match it. Whether the device stored it is unknown. Nothing was read after it: the "
+        "read of Data Log 1 stopped there, and its records are selected again only when you ask for them again or "
+        "open its page again.";
+    ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().size() >= 2; }));
+    // The status of the logs read three times more: nothing more of the read, nor another box.
+    const QString status = "01,03,61,00,00,0C";
+    ASSERT_TRUE(Answered(status, Received().count(status) + 2));
+    EXPECT_EQ(dialogs.Messages(), (QStringList{"Confirm: Are you sure you want to read the Data Log?", told}));
+  }
+  const QStringList since = Received().mid(before);
+  const QStringList writes = since.filter(QRegularExpression("^01,10,"));
+  ASSERT_EQ(writes.size(), 1) << since.join(' ').toStdString();
+  EXPECT_TRUE(writes[0].startsWith("01,10,60,00,")) << writes[0].toStdString();
+  EXPECT_FALSE(since.contains("01,03,60,00,00,7C")) << "no window read after the selection";
+  EXPECT_TRUE(page->ButtonReadAll->isEnabled());
+  EXPECT_FALSE(page->ButtonStopReading->isEnabled());
+  EXPECT_EQ(page->Grid->FilledRows(), 0);
+
+  sim->bank().clearFaults();
+  ASSERT_NO_FATAL_FAILURE(Read(0, TDataLogReadMode::Newest50, "1", 50));
+  for (const int row : {1, 50}) ExpectRecord(row, 69 + row);
 }
 
 TEST_P(KelvroVQDataLogE2E, AnErasingMemoryIsShownForEveryLogAndRefusesARead) {

@@ -5,8 +5,11 @@
 // at the header's time), saved as text, CSV and a workbook read back by
 // openpyxl, the log cleared; No or a wrong password queue nothing; the
 // event log in its three modes; a read of either log that the meter
-// clears meanwhile ends with what it received; both pages grabbed to PNG;
-// the waveform page keeps its design text size.
+// clears meanwhile ends with what it received; a selection of either log
+// that the meter acknowledges for another start, or leaves unanswered, told
+// once, with nothing read after it and nothing selected again until the
+// user asks or opens the page again; both pages grabbed to PNG; the
+// waveform page keeps its design text size.
 #include "core/MeterBank.h"
 #include "core/ProfileKelvroVQ.h"
 #include "core/ProfileKelvroVQParts.h"
@@ -34,6 +37,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -371,6 +375,96 @@ TEST_P(KelvroVQRecordPagesE2E, AWaveformRecordClearedWhileRetrievedLeavesItsRowE
   EXPECT_FALSE(page->ButtonSaveWave->isEnabled());
   EXPECT_TRUE(page->VxAlarmTrend1->isHidden());
   EXPECT_EQ(dialogs.Messages(), QStringList{told});
+}
+
+// What the user is told when the meter stores a selection of Log at
+// Register but acknowledges it for another start register (or, with NoReply,
+// no reply comes).
+QString SelectionNotAcknowledged(const QString &Log, const QString &Register, bool NoReply = false) {
+  const QString why = NoReply ? QStringLiteral("no reply came to the write to register %1")
+                              : QStringLiteral("the reply to the write to register %1 did not match it");
+  return QStringLiteral("Error: The device did not acknowledge the selection of records in %1: %2. Whether the "
+                        "device stored it is unknown. Nothing was read after it: the read of %1 stopped there, and "
+                        "its records are selected again only when you ask for them again or open its page again.")
+      .arg(Log, why.arg(Register));
+}
+
+// The event page's selection of the newest ten (records 1191 to 1200)
+// stored by the meter but acknowledged for another start register, then
+// left without a reply: each time told once, no window read after it, and
+// not sent again while the page stays open however often the count is
+// polled; opening the page, and Read, send it again; once the link is
+// mended, opening the page again lists the records.
+TEST_P(KelvroVQRecordPagesE2E, AnEventSelectionNotAcknowledgedIsToldOnceAndNotSentAgainUntilAsked) {
+  ASSERT_NO_FATAL_FAILURE(StartVQF(1200));
+  const QString selection = "01,10,8C,FE,00,02,04,04,A7,00,0A", window = "01,03,8C,FD,00,53",
+                count = "01,03,8C,FD,00,01";
+  const struct {
+    Fault Link;
+    bool NoReply;
+  } rounds[] = {{Fault::wrongStart(), false}, {Fault::wrongStart(), false}, {Fault::noReply(), true}};
+  ScriptedDialogs dialogs;
+  QStringList told;
+  TFrameYQF_EventLog *page = nullptr;
+  for (const auto &round : rounds) {
+    SCOPED_TRACE(told.size());
+    sim->bank().clearFaults();
+    sim->bank().addFault(round.Link.forSlave(kVQFAddress).forStart(0x8CFE).untilCleared());
+    told << SelectionNotAcknowledged("the event log", "0x8CFE", round.NoReply);
+    // The page opened, then the user asking again.
+    if (!page) {
+      OpenReadings(vqf, "Event Log");
+      page = Page<TFrameYQF_EventLog>(vqf);
+      ASSERT_NE(page, nullptr);
+    } else {
+      page->ButtonRead->click();
+    }
+    ASSERT_TRUE(WaitFor([&] { return dialogs.Messages().size() >= told.size(); }));
+    // The count polled three times more: no selection again, no window read, no box more.
+    ASSERT_TRUE(Answered(count, Received().count(count) + 2));
+    EXPECT_EQ(dialogs.Messages(), told);
+    EXPECT_EQ(Received().count(selection), told.size());
+    EXPECT_EQ(Received().count(window), 0);
+    EXPECT_EQ(page->List->RowCount(), 0);
+    EXPECT_EQ(page->LabelEventPointer->text(), "1200");
+    EXPECT_TRUE(page->ButtonRead->isEnabled());
+  }
+
+  sim->bank().clearFaults();
+  OpenReadings(vqf, "Waveform Log");
+  OpenReadings(vqf, "Event Log");
+  page = Page<TFrameYQF_EventLog>(vqf);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return page->List->RowCount() == 10 && page->List->CellText(9, 0) == "1200"; }));
+  EXPECT_EQ(dialogs.Messages(), told);
+}
+
+// A waveform retrieval whose record selection (0x801F) the meter stores but
+// acknowledges for another start register: told once, neither the header
+// nor a sample page read after it, the retrieval over (Retrieve Waveform
+// enabled, no samples) and nothing selected again while the page stays open.
+TEST_P(KelvroVQRecordPagesE2E, AWaveformRetrievalWhoseSelectionIsNotAcknowledgedStopsThere) {
+  ASSERT_NO_FATAL_FAILURE(StartVQF());
+  OpenReadings(vqf, "Waveform Log");
+  auto *page = Page<Wave>(vqf);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !RowText(*page, 2, Wave::ColumnReason).isEmpty(); }));
+  sim->bank().addFault(Fault::wrongStart().forSlave(kVQFAddress).forStart(0x801F).untilCleared());
+  page->ListViewWave->setCurrentItem(page->ListViewWave->topLevelItem(0));
+  const qsizetype before = Received().size();
+  ScriptedDialogs dialogs;
+  page->ButtonReadWave->click();
+  ASSERT_TRUE(WaitFor([&] { return !dialogs.Messages().isEmpty(); }));
+  const QString count = "01,03,80,1E,00,01";
+  ASSERT_TRUE(Answered(count, Received().count(count) + 2));
+  EXPECT_EQ(dialogs.Messages(), QStringList{SelectionNotAcknowledged("the waveform log", "0x801F")});
+  const QStringList since = Received().mid(before);
+  EXPECT_EQ(since.filter(QRegularExpression("^01,10,")), QStringList{"01,10,80,1F,00,01,02,00,01"});
+  EXPECT_EQ(since.filter(QRegularExpression("^01,03,80,1E,00,12$|^01,03,.*,00,40$")), QStringList())
+      << "neither the header nor a sample page";
+  EXPECT_TRUE(page->ButtonReadWave->isEnabled());
+  EXPECT_TRUE(RowText(*page, 0, Wave::ColumnData).isEmpty()) << "no samples";
+  EXPECT_EQ(vqf->WaveBlocksLeft, 0);
 }
 
 TEST_P(KelvroVQRecordPagesE2E, TheWaveformPageKeepsItsDesignTextSize) {

@@ -3,9 +3,11 @@
 // where the family's meters mean it), that it comes only after the reply has
 // been handled, and, through a real port object, that a refused write is
 // reported once, counted, not sent again, and that what depends on it is
-// dropped while its read-back and others' requests stay.
+// dropped while its read-back and others' requests stay (for a log's
+// selection, its reads go too and the log is held).
 #include "PortFixture.h"
 
+#include "framework/LogSelection.h"
 #include "framework/RefusedWriteReport.h"
 #include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
@@ -222,6 +224,42 @@ TEST_F(RefusedWriteThroughThePort, ARefusedWriteIsReportedOnceCountedAndWhatDepe
   EXPECT_EQ(texts.mid(1, 2), (QStringList{"01,03,02,00,00,01", "01,03,01,00,00,04"}));
   EXPECT_EQ(texts.count(refused), 1) << "the refused write is not sent again";
   EXPECT_EQ(dialogs.Shown.size(), 1) << "shown once";
+}
+
+// A log's selection refused: reported once as the log's, every request
+// queued for that log dropped (its reads too, and a later step of it),
+// another log's and a page's reads kept; the log held and its retrieval
+// stopped once.
+TEST_F(RefusedWriteThroughThePort, ARefusedSelectionDropsEveryRequestOfItsLogAndHoldsIt) {
+  ScriptedDialogs dialogs;
+  TTestFamilyForm &window = Attach(1);
+  window.UI()->ShowPage(TTestFamilyUI::kSettingsPage);
+  TLogSelection events(QStringLiteral("the event log")), waves(QStringLiteral("the waveform log"));
+  int stopped = 0;
+  events.Stopped = [&stopped] { ++stopped; };
+  const TWriteOriginRef step = NewSelectionOrigin(events), nextStep = NewSelectionOrigin(events);
+  const QString selection = QStringLiteral("01,10,04,00,00,01,02,00,01");
+  QueueRequests(window, QList<TFamilyRequestText>{{selection, false, step},
+                                                  {"01,03,04,01,00,10", false, step},
+                                                  {"01,03,05,00,00,01"},
+                                                  {"01,10,06,00,00,01,02,00,02", false, NewSelectionOrigin(waves)},
+                                                  {"01,10,04,00,00,01,02,00,02", false, nextStep},
+                                                  {"01,03,04,01,00,10", false, nextStep}});
+  exceptionCode = 2;
+
+  ASSERT_TRUE(port->StartPolling());
+  ASSERT_EQ(texts.last(), selection);
+  Evaluate();
+  exceptionCode = 0;
+  EXPECT_EQ(QueuedRequests(window), (QStringList{"01,03,05,00,00,01", "01,10,06,00,00,01,02,00,02"}));
+  EXPECT_TRUE(events.Held());
+  EXPECT_FALSE(waves.Held());
+  EXPECT_EQ(stopped, 1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialogs.Messages(),
+            QStringList{"Error: The device refused the selection of records in the event log (exception 02: illegal "
+                        "data address). Nothing was read after it: the read of the event log stopped there, and its "
+                        "records are selected again only when you ask for them again or open its page again."});
 }
 
 // A write-all of two sections (General: two writes and a read-back between

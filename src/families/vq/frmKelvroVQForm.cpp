@@ -17,6 +17,8 @@ void TFormKelvroVQForm::ResetRequests() {
   EventLogStop = false;
   EventReadProgress = 0;
   EventReadTarget = 0;
+  // The next connection selects afresh.
+  for (TLogSelection *log : {&EventSelection, &WaveSelection, &DataLogSelection}) log->Resume();
   TFamilyLogic::ResetRequests();
 }
 

@@ -16,6 +16,7 @@
 #include "families/vq/KelvroVQRegisters.h"
 #include "families/vq/KelvroVQSections.h"
 #include "framework/FamilyLogic.h"
+#include "framework/LogSelection.h"
 #include "framework/LogRuns.h"
 
 #include <QDateTime>
@@ -125,6 +126,12 @@ public:
   int EventReadTarget = 0;
   int EventReadProgress = 0;
   bool EventLogStop = false;
+  // The logs the pages read once selected (framework/LogSelection.h): each
+  // held after a selection of it failed, until its page opens again or the
+  // user asks for its records again; the data log's name follows the log read.
+  TLogSelection EventSelection{QStringLiteral("the event log")};
+  TLogSelection WaveSelection{QStringLiteral("the waveform log")};
+  TLogSelection DataLogSelection{QStringLiteral("the data log")};
 
   // ---- The family's side of the polling contract ------------------------------
   void ResetRequests() override;

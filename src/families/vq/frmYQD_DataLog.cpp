@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -167,10 +168,16 @@ TFrameYQD_DataLog::TFrameYQD_DataLog(TFormDeviceUI *AOwner) : TPageFrame(AOwner)
   connect(ButtonStopReading, &QPushButton::clicked, this, [this] { ButtonStopReadingClick(); });
   connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(); });
 
-  // Opening the page stops every read.
+  // Opening the page stops every read and selects the logs again; a
+  // selection that fails ends the read running.
   W &window = WindowAs<W>();
   window.DataLogRead.StopAll();
   window.DataLogSetupRead = false;
+  window.DataLogSelection.Resume();
+  window.DataLogSelection.Stopped = [&window, page = QPointer<TFrameYQD_DataLog>(this)] {
+    window.DataLogRead.Stop();
+    if (page) page->SetIdle();
+  };
 }
 
 void TFrameYQD_DataLog::UpdatePageControls(bool Polling) {
@@ -243,7 +250,9 @@ void TFrameYQD_DataLog::ButtonReadAllClick() {
     return;
   }
   LayOutGrid(list, read.PlanRows());
-  window.QueueReadPlan(read.StartRequests(perWindow));
+  window.DataLogSelection.Log = ComboDataLog->currentText().trimmed();
+  window.DataLogSelection.Resume();
+  window.QueueReadPlan(read.StartRequests(perWindow), window.DataLogSelection);
 }
 
 void TFrameYQD_DataLog::ButtonStopReadingClick() {
@@ -292,7 +301,7 @@ void TFrameYQD_DataLog::ShowWindow(const QVector<uint16_t> &Values) {
   if (Values.size() != kDataLogWindowWords || plan.WindowOf < 0) return;
 
   TDataLogRetrieval &log = read.Logs[size_t(plan.WindowOf)];
-  window.QueueReadPlan(read.WindowArrived(plan.WindowOf));
+  window.QueueReadPlan(read.WindowArrived(plan.WindowOf), window.DataLogSelection);
   plan.WindowRecords = log.WindowSize;
   plan.WindowFirst = log.WindowStart;
   const QStringList &list = window.DataLogLists[size_t(plan.WindowOf)];
@@ -332,7 +341,7 @@ void TFrameYQD_DataLog::ShowStatus(int Log, const QVector<uint16_t> &Values) {
   if (step.ReleaseControls) SetIdle();
   if (step.StopDisabled) ButtonStopReading->setEnabled(false);
   if (step.LogEnded) ShowLogReadCutShort(window, ComboDataLog->itemText(Log).trimmed(), Grid->FilledRows());
-  window.QueueReadPlan(step.Requests);
+  window.QueueReadPlan(step.Requests, window.DataLogSelection);
   if (!log.StatusRequested && read.Plan.OneWindowDone) {
     ButtonReadAll->setEnabled(true);
     ComboDataLog->setEnabled(true);

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -92,6 +93,15 @@ TFrameYQF_EventLog::TFrameYQF_EventLog(TFormDeviceUI *AOwner) : TPageFrame(AOwne
   connect(ComboDataCount, &QComboBox::currentIndexChanged, this, [this](int Index) { ComboDataCountChange(Index); });
   connect(ButtonRead, &QPushButton::clicked, this, [this] { RunGuarded([this] { ButtonReadClick(); }); });
   connect(ButtonStop, &QPushButton::clicked, this, [this] { ButtonStopClick(); });
+
+  // Opening the page selects the log again; a selection that fails ends the read running.
+  W &window = WindowAs<W>();
+  window.EventSelection.Resume();
+  window.EventSelection.Stopped = [&window, page = QPointer<TFrameYQF_EventLog>(this)] {
+    window.EventLogStop = false;
+    window.EventReadTarget = 0;
+    if (page) page->FinishRead();
+  };
 }
 
 void TFrameYQF_EventLog::UpdatePageControls(bool Polling) {
@@ -109,6 +119,7 @@ void TFrameYQF_EventLog::ComboDataCountChange(int Index) {
 void TFrameYQF_EventLog::ButtonReadClick() {
   W &window = WindowAs<W>();
   List->ClearRows();
+  window.EventSelection.Resume();
   if (window.EventRecordCount <= 0 || ReadMode == ReadNewest10) return;
   TLogRecordRange range = NewestLogRecords(window.EventRecordCount, kNewestRead);
   if (ReadMode == Read1000) {
@@ -122,7 +133,9 @@ void TFrameYQF_EventLog::ButtonReadClick() {
   window.EventNextRecord = int(range.First) + 1;
   window.EventReadProgress = 0;
   window.QueueReadPlan(KelvroVQRecordReads().EventWindow.Requests(
-      {uint16_t(window.EventNextRecord), uint16_t(std::min(window.EventReadTarget, kKelvroVQEventWindowRecords))}));
+                           {uint16_t(window.EventNextRecord),
+                            uint16_t(std::min(window.EventReadTarget, kKelvroVQEventWindowRecords))}),
+                       window.EventSelection);
   ProgressBar1->setValue(0);
   ProgressBar1->show();
   ComboDataCount->setEnabled(false);
@@ -163,7 +176,8 @@ void TFrameYQF_EventLog::ShowRegisters(uint16_t StartAddr, const QVector<uint16_
   if (ReadMode == ReadNewest10 && newest > 0) {
     const TLogRecordRange shown = NewestLogRecords(newest, kNewestShown);
     window.QueueReadPlan(
-        KelvroVQRecordReads().EventWindow.Requests({uint16_t(int(shown.First) + 1), uint16_t(int(shown.Count))}));
+        KelvroVQRecordReads().EventWindow.Requests({uint16_t(int(shown.First) + 1), uint16_t(int(shown.Count))}),
+        window.EventSelection);
   }
   if (block == B::EventWindow) ShowWindow(Values);
   if (window.EventLogStop) FinishRead();
@@ -203,6 +217,8 @@ void TFrameYQF_EventLog::ShowWindow(const QVector<uint16_t> &Values) {
   }
   window.EventNextRecord += count;
   window.QueueReadPlan(KelvroVQRecordReads().EventWindow.Requests(
-      {uint16_t(window.EventNextRecord),
-       uint16_t(std::min(window.EventReadTarget - window.EventReadProgress, kKelvroVQEventWindowRecords))}));
+                           {uint16_t(window.EventNextRecord),
+                            uint16_t(std::min(window.EventReadTarget - window.EventReadProgress,
+                                              kKelvroVQEventWindowRecords))}),
+                       window.EventSelection);
 }

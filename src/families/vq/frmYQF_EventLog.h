@@ -3,7 +3,9 @@
 // numbers from 1, read through its window of ten records. In the first mode
 // the newest ten are read again and again while the page shows; the other
 // two read the newest 50, or up to 1000 from a chosen record, window after
-// window with a progress bar and Stop. "Save" writes the list, "Clear Log"
+// window with a progress bar and Stop. A window's selection that fails ends
+// the read and holds the log (EventSelection) until the page opens again
+// or Read is clicked. "Save" writes the list, "Clear Log"
 // clears the meter's events. The read's state is the window's
 // (EventRecordCount, EventNextRecord, EventReadTarget, EventReadProgress,
 // EventLogStop); the page keeps only its read mode.

@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -76,7 +77,15 @@ TFrameYQF_Waveform::TFrameYQF_Waveform(TFormDeviceUI *AOwner) : TPageFrame(AOwne
   ListViewWave->setCurrentItem(ListViewWave->topLevelItem(0));
   ButtonSaveWave->setEnabled(false);
   ShowGraph(false);
-  WindowAs<W>().WaveformRecordCount = -1;
+  W &window = WindowAs<W>();
+  window.WaveformRecordCount = -1;
+  // Opening the page selects the log again; a selection that fails ends the retrieval running.
+  window.WaveSelection.Resume();
+  window.WaveSelection.Stopped = [&window, page = QPointer<TFrameYQF_Waveform>(this)] {
+    window.WaveBlocksLeft = 0;
+    window.WaveSampleText.clear();
+    if (page) page->ButtonReadWave->setEnabled(page->Polling());
+  };
 }
 
 void TFrameYQF_Waveform::UpdatePageControls(bool Polling) {
@@ -102,8 +111,13 @@ void TFrameYQF_Waveform::ShowNewest(int Newest) {
   const QString text = QString::number(Newest);
   if (LabelWavePointer->text() != text) LabelWavePointer->setText(text);
   if (Newest == window.WaveformRecordCount) return;
-  window.QueueReadPlan(
-      KelvroVQRecordReads().WaveHeader.NewRecordRequests(window.WaveformRecordCount, Newest, kKelvroVQWaveRecords));
+  // While the log is held the headers of records added wait: the count
+  // known stays, so they are read once it resumes.
+  if (!window.QueueReadPlan(KelvroVQRecordReads().WaveHeader.NewRecordRequests(window.WaveformRecordCount, Newest,
+                                                                               kKelvroVQWaveRecords),
+                            window.WaveSelection) &&
+      Newest > window.WaveformRecordCount)
+    return;
   window.WaveformRecordCount = Newest;
   bool selectedEmptied = false;
   for (int row = std::max(Newest, 0); row < ListViewWave->topLevelItemCount(); ++row) {
@@ -170,7 +184,8 @@ void TFrameYQF_Waveform::ButtonReadWaveClick() {
   ButtonSaveWave->setEnabled(false);
   ShowGraph(false);
   window.WaveSampleText.clear();
-  window.QueueReadPlan(KelvroVQRecordReads().RecordPlan(row + 1), window.WaveBlocksLeft);
+  window.WaveSelection.Resume();
+  window.QueueReadPlan(KelvroVQRecordReads().RecordPlan(row + 1), window.WaveBlocksLeft, window.WaveSelection);
 }
 
 void TFrameYQF_Waveform::ButtonRecCurWaveClick() {
