@@ -44,6 +44,8 @@ protected:
     main->UpdateActions();
     EXPECT_TRUE(main->ToolsDeviceAllPara->isEnabled());
     main->ToolsDeviceAllPara->trigger();
+    // The summary once the meter has acknowledged every write.
+    EXPECT_TRUE(WaitFor([&] { return dialogs.Messages().filter(QStringLiteral("Sent the settings of")).size() == 1; }));
     return dialogs.Messages();
   }
   static QByteArray FileBytes(const QString &Name) {
@@ -64,7 +66,10 @@ TEST_P(KelVroXParametersE2E, ImportAndUpdateSendsEverySectionAndExportWritesWhat
   OpenSettings(x, QStringLiteral("Alarm"));
   ASSERT_TRUE(Settled());
 
-  EXPECT_EQ(ImportAndUpdate(SettingsFile()), (QStringList{kKelVroXParametersLoaded, kKelVroXParametersConfirmSendAll}));
+  EXPECT_EQ(ImportAndUpdate(SettingsFile()),
+            (QStringList{kKelVroXParametersLoaded, kKelVroXParametersConfirmSendAll,
+                         "Prompt: Sent the settings of General, Digital I/O, Demand, Energy, TOU Schedules, Alarm, "
+                         "Voltage Eligibility Ratio, Other."}));
   ASSERT_TRUE(Settled());
   EXPECT_EQ(Registers(0x1012, 1), QList<quint16>{30}) << "General: backlight";
   EXPECT_EQ(Registers(0x1009, 4), (QList<quint16>{1, 2, 4, 1})) << "Digital I/O: the pulse width in 20 ms steps";

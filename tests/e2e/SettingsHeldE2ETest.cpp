@@ -374,7 +374,7 @@ TEST_F(KelvroLHeld, DigitalIOReadOnAnEarlierConnectionIsNotWrittenBack) {
   ASSERT_TRUE(Settled());
   const QStringList again = SentFrom(small);
   EXPECT_EQ(Errors(again), QStringList());
-  EXPECT_FALSE(again.join('\n').contains("Digital I/O")) << again.join('\n').toStdString();
+  EXPECT_EQ(again.last(), "Prompt: Sent the settings of General, Digital I/O.") << again.join('\n').toStdString();
   digitalIO[0] = type;
   EXPECT_EQ(Registers(0x03C0, 13), digitalIO) << "the file's DO1Type over the meter's other words";
   EXPECT_EQ(Writes().filter(QRegularExpression("^01,10,03,C0,")).size(), 1) << Writes().join('\n').toStdString();
