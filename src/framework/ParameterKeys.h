@@ -272,6 +272,7 @@ template <class W, class S> TParameterKeys<W> SectionKeys(S W::*Section, const T
     keys.emplace_back(
         key.Key, [Section, Field = key.Field](W &Window) { return Field(Window.*Section); }, key.Default, key.Check,
         key.NumberText);
+    keys.back().FileText = key.FileText;
     if (key.Converted)
       keys.back().Converted = [Section, Converted = key.Converted](W &Window, const TMeterRatios &Ratios) {
         return Converted(Window.*Section, Ratios);

@@ -348,6 +348,15 @@ template <class W> struct TSettingRow {
     return std::move(*this);
   }
 
+  // A CustomWords row onto a time (date) text whose words its family packs
+  // its own way (a VQ data log's hour beside its day): its text is a Time
+  // (Date) row's, and so are its key's default, the forms a file may give
+  // it and its check, and it tells nothing of whether its section was read.
+  TSettingRow AsClock(TSettingKind Clock) && {
+    Kind = Clock;
+    return std::move(*this);
+  }
+
   TSettingRow Offering(TSettingRange ARange) && {
     Offered = ARange;
     return std::move(*this);

@@ -192,14 +192,14 @@ TEST_P(KelvroVQLoggingE2E, SetUpNetworkAndTimeOfUseBlocksFillTheMirror) {
   EXPECT_EQ(logs[0].LoggingTimer, 1);
   EXPECT_EQ(logs[0].StartDate, QDate(2026, 1, 1));
   EXPECT_EQ(logs[0].EndDate, QDate(2027, 1, 1));
-  EXPECT_EQ(logs[0].EndTime, QTime(23, 59, 59));
+  EXPECT_EQ(logs[0].EndTime, "23:59:59");
   EXPECT_EQ(logs[0].BytesUsed, "6");
   EXPECT_EQ(logs[0].BytesRemaining, "222");
   EXPECT_EQ((std::array<int, 3>{logs[0].TrackBar, logs[1].TrackBar, logs[2].TrackBar}), (std::array<int, 3>{5, 8, 10}));
   EXPECT_EQ(logs[1].DataLogSet, "4048: Ep_imp;");
   EXPECT_EQ(logs[1].StartDate, kKelvroVQFirstLogDate) << "never set up: the zero date";
   EXPECT_EQ(logs[2].StartDate, kKelvroVQFirstLogDate) << "an unset timer: the zero date";
-  EXPECT_EQ(logs[2].StartTime, QTime(0, 0));
+  EXPECT_EQ(logs[2].StartTime, "00:00:00");
   EXPECT_EQ(logs[2].BytesRemaining, "226");
 
   OpenPage(w, P::NetModuleSettings);

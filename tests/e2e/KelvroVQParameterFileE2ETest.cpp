@@ -124,7 +124,7 @@ TEST_F(KelvroVQParameterFileE2E, AFileSavedFromTheMeterLoadsIntoAFreshWindowUnch
   EXPECT_EQ(w.NetModule2.MNet2_MailInterval, "60");
   EXPECT_EQ(w.DataLogs[0].Registers, "3");
   EXPECT_EQ(w.DataLogs[0].StartDate, QDate(2026, 12, 15));
-  EXPECT_EQ(w.DataLogs[0].EndTime, QTime(23, 59, 58));
+  EXPECT_EQ(w.DataLogs[0].EndTime, "23:59:58");
   EXPECT_FALSE(w.DataLogs[0].DataLogSet.isEmpty());
   EXPECT_EQ(w.DataLogs[1].TrackBar, 8);
 

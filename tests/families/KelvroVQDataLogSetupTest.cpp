@@ -95,31 +95,40 @@ TEST(KelvroVQDataLogSetup, TimerBlockDatesAndTimes) {
     QVector<uint16_t> Words;
     int Timer;
     QDate StartDate;
-    QTime StartTime;
+    QString StartTime;
     QDate EndDate;
-    QTime EndTime;
+    QString EndTime;
   };
-  // No date reads as the zero date, which the set-up pages show as it is.
+  // No date reads as the zero date, which the set-up pages show as it is,
+  // at its time of day, or midnight where its time is none too. Beside a
+  // date, a time that is no time of day reads as its bytes' numbers.
   const QDate none = kKelvroVQFirstLogDate;
   const Case cases[] = {
       {{1, 0x1003, 0x0F0C, 0x1E2D, 0x1103, 0x0F17, 0x3B3B, 0},
-       1, QDate(2016, 3, 15), QTime(12, 30, 45), QDate(2017, 3, 15), QTime(23, 59, 59)},
+       1, QDate(2016, 3, 15), "12:30:45", QDate(2017, 3, 15), "23:59:59"},
       // Never set up: month 0 is no date.
-      {{0, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0}, 0, none, QTime(0, 0), none, QTime(0, 0)},
+      {{0, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0}, 0, none, "00:00:00", none, "00:00:00"},
       // An unset timer reads 0xFFFF: no date, no time, and the block is read to its end.
-      {{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, 0, none, QTime(0, 0), none, QTime(0, 0)},
-      // Hour 24 is no time; the end after it is still taken.
+      {{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF}, 0, none, "00:00:00", none, "00:00:00"},
+      // Hour 24 is no time of day: its numbers; the end after it is still taken.
       {{1, 0x1003, 0x0F18, 0x0000, 0x1103, 0x0F17, 0x3B3B, 0},
-       1, QDate(2016, 3, 15), QTime(0, 0), QDate(2017, 3, 15), QTime(23, 59, 59)},
-      // Minute 60 and second 60; February 30th; a year byte of 100.
-      {{0, 0x1002, 0x1E00, 0x3C00, 0x6401, 0x0100, 0x003C, 0}, 0, none, QTime(0, 0), none, QTime(0, 0)},
+       1, QDate(2016, 3, 15), "24:00:00", QDate(2017, 3, 15), "23:59:59"},
+      // Minute 60 and second 60 of a date; hour 31, and all ones.
+      {{0, 0x1003, 0x0F0C, 0x3C00, 0x1103, 0x0F17, 0x3B3C, 0},
+       0, QDate(2016, 3, 15), "12:60:00", QDate(2017, 3, 15), "23:59:60"},
+      {{0, 0x1003, 0x0F1F, 0x1E2D, 0x1103, 0x0FFF, 0xFFFF, 0},
+       0, QDate(2016, 3, 15), "31:30:45", QDate(2017, 3, 15), "255:255:255"},
+      // Minute 60 and second 60 beside February 30th and a year byte of 100:
+      // no date, midnight; month 13 beside a time of day: no date, that time.
+      {{0, 0x1002, 0x1E00, 0x3C00, 0x6401, 0x0100, 0x003C, 0}, 0, none, "00:00:00", none, "00:00:00"},
+      {{0, 0x100D, 0x0F0C, 0x1E2D, 0, 0, 0, 0}, 0, none, "12:30:45", none, "00:00:00"},
   };
   for (const Case &c : cases) {
     for (int n = 0; n < 3; ++n) {
       auto window = NewFamilyWindow<KelvroVQDataLogSetupW>(vqVQT);
       window->DecodeRegisters(kHeader[n], QVector<uint16_t>{0x0A05, 1});
       TKelvroVQDataLog &log = window->DataLogs[size_t(n)];
-      log.StartTime = log.EndTime = QTime(7, 7, 7);
+      log.StartTime = log.EndTime = "07:07:07";
       log.StartDate = log.EndDate = QDate(2020, 2, 2);
       window->DecodeRegisters(kTimer[n], c.Words);
       EXPECT_EQ(log.LoggingTimer, c.Timer);
@@ -139,9 +148,9 @@ TEST(KelvroVQDataLogSetup, TheWriterPacksDatesAndTimesIntoSharedWords) {
   TKelvroVQDataLog &log = logs[1];
   log.LoggingTimer = 1;
   log.StartDate = QDate(2016, 3, 15);
-  log.StartTime = QTime(12, 30, 45);
+  log.StartTime = "12:30:45";
   log.EndDate = QDate(2017, 3, 15);
-  log.EndTime = QTime(23, 59, 59);
+  log.EndTime = "23:59:59";
   EXPECT_EQ(SettingsToWords(KelvroVQDataLogTimerSettings(1), logs),
             (QVector<uint16_t>{1, 0x1003, 0x0F0C, 0x1E2D, 0x1103, 0x0F17, 0x3B3B, 0}));
   // The zero date stands for 2000-01-01.
@@ -151,6 +160,43 @@ TEST(KelvroVQDataLogSetup, TheWriterPacksDatesAndTimesIntoSharedWords) {
   EXPECT_THROW(SettingsToWords(KelvroVQDataLogTimerSettings(1), logs), ERangeError);
   log.EndDate = QDate(1999, 12, 31);
   EXPECT_THROW(SettingsToWords(KelvroVQDataLogTimerSettings(1), logs), ERangeError);
+  // A time is any three numbers of a byte each.
+  log.EndDate = QDate(2017, 3, 15);
+  log.EndTime = "24:60:61";
+  EXPECT_EQ(SettingsToWords(KelvroVQDataLogTimerSettings(1), logs).mid(4, 3), (QVector<uint16_t>{0x1103, 0x0F18, 0x3C3D}));
+  log.EndTime = "256:00:00";
+  EXPECT_THROW(SettingsToWords(KelvroVQDataLogTimerSettings(1), logs), ERangeError);
+  log.EndTime = "noon";
+  EXPECT_THROW(SettingsToWords(KelvroVQDataLogTimerSettings(1), logs), EConvertError);
+}
+
+// A start or end whose date is one and whose hour, minute or second is no
+// time of day goes back as its words, date and time; a date or time the
+// user changed is sent with the rest of the point as it stands.
+TEST(KelvroVQDataLogSetup, ATimeThatIsNoTimeOfDayGoesBackAsItsBytes) {
+  const QVector<uint16_t> points[] = {
+      {0x1003, 0x0F18, 0x0000}, // hour 24
+      {0x1003, 0x0F1F, 0x1E2D}, // hour 31
+      {0x1003, 0x0F0C, 0x3C00}, // minute 60
+      {0x1003, 0x0F0C, 0x1E3C}, // second 60
+      {0x1003, 0x0FFF, 0xFFFF}, // all ones
+      {0x1003, 0x0F0C, 0x1E2D}, // a time of day
+  };
+  for (const QVector<uint16_t> &point : points) {
+    SCOPED_TRACE(point[1]);
+    const QVector<uint16_t> words = QVector<uint16_t>{1} + point + point + QVector<uint16_t>{0};
+    auto window = NewFamilyWindow<KelvroVQDataLogSetupW>(vqVQD);
+    window->DecodeRegisters(kHeader[2], QVector<uint16_t>{0x0A05, 1});
+    window->DecodeRegisters(kTimer[2], words);
+    EXPECT_EQ(SettingsToWords(KelvroVQDataLogTimerSettings(2), window->DataLogs).mid(0, 7), words.mid(0, 7));
+    TKelvroVQDataLog &log = window->DataLogs[2];
+    log.StartTime = "06:00:00";
+    log.EndDate = QDate(2026, 12, 15);
+    const QVector<uint16_t> changed = SettingsToWords(KelvroVQDataLogTimerSettings(2), window->DataLogs);
+    EXPECT_EQ(changed.mid(1, 3), (QVector<uint16_t>{0x1003, 0x0F06, 0x0000})) << "a time changed";
+    EXPECT_EQ(changed.mid(4, 3), (QVector<uint16_t>{0x1A0C, uint16_t(0x0F00 | (point[1] & 0xFF)), point[2]}))
+        << "a date changed: the time as it shows";
+  }
 }
 
 // A start or end that the meter holds as no date (a timer never set up:
@@ -171,11 +217,11 @@ TEST(KelvroVQDataLogSetup, AStartOrEndThatHoldsNoDateGoesBackAsItCame) {
     window->DecodeRegisters(kTimer[1], words);
     EXPECT_EQ(SettingsToWords(KelvroVQDataLogTimerSettings(1), window->DataLogs).mid(0, 7), words.mid(0, 7));
     TKelvroVQDataLog &log = window->DataLogs[1];
-    log.EndTime = QTime(6, 0);
+    log.EndTime = "06:00:00";
     EXPECT_EQ(SettingsToWords(KelvroVQDataLogTimerSettings(1), window->DataLogs).mid(4, 3),
               (QVector<uint16_t>{0x0001, 0x0106, 0x0000}))
         << "a time changed: 2000-01-01 06:00:00";
-    log.EndTime = QTime(0, 0);
+    log.EndTime = "00:00:00";
     log.EndDate = QDate(2026, 12, 15);
     EXPECT_EQ(SettingsToWords(KelvroVQDataLogTimerSettings(1), window->DataLogs).mid(4, 3),
               (QVector<uint16_t>{0x1A0C, 0x0F00, 0x0000}));

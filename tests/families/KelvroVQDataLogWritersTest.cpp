@@ -25,8 +25,8 @@ std::unique_ptr<DataLogWritersW> DataLogWritersWindow(int Log, const QString &Re
   auto w = NewFamilyWindow<DataLogWritersW>(vqVQT);
   TKelvroVQDataLog &log = w->DataLogs[size_t(Log)];
   log.Registers = Registers, log.Sectors = "5", log.Interval = "15", log.LoggingTimer = 1;
-  log.StartDate = QDate(2013, 7, 4), log.StartTime = QTime(8, 30, 5);
-  log.EndDate = QDate(2014, 12, 31), log.EndTime = QTime(23, 59, 59);
+  log.StartDate = QDate(2013, 7, 4), log.StartTime = "08:30:05";
+  log.EndDate = QDate(2014, 12, 31), log.EndTime = "23:59:59";
   log.DataLogSet = List;
   ImportOwnSettings(*w);
   return w;

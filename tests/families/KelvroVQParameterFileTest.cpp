@@ -52,7 +52,7 @@ TEST(KelvroVQParameterFile, EverySectionLoadsAndSavesBackByteForByte) {
   EXPECT_EQ(window->Alarm.Rules[3].TargetValue, "40.5");
   EXPECT_EQ(window->DataLogs[2].LoggingTimer, -1);
   EXPECT_EQ(window->DataLogs[0].StartDate, QDate(2026, 1, 2));
-  EXPECT_EQ(window->DataLogs[0].StartTime, QTime(1, 5, 9));
+  EXPECT_EQ(window->DataLogs[0].StartTime, "01:05:09");
   EXPECT_EQ(window->Tou.YearTimeZoneNo, "04");
   EXPECT_EQ(window->Tou.BalanceType, -1);
   EXPECT_EQ(window->Tou.DayTime[13][13], "19:42 02");
@@ -159,7 +159,7 @@ TEST(KelvroVQParameterFile, AFileTravelsBetweenLocales) {
       QLocale::setDefault(from);
       auto window = NewFamilyWindow<KelvroVQParameterFileW>(vqVQD);
       window->DataLogs[0].StartDate = QDate(2026, 1, 2);
-      window->DataLogs[0].StartTime = QTime(13, 5, 9);
+      window->DataLogs[0].StartTime = "13:05:09";
       window->SaveParameterFile(file, false);
       QLocale::setDefault(to);
       auto imported = NewFamilyWindow<KelvroVQParameterFileW>(vqVQD);
@@ -169,7 +169,7 @@ TEST(KelvroVQParameterFile, AFileTravelsBetweenLocales) {
         ADD_FAILURE() << error.Message().toStdString();
       }
       EXPECT_EQ(imported->DataLogs[0].StartDate, QDate(2026, 1, 2));
-      EXPECT_EQ(imported->DataLogs[0].StartTime, QTime(13, 5, 9));
+      EXPECT_EQ(imported->DataLogs[0].StartTime, "13:05:09");
       EXPECT_EQ(imported->DataLogs[1].StartDate, kKelvroVQNoDate);
     }
   }
@@ -286,8 +286,9 @@ void ForeignSectionKeepsItsPlaceAndOrder() {
   EXPECT_EQ(FileBytes(EdgeFile()), text);
 }
 
-// Dates and times read in the fixed form and in the user's; a text in
-// neither gives the default.
+// Dates and times read in the fixed form and in the user's; a date in
+// neither gives the default, and a time of three numbers that is no time of
+// day is kept as its numbers (the meter's hour 24, which an export writes).
 void DatesInTheFixedOrTheUsersFormLoad() {
   WriteFile("[KelvroVQD]\r\nLog1_StartDate=2026-12-15\r\nLog1_EndDate=15.12.2026\r\nLog1_StartTime=25:61:00\r\n"
             "Log1_EndTime=1:05:09 PM\r\nLog2_StartDate=12/15/2026\r\nLog2_StartTime=13:05:09\r\n");
@@ -295,10 +296,10 @@ void DatesInTheFixedOrTheUsersFormLoad() {
   window->LoadParameterFile(EdgeFile());
   EXPECT_EQ(window->DataLogs[0].StartDate, QDate(2026, 12, 15));
   EXPECT_EQ(window->DataLogs[0].EndDate, QDate(2000, 1, 1));
-  EXPECT_EQ(window->DataLogs[0].StartTime, QTime(0, 0));
-  EXPECT_EQ(window->DataLogs[0].EndTime, QTime(13, 5, 9));
+  EXPECT_EQ(window->DataLogs[0].StartTime, "25:61:00");
+  EXPECT_EQ(window->DataLogs[0].EndTime, "13:05:09");
   EXPECT_EQ(window->DataLogs[1].StartDate, QDate(2026, 12, 15));
-  EXPECT_EQ(window->DataLogs[1].StartTime, QTime(13, 5, 9));
+  EXPECT_EQ(window->DataLogs[1].StartTime, "13:05:09");
   EXPECT_EQ(window->DataLogs[2].EndDate, QDate(2000, 1, 1)) << "missing";
 }
 

@@ -75,7 +75,8 @@ template <int Log> void TakeDataLogList(const QVector<uint16_t> &Values, W &Wind
 }
 
 // After the timer block's rows, the start and end that hold no date, kept
-// to go back as they came, and the byte counts of the registers the header
+// to go back as they came and shown at the zero date and their time of day
+// (or midnight), and the byte counts of the registers the header
 // read before it counts (its Registers): a record holds at most 228 bytes,
 // two per register. Not the working count, which a set-up page on show
 // takes from the list it shows: the counts read would then follow which
@@ -84,6 +85,8 @@ template <int Log> void FollowDataLogTimer(const QVector<uint16_t> &Values, W &W
   TKelvroVQDataLog &timer = Window.DataLogs[size_t(Log)];
   timer.UnsetStart = KelvroVQUnsetPoint(Values.mid(1, 3));
   timer.UnsetEnd = KelvroVQUnsetPoint(Values.mid(4, 3));
+  if (timer.UnsetStart.Held) timer.StartTime = KelvroVQUnsetTime(timer.UnsetStart);
+  if (timer.UnsetEnd.Held) timer.EndTime = KelvroVQUnsetTime(timer.UnsetEnd);
   const int used = 2 * timer.Registers.toInt();
   Window.DataLogBytesFree[size_t(Log)] = kKelvroVQDataLogRecordBytes - used;
   Window.DataLogs[size_t(Log)].BytesUsed = QString::number(used);

@@ -3,14 +3,16 @@
 // section: what the settings pages show and edit, the decoder fills from
 // the meter, the writers send and the parameter file stores. Texts hold
 // what a page's edit shows, codes and choices are item indexes, switches
-// Booleans, ratios and offsets doubles, dates and times QDate and QTime.
+// Booleans, ratios and offsets doubles, dates QDate; a data log's times are
+// the texts of their numbers, "HH:mm:ss" ("24:00:00" where they are none).
 // Fields follow the section's parameter keys in order; a numbered key is an
 // element of an array (M11_DI3Type is M11.DIType[2]). The device window
 // holds one of each (frmKelvroVQForm.h); the time-of-use section is
 // families/tou/TouSettings.h.
+#include "framework/SettingsTable.h"
+
 #include <QDate>
 #include <QString>
-#include <QTime>
 #include <QVector>
 
 #include <array>
@@ -178,7 +180,8 @@ inline const QDate kKelvroVQFirstLogDate{2000, 1, 1};
 
 // A data log's start or end whose words, as read, hold no date (a timer
 // never set up: all 0, or all 0xFFFF): its three words, kept so that the
-// point goes back as it came while its date and time still show it.
+// point goes back as it came while its date and time still show it. A
+// point with a date needs none: its time's text names its bytes.
 struct TKelvroVQUnsetPoint {
   bool Held = false;
   std::array<uint16_t, 3> Words{};
@@ -194,9 +197,9 @@ struct TKelvroVQDataLog {
   int LoggingTimer = 0; // 0 disabled, 1 enabled; -1 neither chosen
   int TrackBar = 0;
   QDate StartDate = kKelvroVQNoDate;
-  QTime StartTime{0, 0};
+  QString StartTime = kSettingTimeDefault;
   QDate EndDate = kKelvroVQNoDate;
-  QTime EndTime{0, 0};
+  QString EndTime = kSettingTimeDefault;
   QString DataLogSet; // "4002: Volts AN;..." every entry followed by ";"
   // The register list's words as read: they go back while DataLogSet shows
   // them (KelvroVQ::DataLogListOf); no parameter key.

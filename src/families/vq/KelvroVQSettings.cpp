@@ -152,7 +152,8 @@ const std::array<TSettingsTable<M>, 2> kVQModuleColumns{
 // One log's header and timer blocks, keys after "Log<n>_" and captions with
 // the log's number for %1 (RecordTables makes the table of each log). A
 // date's row writes the first two words of its point in time and the time's
-// row the last two, each the shared word whole from both fields.
+// row the last two, each the shared word whole from both fields; the time
+// is the text of its bytes' numbers, as a Time row's (AsClock).
 const TSettingsTable<TKelvroVQDataLog> kVQDataLogHeader{
     2,
     {SVQDataLog::Integer(0, kKelvroVQDataLogRegistersName, &TKelvroVQDataLog::Registers, SKelvroVQCaptionLogRegisters, kByte).Bits(8, 8),
@@ -169,24 +170,26 @@ const TSettingsTable<TKelvroVQDataLog> kVQDataLogTimer{
            return KelvroVQLogPointWords(Caption, Date, Log.StartTime, Log.UnsetStart).mid(0, 2);
          },
          [](const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return KelvroVQLogDate(Words); }),
-     SVQDataLog::CustomWordsNamed<QTime>(
+     SVQDataLog::CustomWordsNamed<QString>(
          2, "StartTime", &TKelvroVQDataLog::StartTime, SKelvroVQCaptionLogStart, 2,
-         [](const TKelvroVQDataLog &Log, const QTime &Time, const QString &Caption) {
+         [](const TKelvroVQDataLog &Log, const QString &Time, const QString &Caption) {
            return KelvroVQLogPointWords(Caption, Log.StartDate, Time, Log.UnsetStart).mid(1, 2);
          },
-         [](const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return KelvroVQLogTime(Words); }),
+         [](const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return KelvroVQLogTime(Words); })
+         .AsClock(TSettingKind::Time),
      SVQDataLog::CustomWordsNamed<QDate>(
          4, "EndDate", &TKelvroVQDataLog::EndDate, SKelvroVQCaptionLogEnd, 2,
          [](const TKelvroVQDataLog &Log, const QDate &Date, const QString &Caption) {
            return KelvroVQLogPointWords(Caption, Date, Log.EndTime, Log.UnsetEnd).mid(0, 2);
          },
          [](const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return KelvroVQLogDate(Words); }),
-     SVQDataLog::CustomWordsNamed<QTime>(
+     SVQDataLog::CustomWordsNamed<QString>(
          5, "EndTime", &TKelvroVQDataLog::EndTime, SKelvroVQCaptionLogEnd, 2,
-         [](const TKelvroVQDataLog &Log, const QTime &Time, const QString &Caption) {
+         [](const TKelvroVQDataLog &Log, const QString &Time, const QString &Caption) {
            return KelvroVQLogPointWords(Caption, Log.EndDate, Time, Log.UnsetEnd).mid(1, 2);
          },
-         [](const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return KelvroVQLogTime(Words); })}};
+         [](const TKelvroVQDataLog &, const QVector<uint16_t> &Words) { return KelvroVQLogTime(Words); })
+         .AsClock(TSettingKind::Time)}};
 
 } // namespace
 

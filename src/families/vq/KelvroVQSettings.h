@@ -53,9 +53,10 @@ struct TKelvroVQTables {
   // byte of word 0, the interval in word 1) and the timer block (8 words: the
   // timer, then start and end as year and month, day and hour, minute and
   // second bytes; date and time share the day-and-hour word). An impossible
-  // date reads as the zero date, an impossible time (an unset timer's 0xFFFF)
-  // as 00:00:00. The list block, the track bar and the byte counts follow from
-  // these in the decoder.
+  // date reads as the zero date, a time as the numbers of its bytes
+  // ("24:00:00" where they are no time of day; beside no date, midnight). The
+  // list block, the track bar and the byte counts follow from these in the
+  // decoder.
   std::array<TSettingsTable<TKelvroVQDataLogs>, kKelvroVQDataLogs> DataLogHeaders;
   std::array<TSettingsTable<TKelvroVQDataLogs>, kKelvroVQDataLogs> DataLogTimers;
 };

@@ -7,6 +7,7 @@
 #include "families/common/cstCommon.h"
 #include "framework/RegisterWords.h"
 #include "framework/SettingValues.h"
+#include "framework/SettingsTable.h"
 #include "platform/SysUtils.h"
 #include "platform/cstSysUtils.h"
 
@@ -40,9 +41,12 @@ std::array<int, 3> LogDateBytes(const QString &Caption, const QDate &Date) {
   CheckSettingRange(Caption, Date.year(), kVQLogYearBase, kVQLogYearBase + kVQLogYears - 1);
   return {Date.year() - kVQLogYearBase, Date.month(), Date.day()};
 }
-std::array<int, 3> LogTimeBytes(const QTime &Time) {
-  if (!Time.isValid()) return {0, 0, 0};
-  return {Time.hour(), Time.minute(), Time.second()};
+// The hour, minute and second bytes of a time's text: any three numbers of
+// a byte each, whether or not they are a time of day (the meter judges them).
+std::array<int, 3> LogTimeBytes(const QString &Caption, const QString &Time) {
+  const QVector<uint16_t> numbers = SettingWords(TSettingSpec{.Kind = TSettingKind::Time, .Caption = Caption}, Time);
+  for (const uint16_t number : numbers) CheckSettingRange(Caption, number, 0, 0xFF);
+  return {numbers[0], numbers[1], numbers[2]};
 }
 uint16_t BytePair(int High, int Low) { return uint16_t(High << 8 | Low); }
 
@@ -106,13 +110,10 @@ QDate KelvroVQLogDate(const QVector<uint16_t> &Words) {
   return date.isValid() ? date : kKelvroVQFirstLogDate;
 }
 
-QTime KelvroVQLogTime(const QVector<uint16_t> &Words) {
+QString KelvroVQLogTime(const QVector<uint16_t> &Words) {
   // Hour lo(A), minute hi(B), second lo(B).
-  try {
-    return TimeWordsToTime(Words[0], Words[1]);
-  } catch (const EConvertError &) {
-    return QTime(0, 0);
-  }
+  return SettingClockText(TSettingKind::Time,
+                          {uint16_t(Words[0] & 0xFF), uint16_t(Words[1] >> 8), uint16_t(Words[1] & 0xFF)}, 0);
 }
 
 TKelvroVQUnsetPoint KelvroVQUnsetPoint(const QVector<uint16_t> &Words) {
@@ -120,11 +121,17 @@ TKelvroVQUnsetPoint KelvroVQUnsetPoint(const QVector<uint16_t> &Words) {
   return {true, {Words[0], Words[1], Words[2]}};
 }
 
-QVector<uint16_t> KelvroVQLogPointWords(const QString &Caption, const QDate &Date, const QTime &Time,
+QString KelvroVQUnsetTime(const TKelvroVQUnsetPoint &Unset) {
+  const uint16_t dayHour = Unset.Words[1], minuteSecond = Unset.Words[2];
+  if (!QTime::isValid(dayHour & 0xFF, minuteSecond >> 8, minuteSecond & 0xFF)) return kSettingTimeDefault;
+  return KelvroVQLogTime({dayHour, minuteSecond});
+}
+
+QVector<uint16_t> KelvroVQLogPointWords(const QString &Caption, const QDate &Date, const QString &Time,
                                         const TKelvroVQUnsetPoint &Unset) {
-  if (Unset.Held && IsZeroLogDate(Date) && Time == KelvroVQLogTime({Unset.Words[1], Unset.Words[2]}))
+  if (Unset.Held && IsZeroLogDate(Date) && Time == KelvroVQUnsetTime(Unset))
     return {Unset.Words[0], Unset.Words[1], Unset.Words[2]};
   const auto [year, month, day] = LogDateBytes(Caption, Date);
-  const auto [hour, minute, second] = LogTimeBytes(Time);
+  const auto [hour, minute, second] = LogTimeBytes(Caption, Time);
   return {BytePair(year, month), BytePair(day, hour), BytePair(minute, second)};
 }

@@ -8,7 +8,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QTime>
 #include <QVector>
 
 #include <cstdint>
@@ -41,15 +40,21 @@ uint16_t KelvroVQRatedIWord(const QString &Text);
 // minute and second (the year from 2000). The date of a date row's two
 // words, the first two (one that is no date reads as the zero date,
 // kKelvroVQFirstLogDate, as the set-up pages show it), and the time of a
-// time row's, the last two (an unset timer's 0xFFFF reads as midnight, so
-// the rest of the block and the byte counts after it are still taken).
+// time row's, the last two: the numbers of its hour, minute and second
+// bytes as a Time row's text, "HH:mm:ss" of a time of day and the same
+// numbers where they are none ("24:00:00", "12:60:00"), which the page shows
+// and the file holds as they are and which go back as the bytes they name.
 QDate KelvroVQLogDate(const QVector<uint16_t> &Words);
-QTime KelvroVQLogTime(const QVector<uint16_t> &Words);
+QString KelvroVQLogTime(const QVector<uint16_t> &Words);
 // The point's three words as read, held where they are no date.
 TKelvroVQUnsetPoint KelvroVQUnsetPoint(const QVector<uint16_t> &Words);
+// The time such a point shows beside the zero date: its time of day, or
+// midnight where its bytes are none either (an unset timer's 0xFFFF).
+QString KelvroVQUnsetTime(const TKelvroVQUnsetPoint &Unset);
 // The three words of Date and Time. A point read as no date (Unset) goes
 // back as its words while the date is still the zero date and the time
-// still the one they read as; otherwise the zero date (or none) is sent as
-// 2000-01-01, and a year past 2099 is refused.
-QVector<uint16_t> KelvroVQLogPointWords(const QString &Caption, const QDate &Date, const QTime &Time,
+// still the one it shows; otherwise the zero date (or none) is sent as
+// 2000-01-01, a year past 2099 is refused, and so is a time that is not
+// three numbers of a byte each.
+QVector<uint16_t> KelvroVQLogPointWords(const QString &Caption, const QDate &Date, const QString &Time,
                                         const TKelvroVQUnsetPoint &Unset);

@@ -190,16 +190,15 @@ TFrameYQD_DataLogSettings::TFrameYQD_DataLogSettings(TFormDeviceUI *AOwner, int 
   timerGrid->addWidget(RadioButtonDisable, 0, 0);
   timerGrid->addWidget(RadioButtonEnable, 0, 1);
   const auto picker = [timer, timerGrid](int Row, const QString &Caption, const QString &Name, QDateEdit *&Date,
-                                         QTimeEdit *&Time) {
+                                         TTextClockEdit<QTimeEdit> *&Time) {
     timerGrid->addWidget(new QLabel(Caption, timer), Row, 0);
     Date = new QDateEdit(timer);
     Date->setObjectName(QStringLiteral("DatePicker") + Name);
     Date->setCalendarPopup(true);
     Date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     timerGrid->addWidget(Date, Row, 1);
-    Time = new QTimeEdit(timer);
+    Time = new TTextClockEdit<QTimeEdit>(QStringLiteral("HH:mm:ss"), timer);
     Time->setObjectName(QStringLiteral("TimePicker") + Name);
-    Time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     timerGrid->addWidget(Time, Row, 2);
   };
   picker(1, QStringLiteral("Start Time"), QStringLiteral("StartTime"), DatePickerStartTime, TimePickerStartTime);
@@ -254,9 +253,9 @@ void TFrameYQD_DataLogSettings::LoadFromData() {
   TrackBar->SetSelection(Floor(), log.TrackBar);
   SelectRadio(TimerButtons(), log.LoggingTimer);
   DatePickerStartTime->setDate(log.StartDate);
-  TimePickerStartTime->setTime(log.StartTime);
+  TimePickerStartTime->SetText(log.StartTime);
   DatePickerEndTime->setDate(log.EndDate);
-  TimePickerEndTime->setTime(log.EndTime);
+  TimePickerEndTime->SetText(log.EndTime);
   QStringList &list = window.DataLogLists[size_t(log_)];
   list = KelvroVQ::SemicolonTextToStrings(log.DataLogSet);
   ListDataLogSet->clear();
@@ -281,9 +280,9 @@ void TFrameYQD_DataLogSettings::SaveToData() {
   log.TrackBar = TrackBar->value();
   if (!RadioKeepsValue(TimerButtons(), log.LoggingTimer)) log.LoggingTimer = ReadRadio(TimerButtons());
   log.StartDate = DataLogShownDate(DatePickerStartTime->date());
-  log.StartTime = TimePickerStartTime->time();
+  log.StartTime = TimePickerStartTime->Text();
   log.EndDate = DataLogShownDate(DatePickerEndTime->date());
-  log.EndTime = TimePickerEndTime->time();
+  log.EndTime = TimePickerEndTime->Text();
   QStringList &list = window.DataLogLists[size_t(log_)];
   list.clear();
   for (int i = 0; i < ListDataLogSet->count(); ++i) list << ListDataLogSet->item(i)->text();

@@ -9,6 +9,7 @@
 // set-up with the window's writer after the password, the write question
 // and the notice that all three logs will be erased (No by default).
 #include "framework/PageFrame.h"
+#include "framework/TextClockEdit.h"
 #include "framework/TextSpin.h"
 
 #include <QSlider>
@@ -20,7 +21,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QTimeEdit;
 
 // A track bar that shows a selected range beside its handle and its tick
 // labels under the positions they name.
@@ -71,10 +71,12 @@ public:
   TTextSpin *EditInterval = nullptr;
   QRadioButton *RadioButtonDisable = nullptr;
   QRadioButton *RadioButtonEnable = nullptr;
+  // A time whose bytes are no time of day (hour 24) shows as their numbers
+  // and goes back as it came until the user types or steps.
   QDateEdit *DatePickerStartTime = nullptr;
-  QTimeEdit *TimePickerStartTime = nullptr;
+  TTextClockEdit<QTimeEdit> *TimePickerStartTime = nullptr;
   QDateEdit *DatePickerEndTime = nullptr;
-  QTimeEdit *TimePickerEndTime = nullptr;
+  TTextClockEdit<QTimeEdit> *TimePickerEndTime = nullptr;
 
   void LoadFromData() override;
   void SaveToData() override;
