@@ -145,18 +145,13 @@ TEST(TouTexts, TextsOfRegisterValues) {
   EXPECT_EQ(FormatPackedDateTime(0x0D0C, 0x1F17, 0x3B3B), FormatDeviceDateTime(2013, 12, 31, 23, 59, 59));
 }
 
-TEST(TouTexts, DateAndTimeOfPackedWords) {
+TEST(TouTexts, DateOfPackedWords) {
   EXPECT_EQ(DateWordsToDate(0x0D0C, 0x1F17), QDate(2013, 12, 31));
   EXPECT_EQ(DateWordsToDate(0x0C02, 0x1D00), QDate(2012, 2, 29));
   // No date: a null date (the set-up pages show it as 2000-01-01), never an error.
   const std::pair<uint16_t, uint16_t> noDates[] = {{0x0D0D, 0x0100}, {0x0D00, 0x0100}, {0x0D02, 0x1D00}, {0x6401, 0x0100}, {0, 0}};
   for (const auto &[w1, w2] : noDates)
     EXPECT_TRUE(DateWordsToDate(w1, w2).isNull()) << std::hex << w1 << " " << w2;
-  EXPECT_EQ(TimeWordsToTime(0x1F17, 0x3B3B), QTime(23, 59, 59));
-  EXPECT_EQ(TimeWordsToTime(0x0000, 0x0000), QTime(0, 0, 0));
-  const std::pair<uint16_t, uint16_t> noTimes[] = {{0x0018, 0x0000}, {0x0000, 0x3C00}, {0x0000, 0x003C}};
-  for (const auto &[w1, w2] : noTimes)
-    EXPECT_THROW(TimeWordsToTime(w1, w2), EConvertError) << std::hex << w1 << " " << w2;
 }
 
 TEST(TouTexts, DateTexts) {

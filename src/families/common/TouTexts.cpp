@@ -165,12 +165,6 @@ QDate DateWordsToDate(uint16_t W1, uint16_t W2) {
   return date.isValid() ? date : QDate();
 }
 
-QTime TimeWordsToTime(uint16_t W1, uint16_t W2) {
-  const QTime time(Low(W1), High(W2), Low(W2));
-  if (!time.isValid()) throw EConvertError(SInvalidTimeWords.arg(Low(W1)).arg(High(W2)).arg(Low(W2)));
-  return time;
-}
-
 QString DateToDateText(const QDate &Date) {
   if (!Date.isValid()) return {};
   return TwoDigitText(Date.month()) + QLatin1Char('/') + TwoDigitText(Date.day()) + QLatin1Char('/') +

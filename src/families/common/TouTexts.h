@@ -71,10 +71,6 @@ QString FormatPackedDateTime(uint16_t W1, uint16_t W2, uint16_t W3);
 // form none (a month of 0 before a log was ever set up, a year byte of 100 or
 // more). The set-up pages show the null date as 2000-01-01.
 QDate DateWordsToDate(uint16_t W1, uint16_t W2);
-// The time of day of a packed time stamp's words two and three (hour the
-// low byte of W1, minute and second the bytes of W2); EConvertError when they
-// form none.
-QTime TimeWordsToTime(uint16_t W1, uint16_t W2);
 
 // ---- Dates ---------------------------------------------------------------
 // "MM/DD/YYYY"; the empty text for an invalid date.

@@ -19,4 +19,3 @@ inline const QString SFieldsExpected = QStringLiteral("'%1' does not hold %2 fie
 inline const QString SFieldNotWord = QStringLiteral("'%1' has the field '%2', not a number from 0 to 65535.");
 inline const QString SHexAddressExpected = QStringLiteral("'%1' is not a register address of four hexadecimal digits.");
 inline const QString SValueNotSixteenBits = QStringLiteral("The value %1 does not fit in 0 to 65535.");
-inline const QString SInvalidTimeWords = QStringLiteral("%1:%2:%3 is not a valid time of day.");
