@@ -549,9 +549,10 @@ template <class W> struct TParameterSection {
   // window can send only as it read them (a list's -1 for a word that names
   // no item, an empty number for a word that is none, any setpoint at a
   // ratio of 0, SetpointsAtNoRatio): a file the program wrote
-  // imports into every window of the model, and where the window did not
-  // read those words the write-all says at the send what it cannot send
-  // (TFamilyWriteAll::CheckWriteAll).
+  // imports into every window of the model (TFamilyWriteAll::CheckWriteAll),
+  // and where the window did not read those words on this connection the
+  // write-all leaves their section out as one to be read first
+  // (TFamilyWriteAll::NotSentAsRead).
   TWrittenAsRead WrittenAsRead;
 
   // The keys: Keys' table, else the row's own.

@@ -185,8 +185,9 @@ public:
   // Notes which sections Mirror holds from a file just loaded, not the
   // window's own file at start (an import undone forgets them again), by the fields whose keys the
   // file held (FromFile): those of whose settings the file held every key
-  // the model's file has, its texts not all empty (TSettingTexts::HeldIn,
-  // HeldWholeIn; TSectionWrite::HeldBy where a row says), as no file says
+  // the model's file has of each setting the section sends (SentTexts), its
+  // texts not all empty (TSettingTexts::HeldIn, HeldWholeIn;
+  // TSectionWrite::HeldBy where a row says), as no file says
   // more of a section its window never read. A section the file holds only
   // in part is held by the meter's reads on the present connection alone,
   // the file's keys over them: its other values are an earlier
@@ -209,10 +210,10 @@ public:
       const std::map<int, TFileHolds> judged = held;
       for (const TSectionWrite<M, TBlock> &section : family_.Sections) {
         if (HasModel(section.Models, host_.FamilyModel()) != ofModel || judged.contains(section.Section)) continue;
-        const TSettingTexts texts = SectionTexts(section, Mirror);
-        if (!texts.HeldIn(FromFile)) continue;
+        if (!SectionTexts(section, Mirror).HeldIn(FromFile)) continue;
         TFileHolds &holds = held[section.Section];
-        holds = std::max(holds, texts.HeldWholeIn(FromFile, isKeyed) ? TFileHolds::Whole : TFileHolds::Part);
+        holds = std::max(holds, SentTexts(section, Mirror).HeldWholeIn(FromFile, isKeyed) ? TFileHolds::Whole
+                                                                                        : TFileHolds::Part);
       }
     }
     for (const TSectionWrite<M, TBlock> &section : family_.Sections) {
@@ -335,6 +336,15 @@ private:
   TSettingTexts SectionTexts(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
     if (Section.HeldBy) return Section.HeldBy(Mirror);
     TSettingTexts texts;
+    for (const TTableWrite<M, TBlock> *write : WritesMade(Section, Mirror)) texts += write->Words.Texts(Mirror);
+    return texts;
+  }
+  // The settings Section sends on the model under the window's facts (those
+  // of its writes), with its HeldBy: a file holds the section whole only
+  // when it holds each of them that has a key (a key written far from its
+  // section's other keys, the VQ's second baud rate, is no less needed).
+  TSettingTexts SentTexts(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
+    TSettingTexts texts = Section.HeldBy ? Section.HeldBy(Mirror) : TSettingTexts();
     for (const TTableWrite<M, TBlock> *write : WritesMade(Section, Mirror)) texts += write->Words.Texts(Mirror);
     return texts;
   }

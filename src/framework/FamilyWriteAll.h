@@ -18,7 +18,7 @@ class TFamilyWriteAll : public TFamilyReads<M, TBlock, Models, TFacts> {
   using TReads = TFamilyReads<M, TBlock, Models, TFacts>;
 
 public:
-  using TReads::ReadText, TReads::Block, TReads::SectionHeld, TReads::SectionWantsRead;
+  using TReads::ReadText, TReads::Block, TReads::SectionHeld, TReads::SectionRead, TReads::SectionWantsRead;
   using TReads::TReads;
 
   // ---- Writes ----------------------------------------------------------------
@@ -123,7 +123,8 @@ public:
   }
 
   // The write-all's entry of Section on Mirror (PlanSettingsSections):
-  // held while SectionHeld; its conversion tests the checks silently and,
+  // held while SectionHeld, unless it holds a text it cannot send as read
+  // (NotSentAsRead: then left out as one to be read first); its conversion tests the checks silently and,
   // when they pass, converts every write (both ways where the section has
   // a costly change; its setpoints at Ratios, the write-all's), then checks
   // the address as a refused value. The step it answers, before any
@@ -134,7 +135,13 @@ public:
   TSettingsSection WriteAllEntry(const TSectionWrite<M, TBlock> &Section, M &Mirror, const QString *Password,
                                  const TMeterRatios &Ratios, TRequestSink Queue,
                                  std::shared_ptr<TNoticeAnswers> Notices) const {
-    const auto held = [this, &Section, &Mirror] { return SectionHeld(Section, Mirror); };
+    const auto held = [this, &Section, &Mirror, Ratios] {
+      return SectionHeld(Section, Mirror) && !NotSentAsRead(Section, Mirror, Ratios);
+    };
+    const auto wantsRead = [this, &Section, &Mirror, Ratios] {
+      return SectionWantsRead(Section, Mirror) ||
+             (SectionHeld(Section, Mirror) && NotSentAsRead(Section, Mirror, Ratios));
+    };
     const auto convert = [this, &Section, &Mirror, Password, Ratios, Queue, Notices]() -> TAskSection {
       const TSectionCheck<M> *failed = nullptr;
       for (const TSectionCheck<M> &check : Section.Checks)
@@ -159,7 +166,7 @@ public:
         return AskSection(Section, *converted, Mirror, Queue);
       };
     };
-    return {Section.Caption, held, convert, [this, &Section, &Mirror] { return SectionWantsRead(Section, Mirror); }};
+    return {Section.Caption, held, convert, wantsRead};
   }
   // The write-all's entries (WriteAllEntry) of the model's sections in
   // order, their notices answered once for them all, their setpoints
@@ -216,7 +223,8 @@ private:
   template <class, typename, std::size_t, typename> friend class TFamilyDriver;
   template <class W, class Base, class TDriver> friend class TDriverWindow;
   using typename TReads::TFactsOf;
-  using TReads::FamilyRequest, TReads::WritesMade, TReads::BlockStart, TReads::family_, TReads::host_;
+  using TReads::FamilyRequest, TReads::WritesMade, TReads::BlockStart, TReads::SentTexts,
+      TReads::ParameterField, TReads::family_, TReads::host_;
 
   // A section's requests as converted: Kept, and Changed where its costly
   // change was converted too.
@@ -353,6 +361,52 @@ private:
                             const TMeterRatios &Ratios) {
     return Section.WrittenAsRead && Import.Ini().ValueExists(Section.Name, Key) &&
            Section.WrittenAsRead(Key, Import.Ini().ReadString(Section.Name, Key, QString()), Ratios);
+  }
+  // Whether Mirror holds, among the settings Section sends, a text an
+  // export writes for words a window sends only as it read them
+  // (TParameterSection::WrittenAsRead, at Ratios) that this window cannot
+  // send so: the meter did not answer the section on the present
+  // connection (the words the window holds are none, or an earlier
+  // connection's), or the section's conversion refuses such a setting. A
+  // section whose check fails is its check's to tell.
+  bool NotSentAsRead(const TSectionWrite<M, TBlock> &Section, const M &Mirror, const TMeterRatios &Ratios) const {
+    const QStringList keys = AsReadKeys(Section, Mirror, Ratios);
+    if (keys.isEmpty()) return false;
+    if (!SectionRead(Section, Mirror)) return true;
+    TSettingRefusals refusals;
+    try {
+      for (const TSectionCheck<M> &check : Section.Checks)
+        if (!check.Passes(Mirror)) return false;
+      ConvertSection(Section, Mirror, nullptr, Ratios, true, &refusals);
+    } catch (const ERefusedSettingKey &e) {
+      refusals.Note(e.Key(), e.Reason());
+    } catch (const EConvertError &) {
+    } catch (const ERangeError &) {
+    }
+    const auto &noted = refusals.Refusals();
+    return std::any_of(noted.begin(), noted.end(), [&keys](const TSettingRefusals::TRefusal &Refusal) {
+      return keys.contains(Refusal.Key, Qt::CaseInsensitive);
+    });
+  }
+  // The keys of the settings Section sends (SentTexts) whose texts in
+  // Mirror are ones an export writes for words sent only as read, at Ratios.
+  QStringList AsReadKeys(const TSectionWrite<M, TBlock> &Section, const M &Mirror, const TMeterRatios &Ratios) const {
+    std::set<const void *> sent;
+    for (const TSettingPlace &place : SentTexts(Section, Mirror).Places) sent.insert(place.Field);
+    // The accessors hand out references for reading and writing alike; the values are only read here.
+    M &fields = const_cast<M &>(Mirror);
+    const TFactsOf facts(host_);
+    QStringList keys;
+    for (const TParameterSection<M> &section : family_.Parameters) {
+      if (!section.WrittenAsRead || !HasModel(section.Models, host_.FamilyModel()) ||
+          !section.When.template Holds<TFacts>(facts))
+        continue;
+      for (const TParameterKey<M> &key : section.KeyTable())
+        if (sent.contains(ParameterField(key, fields)) &&
+            section.WrittenAsRead(key.Key, ParameterKeyText(key, fields), Ratios))
+          keys << key.Key;
+    }
+    return keys;
   }
   // The row of the model's parameter file whose section the import's file
   // holds Key in; none when it holds it nowhere.

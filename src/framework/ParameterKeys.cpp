@@ -93,20 +93,18 @@ bool ReadParameterValue(const TMemIniFile &Ini, const QString &Section, const QS
       Ref);
 }
 
+QString ParameterValueText(const TParameterRef &Ref) {
+  return std::visit(TOverloaded{[](QString *Field) { return *Field; },
+                                [](int *Field) { return QString::number(*Field); },
+                                [](bool *Field) { return *Field ? QStringLiteral("1") : QStringLiteral("0"); },
+                                [](double *Field) { return NumberText(*Field, 'g', kRealDigits, QLocale::c()); },
+                                [](QDate *Field) { return QLocale::c().toString(*Field, kFileDateFormat); },
+                                [](QTime *Field) { return QLocale::c().toString(*Field, kFileTimeFormat); }},
+                    Ref);
+}
+
 void WriteParameterValue(TMemIniFile &Ini, const QString &Section, const QString &Key, const TParameterRef &Ref) {
-  std::visit(TOverloaded{[&](QString *Field) { Ini.WriteString(Section, Key, *Field); },
-                         [&](int *Field) { Ini.WriteInteger(Section, Key, *Field); },
-                         [&](bool *Field) { Ini.WriteBool(Section, Key, *Field); },
-                         [&](double *Field) {
-                           Ini.WriteString(Section, Key, NumberText(*Field, 'g', kRealDigits, QLocale::c()));
-                         },
-                         [&](QDate *Field) {
-                           Ini.WriteString(Section, Key, QLocale::c().toString(*Field, kFileDateFormat));
-                         },
-                         [&](QTime *Field) {
-                           Ini.WriteString(Section, Key, QLocale::c().toString(*Field, kFileTimeFormat));
-                         }},
-             Ref);
+  Ini.WriteString(Section, Key, ParameterValueText(Ref));
 }
 
 TParameterCheck ParameterTypeCheck(const TParameterValue &Kind) {

@@ -68,6 +68,8 @@ TParameterValue DefaultParameterValue(const TParameterRef &Ref);
 // when the file holds a text that does not read as Ref's type.
 bool ReadParameterValue(const TMemIniFile &Ini, const QString &Section, const QString &Key,
                         const TParameterRef &Ref, const TParameterValue &Default);
+// Ref's value as a file holds it (WriteParameterValue writes it so).
+QString ParameterValueText(const TParameterRef &Ref);
 void WriteParameterValue(TMemIniFile &Ini, const QString &Section, const QString &Key, const TParameterRef &Ref);
 // The check of a key of Kind's type: its text reads as that type.
 TParameterCheck ParameterTypeCheck(const TParameterValue &Kind);
@@ -408,17 +410,19 @@ bool ReadOptionalParameterKeys(const TMemIniFile &Ini, const QString &Section, c
   return false;
 }
 
+// Key's text as a file of Window holds it.
+template <class W> QString ParameterKeyText(const TParameterKey<W> &Key, W &Window) {
+  const TParameterRef field = Key.Field(Window);
+  QString *const *text = std::get_if<QString *>(&field);
+  return Key.NumberText && text ? FileNumberText(**text) : ParameterValueText(field);
+}
+
 template <class W>
 void WriteParameterKeys(TMemIniFile &Ini, const QString &Section, const TParameterKeys<W> &Keys, const W &Window) {
   // The accessors hand out references for reading and writing alike; the
   // values are only read here.
   W &fields = const_cast<W &>(Window);
-  for (const TParameterKey<W> &key : Keys) {
-    const TParameterRef field = key.Field(fields);
-    QString *const *text = std::get_if<QString *>(&field);
-    if (key.NumberText && text) Ini.WriteString(Section, key.Key, FileNumberText(**text));
-    else WriteParameterValue(Ini, Section, key.Key, field);
-  }
+  for (const TParameterKey<W> &key : Keys) Ini.WriteString(Section, key.Key, ParameterKeyText(key, fields));
 }
 
 // Opens FileName (an import has read it already), reads Section into

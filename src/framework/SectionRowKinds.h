@@ -137,26 +137,44 @@ TSectionCheck<W> BlocksReadCheck(QVector<TBlock> Blocks, TModelSet Models, TFact
       std::move(Text));
 }
 // A check that the count field Field (a text) agrees with what Count, a
-// value rule, counts (the registers of a list): a field that is no integer
-// raises named Caption, a count outside Range raises, a count that differs
-// shows Text. Key is the count's parameter key, which an import's refusal
-// of a file whose values fail the check names (a refusal raised carries it,
-// KeyedRaise, unless Count's own names another key).
+// value rule, counts (the registers of a list) and lies within Range: a
+// field that is no integer raises named Caption; a count that differs
+// shows Text, one outside Range the range's message, and the section is
+// not sent (whether or not the list has that length). Key is the count's
+// parameter key, which an import's refusal of a file whose values fail the
+// check names (a refusal raised carries it, KeyedRaise, unless Count's own
+// names another key).
 template <class W>
 TSectionCheck<W> CountAgreesCheck(std::function<QString(const W &)> Field, std::function<int(const W &)> Count,
                                   QString Caption, TSettingRange Range, QString Text, QString Key) {
-  TSectionCheck<W> check = MessageCheck<W>(
-      [Field, Count, Caption, Range, Key](const W &Window) {
-        return KeyedRaise(Key, [&] {
-          const int count = Count(Window);
-          if (count != NamedConversion(Caption, [&] { return TextToInt(Field(Window)); })) return false;
-          CheckSettingRange(Caption, count, Range.Min, Range.Max);
-          return true;
-        });
-      },
-      Text);
-  check.Refusal = [Key, Text](const W &) { return TSettingRefusals::TRefusal{Key, Text}; };
-  return check;
+  // Why the count fails, or empty when it agrees within Range.
+  const auto why = [Field, Count, Caption, Range, Text, Key](const W &Window) {
+    return KeyedRaise(Key, [&] {
+      const int count = Count(Window);
+      if (count != NamedConversion(Caption, [&] { return TextToInt(Field(Window)); })) return Text;
+      try {
+        CheckSettingRange(Caption, count, Range.Min, Range.Max);
+      } catch (const ERangeError &e) {
+        return e.Message();
+      }
+      return QString();
+    });
+  };
+  return {[why](const W &Window) { return why(Window).isEmpty(); },
+          [why](const W &Window) {
+            const QString failure = why(Window);
+            if (failure.isEmpty()) return true;
+            Dialogs().MessageBox(failure, SCaptionPrompt, TMsgButtons::OK, TMsgIcon::Information);
+            return false;
+          },
+          [why, Text, Key](const W &Window) {
+            QString failure;
+            try {
+              failure = why(Window);
+            } catch (const ERefusedSettingKey &) {
+            }
+            return TSettingRefusals::TRefusal{Key, failure.isEmpty() ? Text : failure};
+          }};
 }
 
 // ---- Rows without settings tables -----------------------------------------------------

@@ -58,9 +58,11 @@ const QString SSectionsNotHeld =
     QStringLiteral(" Not sent: %1, whose values were never read from the device nor loaded from a file.");
 const QString SSectionsSkipped = QStringLiteral(" Not sent: %1, left out after the message or question shown for it.");
 // Sections of which the file held values but the device has yet to give the
-// rest on this connection: settings the file lacks, or bits no page shows.
+// rest on this connection: settings the file lacks, values that stand for
+// the device's own words, or bits no page shows.
 const QString SSectionsUnread = QStringLiteral(
-    " Not sent: %1, of which the file holds only some settings, or which also send bits of the device that no "
+    " Not sent: %1, of which the file holds only some settings, or values that only the device's own words give "
+    "(an empty number, no item chosen, a count a log cannot keep), or which also send bits of the device that no "
     "page shows and no file holds: the rest was not yet read from the device on this connection. Open the page "
     "to read them, then send again.");
 const QString SConfirmExport = QStringLiteral(

@@ -699,6 +699,109 @@ TEST_F(KelvroVQHeld, AGeneralPageOpenedBeforeTheFirmwareIsKnownReadsTheSecondBau
   }
 }
 
+// ---- A General held in part ----------------------------------------------
+// A VQD at address 7 polled with its readings page on show: the connection
+// read its General block but neither its second baud rate (0x102F) nor its
+// parities, and no settings page was opened. The file holds the General
+// keys as the export writes them (with the meter's password), without the
+// second baud rate.
+const TRoundTripCase kKelvroVQDAt7{7, "kelvro-vqd", 9, "Kelvro VQD", vqVQD, {"General"}, {}, {}, 0x1000};
+const QByteArray kVQDGeneralKeys =
+    "[KelvroVQD]\r\nPassword=0\r\nAddress=7\r\nBaudrate=9600\r\nParity1=0\r\nParity2=1\r\nVoltageWiring=0\r\n"
+    "CurrentWiring=0\r\nPT1=400.0\r\nPT2=400.0\r\nCT1=100\r\nCT2=5\r\nDOPulseConstP=3200\r\nDOPulseConstQ=3200\r\n"
+    "BacklightTime=5\r\nDemandPeriod=15\r\nDemandCalculationMethod=0\r\nIaDirection=0\r\nIbDirection=0\r\n"
+    "IcDirection=0\r\nVARPFConvention=0\r\nEnergyMode=0\r\nPowerQCalculationMethod=0\r\nEnergyReadingType=0\r\n"
+    "ModuleSOEEnabled=0\r\nRTReadingFlag=0\r\n";
+
+class KelvroVQGeneralInPart : public KelvroVQHeld {
+protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Start(kKelvroVQDAt7, false));
+    ShowReadings();
+    ASSERT_NO_FATAL_FAILURE(StartPolling());
+    ASSERT_TRUE(WaitFor([&] { return window->FirmwareVersion == QStringLiteral("2.21"); }));
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(window->General.Baudrate2.isEmpty()) << "the second baud rate was never read";
+    small = TestDir() + QStringLiteral("/vqd-general.pmt");
+    QFile file(small);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(kVQDGeneralKeys);
+  }
+  // Import and Update of File changes no word of the meter and names
+  // General as left out until its page is read.
+  void ExpectGeneralLeftOut(const QString &File) {
+    const QList<quint16> before = Registers(0x0FFF, 0x7001);
+    const QStringList messages = SentFrom(File);
+    const QString shown = messages.join('\n');
+    EXPECT_EQ(Errors(messages), QStringList());
+    EXPECT_TRUE(Loaded(messages)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("Not sent: Power Meter > General, of which the file holds only some settings") &&
+                shown.contains("Open the page"))
+        << shown.toStdString();
+    EXPECT_EQ(Writes().filter(QRegularExpression("^07,10,(0F,FF|10,[0-3][0-9A-F]),")), QStringList());
+    const QList<quint16> after = Registers(0x0FFF, 0x7001);
+    EXPECT_TRUE(after == before) << ChangedWords(0x0FFF, before, after);
+  }
+  QString small;
+};
+
+// Import and Update of the General keys without the second baud rate
+// leaves General out and names it, where it refused the whole write-all
+// for the second baud rate nobody gave; the rest goes (the I/O modules,
+// read as the connection opened, as the meter holds them). With the second
+// baud rate in the file, General goes.
+TEST_F(KelvroVQGeneralInPart, ASmallFileOfTheGeneralKeysLeavesGeneralOutAndNamesIt) {
+  ASSERT_NO_FATAL_FAILURE(ExpectGeneralLeftOut(small));
+  EXPECT_FALSE(Writes().filter(QRegularExpression("^07,10,10,(9[EF]|A.|B.|C[0-5]),")).isEmpty())
+      << "the I/O modules go";
+
+  const QString whole = TestDir() + QStringLiteral("/vqd-general-whole.pmt");
+  QFile file(whole);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(kVQDGeneralKeys + "Baudrate2=19200\r\n");
+  file.close();
+  const QList<quint16> others = Registers(0x1040, 0x6000);
+  const QList<quint16> secondPort = Registers(0x102F, 1);
+  const QStringList messages = SentFrom(whole);
+  EXPECT_EQ(Errors(messages), QStringList());
+  EXPECT_TRUE(messages.join('\n').contains("Sent the settings of Power Meter > General,") &&
+              !messages.join('\n').contains("holds only some settings"))
+      << messages.join('\n').toStdString();
+  EXPECT_EQ(Writes().filter(QRegularExpression("^07,10,0F,FF,")).size(), 1) << Writes().join('\n').toStdString();
+  EXPECT_EQ(Registers(0x102F, 1), secondPort) << "19200 bit/s on the second port, as the meter had it";
+  EXPECT_TRUE(Registers(0x1040, 0x6000) == others) << "past General the meter keeps every word";
+}
+
+// The window exports only what it holds: after the import of the General
+// keys it holds none of General whole (the second baud rate was never read
+// nor loaded), so the export leaves General out rather than writing an
+// empty second baud rate; that export imports back into the same window,
+// and Import and Update of it changes no word. The same after a restart
+// from the window's own file, which holds the second baud rate empty.
+TEST_F(KelvroVQGeneralInPart, TheExportAfterAnImportOfTheGeneralKeysImportsBack) {
+  EXPECT_TRUE(Loaded(Import(small)));
+  for (const bool restarted : {false, true}) {
+    SCOPED_TRACE(restarted ? "restarted" : "first session");
+    if (restarted) {
+      ASSERT_NO_FATAL_FAILURE(Restart());
+      EXPECT_TRUE(Loaded(Import(small)));
+    }
+    const QString file = TestDir() + QStringLiteral("/vqd-export.pmt");
+    QFile::remove(file);
+    EXPECT_EQ(Errors(Export(file)), QStringList());
+    const QByteArray exported = SettingsRoundTrip::FileBytes(file);
+    EXPECT_FALSE(exported.contains("\r\nBaudrate2=\r\n")) << exported.toStdString();
+    const QStringList imported = Import(file);
+    EXPECT_EQ(Errors(imported), QStringList());
+    EXPECT_TRUE(Loaded(imported)) << imported.join('\n').toStdString();
+    const QList<quint16> before = Registers(0x0FFF, 0x7001);
+    const QStringList sent = SentFrom(file);
+    EXPECT_EQ(Errors(sent), QStringList());
+    const QList<quint16> after = Registers(0x0FFF, 0x7001);
+    EXPECT_TRUE(after == before) << ChangedWords(0x0FFF, before, after);
+  }
+}
+
 // ---- A data log's count edited alone ----------------------------------------
 // A data-log model with its first log's page read, and a count within what
 // a log keeps that the file gives that log beside the list as read (3
@@ -743,8 +846,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, KelvroVQDataLogCountHeld,
 // beside its list of three registers): the window that read it exports
 // Log1_Registers=128 and sends it back as read; connected again, the
 // window has read none of the log on this connection, and Import and
-// Update of that export is taken, tells that the log is not sent, and
-// sends nothing of it: the meter keeps its header.
+// Update of that export is taken, leaves the log out as one to be read
+// first, and sends nothing of it: the meter keeps its header.
 TEST_F(KelvroVQHeld, AnOwnExportOfACountTheLogCannotKeepIsTakenAndToldAtTheSend) {
   ASSERT_NO_FATAL_FAILURE(Start(kDataLogVQD));
   sim->bank().write(1, RoundTripH::HoldingRegisters, 0x1100, {0x8001});
@@ -753,12 +856,13 @@ TEST_F(KelvroVQHeld, AnOwnExportOfACountTheLogCannotKeepIsTakenAndToldAtTheSend)
   EXPECT_EQ(Errors(Export(file)), QStringList());
   ASSERT_TRUE(SettingsRoundTrip::FileBytes(file).contains("\r\nLog1_Registers=128\r\n"));
   ASSERT_NO_FATAL_FAILURE(Reconnect([](MeterBank &) {}));
-  SectionAnswers = {TMsgResult::Yes}; // the notice that the data logs are erased
   const QStringList messages = SentFrom(file);
   const QString shown = messages.join('\n');
   EXPECT_TRUE(Loaded(messages)) << shown.toStdString();
-  EXPECT_EQ(messages.filter(SKelvroVQDataLogRegistersWrong).size(), 1) << shown.toStdString();
-  EXPECT_TRUE(shown.contains("Not sent: Power Meter > Data Log 1, left out after the message")) << shown.toStdString();
+  EXPECT_EQ(Errors(messages), QStringList());
+  EXPECT_TRUE(shown.contains("Not sent: Power Meter > Data Log 1, of which the file holds") &&
+              shown.contains("Open the page"))
+      << shown.toStdString();
   EXPECT_EQ(Writes().filter(QRegularExpression("^01,10,11,")), QStringList()) << "nothing of the log is sent";
   EXPECT_EQ(Registers(0x1100, 1), QList<quint16>{0x8001});
 }

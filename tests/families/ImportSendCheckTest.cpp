@@ -70,6 +70,10 @@ public:
     Answer(Window, TRegisterRead{kReadHoldingRegisters, uint16_t(byte(2) << 8 | byte(3)), uint16_t(byte(4) << 8 | byte(5))});
   }
 
+  // The meter's holding registers from Start.
+  QList<quint16> Words(uint16_t Start, uint16_t Count) const {
+    return bank_.read(kAddress, Table::HoldingRegisters, Start, Count);
+  }
   // Words put into the meter's holding registers from Start.
   void Poke(uint16_t Start, const QList<quint16> &Words) { bank_.write(kAddress, Table::HoldingRegisters, Start, Words); }
 
@@ -90,13 +94,13 @@ template <class TWindow> void ReadSettings(TWindow &Window, const TProfileMeter 
 }
 
 // Why the write-all would not send what Window holds: its check's refusal,
-// or a held section whose own check fails (it would be skipped with its
-// message); empty when it would send every section it holds.
+// or a section it plans to send whose own check fails (it would be skipped
+// with its message); empty when it would send every section it plans to.
 template <class TWindow> QString WriteAllRefusal(TWindow &Window) {
   try {
-    Window.CheckAllSettings();
+    const TSettingsSend planned = Window.CheckAllSettings();
     for (const auto *section : Window.Driver().WriteAllSections()) {
-      if (!Window.Driver().SectionHeld(*section, Window.Mirror())) continue;
+      if (!planned.Sent.contains(section->Caption)) continue;
       for (const auto &check : section->Checks)
         if (!check.Passes(Window.Mirror())) return section->Caption + QStringLiteral(": its check fails");
     }
@@ -191,18 +195,13 @@ const QStringList &BadValues() {
   return values;
 }
 
-// Texts an export writes for words a window sends only as it read them
-// ({key, text}): an import takes them in any window, and where the window
-// read other words the write-all says at the send that it cannot send them.
-using TExportTexts = std::vector<std::pair<QString, QString>>;
-
 // A window of the model that read its meter, its export, and every bad
 // value of every key imported into it: each refused, leaving the window's
-// export as it was, or taken with nothing the write-all refuses (but an
-// export's text of Exported, which it refuses). The accepted values the
-// write-all then refuses, one line each.
-template <class TWindow>
-QStringList SlippedThrough(TWindow &Window, const QString &Profile, const TExportTexts &Exported = {}) {
+// export as it was, or taken with nothing the write-all refuses (a text an
+// export writes for words sent only as read goes back as the words the
+// window read). The accepted values the write-all then refuses, one line
+// each.
+template <class TWindow> QStringList SlippedThrough(TWindow &Window, const QString &Profile) {
   const QString valid = TestDir() + QStringLiteral("/valid.pmt");
   const QByteArray exported = ReadAndExport(Window, TProfileMeter(Profile), valid);
   EXPECT_EQ(WriteAllRefusal(Window).toStdString(), "") << "the export of the meter as read";
@@ -229,20 +228,16 @@ QStringList SlippedThrough(TWindow &Window, const QString &Profile, const TExpor
         }
         continue;
       }
-      const QString refusal = WriteAllRefusal(Window);
-      if (std::find(Exported.begin(), Exported.end(), std::pair{key, value}) != Exported.end())
-        EXPECT_FALSE(refusal.isEmpty()) << key.toStdString() << "=\"" << value.toStdString() << "\" is not sent";
-      else if (!refusal.isEmpty())
+      if (const QString refusal = WriteAllRefusal(Window); !refusal.isEmpty())
         slipped << QStringLiteral("[%1] %2=\"%3\": %4").arg(section, key, value.left(12), refusal);
       ImportParameterFile(valid, [&](const TParameterReading &Import) { return Window.LoadParameterFile(valid, Import); });
     }
   return slipped;
 }
 
-template <class TWindow>
-void ExpectNoneSlipsThrough(int Model, const QString &Profile, const TExportTexts &Exported = {}) {
+template <class TWindow> void ExpectNoneSlipsThrough(int Model, const QString &Profile) {
   auto window = NewFamilyWindow<TWindow>(Model);
-  const QStringList slipped = SlippedThrough(*window, Profile, Exported);
+  const QStringList slipped = SlippedThrough(*window, Profile);
   EXPECT_TRUE(slipped.isEmpty()) << slipped.size() << " accepted:\n" << slipped.join('\n').toStdString();
 }
 
@@ -258,10 +253,8 @@ TEST(ImportSendCheck, TheLFamily) {
 
 // An empty setpoint or limit is the export of a single that is no number.
 TEST(ImportSendCheck, TheQuvexFamily) {
-  ExpectNoneSlipsThrough<TFormQuvex200Form>(kmQuvex220, QStringLiteral("quvex-220"),
-                                            {{"HighLimit", ""}, {"LowLimit", ""}, {"AlarmSetpoint", ""}});
-  ExpectNoneSlipsThrough<TFormQuvex200Form>(kmQuvex240, QStringLiteral("quvex-240"),
-                                            {{"RO1AlarmSetpoint", ""}, {"RO2AlarmSetpoint", ""}});
+  ExpectNoneSlipsThrough<TFormQuvex200Form>(kmQuvex220, QStringLiteral("quvex-220"));
+  ExpectNoneSlipsThrough<TFormQuvex200Form>(kmQuvex240, QStringLiteral("quvex-240"));
 }
 
 TEST(ImportSendCheck, TheSJFamily) {
@@ -279,8 +272,7 @@ TEST(ImportSendCheck, TheXFamily) {
                                        std::pair{kmKelvroHW, "kelvro-hw"}, std::pair{kmKelvroHZ, "kelvro-hz"}}) {
     TFormKelVroXForm window(nullptr, model);
     // No item chosen is the export of a demand method word of no single bit.
-    const QStringList slipped =
-        SlippedThrough(window, QString::fromLatin1(profile), {{"DemandCalculationMethod", "-1"}});
+    const QStringList slipped = SlippedThrough(window, QString::fromLatin1(profile));
     EXPECT_TRUE(slipped.isEmpty()) << profile << ": " << slipped.size() << " accepted:\n"
                                    << slipped.join('\n').toStdString();
   }
@@ -320,22 +312,6 @@ void ExpectRefused(TWindow &Window, const QString &Profile, const std::vector<TR
   EXPECT_TRUE(Bytes(after) == exported) << Profile.toStdString() << ": a refused file changed the window";
 }
 
-// A file holding values an export writes for words a window sends only as
-// read is taken; where the window read other words, the write-all says at
-// the send what it does not send (Expected: how its words start).
-template <class TWindow>
-void ExpectTakenAndNotSent(TWindow &Window, const QString &Profile, const std::vector<TRefusedEdit> &Cases) {
-  const QString valid = TestDir() + QStringLiteral("/valid.pmt");
-  const QByteArray exported = ReadAndExport(Window, TProfileMeter(Profile), valid);
-  for (const TRefusedEdit &edit : Cases) {
-    EXPECT_EQ(ImportRefusal(Window, Edited(exported, edit.Lines)).toStdString(), "") << edit.Lines.join(' ').toStdString();
-    const QString refusal = WriteAllRefusal(Window);
-    for (const QString &expected : edit.Expected)
-      EXPECT_TRUE(refusal.startsWith(expected)) << edit.Lines.join(' ').toStdString() << ": " << refusal.toStdString();
-    ImportParameterFile(valid, [&](const TParameterReading &Import) { return Window.LoadParameterFile(valid, Import); });
-  }
-}
-
 // The data log's list of Count registers of one word each, as a file holds it.
 QString DataLogListOfOneWordRegisters(int Count) {
   QStringList entries;
@@ -373,22 +349,114 @@ TEST(ImportSendCheck, AValueTheWriteAllRefusesIsRefusedNamingItsKey) {
                 {{{"HolidayCode1=-1"}, {"HolidayCode1=\"-1\"", STouHolidayCodeMissing}}});
 }
 
-// What an export writes for words a window sends only as read: an empty
-// single (a setpoint or limit that is no number), a data log's count above
-// what a log keeps (its header byte), beside any list. The window that read
-// other words says at the send what it does not send.
-TEST(ImportSendCheck, AnExportsTextOfWordsSentOnlyAsReadIsTakenAndToldAtTheSend) {
-  auto quvex = NewFamilyWindow<TFormQuvex200Form>(kmQuvex220);
-  ExpectTakenAndNotSent(*quvex, QStringLiteral("quvex-220"),
-                        {{{"AlarmSetpoint="}, {"General: Alarm Setpoint: '' is not a valid"}},
-                         {{"HighLimit="}, {"General: Hight Limit: '' is not a valid"}}});
-  auto vqd = NewFamilyWindow<TFormKelvroVQForm>(vqVQD);
-  ExpectTakenAndNotSent(*vqd, QStringLiteral("kelvro-vqd"),
-                        {{{"Log2_DataLogSet=" + DataLogListOfOneWordRegisters(116), "Log2_Registers=116"},
-                          {"Power Meter > Data Log 2: Log 2 Registers must be from 0 to 114."}},
-                         {{"Log1_Registers=117"}, {"Power Meter > Data Log 1: its check fails"}},
-                         {{"Log1_Registers=118"}, {"Power Meter > Data Log 1: its check fails"}},
-                         {{"Log1_Registers=255"}, {"Power Meter > Data Log 1: its check fails"}}});
+// ---- Texts an export writes for words sent only as read --------------------
+// Such a text edited into a window's file (Lines): Read, the window read
+// every settings page of its meter on this connection, else none (the file
+// is its first); Section, the write-all's section that holds the text;
+// Skipped, its section's check fails (a data log's count the log cannot
+// keep, whether or not its list has that length, as a count alone).
+struct TAsReadEdit {
+  QStringList Lines;
+  QString Section;
+  bool Read;
+  bool Skipped = false;
+};
+
+// The writes among Requests (function 16) whose words are not the meter's: "start: words".
+QStringList WritesOtherThan(const TProfileMeter &Meter, const QStringList &Requests) {
+  QStringList differing;
+  for (const QString &request : Requests) {
+    const QStringList bytes = request.split(QLatin1Char(','));
+    if (bytes.size() < 7 || bytes[1] != QLatin1String("10")) continue;
+    const auto byte = [&bytes](qsizetype n) { return uint16_t(bytes[n].toUInt(nullptr, 16)); };
+    const uint16_t start = uint16_t(byte(2) << 8 | byte(3)), count = uint16_t(byte(4) << 8 | byte(5));
+    QList<quint16> words;
+    for (qsizetype w = 0; w < count && 8 + 2 * w < bytes.size(); ++w) words << quint16(byte(7 + 2 * w) << 8 | byte(8 + 2 * w));
+    if (words != Meter.Words(start, count)) differing << request;
+  }
+  return differing;
+}
+
+// The import takes each file, and the write-all agrees with it: nothing
+// refuses the write-all; where the window read the words, the section goes
+// with the words as the meter holds them (or, a check failing, is skipped
+// with its message as any section whose check fails) and every other
+// section goes too; where it did not, the section is left out as one to
+// be read first.
+template <class TWindow>
+void ExpectImportAndSendAgree(const std::function<std::unique_ptr<TWindow>()> &NewWindow, const QString &Profile,
+                              const std::vector<TAsReadEdit> &Edits) {
+  const TProfileMeter meter(Profile);
+  const QString valid = TestDir() + QStringLiteral("/valid.pmt");
+  const QByteArray exported = ReadAndExport(*NewWindow(), meter, valid);
+  for (const TAsReadEdit &edit : Edits) {
+    SCOPED_TRACE((Profile + QLatin1Char(' ') + edit.Lines.join(' ').left(60) + (edit.Read ? " read" : " unread")).toStdString());
+    const auto window = NewWindow();
+    if (edit.Read) ReadSettings(*window, meter);
+    EXPECT_EQ(ImportRefusal(*window, Edited(exported, edit.Lines)).toStdString(), "");
+    TSettingsSend planned;
+    try {
+      planned = window->CheckAllSettings();
+    } catch (const std::exception &e) {
+      ADD_FAILURE() << "the write-all refused: " << e.what();
+      continue;
+    }
+    if (!edit.Read) {
+      EXPECT_TRUE(planned.Unread.contains(edit.Section)) << planned.Unread.join(", ").toStdString();
+      EXPECT_FALSE(planned.Sent.contains(edit.Section));
+      continue;
+    }
+    EXPECT_EQ(planned.LeftOut + planned.Unread, QStringList()) << "every section the window read goes";
+    const auto &driver = window->Driver();
+    const auto sections = driver.WriteAllSections();
+    const auto section = std::find_if(sections.begin(), sections.end(), [&edit](const auto *Section) {
+      return Section->Caption == edit.Section;
+    });
+    ASSERT_NE(section, sections.end()) << edit.Section.toStdString();
+    const bool checked = std::all_of((*section)->Checks.begin(), (*section)->Checks.end(),
+                                     [&window](const auto &Check) { return Check.Passes(window->Mirror()); });
+    EXPECT_EQ(checked, !edit.Skipped);
+    if (!checked) continue;
+    const auto ratios = driver.WriteRatios(window->Mirror(), driver.WriteAllSendsScaling(window->Mirror()));
+    const std::optional<QStringList> requests = driver.SectionWrites(**section, window->Mirror(), nullptr, ratios);
+    ASSERT_TRUE(requests.has_value());
+    EXPECT_EQ(WritesOtherThan(meter, *requests), QStringList()) << "the words go as read";
+  }
+}
+
+// An empty single (a setpoint or limit that is no number), the -X's -1 of
+// a demand method, a data log's count above what a log keeps (its header
+// byte, 116 beside a list of 116 registers, or 117 beside the list as read).
+TEST(ImportSendCheck, AnExportsTextOfWordsSentOnlyAsReadIsSentAsReadOrLeftOutToBeRead) {
+  const auto quvex = [](int Model) {
+    return std::function<std::unique_ptr<TFormQuvex200Form>()>([Model] { return NewFamilyWindow<TFormQuvex200Form>(Model); });
+  };
+  ExpectImportAndSendAgree(quvex(kmQuvex220), QStringLiteral("quvex-220"),
+                           {{{"LowLimit="}, "General", true},
+                            {{"HighLimit="}, "General", true},
+                            {{"AlarmSetpoint="}, "General", true},
+                            {{"LowLimit="}, "General", false},
+                            {{"AlarmSetpoint="}, "General", false}});
+  ExpectImportAndSendAgree(quvex(kmQuvex240), QStringLiteral("quvex-240"),
+                           {{{"RO1AlarmSetpoint="}, "General", true},
+                            {{"RO2AlarmSetpoint="}, "General", true},
+                            {{"RO1AlarmSetpoint="}, "General", false},
+                            {{"RO2AlarmSetpoint="}, "General", false}});
+  for (const auto &[model, profile] : {std::pair{kmKelvroHU, "kelvro-hu"}, std::pair{kmKelvroHV, "kelvro-hv"},
+                                       std::pair{kmKelvroHW, "kelvro-hw"}, std::pair{kmKelvroHZ, "kelvro-hz"}})
+    ExpectImportAndSendAgree(
+        std::function<std::unique_ptr<TFormKelVroXForm>()>(
+            [model = model] { return std::make_unique<TFormKelVroXForm>(nullptr, model); }),
+        QString::fromLatin1(profile),
+        {{{"DemandCalculationMethod=-1"}, "Demand", true}, {{"DemandCalculationMethod=-1"}, "Demand", false}});
+  const QString list = DataLogListOfOneWordRegisters(116);
+  ExpectImportAndSendAgree(
+      std::function<std::unique_ptr<TFormKelvroVQForm>()>([] { return NewFamilyWindow<TFormKelvroVQForm>(vqVQD); }),
+      QStringLiteral("kelvro-vqd"),
+      {{{"Log2_DataLogSet=" + list, "Log2_Registers=116"}, "Power Meter > Data Log 2", true, true},
+       {{"Log1_Registers=117"}, "Power Meter > Data Log 1", true, true},
+       {{"Log1_DataLogSet=" + list, "Log1_Registers=116"}, "Power Meter > Data Log 1", false},
+       {{"Log1_Registers=255"}, "Power Meter > Data Log 1", false}});
 }
 
 // A list with no item chosen goes to the meter where its register has a
@@ -396,8 +464,7 @@ TEST(ImportSendCheck, AnExportsTextOfWordsSentOnlyAsReadIsTakenAndToldAtTheSend)
 // where the window holds the word it came from: the -X's demand method of
 // a word of no single bit exports as -1 and goes back as that word, so the
 // window that read it takes its file and sends it; another window, which
-// never read such a word, takes the file too, and its write-all refuses
-// the method, naming it.
+// read another word, takes the file too and sends the word it read.
 TEST(ImportSendCheck, NoItemChosenIsTakenWhereTheWriteAllSendsIt) {
   auto vq = NewFamilyWindow<TFormKelvroVQForm>(vqVQ);
   const QString valid = TestDir() + QStringLiteral("/valid.pmt");
@@ -419,7 +486,7 @@ TEST(ImportSendCheck, NoItemChosenIsTakenWhereTheWriteAllSendsIt) {
   TFormKelVroXForm other(nullptr, kmKelvroHZ);
   ReadAndExport(other, TProfileMeter(QStringLiteral("kelvro-hz")), TestDir() + QStringLiteral("/other.pmt"));
   EXPECT_EQ(ImportRefusal(other, noMethod).toStdString(), "");
-  EXPECT_EQ(WriteAllRefusal(other).toStdString(), "Demand: Demand Calculation Method: no item is chosen.");
+  EXPECT_EQ(WriteAllRefusal(other).toStdString(), "");
 }
 
 // ---- A meter's own export in another window of its model ---------------------
@@ -451,14 +518,14 @@ struct TOwnWords {
   QString Section; // of the parameter file
   QString Key;
   QString Exported; // the key's text in the export
-  QString NotSent;  // what the write-all says of it in another window
+  QString Unread;   // the section another window leaves out to be read first; empty: it sends its own words
 };
 
 // The meter's export, imported by the window that wrote it, goes back as
 // read; imported by a window of the model that read only General of a
-// meter of the profile, it is taken, and the write-all there says what it
-// does not send (a refusal naming the section and the setting, a section
-// whose check fails or that is left out unread).
+// meter of the profile, it is taken, and the write-all there refuses
+// nothing: it sends the words that window read, or leaves the section out
+// as one to be read first.
 template <class TWindow>
 void ExpectOwnExportTakenByAnotherWindow(const std::function<std::unique_ptr<TWindow>()> &NewWindow,
                                          const TOwnWords &Own) {
@@ -476,30 +543,29 @@ void ExpectOwnExportTakenByAnotherWindow(const std::function<std::unique_ptr<TWi
   ReadGeneral(*other, TProfileMeter(Own.Profile));
   EXPECT_EQ(ImportRefusal(*other, exported).toStdString(), "");
   const QString notSent = NotSent(*other);
-  EXPECT_TRUE(notSent.startsWith(Own.NotSent)) << notSent.toStdString();
+  if (Own.Unread.isEmpty()) EXPECT_EQ(notSent.toStdString(), "unread: ");
+  else EXPECT_TRUE(notSent.startsWith("unread: ") && notSent.contains(Own.Unread)) << notSent.toStdString();
 }
 
 TEST(ImportSendCheck, AMetersOwnExportIsTakenByAnotherWindowOfItsModel) {
   // A data log's count byte above what a log keeps, beside its list of three registers.
   ExpectOwnExportTakenByAnotherWindow<TFormKelvroVQForm>(
       [] { return NewFamilyWindow<TFormKelvroVQForm>(vqVQD); },
-      {"kelvro-vqd", 0x1100, {0x8001}, "KelvroVQD", "Log1_Registers", "128", "Power Meter > Data Log 1: its check fails"});
+      {"kelvro-vqd", 0x1100, {0x8001}, "KelvroVQD", "Log1_Registers", "128", "Power Meter > Data Log 1"});
   // A low limit that is no number (a NaN single).
   ExpectOwnExportTakenByAnotherWindow<TFormQuvex200Form>(
       [] { return NewFamilyWindow<TFormQuvex200Form>(kmQuvex220); },
-      {"quvex-220", 0x0111, {0xFFFE, 0x0000}, "Ortan", "LowLimit", "", "General: Low Limit: '' is not a valid"});
+      {"quvex-220", 0x0111, {0xFFFE, 0x0000}, "Ortan", "LowLimit", "", ""});
   // A CT1 word of 0: the setpoints convert at no ratio (the -X's below).
   ExpectOwnExportTakenByAnotherWindow<TFormKelvroForm>(
       [] { return NewFamilyWindow<TFormKelvroForm>(kmKelvroPlus); },
-      {"kelvro-plus", 0x0108, {0x0000}, "KelVro", "AlarmRule2TargetValue", "0.000", "unread: Alarm"});
+      {"kelvro-plus", 0x0108, {0x0000}, "KelVro", "AlarmRule2TargetValue", "0.000", "Alarm"});
   ExpectOwnExportTakenByAnotherWindow<TFormKelvroLForm>(
       [] { return NewFamilyWindow<TFormKelvroLForm>(kmKelvroPY); },
-      {"kelvro-py", 0x0108, {0x0000}, "KelVro-L", "DO2AlarmSetpoint", "0.000",
-       "Digital I/O: Setpoint: The CT ratio read from the device is 0"});
+      {"kelvro-py", 0x0108, {0x0000}, "KelVro-L", "DO2AlarmSetpoint", "0.000", "Digital I/O"});
   ExpectOwnExportTakenByAnotherWindow<TFormKelvroSJForm>(
       [] { return NewFamilyWindow<TFormKelvroSJForm>(sjKelvroSJ); },
-      {"kelvro-sj", 0x0108, {0x0000}, "KelVro-SJ", "DO1AlarmSetpoint", "0.000",
-       "Digital I/O: DO1 Setpoint: The CT ratio read from the device is 0"});
+      {"kelvro-sj", 0x0108, {0x0000}, "KelVro-SJ", "DO1AlarmSetpoint", "0.000", "Digital I/O"});
   for (const int model : {kmKelvroHU, kmKelvroHW, kmKelvroHZ}) {
     const auto x = [model] { return std::make_unique<TFormKelVroXForm>(nullptr, model); };
     const QString profile = QStringLiteral("kelvro-h") + QLatin1Char(model == kmKelvroHU   ? 'u'
@@ -508,11 +574,11 @@ TEST(ImportSendCheck, AMetersOwnExportIsTakenByAnotherWindowOfItsModel) {
     // A demand method word of no single bit.
     ExpectOwnExportTakenByAnotherWindow<TFormKelVroXForm>(
         x, {profile, uint16_t(x()->Driver().Read(TKelVroXBlock::DemandSettings)->Start + 5), {0x0003}, "KelVro-X",
-            "DemandCalculationMethod", "-1", "Demand: Demand Calculation Method: no item is chosen."});
+            "DemandCalculationMethod", "-1", "Demand"});
     // A CT1 word of 0: the setpoints convert at no ratio.
     if (model != kmKelvroHU)
       ExpectOwnExportTakenByAnotherWindow<TFormKelVroXForm>(
-          x, {profile, 0x1008, {0x0000}, "KelVro-X", "AlarmRule2TargetValue", "-0.000", "unread: Alarm"});
+          x, {profile, 0x1008, {0x0000}, "KelVro-X", "AlarmRule2TargetValue", "-0.000", "Alarm"});
   }
 }
 

@@ -125,10 +125,17 @@ TEST(KelvroVQDataLogWriters, RefusedValuesRaiseWithNothingQueued) {
     QDate Start;
     bool ConversionError;
   };
+  // A count above what a log keeps fails the log's check, as a count that
+  // disagrees with its list does: its message is shown and nothing queued.
+  for (const auto &[registers, list] : {std::pair{"116", tooLong},
+                                         std::pair{"300", QStringLiteral("405A: THD Volts AN/AB;").repeated(300)}}) {
+    ScriptedDialogs dialogs;
+    auto w = DataLogWritersWindow(0, registers, list);
+    EXPECT_FALSE(w->WriteDataLogSection(GatePassed(), 0)) << registers;
+    EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Log 1 Registers must be from 0 to 114."}) << registers;
+    EXPECT_TRUE(QueuedRequests(*w).isEmpty()) << registers;
+  }
   const Case cases[] = {
-      {"a list of 116 registers", "116", tooLong, "5", QDate(2013, 7, 4), false},
-      {"registers above a byte", "300", QStringLiteral("405A: THD Volts AN/AB;").repeated(300), "5",
-       QDate(2013, 7, 4), false},
       {"sectors above a byte", "114", fits, "256", QDate(2013, 7, 4), false},
       {"a start year past the century", "114", fits, "5", QDate(2100, 1, 1), false},
       {"an entry that is no hex register", "1", "40G2: Volts AN;", "5", QDate(2013, 7, 4), true},

@@ -542,12 +542,6 @@ TEST(KelvroVQWriters, ARefusedValueStopsTheWriteAllAtItsSectionWithNothingQueued
       {"a non-numeric address", [](VQWritersForm &w) { w.General.Address = "x1"; }, "Power Meter > General"},
       {"an unselected list index", [](VQWritersForm &w) { w.Modules.M11.ROType = -1; },
        "Power Meter > I/O Modules *1"},
-      {"a data-log list over 114 registers",
-       [](VQWritersForm &w) {
-         w.DataLogs[1].Registers = "116";
-         w.DataLogs[1].DataLogSet = QStringLiteral("4002: Volts AN;").repeated(58);
-       },
-       "Power Meter > Data Log 2"},
   };
   for (const Case &c : cases) {
     ScriptedDialogs dialogs;
@@ -580,6 +574,28 @@ TEST(KelvroVQWriters, TheWriteAllsOwnSkipsShowTheirMessageAndTheRestGoOn) {
   EXPECT_FALSE(QueuedRequests(*w).join('\n').contains("01,10,10,00,")) << "no General write";
   EXPECT_FALSE(QueuedRequests(*w).join('\n').contains("01,10,10,39,")) << "no holiday write";
   EXPECT_TRUE(QueuedRequests(*w).join('\n').contains("01,10,77,00,")) << "the programme still goes";
+}
+
+// A data log's count above what a log keeps, in a window that loaded its
+// logs from a file and read none of them on this connection, is the
+// meter's own word it cannot send: the log is left out as one to be read
+// first whether or not its list has that length, and the rest goes on,
+// the other logs too.
+TEST(KelvroVQWriters, ADataLogCountTheLogCannotKeepLeavesItsLogOutAndTheRestGoOn) {
+  for (const int listed : {58, 1}) {
+    SCOPED_TRACE(listed);
+    ScriptedDialogs dialogs;
+    for (TMsgResult answer : {TMsgResult::No, TMsgResult::No, TMsgResult::Yes}) dialogs.Answer(answer);
+    auto w = VQWriteAllWindow(vqVQT, "2.10");
+    w->DataLogs[1].Registers = "116";
+    w->DataLogs[1].DataLogSet = QStringLiteral("4002: Volts AN;").repeated(listed);
+    const TSettingsSend sent = w->SendAllSettings();
+    EXPECT_EQ(sent.Unread, VQWriteAllNames({"Data Log 2"}));
+    EXPECT_EQ(sent.Skipped, QStringList());
+    EXPECT_TRUE(sent.Sent.contains("Power Meter > Data Log 1") && sent.Sent.contains("Power Meter > Data Log 3"));
+    EXPECT_EQ(dialogs.Messages().filter("Registers").size(), 0) << dialogs.Messages().join('\n').toStdString();
+    EXPECT_FALSE(QueuedRequests(*w).join('\n').contains("01,10,11,C0,")) << "no header of log 2";
+  }
 }
 
 // Held means read: the second network page that the meter answered with its

@@ -206,16 +206,23 @@ TEST(SectionRowKinds, ACountFieldMustAgreeWithTheCountOfItsRule) {
   EXPECT_TRUE(check.Passes({"3", 3}));
   EXPECT_FALSE(check.Passes({"2", 3}));
   EXPECT_THROW(check.Passes({"x", 3}), EConvertError);
-  EXPECT_THROW(check.Passes({"11", 11}), ERangeError);
+  // A count out of its range fails as one that differs does, whatever the list counts.
+  EXPECT_FALSE(check.Passes({"11", 11}));
+  EXPECT_FALSE(check.Passes({"11", 3}));
   ScriptedDialogs dialogs;
   EXPECT_FALSE(check.Accepted({"2", 3}));
-  EXPECT_EQ(dialogs.Messages(), QStringList{"Prompt: Wrong"});
-  // An import names the count's key: for a count that differs, and for one it cannot convert.
+  EXPECT_FALSE(check.Accepted({"11", 11}));
+  ASSERT_EQ(dialogs.Messages().size(), 2);
+  EXPECT_EQ(dialogs.Messages()[0], "Prompt: Wrong");
+  EXPECT_TRUE(dialogs.Messages()[1].startsWith("Prompt: Registers must be")) << dialogs.Messages()[1].toStdString();
+  // An import names the count's key: for a count that differs, one out of its range, and one it cannot convert.
   EXPECT_EQ(check.Refusal({"2", 3}).Key, "Log1_Registers");
   EXPECT_EQ(check.Refusal({"2", 3}).Reason, "Wrong");
+  EXPECT_EQ(check.Refusal({"11", 11}).Key, "Log1_Registers");
+  EXPECT_TRUE(check.Refusal({"11", 11}).Reason.startsWith("Registers must be")) << check.Refusal({"11", 11}).Reason.toStdString();
   try {
-    check.Passes({"11", 11});
-    ADD_FAILURE() << "a count out of its range was judged";
+    check.Passes({"x", 3});
+    ADD_FAILURE() << "a count that is no number was judged";
   } catch (const ERefusedSettingKey &e) {
     EXPECT_EQ(e.Key(), "Log1_Registers");
   }

@@ -57,22 +57,26 @@ std::vector<TParameterSection<W>> TFormKelvroVQForm::ParameterSections() {
   using P = TKelvroVQPulseInput;
   using AI = TKelvroVQAnalogInput;
   // The meter section in three parts: the General keys before the parities,
-  // the parities, and the rest up to Baudrate2. The file has Parity1 and
-  // Parity2 only where the meter has both parities.
+  // the parities, and the rest. The file has Parity1 and Parity2 only where
+  // the meter has both parities.
   const TParameterKeys<W> meterBefore =
       SectionKeys(&W::General, SettingParameterKeys(KelvroVQGeneralSettings(), &G::Password, &G::Baudrate));
   const TParameterKeys<W> parities = SectionKeys(
       &W::General,
       JoinKeys<G>({SettingParameterKeys(KelvroVQParity1Settings()), SettingParameterKeys(KelvroVQParity2Settings())}));
   const TKelvroVQGate hasParities{.Unless = &TKelvroVQFacts::OldFirmware, .Models = ~OnlyModel(vqVQ)};
-  // After the parities: the rest of General, the modules, the alarm keys (the
-  // table's rows with each rule's setpoint at its place, after its operator:
-  // the decoder and the writer convert it by the rule's item), the network
-  // pages (the second one's four blocks in file order) and the second port.
+  // After the parities: the rest of General with the second port's baud
+  // rate (sent with General, so written beside its keys),
+  // the modules, the alarm keys (the table's rows with each rule's setpoint
+  // at its place, after its operator: the decoder and the writer convert it
+  // by the rule's item) and the network pages (the second one's four blocks
+  // in file order). Reading goes by key, so files that hold the second
+  // port's key after the network keys read the same.
   const TParameterKeys<W> meterAfter = JoinKeys<W>(
       {SectionKeys(&W::General,
                    JoinKeys<G>({SettingParameterKeys(KelvroVQGeneralSettings(), &G::VoltageWiring, &G::ModuleSOEEnabled),
-                                SettingParameterKeys(KelvroVQRTReadingFlagSettings())})),
+                                SettingParameterKeys(KelvroVQRTReadingFlagSettings()),
+                                SettingParameterKeys(KelvroVQBaudrate2Settings())})),
        SectionKeys(&W::Modules, SettingParameterKeys(KelvroVQModuleSettings())),
        SectionKeys(&W::Alarm, KeysInFieldOrder(JoinKeys<AL>(
                                   {SettingParameterKeys(KelvroVQAlarmSettings()),
@@ -84,8 +88,7 @@ std::vector<TParameterSection<W>> TFormKelvroVQForm::ParameterSections() {
                    JoinKeys<TKelvroVQNetModule2>({SettingParameterKeys(KelvroVQNetDeviceSettings()),
                                                   SettingParameterKeys(KelvroVQNetPasswordSettings()),
                                                   SettingParameterKeys(KelvroVQNetMailSettings()),
-                                                  SettingParameterKeys(KelvroVQNetServerSettings())})),
-       SectionKeys(&W::General, SettingParameterKeys(KelvroVQBaudrate2Settings()))});
+                                                  SettingParameterKeys(KelvroVQNetServerSettings())}))});
   const TFixedWidthKeys addresses{{"MNet_IPAddr", "MNet_SubnetMask", "MNet_Gateway", "MNet_DNS1", "MNet_DNS2"},
                                   kKelvroVQAddressWidth};
   const std::vector<TParameterSection<W>> sections{

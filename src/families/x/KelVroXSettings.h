@@ -50,8 +50,8 @@ inline constexpr auto &KelVroXAlarmRuleSettings = KelVroXTable<XAlarmRules>;
 inline constexpr auto &KelVroXEligibilitySettings = KelVroXTable<XEligibility>;
 
 // The demand block's words (7): the table's (converted at Ratios, as every
-// table of the record is), with the method word read where it named no
-// method and the field is still -1 (UnnamedDemandMethodWord). With a
+// table of the record is), with the method word read while the field is
+// -1, no method chosen (UnnamedDemandMethodWord). With a
 // checking run's Refusals, none when a row was refused (noted there).
 std::optional<QVector<uint16_t>> ConvertDemandSettingsWords(const TKelVroXSettingsRecord &Record,
                                                             const TMeterRatios &Ratios, TSettingRefusals *Refusals);

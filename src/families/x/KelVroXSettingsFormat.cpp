@@ -41,7 +41,7 @@ void HoldDemandMethod(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &R
 
 std::optional<uint16_t> UnnamedDemandMethodWord(const TKelVroXSettingsRecord &Record) {
   const std::optional<uint16_t> &held = Record.HeldDemandMethodWord;
-  if (Record.DemandCalculationMethod != -1 || !held || !NamesNoMethod(*held)) return std::nullopt;
+  if (Record.DemandCalculationMethod != -1 || !held) return std::nullopt;
   return held;
 }
 

@@ -31,8 +31,9 @@ QString AlarmSetpointText(const TKelVroXSettingsRecord &Record, int Rule, uint16
 void HoldDemandMethod(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);
 // The method word in the demand block.
 inline constexpr int kKelVroXDemandMethodWord = 5;
-// The method word read that named no method, while the field is still -1
-// (no method chosen since): it goes back as read. None otherwise.
+// The method word read while the field is -1 (no method chosen: the word
+// read named none, or a file held the -1 an export writes for such a word):
+// it goes back as read. None otherwise.
 std::optional<uint16_t> UnnamedDemandMethodWord(const TKelVroXSettingsRecord &Record);
 // The eligibility block's limit words, kept.
 void HoldEligibilityLimits(const QVector<uint16_t> &Values, TKelVroXSettingsRecord &Record);

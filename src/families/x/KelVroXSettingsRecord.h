@@ -83,7 +83,8 @@ struct TKelVroXSettingsRecord {
   int DemandCalculationMethod = 0;
   // The method word of the meter's last demand block (none before one was
   // read). A word of no bit or of several is no method: the field is then
-  // -1 and the word goes back as read (DemandSettingsWords).
+  // -1, and while it is (a file's -1 too) the word goes back as read
+  // (DemandSettingsWords).
   std::optional<uint16_t> HeldDemandMethodWord;
   QString DemandSubperiod;
   int DISyncDemandSelect = 0;

@@ -65,7 +65,9 @@ Row UmaxRow(int Word) {
 // A single (an alarm setpoint, a 220 analog-output limit) in the plain
 // format of the quantity the field at Quantity chooses in the same block,
 // which comes before it: Words and Text convert it by that choice. Its text
-// rounds it (100.25 shows "100.2"): the words read go back while it stands.
+// rounds it (100.25 shows "100.2"): the words read go back while it stands,
+// and for an empty text, the export's text of a single that is no number
+// (Quvex200WrittenAsRead), whatever they hold.
 using TSingleWords = TWordPair (*)(const QString &Caption, int Quantity, const QString &Text);
 using TSingleText = QString (*)(int Quantity, const QVector<uint16_t> &Values, int Index);
 Row SingleRow(int Word, const char *Key, QString TQuvex200General::*Field, const QString &Caption,
@@ -73,7 +75,9 @@ Row SingleRow(int Word, const char *Key, QString TQuvex200General::*Field, const
               TSingleWords Words, TSingleText Text) {
   return Row::CustomWords<QString>(
              Word, Key, General(Field), Caption, 2,
-             [Caption, Quantity, Words](const F &Window, const QString &Value) {
+             [Caption, Quantity, Words, Read](const F &Window, const QString &Value) {
+               if (const std::optional<QVector<uint16_t>> &read = Window.General.*Read; read && Value.isEmpty())
+                 return *read;
                const TWordPair pair = Words(Caption, Window.General.*Quantity, Value);
                return QVector<uint16_t>{pair[0], pair[1]};
              },
