@@ -143,10 +143,12 @@ TSectionCheck<W> BlocksReadCheck(QVector<TBlock> Blocks, TModelSet Models, TFact
 // not sent (whether or not the list has that length). Key is the count's
 // parameter key, which an import's refusal of a file whose values fail the
 // check names (a refusal raised carries it, KeyedRaise, unless Count's own
-// names another key).
+// names another key), with FileText for a count that differs: a file has
+// none of the page's controls that Text may point to.
 template <class W>
 TSectionCheck<W> CountAgreesCheck(std::function<QString(const W &)> Field, std::function<int(const W &)> Count,
-                                  QString Caption, TSettingRange Range, QString Text, QString Key) {
+                                  QString Caption, TSettingRange Range, QString Text, QString FileText,
+                                  QString Key) {
   // Why the count fails, or empty when it agrees within Range.
   const auto why = [Field, Count, Caption, Range, Text, Key](const W &Window) {
     return KeyedRaise(Key, [&] {
@@ -167,13 +169,13 @@ TSectionCheck<W> CountAgreesCheck(std::function<QString(const W &)> Field, std::
             Dialogs().MessageBox(failure, SCaptionPrompt, TMsgButtons::OK, TMsgIcon::Information);
             return false;
           },
-          [why, Text, Key](const W &Window) {
+          [why, Text, FileText, Key](const W &Window) {
             QString failure;
             try {
               failure = why(Window);
             } catch (const ERefusedSettingKey &) {
             }
-            return TSettingRefusals::TRefusal{Key, failure.isEmpty() ? Text : failure};
+            return TSettingRefusals::TRefusal{Key, failure.isEmpty() || failure == Text ? FileText : failure};
           }};
 }
 

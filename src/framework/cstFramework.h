@@ -17,9 +17,10 @@ inline const QString SSettingNotConverted = QStringLiteral("%1: %2");
 // the refusal of its setting ("Pulse Width (ms): '' is not a valid integer value").
 inline const QString SSettingsSectionRefused = QStringLiteral("%1: %2");
 // A section sent, by its page or the write-all, whose values the window
-// neither read from the meter nor loaded from a file; %1 its settings pages.
+// neither read from the meter on this connection nor loaded from a file; %1
+// its settings pages.
 inline const QString SSectionNotHeld =
-    QStringLiteral("The values of %1 were never read from the device nor loaded from a file.");
+    QStringLiteral("The values of %1 were not read from the device on this connection nor loaded from a file.");
 // A page's hint of the values a setting takes; %1 is "50.0~400.0" or "1 or 5".
 inline const QString SSettingRangeHint = QStringLiteral("Range: %1");
 // A text setting longer than its registers hold; %1 is the caption, %2 the characters they hold.

@@ -55,7 +55,8 @@ const QString SNoSettingsWriters = QStringLiteral("This device window cannot sen
 // after their own message or question, each on the same line.
 const QString SSectionsSent = QStringLiteral("Sent the settings of %1.");
 const QString SSectionsNotHeld =
-    QStringLiteral(" Not sent: %1, whose values were never read from the device nor loaded from a file.");
+    QStringLiteral(" Not sent: %1, whose values were not read from the device on this connection nor loaded from a "
+                   "file.");
 const QString SSectionsSkipped = QStringLiteral(" Not sent: %1, left out after the message or question shown for it.");
 // Sections of which the file held values but the device has yet to give the
 // rest on this connection: settings the file lacks, values that stand for
@@ -69,9 +70,11 @@ const QString SConfirmExport = QStringLiteral(
     "Please make sure you have read and checked each device settings page. Otherwise, the export is only part of "
     "the device settings. \r\nAre you sure you want to continue?");
 const QString SConfirmSendAll = QStringLiteral("Are you sure you want to send the parameters of all pages to the device?");
-// After an export that left out settings pages (%1) the window never read nor loaded.
+// After an export that left out settings pages (%1) the window neither read on
+// this connection nor loaded whole.
 const QString SExportLeftOut = QStringLiteral(
-    "The file leaves out %1, whose values were never read from the device nor loaded from a file.");
+    "The file leaves out %1, whose values were not read from the device on this connection nor loaded whole from "
+    "a file.");
 const QString SHelpMissing = QStringLiteral("The help file '%1' was not found.");
 const QString SHelpNotOpened = QStringLiteral("The help file '%1' could not be opened.");
 const QString SCaptionOpen = QStringLiteral("Open");

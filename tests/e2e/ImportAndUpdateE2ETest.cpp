@@ -43,8 +43,8 @@ QString LoadedWithout(int Missing, int Keys) {
                                .arg(Keys);
 }
 const QString kWriteAllLeftOut =
-    QStringLiteral("Prompt: Sent the settings of %1. Not sent: %2, whose values were never read from the device nor "
-                   "loaded from a file.");
+    QStringLiteral("Prompt: Sent the settings of %1. Not sent: %2, whose values were not read from the device on this "
+                   "connection nor loaded from a file.");
 
 // Text with the value of Key replaced by Value.
 QByteArray WithValue(const QByteArray &Text, const QByteArray &Key, const QByteArray &Value) {

@@ -71,7 +71,7 @@ template <class W> QStringList KeysOf(std::initializer_list<std::reference_wrapp
 }
 
 const QString kNotRead =
-    QStringLiteral("Error: The values of %1 were never read from the device nor loaded from a file.");
+    QStringLiteral("Error: The values of %1 were not read from the device on this connection nor loaded from a file.");
 
 // A window's case, a file that holds one key of a section (its section
 // line and the key), the section's settings page and the meter's words of it.
@@ -823,7 +823,7 @@ TEST_P(KelvroVQDataLogCountHeld, ACountThatDisagreesWithItsListIsRefusedAtImport
   ASSERT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
   EXPECT_TRUE(messages[0].startsWith("Error: The file ")) << messages[0].toStdString();
   EXPECT_TRUE(messages[0].contains(QStringLiteral("Log1_Registers=\"%1\": ").arg(QLatin1String(GetParam().Count)) +
-                                   SKelvroVQDataLogRegistersWrong))
+                                   SKelvroVQDataLogCountDisagrees.arg("Log1_DataLogSet")))
       << messages[0].toStdString();
   EXPECT_EQ(Registers(0x1100, 1), QList<quint16>{0x0305}) << "the meter keeps its count";
 }

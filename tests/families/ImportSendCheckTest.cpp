@@ -332,7 +332,7 @@ TEST(ImportSendCheck, AValueTheWriteAllRefusesIsRefusedNamingItsKey) {
   auto vqd = NewFamilyWindow<TFormKelvroVQForm>(vqVQD);
   ExpectRefused(*vqd, QStringLiteral("kelvro-vqd"),
                 {{{"Log1_DataLogSet=" + DataLogListOfOneWordRegisters(2), "Log1_Registers=1"},
-                  {"Log1_Registers=\"1\"", SKelvroVQDataLogRegistersWrong}}});
+                  {"Log1_Registers=\"1\"", SKelvroVQDataLogCountDisagrees.arg("Log1_DataLogSet")}}});
   // A count edited alone, beside the list as the meter answered it, on
   // every model with data logs: the count that goes out is the list's.
   for (const auto &[model, profile] :
@@ -341,7 +341,7 @@ TEST(ImportSendCheck, AValueTheWriteAllRefusesIsRefusedNamingItsKey) {
     std::vector<TRefusedEdit> counts;
     for (const char *count : {"0", "2", "5", "114"})
       counts.push_back({{QStringLiteral("Log1_Registers=%1").arg(count)},
-                        {QStringLiteral("Log1_Registers=\"%1\"").arg(count), SKelvroVQDataLogRegistersWrong}});
+                        {QStringLiteral("Log1_Registers=\"%1\"").arg(count), SKelvroVQDataLogCountDisagrees.arg("Log1_DataLogSet")}});
     ExpectRefused(*logs, QString::fromLatin1(profile), counts);
   }
   auto sj = NewFamilyWindow<TFormKelvroSJForm>(sjKelvroSJ);

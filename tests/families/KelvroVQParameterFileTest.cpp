@@ -87,7 +87,7 @@ TEST(KelvroVQParameterFile, EverySectionImports) {
     ADD_FAILURE() << "Log1_Registers=3 was taken";
   } catch (const EParameterFileError &e) {
     EXPECT_TRUE(e.Message().contains(QStringLiteral("[KelvroVQD] Log1_Registers=\"3\": ") +
-                                     SKelvroVQDataLogRegistersWrong))
+                                     SKelvroVQDataLogCountDisagrees.arg("Log1_DataLogSet")))
         << e.Message().toStdString();
   }
   const QString toSend = FileIn("to-send.pmt");

@@ -353,7 +353,7 @@ TEST(DriverWindow, BothKindsSendASectionOnlyOnceItWasReadOrLoaded) {
   ScriptedDialogs dialogs;
   auto framework = NewFamilyWindow<TDwForm>(0);
   TDwXWindow x;
-  const QString notHeld = QStringLiteral("The values of General were never read from the device nor loaded from a file.");
+  const QString notHeld = QStringLiteral("The values of General were not read from the device on this connection nor loaded from a file.");
   const auto refusal = [](const auto &Write) {
     try {
       Write();

@@ -202,6 +202,7 @@ TEST(SectionRowKinds, ACountFieldMustAgreeWithTheCountOfItsRule) {
   const TSectionCheck<TList> check = CountAgreesCheck<TList>([](const TList &List) { return List.Field; },
                                                              [](const TList &List) { return List.Count; },
                                                              QStringLiteral("Registers"), {0, 10}, QStringLiteral("Wrong"),
+                                                             QStringLiteral("Not the list's"),
                                                              QStringLiteral("Log1_Registers"));
   EXPECT_TRUE(check.Passes({"3", 3}));
   EXPECT_FALSE(check.Passes({"2", 3}));
@@ -215,9 +216,11 @@ TEST(SectionRowKinds, ACountFieldMustAgreeWithTheCountOfItsRule) {
   ASSERT_EQ(dialogs.Messages().size(), 2);
   EXPECT_EQ(dialogs.Messages()[0], "Prompt: Wrong");
   EXPECT_TRUE(dialogs.Messages()[1].startsWith("Prompt: Registers must be")) << dialogs.Messages()[1].toStdString();
-  // An import names the count's key: for a count that differs, one out of its range, and one it cannot convert.
+  // An import names the count's key: for a count that differs (with the
+  // file's own reason, not the page's), one out of its range, and one it
+  // cannot convert.
   EXPECT_EQ(check.Refusal({"2", 3}).Key, "Log1_Registers");
-  EXPECT_EQ(check.Refusal({"2", 3}).Reason, "Wrong");
+  EXPECT_EQ(check.Refusal({"2", 3}).Reason, "Not the list's");
   EXPECT_EQ(check.Refusal({"11", 11}).Key, "Log1_Registers");
   EXPECT_TRUE(check.Refusal({"11", 11}).Reason.startsWith("Registers must be")) << check.Refusal({"11", 11}).Reason.toStdString();
   try {

@@ -85,7 +85,8 @@ TSectionWrite<W, B> TFormKelvroVQForm::DataLogSection(int Log) {
                                                    [&] { return KelvroVQ::DataLogListOf(log(Window)).Registers; });
                                },
                                SKelvroVQCaptionLogRegisters.arg(Log + 1), {0, KelvroVQ::kDataLogMaxRegisters},
-                               SKelvroVQDataLogRegistersWrong, countKey),
+                               SKelvroVQDataLogRegistersWrong, SKelvroVQDataLogCountDisagrees.arg(listKey),
+                               countKey),
            Log)},
        // The first log's section asks it: a new set-up erases all three logs.
        .Notice = WarningNotice(kDataLogNoticeGroup, SKelvroVQDataLogsErased),

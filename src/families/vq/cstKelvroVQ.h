@@ -137,6 +137,9 @@ inline const QString SKelvroVQSectionTenYearsHoliday = QStringLiteral("Ten Years
 // The data-log writers' refusal of a list whose registers differ from the Registers field.
 inline const QString SKelvroVQDataLogRegistersWrong =
     QStringLiteral("The value of Registers is wrong. Please click the [Clear All] button, and try again.");
+// An imported count that differs from the registers of its list; %1 the list's key.
+inline const QString SKelvroVQDataLogCountDisagrees =
+    QStringLiteral("The number of registers does not match the registers listed in %1.");
 // Asked once by the write-all before it writes the data-log set-ups.
 inline const QString SKelvroVQDataLogsErased = QStringLiteral("Notice: Data Log 1, 2 and 3 will be erased!");
 inline const QString SKelvroVQNodePulseInput = QStringLiteral("Pulse Input");
