@@ -23,6 +23,8 @@ public:
   void NewTurn() { inFlight_ = false; }
   // The first due read as written, now in flight; empty when none is due.
   QString Take();
+  // The request of the window's turn is a due read.
+  bool InFlight() const { return inFlight_; }
   // The retry rule after the window's exchange, with the due reads kept
   // apart: an answered due read is done, a failed one stays due instead of
   // going back to the window's queues, and a window that has just gone into

@@ -30,6 +30,7 @@
 #include "framework/DeviceRequestRules.h"
 #include "framework/DeviceWindowFields.h"
 #include "framework/DeviceWindowShell.h"
+#include "framework/RefusedWriteReport.h"
 #include "framework/SettingsSections.h"
 #include "framework/UIFrameOwner.h"
 
@@ -61,7 +62,10 @@ public:
   // After an exchange: the retry rule (a failed read comes back at the head
   // of its queue, a failed cyclic read as a one-shot request), the write's
   // outcome followed (FollowWrite), the status shown in the device list at
-  // once, and the caption refreshed when asked.
+  // once, and the caption refreshed when asked. A connect read that is due
+  // goes before every other request, so when one fails the writes waiting
+  // cannot go out: they are reported as not sent and dropped, rather than
+  // held through an outage and sent unannounced when the meter is back.
   void AfterResponse() override;
   void OnResponseError(bool NoResponse) override;
   // A write the meter refused with an exception reply (RefusedWriteReport.h):
@@ -90,7 +94,8 @@ public:
   // The connection was opened again (the meter may have restarted meanwhile):
   // every connect read is due.
   void ConnectionReopened() override;
-  // Polling stopped: nothing queued goes out later, and the password is asked again.
+  // Polling stopped: nothing queued goes out later (the writes among it are
+  // reported as not sent), and the password is asked again.
   void ResetRequests() override;
   void PollingStateChanged() override;
 
@@ -201,6 +206,10 @@ private:
   void FollowWrite();
   // The settings page of Name shown on the frame (the write-all's refused section).
   void OpenSettingsPage(const QString &Name);
+  // Every write still waiting in the one-shot queue can no longer go out
+  // (Cause): each is dropped with what depends on it, its write-all ends,
+  // and the user is told once what was not sent.
+  void DropWaitingWrites(TNotSentCause Cause);
 
   TUIFrameLifecycle *frameLifecycle_ = nullptr;
   // Connect reads that must be answered before the window's other requests go out.

@@ -82,6 +82,7 @@ template <class W> void TDeviceWindowBase<W>::NextRequest(QString &Request) {
 template <class W> void TDeviceWindowBase<W>::AfterResponse() {
   W &w = Self();
   const int status = w.CommStatus;
+  const bool dueReadFailed = w.RequestFailed && connectReadsDue_.InFlight();
   // A connect read that is due stays due until it is answered.
   if (connectReadsDue_.RequeueAfterExchange(w.RequestFailed, w.LastRequest, w.RequestKind,
                                             {w.RetryCount, w.CommStatus, w.LostDataCount, w.LostCount},
@@ -93,6 +94,7 @@ template <class W> void TDeviceWindowBase<W>::AfterResponse() {
   } else if (IsWriteRequest(w.LastRequest)) {
     FollowWrite();
   }
+  if (dueReadFailed) DropWaitingWrites(TNotSentCause::NoReply);
   // A changed status shows in the device list at once, not only when the
   // window next hands out a request (after giving up it may not be asked soon).
   if (w.CommStatus != status) RefreshDeviceRow(&w);
@@ -124,6 +126,18 @@ template <class W> void TDeviceWindowBase<W>::FollowWrite() {
                      false);
   DeviceWindowBaseDetail::EndWriteAll(origin);
   DeviceWindowBaseDetail::HoldSelectedLog(origin);
+}
+
+template <class W> void TDeviceWindowBase<W>::DropWaitingWrites(TNotSentCause Cause) {
+  W &w = Self();
+  QList<TRefusedWrite> unsent;
+  for (const TUnsentWrite &write : w.DropUnsentWrites()) {
+    const auto function = uint8_t(RequestFunctionText(write.Request).toUInt(nullptr, 16));
+    unsent << TRefusedWrite{write.Origin,          write.Request,           function, 0, write.Dropped.NotSent,
+                            TWriteFailure::NotSent, write.Dropped.OwnWrites, Cause};
+    DeviceWindowBaseDetail::EndWriteAll(write.Origin);
+  }
+  ReportUnsentWrites(&w, unsent);
 }
 
 template <class W> void TDeviceWindowBase<W>::OnResponseError(bool NoResponse) {
@@ -183,6 +197,7 @@ template <class W> void TDeviceWindowBase<W>::ConnectionReopened() { connectRead
 
 template <class W> void TDeviceWindowBase<W>::ResetRequests() {
   W &w = Self();
+  DropWaitingWrites(TNotSentCause::Disconnected);
   w.ClearRequests();
   w.LoggingQueue.clear();
   connectReadsDue_.Clear();

@@ -129,6 +129,9 @@ private:
   // The last request handed out, a write of LastOrigin, was refused or not
   // acknowledged: what depends on it is dropped (DropAfterRefusal, WriteOrigin.h).
   TDroppedAfterRefusal DropAfterRefusal() { return ::DropAfterRefusal(requestQueue_, LastOrigin); }
+  // The writes waiting can no longer go out: each is dropped with what
+  // depends on it (DropUnsentWrites, WriteOrigin.h).
+  QList<TUnsentWrite> DropUnsentWrites() { return ::DropUnsentWrites(requestQueue_); }
 
   QList<TFamilyRequestText> requestQueue_;
   // The logging reads still to go out in this cycle.

@@ -60,8 +60,26 @@ bool IsOverLimit(const TRefusedWrite &Refusal) {
          Refusal.Code == kExceptionServerDeviceFailure;
 }
 
+// A write that never went out: what it was for and why, then what the
+// meter holds: its values as they were, or the writes of the same origin it
+// stored before and those that were not sent.
+QString NotSentLine(const TRefusedWrite &Failure) {
+  QString what = WhatWasRefused(Failure);
+  if (!what.isEmpty()) what[0] = what[0].toUpper();
+  QString line = SWriteNotSent.arg(what, Failure.Cause == TNotSentCause::Disconnected ? SNotSentDisconnected
+                                                                                         : SNotSentNoReply);
+  const QStringList stored = Failure.Origin ? Failure.Origin->Progress->Stored : QStringList();
+  if (!stored.isEmpty())
+    return line + QLatin1Char(' ') +
+           SPartStoredThenNotSent.arg(RegisterList(stored),
+                                      RegisterList(QStringList{WrittenRegister(Failure.Request)} + Failure.OwnNotSent));
+  return line + QLatin1Char(' ') +
+         (CarriesOutNothing(Failure.Origin.get()) ? SRefusedNotCarriedOut : SRefusedValuesKept);
+}
+
 // The first line: what failed and how, then what the meter holds after it.
 QString FailureLine(const TRefusedWrite &Failure) {
+  if (Failure.How == TWriteFailure::NotSent) return NotSentLine(Failure);
   const QString what = WhatWasRefused(Failure);
   const QString at = WrittenRegister(Failure.Request);
   const bool refused = Failure.How == TWriteFailure::Refused;
@@ -125,4 +143,11 @@ void ReportRefusedWrite(QObject *Window, const TRefusedWrite &Refusal, bool Over
   const bool overLimit = OverLimitWording && IsOverLimit(Refusal);
   ShowAfterReply(Window, RefusedWriteText(Refusal, OverLimitWording), overLimit ? SCaptionConfirm : SCaptionError,
                  overLimit ? TMsgIcon::Warning : TMsgIcon::Error);
+}
+
+void ReportUnsentWrites(QObject *Window, const QList<TRefusedWrite> &Unsent) {
+  if (Unsent.isEmpty()) return;
+  QStringList texts;
+  for (const TRefusedWrite &write : Unsent) texts << RefusedWriteText(write, false);
+  ShowAfterReply(Window, texts.join(QLatin1Char('\n')), SCaptionError, TMsgIcon::Error);
 }

@@ -32,13 +32,19 @@ bool IsRefusedWrite(uint8_t FuncCode, int ExceptionCode);
 // How a write failed: the meter refused it with an exception reply, or its
 // outcome is unknown: no reply came (after the tries the retry rule allows
 // the same write), or the reply did not acknowledge it (another address,
-// function, start or count).
-enum class TWriteFailure { Refused, NoReply, NotAcknowledged };
+// function, start or count); or it never went out (NotSent).
+enum class TWriteFailure { Refused, NoReply, NotAcknowledged, NotSent };
+
+// Why a write never went out: the reads that go before every other request
+// of its window got no reply (the meter or the link to it is gone), or the
+// connection was disconnected before its turn.
+enum class TNotSentCause { NoReply, Disconnected };
 
 // A failed write: what it was for (null: a write no writer named), the
 // request handed out, its function and exception code (Refused), the
 // sections of its write-all that the failure left unsent, how it failed,
-// and the registers of its own later writes that were not sent.
+// the registers of its own later writes that were not sent, and why it
+// never went out (NotSent).
 struct TRefusedWrite {
   TWriteOriginRef Origin;
   QString Request;
@@ -47,6 +53,7 @@ struct TRefusedWrite {
   QStringList NotSent;
   TWriteFailure How = TWriteFailure::Refused;
   QStringList OwnNotSent;
+  TNotSentCause Cause = TNotSentCause::NoReply;
 };
 
 // The message, with the over-limit wording first where OverLimitWording
@@ -63,3 +70,7 @@ QString RefusedWriteText(const TRefusedWrite &Refusal, bool OverLimitWording);
 // is gone by then): under "Confirm" for an over-limit refusal, else under
 // "Error".
 void ReportRefusedWrite(QObject *Window, const TRefusedWrite &Refusal, bool OverLimitWording);
+
+// Shows the RefusedWriteText of every write of Unsent (each NotSent) in one
+// message under "Error", the same way; nothing when Unsent is empty.
+void ReportUnsentWrites(QObject *Window, const QList<TRefusedWrite> &Unsent);

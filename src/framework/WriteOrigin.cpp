@@ -62,3 +62,18 @@ TDroppedAfterRefusal DropAfterRefusal(QList<TFamilyRequestText> &Queue, const TW
   });
   return dropped;
 }
+
+QList<TUnsentWrite> DropUnsentWrites(QList<TFamilyRequestText> &Queue) {
+  QList<TUnsentWrite> unsent;
+  for (;;) {
+    const auto write = std::find_if(Queue.cbegin(), Queue.cend(),
+                                    [](const TFamilyRequestText &Request) { return IsWriteRequest(Request.Text); });
+    if (write == Queue.cend()) return unsent;
+    const qsizetype at = write - Queue.cbegin();
+    TUnsentWrite dropped{write->Origin, write->Text, {}};
+    QList<TFamilyRequestText> after = Queue.mid(at + 1);
+    dropped.Dropped = DropAfterRefusal(after, dropped.Origin);
+    Queue = Queue.mid(0, at) + after;
+    unsent << dropped;
+  }
+}

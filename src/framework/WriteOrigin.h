@@ -106,3 +106,18 @@ QString WrittenRegister(const QString &Request);
 // selection anybody knows (nothing is named of them). Requests of no
 // origin, or of another write, stay.
 TDroppedAfterRefusal DropAfterRefusal(QList<TFamilyRequestText> &Queue, const TWriteOriginRef &Refused);
+
+// A write that never went out, dropped from a window's queue with what
+// depends on it: its origin, its first write still queued, and what
+// DropAfterRefusal dropped after it (its own later writes; within a
+// write-all, the later sections).
+struct TUnsentWrite {
+  TWriteOriginRef Origin;
+  QString Request;
+  TDroppedAfterRefusal Dropped;
+};
+
+// Drops every write still in Queue, one origin at a time in queue order,
+// each with what depends on it; reads of no write-all stay, and so do the
+// requests queued before the dropped write (an earlier section's read-backs).
+QList<TUnsentWrite> DropUnsentWrites(QList<TFamilyRequestText> &Queue);

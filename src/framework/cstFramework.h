@@ -67,6 +67,15 @@ inline const QString SNoReplyTo = QStringLiteral("no reply came to the write to 
 inline const QString SReplyNotMatching = QStringLiteral("the reply to the write to register %1 did not match it");
 inline const QString SOutcomeUnknown = QStringLiteral("Whether the device stored it is unknown.");
 inline const QString SCarriedOutUnknown = QStringLiteral("Whether the device carried it out is unknown.");
+// A write that never went out; %1 what it was for (the texts above, its
+// first letter upper case), %2 why (one of the two below).
+inline const QString SWriteNotSent = QStringLiteral("%1 did not go out to the device: %2.");
+inline const QString SNotSentNoReply = QStringLiteral("no reply came from the device");
+inline const QString SNotSentDisconnected = QStringLiteral("the connection was disconnected first");
+// Earlier writes of the same section were acknowledged; %1 their
+// registers, %2 the registers of the writes that did not go out.
+inline const QString SPartStoredThenNotSent =
+    QStringLiteral("The device stored the writes to %1; the writes to %2 were not sent.");
 // A write failed after earlier writes of the same section were
 // acknowledged; %1 the registers stored, %2 the failed write's register.
 inline const QString SPartStoredThenRefused =

@@ -457,6 +457,7 @@ TEST_F(KelVroXSettingsPages, AlarmRulesRoundTripWordForWordAndTheListsHoldEveryI
   Update("ButtonSetAlarmSettings");
   EXPECT_EQ(x->Settings.AlarmRules[4].Operator, -1);
   RegistersBecome(0x14F0 + 5 * 4, {17, 0});
+  ASSERT_TRUE(Settled()) << "the rest of the section goes out";
   EXPECT_TRUE(page->grab().save(ScreenshotPath("KelVroX-AlarmSettings.png")));
   EXPECT_EQ(x->ErrorCount, 0);
 }

@@ -325,6 +325,7 @@ TEST_P(KelvroSJWindowE2E, EnergiesPulseRowsAndPresetsReachTheMeter) {
     Find<QPushButton>(sg, "ButtonClearEnergy")->click();
     EXPECT_EQ(QueuedRequests(*sg), (queued + QStringList{"01,10,01,0E,00,02,04,00,01,00,0A", "01,03,01,56,00,0A"}));
   }
+  EXPECT_TRUE(WaitFor([&] { return !WriteQueued(*sg); })) << "the SG's reset goes out";
 }
 
 TEST_P(KelvroSJWindowE2E, MaxMinRowsStampsAndTheResetClearTheMeter) {

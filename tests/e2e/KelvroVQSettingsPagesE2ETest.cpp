@@ -156,6 +156,7 @@ protected:
     EXPECT_EQ(Register(9, 0x0FFF), 3);
     EXPECT_EQ(Register(9, 0x1030), 2);
     EXPECT_EQ(dialogs.Messages().count(kVQSettingsConfirm), 1);
+    EXPECT_TRUE(WaitFor([&] { return !WriteQueued(*w); })) << "the rest of the section goes out";
   }
 
   void Shoot(const QString &Name) {
@@ -215,6 +216,7 @@ TEST_P(KelvroVQSettingsPagesE2E, TheVQDGeneralPageShowsTheMeterAndWritesOnYesOnl
   // The read-back refreshes the page with the meter's words.
   ASSERT_TRUE(WaitFor([&] { return EditText("EditPT1") == "12000.5"; }));
   EXPECT_EQ(Combo("ComboDevBaud")->currentText(), "9600");
+  EXPECT_TRUE(WaitFor([&] { return !WriteQueued(*w); })) << "the rest of the section goes out";
   EXPECT_EQ(w->ErrorCount, 0);
 }
 

@@ -154,6 +154,85 @@ TEST(RefusedWriteReport, AWriteFailedAfterPartOfItWasStoredOrWithAnUnknownOutcom
     EXPECT_EQ(RefusedWriteText(c.failure, c.overLimitWording).toStdString(), c.expected.toStdString()) << c.name;
 }
 
+TEST(RefusedWriteReport, AWriteThatNeverWentOutSaysWhyAndWhatTheMeterHolds) {
+  const auto writeAll = std::make_shared<TWriteAllSections>(TWriteAllSections{{"General", "Alarm", "Digital I/O"}});
+  const QString general = QStringLiteral("01,10,01,00,00,13,26");
+  const QString noReply = QStringLiteral(" did not go out to the device: no reply came from the device.");
+  const QString disconnected = QStringLiteral(" did not go out to the device: the connection was disconnected first.");
+  const auto notSent = [](TWriteOriginRef Origin, const QString &Request, QStringList Sections, QStringList Own,
+                          TNotSentCause Cause) {
+    return TRefusedWrite{std::move(Origin), Request, 0x10, 0, std::move(Sections), TWriteFailure::NotSent,
+                         std::move(Own), Cause};
+  };
+  struct Case {
+    const char *name;
+    TRefusedWrite write;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"a page's section",
+       notSent(NewWriteOrigin(TWriteKind::Settings, "General"), general, {}, {"0x0113"}, TNotSentCause::NoReply),
+       "The settings of General" + noReply + " The device kept its values."},
+      {"at Disconnect",
+       notSent(NewWriteOrigin(TWriteKind::Settings, "General"), general, {}, {}, TNotSentCause::Disconnected),
+       "The settings of General" + disconnected + " The device kept its values."},
+      {"the first section of a write-all",
+       notSent(NewWriteOrigin(TWriteKind::Settings, "General", writeAll), general, {"Alarm", "Digital I/O"}, {},
+               TNotSentCause::NoReply),
+       "The settings of General" + noReply +
+           " The device kept its values.\nSending the settings of all pages stopped there. Not sent: Alarm, "
+           "Digital I/O."},
+      {"a later section of a write-all",
+       notSent(NewWriteOrigin(TWriteKind::Settings, "Alarm", writeAll), "01,10,03,30,00,10,20", {"Digital I/O"}, {},
+               TNotSentCause::Disconnected),
+       "The settings of Alarm" + disconnected +
+           " The device kept its values.\nSending the settings of all pages stopped there. Sent before it: General. "
+           "Not sent: Digital I/O."},
+      {"part of a section stored before",
+       notSent(StoredBefore(NewWriteOrigin(TWriteKind::Settings, "General"), {"0x0FFF"}), "05,10,10,1D,00,01,02",
+               {}, {"0x102F"}, TNotSentCause::NoReply),
+       "The settings of General" + noReply +
+           " The device stored the writes to 0x0FFF; the writes to 0x101D, 0x102F were not sent."},
+      {"a command", notSent(NewWriteOrigin(TWriteKind::Command), "04,10,02,82,00,01,02,00,01", {}, {},
+                            TNotSentCause::Disconnected),
+       "The command written to register 0x0282" + disconnected + " The device did not carry it out."},
+      {"a write no writer named", notSent(nullptr, "01,06,03,00,00,01", {}, {}, TNotSentCause::NoReply),
+       "The write to register 0x0300" + noReply + " The device kept its values."},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(RefusedWriteText(c.write, true).toStdString(), c.expected.toStdString()) << c.name;
+}
+
+// Every write of a queue that can no longer go out is dropped, one origin
+// at a time, with what depends on it; reads of no write-all stay, and so do
+// an earlier section's read-backs queued before the dropped write.
+TEST(RefusedWriteReport, TheWritesThatCanNoLongerGoOutAreDroppedWithWhatDependsOnThem) {
+  const auto writeAll = std::make_shared<TWriteAllSections>(TWriteAllSections{{"General", "Alarm"}});
+  const TWriteOriginRef general = NewWriteOrigin(TWriteKind::Settings, "General", writeAll);
+  const TWriteOriginRef alarm = NewWriteOrigin(TWriteKind::Settings, "Alarm", writeAll);
+  const TWriteOriginRef relay = NewWriteOrigin(TWriteKind::Relay, "1");
+  QList<TFamilyRequestText> queue{{"01,03,00,00,00,02"},
+                                  {"01,03,01,00,00,13", false, general},
+                                  {"01,10,01,13,00,01,02,00,0F", false, general},
+                                  {"01,03,01,13,00,01", false, general},
+                                  {"01,10,01,20,00,01,02,00,01", false, general},
+                                  {"01,10,03,30,00,01,02,00,07", false, alarm},
+                                  {"01,03,03,30,00,10", false, alarm},
+                                  {"01,05,00,00,FF,00", false, relay},
+                                  {"01,03,00,10,00,01", false, relay}};
+  const QList<TUnsentWrite> unsent = DropUnsentWrites(queue);
+  ASSERT_EQ(unsent.size(), 2);
+  EXPECT_EQ(unsent[0].Origin, general);
+  EXPECT_EQ(unsent[0].Request, "01,10,01,13,00,01,02,00,0F");
+  EXPECT_EQ(unsent[0].Dropped.OwnWrites, QStringList{"0x0120"});
+  EXPECT_EQ(unsent[0].Dropped.NotSent, QStringList{"Alarm"});
+  EXPECT_EQ(unsent[1].Origin, relay);
+  EXPECT_EQ(unsent[1].Request, "01,05,00,00,FF,00");
+  QStringList left;
+  for (const TFamilyRequestText &request : queue) left << request.Text;
+  EXPECT_EQ(left, (QStringList{"01,03,00,00,00,02", "01,03,01,00,00,13", "01,03,01,13,00,01", "01,03,00,10,00,01"}));
+}
+
 TEST(RefusedWriteReport, ShownOnlyAfterTheReplyUnderConfirmWhenOverLimitElseUnderError) {
   const TRefusedWrite refusal{NewWriteOrigin(TWriteKind::Settings, "General"), "01,10,01,00,00,01,02,00,05", 0x10, 4};
   for (const bool overLimit : {true, false}) {

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 struct TRequestQueueAccess {
@@ -61,6 +62,13 @@ inline void QueueRequests(TDeviceWindowState &Window, const QList<TFamilyRequest
   TRequestQueueAccess::Queue(Window, Requests);
 }
 inline void ClearRequests(TDeviceWindowState &Window) { TRequestQueueAccess::Clear(Window); }
+// Whether a write still waits in the one-shot queue: a test that ends
+// before its writes went out would see them reported as not sent when
+// polling stops.
+inline bool WriteQueued(const TDeviceWindowState &Window) {
+  const QStringList queued = QueuedRequests(Window);
+  return std::any_of(queued.cbegin(), queued.cend(), [](const QString &Request) { return IsWriteRequest(Request); });
+}
 // The logging reads still to go out in the cycle; a test that stands in for
 // a logging cycle puts its reads there or empties it.
 inline QStringList &LoggingQueue(TDeviceWindowState &Window) { return TRequestQueueAccess::Logging(Window); }
