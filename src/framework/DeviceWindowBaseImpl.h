@@ -132,10 +132,15 @@ template <class W> void TDeviceWindowBase<W>::DropWaitingWrites(TNotSentCause Ca
   W &w = Self();
   QList<TRefusedWrite> unsent;
   for (const TUnsentWrite &write : w.DropUnsentWrites()) {
+    // A log's selection queued at Disconnect goes with its read, which the
+    // stop ends anyway (its page comes back idle): no write of the user's.
+    const bool selection = write.Origin && write.Origin->Selection;
+    if (selection && Cause == TNotSentCause::Disconnected) continue;
     const auto function = uint8_t(RequestFunctionText(write.Request).toUInt(nullptr, 16));
     unsent << TRefusedWrite{write.Origin,          write.Request,           function, 0, write.Dropped.NotSent,
                             TWriteFailure::NotSent, write.Dropped.OwnWrites, Cause};
     DeviceWindowBaseDetail::EndWriteAll(write.Origin);
+    DeviceWindowBaseDetail::HoldSelectedLog(write.Origin);
   }
   ReportUnsentWrites(&w, unsent);
 }

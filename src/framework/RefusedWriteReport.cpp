@@ -68,6 +68,8 @@ QString NotSentLine(const TRefusedWrite &Failure) {
   if (!what.isEmpty()) what[0] = what[0].toUpper();
   QString line = SWriteNotSent.arg(what, Failure.Cause == TNotSentCause::Disconnected ? SNotSentDisconnected
                                                                                          : SNotSentNoReply);
+  if (Failure.Origin && Failure.Origin->Kind == TWriteKind::Selection)
+    return line + QLatin1Char(' ') + SSelectionStopped.arg(Failure.Origin->Name);
   const QStringList stored = Failure.Origin ? Failure.Origin->Progress->Stored : QStringList();
   if (!stored.isEmpty())
     return line + QLatin1Char(' ') +

@@ -74,14 +74,6 @@ std::vector<TStopCase> Cases() {
   return cases;
 }
 
-// The lines of Text with the value of Key replaced by Value (the key held once).
-QByteArray WithValue(const QByteArray &Text, const QString &Key, const QString &Value) {
-  const QRegularExpression line(QStringLiteral("^%1=[^\\r\\n]*").arg(Key), QRegularExpression::MultilineOption);
-  QString text = QString::fromUtf8(Text);
-  if (text.count(line) != 1) return {};
-  return text.replace(line, Key + QLatin1Char('=') + Value).toUtf8();
-}
-
 class KelvroVQWriteAllStop : public TSettingsRoundTrip<TFormKelvroVQForm, TFormKelvroVQ>,
                              public ::testing::WithParamInterface<TStopCase> {
 protected:

@@ -237,15 +237,6 @@ struct KelvroHZ {
   }
 };
 
-// Text with the value of Key (a line "Key=...") replaced by Value; empty
-// when the text does not hold the key exactly once.
-QByteArray WithValue(const QByteArray &Text, const QString &Key, const QString &Value) {
-  const QRegularExpression line(QStringLiteral("^%1=[^\\r\\n]*").arg(Key), QRegularExpression::MultilineOption);
-  QString text = QString::fromUtf8(Text);
-  if (text.count(line) != 1) return {};
-  return text.replace(line, Key + QLatin1Char('=') + Value).toUtf8();
-}
-
 template <class T> class RatioChangeSetpoints : public TSettingsRoundTrip<typename T::Form, typename T::Frame> {
 protected:
   using Base = TSettingsRoundTrip<typename T::Form, typename T::Frame>;

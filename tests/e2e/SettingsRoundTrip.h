@@ -65,6 +65,15 @@ inline std::string ChangedWords(quint16 Start, const QList<quint16> &Before, con
   return changed.join(QStringLiteral(", ")).toStdString();
 }
 
+// Text with the value of Key (a line "Key=...") replaced by Value; empty
+// when the text does not hold the key exactly once.
+inline QByteArray WithValue(const QByteArray &Text, const QString &Key, const QString &Value) {
+  const QRegularExpression line(QStringLiteral("^%1=[^\\r\\n]*").arg(Key), QRegularExpression::MultilineOption);
+  QString text = QString::fromUtf8(Text);
+  if (text.count(line) != 1) return {};
+  return text.replace(line, Key + QLatin1Char('=') + Value).toUtf8();
+}
+
 inline QByteArray FileBytes(const QString &Name) {
   QFile file(Name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -9,6 +9,7 @@
 
 #include "framework/LogSelection.h"
 #include "framework/RefusedWriteReport.h"
+#include "framework/cstFramework.h"
 #include "support/RequestQueueAccess.h"
 #include "support/ScriptedDialogs.h"
 
@@ -201,6 +202,15 @@ TEST(RefusedWriteReport, AWriteThatNeverWentOutSaysWhyAndWhatTheMeterHolds) {
   };
   for (const Case &c : cases)
     EXPECT_EQ(RefusedWriteText(c.write, true).toStdString(), c.expected.toStdString()) << c.name;
+  // A log's selection stores nothing of the user's: what it stopped is said.
+  TLogSelection events(QStringLiteral("the event log"));
+  EXPECT_EQ(RefusedWriteText(notSent(NewSelectionOrigin(events), "01,10,8C,FE,00,02,04,00,03,00,0A", {}, {},
+                                     TNotSentCause::NoReply),
+                             true)
+                .toStdString(),
+            ("The selection of records in the event log" + noReply + " " +
+             SSelectionStopped.arg(QStringLiteral("the event log")))
+                .toStdString());
 }
 
 // Every write of a queue that can no longer go out is dropped, one origin
