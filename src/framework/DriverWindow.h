@@ -183,11 +183,11 @@ public:
   // write-all there.
   TSettingsSend CheckAllSettings() override { return PlanAllSettings().Planned; }
   TSettingsSend SendAllSettings() override { return PlanAllSettings().Send(); }
-  // Every section converted once, then, on Send, the sections planned
-  // queued. A section's question may let the meter answer earlier sections
-  // meanwhile: one that fails ends the write-all, and no later section is
-  // queued. The sequel runs once every write queued is acknowledged (at
-  // once, after the caller filled it, when that happened while queuing).
+  // Every section converted once, then, on Send, the questions of the
+  // sections planned asked and the sections queued (QueuePlannedSections):
+  // nothing of the write-all is on the line while one of its questions is
+  // open. The sequel runs once every write queued is acknowledged (at once,
+  // after the caller filled it, when that happened while queuing).
   TSettingsPlan PlanAllSettings() override {
     const auto writeAll = std::make_shared<TWriteAllSections>();
     const auto queuing = std::make_shared<TWriteOriginRef>();
@@ -196,7 +196,6 @@ public:
     for (TSettingsSection &section : sections)
       section.Convert = [convert = section.Convert, name = section.Name, writeAll, queuing]() -> TAskSection {
         return [ask = convert(), name, writeAll, queuing]() -> TQueueSection {
-          if (writeAll->Over) return {};
           const TQueueSection queue = ask();
           if (!queue) return {};
           return [queue, name, writeAll, queuing] {

@@ -334,10 +334,7 @@ private:
 
   // The settings of Section held as texts: its HeldBy, else those of its writes.
   TSettingTexts SectionTexts(const TSectionWrite<M, TBlock> &Section, const M &Mirror) const {
-    if (Section.HeldBy) return Section.HeldBy(Mirror);
-    TSettingTexts texts;
-    for (const TTableWrite<M, TBlock> *write : WritesMade(Section, Mirror)) texts += write->Words.Texts(Mirror);
-    return texts;
+    return Section.HeldBy ? Section.HeldBy(Mirror) : SentTexts(Section, Mirror);
   }
   // The settings Section sends on the model under the window's facts (those
   // of its writes), with its HeldBy: a file holds the section whole only

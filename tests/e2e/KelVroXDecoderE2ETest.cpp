@@ -47,7 +47,7 @@ protected:
     Shutdown();
   }
 
-  void Queue(TKelVroXBlock Block) { QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(Block, x->ModelVariant)}); }
+  void Queue(TKelVroXBlock Block) { QueueRequests(*x, QList<TFamilyRequestText>() << TFamilyRequestText{KelVroXReadText(Block, x->ModelVariant)}); }
   QList<quint16> Registers(quint16 Start, int Count) const {
     return sim->bank().read(kKelVroXDecoderX, Table::HoldingRegisters, Start, Count);
   }

@@ -58,7 +58,7 @@ protected:
   // Writes Words at Start of the HZ meter, then has the window read Block.
   void Serve(TKelVroXBlock Block, quint16 Start, const QList<quint16> &Words) {
     sim->bank().write(hz->DevAddr, Table::HoldingRegisters, Start, Words);
-    QueueRequests(*hz, QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(Block, hz->ModelVariant)});
+    QueueRequests(*hz, QList<TFamilyRequestText>() << TFamilyRequestText{KelVroXReadText(Block, hz->ModelVariant)});
   }
 
   static QStringList Roots(QTreeWidget *tree) { return NodeTexts(tree); }

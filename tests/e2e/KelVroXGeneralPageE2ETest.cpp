@@ -121,7 +121,7 @@ TEST_F(KelVroXGeneralPageE2E, OnASerialLineTheChangeIsWrittenReadBackAndANewAddr
 
   // The read-back shows what the meter holds: the backlight set at its keys.
   sim->bank().write(kAddress, Table::HoldingRegisters, 0x1012, {7});
-  QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,00,00,13"});
+  QueueRequests(*x, QList<TFamilyRequestText>() << TFamilyRequestText{"00,03,10,00,00,13"});
   ASSERT_TRUE(WaitFor([&] { return SpinText("EditLightTime") == "7"; }));
   EXPECT_EQ(EditText("EditPT1"), "400.0");
   EXPECT_TRUE(Find<QRadioButton>(x, "RadioGroupIbDirection1")->isChecked());

@@ -38,7 +38,7 @@ protected:
   bool Settled() {
     const QString marker = QStringLiteral("05,03,05,2D,00,03");
     const qsizetype before = Received().count(marker);
-    QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{QStringLiteral("00,03,05,2D,00,03")});
+    QueueRequests(*x, QList<TFamilyRequestText>() << TFamilyRequestText{QStringLiteral("00,03,05,2D,00,03")});
     return WaitFor([&] { return Received().count(marker) > before; });
   }
   QList<quint16> Registers(quint16 Start, quint16 Count) const {

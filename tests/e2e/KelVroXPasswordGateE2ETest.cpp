@@ -68,7 +68,7 @@ protected:
   bool Settled() {
     const QString marker = "05" + kKelVroXPasswordGateMarker.mid(2);
     const qsizetype before = Received().count(marker);
-    QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{kKelVroXPasswordGateMarker});
+    QueueRequests(*x, QList<TFamilyRequestText>() << TFamilyRequestText{kKelVroXPasswordGateMarker});
     return WaitFor([&] { return Received().count(marker) > before; });
   }
   static int PasswordQuestions(const ScriptedDialogs &Dialogs) {

@@ -212,7 +212,7 @@ TEST_P(KelVroXReadingsE2E, DemandSyncGoesToEveryMeterAfterTheRequestsQueuedBefor
   const int noReplies = x->NoResponseCount;
   ScriptedDialogs dialogs;
   Answering(dialogs, TMsgResult::Yes);
-  QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{before});
+  QueueRequests(*x, QList<TFamilyRequestText>() << TFamilyRequestText{before});
   button->click();
   ASSERT_EQ(QueuedRequests(*x).size(), 2);
   EXPECT_TRUE(PendingRequests(*x).last().SendAsWritten);
@@ -353,7 +353,7 @@ TEST_P(KelVroXReadingsE2E, SetDeviceClockWithPcTimeFollowsTheQueueAndACustomTime
   {
     ScriptedDialogs dialogs;
     Answering(dialogs, TMsgResult::Yes);
-    QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{marker});
+    QueueRequests(*x, QList<TFamilyRequestText>() << TFamilyRequestText{marker});
     const qsizetype queued = QueuedRequests(*x).size();
     button->click();
     EXPECT_EQ(dialogs.Messages(), QStringList({"Confirm: Are you sure you want to set device clock?"}));

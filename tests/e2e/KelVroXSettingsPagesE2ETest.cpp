@@ -188,7 +188,7 @@ TEST_P(KelVroXSettingsPagesOnLines, EachPageFillsFromTheMeterAndWritesAChangeBac
   EXPECT_EQ(Registers(0x101E, 1), QList<quint16>{1});
   // The read-back shows what the meter holds.
   sim->bank().write(kAddress, Table::HoldingRegisters, 0x100D, {3});
-  QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(TKelVroXBlock::Outputs, kmKelvroHZ)});
+  QueueRequests(*x, QList<TFamilyRequestText>() << TFamilyRequestText{KelVroXReadText(TKelVroXBlock::Outputs, kmKelvroHZ)});
   EXPECT_TRUE(WaitFor([&] { return EditText("EditDOPulseConst") == "3"; }));
   EXPECT_EQ(ComboText("ComboDO2Output"), "Eq_exp");
 
@@ -512,7 +512,7 @@ TEST_F(KelVroXSettingsPages, TouSeasonsReloadTogetherAndRefuseWhatTheyCannotSend
   ASSERT_TRUE(Settled());
   x->Settings.Seasons[3].ToDay = "17";
   x->Settings.Seasons[0].Sectors[0].Tariff = -1;
-  QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{KelVroXReadText(TKelVroXBlock::TouSchedule2, kmKelvroHZ)});
+  QueueRequests(*x, QList<TFamilyRequestText>() << TFamilyRequestText{KelVroXReadText(TKelVroXBlock::TouSchedule2, kmKelvroHZ)});
   EXPECT_TRUE(WaitFor([&] { return SpinText("EditTimeEnergyZone4End_D") == "17"; }));
   // A tariff the list lacks (-1 from a file) shows none, stores -1 and is refused by name.
   EXPECT_EQ(ComboIndexOf("ComboTimeEnergyZone1Per1Charge"), -1);

@@ -86,7 +86,7 @@ TEST_P(KelVroXWindowE2E, IdentificationFirstThenTheDemandRotationAndTheBroadcast
   EXPECT_FALSE(ReceivedBy(kClassic).isEmpty()) << "the classic window is served on the same connection";
 
   // The Demand page's reads, its synchronisation and a read behind it.
-  QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,13,00,07"});
+  QueueRequests(*x, QList<TFamilyRequestText>() << TFamilyRequestText{"00,03,10,13,00,07"});
   {
     ScriptedDialogs dialogs;
     dialogs.Answer(TMsgResult::Yes);
@@ -95,7 +95,7 @@ TEST_P(KelVroXWindowE2E, IdentificationFirstThenTheDemandRotationAndTheBroadcast
     EXPECT_EQ(dialogs.Messages(), QStringList{"Confirm: Are you sure you want to synchronize demand calculation of all "
                                               "the devices on the bus?"});
   }
-  QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,40,00,02"});
+  QueueRequests(*x, QList<TFamilyRequestText>() << TFamilyRequestText{"00,03,10,40,00,02"});
   ASSERT_TRUE(WaitForReceived("05,03,10,40,00,02")) << Received().join(' ').toStdString();
   const QStringList received = Received();
   const qsizetype settings = received.indexOf("05,03,10,13,00,07");
@@ -138,8 +138,8 @@ TEST_P(KelVroXWindowE2E, AGeneralWriteMovesTheWindowAfterTheHoldAlsoWithAPasswor
   ASSERT_TRUE(WaitForReceived("05,03,40,00,00,42"));
   // The General write carries the address 9; the password change behind it none.
   const QString generalWrite = "05,10,10,00,00,02,04,00,00,00,09";
-  QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{"00,10,10,00,00,02,04,00,00,00,09"}
-                  << TKelVroXRequest{"00,10,10,00,00,01,02,04,D2"});
+  QueueRequests(*x, QList<TFamilyRequestText>() << TFamilyRequestText{"00,10,10,00,00,02,04,00,00,00,09"}
+                  << TFamilyRequestText{"00,10,10,00,00,01,02,04,D2"});
   ASSERT_TRUE(WaitForReceived("09,03,40,00,00,42")) << Received().join(' ').toStdString();
 
   const QList<LoggedRequest> log = sim->bank().requests();
@@ -183,14 +183,14 @@ TEST_P(KelVroXWindowE2E, AnExceptionReplyIsNotRetriedAndASilentReadIsDroppedAtTh
   ASSERT_TRUE(port->StartPolling());
   ASSERT_TRUE(WaitForReceived("05,03,10,00,00,13"));
   sim->bank().addFault(Fault::exception(0x02).forSlave(kKelVroXWindowX).forFunction(0x03));
-  QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,05,2D,00,03"} << TKelVroXRequest{"00,03,10,1A,00,03"});
+  QueueRequests(*x, QList<TFamilyRequestText>() << TFamilyRequestText{"00,03,05,2D,00,03"} << TFamilyRequestText{"00,03,10,1A,00,03"});
   ASSERT_TRUE(WaitForReceived("05,03,10,1A,00,03")) << Received().join(' ').toStdString();
   EXPECT_EQ(ReceivedBy(kKelVroXWindowX).count("05,03,05,2D,00,03"), 1) << "the exception reply ends the request";
   EXPECT_EQ(x->ErrorCount, 0);
   EXPECT_EQ(x->LostDataCount, 0);
 
   sim->bank().addFault(Fault::noReply().forSlave(kKelVroXWindowX).times(4));
-  QueueRequests(*x, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,09,00,16"} << TKelVroXRequest{"00,03,10,13,00,07"});
+  QueueRequests(*x, QList<TFamilyRequestText>() << TFamilyRequestText{"00,03,10,09,00,16"} << TFamilyRequestText{"00,03,10,13,00,07"});
   ASSERT_TRUE(WaitForReceived("05,03,10,13,00,07")) << Received().join(' ').toStdString();
   const QStringList xRequests = ReceivedBy(kKelVroXWindowX);
   // The page's own read of the block went out when polling started.

@@ -67,13 +67,13 @@ TEST(KelVroXAddress, EveryRequestGoesToTheDeviceUnlessSentAsWritten) {
 
   auto window = KelVroXFormNewWindow(7);
   window->PageIndex = KelVroXPage::DigitalIOSettings;
-  QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,00,00,13"});
+  QueueRequests(*window, QList<TFamilyRequestText>() << TFamilyRequestText{"00,03,10,00,00,13"});
   {
     ScriptedDialogs dialogs;
     dialogs.Answer(TMsgResult::Yes);
     ASSERT_TRUE(window->RunCommand(TKelVroXCommand::DemandSync));
   }
-  QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,1A,00,03"});
+  QueueRequests(*window, QList<TFamilyRequestText>() << TFamilyRequestText{"00,03,10,1A,00,03"});
   EXPECT_EQ(Turns(*window, 3), QStringList({"07,03,10,00,00,13", "00,10,80,00,00,01,02,FF,00", "07,03,10,1A,00,03"}));
 }
 
@@ -159,7 +159,7 @@ TEST(KelVroXRetry, TheFourthFailureDropsARead) {
 TEST(KelVroXRetry, AFailedWriteIsNotRepeatedAtAddressSixteen) {
   auto window = KelVroXFormNewWindow(16);
   window->PageIndex = KelVroXPage::General;
-  QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,10,10,13,00,01,02,00,0F"});
+  QueueRequests(*window, QList<TFamilyRequestText>() << TFamilyRequestText{"00,10,10,13,00,01,02,00,0F"});
   EXPECT_EQ(Turns(*window, 1), QStringList({"10,10,10,13,00,01,02,00,0F"}));
   Exchange(*window, true);
   EXPECT_TRUE(QueuedRequests(*window).isEmpty());
@@ -288,7 +288,7 @@ TEST(KelVroXRequests, TheClockWriteComesAfterTheQueueAndBeforeTheCyclicRead) {
   auto window = KelVroXFormNewWindow(2);
   window->PageIndex = KelVroXPage::RealTime;
   ClockSetRequested(*window) = true;
-  QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,05,2D,00,03"});
+  QueueRequests(*window, QList<TFamilyRequestText>() << TFamilyRequestText{"00,03,05,2D,00,03"});
   const QDateTime before = QDateTime::currentDateTime();
   const QStringList sent = Turns(*window, 3);
   EXPECT_EQ(sent[0], "02,03,05,2D,00,03");
@@ -303,7 +303,7 @@ TEST(KelVroXRequests, TheClockWriteComesAfterTheQueueAndBeforeTheCyclicRead) {
 
 TEST(KelVroXRequests, ResetRequestsForgetsWhatWasQueued) {
   auto window = KelVroXFormNewWindow();
-  QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,10,00,00,13"});
+  QueueRequests(*window, QList<TFamilyRequestText>() << TFamilyRequestText{"00,03,10,00,00,13"});
   LoggingQueue(*window) << "00,03,04,00,00,0A";
   ClockSetRequested(*window) = true;
   window->WaveReadsPending = 3;
@@ -330,8 +330,8 @@ TEST(KelVroXAddressChange, TheWindowFollowsTheAddressTheAcknowledgedWriteCarried
   auto window = KelVroXFormNewWindow(5);
   window->PageIndex = KelVroXPage::General;
   // A General write to address 9, then a password change queued behind it.
-  QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,10,10,00,00,02,04,00,00,00,09"}
-                       << TKelVroXRequest{"00,10,10,00,00,01,02,04,D2"});
+  QueueRequests(*window, QList<TFamilyRequestText>() << TFamilyRequestText{"00,10,10,00,00,02,04,00,00,00,09"}
+                       << TFamilyRequestText{"00,10,10,00,00,01,02,04,D2"});
   EXPECT_EQ(Turns(*window, 1), QStringList({"05,10,10,00,00,02,04,00,00,00,09"}));
   window->OnWriteDone(0x1000, 2);
   window->AfterResponse();
@@ -342,7 +342,7 @@ TEST(KelVroXAddressChange, TheWindowFollowsTheAddressTheAcknowledgedWriteCarried
   window->AfterResponse();
   EXPECT_EQ(window->DevAddr, 9) << "a password change carries no address";
   // An acknowledgement elsewhere moves nothing.
-  QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,10,10,13,00,01,02,00,05"});
+  QueueRequests(*window, QList<TFamilyRequestText>() << TFamilyRequestText{"00,10,10,13,00,01,02,00,05"});
   Turns(*window, 1);
   window->OnWriteDone(0x1013, 1);
   EXPECT_EQ(window->DevAddr, 9);

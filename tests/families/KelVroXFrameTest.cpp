@@ -254,7 +254,7 @@ TEST(KelVroXFrameLogRetrieval, ARetrievalLeftIncompleteIsReportedOnceAfterTheExc
   TFormKelVroXForm &window = *shown.Window;
   // Reads still queued, or a failed read about to be retried: not yet.
   window.WaveReadsPending = 3;
-  QueueRequests(window, QList<TKelVroXRequest>() << TKelVroXRequest{QStringLiteral("00,03,16,80,00,7D")});
+  QueueRequests(window, QList<TFamilyRequestText>() << TFamilyRequestText{QStringLiteral("00,03,16,80,00,7D")});
   window.AfterResponse();
   EXPECT_EQ(window.WaveReadsPending, 3);
   ClearRequests(window);

@@ -194,7 +194,7 @@ TEST(KelVroXWriters, AValueThatDoesNotFitIsRefusedWithNothingOfTheSectionQueued)
   };
   for (const Case &c : cases) {
     auto window = KelVroXWritersNewWindow();
-    QueueRequests(*window, QList<TKelVroXRequest>() << TKelVroXRequest{"00,03,04,00,00,0A"});
+    QueueRequests(*window, QList<TFamilyRequestText>() << TFamilyRequestText{"00,03,04,00,00,0A"});
     c.set(*window);
     try {
       window->WriteSection(GatePassed(), c.write);

@@ -36,10 +36,6 @@ class QLineEdit;
 class TFormKelVroXForm;
 struct TDeviceTypeRow;
 
-// A one-shot request of the window; SendAsWritten keeps its address byte
-// (a command row sent as written: the demand synchronisation broadcast).
-using TKelVroXRequest = TFamilyRequestText;
-
 // Builds the window's UI frame (the window is its parent).
 using TKelVroXFrameClass = std::function<QWidget *(TFormKelVroXForm *Owner)>;
 
